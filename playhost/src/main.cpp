@@ -1,0 +1,2 @@
+// Play host entry: hosts one play window once the play library can.
+int main() { return 0; }

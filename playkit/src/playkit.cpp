@@ -1,0 +1,1 @@
+// The play window library; its handlers come with the play window step.

@@ -1,0 +1,1 @@
+// The browser bridge library; its exports come with the browser bridge step.
