@@ -178,3 +178,9 @@ BOOL ChangeWindowMessageFilter(UINT msg, DWORD flag);
 // Timers run on the layer's clock (win/clock.h) and arrive as WM_TIMER.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
+
+namespace zu::win {
+// Handle of the module containing the caller's copy of the layer: the program,
+// or the shared library that links the layer in. For GetModuleFileNameW.
+HMODULE ThisModule();
+}  // namespace zu::win

@@ -3,4 +3,9 @@
 
 #include "win/types.h"
 #include "win/clock.h"
+#include "win/display.h"
+#include "win/error.h"
+#include "win/input.h"
+#include "win/sync.h"
+#include "win/paths.h"
 #include "win/window.h"

@@ -1,0 +1,33 @@
+// Monitors, work area, metrics and DPI. The layer has one primary monitor
+// (1920x1080, work area without a 40-pixel task bar, 96 DPI) unless a test or
+// the display backend sets others through win/test.h.
+#pragma once
+
+#include "win/types.h"
+
+struct MONITORINFO {
+  DWORD cbSize = sizeof(MONITORINFO);
+  RECT rcMonitor{};
+  RECT rcWork{};
+  DWORD dwFlags = 0;
+};
+using LPMONITORINFO = MONITORINFO*;
+struct MONITORINFOEXW : MONITORINFO {
+  WCHAR szDevice[32] = {};
+};
+
+using MONITORENUMPROC = BOOL (*)(HMONITOR, HDC, LPRECT, LPARAM);
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+HMONITOR MonitorFromPoint(POINT pt, DWORD flags);
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info);
+BOOL EnumDisplayMonitors(HDC hdc, const RECT* clip, MONITORENUMPROC proc, LPARAM data);
+int GetSystemMetrics(int index);
+BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
+UINT GetDpiForWindow(HWND hwnd);
+UINT GetDpiForSystem();
+// Device caps: LOGPIXELSX/LOGPIXELSY give the primary monitor's DPI; hdc may be null.
+int GetDeviceCaps(HDC hdc, int index);
+HDC GetDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);

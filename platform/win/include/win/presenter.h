@@ -1,0 +1,39 @@
+// Presentation seam: a display backend (or the UI kit's test driver) learns what
+// happens to top-level windows. With no presenter registered, windows exist
+// only off-screen. Callbacks run on the thread that made the change, with no
+// layer lock held; a presenter must not block on that window's thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/types.h"
+
+namespace zu::win {
+
+class IPresenter {
+ public:
+  virtual ~IPresenter() = default;
+  virtual void OnCreate(HWND /*hwnd*/, const RECT& /*screenRect*/, DWORD /*style*/, DWORD /*exStyle*/) {}
+  virtual void OnDestroy(HWND /*hwnd*/) {}
+  // visible after the change; showCmd is the SW_ value (SW_HIDE, SW_MINIMIZE, SW_MAXIMIZE...).
+  virtual void OnShow(HWND /*hwnd*/, bool /*visible*/, int /*showCmd*/) {}
+  virtual void OnMoveSize(HWND /*hwnd*/, const RECT& /*screenRect*/) {}
+  virtual void OnText(HWND /*hwnd*/, const std::wstring& /*text*/) {}
+  // Top-level windows of this process, top first (topmost ones lead).
+  virtual void OnZOrder(const std::vector<HWND>& /*topFirst*/) {}
+  virtual void OnInvalidate(HWND /*hwnd*/, const RECT& /*clientRect*/) {}
+  virtual void OnForeground(HWND /*hwnd*/) {}
+  virtual void OnEnable(HWND /*hwnd*/, bool /*enabled*/) {}
+  // Raised by a window's own paint code when its pixels are ready.
+  virtual void OnFramePresented(HWND /*hwnd*/) {}
+};
+
+// Registers the process's presenter (nullptr removes it). Returns the previous one.
+IPresenter* SetPresenter(IPresenter* presenter);
+IPresenter* GetPresenter();
+
+// Tells the presenter a window's pixels changed (called by the UI kit after painting).
+void NotifyFramePresented(HWND hwnd);
+
+}  // namespace zu::win

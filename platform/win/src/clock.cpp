@@ -1,0 +1,101 @@
+// Real and manual clocks behind every timer, tick count and wait of the layer.
+#include "win/clock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace zu::win::clock {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+const Steady::time_point kStart = Steady::now();
+std::atomic<bool> gManual{false};
+std::atomic<std::uint64_t> gManualNow{0};
+
+// Sleepers on the manual clock wait here; Advance wakes them.
+std::mutex gSleepMutex;
+std::condition_variable gSleepCv;
+
+constexpr std::uint64_t kInfinite = 0xFFFFFFFFull;
+// A waiter on the manual clock re-checks its deadline this often (real time),
+// so an Advance from another thread is seen without registering every waiter.
+constexpr auto kManualPoll = std::chrono::milliseconds(2);
+
+std::uint64_t RealNowMs() {
+  return static_cast<std::uint64_t>(
+             std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - kStart).count()) +
+         1'000'000;
+}
+
+}  // namespace
+
+std::uint64_t NowMs() { return gManual.load() ? gManualNow.load() : RealNowMs(); }
+
+void UseManualClock(std::uint64_t startMs) {
+  gManualNow.store(startMs);
+  gManual.store(true);
+  gSleepCv.notify_all();
+}
+
+void UseRealClock() {
+  gManual.store(false);
+  gSleepCv.notify_all();
+}
+
+bool IsManual() { return gManual.load(); }
+
+void Advance(std::uint64_t ms) {
+  if (!gManual.load()) return;
+  gManualNow.fetch_add(ms);
+  std::lock_guard<std::mutex> lock(gSleepMutex);
+  gSleepCv.notify_all();
+}
+
+bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t timeoutMs,
+             const std::function<bool()>& pred) {
+  const bool infinite = timeoutMs >= kInfinite;
+  const std::uint64_t deadline = infinite ? 0 : NowMs() + timeoutMs;
+  while (!pred()) {
+    if (gManual.load()) {
+      if (!infinite && NowMs() >= deadline) return pred();
+      cv.wait_for(lock, kManualPoll);
+      continue;
+    }
+    if (infinite) {
+      cv.wait(lock);
+      continue;
+    }
+    const std::uint64_t now = NowMs();
+    if (now >= deadline) return pred();
+    // Waking on a short real-time slice keeps a switch to the manual clock visible.
+    cv.wait_for(lock, std::chrono::milliseconds(std::min<std::uint64_t>(deadline - now, 50)));
+  }
+  return true;
+}
+
+}  // namespace zu::win::clock
+
+DWORD GetTickCount() { return static_cast<DWORD>(zu::win::clock::NowMs()); }
+
+ULONGLONG GetTickCount64() { return zu::win::clock::NowMs(); }
+
+void Sleep(DWORD ms) {
+  using namespace zu::win::clock;
+  if (!IsManual()) {
+    if (ms == INFINITE) {
+      for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    // A switch to the manual clock during the sleep ends it early; that is fine.
+    return;
+  }
+  if (ms == 0) {
+    std::this_thread::yield();
+    return;
+  }
+  std::unique_lock<std::mutex> lock(gSleepMutex);
+  const std::uint64_t deadline = NowMs() + ms;
+  WaitFor(lock, gSleepCv, ms == INFINITE ? INFINITE : ms, [&] { return ms != INFINITE && NowMs() >= deadline; });
+}

@@ -1,0 +1,240 @@
+// Window life cycle, relations, placement, z-order, focus and painting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "win/presenter.h"
+#include "win/test.h"
+#include "win/windows.h"
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+LRESULT CALLBACK_Log(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (gLog) {
+    const auto tag = std::to_string(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    switch (msg) {
+      case WM_NCCREATE: gLog->push_back("nccreate"); break;
+      case WM_CREATE: gLog->push_back("create"); break;
+      case WM_DESTROY: gLog->push_back("destroy:" + tag); break;
+      case WM_NCDESTROY: gLog->push_back("ncdestroy:" + tag); break;
+      case WM_PAINT: gLog->push_back("paint:" + tag); break;
+      case WM_SIZE: gLog->push_back("size:" + std::to_string(wp) + ":" + std::to_string(LOWORD(lp)) + "x" +
+                                    std::to_string(HIWORD(lp)));
+        break;
+      default: break;
+    }
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gLog = &log_;
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = CALLBACK_Log;
+    wc.lpszClassName = L"ZuWindowTest";
+    RegisterClassExW(&wc);  // may already exist from an earlier case
+  }
+  void TearDown() override {
+    for (HWND h : made_)
+      if (IsWindow(h)) DestroyWindow(h);
+    zu::win::test::RunUntilIdle();
+    gLog = nullptr;
+  }
+  HWND Make(int tag, DWORD style = WS_POPUP, HWND parent = nullptr, DWORD ex = 0) {
+    HWND h = CreateWindowExW(ex, L"zuwindowtest", L"title", style, 10, 20, 300, 200, parent, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(h, GWLP_USERDATA, tag);
+    made_.push_back(h);
+    return h;
+  }
+  std::vector<std::string> log_;
+  std::vector<HWND> made_;
+};
+
+TEST_F(WindowTest, CreateAndDestroyOrderChildrenAndOwnedFirst) {
+  HWND main = Make(1);
+  HWND child = Make(2, WS_CHILD, main);
+  HWND grandchild = Make(3, WS_CHILD, child);
+  HWND owned = Make(4, WS_POPUP, child);  // owner becomes the top-level ancestor
+  EXPECT_EQ(GetWindow(owned, GW_OWNER), main);
+  EXPECT_EQ(GetParent(grandchild), child);
+  EXPECT_TRUE(IsChild(main, grandchild));
+  EXPECT_EQ(GetAncestor(grandchild, GA_ROOT), main);
+  wchar_t cls[64];
+  GetClassNameW(main, cls, 64);
+  EXPECT_EQ(std::wstring(cls), L"ZuWindowTest");  // class names match without case
+  log_.clear();
+  ASSERT_TRUE(DestroyWindow(main));
+  const std::vector<std::string> want{"destroy:4", "ncdestroy:4", "destroy:1", "destroy:2",  "destroy:3",
+                                      "ncdestroy:3", "ncdestroy:2", "ncdestroy:1"};
+  EXPECT_EQ(log_, want);
+  for (HWND h : {main, child, grandchild, owned}) EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(zu::win::test::LiveWindowCount(), 0);
+  EXPECT_FALSE(DestroyWindow(main));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+LRESULT RefuseCreate(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_CREATE) return -1;
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+TEST_F(WindowTest, FailedCreateAndUnknownClass) {
+  WNDCLASSEXW wc;
+  wc.lpfnWndProc = RefuseCreate;
+  wc.lpszClassName = L"ZuRefuse";
+  RegisterClassExW(&wc);
+  EXPECT_EQ(CreateWindowExW(0, L"ZuRefuse", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(zu::win::test::LiveWindowCount(), 0);
+  EXPECT_EQ(CreateWindowExW(0, L"NoSuchClass", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
+  EXPECT_EQ(RegisterClassExW(&wc), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
+}
+
+TEST_F(WindowTest, TextStylesAndGeometry) {
+  HWND main = Make(1);
+  HWND child = Make(2, WS_CHILD | WS_VISIBLE, main);
+  wchar_t buf[4];
+  EXPECT_EQ(GetWindowTextW(main, buf, 4), 3);
+  EXPECT_EQ(std::wstring(buf), L"tit");  // truncated to the buffer
+  SetWindowTextW(main, L"Hello");
+  EXPECT_EQ(GetWindowTextLengthW(main), 5);
+  SetWindowLongW(main, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_CAPTION));
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(main, GWL_STYLE)) & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+
+  MoveWindow(child, 5, 6, 50, 60, FALSE);
+  RECT r;
+  GetWindowRect(child, &r);
+  EXPECT_EQ(r.left, 15);
+  EXPECT_EQ(r.top, 26);
+  GetClientRect(child, &r);
+  EXPECT_EQ(r.right, 50);
+  EXPECT_EQ(r.bottom, 60);
+  POINT p{0, 0};
+  ClientToScreen(child, &p);
+  EXPECT_EQ(p.x, 15);
+  ShowWindow(main, SW_SHOW);
+  EXPECT_EQ(WindowFromPoint(POINT{20, 30}), child);
+  EXPECT_EQ(WindowFromPoint(POINT{12, 22}), main);
+}
+
+TEST_F(WindowTest, MinimiseMaximiseRestore) {
+  zu::win::test::SetPrimaryMonitor(RECT{0, 0, 1000, 800}, RECT{0, 0, 1000, 760});
+  HWND main = Make(1);
+  EXPECT_FALSE(ShowWindow(main, SW_SHOW));
+  EXPECT_TRUE(IsWindowVisible(main));
+  EXPECT_EQ(GetForegroundWindow(), main);
+  log_.clear();
+  ShowWindow(main, SW_MAXIMIZE);
+  EXPECT_TRUE(IsZoomed(main));
+  RECT r;
+  GetWindowRect(main, &r);
+  EXPECT_EQ(r.right, 1000);
+  EXPECT_EQ(r.bottom, 760);
+  EXPECT_EQ(log_.back(), "size:2:1000x760");
+  ShowWindow(main, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(main));
+  EXPECT_FALSE(IsZoomed(main));
+  ShowWindow(main, SW_RESTORE);  // back to maximised, as it was before
+  EXPECT_FALSE(IsIconic(main));
+  EXPECT_TRUE(IsZoomed(main));
+  ShowWindow(main, SW_RESTORE);
+  EXPECT_FALSE(IsZoomed(main));
+  GetWindowRect(main, &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.right, 310);  // back to the normal placement
+  EXPECT_TRUE(ShowWindow(main, SW_HIDE));
+  EXPECT_FALSE(IsWindowVisible(main));
+  zu::win::test::ResetMonitors();
+}
+
+TEST_F(WindowTest, ZOrderKeepsTopmostAbove) {
+  HWND a = Make(1, WS_POPUP | WS_VISIBLE);
+  HWND b = Make(2, WS_POPUP | WS_VISIBLE);
+  HWND top = Make(3, WS_POPUP | WS_VISIBLE, nullptr, WS_EX_TOPMOST);
+  EXPECT_EQ(GetWindow(a, GW_HWNDFIRST), top);
+  BringWindowToTop(a);
+  EXPECT_EQ(GetWindow(top, GW_HWNDNEXT), a);  // raised, but still below the topmost one
+  SetWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(a, GW_HWNDFIRST), b);
+  EXPECT_TRUE(GetWindowLongW(b, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  SetWindowPos(b, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(a, GW_HWNDFIRST), top);
+  EXPECT_EQ(GetWindow(top, GW_HWNDNEXT), b);
+  EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
+}
+
+TEST_F(WindowTest, FocusFollowsActivationAndDisable) {
+  HWND main = Make(1, WS_POPUP | WS_VISIBLE);
+  HWND child = Make(2, WS_CHILD | WS_VISIBLE, main);
+  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(GetFocus(), main);
+  SetFocus(child);
+  EXPECT_EQ(GetFocus(), child);
+  EXPECT_FALSE(EnableWindow(child, FALSE));
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_FALSE(IsWindowEnabled(child));
+  EXPECT_EQ(SetFocus(child), nullptr);
+  EXPECT_TRUE(EnableWindow(child, TRUE));
+  SetCapture(child);
+  EXPECT_EQ(GetCapture(), child);
+  DestroyWindow(child);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(WindowTest, PaintArrivesWhenQueueIsEmptyAndOnlyOnce) {
+  HWND main = Make(1, WS_POPUP | WS_VISIBLE);
+  zu::win::test::RunUntilIdle();
+  log_.clear();
+  PostMessageW(main, WM_USER, 0, 0);
+  RECT a{0, 0, 10, 10}, b{20, 20, 30, 40};
+  InvalidateRect(main, &a, FALSE);
+  InvalidateRect(main, &b, FALSE);
+  MSG m;
+  ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER));  // posted messages come before paint
+  ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+  RECT u;
+  EXPECT_TRUE(GetUpdateRect(main, &u, FALSE));
+  EXPECT_EQ(u.right, 30);
+  EXPECT_EQ(u.bottom, 40);
+  DispatchMessageW(&m);
+  EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+  HWND hidden = Make(2);
+  InvalidateRect(hidden, nullptr, FALSE);
+  EXPECT_EQ(zu::win::test::RunUntilIdle(), 0);  // invisible windows are not painted
+}
+
+struct RecordingPresenter : zu::win::IPresenter {
+  std::vector<std::string> events;
+  void OnCreate(HWND, const RECT&, DWORD, DWORD) override { events.push_back("create"); }
+  void OnDestroy(HWND) override { events.push_back("destroy"); }
+  void OnShow(HWND, bool visible, int) override { events.push_back(visible ? "show" : "hide"); }
+  void OnMoveSize(HWND, const RECT& r) override { events.push_back("move:" + std::to_string(r.left)); }
+  void OnText(HWND, const std::wstring&) override { events.push_back("text"); }
+};
+
+TEST_F(WindowTest, PresenterHearsTopLevelChangesOnly) {
+  RecordingPresenter p;
+  zu::win::SetPresenter(&p);
+  HWND main = Make(1);
+  Make(2, WS_CHILD | WS_VISIBLE, main);
+  HWND msgOnly = CreateWindowExW(0, L"ZuWindowTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  made_.push_back(msgOnly);
+  ShowWindow(main, SW_SHOWNA);
+  MoveWindow(main, 40, 40, 100, 100, FALSE);
+  SetWindowTextW(main, L"x");
+  DestroyWindow(main);
+  DestroyWindow(msgOnly);
+  zu::win::SetPresenter(nullptr);
+  const std::vector<std::string> want{"create", "show", "move:40", "text", "hide", "destroy"};
+  EXPECT_EQ(p.events, want);
+}
+
+}  // namespace
