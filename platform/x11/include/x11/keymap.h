@@ -1,0 +1,15 @@
+// Virtual-key codes for X keysyms and back (for passive grabs of hot keys).
+#pragma once
+
+#include <X11/X.h>
+
+#include "win/types.h"
+
+namespace zu::x11 {
+
+// The virtual key of an unshifted keysym; 0 when the key has none.
+UINT VirtualKeyFromKeysym(KeySym sym);
+// The keysym to grab for a virtual key; NoSymbol when there is none.
+KeySym KeysymFromVirtualKey(UINT vk);
+
+}  // namespace zu::x11

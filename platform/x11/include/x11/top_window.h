@@ -1,0 +1,138 @@
+// A top-level X window that shows one window of the layer. Calls come from any
+// thread and are carried out on the connection's event thread; Present copies
+// the caller's pixels at once into the window's own back buffer, so the caller
+// may go on drawing while the copy reaches the server.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "x11/connection.h"
+#include "x11/input.h"
+#include "x11/types.h"
+
+namespace zu::x11 {
+
+struct WindowSpec {
+  WindowKey key = 0;
+  Rect rect{0, 0, 1, 1};  // screen coordinates
+  std::wstring title;
+  bool topmost = false;
+  bool layered = false;      // per-pixel alpha: the ARGB visual when there is one
+  bool toolWindow = false;   // kept off the taskbar
+  bool noActivate = false;   // never takes the keyboard focus
+  bool doubleClicks = true;
+  bool decorated = false;    // skins draw their own caption
+  std::string className = "ZuCorvane";
+};
+
+enum class Cursor { Arrow, IBeam, Hand, Wait, SizeAll, SizeWE, SizeNS, SizeNWSE, SizeNESW };
+
+class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWindow> {
+ public:
+  static std::shared_ptr<TopWindow> Create(Connection& connection, Sink& sink, const WindowSpec& spec);
+  ~TopWindow() override;
+
+  void Show(ShowState state, bool activate);
+  void Hide();
+  void SetGeometry(const Rect& screenRect);
+  void Raise();
+  void Lower();
+  void SetTopmost(bool topmost);
+  void SetTitle(const std::wstring& title);
+  // Non-premultiplied 0xAARRGGBB pixels, row by row.
+  void SetIcon(std::vector<std::uint32_t> argb, int width, int height);
+  void SetOwner(const std::shared_ptr<TopWindow>& owner);
+  // Whole-window opacity for a compositing manager (255: opaque).
+  void SetOpacity(std::uint8_t alpha);
+  void SetCursor(Cursor cursor);
+  void Focus();
+  // Pointer capture: every pointer event comes here until released.
+  void Capture(bool on);
+  // Copies `dirty` (the whole surface when nullptr) of an image surface and
+  // draws it soon. A surface of a new size replaces the back buffer.
+  void Present(cairo_surface_t* image, const Rect* dirty);
+  void Destroy();
+
+  WindowKey key() const { return spec_.key; }
+  ::Window xid() const { return xid_; }
+  bool argb() const { return argb_; }
+  // Composition text of the input method (empty when none).
+  std::u32string Composition() const;
+
+  void OnEvent(XEvent& event) override;
+
+ private:
+  TopWindow(Connection& connection, Sink& sink, const WindowSpec& spec);
+  void CreateOnServer();
+  void CreateInputContext();
+  void Flush();
+  void ScheduleFlush();
+  void ApplyNetState(const char* state, bool on);
+  void SendRootMessage(Atom type, long a0, long a1, long a2, long a3, long a4);
+  void ReadState();
+  void HandleConfigure(const XConfigureEvent& e);
+  void HandleButton(XButtonEvent& e);
+  void HandleKey(XKeyEvent& e);
+  void BeginMoveResize(LRESULT hit, const XButtonEvent& e);
+  void DragTo(int rootX, int rootY);
+  void TakeFocus();
+
+  // XIM preedit callbacks.
+  static int PreeditStart(XIC, XPointer client, XPointer);
+  static void PreeditDone(XIC, XPointer client, XPointer);
+  static void PreeditDraw(XIC, XPointer client, XPointer data);
+  static void PreeditCaret(XIC, XPointer client, XPointer data);
+
+  Connection& connection_;
+  Sink& sink_;
+  WindowSpec spec_;
+  InputTranslator input_;
+  std::atomic<::Window> xid_{0};
+  bool argb_ = false;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  Colormap colormap_ = 0;
+  XIC ic_ = nullptr;
+  XIMCallback callbacks_[4]{};
+  ::Cursor cursor_ = 0;
+  bool mapped_ = false;
+  bool wantMapped_ = false;
+  bool pendingFocus_ = false;
+  bool iconicWithoutWm_ = false;
+  bool destroyed_ = false;
+  bool captured_ = false;
+  Time lastCaptionClick_ = 0;
+  int lastCaptionX_ = 0, lastCaptionY_ = 0;
+  ShowState state_ = ShowState::Normal;
+  Rect geometry_;   // last known on the server
+  Rect requested_;  // last asked for
+  std::weak_ptr<TopWindow> owner_;
+
+  // Caption and size-box dragging when no window manager does it.
+  struct Drag {
+    bool active = false;
+    LRESULT hit = HTNOWHERE;
+    int startRootX = 0, startRootY = 0;
+    Rect start;
+  } drag_;
+
+  // Back buffer, shared with the presenting thread.
+  mutable std::mutex bufferMutex_;
+  cairo_surface_t* back_ = nullptr;
+  Rect dirty_;
+  bool flushScheduled_ = false;
+  cairo_surface_t* target_ = nullptr;  // event thread only
+
+  mutable std::mutex compositionMutex_;
+  std::u32string composition_;
+};
+
+}  // namespace zu::x11

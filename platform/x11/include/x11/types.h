@@ -1,0 +1,45 @@
+// Shared types of the X11 display backend. The backend knows windows by the
+// layer's window handle value and reports input back as window messages.
+#pragma once
+
+#include <cstdint>
+
+#include "win/types.h"
+
+namespace zu::x11 {
+
+// The HWND value of the layer's window an X window shows.
+using WindowKey = std::uint64_t;
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  int Right() const { return x + width; }
+  int Bottom() const { return y + height; }
+  Rect Intersect(const Rect& o) const;
+  Rect Union(const Rect& o) const;  // bounding box; an empty side is ignored
+  bool operator==(const Rect&) const = default;
+};
+
+enum class ShowState { Normal, Minimized, Maximized };
+
+// Where translated input and window-manager events go. Implemented over the
+// layer's PostMessageW/SendMessageW by the presenter bridge, by a recorder in tests.
+// Every call comes from the connection's event thread.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void Post(WindowKey window, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+  // Answers WM_NCHITTEST for a button press at a screen point.
+  virtual LRESULT HitTest(WindowKey, int /*screenX*/, int /*screenY*/) { return HTCLIENT; }
+  // The window manager or the user moved or sized the window.
+  virtual void Moved(WindowKey, const Rect& /*screenRect*/) {}
+  virtual void StateChanged(WindowKey, ShowState) {}
+  virtual void Activated(WindowKey, bool /*active*/) {}
+};
+
+}  // namespace zu::x11

@@ -1,0 +1,316 @@
+#include "x11/display.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "win/presenter.h"
+#include "x11/backend.h"
+#include "win/window.h"
+
+namespace zu::x11 {
+namespace {
+
+WindowKey KeyOf(HWND hwnd) { return static_cast<WindowKey>(reinterpret_cast<std::uintptr_t>(hwnd)); }
+HWND HwndOf(WindowKey key) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(key)); }
+
+// Runs layer calls that X events cause (moves, state, activation) off the
+// event thread: they send messages to the window's thread and may wait on it.
+class Worker {
+ public:
+  Worker() : thread_([this] { Run(); }) {}
+  ~Worker() {
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  void Post(std::function<void()> fn) {
+    {
+      std::lock_guard lock(m_);
+      tasks_.push_back(std::move(fn));
+    }
+    cv_.notify_all();
+  }
+  bool OnThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+ private:
+  void Run() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      cv_.wait(lock, [&] { return stop_ || !tasks_.empty(); });
+      if (tasks_.empty()) return;
+      auto task = std::move(tasks_.front());
+      tasks_.pop_front();
+      lock.unlock();
+      task();
+      lock.lock();
+    }
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> tasks_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+bool IsInputMessage(UINT msg) {
+  return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
+         msg == WM_NCLBUTTONDBLCLK || msg == WM_MOUSELEAVE;
+}
+
+class LayerSink : public Sink {
+ public:
+  explicit LayerSink(Worker& worker) : worker_(worker) {}
+
+  void Post(WindowKey key, UINT msg, WPARAM wp, LPARAM lp) override {
+    const HWND hwnd = HwndOf(key);
+    // A disabled window gets no input, as on the platform.
+    if (IsInputMessage(msg) && !IsWindowEnabled(hwnd)) return;
+    PostMessageW(hwnd, msg, wp, lp);
+  }
+  LRESULT HitTest(WindowKey key, int x, int y) override {
+    DWORD_PTR result = HTCLIENT;
+    // Bounded: a busy window thread must not stall the display.
+    if (!SendMessageTimeoutW(HwndOf(key), WM_NCHITTEST, 0, MAKELPARAM(static_cast<short>(x), static_cast<short>(y)),
+                             SMTO_ABORTIFHUNG, 300, &result)) {
+      return HTCLIENT;
+    }
+    return static_cast<LRESULT>(result);
+  }
+  void Moved(WindowKey key, const Rect& r) override {
+    worker_.Post([key, r] {
+      SetWindowPos(HwndOf(key), nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+  }
+  void StateChanged(WindowKey key, ShowState state) override {
+    worker_.Post([key, state] {
+      const HWND hwnd = HwndOf(key);
+      if (state == ShowState::Minimized) {
+        if (!IsIconic(hwnd)) ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+      } else if (state == ShowState::Maximized) {
+        if (!IsZoomed(hwnd)) ShowWindow(hwnd, SW_MAXIMIZE);
+      } else if (IsIconic(hwnd) || IsZoomed(hwnd)) {
+        ShowWindow(hwnd, SW_RESTORE);
+      }
+    });
+  }
+  void Activated(WindowKey key, bool active) override {
+    if (!active) return;
+    worker_.Post([key] {
+      const HWND hwnd = HwndOf(key);
+      if (GetForegroundWindow() != hwnd) SetForegroundWindow(hwnd);
+    });
+  }
+
+ private:
+  Worker& worker_;
+};
+
+class DisplayPresenter : public zu::win::IPresenter {
+ public:
+  DisplayPresenter(FrameSource frames) : sink_(worker_), frames_(std::move(frames)) {}
+
+  bool Open(const char* display) {
+    backend_ = Backend::Open(sink_, display);
+    return backend_ != nullptr;
+  }
+  void Close() { backend_.reset(); }
+  Backend* backend() { return backend_.get(); }
+  void SetFrames(FrameSource frames) {
+    std::lock_guard lock(m_);
+    frames_ = std::move(frames);
+  }
+  void set_previous(zu::win::IPresenter* previous) { previous_ = previous; }
+  zu::win::IPresenter* previous() const { return previous_; }
+
+  void OnCreate(HWND hwnd, const RECT& r, DWORD style, DWORD exStyle) override {
+    if (previous_) previous_->OnCreate(hwnd, r, style, exStyle);
+    WindowSpec spec;
+    spec.key = KeyOf(hwnd);
+    spec.rect = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    spec.topmost = (exStyle & WS_EX_TOPMOST) != 0;
+    spec.layered = (exStyle & WS_EX_LAYERED) != 0;
+    spec.toolWindow = (exStyle & WS_EX_TOOLWINDOW) != 0;
+    spec.noActivate = (exStyle & WS_EX_NOACTIVATE) != 0;
+    wchar_t className[256] = {};
+    WNDCLASSEXW wc{};
+    if (GetClassNameW(hwnd, className, 256) > 0 && GetClassInfoExW(nullptr, className, &wc)) {
+      spec.doubleClicks = (wc.style & CS_DBLCLKS) != 0;
+    }
+    const int length = GetWindowTextLengthW(hwnd);
+    if (length > 0) {
+      std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
+      title.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, title.data(), length + 1)));
+      spec.title = title;
+    }
+    backend_->CreateWindow(spec, KeyOf(GetWindow(hwnd, GW_OWNER)));
+    std::lock_guard lock(m_);
+    windows_[hwnd] = Known{spec.topmost, false, false, {}};
+  }
+  void OnDestroy(HWND hwnd) override {
+    if (previous_) previous_->OnDestroy(hwnd);
+    backend_->DestroyWindow(KeyOf(hwnd));
+    std::lock_guard lock(m_);
+    windows_.erase(hwnd);
+  }
+  void OnShow(HWND hwnd, bool visible, int cmd) override {
+    if (previous_) previous_->OnShow(hwnd, visible, cmd);
+    if (worker_.OnThread()) return;  // the display told the layer
+    auto window = backend_->Find(KeyOf(hwnd));
+    if (!window) return;
+    if (!visible) {
+      window->Hide();
+      return;
+    }
+    const bool activate = cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWNA && cmd != SW_SHOWMINNOACTIVE &&
+                          cmd != SW_MINIMIZE && cmd != SW_SHOWMINIMIZED;
+    window->Show(StateOf(hwnd), activate);
+    std::lock_guard lock(m_);
+    auto& known = windows_[hwnd];
+    known.iconic = IsIconic(hwnd) != FALSE;
+    known.zoomed = IsZoomed(hwnd) != FALSE;
+  }
+  void OnMoveSize(HWND hwnd, const RECT& r) override {
+    if (previous_) previous_->OnMoveSize(hwnd, r);
+    if (worker_.OnThread()) return;
+    if (auto window = backend_->Find(KeyOf(hwnd))) window->SetGeometry({r.left, r.top, r.right - r.left, r.bottom - r.top});
+    SyncState(hwnd);
+  }
+  void OnText(HWND hwnd, const std::wstring& text) override {
+    if (previous_) previous_->OnText(hwnd, text);
+    if (auto window = backend_->Find(KeyOf(hwnd))) window->SetTitle(text);
+  }
+  void OnZOrder(const std::vector<HWND>& topFirst) override {
+    if (previous_) previous_->OnZOrder(topFirst);
+    for (HWND hwnd : topFirst) {
+      auto window = backend_->Find(KeyOf(hwnd));
+      if (!window) continue;
+      const bool topmost = (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+      bool changed = false;
+      {
+        std::lock_guard lock(m_);
+        auto& known = windows_[hwnd];
+        changed = known.topmost != topmost;
+        known.topmost = topmost;
+      }
+      if (changed) window->SetTopmost(topmost);
+      SyncState(hwnd);
+    }
+    // Only the new top needs raising; the rest keep their order.
+    if (!topFirst.empty() && !worker_.OnThread()) {
+      if (auto top = backend_->Find(KeyOf(topFirst.front()))) top->Raise();
+    }
+  }
+  void OnInvalidate(HWND hwnd, const RECT& r) override {
+    if (previous_) previous_->OnInvalidate(hwnd, r);
+    std::lock_guard lock(m_);
+    auto& known = windows_[hwnd];
+    known.dirty = known.dirty.Union({r.left, r.top, r.right - r.left, r.bottom - r.top});
+  }
+  void OnForeground(HWND hwnd) override {
+    if (previous_) previous_->OnForeground(hwnd);
+    SyncState(hwnd);
+    if (worker_.OnThread()) return;
+    if (auto window = backend_->Find(KeyOf(hwnd))) window->Focus();
+  }
+  void OnEnable(HWND hwnd, bool enabled) override {
+    if (previous_) previous_->OnEnable(hwnd, enabled);
+  }
+  void OnFramePresented(HWND hwnd) override {
+    if (previous_) previous_->OnFramePresented(hwnd);
+    auto window = backend_->Find(KeyOf(hwnd));
+    if (!window) return;
+    FrameSource frames;
+    Rect dirty;
+    {
+      std::lock_guard lock(m_);
+      frames = frames_;
+      auto& known = windows_[hwnd];
+      dirty = known.dirty;
+      known.dirty = {};
+    }
+    if (!frames) return;
+    cairo_surface_t* surface = frames(hwnd);
+    if (surface == nullptr) return;
+    // A frame without a recorded invalidation is a full repaint.
+    window->Present(surface, dirty.Empty() ? nullptr : &dirty);
+  }
+
+ private:
+  struct Known {
+    bool topmost = false;
+    bool iconic = false;
+    bool zoomed = false;
+    Rect dirty;
+  };
+
+  static ShowState StateOf(HWND hwnd) {
+    if (IsIconic(hwnd)) return ShowState::Minimized;
+    if (IsZoomed(hwnd)) return ShowState::Maximized;
+    return ShowState::Normal;
+  }
+
+  // Minimising or restoring a window that stays visible raises no OnShow:
+  // the state is compared on the callbacks that do come.
+  void SyncState(HWND hwnd) {
+    if (worker_.OnThread() || !IsWindowVisible(hwnd)) return;
+    const bool iconic = IsIconic(hwnd) != FALSE;
+    const bool zoomed = IsZoomed(hwnd) != FALSE;
+    {
+      std::lock_guard lock(m_);
+      auto it = windows_.find(hwnd);
+      if (it == windows_.end() || (it->second.iconic == iconic && it->second.zoomed == zoomed)) return;
+      it->second.iconic = iconic;
+      it->second.zoomed = zoomed;
+    }
+    if (auto window = backend_->Find(KeyOf(hwnd))) window->Show(StateOf(hwnd), false);
+  }
+
+  Worker worker_;
+  LayerSink sink_;
+  std::unique_ptr<Backend> backend_;
+  std::mutex m_;
+  FrameSource frames_;
+  std::map<HWND, Known> windows_;
+  zu::win::IPresenter* previous_ = nullptr;
+};
+
+std::mutex gDisplayMutex;
+std::unique_ptr<DisplayPresenter> gPresenter;
+
+}  // namespace
+
+bool StartDisplay(FrameSource frames, const char* display) {
+  std::lock_guard lock(gDisplayMutex);
+  if (gPresenter != nullptr) return true;
+  auto presenter = std::make_unique<DisplayPresenter>(std::move(frames));
+  if (!presenter->Open(display)) return false;
+  presenter->set_previous(zu::win::SetPresenter(presenter.get()));
+  gPresenter = std::move(presenter);
+  return true;
+}
+
+void SetFrameSource(FrameSource frames) {
+  std::lock_guard lock(gDisplayMutex);
+  if (gPresenter != nullptr) gPresenter->SetFrames(std::move(frames));
+}
+
+void StopDisplay() {
+  std::lock_guard lock(gDisplayMutex);
+  if (gPresenter == nullptr) return;
+  zu::win::SetPresenter(gPresenter->previous());
+  gPresenter->Close();
+  gPresenter.reset();
+}
+
+Backend* DisplayBackend() {
+  std::lock_guard lock(gDisplayMutex);
+  return gPresenter != nullptr ? gPresenter->backend() : nullptr;
+}
+
+}  // namespace zu::x11

@@ -1,0 +1,82 @@
+// A private X server for the display tests, on a display number it picks itself.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "x11/types.h"
+
+namespace zu::x11::testing {
+
+class XvfbServer {
+ public:
+  // nullptr (with the reason) when Xvfb is not installed or does not come up.
+  static std::unique_ptr<XvfbServer> Start(std::string* whyNot);
+  ~XvfbServer();
+  const std::string& name() const { return name_; }
+
+ private:
+  XvfbServer() = default;
+  int pid_ = -1;
+  std::string name_;
+};
+
+// One server per test process, stopped at exit.
+XvfbServer* SharedXvfb(std::string* whyNot);
+
+#define ZU_REQUIRE_XVFB(server)                              \
+  std::string whyNoXvfb;                                     \
+  auto* server = ::zu::x11::testing::SharedXvfb(&whyNoXvfb); \
+  if (server == nullptr) GTEST_SKIP() << whyNoXvfb
+
+// Collects what the backend reports; waits are bounded real-time waits on the server.
+class RecordingSink : public Sink {
+ public:
+  struct Message {
+    WindowKey key;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  void Post(WindowKey key, UINT msg, WPARAM wp, LPARAM lp) override;
+  LRESULT HitTest(WindowKey, int x, int y) override;
+  void Moved(WindowKey key, const Rect& r) override;
+
+  // Waits until a message satisfying pred has been posted; returns it.
+  bool WaitFor(const std::function<bool(const Message&)>& pred, Message* out = nullptr, int timeoutMs = 3000);
+  bool WaitForMessage(UINT msg, Message* out = nullptr, int timeoutMs = 3000);
+  std::vector<Message> Messages();
+  std::vector<Rect> Moves();
+  void Clear();
+  // Hit-test answer for presses inside `area` (screen coordinates).
+  void SetHit(const Rect& area, LRESULT hit);
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<Message> messages_;
+  std::vector<Rect> moves_;
+  Rect hitArea_;
+  LRESULT hit_ = HTCLIENT;
+};
+
+// A client of its own for looking at the server from outside, as another program would.
+class Probe {
+ public:
+  explicit Probe(const std::string& display);
+  ~Probe();
+  Display* display() const { return d_; }
+  // Polls until check() holds or timeoutMs passes.
+  bool Until(const std::function<bool()>& check, int timeoutMs = 3000);
+
+ private:
+  Display* d_ = nullptr;
+};
+
+}  // namespace zu::x11::testing
