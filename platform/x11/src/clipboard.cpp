@@ -214,6 +214,9 @@ std::optional<std::string> Clipboard::Convert(Atom target, int timeoutMs) {
   const Atom clipboard = XInternAtom(reader_, "CLIPBOARD", False);
   const Atom property = XInternAtom(reader_, "ZU_CLIPBOARD", False);
   const Atom incr = XInternAtom(reader_, "INCR", False);
+  XEvent stale;
+  while (XCheckTypedWindowEvent(reader_, readerWindow_, PropertyNotify, &stale)) {
+  }
   XDeleteProperty(reader_, readerWindow_, property);
   XConvertSelection(reader_, clipboard, target, property, readerWindow_, CurrentTime);
   XFlush(reader_);
@@ -254,6 +257,7 @@ std::optional<std::string> Clipboard::Convert(Atom target, int timeoutMs) {
     if (!got) return std::nullopt;
     auto piece = read(&type);
     if (!piece) return std::nullopt;
+    if (type == None) continue;  // notice of a value already taken
     if (piece->empty()) break;
     all += *piece;
   }
