@@ -1,0 +1,479 @@
+#include "NetCore/data_manager.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "NetCore/interface.h"
+#include "NetCore/net_env.h"
+#include "Util/algorithm.h"
+#include "Util/json_text.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+#include "Util/settings.h"
+#include "Util/user_context.h"
+#include "login/login_util.h"
+#include "login/reset_password_helper.h"
+
+CDataManager::CDataManager() {
+  util::SetUserContextProvider([this] {
+    util::UserContext c;
+    std::lock_guard<std::mutex> g(userMutex_);
+    c.userId = user_.userId;
+    c.userAccount = user_.account;
+    c.sessionId = user_.session;
+    c.accessToken = user_.accessToken;
+    c.userName = user_.userName;
+    if (abTestSource_) c.abTestGroupIds = abTestSource_();
+    return c;
+  });
+}
+
+void CDataManager::Init() {
+  vipAny_ = false;
+  buyCenterFlag_ = false;
+  checkResult_ = false;
+  syncOpDelayMode_ = 0;
+  playOption_ = 1;
+  headerFlag_ = 0;
+  serverTimeOffsetMs_ = 0;
+  homeTabText_.clear();
+  LoadSavedLogins(true);
+  LoadSavedLogins(false);
+}
+
+void CDataManager::Reset() {
+  vipAny_ = false;
+  buyCenterFlag_ = false;
+  checkResult_ = false;
+  syncOpDelayMode_ = 0;
+  playOption_ = 1;
+  headerFlag_ = 0;
+  vipLevel_ = false;
+  serverTimeOffsetMs_ = -1;
+  homeTabText_.clear();
+  {
+    std::lock_guard<std::mutex> g(switchMutex_);
+    switchAccounts_.clear();
+  }
+  bitrateLevels_.Clear();
+  { std::lock_guard<std::mutex> g(resetMutex_); }
+  ClearSavedPassword(user_.userId);
+  {
+    std::lock_guard<std::mutex> g(userMutex_);
+    user_ = UserRecord();
+  }
+  expirePadRecords_.Clear();
+  noticeRecords_.Clear();
+  lbsRecords_.Clear();
+  {
+    std::lock_guard<std::mutex> g(lbsRecords_.m);
+    markedPads_.clear();
+  }
+  ClearCurPadLists();
+  {
+    std::lock_guard<std::mutex> g(goodsMutex_);
+    texts_.clear();
+  }
+}
+
+UserRecord CDataManager::CopyUserRecord() {
+  std::lock_guard<std::mutex> g(userMutex_);
+  return user_;
+}
+
+void CDataManager::SetUserRecord(const UserRecord& user) {
+  std::lock_guard<std::mutex> g(userMutex_);
+  user_ = user;
+}
+
+void CDataManager::SetEncryptKey(const std::string& k) {
+  std::lock_guard<std::mutex> g(keyMutex_);
+  privateKey_ = k;
+}
+void CDataManager::SetPublicKey(const std::string& k) {
+  std::lock_guard<std::mutex> g(keyMutex_);
+  publicKey_ = k;
+}
+std::string CDataManager::GetPrivateKey() {
+  std::lock_guard<std::mutex> g(keyMutex_);
+  return privateKey_;
+}
+std::string CDataManager::GetPublicKey() {
+  std::lock_guard<std::mutex> g(keyMutex_);
+  return publicKey_;
+}
+void CDataManager::SetSecret(const std::string& s) {
+  std::lock_guard<std::mutex> g(keyMutex_);
+  secret_ = s;
+}
+std::string CDataManager::GetSecret() {
+  std::lock_guard<std::mutex> g(keyMutex_);
+  return secret_;
+}
+void CDataManager::SetServerTs(int64_t ts) {
+  std::lock_guard<std::mutex> g(keyMutex_);
+  lastServerTs_ = ts;
+}
+int64_t CDataManager::GetServerTs() {
+  std::lock_guard<std::mutex> g(keyMutex_);
+  return lastServerTs_;
+}
+void CDataManager::SetServerTimeOffset(int64_t o) { serverTimeOffsetMs_ = o; }
+int64_t CDataManager::GetServerTimeOffset() { return serverTimeOffsetMs_; }
+int64_t CDataManager::GetServiceTimeMs() { return net::LocalTimeMs() + serverTimeOffsetMs_; }
+
+void CDataManager::SetConfigRecord(const std::string& record) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  configRecord_ = record;
+}
+std::string CDataManager::GetConfigRecord() {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  return configRecord_;
+}
+
+std::vector<SavedAccount>& CDataManager::GetSavedLogins(bool accountList) {
+  return accountList ? savedLoginsA_ : savedLoginsB_;
+}
+
+void CDataManager::LoadSavedLogins(bool accountList) {
+  auto& list = GetSavedLogins(accountList);
+  LoginUtil::LoadSavedAccounts(list, accountList);
+}
+
+void CDataManager::TrimSavedLogins() {
+  if (savedLoginsA_.size() > 10) savedLoginsA_.resize(10);
+  if (savedLoginsB_.size() > 10) savedLoginsB_.resize(10);
+  LoginUtil::StoreSavedAccounts(savedLoginsA_, true);
+  LoginUtil::StoreSavedAccounts(savedLoginsB_, false);
+}
+
+void CDataManager::UpdateSavedLogin(const std::string& account, const std::string& pwdText,
+                                    const std::string& pwd2Text, const std::string& mobile,
+                                    const std::string& mobileRegion, bool accountList) {
+  std::string userIdText;
+  std::string userMobile, userRegion;
+  {
+    std::lock_guard<std::mutex> g(userMutex_);
+    user_.pwdText.clear();
+    user_.account = account;
+    if (!mobile.empty()) {
+      user_.mobile = mobile;
+      user_.mobileRegion = mobileRegion;
+    }
+    userIdText = std::to_string(user_.userId);
+    userMobile = user_.mobile;
+    userRegion = user_.mobileRegion;
+  }
+  auto& list = GetSavedLogins(accountList);
+  for (auto& e : list) {
+    if (e.account == account || e.account == userIdText) {
+      e.password = pwdText;
+      e.password2 = pwd2Text;
+      e.mobile = userMobile;
+      e.mobileRegion = userRegion;
+      break;
+    }
+  }
+  LoginUtil::StoreSavedAccounts(list, accountList);
+}
+
+void CDataManager::UpdateSwitchAccount(const SwitchAccountEntry& entry) {
+  UserRecord u = CopyUserRecord();
+  ResetPasswordHelper::SaveSession(u.userId, u.session);
+  std::lock_guard<std::mutex> g(switchMutex_);
+  switchAccounts_.erase(std::remove_if(switchAccounts_.begin(), switchAccounts_.end(),
+                                       [&](const SwitchAccountEntry& e) { return e.userId == entry.userId; }),
+                        switchAccounts_.end());
+  switchAccounts_.push_back(entry);
+}
+
+void CDataManager::SaveSwitchAccount() {
+  try {
+    std::vector<SwitchAccountEntry> copy = GetSwitchAccounts();
+    if (copy.empty()) return;
+    Json::Value arr(Json::arrayValue);
+    for (const auto& e : copy) {
+      if (e.loginType == 0 && e.strUserAccount.empty() && e.externalUserId.empty()) continue;
+      Json::Value o;
+      o["externalUserId"] = e.externalUserId;
+      o["imageUrl"] = e.imageUrl;
+      o["loginType"] = e.loginType;
+      o["nickName"] = e.nickName;
+      o["pwd"] = e.pwd;
+      o["pwd2"] = e.pwd2;
+      o["strUserAccount"] = e.strUserAccount;
+      o["thirdType"] = e.thirdType;
+      o["userId"] = Json::Int64(e.userId);
+      arr.append(o);
+    }
+    std::string text = util::CompactJson(arr);
+    std::string enc = util::algorithm::Instance()->RsaEncryptSwitchAccount(text);
+    if (enc.empty()) return;  // never write a shortened or clear file
+    util::os::WriteFileAtomic(util::Path::Instance()->GetSwitchAccountPath(), enc + "\n");
+  } catch (const std::exception& ex) {
+    NC_LOG(3, "error:%s", ex.what());
+  }
+}
+
+void CDataManager::ClearSavedPassword(int64_t userId) {
+  std::lock_guard<std::mutex> g(switchMutex_);
+  for (auto& e : switchAccounts_) {
+    if (e.userId == userId) {
+      e.pwd.clear();
+      break;
+    }
+  }
+}
+
+std::vector<SwitchAccountEntry> CDataManager::GetSwitchAccounts() {
+  std::lock_guard<std::mutex> g(switchMutex_);
+  return switchAccounts_;
+}
+
+void CDataManager::SetGradeIconUrl(const std::string& grade, const std::string& url) {
+  std::lock_guard<std::mutex> g(iconMutex_);
+  gradeIcons_[grade] = url;
+}
+
+std::string CDataManager::GetGradeIconUrl(const std::string& grade) {
+  std::lock_guard<std::mutex> g(iconMutex_);
+  auto it = gradeIcons_.find(grade);
+  return it == gradeIcons_.end() ? std::string() : it->second;
+}
+
+int CDataManager::GetGradeIconIndex(const std::string& grade, const std::string& platform) {
+  if (platform == "IOS") {
+    if (grade == "1") return 8;
+    if (grade == "5") return 9;
+  }
+  if (grade.size() == 1 && grade[0] >= '0' && grade[0] <= '7') return grade[0] - '0';
+  return 10;
+}
+
+std::string CDataManager::GetVideoCodec() {
+  return CfgDtMgr::Instance()->GetInt("config_enable_h265", 0) == 1 ? "H265" : "H264";
+}
+
+void CDataManager::LoadBitrateLevels() {
+  std::string text = CfgDtMgr::Instance()->GetString("config_bitrate_levels_screenshot", "4096,2048,1024,512");
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t pos = text.find(',', start);
+    parts.push_back(text.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
+    if (pos == std::string::npos) break;
+    start = pos + 1;
+  }
+  std::vector<int32_t> levels;
+  if (parts.size() == 4) {
+    for (const auto& p : parts) {
+      if (!p.empty() && std::all_of(p.begin(), p.end(), [](unsigned char c) { return std::isdigit(c); }))
+        levels.push_back(std::atoi(p.c_str()));
+    }
+  }
+  bitrateLevels_.Set(levels);
+}
+
+std::vector<int32_t> CDataManager::GetBitrateLevels() { return bitrateLevels_.Get(); }
+
+std::string CDataManager::MakeKefuUrl() {
+  UserRecord u = CopyUserRecord();
+  std::string id = u.session.empty() ? std::string() : std::to_string(u.userId);
+  std::string name = u.session.empty() ? std::string() : u.mobile;
+  std::string erp = "userId=" + id + ",client=win_zupro,channelCode=" + net::InstallChannel() +
+                    ",version=" + util::Interface::Instance()->GetVersion() + ",model=,systemVersion=" +
+                    net::SystemName();
+  std::string encoded = net::UrlEncode(erp);
+  if (encoded.size() > 1024) encoded.resize(1024);
+  std::string query = "userId=" + id + "&userName=" + name + "&level=" + (vipLevel_ ? "1" : "0") +
+                      "&orgi=corvane&siteId=pc&clientId=win_zupro&kefuVersion=20210427&authCode=" + u.authCode +
+                      "&erpparam=" + encoded;
+  std::string base;
+  util::Interface::Instance()->GetBaseUrlByKey(base, "g_kefuNewUrl");
+  return base + "/kefu.html?" + query;
+}
+
+void CDataManager::SetCurPadList(int which, const PadCodeLists& lists) {
+  if (which < 0 || which >= kPadListCount) return;
+  std::lock_guard<std::mutex> g(padListMutex_);
+  curPadLists_[which] = lists;
+}
+
+PadCodeLists CDataManager::GetCurPadList(int which) {
+  if (which < 0 || which >= kPadListCount) return {};
+  std::lock_guard<std::mutex> g(padListMutex_);
+  return curPadLists_[which];
+}
+
+void CDataManager::ClearCurPadLists() {
+  std::lock_guard<std::mutex> g(padListMutex_);
+  for (auto& l : curPadLists_) l.clear();
+}
+
+int CDataManager::CountList(int which) {
+  std::lock_guard<std::mutex> g(padListMutex_);
+  int n = 0;
+  for (const auto& [gid, codes] : curPadLists_[which]) n += static_cast<int>(codes.size());
+  return n;
+}
+
+namespace {
+const char* const kLocalKeys[7] = {"padGroupList", "maintPadList",  "expirePadList", "disablePadList",
+                                   "faultPadList", "newBuyPadList", "onlinePadList"};
+}
+
+void CDataManager::InitLocalExceptionData() {
+  try {
+    auto text = util::os::ReadWholeFile(util::Path::Instance()->GetExceptionRecordPath());
+    if (!text) return;
+    std::string joined;
+    for (char c : *text) {
+      if (c != '\n' && c != '\r') joined += c;
+    }
+    if (joined.empty()) return;
+    Json::Value root;
+    if (!util::ParseJson(joined, root) || !root.isObject()) return;
+    std::lock_guard<std::mutex> g(padListMutex_);
+    for (int i = 0; i < 7; ++i) {
+      localPadLists_[i].clear();
+      const Json::Value& arr = root[kLocalKeys[i]];
+      if (!arr.isArray()) continue;
+      for (const auto& e : arr) localPadLists_[i][e["groupId"].asInt()].push_back(e["padCode"].asString());
+    }
+  } catch (const std::exception& ex) {
+    NC_LOG(3, "%s", ex.what());
+  }
+}
+
+bool CDataManager::UpdateLocalExceptionData(const std::string& json, std::vector<std::string>& out) {
+  const int order[4] = {kFault, kMaint, kDisabled, kExpiring};
+  std::lock_guard<std::mutex> g(padListMutex_);
+  for (int which : order) {
+    const PadCodeLists& cur = curPadLists_[which];
+    const PadCodeLists& local = localPadLists_[which];
+    bool differs = false;
+    for (const auto& [gid, codes] : cur) {
+      auto it = local.find(gid);
+      if (it == local.end()) {
+        out.push_back(std::to_string(gid));
+        differs = true;
+        continue;
+      }
+      for (const auto& c : codes) {
+        if (std::find(it->second.begin(), it->second.end(), c) == it->second.end()) {
+          out.push_back(c);
+          differs = true;
+        }
+      }
+    }
+    if (!differs && cur != local) differs = true;
+    if (differs) {
+      for (int i = 0; i < 7; ++i) localPadLists_[i] = curPadLists_[i];
+      util::os::WriteFileAtomic(util::Path::Instance()->GetExceptionRecordPath(), json + "\n");
+      return true;
+    }
+  }
+  return false;
+}
+
+void CDataManager::SetExpirePadRecords(const std::vector<ExpirePadItem>& v) { expirePadRecords_.Set(v); }
+std::vector<ExpirePadItem> CDataManager::GetExpirePadRecords() { return expirePadRecords_.Get(); }
+void CDataManager::SetRenewPadRecords(const std::vector<RenewPadItem>& v) { renewPadRecords_.Set(v); }
+std::vector<RenewPadItem> CDataManager::GetRenewPadRecords() { return renewPadRecords_.Get(); }
+void CDataManager::SetPreviewRecords(const std::vector<PreviewUpItem>& v) { previewRecords_.Set(v); }
+std::vector<PreviewUpItem> CDataManager::GetPreviewRecords() { return previewRecords_.Get(); }
+void CDataManager::SetLbsRecords(const std::vector<LbsCollectItem>& v) { lbsRecords_.Set(v); }
+std::vector<LbsCollectItem> CDataManager::GetLbsRecords() { return lbsRecords_.Get(); }
+void CDataManager::SetAdRecords(const std::vector<std::string>& v) { noticeRecords_.Set(v); }
+std::vector<std::string> CDataManager::GetAdRecords() { return noticeRecords_.Get(); }
+
+void CDataManager::SetScreenshotList(int which, const std::vector<PadScreenItem>& v) {
+  std::lock_guard<std::mutex> g(screenshotMutex_);
+  screenshotLists_[which ? 1 : 0] = v;
+}
+std::vector<PadScreenItem> CDataManager::GetScreenshotList(int which) {
+  std::lock_guard<std::mutex> g(screenshotMutex_);
+  return screenshotLists_[which ? 1 : 0];
+}
+void CDataManager::PutScreenshotToken(const ScreenshotTokenItem& item) {
+  std::lock_guard<std::mutex> g(screenshotMutex_);
+  screenshotTokens_.erase(item.padId);
+  screenshotTokens_.emplace(item.padId, item);
+}
+bool CDataManager::HasScreenshotToken(int64_t padId) {
+  std::lock_guard<std::mutex> g(screenshotMutex_);
+  return screenshotTokens_.count(padId) > 0;
+}
+ScreenshotTokenItem CDataManager::GetScreenshotToken(int64_t padId) {
+  std::lock_guard<std::mutex> g(screenshotMutex_);
+  auto it = screenshotTokens_.find(padId);
+  return it == screenshotTokens_.end() ? ScreenshotTokenItem() : it->second;
+}
+void CDataManager::SetScreenshotSuccessText(const std::string& text) {
+  std::lock_guard<std::mutex> g(screenshotMutex_);
+  screenshotSuccessText_ = text;
+}
+std::string CDataManager::GetScreenshotSuccessText() {
+  std::lock_guard<std::mutex> g(screenshotMutex_);
+  return screenshotSuccessText_;
+}
+
+void CDataManager::SetGoods(const std::string& kind, const std::map<int32_t, std::vector<GoodsItem>>& goods,
+                            const std::map<int32_t, CheckStandInfo>& checkStands) {
+  std::lock_guard<std::mutex> g(goodsMutex_);
+  goods_[kind] = goods;
+  checkStands_[kind] = checkStands;
+}
+std::map<int32_t, std::vector<GoodsItem>> CDataManager::GetGoods(const std::string& kind) {
+  std::lock_guard<std::mutex> g(goodsMutex_);
+  return goods_[kind];
+}
+std::string CDataManager::LookupText(const std::string& key) {
+  std::lock_guard<std::mutex> g(goodsMutex_);
+  auto it = texts_.find(key);
+  return it == texts_.end() ? std::string() : it->second;
+}
+void CDataManager::SetText(const std::string& key, const std::string& value) {
+  std::lock_guard<std::mutex> g(goodsMutex_);
+  texts_[key] = value;
+}
+void CDataManager::SetPayOrder(const PayOrderRecord& order) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  payOrder_ = order;
+}
+PayOrderRecord CDataManager::GetPayOrder() {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  return payOrder_;
+}
+void CDataManager::SetCloudDiskEntrance(const CloudDiskEntrance& e) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  cloudDisk_ = e;
+}
+CloudDiskEntrance CDataManager::GetCloudDiskEntrance() {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  return cloudDisk_;
+}
+bool CDataManager::IsMarkedPad(int64_t padId) {
+  std::lock_guard<std::mutex> g(lbsRecords_.m);
+  return markedPads_.count(padId) > 0;
+}
+void CDataManager::MarkPad(int64_t padId, bool marked) {
+  std::lock_guard<std::mutex> g(lbsRecords_.m);
+  if (marked) markedPads_.insert(padId);
+  else markedPads_.erase(padId);
+}
+void CDataManager::MarkClickTime(const std::string& key) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  clickTimes_[key] = static_cast<int64_t>(std::clock());
+}
+void CDataManager::GetAbTestGroupIds(std::string& out) {
+  out.clear();
+  std::lock_guard<std::mutex> g(userMutex_);
+  if (abTestSource_) out = abTestSource_();
+}
+void CDataManager::SetAbTestSource(std::function<std::string()> source) {
+  std::lock_guard<std::mutex> g(userMutex_);
+  abTestSource_ = std::move(source);
+}

@@ -1,0 +1,172 @@
+#include "NetCore/net_env.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <regex>
+#include <string>
+
+#include "Log/yx_log.h"
+#include "NetCore/interface.h"
+#include "NetCore/result_records.h"
+#include "Util/algorithm.h"
+#include "Util/deployment.h"
+#include "Util/language.h"
+#include "Util/settings.h"
+#include "Util/sys_info.h"
+#include "Util/text_convert.h"
+#include "Util/time_util.h"
+#include "Util/message_window.h"
+#include "win/window.h"
+
+namespace net {
+namespace {
+
+std::mutex g_lock;
+std::string g_caFile;
+bool g_caFileSet = false;
+std::function<HWND()> g_currentPage;
+HWND g_mainWindow = nullptr;
+std::function<void(const std::string&, const std::string&, const std::string&)> g_loginFailed;
+std::function<void(const ConnectNode&)> g_nodeSink;
+std::function<void(int)> g_expirySink;
+
+std::string Setting(const std::string& key) {
+  std::string v = util::deployment::Value(key);
+  if (!v.empty()) return v;
+  std::string env = "ZU_";
+  for (char c : key) env += static_cast<char>(c == '.' ? '_' : std::toupper(static_cast<unsigned char>(c)));
+  const char* e = std::getenv(env.c_str());
+  return e ? std::string(e) : std::string();
+}
+
+}  // namespace
+
+void OverrideHosts(int env, util::DeploymentHosts& hosts) {
+  std::string gw = Setting("service_url_" + std::to_string(env));
+  if (gw.empty()) gw = Setting("service_url");
+  if (!gw.empty()) {
+    while (!gw.empty() && gw.back() == '/') gw.pop_back();
+    hosts.gateway = gw;
+    hosts.kefuHost = gw;
+    hosts.activity = gw;
+    hosts.publicWeb = gw;
+  }
+}
+
+std::string CaFile() {
+  std::lock_guard<std::mutex> g(g_lock);
+  if (!g_caFileSet) {
+    g_caFile = Setting("service_ca_file");
+    g_caFileSet = true;
+  }
+  return g_caFile;
+}
+
+void SetCaFile(const std::string& path) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_caFile = path;
+  g_caFileSet = true;
+}
+
+std::string MachineId() { return util::CSysInfo::Instance()->GetMachineId(); }
+std::string LanguageCode() { return GetCurrentLanguageCode(); }
+std::string SystemName() { return util::CSysInfo::Instance()->GetSystemName(); }
+std::string InstallChannel() { return util::regedit::Instance()->GetChannelId(); }
+int64_t LocalTimeMs() { return util::time::Instance()->GetTimeMs(); }
+std::string LangText(const char* id) { return util::LookupText(id); }
+
+std::string Md5Hex(const std::string& text) { return util::algorithm::Instance()->Md5Hex(text); }
+std::string AesEncryptBase64(const std::string& plain) {
+  return util::algorithm::Instance()->AesEncryptBase64(plain);
+}
+std::string AesDecryptBase64(const std::string& cipher, const std::string& wrappedKey,
+                             const std::string& privateKey) {
+  return util::algorithm::Instance()->AesDecryptBase64(cipher, wrappedKey, privateKey);
+}
+std::string RsaPublicEncrypt(const std::string& publicKeyBody) {
+  return util::algorithm::Instance()->RsaPublicEncrypt(publicKeyBody);
+}
+std::string UrlEncode(const std::string& text) { return ::UrlEncode(text); }
+std::string ClientSignSalt() { return util::deployment::Value(util::deployment::kClientSignSalt); }
+
+void Log(int level, const char* file, const char* func, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  YxLog::Instance()->WriteLogV(level, file, 0, fmt, args);
+  va_end(args);
+  (void)func;
+}
+
+void PostUiTask(HWND owner, std::function<void()> task) { CMessageWindow::Instance()->PostTask(owner, std::move(task)); }
+
+void SetCurrentPageProvider(std::function<HWND()> provider) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_currentPage = std::move(provider);
+}
+HWND CurrentPageWindow() {
+  std::function<HWND()> p;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    p = g_currentPage;
+  }
+  return p ? p() : nullptr;
+}
+void SetMainWindow(HWND hwnd) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_mainWindow = hwnd;
+}
+HWND MainWindow() {
+  std::lock_guard<std::mutex> g(g_lock);
+  return g_mainWindow;
+}
+void SetLoginFailedPageOpener(
+    std::function<void(const std::string&, const std::string&, const std::string&)> fn) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_loginFailed = std::move(fn);
+}
+void OpenLoginFailedPage(const std::string& url, const std::string& reply) {
+  std::function<void(const std::string&, const std::string&, const std::string&)> fn;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    fn = g_loginFailed;
+  }
+  if (fn) fn("loginfailed_show", url, reply);
+}
+void SetConnectNodeSink(std::function<void(const ConnectNode&)> sink) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_nodeSink = std::move(sink);
+}
+void DeliverConnectNode(const ConnectNode& node) {
+  std::function<void(const ConnectNode&)> fn;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    fn = g_nodeSink;
+  }
+  if (fn && !node.padCode.empty()) fn(node);
+}
+void SetExpiryReminderSink(std::function<void(int)> sink) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_expirySink = std::move(sink);
+}
+void DeliverExpiryReminder(int value) {
+  std::function<void(int)> fn;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    fn = g_expirySink;
+  }
+  if (fn) fn(value);
+}
+
+std::string MaskSecrets(const std::string& text) {
+  // JSON members and query pairs whose key names a secret keep only their key.
+  static const std::regex jsonMember(
+      R"re(("(?:[A-Za-z_]*(?:[Pp]assword|[Pp]wd|[Tt]oken|[Ss]ession[Ii]d|[Ss]ession|[Ss]ecret|[Kk]ey|userPwd)[A-Za-z0-9_]*)"\s*:\s*)"(?:[^"\\]|\\.)*")re");
+  static const std::regex queryPair(
+      R"re(((?:^|[?&])[A-Za-z_]*(?:[Pp]assword|[Pp]wd|[Tt]oken|[Ss]ession[Ii]d|[Ss]ecret|[Kk]ey)[A-Za-z0-9_]*=)[^&\s]*)re");
+  std::string out = std::regex_replace(text, jsonMember, "$1\"***\"");
+  out = std::regex_replace(out, queryPair, "$1***");
+  return out;
+}
+
+}  // namespace net

@@ -1,0 +1,287 @@
+#include "login/login_util.h"
+
+#include <json/json.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "NetCore/data_manager.h"
+#include "NetCore/net_env.h"
+#include "Util/algorithm.h"
+#include "Util/deployment.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+
+namespace {
+
+std::mutex g_pathLock;
+std::string g_accountPath;
+std::string g_phonePath;
+
+const char* SectionOf(bool accountFile) { return accountFile ? "UserInfo" : "UserInfoPhone"; }
+
+std::string FilePath(bool accountFile) { return accountFile ? LoginUtil::GetAccountFilePath() : LoginUtil::GetPhoneFilePath(); }
+
+std::string ComputePath(const char* fileName) {
+  std::string data = util::Path::Instance()->GetAppCachePath();
+  if (data.empty()) return std::string();
+  std::string folder = data + "User";
+  if (!util::os::IsDirectory(folder) && !util::os::CreateDir(folder)) {
+    NC_LOG(3, "error, %s", folder.c_str());
+    return std::string();
+  }
+  return folder + "\\" + fileName;
+}
+
+unsigned char XorKey() {
+  std::string v = util::deployment::Value("pwd2_xor_key");
+  int k = v.empty() ? 0x5A : std::atoi(v.c_str());
+  return static_cast<unsigned char>(k & 0xff);
+}
+
+std::string Compact(const Json::Value& v) {
+  Json::StreamWriterBuilder b;
+  b["indentation"] = "";
+  return Json::writeString(b, v);
+}
+
+}  // namespace
+
+std::string LoginUtil::GetAccountFilePath() {
+  std::lock_guard<std::mutex> g(g_pathLock);
+  if (g_accountPath.empty()) g_accountPath = ComputePath("data_account_info.ini");
+  return g_accountPath;
+}
+
+std::string LoginUtil::GetPhoneFilePath() {
+  std::lock_guard<std::mutex> g(g_pathLock);
+  if (g_phonePath.empty()) g_phonePath = ComputePath("data_phone_info.ini");
+  return g_phonePath;
+}
+
+int LoginUtil::ReadIniSection(std::map<std::string, std::string>& out, const std::string& sectionName,
+                              bool accountFile) {
+  std::string path = FilePath(accountFile);
+  if (path.empty()) return -1;
+  auto pairs = util::os::IniGetSection(path, sectionName);
+  if (pairs.empty()) return -1;
+  for (const auto& [key, value] : pairs) {
+    if (key.empty()) continue;
+    std::string decoded = value.empty() ? std::string() : util::algorithm::Instance()->Base64Decode(value);
+    out.emplace(key, decoded);  // a later duplicate leaves the first
+  }
+  return 0;
+}
+
+void LoginUtil::LoadSavedAccounts(std::vector<SavedAccount>& list, bool accountFile) {
+  list.clear();
+  std::map<std::string, std::string> entries;
+  if (ReadIniSection(entries, SectionOf(accountFile), accountFile) != 0) return;
+  for (const auto& [key, value] : entries) {
+    if (key.empty() || value.empty()) continue;
+    SavedAccount entry;
+    if (ParseUserInfoFromData(entry, value) != 0) continue;
+    entry.account = key;
+    if (list.size() >= 10) break;
+    list.push_back(entry);
+  }
+  std::stable_sort(list.begin(), list.end(),
+                   [](const SavedAccount& a, const SavedAccount& b) { return a.index < b.index; });
+}
+
+void LoginUtil::StoreSavedAccounts(const std::vector<SavedAccount>& list, bool accountFile) {
+  if (list.empty()) return;
+  std::string path = FilePath(accountFile);
+  if (path.empty()) return;
+  if (util::os::PathExists(path)) util::os::RemoveFile(path);
+  for (const auto& e : list) {
+    if (e.account.empty()) continue;
+    std::string value;
+    SerialLocalUserInfo(value, e);
+    WriteUserInfo(e.account, value, accountFile);
+  }
+}
+
+bool LoginUtil::WriteUserInfo(const std::string& account, const std::string& value, bool accountFile) {
+  if (account.empty()) return false;
+  std::string path = FilePath(accountFile);
+  if (path.empty()) return false;
+  if (!util::os::IniWrite(path, SectionOf(accountFile), account, value)) {
+    NC_LOG(3, "error, %s, %s", account.c_str(), value.c_str());
+    return false;
+  }
+  return true;
+}
+
+void LoginUtil::SerialLocalUserInfo(std::string& out, const SavedAccount& e) {
+  out.clear();
+  Json::Value o(Json::objectValue);
+  o["AutoLogin"] = e.autoLogin ? 1 : 0;
+  o["SavePassword"] = e.savePassword ? 1 : 0;
+  o["Index"] = e.index;
+  o["nLoginType"] = e.loginKind;
+  if (e.loginKind != 0 && !e.accessToken.empty()) o["accessToken"] = e.accessToken;
+  if (e.loginKind == 2) {
+    if (!e.unionId.empty()) o["unionId"] = e.unionId;
+  } else if (e.loginKind == 4) {
+    if (!e.openId.empty()) o["openId"] = e.openId;
+    if (!e.sessionId.empty()) o["sessionId"] = e.sessionId;
+    if (!e.refreshToken.empty()) o["refreshToken"] = e.refreshToken;
+    if (!e.account.empty()) o["userId"] = e.account;
+  }
+  if (e.savePassword) {
+    o["Password"] = e.password;
+    if (!e.password2.empty()) o["pwd2"] = ScramblePassword2(e.password2);
+  }
+  o["MobilePhone"] = e.mobilePhone;
+  std::string text = Compact(o);
+  if (text.empty()) {
+    NC_LOG(3, "error");
+    return;
+  }
+  out = util::algorithm::Instance()->Base64Encode(text);
+}
+
+int LoginUtil::ParseUserInfoFromData(SavedAccount& e, const std::string& jsonText) {
+  if (jsonText.empty()) return -1;
+  Json::Value root;
+  Json::CharReaderBuilder b;
+  std::string errs;
+  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
+  if (!reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &errs) || !root.isObject()) {
+    NC_LOG(3, "%s", "saved account entry is not JSON");
+    return -1;
+  }
+  e.Clear();
+  auto text = [&](const char* key, std::string& member) {
+    if (root[key].isString()) member = root[key].asString();
+  };
+  auto integer = [&](const char* key, int32_t& member) {
+    if (root[key].isInt()) member = root[key].asInt();
+  };
+  text("Account", e.account);
+  text("Password", e.password);
+  text("MobilePhone", e.mobilePhone);
+  text("accessToken", e.accessToken);
+  text("openId", e.openId);
+  text("refreshToken", e.refreshToken);
+  text("sessionId", e.sessionId);
+  if (root["pwd2"].isString()) e.password2 = UnscramblePassword2(root["pwd2"].asString());
+  if (root["AutoLogin"].isInt()) e.autoLogin = root["AutoLogin"].asInt() != 0;
+  if (root["SavePassword"].isInt()) e.savePassword = root["SavePassword"].asInt() != 0;
+  integer("Index", e.index);
+  integer("nLoginType", e.loginKind);
+  if (e.loginKind == 2) {
+    text("unionId", e.unionId);
+    if (e.password.empty()) e.autoLogin = false;
+  } else if (e.loginKind == 1) {
+    if (e.password.empty()) e.autoLogin = false;
+  } else if (e.loginKind == 4) {
+    if (e.openId.empty()) e.autoLogin = false;
+  }
+  return 0;
+}
+
+bool LoginUtil::LoadSavedAccount(SavedAccount& entry, const std::string& account) {
+  if (account.empty()) return false;
+  std::map<std::string, std::string> entries;
+  if (ReadIniSection(entries, SectionOf(true), true) != 0) return false;
+  auto it = entries.find(account);
+  if (it == entries.end() || it->second.empty()) return false;
+  if (ParseUserInfoFromData(entry, it->second) != 0) return false;
+  entry.account = account;
+  return true;
+}
+
+void LoginUtil::DisableSavedAutoLogin(const std::string& account, const std::string& openId) {
+  SavedAccount entry;
+  if (!LoadSavedAccount(entry, account)) return;
+  entry.autoLogin = false;
+  entry.openId = openId;
+  std::string value;
+  SerialLocalUserInfo(value, entry);
+  WriteUserInfo(account, value, true);
+}
+
+void LoginUtil::ReadSavedLoginType(UserRecord& user) {
+  SavedAccount entry;
+  if ((!user.account.empty() && LoadSavedAccount(entry, user.account)) ||
+      LoadSavedAccount(entry, std::to_string(user.userId))) {
+    user.loginKind = entry.loginKind;
+  }
+}
+
+bool LoginUtil::ReadLoginType() {
+  std::string ini = util::Path::Instance()->GetAppSystemIniPath();
+  if (!ini.empty() && util::os::PathExists(ini)) {
+    return util::os::IniGetInt(ini, "System Settings", "LoginType", -1) == 0;
+  }
+  if (!util::os::RegKeyExists(util::os::Hive::CurrentUser, "SOFTWARE\\ZuCorvanePro")) return false;
+  auto v = util::os::RegGetDword(util::os::Hive::CurrentUser, "SOFTWARE\\ZuCorvanePro", "login_type");
+  return !v || *v == 0;
+}
+
+void LoginUtil::WriteLoginType(bool accountForm) {
+  std::string ini = util::Path::Instance()->GetAppSystemIniPath();
+  if (ini.empty()) return;
+  util::os::IniWrite(ini, "System Settings", "LoginType", std::string(accountForm ? "0" : "1"));
+}
+
+bool LoginUtil::GetNewEncryptPassword(std::string& out, const std::string& password, const std::string& publicKey) {
+  out.clear();
+  if (password.empty()) return false;
+  int64_t local = net::LocalTimeMs();
+  int64_t service = CDataManager::Instance()->GetServiceTimeMs();
+  NC_LOG(1, "login time, %lld:%lld", static_cast<long long>(local), static_cast<long long>(service));
+  Json::Value o(Json::objectValue);
+  o["userPwd"] = password;
+  o["timestamp"] = std::to_string(service);
+  std::string text = Compact(o);
+  if (text.empty()) return false;
+  std::string cipher;
+  if (RsaEncryptWithPublicKey(cipher, text, publicKey) != 0) return false;
+  out = cipher;
+  return true;
+}
+
+int LoginUtil::RsaEncryptWithPublicKey(std::string& out, const std::string& data, const std::string& publicKeyText) {
+  out.clear();
+  if (data.empty()) return -1;
+  util::RsaKey key = util::algorithm::Instance()->RSA_Create(publicKeyText, true);
+  if (!key) {
+    ERR_print_errors_fp(stderr);
+    return -1;
+  }
+  int size = EVP_PKEY_get_size(key.get());
+  if (size <= 0) return -1;
+  std::string buffer(static_cast<size_t>(size), '\0');
+  size_t outLen = buffer.size();
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key.get(), nullptr);
+  bool ok = ctx && EVP_PKEY_encrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
+            EVP_PKEY_encrypt(ctx, reinterpret_cast<unsigned char*>(buffer.data()), &outLen,
+                             reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+  if (ctx) EVP_PKEY_CTX_free(ctx);
+  if (!ok || outLen == 0) return -1;
+  out = util::algorithm::Instance()->Base64Encode(buffer);
+  return 0;
+}
+
+std::string LoginUtil::ScramblePassword2(const std::string& plain) {
+  if (plain.empty()) return std::string();
+  std::string x = plain;
+  unsigned char k = XorKey();
+  for (auto& c : x) c = static_cast<char>(static_cast<unsigned char>(c) ^ k);
+  return util::algorithm::Instance()->Base64Encode(x);
+}
+
+std::string LoginUtil::UnscramblePassword2(const std::string& scrambled) {
+  if (scrambled.empty()) return std::string();
+  std::string x = util::algorithm::Instance()->Base64Decode(scrambled);
+  unsigned char k = XorKey();
+  for (auto& c : x) c = static_cast<char>(static_cast<unsigned char>(c) ^ k);
+  return x;
+}
