@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "win/presenter.h"
+#include "win/test.h"
 #include "x11/backend.h"
 #include "win/window.h"
 
@@ -99,6 +100,7 @@ class LayerSink : public Sink {
       }
     });
   }
+  void PointerAt(int x, int y) override { zu::win::test::SetCursorPosition(x, y); }
   void Activated(WindowKey key, bool active) override {
     if (!active) return;
     worker_.Post([key] {
@@ -117,7 +119,10 @@ class DisplayPresenter : public zu::win::IPresenter {
 
   bool Open(const char* display) {
     backend_ = Backend::Open(sink_, display);
-    return backend_ != nullptr;
+    if (backend_ == nullptr) return false;
+    Screens& screens = backend_->screens();
+    screens.SetOnChange([&screens] { PublishMonitors(screens); });
+    return true;
   }
   void Close() { backend_.reset(); }
   Backend* backend() { return backend_.get(); }
@@ -248,6 +253,19 @@ class DisplayPresenter : public zu::win::IPresenter {
     bool zoomed = false;
     Rect dirty;
   };
+
+  static RECT ToRect(const Rect& r) { return RECT{r.x, r.y, r.Right(), r.Bottom()}; }
+
+  // The layer's monitor table follows the display's.
+  static void PublishMonitors(const Screens& screens) {
+    const auto monitors = screens.Monitors();
+    const UINT dpi = static_cast<UINT>(screens.Dpi());
+    zu::win::test::ResetMonitors();
+    zu::win::test::SetPrimaryMonitor(ToRect(monitors[0].rect), ToRect(monitors[0].work), dpi);
+    for (std::size_t i = 1; i < monitors.size(); ++i) {
+      zu::win::test::AddMonitor(ToRect(monitors[i].rect), ToRect(monitors[i].work), dpi);
+    }
+  }
 
   static ShowState StateOf(HWND hwnd) {
     if (IsIconic(hwnd)) return ShowState::Minimized;

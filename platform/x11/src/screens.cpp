@@ -37,6 +37,11 @@ class Screens::Watcher : public EventTarget {
     }
   }
 
+  void SetOnChange(std::function<void()> fn) {
+    onChange_ = std::move(fn);
+    if (onChange_) onChange_();
+  }
+
   std::vector<Monitor> monitors() const {
     std::lock_guard lock(mutex_);
     return monitors_;
@@ -111,9 +116,12 @@ class Screens::Watcher : public EventTarget {
       dpi = DpiFromResources(reinterpret_cast<const char*>(data));
     }
     if (data != nullptr) XFree(data);
-    std::lock_guard lock(mutex_);
-    monitors_ = std::move(list);
-    dpi_ = dpi;
+    {
+      std::lock_guard lock(mutex_);
+      monitors_ = std::move(list);
+      dpi_ = dpi;
+    }
+    if (onChange_) onChange_();
   }
 
   Connection& c_;
@@ -122,6 +130,7 @@ class Screens::Watcher : public EventTarget {
   mutable std::mutex mutex_;
   std::vector<Monitor> monitors_;
   int dpi_ = 96;
+  std::function<void()> onChange_;
 };
 
 int Screens::DpiFromResources(const char* resources) {
@@ -162,5 +171,10 @@ std::vector<Monitor> Screens::Monitors() const {
 }
 
 int Screens::Dpi() const { return watcher_->dpi(); }
+
+void Screens::SetOnChange(std::function<void()> onChange) {
+  auto watcher = watcher_;
+  watcher_->connection().Call([watcher, &onChange] { watcher->SetOnChange(std::move(onChange)); });
+}
 
 }  // namespace zu::x11

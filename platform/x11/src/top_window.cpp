@@ -733,6 +733,7 @@ void TopWindow::DragTo(int rootX, int rootY) {
 }
 
 void TopWindow::HandleButton(XButtonEvent& e) {
+  sink_.PointerAt(e.x_root, e.y_root);
   if (drag_.active) {
     if (e.type == ButtonRelease && e.button == Button1) {
       drag_.active = false;
@@ -829,6 +830,7 @@ void TopWindow::OnEvent(XEvent& event) {
       XEvent latest = event;
       while (XCheckTypedWindowEvent(d, xid_, MotionNotify, &latest)) {
       }
+      sink_.PointerAt(latest.xmotion.x_root, latest.xmotion.y_root);
       if (drag_.active) {
         DragTo(latest.xmotion.x_root, latest.xmotion.y_root);
       } else {
@@ -836,7 +838,10 @@ void TopWindow::OnEvent(XEvent& event) {
       }
       break;
     }
-    case EnterNotify: input_.Enter(event.xcrossing); break;
+    case EnterNotify:
+      sink_.PointerAt(event.xcrossing.x_root, event.xcrossing.y_root);
+      input_.Enter(event.xcrossing);
+      break;
     case LeaveNotify: input_.Leave(event.xcrossing); break;
     case KeyPress:
     case KeyRelease: HandleKey(event.xkey); break;

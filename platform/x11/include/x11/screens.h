@@ -2,6 +2,7 @@
 // from the X resources. Kept current from the event thread; readers get a copy.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +31,8 @@ class Screens {
   std::vector<Monitor> Monitors() const;
   // Dots per inch for the UI (Xft.dpi; 96 when it is not set).
   int Dpi() const;
+  // Called on the event thread after every change, and once at once.
+  void SetOnChange(std::function<void()> onChange);
 
   // Parses the resource string the way the toolkit settings write it.
   static int DpiFromResources(const char* resources);

@@ -40,6 +40,8 @@ class Sink {
   virtual void Moved(WindowKey, const Rect& /*screenRect*/) {}
   virtual void StateChanged(WindowKey, ShowState) {}
   virtual void Activated(WindowKey, bool /*active*/) {}
+  // Where the pointer is on the screen, with every pointer event.
+  virtual void PointerAt(int /*rootX*/, int /*rootY*/) {}
 };
 
 }  // namespace zu::x11

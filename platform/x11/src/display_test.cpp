@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+#include "win/display.h"
+#include "win/presenter.h"
+#include "win/test.h"
+#include "win/window.h"
+#include "x11/backend.h"
+#include "x11/display.h"
+#include "xvfb_server.h"
+
+namespace zu::x11 {
+namespace {
+
+// A window of the layer that paints a known picture into its own surface.
+struct Painted {
+  static inline std::vector<MSG> seen;
+  static inline cairo_surface_t* surface = nullptr;
+  static inline int paints = 0;
+
+  static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    seen.push_back(MSG{hwnd, msg, wp, lp, 0, {}});
+    if (msg == WM_NCHITTEST) {
+      POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      ScreenToClient(hwnd, &pt);
+      return pt.y < 20 ? HTCAPTION : HTCLIENT;
+    }
+    if (msg == WM_PAINT) {
+      RECT client;
+      GetClientRect(hwnd, &client);
+      if (surface == nullptr || cairo_image_surface_get_width(surface) != client.right ||
+          cairo_image_surface_get_height(surface) != client.bottom) {
+        if (surface != nullptr) cairo_surface_destroy(surface);
+        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, client.right, client.bottom);
+      }
+      cairo_t* cr = cairo_create(surface);
+      cairo_set_source_rgb(cr, 0.2, 0.4, 0.8);
+      cairo_paint(cr);
+      cairo_set_source_rgb(cr, 1, 0.5, 0);
+      cairo_rectangle(cr, 0, 0, client.right, 20);  // caption
+      cairo_fill(cr);
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      ValidateRect(hwnd, nullptr);
+      ++paints;
+      zu::win::NotifyFramePresented(hwnd);
+      return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+};
+
+// Runs this thread's messages until pred() holds (bounded real time: input comes from the server).
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 3000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (pred()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+bool Saw(UINT msg, const std::function<bool(const MSG&)>& also = nullptr) {
+  for (const auto& m : Painted::seen) {
+    if (m.message == msg && (!also || also(m))) return true;
+  }
+  return false;
+}
+
+TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
+  ZU_REQUIRE_XVFB(xvfb);
+  ASSERT_TRUE(StartDisplay([](HWND) { return Painted::surface; }, xvfb->name().c_str()));
+  // The layer's monitor table follows the server.
+  MONITORINFO info{};
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info));
+  EXPECT_EQ(info.rcMonitor.right, 1280);
+  EXPECT_EQ(info.rcMonitor.bottom, 800);
+
+  WNDCLASSEXW wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = &Painted::Proc;
+  wc.lpszClassName = L"ZuX11Painted";
+  RegisterClassExW(&wc);
+  HWND hwnd = CreateWindowExW(0, L"ZuX11Painted", L"Shown", WS_POPUP, 100, 100, 240, 160, nullptr, nullptr,
+                              nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  ShowWindow(hwnd, SW_SHOW);
+  auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
+  ASSERT_NE(window, nullptr);
+
+  testing::Probe probe(xvfb->name());
+  Display* d = probe.display();
+  auto attrs = [&] {
+    XWindowAttributes a{};
+    if (window->xid() != 0) XGetWindowAttributes(d, window->xid(), &a);
+    return a;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return attrs().map_state == IsViewable && Painted::paints > 0; }));
+  EXPECT_EQ(attrs().width, 240);
+  EXPECT_EQ(attrs().height, 160);
+  ASSERT_TRUE(PumpUntil([&] {
+    XImage* image = XGetImage(d, window->xid(), 0, 0, 240, 160, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    const bool ok = (XGetPixel(image, 5, 5) & 0xffffff) == 0xff8000 &&
+                    (XGetPixel(image, 100, 100) & 0xffffff) == (0x33u << 16 | 0x66u << 8 | 0xccu);
+    XDestroyImage(image);
+    return ok;
+  }));
+
+  // A click in the client area and typed text reach the window procedure.
+  Painted::seen.clear();
+  XTestFakeMotionEvent(d, -1, 150, 180, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(PumpUntil([] {
+    return Saw(WM_LBUTTONDOWN, [](const MSG& m) { return GET_X_LPARAM(m.lParam) == 50 && GET_Y_LPARAM(m.lParam) == 80; }) &&
+           Saw(WM_LBUTTONUP);
+  }));
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, 150);
+  EXPECT_EQ(cursor.y, 180);
+  for (KeySym sym : {XK_o, XK_k}) {
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), True, CurrentTime);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), False, CurrentTime);
+  }
+  XSync(d, False);
+  EXPECT_TRUE(PumpUntil([] {
+    return Saw(WM_CHAR, [](const MSG& m) { return m.wParam == 'o'; }) &&
+           Saw(WM_CHAR, [](const MSG& m) { return m.wParam == 'k'; });
+  }));
+
+  // Dragging the caption moves the layer's window too.
+  XTestFakeMotionEvent(d, -1, 120, 105, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XSync(d, False);
+  XTestFakeMotionEvent(d, -1, 170, 135, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(PumpUntil([&] {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r.left == 150 && r.top == 130 && r.right == 390;
+  }));
+
+  // Moves and hiding made by the program reach the display.
+  MoveWindow(hwnd, 300, 200, 200, 100, TRUE);
+  EXPECT_TRUE(PumpUntil([&] {
+    auto a = attrs();
+    return a.x == 300 && a.y == 200 && a.width == 200 && a.height == 100;
+  }));
+  ShowWindow(hwnd, SW_HIDE);
+  EXPECT_TRUE(PumpUntil([&] { return attrs().map_state != IsViewable; }));
+  const ::Window xid = window->xid();
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(PumpUntil([&] {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(d, xid, &a) == 0;
+  }));
+  StopDisplay();
+  EXPECT_EQ(DisplayBackend(), nullptr);
+  UnregisterClassW(L"ZuX11Painted", nullptr);
+}
+
+TEST(DisplayPresenter, WithoutADisplayNothingStarts) {
+  EXPECT_FALSE(StartDisplay(nullptr, ""));
+  EXPECT_EQ(DisplayBackend(), nullptr);
+  EXPECT_EQ(zu::win::GetPresenter(), nullptr);
+}
+
+}  // namespace
+}  // namespace zu::x11
