@@ -57,6 +57,28 @@ void Backend::DestroyWindow(WindowKey key) {
   window->Destroy();
 }
 
+void Backend::Restack(const std::vector<WindowKey>& topFirst) {
+  std::vector<std::shared_ptr<TopWindow>> windows;
+  for (WindowKey key : topFirst) {
+    if (auto w = Find(key)) windows.push_back(std::move(w));
+  }
+  if (windows.empty()) return;
+  Connection& c = *connection_;
+  c.Post([&c, windows] {
+    std::vector<::Window> ids;
+    for (const auto& w : windows) {
+      if (w->xid() != 0) ids.push_back(w->xid());
+    }
+    if (ids.empty()) return;
+    if (c.HasWindowManager()) {
+      XRaiseWindow(c.display(), ids.front());
+    } else {
+      XRaiseWindow(c.display(), ids.front());
+      XRestackWindows(c.display(), ids.data(), static_cast<int>(ids.size()));
+    }
+  });
+}
+
 std::shared_ptr<TopWindow> Backend::Find(WindowKey key) const {
   std::lock_guard lock(mutex_);
   auto it = windows_.find(key);

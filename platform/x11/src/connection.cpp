@@ -212,6 +212,8 @@ void Connection::Dispatch(XEvent& event) {
   const Time t = EventTime(event);
   if (t != CurrentTime) lastTime_ = t;
   if (event.xany.window == root_) {
+    // A window manager that starts or stops republishes its check window.
+    if (event.type == PropertyNotify && event.xproperty.atom == atom("_NET_SUPPORTING_WM_CHECK")) wmKnown_ = false;
     auto targets = rootTargets_;
     for (auto& target : targets) target->OnEvent(event);
     return;
@@ -243,6 +245,13 @@ void Connection::RemoveRootTarget(const std::shared_ptr<EventTarget>& target) {
 }
 
 bool Connection::HasWindowManager() {
+  if (wmKnown_) return hasWm_;
+  wmKnown_ = true;
+  hasWm_ = ProbeWindowManager();
+  return hasWm_;
+}
+
+bool Connection::ProbeWindowManager() {
   Atom check = atom("_NET_SUPPORTING_WM_CHECK");
   auto readWindow = [&](::Window from, ::Window* out) {
     Atom type;

@@ -206,10 +206,10 @@ class DisplayPresenter : public zu::win::IPresenter {
       if (changed) window->SetTopmost(topmost);
       SyncState(hwnd);
     }
-    // Only the new top needs raising; the rest keep their order.
-    if (!topFirst.empty() && !worker_.OnThread()) {
-      if (auto top = backend_->Find(KeyOf(topFirst.front()))) top->Raise();
-    }
+    if (worker_.OnThread()) return;
+    std::vector<WindowKey> keys;
+    for (HWND hwnd : topFirst) keys.push_back(KeyOf(hwnd));
+    backend_->Restack(keys);
   }
   void OnInvalidate(HWND hwnd, const RECT& r) override {
     if (previous_) previous_->OnInvalidate(hwnd, r);

@@ -741,6 +741,10 @@ void TopWindow::HandleButton(XButtonEvent& e) {
     }
     return;
   }
+  if (e.type == ButtonPress && !spec_.noActivate && !connection_.HasWindowManager()) {
+    // Nobody else gives a clicked window the keyboard.
+    XSetInputFocus(connection_.display(), xid_, RevertToParent, CurrentTime);
+  }
   if (e.type == ButtonPress && e.button == Button1 && !captured_) {
     const LRESULT hit = sink_.HitTest(spec_.key, e.x_root, e.y_root);
     if (hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)) {

@@ -342,5 +342,44 @@ TEST_F(DisplayTest, HotKeysAreGrabbedOnceAcrossClients) {
   EXPECT_TRUE(other->hotKeys().Register(1, 3, MOD_CONTROL | MOD_ALT, 'K'));
 }
 
+TEST_F(DisplayTest, StackingAndClickFocusFollowTheLayerWithoutAWindowManager) {
+  ZU_REQUIRE_XVFB(xvfb);
+  Open(xvfb->name());
+  std::vector<std::shared_ptr<TopWindow>> windows;
+  for (WindowKey key : {21, 22, 23}) {
+    WindowSpec spec;
+    spec.key = key;
+    spec.rect = {static_cast<int>(key - 20) * 20, 300, 200, 150};
+    windows.push_back(ShowWindow(spec));
+  }
+  Display* d = probe_->display();
+  // Bottom-to-top position of each window among the root's children.
+  auto order = [&] {
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<::Window> stack;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) stack.assign(children, children + count);
+    if (children != nullptr) XFree(children);
+    std::vector<::Window> ours;
+    for (::Window w : stack) {
+      for (const auto& mine : windows) {
+        if (mine->xid() == w) ours.push_back(w);
+      }
+    }
+    return ours;
+  };
+  backend_->Restack({22, 21, 23});
+  EXPECT_TRUE(probe_->Until([&] {
+    return order() == std::vector<::Window>{windows[2]->xid(), windows[0]->xid(), windows[1]->xid()};
+  }));
+  Click(30, 440);  // only the first window is there
+  EXPECT_TRUE(probe_->Until([&] {
+    ::Window focus;
+    int revert;
+    XGetInputFocus(d, &focus, &revert);
+    return focus == windows[0]->xid();
+  }));
+}
+
 }  // namespace
 }  // namespace zu::x11

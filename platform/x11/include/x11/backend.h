@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "x11/clipboard.h"
 #include "x11/connection.h"
@@ -26,6 +27,9 @@ class Backend {
   std::shared_ptr<TopWindow> CreateWindow(const WindowSpec& spec, WindowKey owner = 0);
   void DestroyWindow(WindowKey key);
   std::shared_ptr<TopWindow> Find(WindowKey key) const;
+  // The layer's stacking order, top first. Without a window manager the X
+  // windows are stacked the same way; with one, only the top is raised.
+  void Restack(const std::vector<WindowKey>& topFirst);
 
   Connection& connection() { return *connection_; }
   Clipboard& clipboard() { return *clipboard_; }

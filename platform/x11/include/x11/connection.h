@@ -69,6 +69,7 @@ class Connection {
   void Dispatch(XEvent& event);
   void Wake();
   void RunTasks();
+  bool ProbeWindowManager();
 
   Display* display_ = nullptr;
   std::string name_;
@@ -84,6 +85,8 @@ class Connection {
   std::unordered_map<std::string, Atom> atoms_;
   std::map<::Window, std::shared_ptr<EventTarget>> targets_;
   std::vector<std::shared_ptr<EventTarget>> rootTargets_;
+  bool wmKnown_ = false;
+  bool hasWm_ = false;
   bool argbChecked_ = false;
   Visual* argbVisual_ = nullptr;
   Colormap argbColormap_ = 0;
