@@ -1,0 +1,396 @@
+// The bridge against page servers on loopback: browsers and their events,
+// script calls both ways, load errors and the origin check.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "cef/test.h"
+#include "js_bridge.h"
+#include "webpane/webpane.h"
+#include "win/test.h"
+#include "win/window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the host's callbacks saw, with whether they ran on the engine thread.
+struct Recorder {
+  std::mutex mutex;
+  std::vector<std::string> events;
+  bool offEngineThread = false;
+
+  void Add(const std::string& e) {
+    std::lock_guard lock(mutex);
+    if (!CefCurrentlyOn(TID_UI)) offEngineThread = true;
+    events.push_back(e);
+  }
+  std::vector<std::string> Events() {
+    std::lock_guard lock(mutex);
+    return events;
+  }
+  void Clear() {
+    std::lock_guard lock(mutex);
+    events.clear();
+  }
+  bool Has(const std::string& e) {
+    auto all = Events();
+    return std::find(all.begin(), all.end(), e) != all.end();
+  }
+};
+
+Recorder gRec;
+
+std::string Hex(HWND h) { return std::to_string(reinterpret_cast<uintptr_t>(h)); }
+std::string Utf8(const std::wstring& w) { return CefString(w).ToString(); }
+
+// Runs the host thread's messages while waiting for the engine.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    zu::win::test::RunUntilIdle();
+    if (done()) return true;
+    std::this_thread::sleep_for(1ms);
+  }
+  return done();
+}
+
+int ClosedPort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+struct PageServer {
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  void Start() {
+    server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html><head><title>T</title></head><body><p>Hello page</p></body></html>", "text/html");
+    });
+    server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("<html><body>gone</body></html>", "text/html");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+  }
+  void Stop() {
+    server.stop();
+    if (thread.joinable()) thread.join();
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+};
+
+PageServer gOwn;      // an allowed origin
+PageServer gForeign;  // any other page
+std::filesystem::path gDataFolder;
+
+class Environment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    gOwn.Start();
+    gForeign.Start();
+    gDataFolder = std::filesystem::temp_directory_path() / ("webpane_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(gDataFolder);
+    std::ofstream(gDataFolder / "webpane.ini") << "[Bridge]\nAllowedOrigins=" << gOwn.Url("") << "\n";
+    ASSERT_EQ(Webpane::Initialize(gDataFolder.wstring(), false), 0);
+
+    Webpane::RegCallBkFunForBrowserId([](HWND parent, int id) {
+      gRec.Add("browser " + Hex(parent) + " " + std::to_string(id));
+    });
+    Webpane::RegCallBkFunForJsCallCppBk([](HWND parent, const std::wstring& name, const std::wstring& params,
+                                           std::wstring&) {
+      gRec.Add("jsCallCpp " + Hex(parent) + " " + Utf8(name) + " " + Utf8(params));
+    });
+    Webpane::RegCallBkFunForCppCallJsBk([](HWND parent, const std::wstring& name, const std::wstring& result) {
+      gRec.Add("cppCallJs " + Hex(parent) + " " + Utf8(name) + " " + Utf8(result));
+    });
+    Webpane::RegCallBkFunForErrorInfo([](HWND parent, Webpane::ENCEFErrorType type, const std::wstring& text) {
+      gRec.Add("error " + Hex(parent) + " " + std::to_string(type) + " " + Utf8(text));
+    });
+  }
+  void TearDown() override {
+    Webpane::CloseAllBrowsers(true);
+    WaitUntil([] { return zu::cef::test::BrowserIds().empty(); });
+    Webpane::UnInitialize();
+    gOwn.Stop();
+    gForeign.Stop();
+    std::filesystem::remove_all(gDataFolder);
+  }
+};
+
+const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+LRESULT HostProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+// One host window with one browser in it, opened at the given address.
+class BrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSEXW wc{};
+    wc.lpfnWndProc = &HostProc;
+    wc.lpszClassName = L"WebpaneTestHost";
+    RegisterClassExW(&wc);
+    parent_ = CreateWindowExW(0, L"WebpaneTestHost", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
+                              nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent_, nullptr);
+    gRec.Clear();
+  }
+  void TearDown() override {
+    if (id_ > 0) {
+      Webpane::CloseBrowserByID(id_, true);
+      WaitUntil([this] { return !Contains(zu::cef::test::BrowserIds(), id_); });
+    }
+    DestroyWindow(parent_);
+  }
+  static bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+  // Opens the address and waits for the browser id and the first load to end.
+  void Open(const std::string& url, bool devTools = false) {
+    ASSERT_TRUE(Webpane::LoadCef(parent_, CefString(url).ToWString(), RECT{10, 20, 310, 220}, devTools));
+    ASSERT_TRUE(WaitUntil([&] { return BrowserIdOf(parent_) > 0; }));
+    id_ = BrowserIdOf(parent_);
+    Webpane::SetOnLoadStartCallBK([](const std::string& url) { gRec.Add("loadStart " + url); });
+    Webpane::SetOnLoadEndCallBK([](int code, const std::string& url, const std::string& text) {
+      gRec.Add("loadEnd " + std::to_string(code) + " " + url + " " + text);
+    });
+    Webpane::SetOnBeforeBrowserCallBK([](const std::wstring& url) { gRec.Add("popup " + Utf8(url)); });
+    ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
+  }
+  static int BrowserIdOf(HWND parent) {
+    const std::string prefix = "browser " + Hex(parent) + " ";
+    for (const auto& e : gRec.Events())
+      if (e.rfind(prefix, 0) == 0) return std::stoi(e.substr(prefix.size()));
+    return 0;
+  }
+  bool WaitFor(const std::string& event) {
+    if (WaitUntil([&] { return gRec.Has(event); })) return true;
+    for (const auto& e : gRec.Events()) ADD_FAILURE() << "seen: " << e;
+    return false;
+  }
+
+  // Runs page code in the browser's main frame.
+  void InPage(const std::function<void(CefRefPtr<CefV8Value> instance)>& fn) {
+    ASSERT_TRUE(zu::cef::test::RunInFrame(id_, [&](CefRefPtr<CefV8Context> context) {
+      fn(context->GetGlobal()->GetValue("CefWebInstance"));
+    }));
+  }
+
+  HWND parent_ = nullptr;
+  int id_ = 0;
+};
+
+// A page function whose body is C++.
+class PageFunction : public CefV8Handler {
+ public:
+  using Body = std::function<CefRefPtr<CefV8Value>(const CefV8ValueList&)>;
+  explicit PageFunction(Body body) : body_(std::move(body)) {}
+  static CefRefPtr<CefV8Value> Make(Body body) {
+    return CefV8Value::CreateFunction("f", std::make_shared<PageFunction>(std::move(body)));
+  }
+  bool Execute(const CefString&, CefRefPtr<CefV8Value>, const CefV8ValueList& args, CefRefPtr<CefV8Value>& retval,
+               CefString&) override {
+    retval = body_(args);
+    return true;
+  }
+
+ private:
+  Body body_;
+};
+
+// Records (error, JSON of the value) of a host reply.
+CefRefPtr<CefV8Value> ReplyRecorder() {
+  return PageFunction::Make([](const CefV8ValueList& args) {
+    auto json = CefV8Context::GetCurrentContext()->GetGlobal()->GetValue("JSON")->GetValue("stringify");
+    auto text = json->ExecuteFunction(nullptr, {args[1]});
+    gRec.Add(std::string("reply ") + (args[0]->GetBoolValue() ? "error " : "ok ") +
+             (text && text->IsString() ? text->GetStringValue().ToString() : "undefined"));
+    return CefV8Value::CreateUndefined();
+  });
+}
+
+TEST_F(BrowserTest, BrowserLivesMovesShowsAndClosesWithEventsInOrder) {
+  const std::string url = gOwn.Url("/page");
+  Open(url);
+  HWND window = zu::cef::test::BrowserWindow(id_);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetParent(window), parent_);
+
+  // Load events were set after the first load; a reload shows them in order.
+  gRec.Clear();
+  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(url).ToWString()));
+  ASSERT_TRUE(WaitFor("loadEnd 200 " + url + " OnLoadEnd"));
+  EXPECT_EQ(gRec.Events(), (std::vector<std::string>{"loadStart " + url, "loadEnd 200 " + url + " OnLoadEnd"}));
+
+  Webpane::MoveBrowserWindow(id_, RECT{5, 6, 105, 56});
+  RECT client{}, outer{}, host{};
+  GetClientRect(window, &client);
+  GetWindowRect(window, &outer);
+  GetWindowRect(parent_, &host);
+  POINT origin{0, 0};
+  ClientToScreen(parent_, &origin);
+  EXPECT_EQ(client.right - client.left, 100);
+  EXPECT_EQ(client.bottom - client.top, 50);
+  EXPECT_EQ(outer.left - origin.x, 5);
+  EXPECT_EQ(outer.top - origin.y, 6);
+
+  EXPECT_TRUE(Webpane::ShowBrowserWindow(id_, false));
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_TRUE(Webpane::ShowBrowserWindow(id_, true));
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_FALSE(Webpane::ShowBrowserWindow(id_ + 1000, true));
+
+  // The page's text reaches the host with the address and the id.
+  std::atomic<bool> gotText = false;
+  Webpane::GetText(id_, [&](const std::wstring& u, const std::wstring& text, int id) {
+    gRec.Add("text " + Utf8(u) + " " + Utf8(text) + " " + std::to_string(id));
+    gotText = true;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return gotText.load(); }));
+  EXPECT_TRUE(gRec.Has("text " + url + " Hello page " + std::to_string(id_)));
+
+  // An HTTP error still ends the load, with its status.
+  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(gOwn.Url("/missing")).ToWString()));
+  EXPECT_TRUE(WaitFor("loadEnd 404 " + gOwn.Url("/missing") + " OnLoadEnd"));
+
+  // Pop-ups never open: web addresses go to the host, others nowhere.
+  zu::cef::test::OpenPopup(id_, "https://help.example.org/a", WOD_NEW_POPUP);
+  zu::cef::test::OpenPopup(id_, "file:///etc/passwd", WOD_NEW_WINDOW);
+  EXPECT_TRUE(gRec.Has("popup https://help.example.org/a"));
+  EXPECT_FALSE(gRec.Has("popup file:///etc/passwd"));
+  EXPECT_EQ(zu::cef::test::BrowserIds().size(), 1u);
+
+  // The first LoadCef chose no DevTools entry: the menu is empty.
+  auto menu = zu::cef::test::ShowContextMenu(id_);
+  ASSERT_TRUE(menu.has_value());
+  EXPECT_TRUE(menu->empty());
+
+  const int quits = zu::cef::test::QuitMessageLoopRequests();
+  Webpane::CloseBrowserByID(id_, true);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(window); }));
+  EXPECT_TRUE(WaitUntil([&] { return zu::cef::test::QuitMessageLoopRequests() == quits + 1; }));
+  EXPECT_FALSE(Webpane::ShowBrowserWindow(id_, true));
+  EXPECT_FALSE(gRec.offEngineThread);
+  id_ = 0;
+}
+
+TEST_F(BrowserTest, PageCallsRegisteredHostFunction) {
+  Open(gOwn.Url("/page"));
+  ASSERT_TRUE(Webpane::RegisterCppFunc(id_, L"getUser"));
+  EXPECT_FALSE(Webpane::RegisterCppFunc(id_, L"getUser"));
+  EXPECT_FALSE(Webpane::RegisterCppFunc(-1, L"other"));
+
+  InPage([](CefRefPtr<CefV8Value> instance) {
+    auto params = CefV8Value::CreateObject();
+    params->SetValue("a", CefV8Value::CreateInt(1));
+    auto call = instance->GetValue("call");
+    call->ExecuteFunction(instance, {CefV8Value::CreateString("getUser"), params, ReplyRecorder()});
+    EXPECT_FALSE(call->HasException());
+    call->ExecuteFunction(instance, {CefV8Value::CreateString("getUser"), ReplyRecorder()});
+  });
+  EXPECT_TRUE(WaitFor("reply ok undefined"));
+  EXPECT_TRUE(gRec.Has("jsCallCpp " + Hex(parent_) + " getUser {\"a\":1}"));
+  EXPECT_TRUE(gRec.Has("jsCallCpp " + Hex(parent_) + " getUser {}"));
+
+  // Script-level misuse throws in the page and sends nothing.
+  InPage([](CefRefPtr<CefV8Value> instance) {
+    auto call = instance->GetValue("call");
+    auto params = CefV8Value::CreateObject();
+    const std::vector<CefV8ValueList> bad = {
+        {CefV8Value::CreateString("getUser")},          // no parameters
+        {CefV8Value::CreateString("getUser"), params},  // no callback
+    };
+    for (const auto& args : bad) {
+      EXPECT_EQ(call->ExecuteFunction(instance, args), nullptr);
+      ASSERT_TRUE(call->HasException());
+      EXPECT_EQ(call->GetException()->GetMessage().ToString(), "Invalid arguments.");
+    }
+  });
+}
+
+TEST_F(BrowserTest, UnregisteredFunctionsGiveTheirErrorsOnBothSides) {
+  Open(gOwn.Url("/page"));
+  InPage([](CefRefPtr<CefV8Value> instance) {
+    instance->GetValue("call")->ExecuteFunction(
+        instance, {CefV8Value::CreateString("neverRegistered"), CefV8Value::CreateObject(), ReplyRecorder()});
+  });
+  EXPECT_TRUE(WaitFor(std::string("reply error ") + Webpane::kCppNotRegistered));
+  EXPECT_TRUE(WaitFor("error " + Hex(parent_) + " 2 " + Webpane::kCppNotRegistered));
+
+  ASSERT_TRUE(Webpane::CallJSFunction(id_, L"notOnPage", L"{}"));
+  EXPECT_TRUE(WaitFor("error " + Hex(parent_) + " 1 " + Webpane::kJsNotRegistered));
+}
+
+TEST_F(BrowserTest, HostCallsPageFunction) {
+  Open(gOwn.Url("/page"));
+  InPage([](CefRefPtr<CefV8Value> instance) {
+    auto reg = instance->GetValue("register");
+    auto echo = PageFunction::Make([](const CefV8ValueList& args) {
+      auto result = CefV8Value::CreateObject();
+      result->SetValue("ok", CefV8Value::CreateBool(true));
+      result->SetValue("echo", args[0]->GetValue("x"));
+      return result;
+    });
+    auto number = PageFunction::Make([](const CefV8ValueList&) { return CefV8Value::CreateInt(7); });
+    reg->ExecuteFunction(instance, {CefV8Value::CreateString("echo"), echo});
+    EXPECT_FALSE(reg->HasException());
+    reg->ExecuteFunction(instance, {CefV8Value::CreateString("number"), number});
+    // The first registration of a name stays.
+    reg->ExecuteFunction(instance, {CefV8Value::CreateString("echo"), number});
+    ASSERT_TRUE(reg->HasException());
+    EXPECT_EQ(reg->GetException()->GetMessage().ToString(), "Failed to register function.");
+  });
+  ASSERT_TRUE(Webpane::CallJSFunction(id_, L"number", L"{}"));
+  ASSERT_TRUE(Webpane::CallJSFunction(id_, L"echo", L"{\"x\":\"中\"}"));
+  EXPECT_TRUE(WaitFor("cppCallJs " + Hex(parent_) + " echo {\"ok\":true,\"echo\":\"中\"}"));
+  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
+  for (const auto& e : gRec.Events()) EXPECT_EQ(e.find("number"), std::string::npos) << e;
+  EXPECT_FALSE(Webpane::CallJSFunction(-1, L"echo", L"{}"));
+}
+
+TEST_F(BrowserTest, ForeignOriginCannotCallHostFunctions) {
+  Open(gForeign.Url("/page"));
+  ASSERT_TRUE(Webpane::RegisterCppFunc(id_, L"payOrder"));
+  InPage([](CefRefPtr<CefV8Value> instance) {
+    instance->GetValue("call")->ExecuteFunction(
+        instance, {CefV8Value::CreateString("payOrder"), CefV8Value::CreateObject(), ReplyRecorder()});
+  });
+  EXPECT_TRUE(WaitFor(std::string("reply error ") + Webpane::kCppNotRegistered));
+  EXPECT_TRUE(WaitFor("error " + Hex(parent_) + " 2 " + Webpane::kCppNotRegistered));
+  for (const auto& e : gRec.Events()) EXPECT_EQ(e.rfind("jsCallCpp", 0), std::string::npos) << e;
+}
+
+TEST_F(BrowserTest, LoadErrorShowsEscapedErrorPage) {
+  Open(gOwn.Url("/page"));
+  const std::string failed =
+      "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x?q=<script>alert(1)</script>";
+  gRec.Clear();
+  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(failed).ToWString()));
+  ASSERT_TRUE(WaitFor("loadEnd -102 " + failed + " load error,ERR_CONNECTION_REFUSED"));
+  ASSERT_TRUE(WaitUntil([&] { return zu::cef::test::MainFrameUrl(id_).rfind("data:text/html;base64,", 0) == 0; }));
+  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
+  const std::string source = zu::cef::test::MainFrameSource(id_);
+  EXPECT_NE(source.find("q=&lt;script&gt;alert(1)&lt;/script&gt; with error ERR_CONNECTION_REFUSED (-102)."),
+            std::string::npos)
+      << source;
+  EXPECT_EQ(source.find("<script>"), std::string::npos);
+  // The error page is no allowed origin: it cannot reach host functions.
+  EXPECT_EQ(Webpane::CallJSFunction(id_, L"x", L"{}"), true);
+}
+
+}  // namespace
