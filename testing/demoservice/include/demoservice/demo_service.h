@@ -1,0 +1,128 @@
+// The demo service: the gateway, the JSON sender's endpoint form, the pad endpoints and the telemetry
+// endpoints on loopback, over HTTP and HTTPS. Tests start one in-process on free ports:
+//
+//   zu::demo::DemoService svc;          // or DemoService(options)
+//   svc.Start();
+//   auto user = svc.Model().AddUser("a@b.c", "pw");
+//   auto session = svc.Model().OpenSession(user);
+//   ... point the client at svc.HttpsBaseUrl(), trust svc.CertificateFile() ...
+//   svc.SetFault("/api/v1/device/pad/get-groups", zu::demo::Fault::Drop());
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demoservice/fault.h"
+#include "demoservice/model.h"
+
+namespace zu::demo {
+
+// Result codes of the service's own envelope.
+inline constexpr int kCodeOk = 0;
+inline constexpr int kCodeSessionInvalid = 1100001;
+inline constexpr int kCodeBadSignature = 1100010;
+inline constexpr int kCodeUndecryptable = 1100011;
+inline constexpr int kCodeBadParameter = 1100012;
+inline constexpr int kCodeKeyExpired = 1100013;
+inline constexpr int kCodeClockSkew = 1100014;
+
+// Paths of the endpoints the service answers.
+inline constexpr const char* kPathAuthKey = "/qtx/oauth/get/authEncryptKey";       // type 1
+inline constexpr const char* kPathUserInfo = "/api/v1/auth/user/get-info";         // types 8, 234
+inline constexpr const char* kPathPadList = "/api/v1/device/pad/detail-info-list"; // types 10, 255
+inline constexpr const char* kPathGroups = "/api/v1/device/pad/get-groups";        // type 12
+inline constexpr const char* kPathConfig = "/api/v1/auth/sys/getConfig";           // type 220
+inline constexpr const char* kPathConfigValue = "/qtx/config/get/configValue";     // type 40
+inline constexpr const char* kPathConnectInfo = "/api/v1/device/pad/connect-info"; // type 225
+inline constexpr const char* kPathSaveKeyMapping = "/qtx/pad/post/saveKeyMapping"; // type 188 (JSON sender)
+inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
+inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
+
+struct DemoOptions {
+  std::string host = "127.0.0.1";
+  int httpPort = 0;   // 0: a free port
+  int httpsPort = 0;  // 0: a free port; -1: no HTTPS
+  // Folder for the certificate and key files; empty: a new private temporary folder, removed at Stop.
+  std::string workDir;
+  // Built-in values of the client, as settings with their defaults.
+  std::string aesIv = "5738201946385017";
+  std::string reportKey = "8264019375102846";
+  std::string clientSalt = "zu-demo-cli-salt";
+  // RSA key bodies (one-line Base64 DER, no marker lines). Empty: a pair is generated at Start.
+  // The service pair: the client wraps its session key with the public half ("publicKey" of type 1).
+  std::string servicePrivateKey;
+  std::string servicePublicKey;
+  // The reply pair: the service wraps reply keys with the public half; the private half is "privateKey" of type 1.
+  std::string replyPrivateKey;
+  std::string replyPublicKey;
+  int rsaBits = 1024;
+  // Encrypt gateway replies to clients that fetched the key (type 1).
+  bool encryptReplies = true;
+  // Answer 1100014 when the request's "time" is further than this from the service clock; 0: never.
+  int64_t maxClockSkewMs = 0;
+  int threads = 16;
+};
+
+// One request as the service saw it.
+struct RecordedRequest {
+  std::string method;
+  std::string path;
+  std::map<std::string, std::string> query;   // decoded query (the decrypted one for the JSON sender)
+  std::map<std::string, std::string> params;  // body parameters (gateway POST) or the query (GET)
+  std::string body;                           // as it arrived
+  std::string jsonBody;                       // JSON sender: the decrypted body
+  std::string sessionId;
+  bool signatureOk = false;
+  bool encryptedReply = false;
+  int code = 0;        // code of the envelope sent back (-1 when no envelope was sent)
+  int httpStatus = 0;  // 0 when the connection was dropped
+};
+
+class DemoService {
+ public:
+  DemoService();
+  explicit DemoService(DemoOptions options);
+  ~DemoService();
+  DemoService(const DemoService&) = delete;
+  DemoService& operator=(const DemoService&) = delete;
+
+  // Binds both ports and starts serving; false when a port cannot be bound or keys cannot be made.
+  bool Start();
+  void Stop();
+  bool Running() const;
+
+  int HttpPort() const;
+  int HttpsPort() const;
+  std::string HttpBaseUrl() const;   // "http://127.0.0.1:<port>"
+  std::string HttpsBaseUrl() const;  // "https://127.0.0.1:<port>"
+  std::string CertificateFile() const;  // PEM of the self-signed certificate; trust it in clients
+
+  demo::Model& Model();
+  const DemoOptions& Options() const;
+
+  // Key material handed out by type 1 (one-line Base64 DER bodies) and the service key as PEM.
+  std::string PrivateKeyForClients() const;  // "privateKey"
+  std::string PublicKeyForClients() const;   // "publicKey"
+  std::string ServicePublicKeyPem() const;
+  int KeyGeneration() const;
+  // The next gateway call other than type 1 answers 1100013, and the keys are renewed.
+  void ExpireKeyOnNextCall();
+
+  void SetFault(const std::string& path, const Fault& fault);
+  void ClearFault(const std::string& path);
+  void ClearFaults();
+
+  std::vector<RecordedRequest> Requests() const;
+  std::vector<RecordedRequest> Requests(const std::string& path) const;
+  void ClearRequests();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zu::demo

@@ -1,0 +1,130 @@
+// In-memory data of the demo service: users, sessions, groups, pads, configuration values and what the
+// telemetry endpoints received. Every operation is thread-safe; results are copies.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zu::demo {
+
+struct User {
+  int64_t userId = 0;
+  std::string account;       // what the user types to sign in (e-mail or phone)
+  std::string passwordSalt;  // the password itself is never kept
+  std::string passwordHash;  // hex SHA-256 of salt + password
+  std::string userName;
+  std::string email;
+  std::string mobileRegion;
+  std::string mobile;
+  std::string imageUrl;
+  std::string externalId;
+};
+
+struct Session {
+  std::string sessionId;
+  std::string secret;  // request secret the client signs with
+  int64_t userId = 0;
+};
+
+struct Group {
+  int64_t groupId = 0;  // 0 is the user's default group
+  int64_t userId = 0;
+  std::string groupName;
+};
+
+struct Pad {
+  int64_t padId = 0;
+  int64_t userId = 0;
+  int64_t groupId = 0;
+  std::string padCode;
+  std::string padName;
+  std::string padGrade = "1";
+  std::string padType = "android";
+  std::string idcCode = "DEMO1";
+  std::string uploadServer;
+  std::string romVersion = "android12";
+  int64_t expireTime = 0;  // ms since 1970
+  int faultStatus = 0;
+  int maintStatus = 0;
+  int taskStatus = 0;
+  int authStatus = 0;
+  std::string authUser;
+  int64_t authExpireTime = 0;
+  std::string authGrantControl;
+  // Where the pad's streaming node answers (the pad simulator in tests).
+  std::string nodeIp = "127.0.0.1";
+  int nodePort = 0;
+};
+
+struct MetricPush {
+  std::string body;  // the JSON document as it arrived
+};
+
+struct CrashUpload {
+  std::string fact;
+  std::string body;       // Base64 as it arrived
+  std::string eventText;  // body decrypted with the report key; empty when it does not decrypt
+  std::string fileName;
+  std::string fileContent;
+};
+
+class Model {
+ public:
+  Model();
+
+  // Users and sessions.
+  int64_t AddUser(const std::string& account, const std::string& password, const std::string& userName = "");
+  std::optional<User> FindUser(int64_t userId) const;
+  std::optional<User> FindUserByAccount(const std::string& account) const;
+  bool CheckPassword(const std::string& account, const std::string& password) const;
+  // Opens a session for the user; an empty secret gets a random one.
+  Session OpenSession(int64_t userId, const std::string& secret = "");
+  void CloseSession(const std::string& sessionId);
+  std::optional<Session> FindSession(const std::string& sessionId) const;
+
+  // Groups and pads. AddUser creates the user's default group 0.
+  int64_t AddGroup(int64_t userId, const std::string& name);
+  bool RenameGroup(int64_t userId, int64_t groupId, const std::string& name);
+  std::vector<Group> Groups(int64_t userId) const;
+  int64_t AddPad(Pad pad);  // padId and padCode are made when empty
+  // Adds `count` pads named prefix-0001... to a group; returns their ids.
+  std::vector<int64_t> AddPads(int64_t userId, int64_t groupId, int count, const std::string& namePrefix = "Pad");
+  std::optional<Pad> FindPad(int64_t padId) const;
+  bool UpdatePad(const Pad& pad);
+  // Pads of a user in ascending id order; groupId < 0 means all groups.
+  std::vector<Pad> Pads(int64_t userId, int64_t groupId = -1) const;
+
+  // Configuration values answered by types 220 and 40.
+  void SetConfig(const std::string& key, const std::string& value);
+  void RemoveConfig(const std::string& key);
+  std::map<std::string, std::string> Config() const;
+
+  // Telemetry received.
+  void RecordMetric(MetricPush push);
+  void RecordCrash(CrashUpload upload);
+  std::vector<MetricPush> Metrics() const;
+  std::vector<CrashUpload> CrashUploads() const;
+  void ClearTelemetry();
+
+  // A demo account with a few dozen pads in groups. Returns the user id.
+  int64_t SeedDemo(const std::string& account, const std::string& password);
+
+ private:
+  mutable std::mutex mutex_;
+  int64_t nextUserId_ = 10001;
+  int64_t nextGroupId_ = 101;
+  int64_t nextPadId_ = 500001;
+  std::map<int64_t, User> users_;
+  std::map<std::string, Session> sessions_;
+  std::vector<Group> groups_;
+  std::map<int64_t, Pad> pads_;
+  std::map<std::string, std::string> config_;
+  std::vector<MetricPush> metrics_;
+  std::vector<CrashUpload> crashes_;
+};
+
+}  // namespace zu::demo

@@ -1,0 +1,214 @@
+// Endpoints of the gateway: user, pads, groups, connection information, configuration values, key mapping.
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "crypto.h"
+#include "state.h"
+
+namespace zu::demo {
+namespace {
+
+std::string Param(const CallContext& ctx, const std::string& key) {
+  auto it = ctx.params.find(key);
+  return it == ctx.params.end() ? std::string() : it->second;
+}
+
+// A whole decimal number, or nullopt.
+std::optional<long long> Number(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0') return std::nullopt;
+  return value;
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  std::stringstream stream(text);
+  std::string piece;
+  while (std::getline(stream, piece, sep))
+    if (!piece.empty()) out.push_back(piece);
+  return out;
+}
+
+Json::Value PadJson(const Pad& pad) {
+  Json::Value v(Json::objectValue);
+  v["groupId"] = Json::Int64(pad.groupId);
+  v["padCode"] = pad.padCode;
+  v["padId"] = Json::Int64(pad.padId);
+  v["expireTime"] = Json::Int64(pad.expireTime);
+  v["faultStatus"] = pad.faultStatus;
+  v["maintStatus"] = pad.maintStatus;
+  v["padGrade"] = pad.padGrade;
+  v["padName"] = pad.padName;
+  v["padType"] = pad.padType;
+  v["idcCode"] = pad.idcCode;
+  v["uploadServer"] = pad.uploadServer;
+  v["taskStatus"] = pad.taskStatus;
+  v["authStatus"] = pad.authStatus;
+  v["authUser"] = pad.authUser;
+  v["authExpireTime"] = Json::Int64(pad.authExpireTime);
+  v["authGrantControl"] = pad.authGrantControl;
+  v["romVersion"] = pad.romVersion;
+  return v;
+}
+
+EndpointReply UserInfo(ServiceState& state, const CallContext& ctx) {
+  auto user = state.model.FindUser(ctx.session->userId);
+  if (!user) return Fail(kCodeSessionInvalid, "session invalid");
+  EndpointReply reply;
+  Json::Value& d = reply.data = Json::Value(Json::objectValue);
+  d["userId"] = Json::Int64(user->userId);
+  d["externalId"] = user->externalId;
+  d["session"] = ctx.session->sessionId;
+  d["isRegister"] = "0";
+  d["imageUrl"] = user->imageUrl;
+  d["userName"] = user->userName;
+  d["email"] = user->email;
+  d["mobileRegion"] = user->mobileRegion;
+  d["mobile"] = user->mobile;
+  return reply;
+}
+
+// Paged pad list: "groupId" (absent: every group), "page" from 1, "rows", and the search filters
+// "padNameOrCode" (part of the name or code) and "padCodes" (comma-separated codes).
+EndpointReply PadList(ServiceState& state, const CallContext& ctx) {
+  const std::string groupText = Param(ctx, "groupId");
+  const auto group = groupText.empty() ? std::optional<long long>(-1) : Number(groupText);
+  const auto page = Param(ctx, "page").empty() ? std::optional<long long>(1) : Number(Param(ctx, "page"));
+  const auto rows = Param(ctx, "rows").empty() ? std::optional<long long>(20) : Number(Param(ctx, "rows"));
+  if (!group || !page || !rows || *page < 1 || *rows < 1 || *rows > 10000)
+    return Fail(kCodeBadParameter, "bad groupId, page or rows");
+
+  std::vector<Pad> pads = state.model.Pads(ctx.session->userId, *group);
+  const std::string search = Param(ctx, "padNameOrCode");
+  const auto codes = Split(Param(ctx, "padCodes"), ',');
+  if (!search.empty() || !codes.empty()) {
+    std::erase_if(pads, [&](const Pad& pad) {
+      if (!search.empty() && pad.padName.find(search) == std::string::npos &&
+          pad.padCode.find(search) == std::string::npos)
+        return true;
+      return !codes.empty() && std::find(codes.begin(), codes.end(), pad.padCode) == codes.end();
+    });
+  }
+  const long long total = static_cast<long long>(pads.size());
+  EndpointReply reply;
+  Json::Value& d = reply.data = Json::Value(Json::objectValue);
+  Json::Value list(Json::arrayValue);
+  for (long long i = (*page - 1) * *rows; i < std::min(total, *page * *rows); ++i)
+    list.append(PadJson(pads[static_cast<size_t>(i)]));
+  d["pageData"] = list;
+  d["page"] = static_cast<Json::Int64>(*page);
+  d["rows"] = static_cast<Json::Int64>(*rows);
+  d["total"] = static_cast<Json::Int64>(total);
+  d["totalPage"] = static_cast<Json::Int64>((total + *rows - 1) / *rows);
+  return reply;
+}
+
+EndpointReply GroupList(ServiceState& state, const CallContext& ctx) {
+  const auto pads = state.model.Pads(ctx.session->userId);
+  EndpointReply reply;
+  reply.data = Json::Value(Json::arrayValue);
+  for (const auto& group : state.model.Groups(ctx.session->userId)) {
+    Json::Value g(Json::objectValue);
+    g["groupId"] = Json::Int64(group.groupId);
+    g["groupName"] = group.groupName;
+    g["padCount"] = static_cast<int>(
+        std::count_if(pads.begin(), pads.end(), [&](const Pad& p) { return p.groupId == group.groupId; }));
+    reply.data.append(g);
+  }
+  return reply;
+}
+
+Json::Value ConnectNode(const Pad& pad) {
+  Json::Value node(Json::objectValue);
+  node["padId"] = Json::Int64(pad.padId);
+  node["padCode"] = pad.padCode;
+  node["priority"] = "1";
+  node["errorCode"] = 0;
+  node["errorMsg"] = "";
+  Json::Value token(Json::objectValue);
+  token["sessionId"] = crypto::RandomHex(16);
+  Json::Value control(Json::objectValue);
+  control["controlIp"] = pad.nodeIp;
+  control["controlPort"] = pad.nodePort;
+  Json::Value controls(Json::objectValue);
+  controls["controlInfoList"].append(control);
+  token["controlList"].append(controls);
+  Json::Value remote(Json::objectValue);
+  for (const char* kind : {"Tcp", "Ws", "Udp"}) {
+    remote[std::string("remote") + kind + "Ip"] = pad.nodeIp;
+    remote[std::string("remote") + kind + "Port"] = pad.nodePort;
+  }
+  token["remoteList"].append(remote);
+  Json::Value screen(Json::objectValue);
+  screen["screenIp"] = pad.nodeIp;
+  screen["screenPort"] = pad.nodePort;
+  screen["fps"] = "30";
+  screen["gop"] = "60";
+  screen["bitrate"] = "2048";
+  screen["resolution"] = "720x1280";
+  Json::Value screens(Json::objectValue);
+  screens["screenInfoList"].append(screen);
+  token["screenList"].append(screens);
+  node["connectToken"] = token;
+  return node;
+}
+
+// "padIds": comma-separated pad ids; one node per id, an error element for ids the user has no pad of.
+EndpointReply ConnectInfo(ServiceState& state, const CallContext& ctx) {
+  const auto ids = Split(Param(ctx, "padIds"), ',');
+  if (ids.empty()) return Fail(kCodeBadParameter, "padIds is empty");
+  EndpointReply reply;
+  reply.data = Json::Value(Json::arrayValue);
+  for (const auto& text : ids) {
+    const auto id = Number(text);
+    auto pad = id ? state.model.FindPad(*id) : std::nullopt;
+    if (pad && pad->userId == ctx.session->userId) {
+      reply.data.append(ConnectNode(*pad));
+    } else {
+      Json::Value node(Json::objectValue);
+      node["padId"] = text;
+      node["padCode"] = "";
+      node["errorCode"] = 1;
+      node["errorMsg"] = "pad not found";
+      reply.data.append(node);
+    }
+  }
+  return reply;
+}
+
+EndpointReply ConfigValue(ServiceState& state, const CallContext& ctx) {
+  const std::string code = Param(ctx, "configCode");
+  const auto config = state.model.Config();
+  auto it = config.find(code);
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  reply.data["configCode"] = code;
+  reply.data["configValue"] = it == config.end() ? "" : it->second;
+  return reply;
+}
+
+EndpointReply SaveKeyMapping(ServiceState&, const CallContext&) {
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  reply.data["success"] = true;
+  return reply;
+}
+
+}  // namespace
+
+const std::map<std::string, Endpoint>& Endpoints() {
+  static const std::map<std::string, Endpoint> table = {
+      {kPathUserInfo, {UserInfo, true, true}},
+      {kPathPadList, {PadList, true, true}},
+      {kPathGroups, {GroupList, true, true}},
+      {kPathConnectInfo, {ConnectInfo, true, true}},
+      {kPathConfigValue, {ConfigValue, false, true}},
+      {kPathSaveKeyMapping, {SaveKeyMapping, true, true}},
+  };
+  return table;
+}
+
+}  // namespace zu::demo

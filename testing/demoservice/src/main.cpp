@@ -1,0 +1,89 @@
+// zu-demo-service: runs the demo service until interrupted.
+//   --port N         HTTP port (default: a free port)
+//   --https-port N   HTTPS port (default: a free port)
+//   --host ADDR      address to listen on (default 127.0.0.1)
+//   --work-dir DIR   where the certificate is written (default: a temporary folder)
+//   --seed demo      create the demo account with a few dozen pads in groups
+//   --account A --password P   the demo account's sign-in (with --seed demo)
+//   --plain-replies  never encrypt replies
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "demoservice/demo_service.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: zu-demo-service [--port N] [--https-port N] [--host ADDR] [--work-dir DIR]\n"
+               "                       [--seed demo [--account A] [--password P]] [--plain-replies]\n");
+  return 2;
+}
+
+bool ParsePort(const char* text, int& port) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 0 || value > 65535) return false;
+  port = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zu::demo::DemoOptions options;
+  std::string seed, account = "demo@corvane.test", password = "demo-pass-2026";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--port" && hasValue) {
+      if (!ParsePort(argv[++i], options.httpPort)) return Usage();
+    } else if (arg == "--https-port" && hasValue) {
+      if (!ParsePort(argv[++i], options.httpsPort)) return Usage();
+    } else if (arg == "--host" && hasValue) {
+      options.host = argv[++i];
+    } else if (arg == "--work-dir" && hasValue) {
+      options.workDir = argv[++i];
+    } else if (arg == "--seed" && hasValue) {
+      seed = argv[++i];
+      if (seed != "demo") return Usage();
+    } else if (arg == "--account" && hasValue) {
+      account = argv[++i];
+    } else if (arg == "--password" && hasValue) {
+      password = argv[++i];
+    } else if (arg == "--plain-replies") {
+      options.encryptReplies = false;
+    } else {
+      return Usage();
+    }
+  }
+
+  // Block the stop signals before any thread starts, so only the wait below receives them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  zu::demo::DemoService service(options);
+  if (!service.Start()) {
+    std::fprintf(stderr, "zu-demo-service: cannot start (port in use or keys not made)\n");
+    return 1;
+  }
+  if (seed == "demo") service.Model().SeedDemo(account, password);
+
+  std::printf("http=%s\nhttps=%s\ncertificate=%s\n", service.HttpBaseUrl().c_str(), service.HttpsBaseUrl().c_str(),
+              service.CertificateFile().c_str());
+  if (seed == "demo") std::printf("account=%s\n", account.c_str());
+  std::printf("ready\n");
+  std::fflush(stdout);
+
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  service.Stop();
+  return 0;
+}

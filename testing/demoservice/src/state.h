@@ -1,0 +1,82 @@
+// What the handlers of one demo service share.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "demoservice/demo_service.h"
+#include "faults.h"
+#include "keys.h"
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace zu::demo {
+
+struct ServiceState {
+  explicit ServiceState(DemoOptions opts) : options(std::move(opts)) {}
+
+  DemoOptions options;
+  demo::Model model;
+  KeyStore keys;
+  FaultTable faults;
+
+  std::mutex recordsMutex;
+  std::vector<RecordedRequest> records;
+  void Record(RecordedRequest request);
+
+  std::atomic<bool> stopping{false};
+  std::mutex waitMutex;
+  std::condition_variable waitCv;
+  // Waits up to ms; false when the service stops meanwhile.
+  bool Sleep(int ms);
+};
+
+// A call after the envelope checks, as an endpoint sees it.
+struct CallContext {
+  std::map<std::string, std::string> params;  // body parameters, or the query of a GET
+  std::optional<Session> session;
+  std::string cuid;
+};
+
+struct EndpointReply {
+  int code = kCodeOk;
+  std::string message = "success";
+  Json::Value data;        // null: no data member
+  Json::Value rootExtras;  // members added beside "data" (object or null)
+};
+
+struct Endpoint {
+  std::function<EndpointReply(ServiceState&, const CallContext&)> handler;
+  bool needsUser = true;
+  bool encryptable = true;
+};
+
+// Endpoints of the gateway paths (endpoints.cpp).
+const std::map<std::string, Endpoint>& Endpoints();
+EndpointReply Fail(int code, const std::string& message);
+
+// The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.
+void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
+void ServeJsonSender(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
+void ServeTelemetry(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
+
+// Entry of every request: faults first, then the form the request has.
+void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Response& res);
+
+// Sets a JSON body and records its code.
+void Reply(httplib::Response& res, RecordedRequest& rec, const Json::Value& root, int status = 200);
+// Moves data into "response"/"secretKey" under a fresh key wrapped with the reply key; false on failure.
+bool EncryptInto(ServiceState& state, Json::Value& root, const Json::Value& data);
+
+}  // namespace zu::demo
