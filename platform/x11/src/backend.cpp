@@ -40,7 +40,11 @@ std::shared_ptr<TopWindow> Backend::CreateWindow(const WindowSpec& spec, WindowK
       if (it != windows_.end()) ownerWindow = it->second;
     }
   }
-  if (ownerWindow != nullptr) window->SetOwner(ownerWindow);
+  if (ownerWindow != nullptr) {
+    window->SetOwner(ownerWindow);
+  } else if (owner != 0) {
+    window->SetForeignOwner(owner);
+  }
   return window;
 }
 

@@ -326,6 +326,45 @@ void StopDisplay() {
   gPresenter.reset();
 }
 
+namespace {
+
+std::shared_ptr<TopWindow> WindowOf(HWND hwnd) {
+  std::lock_guard lock(gDisplayMutex);
+  if (gPresenter == nullptr || gPresenter->backend() == nullptr) return nullptr;
+  return gPresenter->backend()->Find(KeyOf(hwnd));
+}
+
+}  // namespace
+
+void SetCursorShape(HWND hwnd, int idc) {
+  auto window = WindowOf(hwnd);
+  if (!window) return;
+  Cursor shape = Cursor::Arrow;
+  switch (idc) {
+    case 32513: shape = Cursor::IBeam; break;
+    case 32514: shape = Cursor::Wait; break;
+    case 32642: shape = Cursor::SizeNWSE; break;
+    case 32643: shape = Cursor::SizeNESW; break;
+    case 32644: shape = Cursor::SizeWE; break;
+    case 32645: shape = Cursor::SizeNS; break;
+    case 32646: shape = Cursor::SizeAll; break;
+    case 32649: shape = Cursor::Hand; break;
+    default: break;
+  }
+  window->SetCursor(shape);
+}
+
+void SetCompositionSpot(HWND hwnd, POINT caret) {
+  if (auto window = WindowOf(hwnd)) window->SetCompositionSpot(caret.x, caret.y);
+}
+
+std::wstring CompositionText(HWND hwnd) {
+  auto window = WindowOf(hwnd);
+  if (!window) return {};
+  const std::u32string text = window->Composition();
+  return std::wstring(text.begin(), text.end());
+}
+
 Backend* DisplayBackend() {
   std::lock_guard lock(gDisplayMutex);
   return gPresenter != nullptr ? gPresenter->backend() : nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "text.h"
 
@@ -133,6 +134,10 @@ void TopWindow::CreateOnServer() {
   XSetWMHints(d, w, wm);
   XFree(wm);
 
+  // Other processes find the window of an owner they are given by its key.
+  long key[2] = {static_cast<long>(spec_.key & 0xffffffffu), static_cast<long>(spec_.key >> 32)};
+  XChangeProperty(d, w, connection_.atom("_ZU_WINDOW_KEY"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(key), 2);
   connection_.AddTarget(w, shared_from_this());
   xid_ = w;
   SetTitle(spec_.title);
@@ -472,6 +477,50 @@ void TopWindow::SetOwner(const std::shared_ptr<TopWindow>& owner) {
   });
 }
 
+::Window TopWindow::FindByKey(Connection& connection, WindowKey key) {
+  Display* d = connection.display();
+  const Atom property = connection.atom("_ZU_WINDOW_KEY");
+  auto matches = [&](::Window w) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(d, w, property, 0, 2, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && count == 2) {
+      auto* v = reinterpret_cast<unsigned long*>(data);
+      found = ((static_cast<WindowKey>(v[1] & 0xffffffffu) << 32) | (v[0] & 0xffffffffu)) == key;
+    }
+    if (data != nullptr) XFree(data);
+    return found;
+  };
+  // Top-level windows sit on the root or one level down inside a window manager's frame.
+  std::function<::Window(::Window, int)> search = [&](::Window parent, int depth) -> ::Window {
+    ::Window root, up, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, parent, &root, &up, &children, &count)) return 0;
+    ::Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+      if (matches(children[i])) found = children[i];
+    }
+    for (unsigned i = 0; i < count && found == 0 && depth > 0; ++i) found = search(children[i], depth - 1);
+    if (children != nullptr) XFree(children);
+    return found;
+  };
+  return search(connection.root(), 1);
+}
+
+void TopWindow::SetForeignOwner(WindowKey ownerKey) {
+  auto self = shared_from_this();
+  connection_.Post([self, ownerKey] {
+    if (self->xid_ == 0 || self->destroyed_) return;
+    if (const ::Window owner = FindByKey(self->connection_, ownerKey)) {
+      XSetTransientForHint(self->connection_.display(), self->xid_, owner);
+    }
+  });
+}
+
 void TopWindow::SetOpacity(std::uint8_t alpha) {
   auto self = shared_from_this();
   connection_.Post([self, alpha] {
@@ -491,7 +540,9 @@ void TopWindow::SetOpacity(std::uint8_t alpha) {
 void TopWindow::SetCursor(Cursor cursor) {
   auto self = shared_from_this();
   connection_.Post([self, cursor] {
-    if (self->xid_ == 0 || self->destroyed_) return;
+    // Controls set the cursor on every move: only a change costs a request.
+    if (self->xid_ == 0 || self->destroyed_ || (self->cursor_ != 0 && self->cursorShape_ == cursor)) return;
+    self->cursorShape_ = cursor;
     unsigned shape = XC_left_ptr;
     switch (cursor) {
       case Cursor::Arrow: shape = XC_left_ptr; break;
@@ -509,6 +560,17 @@ void TopWindow::SetCursor(Cursor cursor) {
     XDefineCursor(d, self->xid_, next);
     if (self->cursor_ != 0) XFreeCursor(d, self->cursor_);
     self->cursor_ = next;
+  });
+}
+
+void TopWindow::SetCompositionSpot(int x, int y) {
+  auto self = shared_from_this();
+  connection_.Post([self, x, y] {
+    if (self->ic_ == nullptr || self->destroyed_) return;
+    XPoint spot{static_cast<short>(x), static_cast<short>(y)};
+    XVaNestedList attrs = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+    XSetICValues(self->ic_, XNPreeditAttributes, attrs, nullptr);
+    XFree(attrs);
   });
 }
 

@@ -123,6 +123,18 @@ TEST_F(DisplayTest, WindowAppearsWithRequestedGeometryTitleAndHints) {
     return std::find(states.begin(), states.end(), XInternAtom(d, name, False)) != states.end();
   };
   EXPECT_TRUE(has("_NET_WM_STATE_ABOVE"));
+  // An owner in another process is found through the server.
+  RecordingSink otherSink;
+  auto other = Backend::Open(otherSink, xvfb->name().c_str());
+  ASSERT_NE(other, nullptr);
+  WindowSpec foreignSpec;
+  foreignSpec.key = 3;
+  auto foreign = other->CreateWindow(foreignSpec, 1);
+  ASSERT_TRUE(probe_->Until([&] {
+    ::Window ownerOfForeign = 0;
+    return foreign->xid() != 0 && XGetTransientForHint(d, foreign->xid(), &ownerOfForeign) &&
+           ownerOfForeign == owner->xid();
+  }));
   EXPECT_TRUE(has("_NET_WM_STATE_SKIP_TASKBAR"));
 
   // Moving, resizing and hiding reach the server; without a window manager nothing else moves it.

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <string>
 
 #include "win/types.h"
 
@@ -23,6 +24,15 @@ bool StartDisplay(FrameSource frames = nullptr, const char* display = nullptr);
 void SetFrameSource(FrameSource frames);
 // Stops presenting and closes the display; the layer's windows stay.
 void StopDisplay();
+// Cursor shape over a window, by the platform's IDC_ number (IDC_ARROW 32512, IDC_IBEAM 32513,
+// IDC_WAIT 32514, IDC_SIZENWSE 32642, IDC_SIZENESW 32643, IDC_SIZEWE 32644, IDC_SIZENS 32645,
+// IDC_SIZEALL 32646, IDC_HAND 32649); others show the arrow.
+void SetCursorShape(HWND hwnd, int idc);
+// Caret position (client coordinates) for the input method's candidate list.
+void SetCompositionSpot(HWND hwnd, POINT caret);
+// The input method's text being composed in a window (for WM_IME_COMPOSITION with GCS_COMPSTR).
+std::wstring CompositionText(HWND hwnd);
+
 // The running backend (clipboard, monitors, DPI, hot keys); nullptr when headless.
 Backend* DisplayBackend();
 

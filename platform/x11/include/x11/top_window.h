@@ -50,9 +50,15 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   // Non-premultiplied 0xAARRGGBB pixels, row by row.
   void SetIcon(std::vector<std::uint32_t> argb, int width, int height);
   void SetOwner(const std::shared_ptr<TopWindow>& owner);
+  // An owner shown by another process, found by its key on the server.
+  void SetForeignOwner(WindowKey ownerKey);
+  // The X window showing `key` in any process of this display (0: none). Event thread.
+  static ::Window FindByKey(Connection& connection, WindowKey key);
   // Whole-window opacity for a compositing manager (255: opaque).
   void SetOpacity(std::uint8_t alpha);
   void SetCursor(Cursor cursor);
+  // Where the input method shows its candidates (client coordinates of the caret).
+  void SetCompositionSpot(int x, int y);
   void Focus();
   // Pointer capture: every pointer event comes here until released.
   void Capture(bool on);
@@ -103,6 +109,7 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   XIC ic_ = nullptr;
   XIMCallback callbacks_[4]{};
   ::Cursor cursor_ = 0;
+  Cursor cursorShape_ = Cursor::Arrow;
   bool mapped_ = false;
   bool wantMapped_ = false;
   bool pendingFocus_ = false;
