@@ -1,0 +1,30 @@
+// Every test of this binary runs in its own folder tree (ZU_ROOT) with the
+// program placed inside it, so paths, registry and settings start clean.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "os_seam.h"
+
+namespace {
+class FoundationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zu_foundation_XXXXXX";
+    root_ = mkdtemp(tmpl);
+    setenv("ZU_ROOT", root_.c_str(), 1);
+    std::filesystem::create_directories(root_ + "/program");
+    util::os::SetProgramFilePath(root_ + "/program/ZuCorvanePro.exe");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+ private:
+  std::string root_;
+};
+const auto* gEnv = ::testing::AddGlobalTestEnvironment(new FoundationEnvironment);
+}  // namespace

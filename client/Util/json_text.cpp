@@ -1,0 +1,21 @@
+#include "json_text.h"
+
+#include <memory>
+
+namespace util {
+
+std::string CompactJson(const Json::Value& value) {
+  Json::StreamWriterBuilder b;
+  b["indentation"] = "";
+  b["emitUTF8"] = true;
+  return Json::writeString(b, value) + "\n";
+}
+
+bool ParseJson(const std::string& text, Json::Value& out) {
+  Json::CharReaderBuilder b;
+  std::unique_ptr<Json::CharReader> r(b.newCharReader());
+  std::string errs;
+  return r->parse(text.data(), text.data() + text.size(), &out, &errs);
+}
+
+}  // namespace util

@@ -1,0 +1,12 @@
+// Compact JSON texts as the client writes them: members in key order, no
+// blanks, a trailing line feed.
+#pragma once
+
+#include <json/json.h>
+
+#include <string>
+
+namespace util {
+std::string CompactJson(const Json::Value& value);
+bool ParseJson(const std::string& text, Json::Value& out);
+}  // namespace util

@@ -1,0 +1,129 @@
+#include "main_report.h"
+
+#include <curl/curl.h>
+
+#include "deployment.h"
+#include "json_text.h"
+#include "sys_info.h"
+#include "win/clock.h"
+
+MainReport::MainReport() : BaseThread("main_report") {}
+
+MainReport::~MainReport() {
+  ending_.store(true);
+  Stop();
+  for (auto* r : queue_) delete r;
+}
+
+int MainReport::Enqueue(MetricRecord* record) {
+  if (!record) return -1;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    queue_.push_back(record);
+  }
+  Start();
+  return 0;
+}
+
+size_t MainReport::QueuedRecords() {
+  std::lock_guard<std::mutex> lock(lock_);
+  return queue_.size();
+}
+
+std::string MainReport::InstanceText() {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (instance_.empty()) instance_ = util::CSysInfo::MakeGuid();
+  return instance_;
+}
+
+std::string MainReport::BuildDocument(const MetricRecord& r) {
+  Json::Value labels(Json::objectValue);
+  labels["client"] = "PC_PRO";
+  labels["errorCode"] = std::to_string(r.errorCode);
+  labels["errorMsg"] = r.errorMsg;
+  labels["module"] = r.category;
+  if (!r.padcode.empty()) labels["padcode"] = r.padcode;
+  labels["step"] = r.step;
+  labels["version"] = "1.00.004";
+  Json::Value metric(Json::objectValue);
+  metric["custom_labels"] = labels;
+  metric["metric_name"] = r.category;
+  metric["value"] = 1;
+  Json::Value root(Json::objectValue);
+  root["instance"] = InstanceText();
+  root["job_name"] = r.category;
+  root["metrics"].append(metric);
+  root["push_method"] = "push";
+  return util::CompactJson(root);
+}
+
+namespace {
+size_t Collect(char* data, size_t size, size_t n, void* out) {
+  static_cast<std::string*>(out)->append(data, size * n);
+  return size * n;
+}
+}  // namespace
+
+int MainReport::Send(const MetricRecord& record) {
+  if (record.category.empty()) return -1;
+  const std::string doc = BuildDocument(record);
+  const std::string url = util::deployment::Value(util::deployment::kMetricsBaseUrl) + "/monitor/MetricPush";
+  CURL* curl = curl_easy_init();
+  if (!curl) return -1;
+  std::string reply;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, doc.c_str());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(doc.size()));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 3000L);  // seconds, as the service has always used
+  curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+  long status = 0;
+  const CURLcode rc = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(curl);
+  return rc == CURLE_OK && status == 200 ? 0 : -1;
+}
+
+void MainReport::DoRun() {
+  int budget = kIdleBudget;
+  while (budget > 0 && !ending_.load()) {
+    MetricRecord* record = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      if (!queue_.empty()) {
+        record = queue_.front();
+        queue_.pop_front();
+      }
+    }
+    if (!record) {
+      --budget;
+      for (int i = 0; i < 10 && !ending_.load(); ++i) ::Sleep(100);
+      continue;
+    }
+    if (--record->triesLeft < 0) {
+      delete record;
+    } else if (Send(*record) == 0) {
+      delete record;
+    } else {
+      std::lock_guard<std::mutex> lock(lock_);
+      queue_.push_back(record);  // behind the others
+    }
+  }
+}
+
+void ReportMetricEvent(const char* category, const char* step, int errorCode, const char* errorMsg,
+                       const char* padcode) {
+  if (!category || !*category || !step || !*step) return;
+  auto* r = new MetricRecord();
+  r->category = category;
+  r->step = step;
+  r->errorCode = errorCode;
+  r->errorMsg = errorMsg ? errorMsg : "";
+  r->padcode = padcode ? padcode : "";
+  MainReport::Instance()->Enqueue(r);
+}

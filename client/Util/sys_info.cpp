@@ -1,0 +1,335 @@
+#include "sys_info.h"
+
+#include <cpuid.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+#include <uuid/uuid.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+#include "../Log/yx_log.h"
+#include "os_seam.h"
+#include "report.h"
+#include "win/error.h"
+
+namespace util {
+
+namespace {
+
+std::string ReadFirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// The outbound adapter: the interface of the default route with the lowest metric.
+std::string DefaultRouteMac() {
+  std::ifstream routes("/proc/net/route");
+  std::string line, best;
+  long bestMetric = -1;
+  std::getline(routes, line);
+  while (std::getline(routes, line)) {
+    std::istringstream ss(line);
+    std::string iface, dest, gw, flags, refcnt, use, metric, mask;
+    ss >> iface >> dest >> gw >> flags >> refcnt >> use >> metric >> mask;
+    if (dest != "00000000" || mask != "00000000") continue;
+    long m = std::strtol(metric.c_str(), nullptr, 10);
+    if (bestMetric < 0 || m < bestMetric) {
+      bestMetric = m;
+      best = iface;
+    }
+  }
+  if (best.empty()) return {};
+  std::string mac = ReadFirstLine("/sys/class/net/" + best + "/address");
+  for (auto& c : mac) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return mac;
+}
+
+std::string DefaultBoardSerial() {
+  std::string serial = ReadFirstLine("/sys/class/dmi/id/board_serial");
+  return serial.empty() ? std::string() : "SerialNumber  \r\n" + serial + "  \r\n";
+}
+
+std::pair<int, int> DefaultWorkArea() { return {1920, 1040}; }
+
+}  // namespace
+
+CSysInfo::CSysInfo() {
+  facts_.boardSerial = DefaultBoardSerial;
+  facts_.outboundMac = DefaultRouteMac;
+  facts_.workArea = DefaultWorkArea;
+  // The ANSI code page is UTF-8 on this system, so the flag is always set.
+  chinese_ = true;
+}
+
+void CSysInfo::SetFacts(SysFacts facts) {
+  std::lock_guard<std::mutex> lock(lock_);
+  facts_ = std::move(facts);
+}
+
+void CSysInfo::ResetCachesForTest() {
+  std::lock_guard<std::mutex> lock(lock_);
+  osName_.clear();
+  cpuDesc_.clear();
+  machineId_.clear();
+  cpuName_.clear();
+  mac_.clear();
+  bios_.clear();
+  macDone_ = false;
+}
+
+std::string CSysInfo::CpuIdText() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  __get_cpuid(1, &a, &b, &c, &d);
+  char buf[32];
+  std::snprintf(buf, sizeof(buf), "%08X%08X", d, a);
+  return buf;
+}
+
+std::string CSysInfo::MachineIdCachePath() {
+  return os::RootDir() + "/LocalAppData/Comms/sys1238.sys";
+}
+
+std::string CSysInfo::SerialFromOutput(const std::string& output) {
+  const size_t p = output.find("SerialNumber");
+  if (p == std::string::npos) return {};
+  std::string serial;
+  for (size_t i = p + 12; i < output.size() && serial.size() < 255; ++i) {
+    const char c = output[i];
+    if (c != ' ' && c != '\n' && c != '\r') serial += c;
+  }
+  return serial;
+}
+
+void CSysInfo::InitCPUID() {
+  const std::string path = MachineIdCachePath();
+  os::CreateDir(os::RootDir() + "/LocalAppData");
+  os::CreateDir(os::RootDir() + "/LocalAppData/Comms");
+  std::string cached;
+  if (FILE* f = std::fopen(path.c_str(), "r")) {
+    char buf[101] = {0};
+    size_t n = std::fread(buf, 1, 100, f);
+    std::fclose(f);
+    cached.assign(buf, strnlen(buf, n));
+  }
+  const std::string cpuid = CpuIdText();
+  if (!cached.empty() && cached.find(cpuid) != std::string::npos) {
+    machineId_ = cached;
+    return;
+  }
+  const std::string mac = GetMac();
+  std::function<std::string()> serialFn;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    serialFn = facts_.boardSerial;
+  }
+  auto task = std::make_shared<std::packaged_task<std::string()>>([serialFn] { return serialFn ? serialFn() : ""; });
+  auto fut = task->get_future();
+  std::thread([task] { (*task)(); }).detach();
+  std::string serial;
+  if (fut.wait_for(std::chrono::milliseconds(1000)) == std::future_status::ready) {
+    serial = SerialFromOutput(fut.get());
+  } else {
+    YXLOG_I("get BoardId time out");
+  }
+  machineId_ = serial + cpuid + mac;
+  if (FILE* f = std::fopen(path.c_str(), "w")) {
+    char buf[100] = {0};
+    std::strncpy(buf, machineId_.c_str(), sizeof(buf) - 1);
+    std::fwrite(buf, 1, sizeof(buf), f);
+    std::fclose(f);
+  }
+}
+
+std::string CSysInfo::GetMachineId() {
+  if (machineId_.empty()) InitCPUID();
+  return machineId_;
+}
+
+std::string CSysInfo::GetMac() {
+  std::function<std::string()> macFn;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (macDone_) return mac_;
+    macFn = facts_.outboundMac;
+  }
+  auto fut = std::async(std::launch::async, [macFn] { return macFn ? macFn() : std::string(); });
+  if (fut.wait_for(std::chrono::milliseconds(1000)) != std::future_status::ready) YXLOG_E("get Mac time out");
+  std::string mac = fut.get();
+  std::lock_guard<std::mutex> lock(lock_);
+  mac_ = mac;
+  macDone_ = true;
+  return mac_;
+}
+
+std::string CSysInfo::OsNameFor(int major, int minor, int build, bool x64) {
+  std::string name;
+  if (major == 5 && minor == 0) name = "Windows2000";
+  else if (major == 5 && minor == 1) name = "WindowsXP";
+  else if (major == 5 && minor == 2) name = "Windows2003";
+  else if (major == 6 && minor == 0) name = "windowsVista";
+  else if (major == 6 && minor == 1) name = "windows7";
+  else if (major == 6 && minor == 2) name = build < 22000 ? "windows10" : "windows11";
+  return name + (x64 ? "-x64" : "-x86");
+}
+
+std::string CSysInfo::GetSystemName() {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (osName_.empty()) osName_ = OsNameFor(facts_.osMajor, facts_.osMinor, facts_.osBuild, true);
+  return osName_;
+}
+
+bool CSysInfo::Is64BitSystem() {
+#if defined(__x86_64__) || defined(__aarch64__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+std::string CSysInfo::GetCpuName() {
+  if (!cpuName_.empty()) return cpuName_;
+  std::ifstream in("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("model name", 0) == 0 && line.find(':') != std::string::npos) {
+      cpuName_ = line.substr(line.find(':') + 2).substr(0, 255);
+      break;
+    }
+  }
+  return cpuName_;
+}
+
+std::string CSysInfo::GetCpuDescription() {
+  if (!cpuDesc_.empty()) return cpuDesc_;
+  unsigned regs[12] = {0};
+  for (unsigned i = 0; i < 3; ++i) __get_cpuid(0x80000002 + i, &regs[i * 4], &regs[i * 4 + 1], &regs[i * 4 + 2], &regs[i * 4 + 3]);
+  char brand[49] = {0};
+  std::memcpy(brand, regs, 48);
+  char buf[128];
+  std::snprintf(buf, sizeof(buf), "%s  %lu Cores.", brand, static_cast<unsigned long>(std::thread::hardware_concurrency()));
+  cpuDesc_ = buf;
+  return cpuDesc_;
+}
+
+std::string CSysInfo::GetBiosFamily() {
+  if (!bios_.empty()) return bios_;
+  std::string family = ReadFirstLine("/sys/class/dmi/id/product_family");
+  if (family.empty()) return "未知设备";
+  bios_ = family;
+  return bios_;
+}
+
+namespace {
+bool MemInfo(double& totalGb, double& availGb) {
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  long long kb = 0, total = -1, avail = -1;
+  std::string unit;
+  while (in >> key >> kb >> unit) {
+    if (key == "MemTotal:") total = kb;
+    if (key == "MemAvailable:") avail = kb;
+  }
+  if (total < 0 || avail < 0) return false;
+  totalGb = total * 1024.0 / (1 << 30);
+  availGb = avail * 1024.0 / (1 << 30);
+  return true;
+}
+}  // namespace
+
+std::string CSysInfo::GetMemoryText() {
+  double t = 0, a = 0;
+  if (!MemInfo(t, a)) return {};
+  char buf[96];
+  std::snprintf(buf, sizeof(buf), "%.2f GB (%.2f GB available)", t, a);
+  return buf;
+}
+
+double CSysInfo::GetAvailMemoryGb() {
+  double t = 0, a = 0;
+  return MemInfo(t, a) ? a : -1;
+}
+
+std::pair<int, int> CSysInfo::GetWorkAreaSize() {
+  std::function<std::pair<int, int>()> f;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    f = facts_.workArea;
+  }
+  return f ? f() : std::pair<int, int>{0, 0};
+}
+
+std::string CSysInfo::MakeGuid() {
+  uuid_t u;
+  uuid_generate(u);
+  char buf[64];
+  std::snprintf(buf, sizeof(buf), "%02X%02X%02X%02X-%02X%02X-%02x%02x-%02X%02X-%02X%02X%02X%02X%02X%02X", u[0], u[1],
+                u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11], u[12], u[13], u[14], u[15]);
+  return buf;
+}
+
+std::string CSysInfo::GetUuid() {
+  std::lock_guard<std::mutex> lock(lock_);
+  return uuid_;
+}
+
+void CSysInfo::SetUuid(const std::string& text) {
+  const std::string value = text.empty() ? MakeGuid() : text;
+  std::lock_guard<std::mutex> lock(lock_);
+  uuid_ = value;
+}
+
+std::string CSysInfo::LocaleName() {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (!facts_.localeName.empty()) return facts_.localeName;
+  }
+  const char* lang = std::getenv("LANG");
+  std::string l = lang ? lang : "";
+  l = l.substr(0, l.find('.'));
+  for (auto& c : l)
+    if (c == '_') c = '-';
+  return l;
+}
+
+bool CSysInfo::NeedsAreaPrompt() {
+  // The ANSI code page is UTF-8 here, which alone makes the prompt due.
+  const bool utf8CodePage = true;
+  return LocaleName() != "zh-CN" || utf8CodePage;
+}
+
+std::string CSysInfo::GetErrorText(int code) {
+  if (code == 0) code = static_cast<int>(::GetLastError());
+  static const std::pair<int, const char*> kTexts[] = {
+      {0, "操作成功完成。"},         {2, "系统找不到指定的文件。"}, {3, "系统找不到指定的路径。"},
+      {5, "拒绝访问。"},             {6, "句柄无效。"},             {8, "存储空间不足，无法处理此命令。"},
+      {87, "参数错误。"},            {183, "当文件已存在时，无法创建该文件。"},
+      {1409, "热键已被注册。"},      {1460, "这个操作返回因为超时期限已过。"},
+  };
+  for (const auto& [c, t] : kTexts)
+    if (c == code) return t;
+  char buf[64];
+  std::snprintf(buf, sizeof(buf), "{未定义错误描述(%d)}", code);
+  return buf;
+}
+
+bool CSysInfo::IsWalletPayModeVisible() { return walletThreshold_ <= 0 || walletCount_ >= walletThreshold_; }
+
+void CSysInfo::SetWalletCount(bool reset, int count) {
+  if (reset) {
+    walletCount_ = -1;
+    return;
+  }
+  if (walletCount_ == -1 && count >= 0) {
+    walletCount_ = count;
+    if (IsWalletPayModeVisible()) Report::Instance()->ReportStatInfo("mywallet_report", "");
+  }
+}
+
+}  // namespace util

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "base_thread.h"
+#include "thread_pool.h"
+#include "win/clock.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool Eventually(const std::function<bool()>& pred, int ms = 3000) {
+  for (int i = 0; i < ms / 5; ++i) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return pred();
+}
+
+class LoopThread : public BaseThread {
+ public:
+  explicit LoopThread(const char* name) : BaseThread(name) {}
+  std::atomic<int> runs{0};
+  std::atomic<bool> endByItself{false};
+  std::atomic<bool> ignoreStop{false};
+  std::atomic<bool> release{false};
+  std::string seenName;
+
+ protected:
+  void DoRun() override {
+    ++runs;
+    char comm[32] = {0};
+    std::ifstream("/proc/thread-self/comm").getline(comm, sizeof(comm));
+    seenName = comm;
+    while ((IsRunning() || ignoreStop) && !endByItself && !release) std::this_thread::sleep_for(1ms);
+  }
+};
+
+TEST(BaseThreadTest, StartTwiceRunsOneBodyAndNamesTheThread) {
+  LoopThread t("a_long_thread_name_here");
+  EXPECT_EQ(t.Start(), 0);
+  EXPECT_EQ(t.Start(), 0);
+  ASSERT_TRUE(Eventually([&] { return t.runs == 1 && !t.seenName.empty(); }));
+  EXPECT_EQ(t.seenName, "a_long_thread_n");  // Linux keeps 15 characters
+  EXPECT_EQ(ThreadDebugName(t.ThreadId()), "a_long_thread_name_here");
+  t.Stop();
+  EXPECT_FALSE(t.IsRunning());
+  EXPECT_EQ(t.runs, 1);
+}
+
+TEST(BaseThreadTest, BodyThatEndsClearsRunningAndCanStartAgain) {
+  LoopThread t("ender");
+  t.endByItself = true;
+  ASSERT_EQ(t.Start(), 0);
+  ASSERT_TRUE(Eventually([&] { return t.runs == 1 && !t.IsRunning(); }));
+  ASSERT_EQ(t.Start(), 0);
+  EXPECT_TRUE(Eventually([&] { return t.runs == 2; }));
+  t.Stop();
+}
+
+TEST(BaseThreadTest, StopGivesUpAfterFiveSecondsOnTheLayerClock) {
+  zu::win::clock::UseManualClock();
+  auto* t = new LoopThread("stubborn");
+  t->ignoreStop = true;
+  ASSERT_EQ(t->Start(), 0);
+  std::atomic<bool> stopped{false};
+  std::thread stopper([&] {
+    t->Stop();
+    stopped = true;
+  });
+  std::this_thread::sleep_for(30ms);
+  zu::win::clock::Advance(4999);
+  std::this_thread::sleep_for(30ms);
+  EXPECT_FALSE(stopped);
+  zu::win::clock::Advance(1);
+  stopper.join();
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(t->IsRunning());
+  t->release = true;  // let the abandoned body end before the object goes
+  std::this_thread::sleep_for(20ms);
+  delete t;
+  zu::win::clock::UseRealClock();
+}
+
+TEST(ThreadNameTest, EmptyNameOrIdZeroIsIgnored) {
+  SetThreadDebugName(0, "x");
+  SetThreadDebugName(CurrentThreadId32(), "");
+  SetThreadDebugName(CurrentThreadId32(), nullptr);
+  EXPECT_EQ(ThreadDebugName(0), "");
+  NameStdThread(nullptr, "x");
+}
+
+TEST(ThreadPoolTest, TasksBeforeInitAndAfterStopAreIgnored) {
+  CThreadPool pool;
+  std::atomic<int> n{0};
+  pool.AddTask([&] { ++n; });
+  pool.SetName("pool_test");
+  pool.init(2);
+  pool.AddTask([&] { ++n; });
+  ASSERT_TRUE(Eventually([&] { return n == 1; }));
+  pool.Stop();
+  pool.AddTask([&] { ++n; });
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(n, 1);
+  pool.init(1);
+  pool.AddTask([&] { ++n; });
+  EXPECT_TRUE(Eventually([&] { return n == 2; }));
+  pool.Stop();
+}
+
+TEST(ThreadPoolTest, DropWhenBusyAndClearWaiting) {
+  CThreadPool pool;
+  pool.init(1);
+  std::mutex m;
+  std::condition_variable cv;
+  bool go = false;
+  std::atomic<int> ran{0};
+  std::atomic<bool> started{false};
+  auto blocker = [&] {
+    started = true;
+    std::unique_lock<std::mutex> l(m);
+    cv.wait(l, [&] { return go; });
+    ++ran;
+  };
+  pool.AddTask(blocker);
+  ASSERT_TRUE(Eventually([&] { return started.load(); }));
+  pool.AddTask([&] { ran += 10; }, true);   // queue empty while the first runs: kept
+  pool.AddTask([&] { ran += 100; }, true);  // one waits already on a 1-thread pool: dropped
+  EXPECT_FALSE(pool.IsQueueEmpty());
+  pool.AddTask([&] { ran += 1000; }, false, true);  // clears the waiting one
+  {
+    std::lock_guard<std::mutex> l(m);
+    go = true;
+  }
+  cv.notify_all();
+  ASSERT_TRUE(Eventually([&] { return ran == 1001; }));
+  EXPECT_TRUE(pool.IsQueueEmpty());
+  pool.Stop();
+}
+
+TEST(ThreadPoolTest, InitAddsMissingThreadsAndStopWaitsForRunningTask) {
+  CThreadPool pool;
+  pool.init(1);
+  pool.init(10);
+  EXPECT_EQ(pool.ThreadCount(), 10);
+  pool.init(1);
+  EXPECT_EQ(pool.ThreadCount(), 10);
+  std::atomic<bool> started{false}, finished{false};
+  std::atomic<int> later{0};
+  pool.AddTask([&] {
+    started = true;
+    std::this_thread::sleep_for(100ms);
+    finished = true;
+  });
+  ASSERT_TRUE(Eventually([&] { return started.load(); }));
+  pool.Stop();
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(pool.ThreadCount(), 0);
+}
+
+}  // namespace

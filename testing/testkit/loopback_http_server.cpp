@@ -1,0 +1,73 @@
+#include "loopback_http_server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace zu::testkit {
+
+struct LoopbackHttpServer::Impl {
+  httplib::Server server;
+  std::thread thread;
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<RecordedRequest> requests;
+  int status = 200;
+  std::string body = "ok";
+  std::function<std::pair<int, std::string>(const RecordedRequest&)> handler;
+};
+
+LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
+  auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+    RecordedRequest r;
+    r.method = req.method;
+    r.path = req.path;
+    r.body = req.body;
+    for (const auto& [k, v] : req.headers) r.headers[k] = v;
+    for (const auto& [k, f] : req.files) r.parts.push_back({f.name, f.filename, f.content});
+    std::pair<int, std::string> answer;
+    {
+      std::lock_guard<std::mutex> lock(impl_->m);
+      answer = impl_->handler ? impl_->handler(r) : std::make_pair(impl_->status, impl_->body);
+      impl_->requests.push_back(std::move(r));
+    }
+    impl_->cv.notify_all();
+    res.status = answer.first;
+    res.set_content(answer.second, "text/plain");
+  };
+  impl_->server.Post(".*", handle);
+  impl_->server.Get(".*", handle);
+  port_ = impl_->server.bind_to_any_port("127.0.0.1");
+  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+  while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+  impl_->server.stop();
+  if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+std::string LoopbackHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void LoopbackHttpServer::SetReply(int status, const std::string& body) {
+  std::lock_guard<std::mutex> lock(impl_->m);
+  impl_->status = status;
+  impl_->body = body;
+}
+
+void LoopbackHttpServer::SetHandler(std::function<std::pair<int, std::string>(const RecordedRequest&)> handler) {
+  std::lock_guard<std::mutex> lock(impl_->m);
+  impl_->handler = std::move(handler);
+}
+
+std::vector<RecordedRequest> LoopbackHttpServer::Requests() {
+  std::lock_guard<std::mutex> lock(impl_->m);
+  return impl_->requests;
+}
+
+bool LoopbackHttpServer::WaitForRequests(size_t n, int timeoutMs) {
+  std::unique_lock<std::mutex> lock(impl_->m);
+  return impl_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return impl_->requests.size() >= n; });
+}
+
+}  // namespace zu::testkit
