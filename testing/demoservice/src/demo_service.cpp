@@ -205,6 +205,17 @@ std::vector<RecordedRequest> DemoService::Requests(const std::string& path) cons
   return out;
 }
 
+bool DemoService::WaitForRequests(const std::string& path, size_t count, int timeoutMs) const {
+  auto& state = impl_->state;
+  auto enough = [&] {
+    size_t n = 0;
+    for (const auto& r : state.records) n += r.path == path;
+    return n >= count;
+  };
+  std::unique_lock lock(state.recordsMutex);
+  return state.recordsCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), enough);
+}
+
 void DemoService::ClearRequests() {
   std::lock_guard lock(impl_->state.recordsMutex);
   impl_->state.records.clear();

@@ -58,11 +58,21 @@ Json::Value KeyAndClockChecks(ServiceState& state, const std::string& cuid, cons
   return Json::Value();
 }
 
+// Ends the connection without a reply. Should the socket not be found, the reply is at least cut before
+// its body, so the peer never reads a complete answer.
+void Drop(const httplib::Request& req, httplib::Response& res) {
+  if (ShutDownConnection(req.local_port, req.remote_addr, req.remote_port)) return;
+  res.set_content_provider(1, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+}
+
 }  // namespace
 
 void ServiceState::Record(RecordedRequest request) {
-  std::lock_guard lock(recordsMutex);
-  records.push_back(std::move(request));
+  {
+    std::lock_guard lock(recordsMutex);
+    records.push_back(std::move(request));
+  }
+  recordsCv.notify_all();
 }
 
 bool ServiceState::Sleep(int ms) {
@@ -274,13 +284,13 @@ void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Respons
 
   std::optional<Fault> fault = state.faults.Take(req.path);
   if (fault && fault->delayMs > 0 && !state.Sleep(fault->delayMs)) {
-    ShutDownConnection(req.local_port, req.remote_addr, req.remote_port);
+    Drop(req, res);
     return;
   }
   const Fault::Kind kind = fault ? fault->kind : Fault::Kind::None;
   switch (kind) {
     case Fault::Kind::DropConnection:
-      ShutDownConnection(req.local_port, req.remote_addr, req.remote_port);
+      Drop(req, res);
       rec.httpStatus = 0;
       state.Record(std::move(rec));
       return;

@@ -33,6 +33,7 @@ struct ServiceState {
 
   std::mutex recordsMutex;
   std::vector<RecordedRequest> records;
+  std::condition_variable recordsCv;
   void Record(RecordedRequest request);
 
   std::atomic<bool> stopping{false};

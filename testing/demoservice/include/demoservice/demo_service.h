@@ -47,10 +47,10 @@ struct DemoOptions {
   int httpsPort = 0;  // 0: a free port; -1: no HTTPS
   // Folder for the certificate and key files; empty: a new private temporary folder, removed at Stop.
   std::string workDir;
-  // Built-in values of the client, as settings with their defaults.
-  std::string aesIv = "5738201946385017";
-  std::string reportKey = "8264019375102846";
-  std::string clientSalt = "zu-demo-cli-salt";
+  // Built-in values of the client (its deployment settings), with the client's defaults.
+  std::string aesIv = "1029384756102938";
+  std::string reportKey = "5647382910564738";
+  std::string clientSalt = "zucorvane-client-sign";
   // RSA key bodies (one-line Base64 DER, no marker lines). Empty: a pair is generated at Start.
   // The service pair: the client wraps its session key with the public half ("publicKey" of type 1).
   std::string servicePrivateKey;
@@ -118,6 +118,8 @@ class DemoService {
   std::vector<RecordedRequest> Requests() const;
   std::vector<RecordedRequest> Requests(const std::string& path) const;
   void ClearRequests();
+  // Waits until at least `count` requests to path were handled; false after timeoutMs.
+  bool WaitForRequests(const std::string& path, size_t count, int timeoutMs) const;
 
   struct Impl;
 
