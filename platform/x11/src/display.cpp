@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "win/presenter.h"
+#include "win/sync.h"
 #include "win/test.h"
 #include "x11/backend.h"
 #include "win/window.h"
@@ -310,6 +311,23 @@ bool StartDisplay(FrameSource frames, const char* display) {
   if (!presenter->Open(display)) return false;
   presenter->set_previous(zu::win::SetPresenter(presenter.get()));
   gPresenter = std::move(presenter);
+  // Windows made before the display came up are shown too.
+  EnumWindows(
+      [](HWND hwnd, LPARAM) -> BOOL {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        if (pid != GetCurrentProcessId() || GetParent(hwnd) != nullptr) return TRUE;
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        gPresenter->OnCreate(hwnd, r, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)),
+                             static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+        if (IsWindowVisible(hwnd)) {
+          gPresenter->OnShow(hwnd, true, IsIconic(hwnd) ? SW_SHOWMINNOACTIVE : IsZoomed(hwnd) ? SW_MAXIMIZE : SW_SHOWNA);
+          InvalidateRect(hwnd, nullptr, FALSE);
+        }
+        return TRUE;
+      },
+      0);
   return true;
 }
 

@@ -179,5 +179,28 @@ TEST(DisplayPresenter, WithoutADisplayNothingStarts) {
   EXPECT_EQ(zu::win::GetPresenter(), nullptr);
 }
 
+TEST(DisplayPresenter, WindowsMadeBeforeTheDisplayAreShownToo) {
+  ZU_REQUIRE_XVFB(xvfb);
+  WNDCLASSEXW wc{};
+  wc.lpfnWndProc = &Painted::Proc;
+  wc.lpszClassName = L"ZuX11Early";
+  RegisterClassExW(&wc);
+  HWND hwnd = CreateWindowExW(0, L"ZuX11Early", L"Early", WS_POPUP, 10, 20, 90, 60, nullptr, nullptr, nullptr,
+                              nullptr);
+  ShowWindow(hwnd, SW_SHOW);
+  ASSERT_TRUE(StartDisplay([](HWND) { return Painted::surface; }, xvfb->name().c_str()));
+  auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
+  ASSERT_NE(window, nullptr);
+  testing::Probe probe(xvfb->name());
+  EXPECT_TRUE(PumpUntil([&] {
+    XWindowAttributes a{};
+    return window->xid() != 0 && XGetWindowAttributes(probe.display(), window->xid(), &a) &&
+           a.map_state == IsViewable && a.width == 90 && a.height == 60;
+  }));
+  DestroyWindow(hwnd);
+  StopDisplay();
+  UnregisterClassW(L"ZuX11Early", nullptr);
+}
+
 }  // namespace
 }  // namespace zu::x11
