@@ -27,9 +27,15 @@ struct Recorder {
   std::vector<std::string> events;
   bool offEngineThread = false;
 
+  // A host callback: the bridge promises the engine's UI thread.
   void Add(const std::string& e) {
     std::lock_guard lock(mutex);
     if (!CefCurrentlyOn(TID_UI)) offEngineThread = true;
+    events.push_back(e);
+  }
+  // The page's side, on the renderer thread.
+  void AddPage(const std::string& e) {
+    std::lock_guard lock(mutex);
     events.push_back(e);
   }
   std::vector<std::string> Events() {
@@ -39,6 +45,7 @@ struct Recorder {
   void Clear() {
     std::lock_guard lock(mutex);
     events.clear();
+    offEngineThread = false;
   }
   bool Has(const std::string& e) {
     auto all = Events();
@@ -78,6 +85,15 @@ struct PageServer {
   httplib::Server server;
   std::thread thread;
   int port = 0;
+  int closedPort = ClosedPort();
+  std::mutex slowMutex;
+  std::condition_variable slowCv;
+  bool slowReleased = false;
+  bool slowStarted = false;
+  bool SlowStarted() {
+    std::lock_guard lock(slowMutex);
+    return slowStarted;
+  }
   void Start() {
     server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html><head><title>T</title></head><body><p>Hello page</p></body></html>", "text/html");
@@ -86,10 +102,28 @@ struct PageServer {
       res.status = 404;
       res.set_content("<html><body>gone</body></html>", "text/html");
     });
+    server.Get("/framed", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html><body>outer<iframe src='http://127.0.0.1:" + std::to_string(closedPort) +
+                          "/inner'></iframe></body></html>",
+                      "text/html");
+    });
+    // Answers only when released, so a test can start another load meanwhile.
+    server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock lock(slowMutex);
+      slowStarted = true;
+      slowCv.wait_for(lock, 5s, [this] { return slowReleased; });
+      res.set_content("<html><body>late</body></html>", "text/html");
+    });
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
   }
+  void ReleaseSlow() {
+    std::lock_guard lock(slowMutex);
+    slowReleased = true;
+    slowCv.notify_all();
+  }
   void Stop() {
+    ReleaseSlow();
     server.stop();
     if (thread.joinable()) thread.join();
   }
@@ -156,7 +190,7 @@ class BrowserTest : public ::testing::Test {
       Webpane::CloseBrowserByID(id_, true);
       WaitUntil([this] { return !Contains(zu::cef::test::BrowserIds(), id_); });
     }
-    DestroyWindow(parent_);
+    if (parent_) DestroyWindow(parent_);
   }
   static bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
@@ -218,7 +252,7 @@ CefRefPtr<CefV8Value> ReplyRecorder() {
   return PageFunction::Make([](const CefV8ValueList& args) {
     auto json = CefV8Context::GetCurrentContext()->GetGlobal()->GetValue("JSON")->GetValue("stringify");
     auto text = json->ExecuteFunction(nullptr, {args[1]});
-    gRec.Add(std::string("reply ") + (args[0]->GetBoolValue() ? "error " : "ok ") +
+    gRec.AddPage(std::string("reply ") + (args[0]->GetBoolValue() ? "error " : "ok ") +
              (text && text->IsString() ? text->GetStringValue().ToString() : "undefined"));
     return CefV8Value::CreateUndefined();
   });
@@ -389,8 +423,90 @@ TEST_F(BrowserTest, LoadErrorShowsEscapedErrorPage) {
             std::string::npos)
       << source;
   EXPECT_EQ(source.find("<script>"), std::string::npos);
-  // The error page is no allowed origin: it cannot reach host functions.
-  EXPECT_EQ(Webpane::CallJSFunction(id_, L"x", L"{}"), true);
+
+  // The error page has no allowed origin: it cannot reach host functions.
+  ASSERT_TRUE(Webpane::RegisterCppFunc(id_, L"fromErrorPage"));
+  InPage([](CefRefPtr<CefV8Value> instance) {
+    instance->GetValue("call")->ExecuteFunction(
+        instance, {CefV8Value::CreateString("fromErrorPage"), CefV8Value::CreateObject(), ReplyRecorder()});
+  });
+  EXPECT_TRUE(WaitFor(std::string("reply error ") + Webpane::kCppNotRegistered));
+}
+
+TEST_F(BrowserTest, SubFrameErrorsAndAbortedLoads) {
+  Open(gOwn.Url("/framed"));
+  // The failing sub-frame reports no address and gets the error page itself.
+  EXPECT_TRUE(WaitFor("loadEnd -102  load error,ERR_CONNECTION_REFUSED"));
+  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
+  EXPECT_EQ(zu::cef::test::MainFrameUrl(id_), gOwn.Url("/framed"));
+
+  // A load replaced by another is aborted and shows no error page.
+  gRec.Clear();
+  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(gOwn.Url("/slow")).ToWString()));
+  ASSERT_TRUE(WaitUntil([&] { return gOwn.SlowStarted(); }));
+  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(gOwn.Url("/page")).ToWString()));
+  EXPECT_TRUE(WaitFor("loadEnd 200 " + gOwn.Url("/page") + " OnLoadEnd"));
+  gOwn.ReleaseSlow();
+  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
+  // The aborted load reports the frame's address, still the committed page's.
+  EXPECT_TRUE(gRec.Has("loadEnd -3 " + gOwn.Url("/framed") + " load error,ERR_ABORTED"));
+  for (const auto& e : gRec.Events()) EXPECT_EQ(e.find("data:"), std::string::npos) << e;
+  EXPECT_EQ(zu::cef::test::MainFrameUrl(id_), gOwn.Url("/page"));
+}
+
+TEST_F(BrowserTest, ExportsRefuseWhatTheyCannotReach) {
+  EXPECT_FALSE(Webpane::LoadCef(nullptr, L"about:blank", RECT{0, 0, 10, 10}, false));
+  Open(gOwn.Url("/page"));
+  const int unknown = id_ + 1000;
+  EXPECT_FALSE(Webpane::ReloadCef(id_, L""));
+  EXPECT_FALSE(Webpane::ReloadCef(unknown, L"about:blank"));
+  EXPECT_FALSE(Webpane::RunJs(-1, L"x()"));
+  EXPECT_FALSE(Webpane::RunJs(id_, L""));
+  EXPECT_FALSE(Webpane::RegisterCppFunc(unknown, L"f"));
+  EXPECT_FALSE(Webpane::RegisterCppFunc(id_, L""));
+  EXPECT_FALSE(Webpane::CallJSFunction(unknown, L"f", L"{}"));
+  EXPECT_FALSE(Webpane::OpenDevTools(unknown, L"t"));
+
+  // Scripts go to the main frame (this engine keeps them instead of running them).
+  ASSERT_TRUE(Webpane::RunJs(id_, L"window.ready()"));
+  EXPECT_EQ(zu::cef::test::ExecutedScripts(id_), std::vector<std::string>{"window.ready()"});
+
+  // DevTools open as a top-level browser of their own that reports no id.
+  ASSERT_TRUE(Webpane::OpenDevTools(id_, L"tools"));
+  ASSERT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().size() == 2; }));
+  const int tools = zu::cef::test::BrowserIds()[1];
+  HWND toolsWindow = zu::cef::test::BrowserWindow(tools);
+  EXPECT_EQ(GetParent(toolsWindow), nullptr);
+  wchar_t title[32] = {};
+  GetWindowTextW(toolsWindow, title, 32);
+  EXPECT_STREQ(title, L"tools");
+  EXPECT_EQ(BrowserIdOf(nullptr), 0);
+  EXPECT_FALSE(Webpane::ShowBrowserWindow(tools, true));  // not one of the library's browsers
+  PostMessageW(toolsWindow, WM_CLOSE, 0, 0);  // the user closes it
+  EXPECT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().size() == 1; }));
+  EXPECT_TRUE(IsWindow(zu::cef::test::BrowserWindow(id_)));
+
+  // A browser whose window goes away with its parent leaves the list.
+  DestroyWindow(parent_);
+  EXPECT_TRUE(WaitUntil([&] { return zu::cef::test::BrowserIds().empty(); }));
+  EXPECT_FALSE(Webpane::ShowBrowserWindow(id_, true));
+  parent_ = nullptr;
+  id_ = 0;
+}
+
+TEST(WebpaneStart, EngineGetsTheLibrarySettings) {
+  const CefSettings s = zu::cef::test::LastSettings();
+  EXPECT_TRUE(s.no_sandbox);
+  EXPECT_TRUE(s.multi_threaded_message_loop);
+  EXPECT_EQ(s.log_severity, LOGSEVERITY_DISABLE);
+  EXPECT_EQ(s.locale.ToString(), "zh-CN");
+  EXPECT_EQ(s.cache_path.ToWString(), gDataFolder.wstring() + L"\\CefLocalStorage");
+  EXPECT_TRUE(std::filesystem::is_directory(gDataFolder / "CefLocalStorage"));
+  const auto switches = zu::cef::test::CommandLineSwitches();
+  ASSERT_EQ(switches.size(), 4u);
+  EXPECT_EQ(switches[3].first.ToString(), "disable-features");
+  EXPECT_EQ(switches[3].second.ToString(), "SameSiteDefaultChecksMethodRigorously");
+  EXPECT_EQ(Webpane::Initialize(gDataFolder.wstring(), false), -1);  // already running
 }
 
 }  // namespace
