@@ -1,28 +1,109 @@
-// Windows-style path <-> Linux path.
+// Windows-style path <-> Linux path, and the layer's folder roots.
 #include "win/paths.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cwctype>
+#include <vector>
 
 #include "utf.h"
 
 namespace zu::win::paths {
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : std::string();
+}
+
+std::string Home() {
+  std::string h = Env("HOME");
+  return h.empty() ? "/tmp" : h;
+}
+
+std::string XdgData() {
+  std::string d = Env("XDG_DATA_HOME");
+  return d.empty() ? Home() + "/.local/share" : d;
+}
+
+std::string XdgConfig() {
+  std::string d = Env("XDG_CONFIG_HOME");
+  return d.empty() ? Home() + "/.config" : d;
+}
+
+std::string Under(const char* rootSub, const std::string& fallback) {
+  const std::string root = Env("ZU_ROOT");
+  std::string dir = root.empty() ? fallback : root + "/" + rootSub;
+  MakeDirs(dir);
+  return dir;
+}
+
+std::wstring LowerW(const std::string& s) {
+  std::wstring w = detail::Widen(s);
+  for (auto& c : w) c = static_cast<wchar_t>(std::towlower(c));
+  return w;
+}
+
+std::vector<std::string> Split(const std::string& p) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : p) {
+    if (c == '/') {
+      if (!cur.empty()) parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur.push_back(c);
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  return parts;
+}
+
+bool Exists(const std::string& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
+}
+
+}  // namespace
 
 std::string ToLinux(const std::string& in) {
   std::size_t i = 0;
   auto sep = [&](std::size_t k) { return k < in.size() && (in[k] == '\\' || in[k] == '/'); };
-  // "\\?\" prefixes are dropped; "Z:" is the Linux root.
+  // "\\?\" prefixes are dropped.
   if (sep(0) && sep(1) && in.size() > 3 && in[2] == '?' && sep(3)) i = 4;
-  if (in.size() >= i + 2 && in[i + 1] == ':' && std::toupper(static_cast<unsigned char>(in[i])) == 'Z') {
+  std::string prefix;
+  if (in.size() >= i + 2 && in[i + 1] == ':' && std::isalpha(static_cast<unsigned char>(in[i]))) {
+    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(in[i])));
+    if (drive != 'z') prefix = DriveDir(drive);
     i += 2;
-    if (i == in.size()) return "/";
+    if (i == in.size()) return prefix.empty() ? "/" : prefix;
+    if (!sep(i)) prefix += "/";  // "C:file" is relative to the drive root here
   }
-  std::string out;
-  out.reserve(in.size() - i);
+  std::string out = prefix;
+  out.reserve(prefix.size() + in.size() - i);
   for (; i < in.size(); ++i) {
     const char c = in[i] == '\\' ? '/' : in[i];
     // Doubled separators (from joining "dir\\" and "\\file") collapse to one.
     if (c == '/' && !out.empty() && out.back() == '/') continue;
     out.push_back(c);
+  }
+  // The data folder inside any install folder is the layer's data root.
+  const std::wstring lowered = LowerW(out);
+  const std::wstring name = detail::Widen(kDataFolderName);
+  for (std::size_t pos = lowered.find(name); pos != std::wstring::npos; pos = lowered.find(name, pos + 1)) {
+    const bool startOk = pos == 0 || lowered[pos - 1] == L'/';
+    const std::size_t end = pos + name.size();
+    const bool endOk = end == lowered.size() || lowered[end] == L'/';
+    if (!startOk || !endOk) continue;
+    // Byte offset of the end in the UTF-8 text.
+    const std::string tail = detail::Narrow(detail::Widen(out).substr(end));
+    return DataDir() + tail;
   }
   return out;
 }
@@ -35,6 +116,121 @@ std::wstring ToWindows(const std::string& linuxPath) {
     if (c == L'/') c = L'\\';
   if (!linuxPath.empty() && linuxPath[0] == '/') w = L"Z:" + w;
   return w;
+}
+
+std::string ToWindowsUtf8(const std::string& linuxPath) { return detail::Narrow(ToWindows(linuxPath)); }
+
+std::string Resolve(const std::string& windowsPath) {
+  const std::string plain = ToLinux(windowsPath);
+  if (plain.empty() || Exists(plain)) return plain;
+  const bool absolute = plain[0] == '/';
+  std::string cur = absolute ? "" : ".";
+  bool searching = true;  // stops at the first component that does not exist in any case
+  for (std::string name : Split(plain)) {
+    const std::string dir = cur.empty() ? "/" : cur;
+    if (searching && name != "." && name != ".." && !Exists(dir + "/" + name)) {
+      searching = false;
+      if (DIR* d = opendir(dir.c_str())) {
+        const std::wstring want = LowerW(name);
+        while (dirent* e = readdir(d)) {
+          if (LowerW(e->d_name) == want) {
+            name = e->d_name;
+            searching = true;
+            break;
+          }
+        }
+        closedir(d);
+      }
+    }
+    cur += "/" + name;
+  }
+  if (!absolute) cur = cur.substr(2);
+  if (plain.back() == '/') cur += "/";
+  return cur;
+}
+
+std::string Resolve(const std::wstring& windowsPath) { return Resolve(detail::Narrow(windowsPath)); }
+
+std::string ProgramDir() {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return ".";
+  std::string p(buf, static_cast<std::size_t>(n));
+  return p.substr(0, p.find_last_of('/'));
+}
+
+std::string DataDir() { return Under("data", XdgData() + "/ZuCorvanePro/data"); }
+std::string RoamingAppDataDir() { return Under("appdata/roaming", XdgConfig()); }
+std::string LocalAppDataDir() { return Under("appdata/local", XdgData()); }
+
+std::string TempDir() {
+  std::string t = Env("TMPDIR");
+  return Under("tmp", t.empty() ? "/tmp" : t);
+}
+
+std::string RuntimeDir() {
+  const std::string root = Env("ZU_ROOT");
+  std::string dir;
+  if (!root.empty()) {
+    dir = root + "/run";
+  } else {
+    const std::string xdg = Env("XDG_RUNTIME_DIR");
+    dir = xdg.empty() ? "/tmp/zu-" + std::to_string(getuid()) : xdg + "/zu";
+  }
+  MakeDirs(dir);
+  chmod(dir.c_str(), 0700);
+  return dir;
+}
+
+std::string RegistryDir() { return Under("registry", XdgConfig() + "/ZuCorvanePro/registry"); }
+
+std::string DriveDir(char letter) {
+  const std::string d(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+  return Under(("drives/" + d).c_str(), XdgData() + "/ZuCorvanePro/drives/" + d);
+}
+
+bool MakeDirs(const std::string& dir) {
+  if (dir.empty()) return false;
+  std::string cur;
+  for (std::size_t i = 0; i <= dir.size(); ++i) {
+    if (i == dir.size() || dir[i] == '/') {
+      if (!cur.empty()) mkdir(cur.c_str(), 0755);
+    }
+    if (i < dir.size()) cur.push_back(dir[i]);
+  }
+  struct stat st;
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::FILE* FOpen(const std::string& windowsPath, const char* mode) {
+  return std::fopen(Resolve(windowsPath).c_str(), mode);
+}
+
+std::FILE* FOpen(const std::wstring& windowsPath, const wchar_t* mode) {
+  return FOpen(detail::Narrow(windowsPath), detail::Narrow(mode ? mode : L"r").c_str());
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& content) {
+  const std::string tmp = path + ".tmp" + std::to_string(getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zu::win::paths

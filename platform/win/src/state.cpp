@@ -154,6 +154,3 @@ DWORD GetLastError() { return zu::win::detail::tLastError; }
 
 void SetLastError(DWORD code) { zu::win::detail::tLastError = code; }
 
-DWORD GetCurrentThreadId() { return zu::win::detail::CurrentTid(); }
-
-DWORD GetCurrentProcessId() { return zu::win::detail::CurrentPid(); }
