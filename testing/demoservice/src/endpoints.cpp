@@ -169,7 +169,7 @@ EndpointReply ConnectInfo(ServiceState& state, const CallContext& ctx) {
       reply.data.append(ConnectNode(*pad));
     } else {
       Json::Value node(Json::objectValue);
-      node["padId"] = text;
+      node["padId"] = id ? Json::Value(Json::Int64(*id)) : Json::Value(text);
       node["padCode"] = "";
       node["errorCode"] = 1;
       node["errorMsg"] = "pad not found";

@@ -68,6 +68,7 @@ void Drop(const httplib::Request& req, httplib::Response& res) {
 }  // namespace
 
 void ServiceState::Record(RecordedRequest request) {
+  if (options.onRequest) options.onRequest(request);
   {
     std::lock_guard lock(recordsMutex);
     records.push_back(std::move(request));

@@ -6,6 +6,7 @@
 //   --seed demo      create the demo account with a few dozen pads in groups
 //   --account A --password P   the demo account's sign-in (with --seed demo)
 //   --plain-replies  never encrypt replies
+//   --log-requests   print one line per request (method, path, HTTP status, envelope code)
 #include <signal.h>
 
 #include <cstdio>
@@ -20,7 +21,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: zu-demo-service [--port N] [--https-port N] [--host ADDR] [--work-dir DIR]\n"
-               "                       [--seed demo [--account A] [--password P]] [--plain-replies]\n");
+               "                       [--seed demo [--account A] [--password P]] [--plain-replies]\n"
+               "                       [--log-requests]\n");
   return 2;
 }
 
@@ -57,6 +59,11 @@ int main(int argc, char** argv) {
       password = argv[++i];
     } else if (arg == "--plain-replies") {
       options.encryptReplies = false;
+    } else if (arg == "--log-requests") {
+      options.onRequest = [](const zu::demo::RecordedRequest& r) {
+        std::printf("%s %s -> %d code %d\n", r.method.c_str(), r.path.c_str(), r.httpStatus, r.code);
+        std::fflush(stdout);
+      };
     } else {
       return Usage();
     }

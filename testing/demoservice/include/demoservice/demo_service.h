@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ inline constexpr const char* kPathSaveKeyMapping = "/qtx/pad/post/saveKeyMapping
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
 
+struct RecordedRequest;
+
 struct DemoOptions {
   std::string host = "127.0.0.1";
   int httpPort = 0;   // 0: a free port
@@ -64,6 +67,8 @@ struct DemoOptions {
   // Answer 1100014 when the request's "time" is further than this from the service clock; 0: never.
   int64_t maxClockSkewMs = 0;
   int threads = 16;
+  // Called on a service thread after each request was handled.
+  std::function<void(const RecordedRequest&)> onRequest;
 };
 
 // One request as the service saw it.
