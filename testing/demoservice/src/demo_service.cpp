@@ -13,6 +13,7 @@
 
 #include "crypto.h"
 #include "state.h"
+#include "wire.h"
 
 namespace zu::demo {
 namespace {
@@ -192,6 +193,19 @@ void DemoService::ExpireKeyOnNextCall() { impl_->state.keys.ArmExpiry(); }
 void DemoService::SetFault(const std::string& path, const Fault& fault) { impl_->state.faults.Set(path, fault); }
 void DemoService::ClearFault(const std::string& path) { impl_->state.faults.Clear(path); }
 void DemoService::ClearFaults() { impl_->state.faults.ClearAll(); }
+
+bool DemoService::SetReply(const std::string& path, const std::string& dataJson, bool needsUser) {
+  auto data = wire::Parse(dataJson);
+  if (!data) return false;
+  std::lock_guard lock(impl_->state.repliesMutex);
+  impl_->state.replies[path] = ServiceState::SetReply{*data, needsUser};
+  return true;
+}
+
+void DemoService::ClearReply(const std::string& path) {
+  std::lock_guard lock(impl_->state.repliesMutex);
+  impl_->state.replies.erase(path);
+}
 
 std::vector<RecordedRequest> DemoService::Requests() const {
   std::lock_guard lock(impl_->state.recordsMutex);

@@ -74,5 +74,23 @@ TEST_F(EndpointsTest, ConnectInfoAnswersEveryIdOfABatch) {
   EXPECT_EQ(Call(kPathConnectInfo).Send(svc).Json().value()["code"].asInt(), kCodeBadParameter);
 }
 
+TEST_F(EndpointsTest, SetReplyServesAnyPathThroughTheGatewayRules) {
+  const std::string path = "/api/v1/device/pad/model-info";
+  EXPECT_FALSE(svc.SetReply(path, "{broken"));
+  ASSERT_TRUE(svc.SetReply(path, "{\"brand\":\"Demo\",\"padId\":7}", true));
+  GatewayCall anonymous = Call(path);
+  anonymous.sessionId.clear();
+  anonymous.secret.clear();
+  EXPECT_EQ(anonymous.Send(svc).Json().value()["code"].asInt(), kCodeSessionInvalid);
+
+  ASSERT_EQ(Call(kPathAuthKey).Send(svc).Json().value()["code"].asInt(), 0);
+  auto root = Call(path).Send(svc).Json().value();
+  auto data = DecryptReply(root, svc.PrivateKeyForClients(), svc.Options().aesIv);
+  ASSERT_TRUE(data);
+  EXPECT_EQ((*data)["brand"].asString(), "Demo");
+  svc.ClearReply(path);
+  EXPECT_EQ(Call(path).Send(svc).status, 404);
+}
+
 }  // namespace
 }  // namespace zu::demo::test

@@ -76,6 +76,27 @@ void ServiceState::Record(RecordedRequest request) {
   recordsCv.notify_all();
 }
 
+std::optional<Endpoint> ServiceState::FindEndpoint(const std::string& path) {
+  {
+    std::lock_guard lock(repliesMutex);
+    auto it = replies.find(path);
+    if (it != replies.end()) {
+      Endpoint endpoint;
+      endpoint.needsUser = it->second.needsUser;
+      endpoint.handler = [data = it->second.data](ServiceState&, const CallContext&) {
+        EndpointReply reply;
+        reply.data = data;
+        return reply;
+      };
+      return endpoint;
+    }
+  }
+  const auto& table = Endpoints();
+  auto it = table.find(path);
+  if (it == table.end()) return std::nullopt;
+  return it->second;
+}
+
 bool ServiceState::Sleep(int ms) {
   std::unique_lock lock(waitMutex);
   return !waitCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping.load(); });
@@ -161,22 +182,21 @@ void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Res
     return;
   }
 
-  const auto& endpoints = Endpoints();
-  auto it = endpoints.find(rec.path);
-  if (it == endpoints.end()) {
+  const std::optional<Endpoint> endpoint = state.FindEndpoint(rec.path);
+  if (!endpoint) {
     Reply(res, rec, wire::Envelope(404, "no such endpoint"), 404);
     return;
   }
-  if (it->second.needsUser && !ctx.session) {
+  if (endpoint->needsUser && !ctx.session) {
     Reply(res, rec, wire::Envelope(kCodeSessionInvalid, "session invalid"));
     return;
   }
-  EndpointReply reply = it->second.handler(state, ctx);
+  EndpointReply reply = endpoint->handler(state, ctx);
   Json::Value root = wire::Envelope(reply.code, reply.message);
   if (reply.code == kCodeOk) {
     if (reply.rootExtras.isObject())
       for (const auto& key : reply.rootExtras.getMemberNames()) root[key] = reply.rootExtras[key];
-    const bool encrypt = state.options.encryptReplies && it->second.encryptable &&
+    const bool encrypt = state.options.encryptReplies && endpoint->encryptable &&
                          state.keys.StateOf(ctx.cuid) == KeyStore::ClientKey::Current;
     if (encrypt && EncryptInto(state, root, reply.data)) {
       rec.encryptedReply = true;
@@ -253,17 +273,16 @@ void ServeJsonSender(ServiceState& state, const httplib::Request& req, httplib::
     return;
   }
 
-  const auto& endpoints = Endpoints();
-  auto it = endpoints.find(rec.path);
-  if (it == endpoints.end()) {
+  const std::optional<Endpoint> endpoint = state.FindEndpoint(rec.path);
+  if (!endpoint) {
     Reply(res, rec, wire::Envelope(404, "no such endpoint"), 404);
     return;
   }
-  if (it->second.needsUser && !ctx.session) {
+  if (endpoint->needsUser && !ctx.session) {
     Reply(res, rec, wire::Envelope(kCodeSessionInvalid, "session invalid"));
     return;
   }
-  EndpointReply reply = it->second.handler(state, ctx);
+  EndpointReply reply = endpoint->handler(state, ctx);
   Json::Value root = wire::Envelope(reply.code, reply.message);
   if (reply.code == kCodeOk) {
     const Json::Value data = reply.data.isNull() ? Json::Value(Json::objectValue) : reply.data;

@@ -23,6 +23,8 @@ struct Response;
 
 namespace zu::demo {
 
+struct Endpoint;
+
 struct ServiceState {
   explicit ServiceState(DemoOptions opts) : options(std::move(opts)) {}
 
@@ -35,6 +37,15 @@ struct ServiceState {
   std::vector<RecordedRequest> records;
   std::condition_variable recordsCv;
   void Record(RecordedRequest request);
+
+  // Data set by tests for a path; it wins over the built-in endpoint.
+  struct SetReply {
+    Json::Value data;
+    bool needsUser = false;
+  };
+  std::mutex repliesMutex;
+  std::map<std::string, SetReply> replies;
+  std::optional<Endpoint> FindEndpoint(const std::string& path);
 
   std::atomic<bool> stopping{false};
   std::mutex waitMutex;

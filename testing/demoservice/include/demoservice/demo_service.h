@@ -120,6 +120,11 @@ class DemoService {
   void ClearFault(const std::string& path);
   void ClearFaults();
 
+  // Serves `dataJson` as the data of every successful reply on path (through the same signing, session
+  // and encryption rules), in place of the built-in endpoint if there is one. False when it is not JSON.
+  bool SetReply(const std::string& path, const std::string& dataJson, bool needsUser = false);
+  void ClearReply(const std::string& path);
+
   std::vector<RecordedRequest> Requests() const;
   std::vector<RecordedRequest> Requests(const std::string& path) const;
   void ClearRequests();
