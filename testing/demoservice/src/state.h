@@ -83,6 +83,12 @@ void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Res
 void ServeJsonSender(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
 void ServeTelemetry(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
 
+// Shared by the forms (dispatch.cpp): a body member as a parameter text, and the key-expiry and clock
+// checks once the caller is known (an envelope to send back, or null to go on).
+std::string BodyParamText(const Json::Value& v);
+Json::Value KeyAndClockChecks(ServiceState& state, const std::string& cuid, const std::string& timeParam,
+                              bool checkStale);
+
 // Entry of every request: faults first, then the form the request has.
 void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Response& res);
 

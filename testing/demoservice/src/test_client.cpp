@@ -133,7 +133,8 @@ std::string Rsa(const std::string& keyBody, const std::string& data, bool public
   if (ok) {
     const auto* in = reinterpret_cast<const unsigned char*>(data.data());
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    ok = (publicEncrypt ? EVP_PKEY_encrypt(ctx, o, &n, in, data.size()) : EVP_PKEY_decrypt(ctx, o, &n, in, data.size())) == 1;
+    ok = (publicEncrypt ? EVP_PKEY_encrypt(ctx, o, &n, in, data.size())
+                        : EVP_PKEY_decrypt(ctx, o, &n, in, data.size())) == 1;
   }
   EVP_PKEY_CTX_free(ctx);
   EVP_PKEY_free(key);
