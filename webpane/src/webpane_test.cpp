@@ -134,6 +134,24 @@ PageServer gOwn;      // an allowed origin
 PageServer gForeign;  // any other page
 std::filesystem::path gDataFolder;
 
+LRESULT HostProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+HWND NewHostWindow() {
+  WNDCLASSEXW wc{};
+  wc.lpfnWndProc = &HostProc;
+  wc.lpszClassName = L"WebpaneTestHost";
+  RegisterClassExW(&wc);
+  return CreateWindowExW(0, L"WebpaneTestHost", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                         nullptr, nullptr, nullptr);
+}
+
+int BrowserIdOf(HWND parent) {
+  const std::string prefix = "browser " + Hex(parent) + " ";
+  for (const auto& e : gRec.Events())
+    if (e.rfind(prefix, 0) == 0) return std::stoi(e.substr(prefix.size()));
+  return 0;
+}
+
 class Environment : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -157,6 +175,20 @@ class Environment : public ::testing::Environment {
     Webpane::RegCallBkFunForErrorInfo([](HWND parent, Webpane::ENCEFErrorType type, const std::wstring& text) {
       gRec.Add("error " + Hex(parent) + " " + std::to_string(type) + " " + Utf8(text));
     });
+
+    // The load callbacks need the handler of a first browser; set them once
+    // here so that every test sees its first load.
+    HWND host = NewHostWindow();
+    ASSERT_TRUE(Webpane::LoadCef(host, L"about:blank", RECT{0, 0, 10, 10}, false));
+    ASSERT_TRUE(WaitUntil([&] { return BrowserIdOf(host) > 0; }));
+    Webpane::SetOnLoadStartCallBK([](const std::string& url) { gRec.Add("loadStart " + url); });
+    Webpane::SetOnLoadEndCallBK([](int code, const std::string& url, const std::string& text) {
+      gRec.Add("loadEnd " + std::to_string(code) + " " + url + " " + text);
+    });
+    Webpane::SetOnBeforeBrowserCallBK([](const std::wstring& url) { gRec.Add("popup " + Utf8(url)); });
+    Webpane::CloseBrowserByID(BrowserIdOf(host), true);
+    ASSERT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().empty(); }));
+    DestroyWindow(host);
   }
   void TearDown() override {
     Webpane::CloseAllBrowsers(true);
@@ -170,18 +202,11 @@ class Environment : public ::testing::Environment {
 
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
 
-LRESULT HostProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
-
 // One host window with one browser in it, opened at the given address.
 class BrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSEXW wc{};
-    wc.lpfnWndProc = &HostProc;
-    wc.lpszClassName = L"WebpaneTestHost";
-    RegisterClassExW(&wc);
-    parent_ = CreateWindowExW(0, L"WebpaneTestHost", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
-                              nullptr, nullptr, nullptr, nullptr);
+    parent_ = NewHostWindow();
     ASSERT_NE(parent_, nullptr);
     gRec.Clear();
   }
@@ -199,18 +224,7 @@ class BrowserTest : public ::testing::Test {
     ASSERT_TRUE(Webpane::LoadCef(parent_, CefString(url).ToWString(), RECT{10, 20, 310, 220}, devTools));
     ASSERT_TRUE(WaitUntil([&] { return BrowserIdOf(parent_) > 0; }));
     id_ = BrowserIdOf(parent_);
-    Webpane::SetOnLoadStartCallBK([](const std::string& url) { gRec.Add("loadStart " + url); });
-    Webpane::SetOnLoadEndCallBK([](int code, const std::string& url, const std::string& text) {
-      gRec.Add("loadEnd " + std::to_string(code) + " " + url + " " + text);
-    });
-    Webpane::SetOnBeforeBrowserCallBK([](const std::wstring& url) { gRec.Add("popup " + Utf8(url)); });
     ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
-  }
-  static int BrowserIdOf(HWND parent) {
-    const std::string prefix = "browser " + Hex(parent) + " ";
-    for (const auto& e : gRec.Events())
-      if (e.rfind(prefix, 0) == 0) return std::stoi(e.substr(prefix.size()));
-    return 0;
   }
   bool WaitFor(const std::string& event) {
     if (WaitUntil([&] { return gRec.Has(event); })) return true;
@@ -265,11 +279,10 @@ TEST_F(BrowserTest, BrowserLivesMovesShowsAndClosesWithEventsInOrder) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(GetParent(window), parent_);
 
-  // Load events were set after the first load; a reload shows them in order.
-  gRec.Clear();
-  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(url).ToWString()));
+  // The id first, then the load's start and end.
   ASSERT_TRUE(WaitFor("loadEnd 200 " + url + " OnLoadEnd"));
-  EXPECT_EQ(gRec.Events(), (std::vector<std::string>{"loadStart " + url, "loadEnd 200 " + url + " OnLoadEnd"}));
+  EXPECT_EQ(gRec.Events(), (std::vector<std::string>{"browser " + Hex(parent_) + " " + std::to_string(id_),
+                                                     "loadStart " + url, "loadEnd 200 " + url + " OnLoadEnd"}));
 
   Webpane::MoveBrowserWindow(id_, RECT{5, 6, 105, 56});
   RECT client{}, outer{}, host{};
@@ -395,6 +408,13 @@ TEST_F(BrowserTest, HostCallsPageFunction) {
   ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
   for (const auto& e : gRec.Events()) EXPECT_EQ(e.find("number"), std::string::npos) << e;
   EXPECT_FALSE(Webpane::CallJSFunction(-1, L"echo", L"{}"));
+
+  // A new document drops the old page's functions.
+  gRec.Clear();
+  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(gOwn.Url("/page")).ToWString()));
+  ASSERT_TRUE(WaitFor("loadEnd 200 " + gOwn.Url("/page") + " OnLoadEnd"));
+  ASSERT_TRUE(Webpane::CallJSFunction(id_, L"echo", L"{}"));
+  EXPECT_TRUE(WaitFor("error " + Hex(parent_) + " 1 " + Webpane::kJsNotRegistered));
 }
 
 TEST_F(BrowserTest, ForeignOriginCannotCallHostFunctions) {

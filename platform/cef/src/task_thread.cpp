@@ -52,8 +52,8 @@ void TaskThread::Start() {
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
       }
       ready = true;
+      readyCv.notify_all();  // under the lock: readyCv lives on the starter's stack
     }
-    readyCv.notify_all();
     if (kind_ == Kind::WindowLoop)
       RunWindowLoop();
     else
