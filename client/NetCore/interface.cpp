@@ -370,6 +370,18 @@ bool Interface::GetFullUrl(std::string& out, int type, bool namedOnly) {
   return GetUrl(out, type, namedOnly);
 }
 
+bool Interface::GetEndpointPath(std::string& out, int type) {
+  out.clear();
+  if (type == 230) out = "/api/v1/idc/upload/resume-upload";
+  else if (type == 57) out = "/upload/getMultipleUploadStatus.html";
+  auto it = GatewayIndex().find(type);
+  if (it != GatewayIndex().end()) out = std::string(it->second->prefix) + it->second->path;
+  for (const auto& e : kPayPaths) {
+    if (e.type == type) out = std::string(e.prefix) + e.path;
+  }
+  return !out.empty();
+}
+
 bool Interface::MakeClientQuery(std::string& out) {
   out = "clientType=win&versionName=" + version_ + "&versionNo=" + versionCode_ + "&cuid=" + net::MachineId() +
         "&channelCode=googleplay&userSource=origin";

@@ -37,6 +37,8 @@ class Interface : public tovk::singleton<Interface> {
   bool GetPayUrl(std::string& out, int type);
   bool GetExtraUrl(std::string& out, int type);
   bool GetFullUrl(std::string& out, int type, bool namedOnly);
+  // Prefix and path of a type without any base (for records with their own base).
+  bool GetEndpointPath(std::string& out, int type);
   bool MakeClientQuery(std::string& out);
   void SetKefuNewUrlFromPage(const char* pageUrl);
   void InitEnvUrls(int env);

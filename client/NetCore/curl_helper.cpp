@@ -1,0 +1,239 @@
+#include "NetCore/curl_helper.h"
+
+#include <curl/curl.h>
+#include <json/json.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "NetCore/data_manager.h"
+#include "NetCore/net_env.h"
+#include "NetCore/operation_data.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+#include "Util/report.h"
+
+namespace {
+
+bool ParseJsonReply(const std::string& text, Json::Value& root) {
+  if (text.empty()) return false;
+  Json::CharReaderBuilder b;
+  b["allowComments"] = true;
+  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
+  std::string errs;
+  return reader->parse(text.data(), text.data() + text.size(), &root, &errs);
+}
+
+int ProgressCallback(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return util::TransferAbortFlag().load() ? 1 : 0;
+}
+
+size_t AppendText(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+size_t WriteFileCallback(char* data, size_t size, size_t count, void* user) {
+  FILE* f = static_cast<FILE*>(user);
+  if (!f) return 0;  // libcurl ends the transfer with its write error
+  return fwrite(data, size, count, f) * size;
+}
+
+}  // namespace
+
+void ApplyCommonCurlOptions(void* handle, bool abortAtExit) {
+  CURL* curl = static_cast<CURL*>(handle);
+  if (abortAtExit) {
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  std::string ca = net::CaFile();
+  if (!ca.empty()) {
+    // Trust the configured authority besides the system store.
+    curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+  }
+  curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+}
+
+size_t CurlHelper::HeaderCallback(char* data, size_t size, size_t count, void* user) {
+  size_t n = size * count;
+  if (user && n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) static_cast<CurlHelper*>(user)->responseSeen = true;
+  return n;
+}
+
+void CurlHelper::ResultCodeText(std::string& out, int code, int number) {
+  const char* id;
+  bool withNumber = false;
+  int shown = number;
+  switch (code) {
+    case 0: id = "id_text_operate_succ"; break;
+    case -1: id = "id_text_data_err"; break;
+    case -2: id = "id_text_connect_srv_fail"; withNumber = true; break;
+    case -3: id = "id_text_srv_exception"; withNumber = true; break;
+    case 3: id = "id_text_low_ver"; break;
+    case 4: id = "id_text_not_bind_phone"; break;
+    case 120006: id = "id_text_login_unused"; break;
+    default: id = "id_text_unkown_err"; withNumber = true; shown = code; break;
+  }
+  std::string text = net::LangText(id);
+  char buf[512];
+  if (withNumber) std::snprintf(buf, sizeof buf, "%s errorCode: %d", text.c_str(), shown);
+  else std::snprintf(buf, sizeof buf, "%s", text.c_str());
+  out = buf;
+}
+
+void CurlHelper::CorrectClock(int64_t serverTimeMs) {
+  if (serverTimeMs <= 0) return;
+  CDataManager::Instance()->SetServerTimeOffset(serverTimeMs - net::LocalTimeMs());
+}
+
+int CurlHelper::ParseResultCode(OPERATION_DATA* record) {
+  if (!record) return -1;
+  Json::Value root;
+  if (!ParseJsonReply(record->response, root) || !root.isObject()) {
+    record->resultCode = -1;
+    record->message = "数据解析错误！";
+    return -1;
+  }
+  const Json::Value& ts = root["ts"];
+  if (ts.isInt64()) CDataManager::Instance()->SetServerTs(ts.asInt64());
+  const Json::Value* codeValue = nullptr;
+  if (root["code"].isInt() || root["code"].isInt64()) codeValue = &root["code"];
+  else if (root["resultCode"].isInt() || root["resultCode"].isInt64()) codeValue = &root["resultCode"];
+  if (!codeValue) {
+    NC_LOG(3, "%d error, %s", record->requestType, net::MaskSecrets(record->response).c_str());
+    record->resultCode = -1;
+    record->message = "数据解析错误！";
+    return -1;
+  }
+  int c = static_cast<int>(codeValue->asInt64());
+  if (c == 1100014) {
+    const Json::Value& st = root["serverTime"];
+    if (st.isInt64() && st.asInt64() > 0) CorrectClock(st.asInt64());
+  }
+  record->resultCode = c;
+  if (record->encrypt) {
+    const Json::Value& msg = root["msg"];
+    record->message = msg.isString() ? msg.asString() : (msg.isNull() ? std::string() : msg.toStyledString());
+  } else if (root["resultInfo"].isString()) {
+    record->message = root["resultInfo"].asString();
+  }
+  return c;
+}
+
+int CurlRequest::Finish(std::string& out, const std::string& url, int curlCode, long status,
+                        const std::string& reply, const char* func) {
+  lastCurlCode_ = curlCode;
+  if (curlCode == CURLE_ABORTED_BY_CALLBACK) {
+    out.clear();
+    return -5;
+  }
+  if (curlCode != CURLE_OK) {
+    NC_LOG(3, "%s, %d, %s", url.c_str(), curlCode, net::MaskSecrets(reply).c_str());
+    (void)func;
+    out = ResultCodeText(-2, curlCode);
+    return -2;
+  }
+  if (status != 200) {
+    NC_LOG(3, "%s, %ld, %s", url.c_str(), status, net::MaskSecrets(reply).c_str());
+    out = ResultCodeText(-3, static_cast<int>(status));
+    return -3;
+  }
+  out = reply;
+  return 0;
+}
+
+int CurlRequest::PostRequest(std::string& out, const std::string& url, const std::string& body,
+                             struct curl_slist* headers, struct curl_mime* form) {
+  if (url.empty()) return -1;
+  CURL* curl = curl_easy_init();
+  if (!curl) return -1;
+  responseSeen = false;
+  std::string reply;
+  ApplyCommonCurlOptions(curl, true);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  if (saveToFile) {
+    outFile = std::fopen(util::os::NativePath(saveKind == 9 ? util::Path::Instance()->GetUserHeadImagePath()
+                                                            : util::Path::Instance()->GetTestImagePath())
+                             .c_str(),
+                         "wb");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteFileCallback);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, outFile);
+  } else {
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendText);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+  }
+  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (form) curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
+  if (connectTimeout > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeout);
+  if (timeout > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
+  if (!body.empty()) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+  } else if (!form) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
+  }
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, HeaderCallback);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
+  CURLcode rc = curl_easy_perform(curl);
+  if (outFile) {
+    std::fclose(outFile);
+    outFile = nullptr;
+  }
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status == 0) status = 200;
+  curl_easy_cleanup(curl);
+  return Finish(out, url, rc, status, reply, "CurlRequest::PostRequest");
+}
+
+int CurlRequest::GetRequest(std::string& out, const std::string& url, struct curl_slist* headers) {
+  if (url.empty()) return -1;
+  CURL* curl = curl_easy_init();
+  if (!curl) return -1;
+  responseSeen = false;
+  std::string reply;
+  ApplyCommonCurlOptions(curl, true);
+  if (connectTimeout > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeout);
+  if (timeout > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
+  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendText);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, HeaderCallback);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
+  CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status == 0) status = 200;
+  char* type = nullptr;
+  curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
+  std::string contentType = type ? type : "";
+  curl_easy_cleanup(curl);
+  int result = Finish(out, url, rc, status, reply, "CurlRequest::GetRequest");
+  if (result != 0 || !saveToFile) return result;
+  if (contentType.find("application/json") != std::string::npos) {
+    Json::Value root;
+    if (ParseJsonReply(reply, root) && root.isObject()) {
+      out = root["msg"].isString() ? root["msg"].asString() : std::string();
+      return 1106025;
+    }
+  }
+  std::string path = saveKind == 9 ? util::Path::Instance()->GetUserHeadImagePath()
+                                   : util::Path::Instance()->GetTestImagePath();
+  FILE* f = std::fopen(util::os::NativePath(path).c_str(), "wb");
+  if (!f) {
+    NC_LOG(3, "无法创建文件\n");
+  } else {
+    std::fwrite(reply.data(), 1, reply.size(), f);
+    std::fclose(f);
+  }
+  out.clear();
+  return 0;
+}

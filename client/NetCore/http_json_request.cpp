@@ -1,0 +1,219 @@
+#include "NetCore/http_json_request.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "NetCore/data_manager.h"
+#include "NetCore/interface.h"
+#include "NetCore/net_env.h"
+#include "NetCore/operation_data.h"
+#include "Util/algorithm.h"
+#include "Util/text_convert.h"
+#include "Util/time_util.h"
+
+namespace {
+
+bool ParseJson(const std::string& text, Json::Value& root) {
+  if (text.empty()) return false;
+  Json::CharReaderBuilder b;
+  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
+  std::string errs;
+  return reader->parse(text.data(), text.data() + text.size(), &root, &errs);
+}
+
+size_t AppendText(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+}  // namespace
+
+int HttpJsonRequest::BuildUrl(std::string& out, OPERATION_DATA* r) {
+  out.clear();
+  if (!r) return -1;
+  if (!r->fullUrl.empty()) {
+    out = r->fullUrl;
+    return 0;
+  }
+  out = r->baseUrl;
+  std::string endpoint;
+  if (r->baseUrl.empty()) util::Interface::Instance()->GetFullUrl(endpoint, r->requestType, r->altEndpoint);
+  else util::Interface::Instance()->GetEndpointPath(endpoint, r->requestType);
+  out += endpoint + r->pathSuffix;
+  return 0;
+}
+
+int HttpJsonRequest::EncryptText(std::string& out, const std::string& text) {
+  out.clear();
+  if (text.empty()) return -1;
+  out = net::AesEncryptBase64(net::UrlEncode(text));
+  return out.empty() ? -1 : 0;
+}
+
+int HttpJsonRequest::BuildQuery(std::string& query, std::string& sign, OPERATION_DATA* r, std::string* plain) {
+  query.clear();
+  sign.clear();
+  if (!r) return -1;
+  CDataManager* dm = CDataManager::Instance();
+  UserRecord user = dm->CopyUserRecord();
+  std::string channel = net::InstallChannel();
+  std::map<std::string, std::string> m;
+  auto put = [&m](const std::string& k, const std::string& v) { m.emplace(k, v); };
+  put("source", channel);
+  put("client", "win_zupro");
+  put("version", util::Interface::Instance()->GetVersionCode());
+  put("userId", std::to_string(user.userId));
+  put("sessionId", user.session);
+  put("clientId", "100000001");
+  put("platform", "11");
+  put("v", util::Interface::Instance()->GetVersion());
+  put("channelCode", channel);
+  put("sysVersion", net::SystemName());
+  put("accessToken", user.accessToken);
+  put("cuid", net::MachineId());
+  put("timestamp", std::to_string(net::LocalTimeMs() + dm->GetServerTimeOffset()));
+  put("times", std::to_string(GetCurrentTimeMs()));
+  for (int i = 0; i + 1 < r->paramCount; i += 2) put(r->params[i], r->params[i + 1]);
+  std::string joined;
+  for (const auto& [k, v] : m) {
+    if (k.empty()) continue;
+    if (!joined.empty()) joined += "&";
+    joined += AnsiToUtf8(k) + "=" + AnsiToUtf8(v);
+  }
+  if (joined.empty()) return -1;
+  std::string md5 = net::Md5Hex(joined + r->jsonTarget + net::ClientSignSalt());
+  sign = md5.size() >= 24 ? md5.substr(8, 16) : std::string();
+  joined += "&cliSign=" + sign;
+  if (plain) *plain = joined;
+  std::string enc;
+  if (EncryptText(enc, joined) != 0) return -1;
+  query = "encryptData=" + enc;
+  return 0;
+}
+
+int HttpJsonRequest::BuildBody(std::string& out, const std::string& sign, OPERATION_DATA* r) {
+  out.clear();
+  if (sign.empty() || !r) return -1;
+  std::string enc;
+  if (EncryptText(enc, r->jsonTarget) != 0) return -1;
+  out = "encryptData=" + enc;
+  return 0;
+}
+
+int HttpJsonRequest::Send(OPERATION_DATA* r) {
+  if (!r || r->jsonTarget.empty()) return -1;
+  if (!r->jsonTarget.empty() && r->jsonTarget.back() == '\n') r->jsonTarget.pop_back();
+  std::string url;
+  BuildUrl(url, r);
+  std::string query, sign;
+  if (BuildQuery(query, sign, r) != 0) return -1;
+  // Base64 inside the URL is percent-encoded so '+' is not read as a blank.
+  url += "?encryptData=" + net::UrlEncode(query.substr(std::string("encryptData=").size()));
+  util::algorithm::Instance()->SessionKey();
+  std::string body;
+  if (BuildBody(body, sign, r) != 0) return -1;
+
+  CDataManager* dm = CDataManager::Instance();
+  std::string privateKey = dm->GetPrivateKey();
+  std::string publicKey = dm->GetPublicKey();
+  curl_slist* headers = nullptr;
+  headers = curl_slist_append(headers, "Expect:");
+  headers = curl_slist_append(headers, "Content-Type:application/json;");
+  if (!privateKey.empty() && !publicKey.empty()) {
+    headers = curl_slist_append(headers, ("QTX-ENCRYPT-KEY:" + net::RsaPublicEncrypt(publicKey)).c_str());
+    headers = curl_slist_append(headers, "QTX-ENCRYPT-TYPE:AES");
+    headers = curl_slist_append(headers, "QTX-ENCRYPT-RESPONSE:true");
+  }
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    curl_slist_free_all(headers);
+    return -1;
+  }
+  std::string reply;
+  ApplyCommonCurlOptions(curl, false);
+  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(r->EffectiveTimeout()));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendText);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CurlHelper::HeaderCallback);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+  CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
+  char buf[128];
+  if (rc != CURLE_OK) {
+    std::snprintf(buf, sizeof buf, "连接服务器失败! errorCode: %d", static_cast<int>(rc));
+    r->message = buf;
+    r->resultCode = static_cast<int>(rc);
+    return static_cast<int>(rc);
+  }
+  if (status == 200) {
+    int result = ParseReply(r, reply);
+    r->resultCode = result;
+    return result;
+  }
+  std::snprintf(buf, sizeof buf, "网络异常! errorCode: %d", static_cast<int>(status));
+  r->message = buf;
+  r->resultCode = static_cast<int>(status);
+  ReadErrorResponse(r, reply);
+  return static_cast<int>(status);
+}
+
+int HttpJsonRequest::ParseReply(OPERATION_DATA* r, const std::string& reply) {
+  Json::Value root;
+  if (!ParseJson(reply, root) || !root.isObject()) return -1;
+  const Json::Value& code = root["code"];
+  bool intCode = code.isInt();
+  bool int64NonZero = code.isInt64() && code.asInt64() != 0;
+  if (!intCode && !int64NonZero) {
+    r->resultCode = -1;
+    r->message = "数据解析错误！";
+    return -1;
+  }
+  int c = intCode ? code.asInt() : static_cast<int>(code.asInt64());
+  if (c != 0) {
+    if (c == 1100014 && root["serverTime"].isInt64() && root["serverTime"].asInt64() > 0)
+      CorrectClock(root["serverTime"].asInt64());
+    r->resultCode = c;
+    if (root["msg"].isString()) r->message = Utf8ToAnsi(root["msg"].asString());
+    return -1;
+  }
+  std::string data, wrapped;
+  if (root["response"].isString()) {
+    data = root["response"].asString();
+    wrapped = root["secretKey"].isString() ? root["secretKey"].asString() : std::string();
+  }
+  if (root["resultInfo"].isString()) {
+    data = root["resultInfo"].asString();
+    wrapped = root["secretKey"].isString() ? root["secretKey"].asString() : std::string();
+  }
+  if (!wrapped.empty()) {
+    std::string plain = net::AesDecryptBase64(data, wrapped, CDataManager::Instance()->GetPrivateKey());
+    r->response = Utf8ToAnsi(plain);
+  }
+  if (!HasParser(r->requestType)) return 0;
+  if (root["response"].isObject()) return RunParser(r->requestType, r, root["response"]);
+  if (root["resultInfo"].isObject()) return RunParser(r->requestType, r, root["resultInfo"]);
+  return 0;
+}
+
+void HttpJsonRequest::ReadErrorResponse(OPERATION_DATA* r, const std::string& reply) {
+  if (reply.empty()) return;
+  try {
+    Json::Value root;
+    if (!ParseJson(reply, root)) return;
+    r->resultCode = root["code"].asInt();
+    r->message = Utf8ToAnsi(root["msg"].asString());
+  } catch (const std::exception& ex) {
+    NC_LOG(3, "%s", ex.what());
+  }
+}

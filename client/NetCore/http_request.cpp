@@ -1,0 +1,232 @@
+#include "NetCore/http_request.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+#include "NetCore/data_manager.h"
+#include "NetCore/interface.h"
+#include "NetCore/net_env.h"
+#include "NetCore/operation_data.h"
+#include "Util/json_text.h"
+#include "Util/settings.h"
+#include "win/window.h"
+
+namespace {
+
+constexpr const char* kParseFailText = "数据解析错误！";
+
+bool ParseJson(const std::string& text, Json::Value& root) {
+  if (text.empty()) return false;
+  Json::CharReaderBuilder b;
+  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
+  std::string errs;
+  return reader->parse(text.data(), text.data() + text.size(), &root, &errs);
+}
+
+struct HeaderList {
+  curl_slist* list = nullptr;
+  void Add(const std::string& h) { list = curl_slist_append(list, h.c_str()); }
+  ~HeaderList() { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+bool HttpRequest::Build(const OPERATION_DATA& record, Built& out) {
+  CDataManager* dm = CDataManager::Instance();
+  UserRecord user = dm->CopyUserRecord();
+  std::map<std::string, std::string> common;
+  common["clientType"] = "win";
+  common["versionName"] = util::Interface::Instance()->GetVersion();
+  common["versionNo"] = util::Interface::Instance()->GetVersionCode();
+  common["cuid"] = net::MachineId();
+  common["channelCode"] = "googleplay";
+  common["userSource"] = "origin";
+  common["time"] = std::to_string(net::LocalTimeMs() + dm->GetServerTimeOffset());
+  common["lang"] = net::LanguageCode();
+
+  std::string bodyConcat;
+  out.body.clear();
+  if (record.post) {
+    std::map<std::string, std::string> body;
+    body["userId"] = std::to_string(user.userId);
+    for (int i = 0; i + 1 < record.paramCount; i += 2) body[record.params[i]] = record.params[i + 1];
+    Json::Value obj(Json::objectValue);
+    for (const auto& [k, v] : body) {
+      obj[k] = v;
+      bodyConcat += k + v;
+    }
+    out.body = util::CompactJson(obj);
+  } else {
+    for (int i = 0; i + 1 < record.paramCount; i += 2) common[record.params[i]] = record.params[i + 1];
+  }
+
+  std::string queryConcat;
+  out.query.clear();
+  for (const auto& [k, v] : common) {
+    if (!out.query.empty()) out.query += "&";
+    out.query += net::UrlEncode(k) + "=" + net::UrlEncode(v);
+    queryConcat += k + v;
+  }
+  out.sign = net::Md5Hex(queryConcat + dm->GetSecret() + bodyConcat);
+
+  if (!record.fullUrl.empty()) {
+    out.url = record.fullUrl + (record.fullUrl.find('?') == std::string::npos ? "?" : "&") + out.query;
+    return true;
+  }
+  std::string endpoint;
+  if (!record.baseUrl.empty()) {
+    util::Interface::Instance()->GetEndpointPath(endpoint, record.requestType);
+    if (endpoint.empty()) return false;
+    endpoint = record.baseUrl + endpoint;
+  } else {
+    util::Interface::Instance()->GetFullUrl(endpoint, record.requestType, record.altEndpoint);
+    if (endpoint.empty()) return false;
+  }
+  out.url = endpoint + record.pathSuffix + "?" + out.query;
+  return true;
+}
+
+int HttpRequest::Req(OPERATION_DATA* record) {
+  if (!record) return -1;
+  return ZuReq(record);
+}
+
+int HttpRequest::ZuReq(OPERATION_DATA* record) { return Send(record, true); }
+
+int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
+  Built built;
+  if (!Build(*record, built)) {
+    record->resultCode = -1;
+    record->message = ResultCodeText(-1, 0);
+    return -1;
+  }
+  HeaderList headers;
+  headers.Add("Expect:");
+  headers.Add("Content-Type:application/json");
+  headers.Add("Accept-Charset: utf-8");
+  headers.Add("Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+  if (record->requestType == 185) headers.Add("Content-Type:application/x-www-form-urlencoded;");
+  headers.Add("sessionId:" + CDataManager::Instance()->CopyUserRecord().session);
+  headers.Add("x-sign:" + built.sign);
+
+  CurlRequest transfer(30, record->EffectiveTimeout());
+  // Only GETs (pictures) go to the picture file; a POST reply stays text.
+  transfer.saveToFile = record->noParse && !record->post;
+  transfer.saveKind = record->requestType;
+  std::string reply;
+  int rc = record->post ? transfer.PostRequest(reply, built.url, built.body, headers.list, nullptr)
+                        : transfer.GetRequest(reply, built.url, headers.list);
+  if (rc != 0 && rc != -5 && rc != 1106025) {
+    record->message = reply;
+    record->resultCode = rc;
+    return rc;
+  }
+  if (rc == 1106025) {
+    record->message = reply;
+    record->resultCode = rc;
+    return rc;
+  }
+  record->response = reply;
+  if (!Decrypt(record)) {
+    if (allowKeyResend && record->useEncryptKey) {
+      record->useEncryptKey = false;
+      return Send(record, false);
+    }
+  }
+  record->answerPending = 0;
+  NC_LOG(0, "\n url:%s\n body:%s\n response:%s", net::MaskSecrets(built.url).c_str(),
+         net::MaskSecrets(built.body).c_str(), net::MaskSecrets(record->response).c_str());
+  if (record->noParse) {
+    record->resultCode = 0;
+    return 0;
+  }
+  int result = 0;
+  try {
+    int code = ParseResultCode(record);
+    if (code != 0) {
+      if (code == 1100001) {
+        record->message.clear();
+        HWND main = net::MainWindow();
+        if (main) PostMessageW(main, 21066, 1, 0);
+      } else if (record->message.empty() && code != -1) {
+        record->message = ResultCodeText(code, 0);
+      }
+      result = code;
+    } else {
+      result = record->requestType == 220 ? ReadConfig(record) : ParseResult(record);
+      record->resultCode = result;
+    }
+  } catch (const std::exception& ex) {
+    NC_LOG(3, "%s, %s, %s", net::MaskSecrets(built.url).c_str(), net::MaskSecrets(record->response).c_str(),
+           ex.what());
+    // A reply that could not be read never reaches the window as a success.
+    record->resultCode = -1;
+    record->message = kParseFailText;
+    result = -1;
+  }
+  if (record->resultCode == 1100014) record->message = "检测本地时间异常导致服务失效，请重启客户端再试。";
+  if (record->requestType == 4 && record->resultCode != 0) net::OpenLoginFailedPage(built.url, record->response);
+  return record->resultCode;
+}
+
+bool HttpRequest::Decrypt(OPERATION_DATA* record) {
+  if (record->requestType == 1 || !record->encrypt || !record->useEncryptKey) return true;
+  Json::Value root;
+  if (!ParseJson(record->response, root) || !root.isObject()) {
+    NC_LOG(3, "data error, %s, response=%s", "not json", net::MaskSecrets(record->response).c_str());
+    return false;
+  }
+  const Json::Value& secretKey = root["secretKey"];
+  if (!secretKey.isString()) return true;  // a plain reply
+  const char* member = root["response"].isString() ? "response" : (root["resultInfo"].isString() ? "resultInfo" : nullptr);
+  if (!member) return true;
+  std::string plain = net::AesDecryptBase64(root[member].asString(), secretKey.asString(),
+                                            CDataManager::Instance()->GetPrivateKey());
+  Json::Value inner;
+  if (plain.empty() || !ParseJson(plain, inner)) {
+    NC_LOG(3, "data error, %s, response=%s", "decrypt failed", net::MaskSecrets(record->response).c_str());
+    return false;
+  }
+  root[member] = inner;
+  root.removeMember("secretKey");
+  record->response = util::CompactJson(root);
+  return true;
+}
+
+int HttpRequest::ParseResult(OPERATION_DATA* record) {
+  if (!HasParser(record->requestType)) return 0;
+  Json::Value root;
+  if (!ParseJson(record->response, root) || !root.isObject()) {
+    record->message = kParseFailText;
+    return -1;
+  }
+  if (!record->parse) return 0;
+  Json::Value data = root["data"];
+  if (data.isNull()) {
+    if (root["response"].isObject() || root["response"].isArray()) data = root["response"];
+    else if (root["resultInfo"].isObject() || root["resultInfo"].isArray()) data = root["resultInfo"];
+  }
+  return RunParser(record->requestType, record, data);
+}
+
+int HttpRequest::ReadConfig(OPERATION_DATA* record) {
+  Json::Value root;
+  if (!ParseJson(record->response, root) || !root.isObject()) return -1;
+  const Json::Value& data = root["data"];
+  CDataManager* dm = CDataManager::Instance();
+  dm->SetConfigRecord(util::CompactJson(data));
+  if (data.isObject()) {
+    for (const auto& name : data.getMemberNames()) {
+      const Json::Value& v = data[name];
+      if (v.isString()) CfgDtMgr::Instance()->Set(name, v.asString());
+      else if (v.isNumeric() || v.isBool()) CfgDtMgr::Instance()->Set(name, v.asString());
+    }
+    for (const auto& e : data["configList"]) {
+      if (e["configCode"].isString()) CfgDtMgr::Instance()->Set(e["configCode"].asString(), e["configValue"].asString());
+    }
+  }
+  if (root["serviceTime"].isInt64()) CorrectClock(root["serviceTime"].asInt64());
+  if (root["secret"].isString()) dm->SetSecret(root["secret"].asString());
+  return 0;
+}

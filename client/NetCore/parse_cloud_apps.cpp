@@ -1,0 +1,374 @@
+// Parse functions of cloud disk, apps, pad state and goods.
+#include <memory>
+
+#include "NetCore/data_manager.h"
+#include "NetCore/net_env.h"
+#include "NetCore/pares_adapter.h"
+#include "NetCore/parse_helpers.h"
+#include "NetCore/result_records.h"
+#include "Util/text_convert.h"
+#include "devicelist/pad_data_manager.h"
+
+using parse::Held;
+using parse::HeldPtr;
+
+namespace {
+
+bool ReparseBody(OPERATION_DATA* r, Json::Value& root) {
+  Json::CharReaderBuilder b;
+  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
+  std::string errs;
+  return r && reader->parse(r->response.data(), r->response.data() + r->response.size(), &root, &errs);
+}
+
+template <typename T>
+void AppendDecoded(const Json::Value& arr, std::vector<T>& out) {
+  for (const auto& e : arr) {
+    T item{};
+    DecodeValue(e, item);
+    out.push_back(item);
+  }
+}
+
+bool FlagText(const Json::Value& v) { return v.isString() ? v.asString() == "1" : (v.isBool() ? v.asBool() : v.asInt() == 1); }
+
+// Cloud-disk transfer log reader (the file transfer's record of request 176).
+void ReadTransmissionLog(const Json::Value& v, CloudDiskTransmissionLog& out) {
+  out.totalPage = v["totalPage"].asInt64();
+  out.pageSize = v["pageSize"].asInt64();
+  out.totalCount = v["totalCount"].asInt64();
+  for (const auto& e : v["pageData"]) {
+    CloudDiskTransmissionItem item;
+    item.uploadId = e["uploadId"].asInt64();
+    item.padId = e["padId"].asInt64();
+    item.fileSize = e["fileSize"].asInt64();
+    item.finishTime = e["finishTime"].asInt64();
+    item.createTime = e["createTime"].asInt64();
+    item.fileName = e["fileName"].asString();
+    item.padCode = e["padCode"].asString();
+    item.md5 = e["md5"].asString();
+    item.uploadStatus = std::atoi(e["uploadStatus"].asString().c_str());
+    out.pageData.push_back(item);
+  }
+}
+
+}  // namespace
+
+int ParesAdapter::ParsePanTransmissionLog(OPERATION_DATA* r, Json::Value& v) {
+  if (!r || v.isNull()) return -1;
+  if (auto* out = Held<CloudDiskTransmissionLog>(r)) ReadTransmissionLog(v, *out);
+  return 0;
+}
+
+int ParesAdapter::ParsePanConfig(OPERATION_DATA* r, Json::Value& v) {
+  if (!v.isObject()) return -1;
+  CloudDiskEntrance e;
+  e.panSwitch = FlagText(v["panSwitch"]);
+  e.totalSpace = v["totalSpace"].asInt64();
+  e.usedSpace = v["usedSpace"].asInt64();
+  e.initSpace = v["initSpace"].asInt64();
+  e.idcCode = v["idcCode"].asString();
+  const Json::Value& w = v["willExpirePan"];
+  if (w.isObject()) {
+    e.willExpirePan.present = true;
+    e.willExpirePan.showNotice = FlagText(w["showNotice"]);
+    e.willExpirePan.id = w["id"].asInt64();
+    e.willExpirePan.cloudSpaceCode = w["cloudSpaceCode"].asString();
+    e.willExpirePan.cloudSpace = w["cloudSpace"].asInt64();
+    e.willExpirePan.expireTime = w["expireTime"].asInt64();
+  }
+  for (const auto& i : v["idcList"]) e.idcList.push_back({i["uploadServer"].asString(), i["idcCode"].asString(), i["idcId"].asInt64()});
+  if (e.willExpirePan.present && e.willExpirePan.expireTime < 604800000) e.state = 2;
+  else e.state = e.panSwitch ? 1 : 3;
+  if (auto* out = HeldPtr<CloudDiskEntrance>(r)) *out = e;
+  CDataManager::Instance()->SetCloudDiskEntrance(e);
+  return 0;
+}
+
+int ParesAdapter::ParsePanFileDelete(OPERATION_DATA* r, Json::Value& v) {
+  if (v["successFlag"].isString()) {
+    if (auto* out = HeldPtr<CloudDiskFilesItem>(r)) out->success = v["successFlag"].asString() == "1";
+  }
+  return 0;
+}
+
+int ParesAdapter::ParsePanSignTime(OPERATION_DATA* r, Json::Value& v) {
+  if (v["successFlag"].isBool()) {
+    if (bool* out = HeldPtr<bool>(r)) *out = v["successFlag"].asBool();
+  }
+  return 0;
+}
+
+int ParesAdapter::ParsePanFileList(OPERATION_DATA* r, Json::Value& v) {
+  if (!v.isObject() || !v["fileList"].isArray()) return -1;
+  auto* out = HeldPtr<CloudDiskFileListData>(r);
+  if (!out) return 0;
+  out->pageSize = v["pageSize"].asInt64();
+  out->totalCount = v["totalCount"].asInt64();
+  out->totalPage = v["totalPage"].asInt64();
+  for (const auto& e : v["fileList"]) {
+    CloudDiskFileInfo f;
+    f.id = e["id"].asInt64();
+    f.fileName = Utf8ToWide(e["fileName"].asString());
+    f.finishTime = e["finishTime"].asInt64();
+    f.idcCode = e["idcCode"].asString();
+    f.packageName = e["packageName"].asString();
+    f.sha = e["sha"].asString();
+    f.md5 = e["md5"].asString();
+    f.fileStatus = e["fileStatus"].asInt();
+    f.fileExtensionName = e["fileExtensionName"].asString();
+    f.fileSize = e["fileSize"].asInt64();
+    f.createTime = e["createTime"].asInt64();
+    f.iconUrl = e["iconUrl"].asString();
+    f.downloadServer = e["downloadServer"].asString();
+    f.filePath = Utf8ToWide(e["filePath"].asString());
+    f.version = e["version"].asString();
+    out->fileList.push_back(f);
+  }
+  return 0;
+}
+
+int ParesAdapter::ParseLbsCollect(OPERATION_DATA*, Json::Value& v) {
+  const Json::Value& list = v["list"];
+  if (!list.isArray()) return -1;
+  std::vector<LbsCollectItem> items;
+  AppendDecoded(list, items);
+  CDataManager::Instance()->SetLbsRecords(items);
+  return 0;
+}
+
+int ParesAdapter::ParseInstalledApps(OPERATION_DATA* r, Json::Value& v) {
+  if (auto* out = Held<std::vector<InstallAppInfo>>(r)) AppendDecoded(v, *out);
+  return 0;
+}
+
+int ParesAdapter::ParsePermissionList(OPERATION_DATA* r, Json::Value& v) {
+  if (auto* out = Held<std::vector<PermissionListRsp>>(r)) AppendDecoded(v, *out);
+  return 0;
+}
+
+int ParesAdapter::ParsePadCount(OPERATION_DATA*, Json::Value& v) {
+  DecodeValue(v, CDataManager::Instance()->GetRenewCount());
+  return 0;
+}
+
+int ParesAdapter::ParsePadStatistic(OPERATION_DATA* r, Json::Value& v) {
+  if (v.isNull()) return -1;
+  static const struct {
+    const char* key;
+    int list;
+  } kLists[] = {{"padGroupList", CDataManager::kGroups},   {"maintPadList", CDataManager::kMaint},
+                {"expirePadList", CDataManager::kExpiring}, {"disablePadList", CDataManager::kDisabled},
+                {"faultPadList", CDataManager::kFault},    {"newBuyPadList", CDataManager::kNewBuy},
+                {"onlinePadList", CDataManager::kOnline},  {"acceleratePadList", CDataManager::kSpeeding}};
+  for (const auto& l : kLists) {
+    PadCodeLists lists;
+    for (const auto& e : v[l.key]) lists[e["groupId"].asInt()].push_back(e["padCode"].asString());
+    CDataManager::Instance()->SetCurPadList(l.list, lists);
+  }
+  if (r) r->message = StyledText(v);
+  return 0;
+}
+
+int ParesAdapter::ParsePictureQualityStrategy(OPERATION_DATA* r, Json::Value& v) {
+  if (auto* out = Held<std::string>(r)) *out = CompactText(v["qualityConfigList"]);
+  return 0;
+}
+
+int ParesAdapter::ParePreviewUp(OPERATION_DATA* r, Json::Value& v) {
+  Json::Value root;
+  if (ReparseBody(r, root) && root["times"].isString()) r->message = root["times"].asString();
+  std::vector<PreviewUpItem> items;
+  for (const auto& e : v) {
+    NC_LOG(1, "%s", CompactText(e).c_str());
+    PreviewUpItem item;
+    DecodeValue(e, item);
+    items.push_back(item);
+  }
+  CDataManager::Instance()->SetPreviewRecords(items);
+  return 0;
+}
+
+int ParesAdapter::ParseRbcRecords(OPERATION_DATA* r, Json::Value& v) {
+  if (!r) return -1;
+  if (auto* out = Held<std::vector<RbcInfo>>(r)) DecodeValue(v["rbcRecords"], *out);
+  r->ctx[0] = v["hasNext"].asBool() ? 1 : 0;
+  r->ctxText[0] = std::to_string(v["nextCursor"].asInt64());
+  return 0;
+}
+
+int ParesAdapter::ParseUserRbcInfo(OPERATION_DATA* r, Json::Value& v) {
+  if (auto* out = HeldPtr<RbcUserInfo>(r)) DecodeValue(v, *out);
+  return 0;
+}
+
+int ParesAdapter::ParseRbcWaitReceiveList(OPERATION_DATA* r, Json::Value& v) {
+  std::vector<WaitReceivesInfo> items;
+  DecodeValue(v["waitReceives"], items);
+  CDataManager::Instance()->GetUserRecord().rbcWaitCount = static_cast<int32_t>(items.size());
+  if (auto* out = Held<std::vector<WaitReceivesInfo>>(r)) *out = items;
+  return 0;
+}
+
+int ParesAdapter::ParseRefreshToken(OPERATION_DATA*, Json::Value& v) {
+  if (v.isArray()) {
+    for (const auto& e : v) ParseConnectNode(e);
+  } else if (v.isObject()) {
+    ParseConnectNode(v);
+  }
+  return 0;
+}
+
+int ParesAdapter::PareRenewPad(OPERATION_DATA* r, Json::Value& v) {
+  if (v.isString()) return 0;
+  const Json::Value& control = v["padControl"];
+  const Json::Value& pad = v["newPad"];
+  if (control.isNull() || pad.isNull()) {
+    NC_LOG(1, "jPadControl.isNull() || jPadVideo.isNull()");
+    return 0;
+  }
+  if (!r) return 0;
+  r->message = pad["padCode"].asString();
+  r->resultText[0] = std::to_string(pad["padStatus"].asInt());
+  r->resultText[1] = pad["isShowPadRenewalBtn"].asString();
+  return 0;
+}
+
+int ParesAdapter::ParseNewPadResult(OPERATION_DATA* r, Json::Value& v) {
+  if (!r || v.isNull()) return -1;
+  auto* out = Held<NewPadRootInfo>(r);
+  if (!out) return 0;
+  DecodeValue(v["success"], out->success);
+  for (const auto& id : v["fail"]) out->fail.push_back(id.asInt64());
+  return 0;
+}
+
+int ParesAdapter::ParseRenewPadList(OPERATION_DATA*, Json::Value& v) {
+  if (!v.isArray()) return -1;
+  std::vector<RenewPadItem> items;
+  AppendDecoded(v, items);
+  CDataManager::Instance()->SetRenewPadRecords(items);
+  return 0;
+}
+
+int ParesAdapter::ParseRenewal(OPERATION_DATA* r, Json::Value& v) {
+  auto* out = HeldPtr<std::vector<RenewalInfo>>(r);
+  if (!out) return 1;
+  DecodeValue(v["resultPadInfos"], *out);
+  return 0;
+}
+
+int ParesAdapter::ParseScreenshotList(OPERATION_DATA* r, Json::Value& v) {
+  if (!v.isArray()) return 1;
+  std::vector<PadScreenItem> items;
+  for (const auto& e : v) {
+    PadScreenItem item;
+    item.screenFrequency = 3000;
+    DecodeValue(e, item);
+    items.push_back(item);
+  }
+  CDataManager::Instance()->SetScreenshotList(r && r->ctx[0] != 0 ? 1 : 0, items);
+  return 0;
+}
+
+int ParesAdapter::ParseFreeAccelerator(OPERATION_DATA* r, Json::Value& v) {
+  if (!v.isObject()) return 1;
+  auto* out = HeldPtr<SpeedFreePackageInfo>(r);
+  if (!out) return -4;
+  if (v["acceleratorTime"].isIntegral()) out->acceleratorTime = v["acceleratorTime"].asInt();
+  if (v["receiveStatus"].isBool()) out->receiveStatus = v["receiveStatus"].asBool();
+  return 0;
+}
+
+int ParesAdapter::ParseAcceleratorList(OPERATION_DATA* r, Json::Value& v) {
+  if (v.isNull()) return 1;
+  auto* out = HeldPtr<SpeedGoodInfo>(r);
+  if (!out) return -4;
+  if (v["acceleratorEnable"].isBool()) out->acceleratorEnable = v["acceleratorEnable"].asBool();
+  if (v["maxBuyLimit"].isIntegral()) out->maxBuyLimit = v["maxBuyLimit"].asInt();
+  if (v["acceleratorEnableMsg"].isString()) out->acceleratorEnableMsg = v["acceleratorEnableMsg"].asString();
+  auto named = [](const Json::Value& arr, std::vector<SpeedNamedUrl>& dst) {
+    for (const auto& e : arr) {
+      SpeedNamedUrl n;
+      if (e["name"].isString()) n.name = e["name"].asString();
+      if (e["url"].isString()) n.url = e["url"].asString();
+      dst.push_back(n);
+    }
+  };
+  named(v["acceleratorPrivilegeList"], out->privileges);
+  named(v["acceleratorGameList"], out->games);
+  for (const auto& e : v["acceleratorGoodsList"]) {
+    SpeedGoods g;
+    if (e["goodsName"].isString()) g.goodsName = e["goodsName"].asString();
+    if (e["goodIcon"].isString()) g.goodIcon = e["goodIcon"].asString();
+    if (e["goodsId"].isIntegral()) g.goodsId = e["goodsId"].asInt();
+    if (e["goodsPrice"].isIntegral()) g.goodsPrice = e["goodsPrice"].asInt();
+    if (e["goodsPriceShow"].isIntegral()) g.goodsPriceShow = e["goodsPriceShow"].asInt();
+    if (e["onlineTime"].isIntegral()) g.onlineTime = e["onlineTime"].asInt();
+    out->goods.push_back(g);
+  }
+  return 0;
+}
+
+int ParesAdapter::ParseUpGradePadList(OPERATION_DATA* r, Json::Value& v) {
+  if (auto* out = Held<std::shared_ptr<std::vector<UpGradePadListInfo>>>(r)) {
+    if (*out) AppendDecoded(v, **out);
+  }
+  return 0;
+}
+
+int ParesAdapter::ParseUserScoreInfo(OPERATION_DATA* r, Json::Value& v) {
+  if (auto* out = Held<std::vector<UserScoreInfo>>(r)) AppendDecoded(v, *out);
+  return 0;
+}
+
+int ParesAdapter::ParseGrantListByPadIds(OPERATION_DATA* r, Json::Value& v) {
+  if (auto* out = Held<FindGrantListByPadIdsInfo>(r)) AppendDecoded(v, *out);
+  return 0;
+}
+
+int ParesAdapter::ParseHotSearchList(OPERATION_DATA* r, Json::Value& v) {
+  if (auto* out = Held<HotSeartList>(r)) AppendDecoded(v, *out);
+  return 0;
+}
+
+int ParesAdapter::ParseOrderQuery(OPERATION_DATA* r, Json::Value& v) {
+  if (auto* out = Held<OrderQueryInfo>(r)) DecodeValue(v, *out);
+  return 0;
+}
+
+int ParesAdapter::ParseUserAssets(OPERATION_DATA*, Json::Value& v) {
+  DecodeValue(v, CDataManager::Instance()->GetUserRecord().assets);
+  return 0;
+}
+
+int ParesAdapter::ParseBindPhoneRemind(OPERATION_DATA*, Json::Value& v) {
+  bool remind = v["remindFlag"].asBool();
+  bool done = v["doneFlag"].asBool();
+  bool isNew = v["isNewUser"].asBool();
+  UserRecord& u = CDataManager::Instance()->GetUserRecord();
+  u.bindPhoneShow = remind && !isNew;
+  u.bindPhoneDone = u.bindPhoneShow ? done : false;
+  u.bindPhoneNewUser = isNew && remind;
+  return 0;
+}
+
+int ParesAdapter::ParseCreateGroup(OPERATION_DATA* r, Json::Value& v) {
+  if (!r) return 1;
+  if (!v["groupId"].isUInt64()) return 1;
+  r->ctx[0] = static_cast<int64_t>(v["groupId"].asUInt64());
+  return 0;
+}
+
+int ParesAdapter::ParseBatchOperation(OPERATION_DATA* r, Json::Value& v) {
+  if (!r || v.isNull() || !v.isObject()) return -1;
+  if (v["receipt"].isString()) {
+    if (std::string* out = HeldPtr<std::string>(r)) *out = v["receipt"].asString();
+  }
+  return 0;
+}
+
+int ParesAdapter::ParseRenewalCdlOpt(OPERATION_DATA* r, Json::Value& v) {
+  if (auto* out = Held<RenewalCdlOptInfo>(r)) DecodeValue(v, *out);
+  return 0;
+}

@@ -1,0 +1,80 @@
+#include "NetCore/request_manager.h"
+
+#include "NetCore/http_request.h"
+#include "NetCore/service_data_manage.h"
+#include "win/clock.h"
+#include "win/window.h"
+
+RequestManager::RequestManager() : BaseThread("http_request_manager") {}
+
+RequestManager::~RequestManager() {
+  SignalStop();
+  wake_.notify_all();
+  Stop();
+}
+
+void RequestManager::AddRequest(OPERATION_DATA* record) {
+  if (!record) return;
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    queue_.push_back(record);
+  }
+  wake_.notify_all();
+  if (!IsRunning()) Start();
+}
+
+size_t RequestManager::Pending() {
+  std::lock_guard<std::mutex> g(lock_);
+  return queue_.size();
+}
+
+bool RequestManager::WaitRound() {
+  std::unique_lock<std::mutex> l(lock_);
+  zu::win::clock::WaitFor(l, wake_, 100, [this] { return !IsRunning() || !queue_.empty(); });
+  return IsRunning();
+}
+
+void RequestManager::DoRun() {
+  int idle = 600;
+  while (idle > 0 && IsRunning()) {
+    OPERATION_DATA* record = nullptr;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      if (!queue_.empty()) {
+        record = queue_.front();
+        queue_.pop_front();
+      }
+    }
+    if (!record) {
+      --idle;
+      if (!WaitRound()) break;
+      continue;
+    }
+    HttpRequest sender;
+    int rc = sender.Req(record);
+    if (rc == 1100013 && !record->retried) {
+      record->retried = true;
+      OPERATION_DATA key(nullptr);
+      key.requestType = 1;
+      key.encrypt = true;
+      HttpRequest keySender;
+      keySender.Req(&key);
+      {
+        std::lock_guard<std::mutex> g(lock_);
+        queue_.push_back(record);
+      }
+      WaitRound();
+      continue;
+    }
+    if (record->callback) {
+      if (!record->hwnd || IsWindow(record->hwnd)) record->callback(record);
+      // else not delivered: the callback that owns it never runs, so free it.
+      else ReleaseRecord(record);
+    } else {
+      ReleaseRecord(record);  // nobody would ever receive it
+    }
+    idle = 600;
+    std::unique_lock<std::mutex> l(lock_);
+    zu::win::clock::WaitFor(l, wake_, 10, [this] { return !IsRunning(); });
+  }
+}

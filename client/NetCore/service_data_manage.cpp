@@ -1,0 +1,239 @@
+#include "NetCore/service_data_manage.h"
+
+#include <future>
+#include <memory>
+
+#include "NetCore/http_json_request.h"
+#include "NetCore/http_request.h"
+#include "NetCore/net_env.h"
+#include "Util/report.h"
+#include "devicelist/pad_data_manager.h"
+#include "win/window.h"
+
+void ReleaseRecord(OPERATION_DATA* record) {
+  if (record && record->requestType >= 0) delete record;
+}
+
+CServiceDataManage* CServiceDataManage::Instance() {
+  static CServiceDataManage instance;
+  return &instance;
+}
+
+void CServiceDataManage::Start() {
+  if (started_) return;
+  started_ = true;
+  main_.SetName("thread_req_main");
+  secondary_.SetName("thread_req_secondary");
+  connectInfo_.SetName("thread_req_connect_info");
+  report_.SetName("thread_report");
+  main_.init(1);
+  secondary_.init(1);
+  connectInfo_.init(10);
+  report_.init(1);
+  util::Report::Instance();
+}
+
+void CServiceDataManage::Stop() {
+  main_.Stop();
+  secondary_.Stop();
+  report_.Stop();
+  started_ = false;
+}
+
+void CServiceDataManage::AsyncReq(OPERATION_DATA* record, bool secondary) {
+  CThreadPool& pool = secondary ? secondary_ : main_;
+  pool.AddTask([this, record] { Work(record); });
+}
+
+int CServiceDataManage::SendOnce(OPERATION_DATA* record) {
+  if (!record->jsonTarget.empty()) {
+    HttpJsonRequest sender;
+    int rc = sender.Send(record);
+    record->resultCode = rc;
+    return rc;
+  }
+  HttpRequest sender;
+  return sender.Req(record);
+}
+
+void CServiceDataManage::Work(OPERATION_DATA* record) {
+  if (!record) return;
+  int rc;
+  if (record->requestType == 10 && record->parse) rc = ReqMultPadList(record);
+  else rc = SendOnce(record);
+  try {
+    if (rc == 1100013 && !record->retried) {
+      record->retried = true;
+      if (!GetKey()) record->useEncryptKey = false;
+      AsyncReq(record, false);
+      return;
+    }
+    Deliver(record);
+  } catch (const std::exception& ex) {
+    NC_LOG(3, "%s", ex.what());
+  }
+}
+
+void CServiceDataManage::Deliver(OPERATION_DATA* record) {
+  int rc = record->resultCode;
+  if (rc == 120006 || rc == -8888) {
+    HWND page = net::CurrentPageWindow();
+    if (page && !record->callback) {
+      if (PostMessageW(page, kRequestResultMessage, reinterpret_cast<WPARAM>(record), 0)) return;
+    } else if (page) {
+      // The page still learns of the session or maintenance state; the
+      // callback keeps the original record.
+      auto* notice = new OPERATION_DATA(page);
+      notice->requestType = record->requestType < 0 ? 0 : record->requestType;
+      notice->resultCode = rc;
+      notice->message = record->message;
+      for (int i = 0; i < 5; ++i) notice->resultText[i] = record->resultText[i];
+      notice->response = record->response;
+      if (!PostMessageW(page, kRequestResultMessage, reinterpret_cast<WPARAM>(notice), 0)) delete notice;
+    }
+  }
+  HWND target = record->hwnd;
+  if (record->callback) {
+    // Posted without an owner so the task always runs and frees the record;
+    // a window that vanished meanwhile gets no callback.
+    net::PostUiTask(nullptr, [record, target] {
+      if (!target || IsWindow(target)) record->callback(record);
+      ReleaseRecord(record);
+    });
+    return;
+  }
+  if (target && IsWindow(target) && PostMessageW(target, kRequestResultMessage, reinterpret_cast<WPARAM>(record), 0)) return;
+  ReleaseRecord(record);
+}
+
+int CServiceDataManage::SyncReq(OPERATION_DATA* record) {
+  if (!record) return -1;
+  HttpRequest sender;
+  int rc = sender.Req(record);
+  if (rc == 1100013 && !record->retried) {
+    record->retried = true;
+    if (!GetKey()) record->useEncryptKey = false;
+    HttpRequest again;
+    rc = again.Req(record);
+  }
+  return rc;
+}
+
+bool CServiceDataManage::GetKey() {
+  auto* rec = new OPERATION_DATA(nullptr);
+  rec->requestType = 1;
+  rec->encrypt = true;
+  rec->retried = true;  // a key request is never resent for a key
+  int rc = SyncReq(rec);
+  if (rc != 0) NC_LOG(2, "getKey %d", rc);
+  delete rec;
+  return rc == 0;
+}
+
+CServiceDataManage::SubPages CServiceDataManage::PlanSubPages(int groupPadCount, int page, int rows) {
+  SubPages plan;
+  if (page < 1 || rows < 1) return plan;
+  int left = groupPadCount - (page - 1) * rows;
+  int rowsHere = rows < left ? rows : left;
+  plan.first = (page - 1) * rows / 200;
+  if (rowsHere <= 0) return plan;
+  plan.count = rowsHere / 200 + (rowsHere % 200 >= 1 ? 1 : 0);
+  return plan;
+}
+
+int CServiceDataManage::ReqMultPadList(OPERATION_DATA* record) {
+  int64_t groupId = record->ctx[1];
+  int page = static_cast<int>(record->ctx[3]);
+  int rows = static_cast<int>(record->ctx[4]);
+  int count = PadDataManager::Instance()->GetGroupPadCount(groupId);
+  SubPages plan = PlanSubPages(count, page, rows);
+  std::vector<std::shared_ptr<OPERATION_DATA>> subs;
+  std::vector<std::future<int>> tasks;
+  for (int i = 0; i < plan.count; ++i) {
+    try {
+      auto sub = std::make_shared<OPERATION_DATA>(record->hwnd);
+      sub->requestType = record->requestType;
+      sub->encrypt = record->encrypt;
+      sub->post = record->post;
+      for (int p = 0; p + 1 < record->paramCount; p += 2) {
+        if (record->params[p] == "page" || record->params[p] == "rows") continue;
+        sub->AddParam(record->params[p], record->params[p + 1]);
+      }
+      sub->AddParam("page", std::to_string(plan.first + i + 1));
+      sub->AddParam("rows", "200");
+      sub->ctx[1] = record->ctx[1];
+      sub->ctx[2] = record->ctx[2];
+      sub->result = std::vector<PadInfo>();
+      subs.push_back(sub);
+      tasks.push_back(std::async(std::launch::async, [sub] {
+        HttpRequest sender;
+        return sender.Req(sub.get());
+      }));
+    } catch (const std::exception& ex) {
+      NC_LOG(3, "%s", ex.what());
+    }
+  }
+  record->resultCode = 0;
+  bool failed = false;
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    int rc = tasks[i].get();
+    if (rc != 0 && !failed) {
+      failed = true;
+      record->resultCode = rc;
+      record->message = subs[i]->message;
+    }
+  }
+  record->answerPending = 0;
+  return record->resultCode;
+}
+
+std::vector<std::string> CServiceDataManage::SplitIdBatches(const std::vector<int64_t>& ids, size_t batchSize) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < ids.size(); i += batchSize) {
+    std::string joined;
+    for (size_t j = i; j < ids.size() && j < i + batchSize; ++j) {
+      if (!joined.empty()) joined += ",";
+      joined += std::to_string(ids[j]);
+    }
+    out.push_back(joined);
+  }
+  return out;
+}
+
+bool CServiceDataManage::ReqPadConnectInfo(HWND target) {
+  std::vector<int64_t> ids;
+  PadDataManager::Instance()->GetUnconnectedPadIds(ids);
+  if (ids.empty()) return false;
+  const size_t kBatch = 50;
+  std::vector<std::string> batches = SplitIdBatches(ids, kBatch);
+  int64_t total = static_cast<int64_t>(batches.size());
+  for (size_t b = 0; b < batches.size(); ++b) {
+    std::vector<int64_t> part(ids.begin() + static_cast<long>(b * kBatch),
+                              ids.begin() + static_cast<long>(std::min(ids.size(), (b + 1) * kBatch)));
+    std::string joined = batches[b];
+    connectInfo_.AddTask([target, joined, part, total, b] {
+      auto* rec = new OPERATION_DATA(target);
+      rec->requestType = 225;
+      rec->encrypt = true;
+      rec->post = true;
+      rec->AddParam("padIds", joined);
+      rec->ctx[0] = total;
+      rec->ctx[1] = static_cast<int64_t>(b + 1);
+      rec->result = part;
+      HttpRequest sender;
+      sender.Req(rec);
+      // A window that is gone gets nothing; the record is freed here.
+      if (!target || !IsWindow(target) ||
+          !PostMessageW(target, kRequestResultMessage, reinterpret_cast<WPARAM>(rec), 0))
+        delete rec;
+    });
+  }
+  return true;
+}
+
+int CServiceDataManage::UploadFile(OPERATION_DATA* record) {
+  if (!record) return -1;
+  record->resultCode = -1;
+  record->message = "data url error";
+  return -1;
+}

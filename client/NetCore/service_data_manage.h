@@ -1,0 +1,58 @@
+// The request service: pages hand it request records; worker pools send them
+// and deliver the answered record as message 1040 or to its callback.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "NetCore/operation_data.h"
+#include "Util/thread_pool.h"
+
+constexpr UINT kRequestResultMessage = WM_USER + 16;  // 1040
+constexpr UINT kSessionInvalidMessage = 21066;
+
+class CServiceDataManage {
+ public:
+  static CServiceDataManage* Instance();
+
+  void Start();
+  void Stop();
+  bool IsStarted() const { return started_; }
+
+  // Queues the record on the secondary pool when secondary, else the main one.
+  void AsyncReq(OPERATION_DATA* record, bool secondary = false);
+  // Sends on the caller's thread; the record stays the caller's.
+  int SyncReq(OPERATION_DATA* record);
+  bool GetKey();
+  // Paged pad list (type 10): sub-pages of 200 rows.
+  int ReqMultPadList(OPERATION_DATA* record);
+  // Connection information of the pads that lack it, in batches of 50 posted
+  // to target; false when there are none.
+  bool ReqPadConnectInfo(HWND target);
+  void ReportReq(OPERATION_DATA*) {}
+  int UploadFile(OPERATION_DATA* record);
+
+  // Sub-page numbers and rows of a paged request (exposed for tests).
+  struct SubPages {
+    int first = 0;
+    int count = 0;
+  };
+  static SubPages PlanSubPages(int groupPadCount, int page, int rows);
+  static std::vector<std::string> SplitIdBatches(const std::vector<int64_t>& ids, size_t batchSize = 50);
+
+ private:
+  CServiceDataManage() = default;
+  void Work(OPERATION_DATA* record);
+  void Deliver(OPERATION_DATA* record);
+  static int SendOnce(OPERATION_DATA* record);
+
+  bool started_ = false;
+  CThreadPool main_;
+  CThreadPool secondary_;
+  CThreadPool report_;
+  CThreadPool connectInfo_;
+};
+
+// Deletes a delivered record unless its type is negative (those stay their owner's).
+void ReleaseRecord(OPERATION_DATA* record);
