@@ -504,6 +504,16 @@ TEST_F(BrowserTest, ExportsRefuseWhatTheyCannotReach) {
   EXPECT_FALSE(Webpane::ShowBrowserWindow(tools, true));  // not one of the library's browsers
   PostMessageW(toolsWindow, WM_CLOSE, 0, 0);  // the user closes it
   EXPECT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().size() == 1; }));
+
+  // The menu's DevTools command opens them under the fixed title; every command counts as handled.
+  EXPECT_TRUE(zu::cef::test::ChooseContextMenuCommand(id_, 26501));
+  EXPECT_TRUE(zu::cef::test::ChooseContextMenuCommand(id_, 100));
+  ASSERT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().size() == 2; }));
+  toolsWindow = zu::cef::test::BrowserWindow(zu::cef::test::BrowserIds()[1]);
+  GetWindowTextW(toolsWindow, title, 32);
+  EXPECT_STREQ(title, L"cef_devtools");
+  PostMessageW(toolsWindow, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().size() == 1; }));
   EXPECT_TRUE(IsWindow(zu::cef::test::BrowserWindow(id_)));
 
   // A browser whose window goes away with its parent leaves the list.
