@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -111,10 +112,129 @@ XvfbServer* SharedXvfb(std::string* whyNot) {
   return server.get();
 }
 
+std::unique_ptr<WindowManager> WindowManager::Start(const std::string& display, std::string* whyNot) {
+  const char* candidates[] = {"/usr/bin/openbox"};
+  std::string binary;
+  for (const char* c : candidates) {
+    if (access(c, X_OK) == 0) binary = c;
+  }
+  if (binary.empty()) {
+    *whyNot = "no window manager installed";
+    return nullptr;
+  }
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+  }
+  env.push_back("DISPLAY=" + display);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = {binary, "--sm-disable"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    *whyNot = "the window manager did not start";
+    return nullptr;
+  }
+  std::unique_ptr<WindowManager> wm(new WindowManager());
+  wm->pid_ = pid;
+  // It is up once it publishes its check window.
+  Probe probe(display);
+  const Atom check = XInternAtom(probe.display(), "_NET_SUPPORTING_WM_CHECK", False);
+  const bool up = probe.Until(
+      [&] {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        const bool present = XGetWindowProperty(probe.display(), DefaultRootWindow(probe.display()), check, 0, 1,
+                                                False, AnyPropertyType, &type, &format, &count, &after,
+                                                &data) == Success &&
+                             count == 1;
+        if (data != nullptr) XFree(data);
+        return present;
+      },
+      10000);
+  // ...and manages windows once a window mapped now shows. Requests made while it
+  // starts up may be dropped, so the map is asked for again until it shows.
+  ::Window test = XCreateSimpleWindow(probe.display(), DefaultRootWindow(probe.display()), 0, 0, 10, 10, 0, 0, 0);
+  bool managing = false;
+  for (int attempt = 0; up && !managing && attempt < 40; ++attempt) {
+    XMapWindow(probe.display(), test);
+    managing = probe.Until(
+        [&] {
+          XWindowAttributes a{};
+          return XGetWindowAttributes(probe.display(), test, &a) && a.map_state == IsViewable;
+        },
+        250);
+  }
+  XDestroyWindow(probe.display(), test);
+  XSync(probe.display(), False);
+  if (!managing) {
+    *whyNot = "the window manager did not come up";
+    return nullptr;
+  }
+  return wm;
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
 void RecordingSink::Post(WindowKey key, UINT msg, WPARAM wp, LPARAM lp) {
   std::lock_guard lock(m_);
   messages_.push_back({key, msg, wp, lp});
   cv_.notify_all();
+}
+
+void RecordingSink::StateChanged(WindowKey, ShowState state) {
+  std::lock_guard lock(m_);
+  states_.push_back(state);
+  cv_.notify_all();
+}
+
+void RecordingSink::Activated(WindowKey, bool active) {
+  std::lock_guard lock(m_);
+  activations_.push_back(active);
+  cv_.notify_all();
+}
+
+std::vector<ShowState> RecordingSink::States() {
+  std::lock_guard lock(m_);
+  return states_;
+}
+
+std::vector<bool> RecordingSink::Activations() {
+  std::lock_guard lock(m_);
+  return activations_;
+}
+
+bool RecordingSink::WaitUntil(const std::function<bool()>& check, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::unique_lock lock(m_);
+  for (;;) {
+    lock.unlock();
+    const bool ok = check();
+    lock.lock();
+    if (ok) return true;
+    if (cv_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) ==
+            std::cv_status::no_timeout) {
+      continue;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+  }
 }
 
 LRESULT RecordingSink::HitTest(WindowKey, int x, int y) {

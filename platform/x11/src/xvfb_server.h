@@ -47,12 +47,18 @@ class RecordingSink : public Sink {
   void Post(WindowKey key, UINT msg, WPARAM wp, LPARAM lp) override;
   LRESULT HitTest(WindowKey, int x, int y) override;
   void Moved(WindowKey key, const Rect& r) override;
+  void StateChanged(WindowKey key, ShowState state) override;
+  void Activated(WindowKey key, bool active) override;
 
   // Waits until a message satisfying pred has been posted; returns it.
   bool WaitFor(const std::function<bool(const Message&)>& pred, Message* out = nullptr, int timeoutMs = 3000);
   bool WaitForMessage(UINT msg, Message* out = nullptr, int timeoutMs = 3000);
   std::vector<Message> Messages();
   std::vector<Rect> Moves();
+  std::vector<ShowState> States();
+  std::vector<bool> Activations();
+  // Waits until check() holds over the recorded state.
+  bool WaitUntil(const std::function<bool()>& check, int timeoutMs = 3000);
   void Clear();
   // Hit-test answer for presses inside `area` (screen coordinates).
   void SetHit(const Rect& area, LRESULT hit);
@@ -62,8 +68,22 @@ class RecordingSink : public Sink {
   std::condition_variable cv_;
   std::vector<Message> messages_;
   std::vector<Rect> moves_;
+  std::vector<ShowState> states_;
+  std::vector<bool> activations_;
   Rect hitArea_;
   LRESULT hit_ = HTCLIENT;
+};
+
+// A window manager on a server, for the tests of what it does with our requests.
+class WindowManager {
+ public:
+  // nullptr (with the reason) when none is installed or it does not come up.
+  static std::unique_ptr<WindowManager> Start(const std::string& display, std::string* whyNot);
+  ~WindowManager();
+
+ private:
+  WindowManager() = default;
+  int pid_ = -1;
 };
 
 // A client of its own for looking at the server from outside, as another program would.

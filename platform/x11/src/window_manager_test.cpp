@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+
+#include "x11/backend.h"
+#include "xvfb_server.h"
+
+namespace zu::x11 {
+namespace {
+
+using testing::Probe;
+using testing::RecordingSink;
+
+// With a window manager the requests become hints it acts on; these are the ones it honours.
+TEST(WindowManager, HonoursPositionStatesTopmostActivationAndCaptionDrags) {
+  std::string why;
+  auto server = testing::XvfbServer::Start(&why);
+  if (server == nullptr) GTEST_SKIP() << why;
+  auto wm = testing::WindowManager::Start(server->name(), &why);
+  if (wm == nullptr) GTEST_SKIP() << why;
+  RecordingSink sink;
+  auto backend = Backend::Open(sink, server->name().c_str());
+  ASSERT_NE(backend, nullptr);
+  Probe probe(server->name());
+  Display* d = probe.display();
+  const ::Window root = DefaultRootWindow(d);
+
+  WindowSpec spec;
+  spec.key = 1;
+  spec.rect = {200, 150, 300, 200};
+  auto window = backend->CreateWindow(spec);
+  window->Show(ShowState::Normal, true);
+  auto onScreen = [&] {
+    XWindowAttributes a{};
+    if (window->xid() == 0 || !XGetWindowAttributes(d, window->xid(), &a) || a.map_state != IsViewable) return Rect{};
+    int x = 0, y = 0;
+    ::Window child;
+    XTranslateCoordinates(d, window->xid(), root, 0, 0, &x, &y, &child);
+    return Rect{x, y, a.width, a.height};
+  };
+  // Inside the manager's frame the window still sits where it was asked to.
+  EXPECT_TRUE(probe.Until([&] { return onScreen() == spec.rect; })) << [&] {
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, window->xid(), &a);
+    int x = 0, y = 0;
+    ::Window child;
+    XTranslateCoordinates(d, window->xid(), root, 0, 0, &x, &y, &child);
+    return std::to_string(a.map_state) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+           std::to_string(a.width) + "x" + std::to_string(a.height);
+  }();
+  EXPECT_TRUE(sink.WaitUntil([&] {
+    auto a = sink.Activations();
+    return std::find(a.begin(), a.end(), true) != a.end();
+  }));
+
+  window->Show(ShowState::Maximized, true);
+  EXPECT_TRUE(sink.WaitUntil([&] { return !sink.Moves().empty() && sink.Moves().back() == Rect{0, 0, 1280, 800}; }));
+  window->Show(ShowState::Normal, true);
+  EXPECT_TRUE(sink.WaitUntil([&] { return !sink.Moves().empty() && sink.Moves().back() == spec.rect; }));
+
+  // The user minimises it (as a task bar would ask).
+  XIconifyWindow(d, window->xid(), DefaultScreen(d));
+  XSync(d, False);
+  EXPECT_TRUE(sink.WaitUntil([&] {
+    auto s = sink.States();
+    return std::find(s.begin(), s.end(), ShowState::Minimized) != s.end();
+  }));
+  window->Show(ShowState::Normal, true);
+  EXPECT_TRUE(probe.Until([&] { return onScreen() == spec.rect; }));
+
+  window->SetTopmost(true);
+  EXPECT_TRUE(probe.Until([&] {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool above = false;
+    if (XGetWindowProperty(d, window->xid(), XInternAtom(d, "_NET_WM_STATE", False), 0, 32, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      auto* atoms = reinterpret_cast<Atom*>(data);
+      above = std::find(atoms, atoms + count, XInternAtom(d, "_NET_WM_STATE_ABOVE", False)) != atoms + count;
+    }
+    if (data != nullptr) XFree(data);
+    return above;
+  }));
+
+  // A press on the skin's caption hands the move to the manager.
+  sink.SetHit({200, 150, 300, 30}, HTCAPTION);
+  XTestFakeMotionEvent(d, -1, 250, 160, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XSync(d, False);
+  probe.Until([] { return false; }, 200);
+  for (int step = 1; step <= 5; ++step) {
+    XTestFakeMotionEvent(d, -1, 250 + step * 10, 160 + step * 8, CurrentTime);
+    XSync(d, False);
+    probe.Until([] { return false; }, 30);
+  }
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(sink.WaitUntil([&] { return !sink.Moves().empty() && sink.Moves().back() == Rect{250, 190, 300, 200}; }))
+      << (sink.Moves().empty() ? Rect{} : sink.Moves().back()).x;
+  backend.reset();
+}
+
+}  // namespace
+}  // namespace zu::x11
