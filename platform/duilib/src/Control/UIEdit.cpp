@@ -1,0 +1,398 @@
+#include "duilib/Control/UIEdit.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+
+#include "duilib/Control/UIScrollBar.h"
+#include "duilib/Core/UIManager.h"
+#include "duilib/Core/UIResource.h"
+#include "win/input.h"
+
+namespace DuiLib {
+
+int CountUtf16Units(const std::wstring& s) {
+  int n = 0;
+  for (wchar_t c : s) n += static_cast<unsigned>(c) > 0xFFFF ? 2 : 1;
+  return n;
+}
+
+void CTextEditState::SetSel(int start, int end) {
+  int n = static_cast<int>(text.size());
+  if (start < 0) start = 0;
+  if (end < 0 || end > n) end = n;
+  if (start > n) start = n;
+  selStart = std::min(start, end);
+  selEnd = std::max(start, end);
+  caret = end;
+}
+
+void CTextEditState::ReplaceSel(const std::wstring& s) {
+  int a = std::min(selStart, selEnd), b = std::max(selStart, selEnd);
+  if (a == b) a = b = std::clamp(caret, 0, static_cast<int>(text.size()));
+  text.replace(a, b - a, s);
+  caret = a + static_cast<int>(s.size());
+  selStart = selEnd = caret;
+}
+
+bool CTextEditState::DeleteBack() {
+  if (HasSelection()) { ReplaceSel(L""); return true; }
+  if (caret <= 0) return false;
+  text.erase(caret - 1, 1);
+  selStart = selEnd = --caret;
+  return true;
+}
+
+bool CTextEditState::DeleteForward() {
+  if (HasSelection()) { ReplaceSel(L""); return true; }
+  if (caret >= static_cast<int>(text.size())) return false;
+  text.erase(caret, 1);
+  return true;
+}
+
+void CTextEditState::MoveCaret(int pos, bool extend) {
+  pos = std::clamp(pos, 0, static_cast<int>(text.size()));
+  if (extend) {
+    int anchor = (caret == selEnd) ? selStart : selEnd;
+    caret = pos;
+    selStart = std::min(anchor, pos);
+    selEnd = std::max(anchor, pos);
+  } else {
+    caret = selStart = selEnd = pos;
+  }
+}
+
+namespace {
+bool Ctrl() { return GetKeyState(VK_CONTROL) < 0; }
+bool Shift() { return GetKeyState(VK_SHIFT) < 0; }
+
+// Common key handling; returns true when the key was used.
+bool EditKey(CTextEditState& e, TCHAR key, bool readOnly, bool* changed) {
+  *changed = false;
+  int n = static_cast<int>(e.text.size());
+  switch (key) {
+    case VK_LEFT: e.MoveCaret(e.caret - 1, Shift()); return true;
+    case VK_RIGHT: e.MoveCaret(e.caret + 1, Shift()); return true;
+    case VK_HOME: e.MoveCaret(0, Shift()); return true;
+    case VK_END: e.MoveCaret(n, Shift()); return true;
+    case VK_BACK: if (!readOnly) *changed = e.DeleteBack(); return true;
+    case VK_DELETE: if (!readOnly) *changed = e.DeleteForward(); return true;
+    default: break;
+  }
+  if (Ctrl() && (key == 'A' || key == 'a')) { e.SelectAll(); return true; }
+  return false;
+}
+}  // namespace
+
+// ---- edit ----
+
+CEditUI::CEditUI() {
+  m_uTextStyle = DT_SINGLELINE | DT_VCENTER;
+  m_rcTextPadding = RECT{4, 3, 4, 3};
+  SetBkColor(0xFFFFFFFF);
+}
+
+LPVOID CEditUI::GetInterface(LPCTSTR name) {
+  if (IsNameEqual(name, _T("Edit"))) return this;
+  return CLabelUI::GetInterface(name);
+}
+
+UINT CEditUI::GetControlFlags() const { return IsEnabled() ? UIFLAG_SETCURSOR | UIFLAG_TABSTOP : 0; }
+
+void CEditUI::SetText(LPCTSTR text) {
+  m_edit.text = text ? text : L"";
+  m_sText = m_edit.text;
+  m_edit.MoveCaret(static_cast<int>(m_edit.text.size()), false);
+  Invalidate();
+}
+
+void CEditUI::SetSel(long start, long end) { m_edit.SetSel(static_cast<int>(start), static_cast<int>(end)); Invalidate(); }
+void CEditUI::SetSelAll() { m_edit.SelectAll(); Invalidate(); }
+
+void CEditUI::SetReplaceSel(LPCTSTR text) {
+  m_edit.ReplaceSel(text ? text : L"");
+  m_sText = m_edit.text;
+  Invalidate();
+}
+
+void CEditUI::Changed() {
+  m_sText = m_edit.text;
+  Invalidate();
+  if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_TEXTCHANGED);
+}
+
+bool CEditUI::InsertTyped(const std::wstring& s) {
+  if (m_bReadOnly || s.empty()) return false;
+  std::wstring add;
+  for (wchar_t c : s) {
+    if (c < 0x20) continue;
+    if (m_bNumberOnly && !(c >= L'0' && c <= L'9')) continue;
+    add += c;
+  }
+  if (add.empty()) return false;
+  std::wstring selected = m_edit.text.substr(m_edit.selStart, m_edit.selEnd - m_edit.selStart);
+  int room = static_cast<int>(m_uMaxChar) - (CountUtf16Units(m_edit.text) - CountUtf16Units(selected));
+  std::wstring fit;
+  for (wchar_t c : add) {
+    int u = static_cast<unsigned>(c) > 0xFFFF ? 2 : 1;
+    if (m_uMaxChar > 0 && room < u) break;
+    room -= u;
+    fit += c;
+  }
+  if (fit.empty()) return false;
+  m_edit.ReplaceSel(fit);
+  return true;
+}
+
+void CEditUI::DoEvent(TEventUI& event) {
+  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (m_pParent) m_pParent->DoEvent(event);
+    return;
+  }
+  switch (event.Type) {
+    case UIEVENT_SETFOCUS:
+      m_bFocused = true;
+      Invalidate();
+      return;
+    case UIEVENT_KILLFOCUS:
+      m_bFocused = false;
+      m_edit.selStart = m_edit.selEnd = m_edit.caret;
+      Invalidate();
+      return;
+    case UIEVENT_BUTTONDOWN:
+      if (IsEnabled()) m_edit.MoveCaret(static_cast<int>(m_edit.text.size()), false);
+      return;
+    case UIEVENT_DBLCLICK:
+      if (IsEnabled()) {
+        m_edit.SelectAll();
+        Invalidate();
+        if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_DBCLICK);
+      }
+      return;
+    case UIEVENT_BUTTONUP:
+    case UIEVENT_MOUSEMOVE:
+      return;
+    case UIEVENT_MOUSEENTER:
+      if (IsEnabled()) { m_uButtonState |= UISTATE_HOT; Invalidate(); }
+      break;
+    case UIEVENT_MOUSELEAVE:
+      if (IsEnabled()) { m_uButtonState &= ~UISTATE_HOT; Invalidate(); }
+      break;
+    case UIEVENT_KEYDOWN: {
+      if (!IsEnabled()) return;
+      if (event.chKey == VK_RETURN) {
+        if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_RETURN);
+        return;
+      }
+      bool changed = false;
+      if (EditKey(m_edit, event.chKey, m_bReadOnly, &changed)) {
+        if (changed) Changed();
+        else Invalidate();
+        return;
+      }
+      if (event.chKey == VK_TAB || event.chKey == VK_ESCAPE) break;
+      return;
+    }
+    case UIEVENT_CHAR:
+      if (IsEnabled() && !Ctrl() && InsertTyped(std::wstring(1, event.chKey))) Changed();
+      return;
+    default:
+      break;
+  }
+  CLabelUI::DoEvent(event);
+}
+
+void CEditUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
+  if (is(L"readonly")) SetReadOnly(ParseBool(value));
+  else if (is(L"numberonly")) SetNumberOnly(ParseBool(value));
+  else if (is(L"password")) SetPasswordMode(ParseBool(value));
+  else if (is(L"passwordchar")) SetPasswordChar(value[0] ? value[0] : L'*');
+  else if (is(L"maxchar")) SetMaxChar(static_cast<UINT>(std::wcstoul(value, nullptr, 10)));
+  else if (is(L"tipvalue") || is(L"prompttext")) SetTipValue(value);
+  else if (is(L"tipvaluecolor")) SetTipValueColor(CRenderEngine::ParseColor(value));
+  else if (is(L"normalimage")) { m_sNormalImage = value; Invalidate(); }
+  else if (is(L"hotimage")) { m_sHotImage = value; Invalidate(); }
+  else if (is(L"focusedimage")) { m_sFocusedImage = value; Invalidate(); }
+  else if (is(L"disabledimage")) { m_sDisabledImage = value; Invalidate(); }
+  else if (is(L"nativebkcolor")) SetNativeEditBkColor(CRenderEngine::ParseColor(value));
+  else if (is(L"text")) SetText(value);
+  else CLabelUI::SetAttribute(name, value);
+}
+
+void CEditUI::PaintStatusImage(HDC hdc) {
+  if (!IsEnabled() && !m_sDisabledImage.IsEmpty() && DrawImage(hdc, m_sDisabledImage)) return;
+  if (IsFocused() && !m_sFocusedImage.IsEmpty() && DrawImage(hdc, m_sFocusedImage)) return;
+  if ((m_uButtonState & UISTATE_HOT) && !m_sHotImage.IsEmpty() && DrawImage(hdc, m_sHotImage)) return;
+  if (!m_sNormalImage.IsEmpty()) DrawImage(hdc, m_sNormalImage);
+}
+
+void CEditUI::PaintText(HDC hdc) {
+  RECT pad = GetTextPadding();
+  RECT rc{m_rcItem.left + pad.left, m_rcItem.top + pad.top, m_rcItem.right - pad.right, m_rcItem.bottom - pad.bottom};
+  if (m_edit.text.empty()) {
+    if (!m_sTipValue.IsEmpty())
+      CRenderEngine::DrawText(hdc, m_pManager, rc, CResourceManager::GetInstance()->Translate(m_sTipValue), m_dwTipValueColor, m_iFont, m_uTextStyle);
+  } else {
+    std::wstring shown = m_bPasswordMode ? std::wstring(m_edit.text.size(), m_cPasswordChar) : m_edit.text;
+    DWORD color = IsEnabled() ? ResolveTextColor(m_dwTextColor)
+                              : (m_dwDisabledTextColor ? m_dwDisabledTextColor : 0xFFA7A6AA);
+    CRenderEngine::DrawText(hdc, m_pManager, rc, shown.c_str(), color, m_iFont, m_uTextStyle);
+  }
+  if (IsFocused() && m_pManager) {
+    std::wstring before = m_bPasswordMode ? std::wstring(m_edit.caret, m_cPasswordChar) : m_edit.text.substr(0, m_edit.caret);
+    int x = rc.left + CRenderEngine::MeasureTextWidth(m_pManager->GetFontInfo(m_iFont), before.c_str());
+    TFontInfo* f = m_pManager->GetFontInfo(m_iFont);
+    int h = f ? f->tmHeight : 12;
+    int y = (rc.top + rc.bottom - h) / 2;
+    CRenderEngine::DrawColor(hdc, RECT{x, y, x + 1, y + h}, 0xFF000000);
+  }
+}
+
+// ---- rich edit ----
+
+CRichEditUI::CRichEditUI() {
+  m_rcTextPadding = RECT{2, 2, 2, 2};
+  SetBkColor(0xFFFFFFFF);
+}
+
+LPVOID CRichEditUI::GetInterface(LPCTSTR name) {
+  if (IsNameEqual(name, _T("RichEdit"))) return this;
+  return CContainerUI::GetInterface(name);
+}
+
+UINT CRichEditUI::GetControlFlags() const { return IsEnabled() ? UIFLAG_SETCURSOR | UIFLAG_TABSTOP : 0; }
+
+RECT CRichEditUI::GetTextPadding() const { return GetDPIObj()->Scale(m_rcTextPadding); }
+
+void CRichEditUI::SetText(LPCTSTR text) {
+  m_edit.text = text ? text : L"";
+  m_sText = m_edit.text;
+  m_edit.MoveCaret(0, false);
+  NeedUpdate();
+  Invalidate();
+}
+
+void CRichEditUI::AppendText(LPCTSTR text, bool) {
+  if (!text) return;
+  m_edit.text += text;
+  m_sText = m_edit.text;
+  m_edit.MoveCaret(static_cast<int>(m_edit.text.size()), false);
+  NeedUpdate();
+  Invalidate();
+}
+
+void CRichEditUI::ReplaceSel(LPCTSTR text, bool) {
+  m_edit.ReplaceSel(text ? text : L"");
+  m_sText = m_edit.text;
+  NeedUpdate();
+  Invalidate();
+}
+
+void CRichEditUI::Changed() {
+  m_sText = m_edit.text;
+  NeedUpdate();
+  Invalidate();
+  if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_TEXTCHANGED);
+}
+
+int CRichEditUI::ContentHeight() {
+  if (!m_pManager || m_edit.text.empty()) return 0;
+  RECT content = GetContentRect();
+  RECT pad = GetTextPadding();
+  RECT rc{0, 0, content.right - content.left - pad.left - pad.right, 99999};
+  UINT style = DT_CALCRECT | DT_EDITCONTROL | (m_bWordWrap ? DT_WORDBREAK : 0);
+  CRenderEngine::DrawText(nullptr, m_pManager, rc, m_edit.text.c_str(), 0, m_iFont, style);
+  return rc.bottom - rc.top + pad.top + pad.bottom;
+}
+
+int CRichEditUI::GetLineCount() {
+  if (m_edit.text.empty()) return 1;
+  TFontInfo* f = m_pManager ? m_pManager->GetFontInfo(m_iFont) : CPaintManagerUI::GetGlobalDefaultFontInfo();
+  RECT pad = GetTextPadding();
+  int h = ContentHeight() - pad.top - pad.bottom;
+  int line = f && f->tmHeight > 0 ? f->tmHeight : 1;
+  return std::max(1, (h + line / 2) / line);
+}
+
+void CRichEditUI::SetPos(RECT rc, bool needInvalidate) {
+  CControlUI::SetPos(rc, needInvalidate);
+  RECT content = GetContentRect();
+  ProcessScrollBar(content, 0, ContentHeight());
+}
+
+void CRichEditUI::DoEvent(TEventUI& event) {
+  switch (event.Type) {
+    case UIEVENT_SETFOCUS:
+    case UIEVENT_KILLFOCUS:
+      m_bFocused = event.Type == UIEVENT_SETFOCUS;
+      Invalidate();
+      return;
+    case UIEVENT_BUTTONDOWN:
+    case UIEVENT_BUTTONUP:
+    case UIEVENT_MOUSEMOVE:
+      return;
+    case UIEVENT_KEYDOWN: {
+      if (!IsEnabled()) return;
+      if (event.chKey == VK_RETURN) {
+        if (!m_bWantReturn || m_bReadOnly) {
+          if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_RETURN);
+          return;
+        }
+        m_edit.ReplaceSel(L"\n");
+        Changed();
+        return;
+      }
+      bool changed = false;
+      if (EditKey(m_edit, event.chKey, m_bReadOnly, &changed)) {
+        if (changed) Changed();
+        return;
+      }
+      return;
+    }
+    case UIEVENT_CHAR: {
+      if (!IsEnabled() || m_bReadOnly || Ctrl() || event.chKey < 0x20) return;
+      if (m_nLimit > 0 && CountUtf16Units(m_edit.text) >= m_nLimit) return;
+      m_edit.ReplaceSel(std::wstring(1, event.chKey));
+      Changed();
+      return;
+    }
+    default:
+      break;
+  }
+  CContainerUI::DoEvent(event);
+}
+
+void CRichEditUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
+  if (is(L"readonly")) SetReadOnly(ParseBool(value));
+  else if (is(L"wordbreak") || is(L"wordwrap")) SetWordWrap(ParseBool(value));
+  else if (is(L"multiline")) {}
+  else if (is(L"want return") || is(L"wantreturn")) SetWantReturn(ParseBool(value));
+  else if (is(L"maxchar") || is(L"limittext")) SetLimitText(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"font")) SetFont(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"textcolor")) SetTextColor(CRenderEngine::ParseColor(value));
+  else if (is(L"textpadding")) SetTextPadding(ParseRectValue(value));
+  else if (is(L"tipvalue") || is(L"prompttext")) SetTipValue(value);
+  else if (is(L"tipvaluecolor")) SetTipValueColor(CRenderEngine::ParseColor(value));
+  else if (is(L"text")) SetText(value);
+  else CContainerUI::SetAttribute(name, value);
+}
+
+void CRichEditUI::PaintText(HDC hdc) {
+  RECT content = GetContentRect();
+  RECT pad = GetTextPadding();
+  int scroll = GetScrollPos().cy;
+  RECT rc{content.left + pad.left, content.top + pad.top - scroll, content.right - pad.right, content.bottom - pad.bottom + 99999};
+  UINT style = DT_EDITCONTROL | (m_bWordWrap ? DT_WORDBREAK : 0);
+  CRenderClip clip(hdc, content);
+  if (m_edit.text.empty()) {
+    if (!m_sTipValue.IsEmpty())
+      CRenderEngine::DrawText(hdc, m_pManager, rc, CResourceManager::GetInstance()->Translate(m_sTipValue), m_dwTipValueColor, m_iFont, style);
+    return;
+  }
+  DWORD color = m_dwTextColor ? m_dwTextColor : (m_pManager ? m_pManager->GetDefaultFontColor() : 0xFF000000);
+  CRenderEngine::DrawText(hdc, m_pManager, rc, m_edit.text.c_str(), color, m_iFont, style);
+}
+
+}  // namespace DuiLib

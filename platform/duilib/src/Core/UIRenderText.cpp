@@ -1,0 +1,302 @@
+// Text through pango. Only the bundled font file is known to the font map,
+// with hinting off, so measured widths do not depend on the machine.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <mutex>
+
+#include "duilib/Core/UIManager.h"
+#include "duilib/Core/UIRender.h"
+
+namespace DuiLib {
+
+const char* const kUIFontFamily = "WenQuanYi Micro Hei";
+
+namespace {
+
+std::mutex& TextMutex() {
+  static std::mutex m;
+  return m;
+}
+
+PangoContext* TextContext() {
+  static PangoContext* ctx = [] {
+    PangoFontMap* fm = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    const char* file = std::getenv("ZU_UI_FONT_FILE");
+    if (!file || !*file) file = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    FcConfig* cfg = FcConfigCreate();
+    if (fm && PANGO_IS_FC_FONT_MAP(fm) && FcConfigAppFontAddFile(cfg, reinterpret_cast<const FcChar8*>(file)))
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fm), cfg);
+    FcConfigDestroy(cfg);
+    PangoContext* c = pango_font_map_create_context(fm);
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(c, fo);
+    cairo_font_options_destroy(fo);
+    pango_cairo_context_set_resolution(c, 96);
+    return c;
+  }();
+  return ctx;
+}
+
+struct Run {
+  size_t start, end;  // byte range in the UTF-8 text
+  TFontInfo* font;
+  DWORD color;
+  bool bold, italic, underline;
+  int link;  // -1 when not a link
+};
+
+struct Parsed {
+  std::string text;
+  std::vector<Run> runs;
+  std::vector<std::pair<size_t, size_t>> linkRanges;
+  std::vector<CDuiString> linkTexts;
+};
+
+TFontInfo* FontOf(CPaintManagerUI* pm, int id) {
+  if (pm) return pm->GetFontInfo(id);
+  return CPaintManagerUI::GetGlobalDefaultFontInfo();
+}
+
+// Markup parser: separate stacks per tag kind, so "<c><a></c>..</a>" works.
+Parsed ParseMarkup(CPaintManagerUI* pm, const std::wstring& s, TFontInfo* baseFont, DWORD baseColor, bool html) {
+  Parsed out;
+  std::vector<TFontInfo*> fonts{baseFont};
+  std::vector<DWORD> colors{baseColor};
+  int bold = 0, italic = 0, underline = 0, link = -1;
+  std::wstring pending;
+  auto flush = [&] {
+    if (pending.empty()) return;
+    std::string u = WideToUtf8(pending);
+    size_t start = out.text.size();
+    out.text += u;
+    out.runs.push_back(Run{start, out.text.size(), fonts.back(), colors.back(), bold > 0, italic > 0, underline > 0, link});
+    pending.clear();
+  };
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (!html || s[i] != L'<') {
+      pending += s[i];
+      continue;
+    }
+    size_t e = s.find(L'>', i);
+    if (e == std::wstring::npos) {
+      pending += s[i];
+      continue;
+    }
+    std::wstring tag = s.substr(i + 1, e - i - 1);
+    bool close = !tag.empty() && tag[0] == L'/';
+    if (close) tag.erase(0, 1);
+    wchar_t kind = tag.empty() ? 0 : static_cast<wchar_t>(std::towlower(tag[0]));
+    bool known = tag.size() == 1 || (tag.size() > 1 && tag[1] == L' ');
+    if (!known || !std::wcschr(L"bfcaiun", kind)) {
+      pending += s[i];
+      continue;
+    }
+    std::wstring arg = tag.size() > 2 ? tag.substr(2) : L"";
+    flush();
+    switch (kind) {
+      case L'b': bold += close ? (bold > 0 ? -1 : 0) : 1; break;
+      case L'i': italic += close ? (italic > 0 ? -1 : 0) : 1; break;
+      case L'u': underline += close ? (underline > 0 ? -1 : 0) : 1; break;
+      case L'n': if (!close) pending += L'\n'; break;
+      case L'f':
+        if (close) { if (fonts.size() > 1) fonts.pop_back(); }
+        else fonts.push_back(FontOf(pm, static_cast<int>(std::wcstol(arg.c_str(), nullptr, 10))));
+        break;
+      case L'c':
+        if (close) { if (colors.size() > 1) colors.pop_back(); }
+        else colors.push_back(CRenderEngine::ParseColor(arg.c_str()));
+        break;
+      case L'a':
+        if (close) {
+          if (link >= 0) out.linkRanges[link].second = out.text.size();
+          link = -1;
+        } else {
+          link = static_cast<int>(out.linkTexts.size());
+          out.linkTexts.push_back(CDuiString(arg));
+          out.linkRanges.push_back({out.text.size(), out.text.size()});
+        }
+        break;
+    }
+    i = e;
+  }
+  flush();
+  if (link >= 0) out.linkRanges[link].second = out.text.size();
+  return out;
+}
+
+PangoLayout* MakeLayout(const Parsed& p, TFontInfo* font, int width, UINT style, DWORD linkColor) {
+  PangoLayout* layout = pango_layout_new(TextContext());
+  pango_layout_set_font_description(layout, font->desc);
+  pango_layout_set_text(layout, p.text.c_str(), static_cast<int>(p.text.size()));
+  PangoAttrList* attrs = pango_attr_list_new();
+  for (const Run& r : p.runs) {
+    auto add = [&](PangoAttribute* a) {
+      a->start_index = static_cast<guint>(r.start);
+      a->end_index = static_cast<guint>(r.end);
+      pango_attr_list_insert(attrs, a);
+    };
+    if (r.font && r.font != font && r.font->desc) add(pango_attr_font_desc_new(r.font->desc));
+    DWORD c = r.link >= 0 ? linkColor : r.color;
+    add(pango_attr_foreground_new(((c >> 16) & 0xFF) * 257, ((c >> 8) & 0xFF) * 257, (c & 0xFF) * 257));
+    if (r.bold) add(pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+    if (r.italic) add(pango_attr_style_new(PANGO_STYLE_ITALIC));
+    if (r.underline || r.link >= 0 || (r.font && r.font->bUnderline))
+      add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  }
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  bool single = (style & DT_SINGLELINE) != 0;
+  if (single) pango_layout_set_single_paragraph_mode(layout, TRUE);
+  if (width > 0 && (style & DT_WORDBREAK) && !single) {
+    pango_layout_set_width(layout, width * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  } else if (width > 0 && (style & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) {
+    pango_layout_set_width(layout, width * PANGO_SCALE);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+  }
+  if (pango_layout_get_width(layout) > 0) {
+    pango_layout_set_alignment(layout, (style & DT_CENTER) ? PANGO_ALIGN_CENTER
+                                       : (style & DT_RIGHT) ? PANGO_ALIGN_RIGHT
+                                                            : PANGO_ALIGN_LEFT);
+  }
+  return layout;
+}
+
+void DrawParsed(HDC hdc, CPaintManagerUI* pm, RECT& rc, const Parsed& p, DWORD color, int fontId, UINT style,
+                RECT* links, int* linkCount) {
+  TFontInfo* font = FontOf(pm, fontId);
+  if (!font || !font->desc) return;
+  int width = rc.right - rc.left;
+  DWORD linkColor = pm ? pm->GetDefaultLinkFontColor() : 0xFF0000FF;
+  std::lock_guard<std::mutex> lock(TextMutex());
+  PangoLayout* layout = MakeLayout(p, font, (style & DT_CALCRECT) && !(style & DT_WORDBREAK) ? 0 : width, style,
+                                   linkColor);
+  PangoRectangle ink, logical;
+  pango_layout_get_pixel_extents(layout, &ink, &logical);
+  int tw = logical.width, th = logical.height;
+  if (p.text.empty()) th = font->tmHeight;
+  if (style & DT_CALCRECT) {
+    int w = (pango_layout_get_width(layout) > 0) ? std::min(width, logical.x + tw) : tw;
+    rc.right = rc.left + w;
+    rc.bottom = rc.top + th;
+    g_object_unref(layout);
+    if (linkCount) *linkCount = 0;
+    return;
+  }
+  int x = rc.left, y = rc.top;
+  if (pango_layout_get_width(layout) <= 0) {
+    if (style & DT_CENTER) x = rc.left + (width - tw) / 2;
+    else if (style & DT_RIGHT) x = rc.right - tw;
+  }
+  int height = rc.bottom - rc.top;
+  if (style & DT_VCENTER) y = rc.top + (height - th) / 2;
+  else if (style & DT_BOTTOM) y = rc.bottom - th;
+  if (hdc) {
+    cairo_t* cr = CCanvas::FromHDC(hdc)->GetCairo();
+    cairo_save(cr);
+    if (!(style & DT_NOCLIP)) {
+      cairo_rectangle(cr, rc.left, rc.top, width, height);
+      cairo_clip(cr);
+    }
+    cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+  }
+  if (links && linkCount) {
+    int max = *linkCount, n = 0;
+    for (size_t i = 0; i < p.linkRanges.size() && n < max; ++i) {
+      auto [b, e] = p.linkRanges[i];
+      if (e <= b) continue;
+      PangoRectangle r0, r1;
+      pango_layout_index_to_pos(layout, static_cast<int>(b), &r0);
+      // Position of the link's last character.
+      const char* start = p.text.c_str();
+      const char* last = g_utf8_find_prev_char(start, start + e);
+      pango_layout_index_to_pos(layout, static_cast<int>(last ? last - start : b), &r1);
+      int l = std::min(r0.x, r1.x) / PANGO_SCALE, t = std::min(r0.y, r1.y) / PANGO_SCALE;
+      int rr = std::max(r0.x + r0.width, r1.x + r1.width) / PANGO_SCALE;
+      int bb = std::max(r0.y + r0.height, r1.y + r1.height) / PANGO_SCALE;
+      if (r1.y > r0.y) { l = 0; rr = std::max(rr, logical.width); }
+      links[n++] = RECT{x + l, y + t, x + rr, y + bb};
+    }
+    *linkCount = n;
+  }
+  g_object_unref(layout);
+}
+
+}  // namespace
+
+void CRenderEngine::RealizeFont(TFontInfo* font, int dpi) {
+  if (!font) return;
+  std::lock_guard<std::mutex> lock(TextMutex());
+  if (font->desc) pango_font_description_free(font->desc);
+  font->desc = pango_font_description_new();
+  pango_font_description_set_family(font->desc, kUIFontFamily);
+  int px = font->iSize * dpi / 96;
+  if (px <= 0) px = 1;
+  pango_font_description_set_absolute_size(font->desc, px * PANGO_SCALE);
+  pango_font_description_set_weight(font->desc, font->bBold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(font->desc, font->bItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  PangoFontMetrics* m = pango_context_get_metrics(TextContext(), font->desc, nullptr);
+  font->tmAscent = PANGO_PIXELS(pango_font_metrics_get_ascent(m));
+  font->tmHeight = font->tmAscent + PANGO_PIXELS(pango_font_metrics_get_descent(m));
+  pango_font_metrics_unref(m);
+}
+
+void CRenderEngine::ReleaseFont(TFontInfo* font) {
+  if (!font || !font->desc) return;
+  std::lock_guard<std::mutex> lock(TextMutex());
+  pango_font_description_free(font->desc);
+  font->desc = nullptr;
+}
+
+void CRenderEngine::DrawText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color, int font, UINT style) {
+  Parsed p = ParseMarkup(pm, text ? text : L"", FontOf(pm, font), color, false);
+  DrawParsed(hdc, pm, rc, p, color, font, style, nullptr, nullptr);
+}
+
+void CRenderEngine::DrawHtmlText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color, RECT* links,
+                                 CDuiString* linkTexts, int& linkCount, int font, UINT style) {
+  Parsed p = ParseMarkup(pm, text ? text : L"", FontOf(pm, font), color, true);
+  int n = linkCount;
+  DrawParsed(hdc, pm, rc, p, color, font, style, links, &n);
+  if (linkTexts)
+    for (int i = 0; i < n && i < static_cast<int>(p.linkTexts.size()); ++i) linkTexts[i] = p.linkTexts[i];
+  linkCount = links ? n : 0;
+}
+
+SIZE CRenderEngine::GetTextSize(HDC, CPaintManagerUI* pm, LPCTSTR text, int font, UINT style) {
+  RECT rc{0, 0, 9999, 9999};
+  Parsed p = ParseMarkup(pm, text ? text : L"", FontOf(pm, font), 0, false);
+  DrawParsed(nullptr, pm, rc, p, 0, font, (style & ~DT_WORDBREAK) | DT_CALCRECT | DT_SINGLELINE, nullptr, nullptr);
+  return SIZE{rc.right - rc.left, rc.bottom - rc.top};
+}
+
+int CRenderEngine::MeasureTextWidth(TFontInfo* font, LPCTSTR text) {
+  if (!font || !font->desc || !text) return 0;
+  std::lock_guard<std::mutex> lock(TextMutex());
+  PangoLayout* layout = pango_layout_new(TextContext());
+  pango_layout_set_font_description(layout, font->desc);
+  std::string u = WideToUtf8(text);
+  pango_layout_set_text(layout, u.c_str(), static_cast<int>(u.size()));
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  g_object_unref(layout);
+  return w;
+}
+
+CDuiString CRenderEngine::StripHtml(LPCTSTR text) {
+  Parsed p = ParseMarkup(nullptr, text ? text : L"", nullptr, 0, true);
+  return CDuiString(Utf8ToWide(p.text));
+}
+
+}  // namespace DuiLib
