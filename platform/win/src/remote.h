@@ -14,6 +14,7 @@ LRESULT RemoteSend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::uint6
 bool RemoteShowWindow(HWND hwnd, int cmd);
 bool RemoteSetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 bool RemoteSetForeground(HWND hwnd);
+DWORD RemoteThreadId(HWND hwnd);  // 0 when gone
 
 // Starts this process's answering socket (once, when the first window is made).
 void EnsureWindowServer();

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "internal.h"
+#include "remote.h"
 #include "win/presenter.h"
 
 using namespace zu::win::detail;
@@ -109,6 +110,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   State& s = GState();
   CurrentQueue();
+  EnsureWindowServer();
   auto w = std::make_shared<Window>();
   {
     std::lock_guard<std::mutex> lock(s.m);
@@ -437,6 +439,12 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
+  if (hwnd && !IsLocalHwnd(hwnd)) {
+    const DWORD tid = RemoteThreadId(hwnd);
+    if (processId) *processId = tid ? HwndPid(hwnd) : 0;
+    if (!tid) SetError(ERROR_INVALID_WINDOW_HANDLE);
+    return tid;
+  }
   auto w = Find(hwnd);
   if (!w) {
     if (processId) *processId = 0;

@@ -8,12 +8,17 @@
 class TempRoot {
  public:
   TempRoot() {
+    if (const char* old = std::getenv("ZU_ROOT")) previous_ = old;
     std::string tmpl = (std::filesystem::temp_directory_path() / "zuwin-XXXXXX").string();
     dir_ = mkdtemp(tmpl.data());
     setenv("ZU_ROOT", dir_.c_str(), 1);
   }
   ~TempRoot() {
-    unsetenv("ZU_ROOT");
+    if (previous_.empty()) {
+      unsetenv("ZU_ROOT");
+    } else {
+      setenv("ZU_ROOT", previous_.c_str(), 1);
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -21,4 +26,5 @@ class TempRoot {
 
  private:
   std::string dir_;
+  std::string previous_;
 };
