@@ -64,6 +64,8 @@ constexpr const char* kDisplay[] = {"", "老板键", "", "截图键", "", "上�
 
 }  // namespace
 
+HotKeySystem HotKeyManger::LocalSystem() { return DefaultSystem(); }
+
 HotKeyManger::HotKeyManger() : system_(DefaultSystem()) {
   for (int k : {1, 3, 5, 7}) bindings_[k] = Binding{};
 }

@@ -42,6 +42,8 @@ class HotKeyManger : public tovk::singleton<HotKeyManger> {
   std::string GetConflictText();
   void SetMainWindow(HWND window) { mainWindow_ = window; }
   void SetSystem(HotKeySystem system);
+  // The in-process table used until the window layer offers system hot keys.
+  static HotKeySystem LocalSystem();
   static std::string UserKey();
 
  private:

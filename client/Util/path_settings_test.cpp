@@ -1,1 +1,233 @@
+// Folders, settings files, registry flags and hot keys on the stand-in stores.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "hot_key.h"
+#include "language.h"
+#include "os_seam.h"
+#include "path.h"
+#include "process_mutex.h"
+#include "settings.h"
+#include "time_util.h"
+#include "user_context.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetUser(0, ""); }
+  void TearDown() override {
+    util::os::RegDeleteKeyTree(util::os::Hive::LocalMachine, util::Path::UninstallKey());
+    SetUser(0, "");
+  }
+  static void SetUser(std::int64_t id, const std::string& account) {
+    util::SetUserContextProvider([id, account] {
+      util::UserContext u;
+      u.userId = id;
+      u.userAccount = account;
+      u.sessionId = "sess";
+      return u;
+    });
+  }
+  static std::string Native(const std::string& p) { return util::os::NativePath(p); }
+};
+
+TEST_F(StoreTest, DataFolderFollowsTheUninstallEntryOrTheProgram) {
+  {
+    util::Path p;  // a fresh instance looks the folders up again
+    const std::string data = p.GetAppCachePath();
+    EXPECT_EQ(data, util::os::RootDir() + "/program\\zucorvaneprodata\\");
+    EXPECT_TRUE(fs::is_directory(Native(data)));
+  }
+  const std::string key = util::Path::UninstallKey();
+  EXPECT_NE(key.find("WOW6432Node"), std::string::npos);
+  ASSERT_TRUE(util::os::RegSetString(util::os::Hive::LocalMachine, key, "InstallLocation", "D:\\Apps\\Client"));
+  {
+    util::Path p;
+    std::string install;
+    ASSERT_TRUE(p.GetInstallDirPath(install));
+    EXPECT_EQ(install, "D:\\Apps\\Client\\");
+    EXPECT_EQ(p.GetAppCachePath(), "D:\\Apps\\Client\\zucorvaneprodata\\");
+  }
+  util::os::RegSetString(util::os::Hive::LocalMachine, key, "InstallLocation", "D:\\Apps\\Other/");
+  util::Path p;
+  EXPECT_EQ(p.GetAppCachePath(), "D:\\Apps\\Other/zucorvaneprodata\\");
+}
+
+TEST_F(StoreTest, UserFolderFilesAndSpecialCharacters) {
+  util::Path p;
+  const std::string data = p.GetAppCachePath();
+  EXPECT_EQ(p.GetUserFolderPath(), data);  // no account yet
+  EXPECT_EQ(p.GetSystemIniPath(), data + "System.ini");
+  EXPECT_EQ(p.GetPadMsgIdIniPath(), data + "pad-msgid-.ini");
+  EXPECT_EQ(p.GetNoShowRecordFile(), "");
+  SetUser(1234, "alice");
+  EXPECT_EQ(p.GetUserFolderPath(), data + "alice\\");
+  EXPECT_TRUE(fs::is_directory(Native(data + "alice\\")));
+  EXPECT_EQ(p.GetSystemIniPath(), data + "alice\\System.ini");
+  EXPECT_EQ(p.GetVideoPath(), data + "alice\\video\\");
+  EXPECT_EQ(p.CreateUserPath("cache"), data + "alice\\cache\\");
+  EXPECT_EQ(p.GetNoShowRecordFile(), data + "AD\\1234_NoShowRecord.txt");
+  EXPECT_EQ(p.GetSwitchAccountPath(), data + "switchAcount");
+  std::wstring exe;
+  EXPECT_FALSE(p.GetPlayUIExePath(exe));
+  EXPECT_TRUE(exe.empty());
+  EXPECT_EQ(util::Path::ReplaceSpecialChars("Pad 01: test（1）"), "Pad_01__test_1_");
+  EXPECT_EQ(util::Path::ReplaceSpecialChars("a-b_c"), "a-b_c");
+}
+
+TEST_F(StoreTest, ProfileFilesHaveWindowsSemantics) {
+  const std::string ini = util::os::RootDir() + "/profile.ini";
+  EXPECT_EQ(util::os::IniGetInt(ini, "S", "k", -1), -1);
+  ASSERT_TRUE(util::os::IniWrite(ini, "System Settings", "TopMost", std::string("1")));
+  util::os::IniWrite(ini, "system settings", "ToolBar", std::string("1,2,3,"));
+  util::os::IniWrite(ini, "Other", "x", std::string("7"));
+  EXPECT_EQ(util::os::IniGetInt(ini, "SYSTEM SETTINGS", "topmost", -1), 1);
+  EXPECT_EQ(util::os::IniGetString(ini, "System Settings", "ToolBar", ""), "1,2,3,");
+  EXPECT_EQ(util::os::IniGetSection(ini, "System Settings").size(), 2u);
+  util::os::IniWrite(ini, "System Settings", "TopMost", std::nullopt);
+  EXPECT_EQ(util::os::IniGetInt(ini, "System Settings", "TopMost", -1), -1);
+  EXPECT_EQ(util::os::IniGetInt(ini, "Other", "x", -1), 7);
+}
+
+TEST_F(StoreTest, OneShotMarksAndQuality) {
+  SetUser(7, "bob");
+  const std::string ini = util::Path::Instance()->GetSystemIniPath();
+  util::os::RemoveFile(ini);
+  EXPECT_TRUE(CommonUtil::GetRenameGuide());
+  CommonUtil::SetRenameGuideShown();
+  EXPECT_FALSE(CommonUtil::GetRenameGuide());
+  util::os::IniWrite(ini, "System Settings", "RenameGuide", std::string("0"));
+  EXPECT_TRUE(CommonUtil::GetRenameGuide());
+  EXPECT_TRUE(CommonUtil::GetShowVersion4Guide());
+  struct {
+    const char* value;
+    int quality;
+  } cases[] = {{"7", 2}, {nullptr, 2}, {"0", 0}, {"4", 4}, {"-1", 2}};
+  for (const auto& c : cases) {
+    util::os::IniWrite(ini, "System Settings", "Quality",
+                       c.value ? std::optional<std::string>(c.value) : std::nullopt);
+    EXPECT_EQ(CommonUtil::GetDefaultQuality(), c.quality);
+  }
+  CommonUtil::SetPopAdTime();
+  EXPECT_EQ(CommonUtil::GetPopAdTime(), util::time::Instance()->FormatDate());
+  EXPECT_FALSE(IsViewModeUsed());
+  int refreshed = 0;
+  SetViewModeRefreshHook([&] { ++refreshed; });
+  MarkViewModeUsed();
+  MarkViewModeUsed();
+  EXPECT_TRUE(IsViewModeUsed());
+  EXPECT_EQ(refreshed, 1);
+  SetViewModeRefreshHook(nullptr);
+}
+
+TEST_F(StoreTest, InstallFlagsAndChannel) {
+  auto* reg = util::regedit::Instance();
+  const std::string machineIni = util::Path::Instance()->GetAppCachePath() + "System.ini";
+  util::os::IniWrite(machineIni, "System Settings", "InstallWay", std::string("1"));
+  EXPECT_EQ(reg->GetInstallWay(), "1");
+  EXPECT_TRUE(reg->TakeInstallFlag());
+  EXPECT_FALSE(reg->TakeInstallFlag());
+  util::os::IniWrite(machineIni, "System Settings", "InstallWay", std::nullopt);
+  reg->ResetInstallWay();
+  EXPECT_EQ(reg->GetInstallWay(), "0");
+  EXPECT_EQ(reg->GetIsNewClient(), "-1");
+  reg->InitChannel();
+  EXPECT_EQ(reg->GetChannelId(), "com.corvane.business");
+  util::os::RegSetString(util::os::Hive::LocalMachine, util::Path::UninstallKey(), "_PROCESS_CHANNEL_", "ch.42");
+  reg->InitChannel();
+  EXPECT_EQ(reg->GetChannelId(), "ch.42");
+  EXPECT_EQ(reg->GetChannelName(), "官方渠道");
+}
+
+TEST_F(StoreTest, NewFunctionMarkAndUserQuery) {
+  auto* svc = svc::version::registry::NewfunctionUsedSvcImpl::Instance();
+  EXPECT_TRUE(svc->isUsed("Other"));
+  EXPECT_FALSE(svc->setUsed("Other"));
+  util::os::RegDeleteKeyTree(util::os::Hive::CurrentUser, "Software\\ZuCorvanePro\\NewFunctonUsed-For-RemoteView");
+  svc->ForgetCacheForTest();
+  EXPECT_FALSE(svc->isUsed());
+  EXPECT_TRUE(svc->setUsed("RemoteView"));
+  svc->ForgetCacheForTest();
+  EXPECT_TRUE(svc->isUsed());
+  SetUser(99, "carol");
+  const std::string a = CommonUtil::AppendUserQuery("https://h/p", false, nullptr, false);
+  EXPECT_EQ(a.rfind("https://h/p?msg=%26userId%3D99%26sessionId%3Dsess", 0), 0u);
+  EXPECT_NE(CommonUtil::AppendUserQuery("https://h/p?x=1", false, nullptr, false).find("?x=1&msg="), std::string::npos);
+  CommonUtil::AdvertInfo ad;
+  ad.pictureId = 5;
+  EXPECT_NE(CommonUtil::AppendUserQuery("u", true, &ad, true).find("poc%3DHomeFloat"), std::string::npos);
+}
+
+TEST_F(StoreTest, HotKeysRegisterSaveLoadAndCollectConflicts) {
+  SetUser(55, "dave");
+  auto* hk = util::HotKeyManger::Instance();
+  HWND main = reinterpret_cast<HWND>(0x1001);
+  hk->SetMainWindow(main);
+  EXPECT_EQ(hk->FormatHotKey(2, 38), "Ctrl+Up");
+  EXPECT_EQ(hk->FormatHotKey(6, 0x41), "Ctrl+Shift+A");
+  EXPECT_EQ(hk->FormatHotKey(0, 0xE9), "0xE9");
+  // Another program owns Ctrl+Up and Ctrl+Down while `taken` is set.
+  bool taken = true;
+  util::HotKeySystem sys;
+  sys.registerKey = [&](HWND, int, UINT mods, UINT key) -> DWORD {
+    return taken && mods == 2 && (key == 38 || key == 40) ? 1409 : 0;
+  };
+  sys.unregisterKey = [](HWND, int) {};
+  sys.keyName = [](UINT key) { return key == 0x41 ? std::string("A") : std::string(); };
+  hk->SetSystem(sys);
+  EXPECT_TRUE(hk->RegisterHotKey(main, 1, 1, 0x41));
+  const int idMain = hk->GetId(1);
+  EXPECT_NE(idMain, -1);
+  EXPECT_TRUE(hk->RegisterHotKey(main, 1, 2, 0x41));  // has an id already: nothing changes
+  EXPECT_EQ(hk->GetKeyText(1), "Alt+A");
+  hk->UnregisterAll(main);
+  EXPECT_EQ(hk->GetId(1), -1);
+  const std::string userKey = util::HotKeyManger::UserKey();
+  util::os::RegDeleteKeyTree(util::os::Hive::CurrentUser, userKey);
+  ASSERT_TRUE(hk->SaveHotKey(1, 0, 0));  // kinds 1 and 3 only
+  ASSERT_TRUE(hk->SaveHotKey(3, 0, 0));
+  // Kinds 5 and 7 get the defaults written and registered, which conflict.
+  hk->LoadUserHotKeys();
+  EXPECT_EQ(util::os::RegGetDword(util::os::Hive::CurrentUser, userKey, "GlobalHotKey5").value_or(0), 2u);
+  EXPECT_EQ(util::os::RegGetDword(util::os::Hive::CurrentUser, userKey, "GlobalHotKey8").value_or(0), 40u);
+  EXPECT_EQ(hk->GetConflictText(), "上一台：Ctrl+Up\n下一台：Ctrl+Down");
+  EXPECT_EQ(hk->LastError(5), 1409);
+  EXPECT_EQ(hk->GetId(5), -1);
+  hk->UnregisterAll(main);
+  EXPECT_EQ(hk->GetConflictText(), "");
+  taken = false;
+  hk->LoadUserHotKeys();
+  EXPECT_EQ(hk->GetKeyText(5), "Ctrl+Up");
+  hk->UnregisterAll(main);
+  hk->SetSystem(util::HotKeyManger::LocalSystem());
+}
+
+TEST_F(StoreTest, NamedMutexesAndLanguages) {
+  EXPECT_FALSE(IsInstallerRunning());
+  EXPECT_TRUE(CreateClientMutex());
+  EXPECT_TRUE(util::NamedMutexExists("ZuCorvanePro-Client"));
+  ReleaseClientMutex();
+  ReleaseClientMutex();
+  EXPECT_FALSE(util::NamedMutexExists("ZuCorvanePro-Client"));
+  SetUser(8, "erin");
+  CommonUtil::WriteSettingInt("Language", 4);
+  std::string switched;
+  LanguageManager::Instance()->SetUiSwitch([&](const std::string& code, const std::string& table) {
+    switched = code + "|" + table;
+  });
+  LanguageManager::Instance()->Init();
+  EXPECT_EQ(LanguageManager::Instance()->GetCurrentIndex(), 0);
+  EXPECT_EQ(switched, "zh-CN|Language\\zh-CN.xml");
+  EXPECT_EQ(CommonUtil::ReadSettingInt("Language", -1), 0);
+  LanguageManager::Instance()->SetLanguage(2);
+  EXPECT_EQ(GetCurrentLanguageCode(), "en_US");
+  EXPECT_EQ(LanguageManager::Instance()->GetCurrentDisplayName(), "English");
+  LanguageManager::Instance()->SetUiSwitch(nullptr);
+}
+
+}  // namespace
