@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "browser_manager.h"
 #include "cef/test.h"
 #include "js_bridge.h"
 #include "webpane/webpane.h"
@@ -522,6 +523,17 @@ TEST_F(BrowserTest, ExportsRefuseWhatTheyCannotReach) {
   EXPECT_FALSE(Webpane::ShowBrowserWindow(id_, true));
   parent_ = nullptr;
   id_ = 0;
+}
+
+TEST_F(BrowserTest, EditableFocusReachesTheHandler) {
+  Open(gOwn.Url("/page"));
+  auto handler = Webpane::BrowserManager::Get().Handler();
+  zu::cef::test::FocusNode(id_, true);
+  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
+  EXPECT_TRUE(handler->EditableFocus());
+  zu::cef::test::FocusNode(id_, std::nullopt);  // focus left every node
+  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
+  EXPECT_FALSE(handler->EditableFocus());
 }
 
 TEST(WebpaneStart, EngineGetsTheLibrarySettings) {
