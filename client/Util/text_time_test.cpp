@@ -1,1 +1,79 @@
 #include <gtest/gtest.h>
+
+#include "language.h"
+#include "string_util.h"
+#include "text_convert.h"
+#include "time_util.h"
+
+namespace {
+
+TEST(TextTest, ConversionsRoundTripAndRejectBadInput) {
+  const std::string utf8 = "Pad 中文 😀";
+  EXPECT_EQ(W2U(Utf8ToWide(utf8)), utf8);
+  EXPECT_EQ(Utf16Length(Utf8ToWide(utf8)), 9u);  // the emoji takes two UTF-16 units
+  EXPECT_EQ(Utf8ToWide("\xC3\x28"), L"");
+  EXPECT_EQ(Utf8ToAnsi("\xFF"), "");
+  EXPECT_EQ(AnsiToUtf8("abc"), "abc");
+  EXPECT_EQ(W2U(std::wstring(1, static_cast<wchar_t>(0x110000))), "");
+  const std::wstring pair = {static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)};
+  EXPECT_EQ(W2U(pair), "😀");
+  EXPECT_EQ(UrlEncode("a b&c=é"), "a%20b%26c%3D%C3%A9");
+  EXPECT_EQ(Int64ToWString(-9000000000LL), L"-9000000000");
+}
+
+TEST(TextTest, StringHelpers) {
+  using util::StringU;
+  EXPECT_EQ(StringU::Trim("  a\tb\r\n "), "ab");
+  EXPECT_TRUE(StringU::IsAllDigits("0123"));
+  EXPECT_FALSE(StringU::IsAllDigits("12a"));
+  EXPECT_FALSE(StringU::IsAllDigits(""));
+  EXPECT_EQ(StringU::Replace("a.b.c", ".", "::"), "a::b::c");
+  EXPECT_EQ(StringU::GetUrlFileName("https://h/x/file.apk?"), "file.apk");
+  EXPECT_EQ(StringU::GetUrlFileName("C:\\d\\n.txt"), "n.txt");
+  EXPECT_EQ(StringU::GetFileName(L"a/b\\c.txt"), L"c.txt");
+  EXPECT_EQ(StringU::FormatSize(512), "512 B");
+  EXPECT_EQ(StringU::FormatSize(2048), "2.00 KB");
+  EXPECT_EQ(StringU::FormatSize(3 * 1048576), "3.00 MB");
+  std::string name = "a/b:c*d e";
+  EXPECT_TRUE(StringU::ReplaceInvalidFileNameChars(name));
+  EXPECT_EQ(name, "a_b_c_d_e");
+  std::string removed = "x?y";
+  EXPECT_TRUE(StringU::ReplaceInvalidFileNameChars(removed, ""));
+  EXPECT_EQ(removed, "xy");
+  std::string clean = "ok";
+  EXPECT_FALSE(StringU::ReplaceInvalidFileNameChars(clean));
+  const std::string digits = StringU::Instance()->RandomDigits(16);
+  EXPECT_EQ(digits.size(), 16u);
+  EXPECT_TRUE(StringU::IsAllDigits(digits));
+  const std::string sign = StringU::Instance()->MakeSign({{"b", "2"}, {"a", "1"}});
+  EXPECT_EQ(sign.size(), 16u);
+  EXPECT_EQ(sign, StringU::Instance()->MakeSign({{"a", "1"}, {"b", "2"}}));
+}
+
+TEST(TimeTest, DatesAreUtcPlusEightWhateverTheZone) {
+  auto* t = util::time::Instance();
+  EXPECT_EQ(t->FormatDateTime(0), "1970/01/01 08:00:00 ");
+  EXPECT_EQ(t->FormatDay(16 * 3600 * 1000LL), "1970-01-02");
+  EXPECT_EQ(t->FormatTimeMs(0, "%H"), "08");
+  EXPECT_EQ(t->FormatTimeMs(0, std::string(100, 'x')), "");
+  EXPECT_EQ(FormatDateUtc8("0"), "1970-01-01");
+  EXPECT_EQ(t->FormatHms(90061), "25:01:01");
+  const int day = t->FormatDate();
+  EXPECT_GT(day, 2024 * 365);
+}
+
+TEST(TimeTest, DurationUsesLanguageTexts) {
+  util::SetTextLookup([](const char* id) {
+    const std::string s = id;
+    return s == "id_text_Day" ? "d" : s == "id_text_hour" ? "h" : s == "id_text_min" ? "m" : "s";
+  });
+  auto* t = util::time::Instance();
+  struct {
+    long long s;
+    const char* text;
+  } cases[] = {{59, "59s"}, {61, "1m1s"}, {3661, "1h1m"}, {90000, "1d1h"}, {864000, "10d"}};
+  for (const auto& c : cases) EXPECT_EQ(t->FormatDuration(c.s), c.text);
+  util::SetTextLookup(nullptr);
+}
+
+}  // namespace
