@@ -35,7 +35,7 @@ bool Split(const std::string& url, Parts* out) {
 
 // Production hosts of the service and the test environment's local pages.
 const char OriginPolicy::kDefaultAllowed[] =
-    "https://*.zucorvane.com;http://127.0.0.1:8000;http://localhost:8000";
+    "https://*.zucorvane.example;http://127.0.0.1:8000;http://localhost:8000";
 
 OriginPolicy::OriginPolicy() { SetAllowed(kDefaultAllowed); }
 
