@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+#include "duilib/Control/UIEdit.h"
+#include "duilib/Core/UIManager.h"
+#include "duilib/Window/UIWindow.h"
+#include "x11/backend.h"
+#include "x11/display.h"
+#include "xvfb_server.h"
+
+namespace zu::x11 {
+namespace {
+
+// A skinned window: a button over an edit, caption along the top.
+class KitWindow : public DuiLib::WindowImplBase {
+ public:
+  LPCTSTR GetWindowClassName() const override { return L"ZuX11KitWindow"; }
+  DuiLib::CDuiString GetSkinFile() override {
+    return L"<Window size=\"240,160\" caption=\"0,0,0,24\">"
+           L"<VerticalLayout bkcolor=\"#FF3366CC\">"
+           L"<Control height=\"24\" bkcolor=\"#FFFF8000\" />"
+           L"<Button name=\"ok\" text=\"OK\" height=\"40\" bkcolor=\"#FF22AA22\" />"
+           L"<Edit name=\"input\" height=\"30\" bkcolor=\"#FFFFFFFF\" />"
+           L"</VerticalLayout></Window>";
+  }
+  void Notify(DuiLib::TNotifyUI& msg) override {
+    if (msg.sType == L"click" && msg.pSender != nullptr) clicked.push_back(std::wstring(msg.pSender->GetName().GetData()));
+    WindowImplBase::Notify(msg);
+  }
+  std::vector<std::wstring> clicked;
+};
+
+cairo_surface_t* KitFrame(HWND hwnd) {
+  auto* pm = DuiLib::CPaintManagerUI::FromWindow(hwnd);
+  return pm != nullptr && pm->GetCanvas() != nullptr ? pm->GetCanvas()->GetSurface() : nullptr;
+}
+
+bool Pump(const std::function<bool()>& pred, int timeoutMs = 3000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (pred()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
+  ZU_REQUIRE_XVFB(xvfb);
+  ASSERT_TRUE(StartDisplay(&KitFrame, xvfb->name().c_str()));
+  KitWindow kit;
+  ASSERT_NE(kit.Create(nullptr, L"Kit", WS_POPUP, 0, 300, 200, 240, 160), nullptr);
+  kit.ShowWindow(true);
+  auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(kit.GetHWND()));
+  ASSERT_NE(window, nullptr);
+  testing::Probe probe(xvfb->name());
+  Display* d = probe.display();
+  auto viewable = [&] {
+    XWindowAttributes a{};
+    return window->xid() != 0 && XGetWindowAttributes(d, window->xid(), &a) && a.map_state == IsViewable &&
+           a.width == 240 && a.height == 160;
+  };
+  ASSERT_TRUE(Pump(viewable));
+
+  // What the server shows is the kit's off-screen canvas, pixel for pixel.
+  auto& pm = kit.GetPaintManager();
+  auto sameAsCanvas = [&] {
+    DuiLib::CCanvas* canvas = pm.GetCanvas();
+    if (canvas == nullptr) return false;
+    XImage* image = XGetImage(d, window->xid(), 0, 0, 240, 160, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    bool same = true;
+    for (int y = 0; y < 160 && same; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(canvas->GetPixels() + y * canvas->GetStride());
+      for (int x = 0; x < 240 && same; ++x) same = (XGetPixel(image, x, y) & 0xffffff) == (row[x] & 0xffffff);
+    }
+    XDestroyImage(image);
+    return same;
+  };
+  EXPECT_TRUE(Pump(sameAsCanvas));
+
+  const RECT ok = pm.FindControl(L"ok")->GetPos();
+  XTestFakeMotionEvent(d, -1, 300 + (ok.left + ok.right) / 2, 200 + (ok.top + ok.bottom) / 2, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(Pump([&] { return kit.clicked == std::vector<std::wstring>{L"ok"}; }));
+
+  auto* edit = static_cast<DuiLib::CEditUI*>(pm.FindControl(L"input"));
+  ASSERT_NE(edit, nullptr);
+  const RECT er = edit->GetPos();
+  XTestFakeMotionEvent(d, -1, 300 + (er.left + er.right) / 2, 200 + (er.top + er.bottom) / 2, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  for (KeySym sym : {XK_h, XK_i}) {
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), True, CurrentTime);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), False, CurrentTime);
+  }
+  XSync(d, False);
+  EXPECT_TRUE(Pump([&] { return std::wstring(edit->GetText().GetData()) == L"hi"; }))
+      << std::string(edit->GetText().GetData(), edit->GetText().GetData() + edit->GetText().GetLength());
+  // The typed text is on the screen too.
+  EXPECT_TRUE(Pump(sameAsCanvas));
+
+  // The caption moves the window.
+  XTestFakeMotionEvent(d, -1, 310, 205, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XSync(d, False);
+  XTestFakeMotionEvent(d, -1, 360, 245, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(Pump([&] {
+    RECT r{};
+    GetWindowRect(kit.GetHWND(), &r);
+    return r.left == 350 && r.top == 240;
+  }));
+  DestroyWindow(kit.GetHWND());
+  Pump([] { return false; }, 50);
+  StopDisplay();
+}
+
+}  // namespace
+}  // namespace zu::x11
