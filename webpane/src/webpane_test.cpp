@@ -552,3 +552,27 @@ TEST(WebpaneStart, EngineGetsTheLibrarySettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OriginPolicy, MatchesOriginsAndSubDomainsOnly) {
+  Webpane::OriginPolicy policy;
+  policy.SetAllowed("https://*.zucorvane.example; http://127.0.0.1:8000,bogus");
+  const std::pair<const char*, bool> cases[] = {
+      {"https://zucorvane.example/a", true},
+      {"https://pay.ZUCORVANE.example:443/x?y", true},
+      {"https://user@pay.zucorvane.example/", true},
+      {"http://pay.zucorvane.example/", false},                 // scheme differs
+      {"https://pay.zucorvane.example:8443/", false},           // port differs
+      {"https://pay.zucorvane.example.evil.test/", false},      // only a prefix
+      {"https://evilzucorvane.example/", false},                // not a sub-domain
+      {"http://127.0.0.1:8000/h5/checkstand", true},
+      {"http://127.0.0.1:8001/", false},
+      {"data:text/html;base64,PGgyPg%3D%3D", false},
+      {"about:blank", false},
+  };
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(policy.Allows(url), allowed) << url;
+  EXPECT_EQ(Webpane::OriginOf("HTTPS://Pay.zucorvane.example:443/p"), "https://pay.zucorvane.example");
+}
+
+}  // namespace
