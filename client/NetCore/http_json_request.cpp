@@ -108,22 +108,25 @@ int HttpJsonRequest::Send(OPERATION_DATA* r) {
   if (!r->jsonTarget.empty() && r->jsonTarget.back() == '\n') r->jsonTarget.pop_back();
   std::string url;
   BuildUrl(url, r);
+  // The key announcement makes the session key first, so the first request
+  // already encrypts under the key it announces.
+  CDataManager* dm = CDataManager::Instance();
+  std::string privateKey = dm->GetPrivateKey();
+  std::string publicKey = dm->GetPublicKey();
+  std::string keyHeader;
+  if (!privateKey.empty() && !publicKey.empty()) keyHeader = net::RsaPublicEncrypt(publicKey);
   std::string query, sign;
   if (BuildQuery(query, sign, r) != 0) return -1;
   // Base64 inside the URL is percent-encoded so '+' is not read as a blank.
   url += "?encryptData=" + net::UrlEncode(query.substr(std::string("encryptData=").size()));
-  util::algorithm::Instance()->SessionKey();
   std::string body;
   if (BuildBody(body, sign, r) != 0) return -1;
 
-  CDataManager* dm = CDataManager::Instance();
-  std::string privateKey = dm->GetPrivateKey();
-  std::string publicKey = dm->GetPublicKey();
   curl_slist* headers = nullptr;
   headers = curl_slist_append(headers, "Expect:");
   headers = curl_slist_append(headers, "Content-Type:application/json;");
   if (!privateKey.empty() && !publicKey.empty()) {
-    headers = curl_slist_append(headers, ("QTX-ENCRYPT-KEY:" + net::RsaPublicEncrypt(publicKey)).c_str());
+    headers = curl_slist_append(headers, ("QTX-ENCRYPT-KEY:" + keyHeader).c_str());
     headers = curl_slist_append(headers, "QTX-ENCRYPT-TYPE:AES");
     headers = curl_slist_append(headers, "QTX-ENCRYPT-RESPONSE:true");
   }

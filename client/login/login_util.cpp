@@ -119,30 +119,35 @@ bool LoginUtil::WriteUserInfo(const std::string& account, const std::string& val
 
 void LoginUtil::SerialLocalUserInfo(std::string& out, const SavedAccount& e) {
   out.clear();
-  Json::Value o(Json::objectValue);
-  o["AutoLogin"] = e.autoLogin ? 1 : 0;
-  o["SavePassword"] = e.savePassword ? 1 : 0;
-  o["Index"] = e.index;
-  o["nLoginType"] = e.loginKind;
-  if (e.loginKind != 0 && !e.accessToken.empty()) o["accessToken"] = e.accessToken;
+  // Members in the file's order (jsoncpp would sort them).
+  std::string text = "{";
+  auto num = [&text](const char* key, int value) {
+    if (text.size() > 1) text += ",";
+    text += Json::valueToQuotedString(key) + ":" + std::to_string(value);
+  };
+  auto str = [&text](const char* key, const std::string& value) {
+    if (text.size() > 1) text += ",";
+    text += Json::valueToQuotedString(key) + ":" + Json::valueToQuotedString(value.c_str());
+  };
+  num("AutoLogin", e.autoLogin ? 1 : 0);
+  num("SavePassword", e.savePassword ? 1 : 0);
+  num("Index", e.index);
+  num("nLoginType", e.loginKind);
+  if (e.loginKind != 0 && !e.accessToken.empty()) str("accessToken", e.accessToken);
   if (e.loginKind == 2) {
-    if (!e.unionId.empty()) o["unionId"] = e.unionId;
+    if (!e.unionId.empty()) str("unionId", e.unionId);
   } else if (e.loginKind == 4) {
-    if (!e.openId.empty()) o["openId"] = e.openId;
-    if (!e.sessionId.empty()) o["sessionId"] = e.sessionId;
-    if (!e.refreshToken.empty()) o["refreshToken"] = e.refreshToken;
-    if (!e.account.empty()) o["userId"] = e.account;
+    if (!e.openId.empty()) str("openId", e.openId);
+    if (!e.sessionId.empty()) str("sessionId", e.sessionId);
+    if (!e.refreshToken.empty()) str("refreshToken", e.refreshToken);
+    if (!e.account.empty()) str("userId", e.account);
   }
   if (e.savePassword) {
-    o["Password"] = e.password;
-    if (!e.password2.empty()) o["pwd2"] = ScramblePassword2(e.password2);
+    str("Password", e.password);
+    if (!e.password2.empty()) str("pwd2", ScramblePassword2(e.password2));
   }
-  o["MobilePhone"] = e.mobilePhone;
-  std::string text = Compact(o);
-  if (text.empty()) {
-    NC_LOG(3, "error");
-    return;
-  }
+  str("MobilePhone", e.mobilePhone);
+  text += "}";
   out = util::algorithm::Instance()->Base64Encode(text);
 }
 

@@ -1,0 +1,160 @@
+// Request record, endpoint table, result texts and envelope reading.
+#include <gtest/gtest.h>
+
+#include "NetCore/curl_helper.h"
+#include "NetCore/data_manager.h"
+#include "NetCore/interface.h"
+#include "NetCore/net_env.h"
+#include "NetCore/operation_data.h"
+#include "NetCore/service_data_manage.h"
+
+TEST(OperationData, FreshRecordDefaultsAndParams) {
+  OPERATION_DATA r(nullptr);
+  EXPECT_TRUE(r.newApi && r.encrypt && r.post && r.parse && r.useEncryptKey && r.keepFlag);
+  EXPECT_FALSE(r.noParse || r.retried || r.altEndpoint);
+  EXPECT_EQ(r.timeoutSeconds, 60);
+  EXPECT_EQ(r.paramCount, 0);
+  EXPECT_TRUE(r.result.IsNull());
+  r.timeoutSeconds = 0;
+  EXPECT_EQ(r.EffectiveTimeout(), 30);
+  r.timeoutSeconds = -4;
+  EXPECT_EQ(r.EffectiveTimeout(), 30);
+  for (int i = 0; i < 16; ++i) EXPECT_TRUE(r.AddParam("k" + std::to_string(i), "v"));
+  EXPECT_FALSE(r.AddParam("k16", "v"));  // nothing past the array
+  EXPECT_EQ(r.paramCount, 32);
+  r.result = std::vector<int64_t>{1, 2};
+  EXPECT_THROW(r.result.AnyCast<int>(), std::bad_cast);
+}
+
+class InterfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    util::DeploymentHosts h;
+    h.gateway = "https://gw.test";
+    h.kefuHost = "https://kefu.test";
+    h.activity = "https://act.test";
+    h.publicWeb = "https://www.test";
+    h.localPages = "http://127.0.0.1:8000";
+    for (int env = 0; env < 3; ++env) I()->SetDeploymentHosts(env, h);
+    I()->InitEnvUrls(1);
+  }
+  void TearDown() override { I()->InitEnvUrls(1); }
+  static util::Interface* I() { return util::Interface::Instance(); }
+  static std::string Full(int type) {
+    std::string s;
+    I()->GetFullUrl(s, type, false);
+    return s;
+  }
+};
+
+TEST_F(InterfaceTest, TypeTable) {
+  struct Case {
+    int type;
+    const char* url;
+  } cases[] = {
+      {1, "https://gw.test/qtx/oauth/get/authEncryptKey"},
+      {10, "https://gw.test/api/v1/device/pad/detail-info-list"},
+      {255, "https://gw.test/api/v1/device/pad/detail-info-list"},
+      {42, "https://gw.test/qtx/pay/post/gateway"},
+      {15, "https://gw.test/vanelogin/pad/renewalPad.html"},
+      {34, "https://gw.test/vaneauth/information/setUpInformationPC.html"},
+      {57, "/upload/getMultipleUploadStatus.html"},
+      {87, "https://gw.test/bd-collector/deme/collect.html"},
+      {20, "https://gw.test/api/v1/device/task/screenshot-token"},
+      {71, "https://kefu.test/kefuLimit/isLimitNow"},
+      {230, "/api/v1/idc/upload/resume-upload"},
+      {188, "https://gw.test/qtx/pad/post/saveKeyMapping"},
+      {7, ""},
+      {83, ""},
+      {300, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Full(c.type), c.url) << c.type;
+}
+
+TEST_F(InterfaceTest, EnvironmentsKeysAndKefu) {
+  std::string s;
+  I()->InitEnvUrls(0);
+  I()->GetBaseUrlByKey(s, "g_buyUrl");
+  EXPECT_EQ(s, "http://127.0.0.1:8000/marketing-console-web/h5/checkstand");
+  I()->InitEnvUrls(3);
+  EXPECT_EQ(I()->GetEnvironment(), 0);
+  I()->InitEnvUrls(1);
+  EXPECT_FALSE(I()->GetBaseUrlByKey(s, ""));
+  EXPECT_FALSE(I()->GetBaseUrlByKey(s, "G_MAINURL"));
+  I()->SetKefuNewUrlFromPage("https://kefu.other/x/kefu.html");
+  EXPECT_TRUE(I()->GetBaseUrlByKey(s, "g_kefuNewUrl"));
+  EXPECT_EQ(s, "https://kefu.other/x");
+  EXPECT_EQ(Full(71), "https://kefu.test/kefuLimit/isLimitNow");  // the map keeps the old host
+  I()->SetKefuNewUrlFromPage("/kefu.html");
+  I()->GetBaseUrlByKey(s, "g_kefuNewUrl");
+  EXPECT_EQ(s, "/kefu.html");
+  I()->MakeClientQuery(s);
+  EXPECT_EQ(s.rfind("clientType=win&versionName=1.00.004&versionNo=1000004&cuid=", 0), 0u);
+  EXPECT_NE(s.find("&cuid=" + net::MachineId() + "&channelCode=googleplay"), std::string::npos);
+  EXPECT_EQ(s.substr(s.size() - 18), "&userSource=origin");
+  I()->SetDeploymentHosts(1, {});
+  EXPECT_FALSE(I()->GetUrl(s, 230, false));  // no gateway: type 230 too
+}
+
+TEST(CurlHelper, ResultTextsAndEnvelope) {
+  EXPECT_EQ(CurlHelper::ResultCodeText(404, 0), net::LangText("id_text_unkown_err") + " errorCode: 404");
+  EXPECT_EQ(CurlHelper::ResultCodeText(-2, 28), net::LangText("id_text_connect_srv_fail") + " errorCode: 28");
+  EXPECT_EQ(CurlHelper::ResultCodeText(3, 9), net::LangText("id_text_low_ver"));
+
+  struct Case {
+    const char* reply;
+    bool encrypt;
+    int code;
+    const char* message;
+  } cases[] = {
+      {R"({"resultCode":3,"msg":"x"})", true, 3, "x"},
+      {R"({"code":"3"})", true, -1, "数据解析错误！"},
+      {R"({"code":5,"resultInfo":"ri","msg":"m"})", false, 5, "ri"},
+      {"not json", true, -1, "数据解析错误！"},
+      {"", true, -1, "数据解析错误！"},
+  };
+  for (const auto& c : cases) {
+    OPERATION_DATA r(nullptr);
+    r.encrypt = c.encrypt;
+    r.response = c.reply;
+    CurlHelper h;
+    EXPECT_EQ(h.ParseResultCode(&r), c.code) << c.reply;
+    EXPECT_EQ(r.message, c.message) << c.reply;
+  }
+  CDataManager::Instance()->SetServerTimeOffset(77);
+  OPERATION_DATA r(nullptr);
+  r.response = R"({"code":1100014,"serverTime":0,"ts":123})";
+  CurlHelper h;
+  EXPECT_EQ(h.ParseResultCode(&r), 1100014);
+  EXPECT_EQ(CDataManager::Instance()->GetServerTimeOffset(), 77);
+  EXPECT_EQ(CDataManager::Instance()->GetServerTs(), 123);
+  CDataManager::Instance()->SetServerTimeOffset(0);
+}
+
+TEST(RequestService, SubPagesAndBatches) {
+  struct Case {
+    int pads, page, rows, first, count;
+  } cases[] = {
+      {450, 1, 500, 0, 3}, {1000, 2, 100, 0, 1}, {1000, 3, 200, 2, 1}, {150, 1, 200, 0, 1}, {0, 1, 200, 0, 0},
+      {401, 1, 1000, 0, 3},
+  };
+  for (const auto& c : cases) {
+    auto p = CServiceDataManage::PlanSubPages(c.pads, c.page, c.rows);
+    EXPECT_EQ(p.first, c.first) << c.pads << "/" << c.page << "/" << c.rows;
+    EXPECT_EQ(p.count, c.count) << c.pads << "/" << c.page << "/" << c.rows;
+  }
+  std::vector<int64_t> ids;
+  for (int i = 1; i <= 120; ++i) ids.push_back(i);
+  auto batches = CServiceDataManage::SplitIdBatches(ids);
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[2], "101,102,103,104,105,106,107,108,109,110,111,112,113,114,115,116,117,118,119,120");
+  EXPECT_EQ(batches[0].substr(0, 6), "1,2,3,");
+}
+
+TEST(NetEnv, MasksSecretsInLogs) {
+  std::string body = R"({"account":"a","password":"p1","sessionId":"s2","accessToken":"t3","privateKey":"k4"})";
+  std::string masked = net::MaskSecrets(body);
+  for (const char* secret : {"p1", "s2", "t3", "k4"}) EXPECT_EQ(masked.find(secret), std::string::npos) << masked;
+  EXPECT_NE(masked.find("\"account\":\"a\""), std::string::npos);
+  EXPECT_EQ(net::MaskSecrets("https://h/p?a=1&sessionId=abc&b=2"), "https://h/p?a=1&sessionId=***&b=2");
+}

@@ -1,0 +1,312 @@
+// End to end against the demo service on loopback, over HTTP and HTTPS:
+// signing, encryption, parsing, delivery by message 1040 and by callback.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "NetCore/data_manager.h"
+#include "NetCore/interface.h"
+#include "NetCore/net_env.h"
+#include "NetCore/request_manager.h"
+#include "NetCore/service_data_manage.h"
+#include "Util/deployment.h"
+#include "demoservice/demo_service.h"
+#include "devicelist/pad_data_manager.h"
+#include "win/test.h"
+#include "win/window.h"
+
+namespace {
+
+std::vector<OPERATION_DATA*> g_delivered;
+
+LRESULT CALLBACK_Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kRequestResultMessage) {
+    g_delivered.push_back(reinterpret_cast<OPERATION_DATA*>(wp));
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+HWND MakeWindow() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = CALLBACK_Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"NetcoreTestWindow";
+    RegisterClassExW(&wc);
+    registered = true;
+  }
+  return CreateWindowExW(0, L"NetcoreTestWindow", L"", 0, 0, 0, 10, 10, nullptr, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    zu::win::test::RunUntilIdle();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+void FreeDelivered() {
+  for (auto* r : g_delivered) ReleaseRecord(r);
+  g_delivered.clear();
+}
+
+class ServiceE2E : public ::testing::TestWithParam<bool> {
+ protected:
+  static void SetUpTestSuite() {
+    svc_ = new zu::demo::DemoService();
+    ASSERT_TRUE(svc_->Start());
+    util::deployment::SetValue(util::deployment::kAesIv, svc_->Options().aesIv);
+    util::deployment::SetValue(util::deployment::kClientSignSalt, svc_->Options().clientSalt);
+    net::SetCaFile(svc_->CertificateFile());
+    userId_ = svc_->Model().AddUser("e2e@demo", "pw", "E2E");
+    session_ = svc_->Model().OpenSession(userId_);
+    CServiceDataManage::Instance()->Start();
+  }
+  static void TearDownTestSuite() {
+    svc_->Stop();
+    delete svc_;
+    svc_ = nullptr;
+  }
+  void SetUp() override {
+    util::DeploymentHosts h;
+    h.gateway = GetParam() ? svc_->HttpsBaseUrl() : svc_->HttpBaseUrl();
+    h.kefuHost = h.activity = h.publicWeb = h.gateway;
+    util::Interface::Instance()->SetDeploymentHosts(1, h);
+    util::Interface::Instance()->InitEnvUrls(1);
+    UserRecord u;
+    u.userId = userId_;
+    u.session = session_.sessionId;
+    CDataManager::Instance()->SetUserRecord(u);
+    CDataManager::Instance()->SetSecret(session_.secret);
+    svc_->ClearFaults();
+    svc_->ClearRequests();
+    hwnd_ = MakeWindow();
+    ASSERT_TRUE(CServiceDataManage::Instance()->GetKey());
+  }
+  void TearDown() override {
+    FreeDelivered();
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    svc_->ClearFaults();
+  }
+  OPERATION_DATA* Record(int type) {
+    auto* r = new OPERATION_DATA(hwnd_);
+    r->requestType = type;
+    return r;
+  }
+  OPERATION_DATA* SendAndWait(OPERATION_DATA* r) {
+    size_t before = g_delivered.size();
+    CServiceDataManage::Instance()->AsyncReq(r, false);
+    EXPECT_TRUE(PumpUntil([&] { return g_delivered.size() > before; }));
+    return g_delivered.size() > before ? g_delivered.back() : nullptr;
+  }
+
+  static zu::demo::DemoService* svc_;
+  static int64_t userId_;
+  static zu::demo::Session session_;
+  HWND hwnd_ = nullptr;
+};
+zu::demo::DemoService* ServiceE2E::svc_ = nullptr;
+int64_t ServiceE2E::userId_ = 0;
+zu::demo::Session ServiceE2E::session_;
+
+}  // namespace
+
+TEST_P(ServiceE2E, SignedEncryptedReplyIsParsedAndPostedAs1040) {
+  svc_->Model().AddGroup(userId_, "work");
+  OPERATION_DATA* r = SendAndWait(Record(12));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, 0) << r->message;
+  auto seen = svc_->Requests(zu::demo::kPathGroups);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen.back().signatureOk);
+  EXPECT_TRUE(seen.back().encryptedReply);
+  std::vector<PadGroupInfo> groups;
+  PadDataManager::Instance()->GetGroups(groups);
+  EXPECT_GE(groups.size(), 2u);
+}
+
+TEST_P(ServiceE2E, CallbackRunsOnTheUiThreadAndFreesTheRecord) {
+  auto token = std::make_shared<int>(1);
+  std::weak_ptr<int> watch = token;
+  std::thread::id ran;
+  std::atomic<int> code{-100};
+  OPERATION_DATA* r = Record(234);
+  r->result = LoginRespParam::UserLoginsResp();
+  r->ctxMap["token"] = "x";
+  r->callback = [&ran, &code, token](OPERATION_DATA* rec) {
+    ran = std::this_thread::get_id();
+    code = rec->resultCode;
+    EXPECT_FALSE(rec->result.AnyCast<UserLoginsResp>().session.empty());
+  };
+  token.reset();
+  CServiceDataManage::Instance()->AsyncReq(r, true);
+  ASSERT_TRUE(PumpUntil([&] { return watch.expired(); }));
+  EXPECT_EQ(ran, std::this_thread::get_id());
+  EXPECT_EQ(code.load(), 0);
+}
+
+TEST_P(ServiceE2E, PagedPadListFetchesSubPagesOf200) {
+  int64_t group = svc_->Model().AddGroup(userId_, "many");
+  svc_->Model().AddPads(userId_, group, 450, "P");
+  PadDataManager::Instance()->ClearGroups();
+  PadDataManager::Instance()->Clear();
+  PadDataManager::Instance()->AddGroup({group, "many", 450});
+  OPERATION_DATA* r = Record(10);
+  r->AddParam("groupId", std::to_string(group));
+  r->AddParam("page", "1");
+  r->AddParam("rows", "500");
+  r->ctx[1] = group;
+  r->ctx[3] = 1;
+  r->ctx[4] = 500;
+  r = SendAndWait(r);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, 0);
+  EXPECT_EQ(PadDataManager::Instance()->GetGroupSize(group), 450);
+  auto seen = svc_->Requests(zu::demo::kPathPadList);
+  ASSERT_EQ(seen.size(), 3u);
+  std::set<std::string> pages;
+  for (const auto& s : seen) {
+    EXPECT_EQ(s.params.at("rows"), "200");
+    pages.insert(s.params.at("page"));
+  }
+  EXPECT_EQ(pages, (std::set<std::string>{"1", "2", "3"}));
+}
+
+TEST_P(ServiceE2E, ConnectInfoGoesInBatchesOf50) {
+  int64_t group = svc_->Model().AddGroup(userId_, "conn");
+  auto ids = svc_->Model().AddPads(userId_, group, 120, "C");
+  PadDataManager::Instance()->Clear();
+  for (auto id : ids) {
+    PadInfo p;
+    p.padId = id;
+    p.padName = std::to_string(id);
+    PadDataManager::Instance()->AddPad(group, p);
+  }
+  ASSERT_TRUE(CServiceDataManage::Instance()->ReqPadConnectInfo(hwnd_));
+  ASSERT_TRUE(PumpUntil([] { return g_delivered.size() >= 3; }));
+  std::set<int64_t> numbers;
+  for (auto* r : g_delivered) {
+    EXPECT_EQ(r->ctx[0], 3);
+    numbers.insert(r->ctx[1]);
+    EXPECT_EQ(r->resultCode, 0) << r->message;
+  }
+  EXPECT_EQ(numbers, (std::set<int64_t>{1, 2, 3}));
+  std::vector<int64_t> left;
+  PadDataManager::Instance()->GetUnconnectedPadIds(left);
+  EXPECT_TRUE(left.empty());
+  EXPECT_FALSE(CServiceDataManage::Instance()->ReqPadConnectInfo(hwnd_));
+}
+
+TEST_P(ServiceE2E, KeyExpiredIsResentOnce) {
+  svc_->ExpireKeyOnNextCall();
+  OPERATION_DATA* r = SendAndWait(Record(12));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, 0) << r->message;
+  EXPECT_TRUE(r->retried);
+  EXPECT_EQ(svc_->Requests(zu::demo::kPathGroups).size(), 2u);
+  FreeDelivered();
+  svc_->ClearRequests();
+  svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(1100013));
+  r = SendAndWait(Record(12));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, 1100013);  // the second answer is delivered as it is
+  EXPECT_EQ(svc_->Requests(zu::demo::kPathGroups).size(), 2u);
+}
+
+TEST_P(ServiceE2E, DeadWindowsRecordIsFreed) {
+  svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Delay(300));
+  auto token = std::make_shared<int>(1);
+  std::weak_ptr<int> watch = token;
+  OPERATION_DATA* r = Record(12);
+  r->result = token;
+  token.reset();
+  CServiceDataManage::Instance()->AsyncReq(r, false);
+  DestroyWindow(hwnd_);
+  ASSERT_TRUE(PumpUntil([&] { return watch.expired(); }));
+  EXPECT_TRUE(g_delivered.empty());
+}
+
+TEST_P(ServiceE2E, TransportFailuresGiveTheirCodes) {
+  struct Case {
+    zu::demo::Fault fault;
+    int timeout;
+    int code;
+    const char* text;
+  } cases[] = {
+      {zu::demo::Fault::Delay(2500), 1, -2, "errorCode: 28"},
+      {zu::demo::Fault::Drop(), 60, -2, "errorCode: 52"},
+      {zu::demo::Fault::Truncated(), 60, -2, "errorCode: 18"},
+      {zu::demo::Fault::Status(500), 60, -3, "errorCode: 500"},
+      {zu::demo::Fault::Broken(), 60, -1, "数据解析错误！"},
+  };
+  for (const auto& c : cases) {
+    svc_->SetFault(zu::demo::kPathGroups, c.fault);
+    OPERATION_DATA* rec = Record(12);
+    rec->timeoutSeconds = static_cast<int16_t>(c.timeout);
+    OPERATION_DATA* r = SendAndWait(rec);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->resultCode, c.code) << c.text;
+    EXPECT_NE(r->message.find(c.text), std::string::npos) << r->message;
+  }
+}
+
+TEST_P(ServiceE2E, JsonSenderPostsEncryptedSignedBody) {
+  OPERATION_DATA* r = Record(188);
+  r->jsonTarget = "{\"padCode\":\"AC1\",\"keys\":[1,2]}\n";
+  r->AddParam("padCode", "AC1");
+  r = SendAndWait(r);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, 0) << r->message;
+  auto seen = svc_->Requests(zu::demo::kPathSaveKeyMapping);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen.back().signatureOk);
+  EXPECT_EQ(seen.back().jsonBody, "{\"padCode\":\"AC1\",\"keys\":[1,2]}");
+  EXPECT_EQ(seen.back().query.at("client"), "win_zupro");
+}
+
+TEST_P(ServiceE2E, SessionEndedGoesToTheCurrentPage) {
+  HWND page = MakeWindow();
+  net::SetCurrentPageProvider([page] { return page; });
+  svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(120006));
+  OPERATION_DATA* r = SendAndWait(Record(12));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, 120006);
+  EXPECT_EQ(r->hwnd, hwnd_);  // the record itself, delivered to the page
+  // A record with a callback still gets it; the page receives a notice.
+  std::atomic<bool> called{false};
+  OPERATION_DATA* cb = Record(12);
+  cb->callback = [&called](OPERATION_DATA*) { called = true; };
+  CServiceDataManage::Instance()->AsyncReq(cb, false);
+  ASSERT_TRUE(PumpUntil([&] { return called.load() && g_delivered.size() == 2; }));
+  net::SetCurrentPageProvider(nullptr);
+  DestroyWindow(page);
+}
+
+TEST_P(ServiceE2E, RequestManagerCallsBackOnItsThread) {
+  std::atomic<bool> done{false};
+  std::thread::id ran;
+  auto* r = new OPERATION_DATA(nullptr);
+  r->requestType = 12;
+  r->callback = [&](OPERATION_DATA* rec) {
+    ran = std::this_thread::get_id();
+    EXPECT_EQ(rec->resultCode, 0);
+    delete rec;
+    done = true;
+  };
+  RequestManager::Instance()->AddRequest(r);
+  ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+  EXPECT_NE(ran, std::this_thread::get_id());
+}
+
+INSTANTIATE_TEST_SUITE_P(HttpAndHttps, ServiceE2E, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Https" : "Http"; });

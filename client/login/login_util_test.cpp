@@ -1,0 +1,111 @@
+// Saved-account files and password encryption.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include "NetCore/data_manager.h"
+#include "Util/algorithm.h"
+#include "Util/os_seam.h"
+#include "login/login_util.h"
+
+namespace {
+
+SavedAccount Entry(const std::string& account, int kind, int index) {
+  SavedAccount e;
+  e.account = account;
+  e.loginKind = kind;
+  e.index = index;
+  e.mobilePhone = "138";
+  return e;
+}
+
+}  // namespace
+
+TEST(LoginUtil, SavedAccountsRoundTripByKind) {
+  std::vector<SavedAccount> list;
+  SavedAccount pwd = Entry("alice", 1, 2);
+  pwd.savePassword = true;
+  pwd.password = "secret";
+  pwd.password2 = "second";
+  pwd.autoLogin = true;
+  SavedAccount emptyPwd = Entry("bob", 1, 1);
+  emptyPwd.autoLogin = true;  // no password: comes back without auto login
+  SavedAccount token = Entry("10001", 4, 0);
+  token.openId = "o";
+  token.sessionId = "s";
+  token.refreshToken = "r";
+  token.accessToken = "a";
+  list = {pwd, emptyPwd, token};
+  LoginUtil::StoreSavedAccounts(list, true);
+
+  std::vector<SavedAccount> back;
+  LoginUtil::LoadSavedAccounts(back, true);
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[0].account, "10001");  // ordered by index
+  EXPECT_EQ(back[0].openId, "o");
+  EXPECT_EQ(back[0].refreshToken, "r");
+  EXPECT_TRUE(back[0].password.empty());
+  EXPECT_EQ(back[1].account, "bob");
+  EXPECT_FALSE(back[1].autoLogin);
+  EXPECT_EQ(back[2].password, "secret");
+  EXPECT_EQ(back[2].password2, "second");
+  EXPECT_TRUE(back[2].autoLogin);
+
+  std::string value;
+  LoginUtil::SerialLocalUserInfo(value, Entry("carol", 1, 0));
+  std::string json = util::algorithm::Instance()->Base64Decode(value);
+  EXPECT_EQ(json, R"({"AutoLogin":0,"SavePassword":0,"Index":0,"nLoginType":1,"MobilePhone":"138"})");
+}
+
+TEST(LoginUtil, LoadsTheTenSmallestKeys) {
+  std::vector<SavedAccount> list;
+  for (int i = 0; i < 12; ++i) list.push_back(Entry("u" + std::to_string(10 + i), 1, 20 - i));
+  LoginUtil::StoreSavedAccounts(list, false);
+  std::vector<SavedAccount> back;
+  LoginUtil::LoadSavedAccounts(back, false);
+  ASSERT_EQ(back.size(), 10u);
+  EXPECT_EQ(back.front().account, "u19");  // smallest index among u10..u19
+  EXPECT_EQ(back.back().account, "u10");
+}
+
+TEST(LoginUtil, PasswordEncryptionDecryptsWithThePrivateKey) {
+  EVP_PKEY* key = EVP_RSA_gen(1024);
+  ASSERT_NE(key, nullptr);
+  unsigned char* der = nullptr;
+  int len = i2d_PUBKEY(key, &der);
+  std::string body = util::algorithm::Instance()->Base64Encode(der, static_cast<size_t>(len));
+  OPENSSL_free(der);
+  std::string out;
+  EXPECT_FALSE(LoginUtil::GetNewEncryptPassword(out, "", body));
+  ASSERT_TRUE(LoginUtil::GetNewEncryptPassword(out, "pw\"1", body));
+  std::string cipher = util::algorithm::Instance()->Base64Decode(out);
+  EXPECT_EQ(cipher.size(), 128u);
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key, nullptr);
+  EVP_PKEY_decrypt_init(ctx);
+  EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+  std::string plain(256, '\0');
+  size_t plainLen = plain.size();
+  ASSERT_EQ(EVP_PKEY_decrypt(ctx, reinterpret_cast<unsigned char*>(plain.data()), &plainLen,
+                             reinterpret_cast<const unsigned char*>(cipher.data()), cipher.size()),
+            1);
+  plain.resize(plainLen);
+  EXPECT_EQ(plain.rfind(R"({"timestamp":")", 0), 0u) << plain;
+  EXPECT_NE(plain.find(R"("userPwd":"pw\"1")"), std::string::npos) << plain;
+  EVP_PKEY_CTX_free(ctx);
+  EVP_PKEY_free(key);
+  EXPECT_EQ(LoginUtil::RsaEncryptWithPublicKey(out, "x", "not a key"), -1);
+}
+
+TEST(LoginUtil, LoginTypeAndTrimmedLists) {
+  LoginUtil::WriteLoginType(true);
+  EXPECT_TRUE(LoginUtil::ReadLoginType());
+  LoginUtil::WriteLoginType(false);
+  EXPECT_FALSE(LoginUtil::ReadLoginType());
+  auto& a = CDataManager::Instance()->GetSavedLogins(true);
+  a.clear();
+  for (int i = 0; i < 12; ++i) a.push_back(Entry("t" + std::to_string(i), 1, i));
+  CDataManager::Instance()->TrimSavedLogins();
+  EXPECT_EQ(a.size(), 10u);
+  EXPECT_EQ(a.back().account, "t9");
+}
