@@ -123,6 +123,8 @@ class DisplayPresenter : public zu::win::IPresenter {
     if (backend_ == nullptr) return false;
     Screens& screens = backend_->screens();
     screens.SetOnChange([&screens] { PublishMonitors(screens); });
+    // A visible window minimised or restored by the program raises no callback: look now and then.
+    backend_->connection().SetTick([this] { SyncAll(); }, 250);
     return true;
   }
   void Close() { backend_.reset(); }
@@ -272,6 +274,15 @@ class DisplayPresenter : public zu::win::IPresenter {
     if (IsIconic(hwnd)) return ShowState::Minimized;
     if (IsZoomed(hwnd)) return ShowState::Maximized;
     return ShowState::Normal;
+  }
+
+  void SyncAll() {
+    std::vector<HWND> windows;
+    {
+      std::lock_guard lock(m_);
+      for (const auto& [hwnd, known] : windows_) windows.push_back(hwnd);
+    }
+    for (HWND hwnd : windows) SyncState(hwnd);
   }
 
   // Minimising or restoring a window that stays visible raises no OnShow:

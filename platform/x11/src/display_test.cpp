@@ -160,6 +160,11 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
     auto a = attrs();
     return a.x == 300 && a.y == 200 && a.width == 200 && a.height == 100;
   }));
+  // Minimising and restoring a visible window (no window manager: it is unmapped meanwhile).
+  ShowWindow(hwnd, SW_MINIMIZE);
+  EXPECT_TRUE(PumpUntil([&] { return attrs().map_state != IsViewable; }));
+  ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_TRUE(PumpUntil([&] { return attrs().map_state == IsViewable; }));
   ShowWindow(hwnd, SW_HIDE);
   EXPECT_TRUE(PumpUntil([&] { return attrs().map_state != IsViewable; }));
   const ::Window xid = window->xid();
