@@ -31,13 +31,15 @@ const char* BaseName(const char* path) {
 }  // namespace
 
 std::string FormatLine(int level, const char* source, int line, const char* format, va_list args) {
-  std::vector<char> message(kMaxLine, '\0');
+  // Per-thread buffers: callers format without allocating.
+  thread_local std::vector<char> message(kMaxLine, '\0');
+  thread_local std::vector<char> out(kMaxLine, '\0');
+  message[0] = '\0';
   if (format) {
     if (std::vsnprintf(message.data(), kMaxLine, format, args) < 0) message[0] = '\0';
   }
   int ms = 0;
   std::tm tm = util::clock::LocalNow(&ms);
-  std::vector<char> out(kMaxLine, '\0');
   int n = std::snprintf(out.data(), kMaxLine, "[Corvane]%s[%.4d-%.2d-%.2d %.2d:%.2d:%.2d %.3d][%s:%d] %s\n",
                         LevelTag(level), tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
                         tm.tm_sec, ms, BaseName(source), line, message.data());
