@@ -18,6 +18,7 @@
 
 #include "internal.h"
 #include "kernel.h"
+#include "process_start.h"
 #include "utf.h"
 #include "win/paths.h"
 
@@ -83,6 +84,10 @@ bool EndsWithExe(const std::string& s) {
 }
 
 // The Linux file for a program name: a path, or a bare name on PATH; "x.exe" also finds "x".
+}  // namespace
+
+namespace zu::win::detail {
+
 std::string FindProgram(const std::string& windowsName) {
   std::vector<std::string> candidates{windowsName};
   if (EndsWithExe(windowsName)) candidates.push_back(windowsName.substr(0, windowsName.size() - 4));
@@ -143,7 +148,8 @@ HANDLE Spawn(const std::string& program, const std::vector<std::string>& argv, c
   return AddHandle(p);
 }
 
-}  // namespace
+
+}  // namespace zu::win::detail
 
 namespace zu::win {
 

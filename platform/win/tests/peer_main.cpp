@@ -6,6 +6,7 @@
 //   mapping <name>           read 0x1234 at offset 0, write 0x5678 at offset 8
 //   args <file> ...          write each argument on its own line
 //   regmsg <name>            print RegisterWindowMessageW(name)
+//   clip-read                print the clipboard's text
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,13 @@ int main(int argc, char** argv) {
     std::ofstream out(zu::win::paths::Resolve(std::string(argv[2])));
     for (int i = 3; i < argc; ++i) out << argv[i] << "\n";
     return 0;
+  }
+  if (mode == "clip-read") {
+    if (!OpenClipboard(nullptr)) return 40;
+    HANDLE h = GetClipboardData(CF_TEXT);
+    if (h) std::printf("%s\n", static_cast<const char*>(GlobalLock(h)));
+    CloseClipboard();
+    return h ? 0 : 41;
   }
   if (mode == "regmsg" && argc == 3) {
     std::printf("%u\n", RegisterWindowMessageW(W(argv[2]).c_str()));

@@ -55,3 +55,66 @@ void AddMonitor(const RECT& monitor, const RECT& workArea, UINT dpi = 96);
 void ResetMonitors();
 
 }  // namespace zu::win::test
+
+#include <functional>
+#include <string>
+
+namespace zu::win::test {
+
+// ShellExecute requests. A handler set here replaces launching (true: "opened").
+struct ShellRequest {
+  std::string verb;
+  std::string file;
+  std::string parameters;
+  std::string directory;
+  int show = 0;
+};
+using ShellHandler = std::function<bool(const ShellRequest&)>;
+ShellHandler SetShellHandler(ShellHandler handler);  // returns the previous one
+std::vector<ShellRequest> TakeShellRequests();
+
+// MessageBoxW answers, in order (IDOK when none is queued), and the boxes shown.
+struct MessageBoxRecord {
+  HWND owner = nullptr;
+  std::wstring text;
+  std::wstring caption;
+  UINT type = 0;
+};
+void QueueMessageBoxAnswer(int answer);
+std::vector<MessageBoxRecord> TakeMessageBoxes();
+
+}  // namespace zu::win::test
+
+namespace zu::win::test {
+
+// Marks a hot-key combination as owned by another program (or frees it).
+void OccupyHotKey(UINT modifiers, UINT vk, bool occupied = true);
+// Posts WM_HOTKEY to the window that registered the combination.
+bool FireHotKey(UINT modifiers, UINT vk);
+
+}  // namespace zu::win::test
+
+#include "win/tray.h"
+
+namespace zu::win::test {
+
+// Icons currently in the notification area.
+std::vector<NOTIFYICONDATAW> TrayIcons();
+
+// System information reported by GetNativeSystemInfo, GetVersionExW,
+// RtlGetVersion, GlobalMemoryStatusEx and the locale calls. Defaults: x64,
+// Windows 10 build 19045, this machine's memory, "zh-CN".
+struct SystemFacts {
+  WORD architecture = 9;  // PROCESSOR_ARCHITECTURE_AMD64
+  DWORD processors = 0;   // 0: this machine's count
+  DWORD major = 10;
+  DWORD minor = 0;
+  DWORD build = 19045;
+  ULONGLONG totalMemory = 0;  // 0: this machine's
+  ULONGLONG availableMemory = 0;
+  std::wstring locale = L"zh-CN";
+};
+void SetSystemFacts(const SystemFacts& facts);
+SystemFacts GetSystemFacts();
+
+}  // namespace zu::win::test

@@ -1,0 +1,52 @@
+// ShellExecute: an http/https address opens through xdg-open (found on PATH);
+// an existing executable (Windows-style path; "x.exe" also finds "x") is
+// started with its parameters split by the Windows rules; anything else
+// (documents, "cmd.exe", other schemes) is refused. Nothing goes through a
+// shell. Tests intercept launches through win/test.h.
+#pragma once
+
+#include "win/types.h"
+
+#define SE_ERR_FNF 2
+#define SE_ERR_PNF 3
+#define SE_ERR_ACCESSDENIED 5
+#define SE_ERR_OOM 8
+#define SE_ERR_NOASSOC 31
+#define SEE_MASK_DEFAULT 0x00000000
+#define SEE_MASK_NOCLOSEPROCESS 0x00000040
+#define SEE_MASK_FLAG_NO_UI 0x00000400
+#define ERROR_NO_ASSOCIATION 1155L
+
+struct SHELLEXECUTEINFOW {
+  DWORD cbSize = sizeof(SHELLEXECUTEINFOW);
+  ULONG fMask = 0;
+  HWND hwnd = nullptr;
+  LPCWSTR lpVerb = nullptr;
+  LPCWSTR lpFile = nullptr;
+  LPCWSTR lpParameters = nullptr;
+  LPCWSTR lpDirectory = nullptr;
+  int nShow = 0;
+  HINSTANCE hInstApp = nullptr;
+  void* lpIDList = nullptr;
+  LPCWSTR lpClass = nullptr;
+  HKEY hkeyClass = nullptr;
+  DWORD dwHotKey = 0;
+  HANDLE hIcon = nullptr;
+  HANDLE hProcess = nullptr;
+};
+using LPSHELLEXECUTEINFOW = SHELLEXECUTEINFOW*;
+
+// Result > 32 on success, else an SE_ERR_ value.
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int show);
+HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);
+BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info);
+
+// Message boxes have no screen here: they are recorded and answered through win/test.h (IDOK by default).
+#define IDOK 1
+#define IDCANCEL 2
+#define IDYES 6
+#define IDNO 7
+#define MB_OKCANCEL 0x00000001L
+#define MB_YESNO 0x00000004L
+#define MB_ICONASTERISK 0x00000040L
+int MessageBoxW(HWND hwnd, LPCWSTR text, LPCWSTR caption, UINT type);
