@@ -477,3 +477,52 @@ void CDataManager::SetAbTestSource(std::function<std::string()> source) {
   std::lock_guard<std::mutex> g(userMutex_);
   abTestSource_ = std::move(source);
 }
+
+void CDataManager::ClearModulePictures() {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  modulePictures_.clear();
+}
+std::vector<ActivityPictureInfo> CDataManager::GetModulePictures(int index) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  auto it = modulePictures_.find(index);
+  return it == modulePictures_.end() ? std::vector<ActivityPictureInfo>() : it->second;
+}
+void CDataManager::SetModulePictures(int index, const std::vector<ActivityPictureInfo>& list) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  modulePictures_[index] = list;
+}
+std::vector<AdvertRecord> CDataManager::GetAdverts(int position) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  auto it = adverts_.find(position);
+  return it == adverts_.end() ? std::vector<AdvertRecord>() : it->second;
+}
+void CDataManager::SetAdverts(int position, const std::vector<AdvertRecord>& list) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  adverts_[position] = list;
+}
+std::string CDataManager::GetUserLabels() {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  return userLabels_;
+}
+void CDataManager::SetUserLabels(const std::string& labels) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  userLabels_ = labels;
+}
+std::string CDataManager::GetQualitySetting(const std::string& padCode) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  auto it = qualitySettings_.find(padCode);
+  return it == qualitySettings_.end() ? std::string() : it->second;
+}
+void CDataManager::SetQualitySetting(const std::string& padCode, const std::string& text) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  qualitySettings_[padCode] = text;
+}
+bool CDataManager::IsRebootingIosPad(int64_t padId) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  return rebootingIosPads_.count(padId) > 0;
+}
+void CDataManager::SetRebootingIosPad(int64_t padId, bool rebooting) {
+  std::lock_guard<std::mutex> g(dataMutex_);
+  if (rebooting) rebootingIosPads_.insert(padId);
+  else rebootingIosPads_.erase(padId);
+}

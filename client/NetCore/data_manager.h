@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <list>
@@ -181,6 +182,26 @@ class CDataManager : public tovk::singleton<CDataManager> {
   void GetAbTestGroupIds(std::string& out);
   void SetAbTestSource(std::function<std::string()> source);
 
+  // Module pictures and adverts by module index / position (0, 1, 2)
+  void ClearModulePictures();
+  std::vector<ActivityPictureInfo> GetModulePictures(int index);
+  void SetModulePictures(int index, const std::vector<ActivityPictureInfo>& list);
+  void ClearActivityModules() { ClearModulePictures(); }
+  std::vector<ActivityModule> GetActivityModules(int kind) { return GetModulePictures(kind); }
+  void SetActivityModules(int kind, const std::vector<ActivityModule>& list) { SetModulePictures(kind, list); }
+  std::vector<AdvertRecord> GetAdverts(int position);
+  void SetAdverts(int position, const std::vector<AdvertRecord>& list);
+  std::string GetUserLabels();
+  void SetUserLabels(const std::string& labels);
+
+  // Play windows: window version number and per-pad quality settings
+  int GetPlayerWindowVersion() const { return playerWindowVersion_; }
+  void SetPlayerWindowVersion(int v) { playerWindowVersion_ = v; }
+  std::string GetQualitySetting(const std::string& padCode);
+  void SetQualitySetting(const std::string& padCode, const std::string& text);
+  bool IsRebootingIosPad(int64_t padId);
+  void SetRebootingIosPad(int64_t padId, bool rebooting);
+
   // Flags
   void SetVipLevel(bool v) { vipLevel_ = v; }
   bool GetVipLevel() const { return vipLevel_; }
@@ -251,6 +272,12 @@ class CDataManager : public tovk::singleton<CDataManager> {
   std::function<std::string()> abTestSource_;
   PayOrderRecord payOrder_;
   CloudDiskEntrance cloudDisk_;
+  std::map<int, std::vector<ActivityPictureInfo>> modulePictures_;
+  std::map<int, std::vector<AdvertRecord>> adverts_;
+  std::string userLabels_;
+  std::atomic<int> playerWindowVersion_{0};
+  std::map<std::string, std::string> qualitySettings_;
+  std::set<int64_t> rebootingIosPads_;
   std::mutex dataMutex_;
   std::mutex resetMutex_;
   std::mutex keyMutex_;

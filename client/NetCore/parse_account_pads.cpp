@@ -247,7 +247,7 @@ int ParesAdapter::ParseOrderTimes(OPERATION_DATA* r, Json::Value& v) {
 
 int ParesAdapter::ParseGrantList(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return -1;
-  r->extraResults["hasNext"] = v["hasNext"].asBool() ? "1" : "0";
+  r->extraResults["hasNext"] = std::to_string(v["hasNext"].asBool() ? 1 : 0);
   r->extraResults["nextCursor"] = std::to_string(v["nextCursor"].asInt64());
   if (auto* out = Held<GrantListInfo>(r)) DecodeValue(v, *out);
   return 0;

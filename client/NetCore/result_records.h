@@ -298,3 +298,25 @@ struct UserProtocolEntry {
   std::vector<UserProtocolItem> protocols;
 };
 using UserProtocolList = std::vector<UserProtocolEntry>;
+
+// One promotion picture or advert of a module (kept by the data manager).
+struct ActivityPictureInfo {
+  int32_t reorder = 0;
+  int32_t playTime = 0;
+  std::string sevenPictureUrl;
+  std::string sixSixPictureUrl;
+  int32_t pictureId = 0;
+  std::string linkType;
+  std::string pictureName;
+  std::string moduleCode;
+  int32_t extra = 0;
+  std::string webLink;
+  int32_t buyBtnStatus = 0;
+  std::string localPicturePath;
+  std::string responseText;
+  std::string userLabel;
+  ZU_JSON_FIELDS(reorder, playTime, sevenPictureUrl, sixSixPictureUrl, pictureId, pictureName, moduleCode,
+                 buyBtnStatus)
+};
+using AdvertRecord = ActivityPictureInfo;
+using ActivityModule = ActivityPictureInfo;

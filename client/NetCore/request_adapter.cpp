@@ -1,0 +1,26 @@
+#include "NetCore/request_adapter.h"
+
+#include "NetCore/operation_data.h"
+#include "NetCore/service_data_manage.h"
+
+void RequestAdapter::ReqDeleteGroup(HWND window, int64_t groupId) {
+  auto* r = new OPERATION_DATA(window);
+  r->requestType = 64;
+  r->AddParam("groupId", std::to_string(groupId));
+  CServiceDataManage::Instance()->AsyncReq(r, false);
+}
+
+void RequestAdapter::ReqPreviewUp(HWND window, const std::string& padCode, int flag) {
+  auto* r = new OPERATION_DATA(window);
+  r->requestType = 90;
+  r->AddParam("padCode", padCode);
+  r->ctx[0] = flag;
+  CServiceDataManage::Instance()->AsyncReq(r, false);
+}
+
+void RequestAdapter::ReqSysConfig(HWND window, int retryCount) {
+  auto* r = new OPERATION_DATA(window);
+  r->requestType = 220;
+  r->ctx[0] = retryCount;
+  CServiceDataManage::Instance()->AsyncReq(r, false);
+}
