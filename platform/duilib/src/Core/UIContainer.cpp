@@ -24,7 +24,7 @@ LPVOID CContainerUI::GetInterface(LPCTSTR name) {
 }
 
 CControlUI* CContainerUI::GetItemAt(int index) const {
-  if (index < 0 || index >= GetCount()) return nullptr;
+  if (index < 0 || index >= static_cast<int>(m_items.size())) return nullptr;
   return m_items[index];
 }
 
@@ -35,7 +35,7 @@ int CContainerUI::GetItemIndex(CControlUI* control) const {
 
 bool CContainerUI::SetItemIndex(CControlUI* control, int index) {
   int cur = GetItemIndex(control);
-  if (cur < 0 || index < 0 || index >= GetCount()) return false;
+  if (cur < 0 || index < 0 || index >= static_cast<int>(m_items.size())) return false;
   m_items.erase(m_items.begin() + cur);
   m_items.insert(m_items.begin() + index, control);
   NeedUpdate();
@@ -45,7 +45,7 @@ bool CContainerUI::SetItemIndex(CControlUI* control, int index) {
 bool CContainerUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
 
 bool CContainerUI::AddAt(CControlUI* control, int index) {
-  if (!control || index < 0 || index > GetCount()) return false;
+  if (!control || index < 0 || index > static_cast<int>(m_items.size())) return false;
   if (m_pManager) m_pManager->InitControls(control, this);
   else control->SetManager(nullptr, this, false);
   m_items.insert(m_items.begin() + index, control);
@@ -55,14 +55,14 @@ bool CContainerUI::AddAt(CControlUI* control, int index) {
 }
 
 bool CContainerUI::Remove(CControlUI* control, bool doNotDestroy) {
-  int i = GetItemIndex(control);
-  if (i < 0) return false;
-  return RemoveAt(i, doNotDestroy);
+  auto it = std::find(m_items.begin(), m_items.end(), control);
+  if (it == m_items.end()) return false;
+  return CContainerUI::RemoveAt(static_cast<int>(it - m_items.begin()), doNotDestroy);
 }
 
 bool CContainerUI::RemoveAt(int index, bool doNotDestroy) {
-  CControlUI* control = GetItemAt(index);
-  if (!control) return false;
+  if (index < 0 || index >= static_cast<int>(m_items.size())) return false;
+  CControlUI* control = m_items[index];
   m_items.erase(m_items.begin() + index);
   if (m_pManager) m_pManager->ReapObjects(control);
   NeedUpdate();
@@ -78,7 +78,7 @@ bool CContainerUI::RemoveAt(int index, bool doNotDestroy) {
 }
 
 void CContainerUI::RemoveAll() {
-  while (!m_items.empty()) RemoveAt(GetCount() - 1);
+  while (!m_items.empty()) CContainerUI::RemoveAt(static_cast<int>(m_items.size()) - 1);
   SIZE zero{0, 0};
   if (m_pVerticalScrollBar || m_pHorizontalScrollBar) SetScrollPos(zero, false);
 }
@@ -143,8 +143,9 @@ RECT CContainerUI::GetContentRect() const {
 }
 
 void CContainerUI::SetFloatPos(int index) {
-  CControlUI* c = GetItemAt(index);
-  if (!c || !c->IsVisible() || !c->IsFloat()) return;
+  if (index < 0 || index >= static_cast<int>(m_items.size())) return;
+  CControlUI* c = m_items[index];
+  if (!c->IsVisible() || !c->IsFloat()) return;
   SIZE xy = c->GetFixedXY();
   int w = c->GetFixedWidth(), h = c->GetFixedHeight();
   RECT rc{m_rcItem.left + xy.cx, m_rcItem.top + xy.cy, 0, 0};
@@ -157,7 +158,7 @@ void CContainerUI::SetPos(RECT rc, bool needInvalidate) {
   CControlUI::SetPos(rc, needInvalidate);
   if (m_items.empty()) return;
   RECT content = GetContentRect();
-  for (int i = 0; i < GetCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     CControlUI* c = m_items[i];
     if (!c->IsVisible()) continue;
     if (c->IsFloat()) { SetFloatPos(i); continue; }
@@ -265,7 +266,7 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC proc, LPVOID data, UINT fl
     RECT content = GetContentRect();
     // Floating children first (they lie on top), then the rest, topmost last.
     for (int pass = 0; pass < 2 && !result; ++pass) {
-      for (int i = GetCount() - 1; i >= 0; --i) {
+      for (int i = static_cast<int>(m_items.size()) - 1; i >= 0; --i) {
         CControlUI* c = m_items[i];
         if (c->IsFloat() != (pass == 0)) continue;
         if (!c->IsFloat() && !PtInRectUI(content, pt)) continue;
@@ -274,7 +275,7 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC proc, LPVOID data, UINT fl
       }
     }
   } else {
-    for (int i = 0; i < GetCount() && !result; ++i) result = m_items[i]->FindControl(proc, data, flags);
+    for (int i = 0; i < static_cast<int>(m_items.size()) && !result; ++i) result = m_items[i]->FindControl(proc, data, flags);
   }
   if (result) return result;
   if (!(flags & UIFIND_ME_FIRST) && (!(flags & UIFIND_HITTEST) || IsMouseEnabled())) return proc(this, data);

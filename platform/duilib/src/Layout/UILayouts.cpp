@@ -67,7 +67,7 @@ void CVerticalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
   if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) posY -= m_pVerticalScrollBar->GetScrollPos();
   if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) posX -= m_pHorizontalScrollBar->GetScrollPos();
   int startY = posY, adjusted = 0, usedByExpand = 0;
-  for (int i = 0; i < GetCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     CControlUI* c = m_items[i];
     if (!c->IsVisible()) continue;
     if (c->IsFloat()) { SetFloatPos(i); continue; }
@@ -152,7 +152,7 @@ void CHorizontalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
   if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) posX -= m_pHorizontalScrollBar->GetScrollPos();
   if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) posY -= m_pVerticalScrollBar->GetScrollPos();
   int startX = posX, adjusted = 0, usedByExpand = 0;
-  for (int i = 0; i < GetCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     CControlUI* c = m_items[i];
     if (!c->IsVisible()) continue;
     if (c->IsFloat()) { SetFloatPos(i); continue; }
@@ -218,7 +218,7 @@ void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
   int cols = std::max(1, m_nColumns);
   int cellW = item.cx > 0 ? item.cx : std::max(0, (width - hpad * (cols - 1)) / cols);
   std::vector<CControlUI*> visible;
-  for (int i = 0; i < GetCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     if (!m_items[i]->IsVisible()) continue;
     if (m_items[i]->IsFloat()) { SetFloatPos(i); continue; }
     visible.push_back(m_items[i]);
@@ -325,7 +325,7 @@ void CTabLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
 void CTabLayoutUI::SetPos(RECT rc, bool needInvalidate) {
   CControlUI::SetPos(rc, needInvalidate);
   RECT content = GetContentRect();
-  for (int i = 0; i < GetCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     CControlUI* c = m_items[i];
     if (c->IsFloat()) { SetFloatPos(i); continue; }
     if (i != m_iCurSel) continue;
