@@ -13,7 +13,10 @@
 #include <mutex>
 #include <sstream>
 
+#include "win/files.h"
+#include "win/ini.h"
 #include "win/paths.h"
+#include "win/registry.h"
 #include "win/window.h"
 
 namespace util::os {
@@ -27,18 +30,6 @@ std::mutex& ProgramLock() {
 std::string& ProgramOverride() {
   static auto* s = new std::string();
   return *s;
-}
-
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
 }
 
 }  // namespace
@@ -143,192 +134,94 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return ss.str();
 }
 
-// ---- registry ---------------------------------------------------------------
+// ---- registry (the stand-in layer's store) ----------------------------------
 namespace {
 
-std::mutex& RegLock() {
-  static std::mutex* m = new std::mutex();
-  return *m;
-}
+HKEY Root(Hive hive) { return hive == Hive::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
-std::string RegFile(Hive hive) {
-  return RootDir() + (hive == Hive::CurrentUser ? "/registry/HKCU.json" : "/registry/HKLM.json");
-}
-
-std::string NormKey(const std::string& key) {
-  std::string k = Lower(key);
-  std::replace(k.begin(), k.end(), '/', '\\');
-  while (!k.empty() && k.back() == '\\') k.pop_back();
-  while (!k.empty() && k.front() == '\\') k.erase(k.begin());
-  std::string out;
-  for (char c : k) {
-    if (c == '\\' && !out.empty() && out.back() == '\\') continue;
-    out += c;
+struct Key {
+  HKEY h = nullptr;
+  ~Key() {
+    if (h) RegCloseKey(h);
   }
-  return out;
-}
-
-Json::Value LoadHive(Hive hive) {
-  Json::Value root(Json::objectValue);
-  auto text = ReadWholeFile(RegFile(hive));
-  if (!text) return root;
-  Json::CharReaderBuilder b;
-  std::string errs;
-  std::istringstream in(*text);
-  if (!Json::parseFromStream(b, in, &root, &errs) || !root.isObject()) root = Json::Value(Json::objectValue);
-  return root;
-}
-
-bool SaveHive(Hive hive, const Json::Value& root) {
-  std::error_code ec;
-  fs::create_directories(RootDir() + "/registry", ec);
-  Json::StreamWriterBuilder w;
-  return WriteFileAtomic(RegFile(hive), Json::writeString(w, root));
-}
-
-// Every parent of a key exists as a key too.
-void AddKeyChain(Json::Value& root, const std::string& key) {
-  std::string acc;
-  std::stringstream ss(key);
-  std::string part;
-  while (std::getline(ss, part, '\\')) {
-    acc = acc.empty() ? part : acc + "\\" + part;
-    if (!root.isMember(acc)) root[acc] = Json::Value(Json::objectValue);
-  }
-}
+};
 
 }  // namespace
 
 bool RegKeyExists(Hive hive, const std::string& key) {
-  std::lock_guard<std::mutex> lock(RegLock());
-  return LoadHive(hive).isMember(NormKey(key));
+  Key k;
+  return RegOpenKeyExA(Root(hive), key.c_str(), 0, KEY_QUERY_VALUE, &k.h) == ERROR_SUCCESS;
 }
 
 bool RegCreateKey(Hive hive, const std::string& key) {
-  std::lock_guard<std::mutex> lock(RegLock());
-  Json::Value root = LoadHive(hive);
-  const std::string k = NormKey(key);
-  if (root.isMember(k)) return true;
-  AddKeyChain(root, k);
-  return SaveHive(hive, root);
+  Key k;
+  return RegCreateKeyExA(Root(hive), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &k.h,
+                         nullptr) == ERROR_SUCCESS;
 }
 
 std::optional<std::string> RegGetString(Hive hive, const std::string& key, const std::string& value) {
-  std::lock_guard<std::mutex> lock(RegLock());
-  Json::Value root = LoadHive(hive);
-  const Json::Value& v = root[NormKey(key)][Lower(value)];
-  if (!v.isObject() || v["type"].asString() != "sz") return std::nullopt;
-  return v["data"].asString();
+  Key k;
+  if (RegOpenKeyExA(Root(hive), key.c_str(), 0, KEY_READ, &k.h) != ERROR_SUCCESS) return std::nullopt;
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExA(k.h, value.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
+    return std::nullopt;
+  std::string data(size, '\0');
+  if (RegQueryValueExA(k.h, value.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(data.data()), &size) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  data.resize(std::min<size_t>(size, data.size()));
+  return std::string(data.c_str());
 }
 
 std::optional<std::uint32_t> RegGetDword(Hive hive, const std::string& key, const std::string& value) {
-  std::lock_guard<std::mutex> lock(RegLock());
-  Json::Value root = LoadHive(hive);
-  const Json::Value& v = root[NormKey(key)][Lower(value)];
-  if (!v.isObject() || v["type"].asString() != "dword") return std::nullopt;
-  return v["data"].asUInt();
+  Key k;
+  if (RegOpenKeyExA(Root(hive), key.c_str(), 0, KEY_READ, &k.h) != ERROR_SUCCESS) return std::nullopt;
+  DWORD type = 0, data = 0, size = sizeof(data);
+  if (RegQueryValueExA(k.h, value.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&data), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_DWORD)
+    return std::nullopt;
+  return data;
 }
 
 bool RegSetString(Hive hive, const std::string& key, const std::string& value, const std::string& data) {
-  std::lock_guard<std::mutex> lock(RegLock());
-  Json::Value root = LoadHive(hive);
-  const std::string k = NormKey(key);
-  AddKeyChain(root, k);
-  Json::Value v(Json::objectValue);
-  v["type"] = "sz";
-  v["data"] = data;
-  root[k][Lower(value)] = v;
-  return SaveHive(hive, root);
+  Key k;
+  if (RegCreateKeyExA(Root(hive), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &k.h,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  return RegSetValueExA(k.h, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                        static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
 }
 
 bool RegSetDword(Hive hive, const std::string& key, const std::string& value, std::uint32_t data) {
-  std::lock_guard<std::mutex> lock(RegLock());
-  Json::Value root = LoadHive(hive);
-  const std::string k = NormKey(key);
-  AddKeyChain(root, k);
-  Json::Value v(Json::objectValue);
-  v["type"] = "dword";
-  v["data"] = data;
-  root[k][Lower(value)] = v;
-  return SaveHive(hive, root);
+  Key k;
+  if (RegCreateKeyExA(Root(hive), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &k.h,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  const DWORD d = data;
+  return RegSetValueExA(k.h, value.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&d), sizeof(d)) ==
+         ERROR_SUCCESS;
 }
 
 bool RegDeleteKeyTree(Hive hive, const std::string& key) {
-  std::lock_guard<std::mutex> lock(RegLock());
-  Json::Value root = LoadHive(hive);
-  const std::string k = NormKey(key);
-  bool found = false;
-  for (const auto& name : root.getMemberNames()) {
-    if (name == k || name.rfind(k + "\\", 0) == 0) {
-      root.removeMember(name);
-      found = true;
-    }
-  }
-  return found && SaveHive(hive, root);
+  std::wstring wide;
+  for (unsigned char c : key) wide += static_cast<wchar_t>(c);  // key names are ASCII
+  return RegDeleteTreeW(Root(hive), wide.c_str()) == ERROR_SUCCESS;
 }
 
-// ---- profile files -------------------------------------------------------------
-namespace {
-
-std::mutex& IniLock() {
-  static std::mutex* m = new std::mutex();
-  return *m;
-}
-
-struct IniLine {
-  std::string text;     // the line as read
-  std::string section;  // lower-case section it belongs to
-  std::string key;      // lower-case key, empty for other lines
-  bool isHeader = false;
-};
-
-std::vector<IniLine> ParseIni(const std::string& text) {
-  std::vector<IniLine> lines;
-  std::string section;
-  std::istringstream in(text);
-  std::string raw;
-  bool haveSection = false;
-  while (std::getline(in, raw)) {
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    IniLine line;
-    line.text = raw;
-    std::string t = Trim(raw);
-    if (!t.empty() && t.front() == '[' && t.find(']') != std::string::npos) {
-      section = Lower(Trim(t.substr(1, t.find(']') - 1)));
-      haveSection = true;
-      line.isHeader = true;
-    } else if (haveSection && !t.empty() && t[0] != ';' && t.find('=') != std::string::npos) {
-      line.key = Lower(Trim(t.substr(0, t.find('='))));
-    }
-    line.section = haveSection ? section : std::string();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::string ValueOf(const IniLine& line) {
-  std::string v = Trim(line.text.substr(line.text.find('=') + 1));
-  if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
-    v = v.substr(1, v.size() - 2);
-  return v;
-}
-
-}  // namespace
+// ---- profile files (the stand-in layer's profile functions) -------------------
 
 std::string IniGetString(const std::string& path, const std::string& section, const std::string& key,
                          const std::string& def) {
-  std::lock_guard<std::mutex> lock(IniLock());
-  auto text = ReadWholeFile(path);
-  if (!text) return def;
-  const std::string s = Lower(section), k = Lower(key);
-  for (const auto& line : ParseIni(*text))
-    if (!line.key.empty() && line.section == s && line.key == k) return ValueOf(line);
-  return def;
+  std::vector<char> buf(32768);
+  const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), def.c_str(), buf.data(),
+                                           static_cast<DWORD>(buf.size()), path.c_str());
+  return std::string(buf.data(), n);
 }
 
 int IniGetInt(const std::string& path, const std::string& section, const std::string& key, int def) {
-  static const std::string kMissing = std::string("\x01missing", 8);
-  std::string v = IniGetString(path, section, key, kMissing);
+  static const std::string kMissing = "\x01missing";
+  const std::string v = IniGetString(path, section, key, kMissing);
   if (v == kMissing) return def;
   // Leading sign and digits, as the profile functions read them; no digits give 0.
   return static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
@@ -336,55 +229,23 @@ int IniGetInt(const std::string& path, const std::string& section, const std::st
 
 bool IniWrite(const std::string& path, const std::string& section, const std::string& key,
               const std::optional<std::string>& value) {
-  std::lock_guard<std::mutex> lock(IniLock());
-  auto text = ReadWholeFile(path);
-  std::vector<IniLine> lines = text ? ParseIni(*text) : std::vector<IniLine>();
-  const std::string s = Lower(section), k = Lower(key);
-  int header = -1, keyLine = -1, lastInSection = -1;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].section != s) continue;
-    if (lines[i].isHeader && header < 0) header = static_cast<int>(i);
-    if (header < 0) continue;
-    if (!Trim(lines[i].text).empty()) lastInSection = static_cast<int>(i);
-    if (!lines[i].key.empty() && lines[i].key == k && keyLine < 0) keyLine = static_cast<int>(i);
-  }
-  if (!value) {
-    if (keyLine < 0) return true;
-    lines.erase(lines.begin() + keyLine);
-  } else {
-    IniLine nl;
-    nl.text = key + "=" + *value;
-    nl.section = s;
-    nl.key = k;
-    if (keyLine >= 0) {
-      lines[keyLine] = nl;
-    } else if (header >= 0) {
-      lines.insert(lines.begin() + lastInSection + 1, nl);
-    } else {
-      IniLine h;
-      h.text = "[" + section + "]";
-      h.isHeader = true;
-      h.section = s;
-      lines.push_back(h);
-      lines.push_back(nl);
-    }
-  }
-  std::string out;
-  for (const auto& l : lines) out += l.text + "\r\n";
-  return WriteFileAtomic(path, out);
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value ? value->c_str() : nullptr, path.c_str()) !=
+         FALSE;
 }
 
 std::vector<std::pair<std::string, std::string>> IniGetSection(const std::string& path,
                                                                const std::string& section) {
-  std::lock_guard<std::mutex> lock(IniLock());
   std::vector<std::pair<std::string, std::string>> out;
-  auto text = ReadWholeFile(path);
-  if (!text) return out;
-  const std::string s = Lower(section);
-  for (const auto& line : ParseIni(*text)) {
-    if (line.key.empty() || line.section != s) continue;
-    std::string keyText = Trim(line.text.substr(0, line.text.find('=')));
-    out.emplace_back(keyText, ValueOf(line));
+  std::vector<char> buf(32768);
+  const DWORD n =
+      GetPrivateProfileSectionA(section.c_str(), buf.data(), static_cast<DWORD>(buf.size()), path.c_str());
+  size_t i = 0;
+  while (i < n && buf[i]) {
+    const std::string entry(buf.data() + i);
+    i += entry.size() + 1;
+    const size_t eq = entry.find('=');
+    if (eq == std::string::npos) continue;
+    out.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
   }
   return out;
 }
