@@ -1,59 +1,27 @@
 #include "hot_key.h"
 
 #include <cstdio>
-#include <set>
-#include <tuple>
 
 #include "../Log/yx_log.h"
 #include "os_seam.h"
 #include "path.h"
 #include "user_context.h"
+#include "win/error.h"
+#include "win/hotkey.h"
 
 namespace util {
 namespace {
 
-// In-process stand-in of the system table: a combination belongs to one id.
-struct LocalTable {
-  std::mutex m;
-  std::map<std::pair<UINT, UINT>, std::pair<HWND, int>> owners;
-};
-LocalTable& Table() {
-  static auto* t = new LocalTable();
-  return *t;
-}
-
 HotKeySystem DefaultSystem() {
   HotKeySystem s;
   s.registerKey = [](HWND hwnd, int id, UINT mods, UINT key) -> DWORD {
-    std::lock_guard<std::mutex> lock(Table().m);
-    auto it = Table().owners.find({mods & 0x0F, key});
-    if (it != Table().owners.end() && it->second != std::make_pair(hwnd, id)) return ERROR_HOTKEY_ALREADY_REGISTERED;
-    Table().owners[{mods & 0x0F, key}] = {hwnd, id};
-    return 0;
+    return ::RegisterHotKey(hwnd, id, mods, key) ? 0 : GetLastError();
   };
-  s.unregisterKey = [](HWND hwnd, int id) {
-    std::lock_guard<std::mutex> lock(Table().m);
-    for (auto it = Table().owners.begin(); it != Table().owners.end();) {
-      if (it->second == std::make_pair(hwnd, id))
-        it = Table().owners.erase(it);
-      else
-        ++it;
-    }
-  };
+  s.unregisterKey = [](HWND hwnd, int id) { ::UnregisterHotKey(hwnd, id); };
   s.keyName = [](UINT key) -> std::string {
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
-    if (key >= 0x70 && key <= 0x87) return "F" + std::to_string(key - 0x6F);
-    switch (key) {
-      case 0x20: return "Space";
-      case 0x0D: return "Enter";
-      case 0x1B: return "Esc";
-      case 0x09: return "Tab";
-      case 0x2E: return "Delete";
-      case 0x2D: return "Insert";
-      case 0x24: return "Home";
-      case 0x23: return "End";
-      default: return {};
-    }
+    char buf[256] = {0};
+    const LONG scan = static_cast<LONG>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC) << 16);
+    return GetKeyNameTextA(scan, buf, sizeof(buf)) > 0 ? std::string(buf) : std::string();
   };
   return s;
 }
@@ -100,10 +68,7 @@ std::string HotKeyManger::FormatHotKey(UINT modifiers, UINT key) {
   return text + name;
 }
 
-int HotKeyManger::AtomBase() {
-  // Value of the global atom "ZuCorvaneProGlobalHotKey" (string atoms start at 0xC000).
-  return 0xC100;
-}
+int HotKeyManger::AtomBase() { return GlobalAddAtomW(L"ZuCorvaneProGlobalHotKey"); }
 
 bool HotKeyManger::RegisterHotKey(HWND window, int kind, UINT modifiers, UINT key) {
   if (modifiers == 0 && key == 0) return true;

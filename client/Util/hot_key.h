@@ -42,7 +42,7 @@ class HotKeyManger : public tovk::singleton<HotKeyManger> {
   std::string GetConflictText();
   void SetMainWindow(HWND window) { mainWindow_ = window; }
   void SetSystem(HotKeySystem system);
-  // The in-process table used until the window layer offers system hot keys.
+  // Registration through the Windows layer (the default).
   static HotKeySystem LocalSystem();
   static std::string UserKey();
 

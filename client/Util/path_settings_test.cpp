@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "hot_key.h"
+#include "win/error.h"
+#include "win/hotkey.h"
 #include "language.h"
 #include "os_seam.h"
 #include "path.h"
@@ -205,6 +207,14 @@ TEST_F(StoreTest, HotKeysRegisterSaveLoadAndCollectConflicts) {
   EXPECT_EQ(hk->GetKeyText(5), "Ctrl+Up");
   hk->UnregisterAll(main);
   hk->SetSystem(util::HotKeyManger::LocalSystem());
+  // Through the Windows layer: key names, and a combination another owner holds.
+  EXPECT_EQ(hk->FormatHotKey(6, 0x41), "Ctrl+Shift+A");
+  ASSERT_TRUE(hk->RegisterHotKey(nullptr, 3, 5, 'Q'));
+  EXPECT_FALSE(::RegisterHotKey(nullptr, 0x7000, 5, 'Q'));
+  EXPECT_EQ(GetLastError(), 1409u);
+  hk->UnregisterAll(nullptr);
+  EXPECT_TRUE(::RegisterHotKey(nullptr, 0x7000, 5, 'Q'));
+  ::UnregisterHotKey(nullptr, 0x7000);
 }
 
 TEST_F(StoreTest, NamedMutexesAndLanguages) {

@@ -9,8 +9,8 @@ bool CreateClientMutex();
 void ReleaseClientMutex();
 
 namespace util {
-// A named mutex held by this process (a lock file in the per-user runtime
-// folder, so other processes see it). Answers false when another holds it.
+// A named mutex of the Windows layer, seen by the user's other processes.
+// Answers false when the name was already taken.
 bool AcquireNamedMutex(const std::string& name);
 void ReleaseNamedMutex(const std::string& name);
 bool NamedMutexExists(const std::string& name);
