@@ -189,8 +189,11 @@ bool Clipboard::OpenReader() {
 
 void Clipboard::CloseReader() {
   if (reader_ == nullptr) return;
-  if (readerAlive_) XDestroyWindow(reader_, readerWindow_);
-  XCloseDisplay(reader_);
+  // A reader whose server went away cannot be closed safely: it is left as it is.
+  if (readerAlive_) {
+    XDestroyWindow(reader_, readerWindow_);
+    XCloseDisplay(reader_);
+  }
   reader_ = nullptr;
   readerWindow_ = 0;
   readerAlive_ = false;

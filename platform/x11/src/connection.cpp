@@ -105,8 +105,9 @@ Connection::~Connection() {
   if (alive_) {
     if (im_ != nullptr) XCloseIM(im_);
     if (argbColormap_ != 0) XFreeColormap(display_, argbColormap_);
+    XCloseDisplay(display_);
   }
-  XCloseDisplay(display_);
+  // After a lost server Xlib's state is unusable (closing it would block): it is left as it is.
   {
     std::lock_guard lock(gErrorMutex);
     gAliveFlags.erase(display_);

@@ -393,5 +393,25 @@ TEST_F(DisplayTest, StackingAndClickFocusFollowTheLayerWithoutAWindowManager) {
   }));
 }
 
+TEST(DisplayLoss, ALostServerEndsTheConnectionNotTheProcess) {
+  std::string why;
+  auto server = testing::XvfbServer::Start(&why);
+  if (server == nullptr) GTEST_SKIP() << why;
+  RecordingSink sink;
+  auto backend = Backend::Open(sink, server->name().c_str());
+  ASSERT_NE(backend, nullptr);
+  WindowSpec spec;
+  spec.key = 1;
+  auto window = backend->CreateWindow(spec);
+  window->Show(ShowState::Normal, true);
+  ASSERT_TRUE(backend->clipboard().SetText("kept"));
+  server.reset();  // the server goes away
+  ASSERT_TRUE(sink.WaitUntil([&] { return !backend->connection().Alive(); }));
+  window->SetGeometry({1, 2, 3, 4});
+  EXPECT_FALSE(backend->hotKeys().Register(1, 1, MOD_ALT, 'Q'));
+  EXPECT_EQ(backend->clipboard().GetText(200), std::nullopt);
+  backend.reset();
+}
+
 }  // namespace
 }  // namespace zu::x11
