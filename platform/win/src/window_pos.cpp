@@ -3,6 +3,7 @@
 
 #include "internal.h"
 #include "remote.h"
+#include "win/display.h"
 #include "win/presenter.h"
 
 using namespace zu::win::detail;
@@ -100,8 +101,8 @@ bool ReorderLocked(Window& w, HWND insertAfter) {
   return top;
 }
 
-// Applies a new placement with the WINDOWPOS messages around it.
-void Place(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+// Applies a new placement with the WINDOWPOS messages around it. True when the rectangle changed.
+bool Place(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   WINDOWPOS wp;
   wp.hwnd = hwnd;
   wp.hwndInsertAfter = insertAfter;
@@ -119,7 +120,7 @@ void Place(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags
   {
     std::lock_guard<std::mutex> lock(GState().m);
     w = FindLocked(hwnd);
-    if (!w) return;
+    if (!w) return false;
     RECT r = w->rect;
     if (!(wp.flags & SWP_NOMOVE)) {
       r.right = wp.x + (r.right - r.left);
@@ -151,22 +152,24 @@ void Place(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags
       if (zChanged) p->OnZOrder(TopLevelOrder());
     }
   }
+  return moved;
 }
 
-void SetVisible(HWND hwnd, bool visible, int cmd) {
+// Shows or hides; false when the visibility did not change.
+bool SetVisible(HWND hwnd, bool visible, int cmd) {
   std::shared_ptr<Window> w;
   {
     std::lock_guard<std::mutex> lock(GState().m);
     w = FindLocked(hwnd);
-    if (!w) return;
+    if (!w) return false;
     const bool was = (w->style & WS_VISIBLE) != 0;
-    if (was == visible) return;
+    if (was == visible) return false;
   }
   Send(hwnd, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
   bool presented = false;
   {
     std::lock_guard<std::mutex> lock(GState().m);
-    if (!FindLocked(hwnd)) return;
+    if (!FindLocked(hwnd)) return false;
     if (visible) {
       w->style |= WS_VISIBLE;
     } else {
@@ -181,6 +184,22 @@ void SetVisible(HWND hwnd, bool visible, int cmd) {
     if (auto* p = zu::win::GetPresenter()) p->OnShow(hwnd, visible, cmd);
   }
   if (visible) InvalidateRect(hwnd, nullptr, TRUE);
+  return true;
+}
+
+// A visible window that is minimised, maximised or restored tells the presenter too.
+void ShowState(HWND hwnd, int cmd) {
+  if (SetVisible(hwnd, true, cmd)) return;
+  auto w = Find(hwnd);
+  if (w && IsTopLevelPresented(*w) && w->created) {
+    if (auto* p = zu::win::GetPresenter()) p->OnShow(hwnd, true, cmd);
+  }
+}
+
+RECT WorkAreaOf(HWND hwnd) {
+  MONITORINFO mi;
+  if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi)) return mi.rcWork;
+  return PrimaryWorkArea();
 }
 
 void SetActive(HWND hwnd) {
@@ -285,7 +304,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
       if (!(w->style & WS_MINIMIZE)) {
         w->restoreToMax = (w->style & WS_MAXIMIZE) != 0;
         setState(WS_MINIMIZE, WS_MAXIMIZE);
-        SetVisible(hwnd, true, SW_MINIMIZE);
+        ShowState(hwnd, SW_MINIMIZE);
         Send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
       } else {
         SetVisible(hwnd, true, SW_MINIMIZE);
@@ -305,23 +324,32 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
       const bool changed = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
       const RECT r = w->restoreRect;
       setState(0, WS_MINIMIZE | WS_MAXIMIZE);
-      SetVisible(hwnd, true, SW_RESTORE);
       if (changed) {
-        Place(hwnd, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-              top && cmd != SW_SHOWNOACTIVATE ? 0 : SWP_NOZORDER);
-        Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right - r.left, r.bottom - r.top));
+        ShowState(hwnd, SW_RESTORE);
+        // WM_SIZE comes with the move; a restore to the same rectangle still reports it.
+        if (!Place(hwnd, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   top && cmd != SW_SHOWNOACTIVATE ? 0 : SWP_NOZORDER))
+          Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right - r.left, r.bottom - r.top));
+      } else {
+        SetVisible(hwnd, true, cmd == SW_SHOWNOACTIVATE ? cmd : SW_RESTORE);
       }
       if (top && cmd != SW_SHOWNOACTIVATE) RaiseAndActivate(hwnd);
       break;
     }
     case SW_MAXIMIZE: {
       w->restoreToMax = false;
+      const bool already = (w->style & WS_MAXIMIZE) != 0;
       setState(WS_MAXIMIZE, WS_MINIMIZE);
-      SetVisible(hwnd, true, cmd);
-      const RECT work = PrimaryWorkArea();
-      Place(hwnd, HWND_TOP, work.left, work.top, work.right - work.left, work.bottom - work.top,
-            top ? 0 : SWP_NOZORDER);
-      Send(hwnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(work.right - work.left, work.bottom - work.top));
+      if (!already) ShowState(hwnd, SW_MAXIMIZE);
+      RECT work{};
+      if (w->parent) {
+        GetClientRect(w->parent, &work);  // a child fills its parent
+      } else {
+        work = WorkAreaOf(hwnd);
+      }
+      if (!Place(hwnd, HWND_TOP, work.left, work.top, work.right - work.left, work.bottom - work.top,
+                 top ? 0 : SWP_NOZORDER) && !already)
+        Send(hwnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(work.right - work.left, work.bottom - work.top));
       if (top) SetActive(hwnd);
       break;
     }

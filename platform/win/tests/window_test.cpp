@@ -215,7 +215,9 @@ struct RecordingPresenter : zu::win::IPresenter {
   std::vector<std::string> events;
   void OnCreate(HWND, const RECT&, DWORD, DWORD) override { events.push_back("create"); }
   void OnDestroy(HWND) override { events.push_back("destroy"); }
-  void OnShow(HWND, bool visible, int) override { events.push_back(visible ? "show" : "hide"); }
+  void OnShow(HWND, bool visible, int cmd) override {
+    events.push_back((visible ? "show:" : "hide:") + std::to_string(cmd));
+  }
   void OnMoveSize(HWND, const RECT& r) override { events.push_back("move:" + std::to_string(r.left)); }
   void OnText(HWND, const std::wstring&) override { events.push_back("text"); }
 };
@@ -230,10 +232,12 @@ TEST_F(WindowTest, PresenterHearsTopLevelChangesOnly) {
   ShowWindow(main, SW_SHOWNA);
   MoveWindow(main, 40, 40, 100, 100, FALSE);
   SetWindowTextW(main, L"x");
+  ShowWindow(main, SW_MINIMIZE);  // stays visible: the state change is still reported
+  ShowWindow(main, SW_RESTORE);
   DestroyWindow(main);
   DestroyWindow(msgOnly);
   zu::win::SetPresenter(nullptr);
-  const std::vector<std::string> want{"create", "show", "move:40", "text", "hide", "destroy"};
+  const std::vector<std::string> want{"create", "show:8", "move:40", "text", "show:6", "show:9", "hide:0", "destroy"};
   EXPECT_EQ(p.events, want);
 }
 

@@ -35,6 +35,17 @@ using LPVOID = void*;
 using LPCVOID = const void*;
 using HRESULT = LONG;
 
+// Calling-convention markers carry no meaning here.
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+#ifndef WINAPI
+#define WINAPI
+#endif
+#ifndef APIENTRY
+#define APIENTRY
+#endif
+
 #ifndef TRUE
 #define TRUE 1
 #define FALSE 0
