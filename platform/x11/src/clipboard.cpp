@@ -58,6 +58,7 @@ class Clipboard::Server : public EventTarget, public std::enable_shared_from_thi
     text_.clear();
   }
   const std::string& text() const { return text_; }
+  ::Window window() const { return window_; }
 
   void OnEvent(XEvent& e) override {
     if (e.type == SelectionRequest && e.xselectionrequest.owner == window_) {
@@ -143,7 +144,7 @@ class Clipboard::Server : public EventTarget, public std::enable_shared_from_thi
 
   Connection& c_;
   std::atomic<bool>& owned_;
-  ::Window window_ = 0;
+  std::atomic<::Window> window_{0};
   std::string text_;
   std::map<::Window, Transfer> transfers_;
 };
@@ -268,7 +269,12 @@ std::optional<std::string> Clipboard::Convert(Atom target, int timeoutMs) {
 }
 
 std::optional<std::string> Clipboard::GetText(int timeoutMs) {
-  if (owned_) {
+  std::lock_guard lock(readMutex_);
+  if (!OpenReader()) return std::nullopt;
+  // The server says who owns it now: another program may have just taken it.
+  const ::Window owner = XGetSelectionOwner(reader_, XInternAtom(reader_, "CLIPBOARD", False));
+  if (owner == None) return std::nullopt;
+  if (owner == server_->window()) {
     std::optional<std::string> mine;
     auto server = server_;
     const std::atomic<bool>& owned = owned_;
@@ -279,8 +285,6 @@ std::optional<std::string> Clipboard::GetText(int timeoutMs) {
       return mine;
     }
   }
-  std::lock_guard lock(readMutex_);
-  if (!OpenReader()) return std::nullopt;
   if (auto text = Convert(XInternAtom(reader_, "UTF8_STRING", False), timeoutMs)) return text;
   return Convert(XA_STRING, timeoutMs);
 }

@@ -79,7 +79,7 @@ class LayerSink : public Sink {
     DWORD_PTR result = HTCLIENT;
     // Bounded: a busy window thread must not stall the display.
     if (!SendMessageTimeoutW(HwndOf(key), WM_NCHITTEST, 0, MAKELPARAM(static_cast<short>(x), static_cast<short>(y)),
-                             SMTO_ABORTIFHUNG, 300, &result)) {
+                             SMTO_ABORTIFHUNG, 1000, &result)) {
       return HTCLIENT;
     }
     return static_cast<LRESULT>(result);

@@ -142,9 +142,12 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
   }));
 
   // Dragging the caption moves the layer's window too.
+  Painted::seen.clear();
   XTestFakeMotionEvent(d, -1, 120, 105, CurrentTime);
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XSync(d, False);
+  // The press is a move once the window has answered its hit test.
+  EXPECT_TRUE(PumpUntil([] { return Saw(WM_ENTERSIZEMOVE); }));
   XTestFakeMotionEvent(d, -1, 170, 135, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);

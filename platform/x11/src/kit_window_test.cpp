@@ -32,7 +32,12 @@ class KitWindow : public DuiLib::WindowImplBase {
     if (msg.sType == L"click" && msg.pSender != nullptr) clicked.push_back(std::wstring(msg.pSender->GetName().GetData()));
     WindowImplBase::Notify(msg);
   }
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_ENTERSIZEMOVE) moving = true;
+    return WindowImplBase::HandleMessage(msg, wParam, lParam);
+  }
   std::vector<std::wstring> clicked;
+  bool moving = false;
 };
 
 cairo_surface_t* KitFrame(HWND hwnd) {
@@ -115,6 +120,7 @@ TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
   XTestFakeMotionEvent(d, -1, 310, 205, CurrentTime);
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XSync(d, False);
+  EXPECT_TRUE(Pump([&] { return kit.moving; }));
   XTestFakeMotionEvent(d, -1, 360, 245, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
