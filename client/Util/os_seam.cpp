@@ -79,23 +79,16 @@ void SetProgramFilePath(const std::string& path) {
   ProgramOverride() = path;
 }
 
-bool PathExists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(NativePath(path).c_str(), &st) == 0;
-}
+bool PathExists(const std::string& path) { return !path.empty() && PathFileExistsA(path.c_str()); }
 
 bool IsDirectory(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool CreateDir(const std::string& path) {
-  std::string p = NativePath(path);
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  return !p.empty() && ::mkdir(p.c_str(), 0755) == 0;
-}
+bool CreateDir(const std::string& path) { return !path.empty() && CreateDirectoryA(path.c_str(), nullptr); }
 
-bool RemoveFile(const std::string& path) { return ::unlink(NativePath(path).c_str()) == 0; }
+bool RemoveFile(const std::string& path) { return !path.empty() && DeleteFileA(path.c_str()); }
 
 bool RenameFile(const std::string& from, const std::string& to) {
   return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;

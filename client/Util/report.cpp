@@ -102,7 +102,7 @@ Json::Value Report::BuildCrashEvent(const std::string& crashText, const std::str
   e["btyp"] = "CRASH_INFO";
   Json::Value d(Json::objectValue);
   auto* sys = CSysInfo::Instance();
-  auto screen = sys->GetWorkAreaSize();
+  auto screen = CSysInfo::ScreenSize();
   d["einf"] = crashText;
   d["et"] = e["ct"];
   d["md"] = "";

@@ -3,7 +3,6 @@
 #include <cpuid.h>
 #include <sys/utsname.h>
 #include <unistd.h>
-#include <uuid/uuid.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,7 +14,10 @@
 #include "../Log/yx_log.h"
 #include "os_seam.h"
 #include "report.h"
+#include "win/display.h"
 #include "win/error.h"
+#include "win/files.h"
+#include "win/sysinfo.h"
 
 namespace util {
 
@@ -56,7 +58,11 @@ std::string DefaultBoardSerial() {
   return serial.empty() ? std::string() : "SerialNumber  \r\n" + serial + "  \r\n";
 }
 
-std::pair<int, int> DefaultWorkArea() { return {1920, 1040}; }
+std::pair<int, int> DefaultWorkArea() {
+  RECT rc{};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &rc, 0)) return {0, 0};
+  return {rc.right - rc.left, rc.bottom - rc.top};
+}
 
 }  // namespace
 
@@ -64,8 +70,7 @@ CSysInfo::CSysInfo() {
   facts_.boardSerial = DefaultBoardSerial;
   facts_.outboundMac = DefaultRouteMac;
   facts_.workArea = DefaultWorkArea;
-  // The ANSI code page is UTF-8 on this system, so the flag is always set.
-  chinese_ = true;
+  chinese_ = LocaleName() == "zh-CN" || GetACP() == CP_UTF8;
 }
 
 void CSysInfo::SetFacts(SysFacts facts) {
@@ -93,8 +98,12 @@ std::string CSysInfo::CpuIdText() {
 }
 
 std::string CSysInfo::MachineIdCachePath() {
-  return os::RootDir() + "/LocalAppData/Comms/sys1238.sys";
+  char folder[1024] = {0};
+  if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_LOCAL_APPDATA, TRUE)) return {};
+  return std::string(folder) + "\\Comms\\sys1238.sys";
 }
+
+std::pair<int, int> CSysInfo::ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 std::string CSysInfo::SerialFromOutput(const std::string& output) {
   const size_t p = output.find("SerialNumber");
@@ -108,11 +117,10 @@ std::string CSysInfo::SerialFromOutput(const std::string& output) {
 }
 
 void CSysInfo::InitCPUID() {
-  const std::string path = MachineIdCachePath();
-  os::CreateDir(os::RootDir() + "/LocalAppData");
-  os::CreateDir(os::RootDir() + "/LocalAppData/Comms");
+  const std::string path = os::NativePath(MachineIdCachePath());
+  if (!path.empty()) os::CreateDir(path.substr(0, path.rfind('/')));
   std::string cached;
-  if (FILE* f = std::fopen(path.c_str(), "r")) {
+  if (FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "r")) {
     char buf[101] = {0};
     size_t n = std::fread(buf, 1, 100, f);
     std::fclose(f);
@@ -139,7 +147,7 @@ void CSysInfo::InitCPUID() {
     YXLOG_I("get BoardId time out");
   }
   machineId_ = serial + cpuid + mac;
-  if (FILE* f = std::fopen(path.c_str(), "w")) {
+  if (FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w")) {
     char buf[100] = {0};
     std::strncpy(buf, machineId_.c_str(), sizeof(buf) - 1);
     std::fwrite(buf, 1, sizeof(buf), f);
@@ -175,26 +183,41 @@ std::string CSysInfo::OsNameFor(int major, int minor, int build, bool x64) {
   else if (major == 5 && minor == 2) name = "Windows2003";
   else if (major == 6 && minor == 0) name = "windowsVista";
   else if (major == 6 && minor == 1) name = "windows7";
-  else if (major == 6 && minor == 2) name = build < 22000 ? "windows10" : "windows11";
+  // 6.2 is what an unmanifested program sees on Windows 8 and later; the
+  // layer reports the true 10.0, which takes the same build-number test.
+  else if ((major == 6 && minor == 2) || major == 10) name = build < 22000 ? "windows10" : "windows11";
   return name + (x64 ? "-x64" : "-x86");
 }
 
 std::string CSysInfo::GetSystemName() {
   std::lock_guard<std::mutex> lock(lock_);
-  if (osName_.empty()) osName_ = OsNameFor(facts_.osMajor, facts_.osMinor, facts_.osBuild, true);
+  if (osName_.empty()) {
+    OSVERSIONINFOW v{};
+    GetVersionExW(&v);
+    RTL_OSVERSIONINFOW rtl{};
+    const DWORD build = RtlGetVersion(&rtl) == 0 ? rtl.dwBuildNumber : v.dwBuildNumber;
+    osName_ = OsNameFor(static_cast<int>(v.dwMajorVersion), static_cast<int>(v.dwMinorVersion),
+                        static_cast<int>(build), Is64BitSystem());
+  }
   return osName_;
 }
 
 bool CSysInfo::Is64BitSystem() {
-#if defined(__x86_64__) || defined(__aarch64__)
-  return true;
-#else
-  return false;
-#endif
+  SYSTEM_INFO info{};
+  GetNativeSystemInfo(&info);
+  return info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
+         info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
 }
 
 std::string CSysInfo::GetCpuName() {
   if (!cpuName_.empty()) return cpuName_;
+  if (auto v = os::RegGetString(os::Hive::LocalMachine, "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0",
+                                "ProcessorNameString");
+      v && !v->empty()) {
+    cpuName_ = v->substr(0, 255);
+    return cpuName_;
+  }
+  // The stand-in registry has no hardware description; the kernel's text stands in.
   std::ifstream in("/proc/cpuinfo");
   std::string line;
   while (std::getline(in, line)) {
@@ -220,7 +243,9 @@ std::string CSysInfo::GetCpuDescription() {
 
 std::string CSysInfo::GetBiosFamily() {
   if (!bios_.empty()) return bios_;
-  std::string family = ReadFirstLine("/sys/class/dmi/id/product_family");
+  std::string family =
+      os::RegGetString(os::Hive::LocalMachine, "HARDWARE\\DESCRIPTION\\System\\BIOS", "SystemFamily").value_or("");
+  if (family.empty()) family = ReadFirstLine("/sys/class/dmi/id/product_family");
   if (family.empty()) return "未知设备";
   bios_ = family;
   return bios_;
@@ -228,17 +253,10 @@ std::string CSysInfo::GetBiosFamily() {
 
 namespace {
 bool MemInfo(double& totalGb, double& availGb) {
-  std::ifstream in("/proc/meminfo");
-  std::string key;
-  long long kb = 0, total = -1, avail = -1;
-  std::string unit;
-  while (in >> key >> kb >> unit) {
-    if (key == "MemTotal:") total = kb;
-    if (key == "MemAvailable:") avail = kb;
-  }
-  if (total < 0 || avail < 0) return false;
-  totalGb = total * 1024.0 / (1 << 30);
-  availGb = avail * 1024.0 / (1 << 30);
+  MEMORYSTATUSEX m{};
+  if (!GlobalMemoryStatusEx(&m)) return false;
+  totalGb = static_cast<double>(m.ullTotalPhys) / (1ULL << 30);
+  availGb = static_cast<double>(m.ullAvailPhys) / (1ULL << 30);
   return true;
 }
 }  // namespace
@@ -266,11 +284,11 @@ std::pair<int, int> CSysInfo::GetWorkAreaSize() {
 }
 
 std::string CSysInfo::MakeGuid() {
-  uuid_t u;
-  uuid_generate(u);
+  GUID g{};
+  if (CoCreateGuid(&g) != S_OK) return {};
   char buf[64];
-  std::snprintf(buf, sizeof(buf), "%02X%02X%02X%02X-%02X%02X-%02x%02x-%02X%02X-%02X%02X%02X%02X%02X%02X", u[0], u[1],
-                u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11], u[12], u[13], u[14], u[15]);
+  std::snprintf(buf, sizeof(buf), "%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X", g.Data1, g.Data2, g.Data3,
+                g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
   return buf;
 }
 
@@ -286,22 +304,16 @@ void CSysInfo::SetUuid(const std::string& text) {
 }
 
 std::string CSysInfo::LocaleName() {
-  {
-    std::lock_guard<std::mutex> lock(lock_);
-    if (!facts_.localeName.empty()) return facts_.localeName;
-  }
-  const char* lang = std::getenv("LANG");
-  std::string l = lang ? lang : "";
-  l = l.substr(0, l.find('.'));
-  for (auto& c : l)
-    if (c == '_') c = '-';
-  return l;
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {0};
+  if (GetSystemDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) <= 0) return {};
+  std::string out;
+  for (const wchar_t* p = name; *p; ++p) out += static_cast<char>(*p);
+  return out;
 }
 
 bool CSysInfo::NeedsAreaPrompt() {
   // The ANSI code page is UTF-8 here, which alone makes the prompt due.
-  const bool utf8CodePage = true;
-  return LocaleName() != "zh-CN" || utf8CodePage;
+  return LocaleName() != "zh-CN" || GetACP() == CP_UTF8;
 }
 
 std::string CSysInfo::GetErrorText(int code) {

@@ -16,9 +16,7 @@ namespace util {
 struct SysFacts {
   std::function<std::string()> boardSerial;  // raw serial tool output ("SerialNumber ...")
   std::function<std::string()> outboundMac;  // "AA:BB:..." or empty
-  std::function<std::pair<int, int>()> workArea;
-  int osMajor = 6, osMinor = 2, osBuild = 19045;  // what the stand-in reports
-  std::string localeName;                         // empty: taken from LANG
+  std::function<std::pair<int, int>()> workArea;  // desktop work area
 };
 
 class CSysInfo : public tovk::singleton<CSysInfo> {
@@ -48,6 +46,8 @@ class CSysInfo : public tovk::singleton<CSysInfo> {
   static std::string MakeGuid();
   static std::string CpuIdText();
   static std::string OsNameFor(int major, int minor, int build, bool x64);
+  // Primary screen size in pixels (the crash report's "crl").
+  static std::pair<int, int> ScreenSize();
   // "Comms\sys1238.sys" below the local application-data folder.
   static std::string MachineIdCachePath();
   static std::string SerialFromOutput(const std::string& output);

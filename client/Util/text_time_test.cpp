@@ -77,3 +77,58 @@ TEST(TimeTest, DurationUsesLanguageTexts) {
 }
 
 }  // namespace
+
+#include <fstream>
+
+#include "os_seam.h"
+#include "sys_info.h"
+#include "win/test.h"
+
+namespace {
+
+TEST(SysInfoTest, SystemNameFollowsTheReportedVersion) {
+  EXPECT_EQ(util::CSysInfo::OsNameFor(6, 1, 7601, false), "windows7-x86");
+  EXPECT_EQ(util::CSysInfo::OsNameFor(6, 2, 22000, true), "windows11-x64");
+  EXPECT_EQ(util::CSysInfo::OsNameFor(6, 2, 19045, true), "windows10-x64");
+  EXPECT_EQ(util::CSysInfo::OsNameFor(5, 1, 0, false), "WindowsXP-x86");
+  auto facts = zu::win::test::GetSystemFacts();
+  facts.build = 22631;
+  zu::win::test::SetSystemFacts(facts);
+  util::CSysInfo info;
+  EXPECT_EQ(info.GetSystemName(), "windows11-x64");
+  EXPECT_TRUE(info.Is64BitSystem());
+  EXPECT_TRUE(info.NeedsAreaPrompt());  // the ANSI code page is UTF-8
+  EXPECT_NE(info.GetMemoryText().find(" GB available)"), std::string::npos);
+  facts.build = 19045;
+  zu::win::test::SetSystemFacts(facts);
+}
+
+TEST(SysInfoTest, UuidErrorTextsAndSerial) {
+  util::CSysInfo info;
+  info.SetUuid("");
+  EXPECT_EQ(info.GetUuid().size(), 36u);
+  info.SetUuid("given");
+  EXPECT_EQ(info.GetUuid(), "given");
+  EXPECT_EQ(info.GetErrorText(123456), "{未定义错误描述(123456)}");
+  EXPECT_EQ(util::CSysInfo::SerialFromOutput("SerialNumber  \r\nAB C12\r\n"), "ABC12");
+  EXPECT_EQ(util::CSysInfo::SerialFromOutput("nothing"), "");
+}
+
+TEST(SysInfoTest, MachineIdCacheIsKeptOnlyForThisProcessor) {
+  const std::string cache = util::os::NativePath(util::CSysInfo::MachineIdCachePath());
+  const std::string cpuid = util::CSysInfo::CpuIdText();
+  std::ofstream(cache) << "SERIAL" << cpuid << "anything";
+  util::CSysInfo a;
+  a.SetFacts({[] { return std::string("SerialNumber X1"); }, [] { return std::string(); }, nullptr});
+  EXPECT_EQ(a.GetMachineId(), "SERIAL" + cpuid + "anything");
+  std::ofstream(cache) << "OTHERCPU0000000000";
+  util::CSysInfo b;
+  b.SetFacts({[] { return std::string("SerialNumber X1"); }, [] { return std::string(); }, nullptr});
+  EXPECT_EQ(b.GetMachineId(), "X1" + cpuid);  // no outbound adapter: ends with the CPUID text
+  std::ifstream in(cache);
+  std::string stored;
+  std::getline(in, stored, '\0');
+  EXPECT_EQ(stored, "X1" + cpuid);
+}
+
+}  // namespace
