@@ -9,6 +9,7 @@
 #include "win/presenter.h"
 #include "win/sync.h"
 #include "win/test.h"
+#include "text.h"
 #include "x11/backend.h"
 #include "win/window.h"
 
@@ -392,6 +393,33 @@ std::wstring CompositionText(HWND hwnd) {
   if (!window) return {};
   const std::u32string text = window->Composition();
   return std::wstring(text.begin(), text.end());
+}
+
+bool GrabHotKey(HWND hwnd, int id, UINT modifiers, UINT vk, DWORD* error) {
+  Backend* backend = DisplayBackend();
+  if (backend == nullptr) {
+    if (error != nullptr) *error = ERROR_INVALID_PARAMETER;
+    return false;
+  }
+  return backend->hotKeys().Register(KeyOf(hwnd), id, modifiers, vk, error);
+}
+
+bool ReleaseHotKey(HWND hwnd, int id) {
+  Backend* backend = DisplayBackend();
+  return backend != nullptr && backend->hotKeys().Unregister(KeyOf(hwnd), id);
+}
+
+bool PublishClipboardText(const std::wstring& text) {
+  Backend* backend = DisplayBackend();
+  return backend != nullptr && backend->clipboard().SetText(ToUtf8(text));
+}
+
+std::optional<std::wstring> ReadClipboardText(int timeoutMs) {
+  Backend* backend = DisplayBackend();
+  if (backend == nullptr) return std::nullopt;
+  auto text = backend->clipboard().GetText(timeoutMs);
+  if (!text) return std::nullopt;
+  return FromUtf8(*text);
 }
 
 Backend* DisplayBackend() {

@@ -157,6 +157,18 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
     return r.left == 150 && r.top == 130 && r.right == 390;
   }));
 
+  // Hot keys and the clipboard through the layer's handle.
+  ASSERT_TRUE(GrabHotKey(hwnd, 77, MOD_CONTROL, VK_F2, nullptr));
+  XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), True, CurrentTime);
+  XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_F2), True, CurrentTime);
+  XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_F2), False, CurrentTime);
+  XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), False, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(PumpUntil([] { return Saw(WM_HOTKEY, [](const MSG& m) { return m.wParam == 77; }); }));
+  EXPECT_TRUE(ReleaseHotKey(hwnd, 77));
+  ASSERT_TRUE(PublishClipboardText(L"from \u4e2d layer"));
+  EXPECT_EQ(ReadClipboardText(), std::optional<std::wstring>(L"from \u4e2d layer"));
+
   // Moves and hiding made by the program reach the display.
   MoveWindow(hwnd, 300, 200, 200, 100, TRUE);
   EXPECT_TRUE(PumpUntil([&] {

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "win/types.h"
@@ -32,6 +33,16 @@ void SetCursorShape(HWND hwnd, int idc);
 void SetCompositionSpot(HWND hwnd, POINT caret);
 // The input method's text being composed in a window (for WM_IME_COMPOSITION with GCS_COMPSTR).
 std::wstring CompositionText(HWND hwnd);
+
+// System services for the layer's own calls, while a display runs (all false/empty without one).
+// RegisterHotKey: a passive grab on the display; false with ERROR_HOTKEY_ALREADY_REGISTERED when
+// another program holds the combination. WM_HOTKEY is then posted to hwnd.
+bool GrabHotKey(HWND hwnd, int id, UINT modifiers, UINT vk, DWORD* error);
+bool ReleaseHotKey(HWND hwnd, int id);
+// The clipboard: text set here is offered to every program on the display; reading gives the
+// text of whichever program owns it (nullopt when nobody offers text or there is no display).
+bool PublishClipboardText(const std::wstring& text);
+std::optional<std::wstring> ReadClipboardText(int timeoutMs = 1000);
 
 // The running backend (clipboard, monitors, DPI, hot keys); nullptr when headless.
 Backend* DisplayBackend();
