@@ -265,7 +265,15 @@ UINT CRichEditUI::GetControlFlags() const { return IsEnabled() ? UIFLAG_SETCURSO
 
 RECT CRichEditUI::GetTextPadding() const { return GetDPIObj()->Scale(m_rcTextPadding); }
 
+void CRichEditUI::SetSelectionCharColor(COLORREF c) {
+  if (m_edit.selStart >= m_edit.selEnd) return;
+  DWORD argb = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  m_colors.push_back(TTextColorRange{m_edit.selStart, m_edit.selEnd, argb});
+  Invalidate();
+}
+
 void CRichEditUI::SetText(LPCTSTR text) {
+  m_colors.clear();
   m_edit.text = text ? text : L"";
   m_sText = m_edit.text;
   m_edit.MoveCaret(0, false);
@@ -290,6 +298,7 @@ void CRichEditUI::ReplaceSel(LPCTSTR text, bool) {
 }
 
 void CRichEditUI::Changed() {
+  m_colors.clear();
   m_sText = m_edit.text;
   NeedUpdate();
   Invalidate();
@@ -302,7 +311,8 @@ int CRichEditUI::ContentHeight() {
   RECT pad = GetTextPadding();
   RECT rc{0, 0, content.right - content.left - pad.left - pad.right, 99999};
   UINT style = DT_CALCRECT | DT_EDITCONTROL | (m_bWordWrap ? DT_WORDBREAK : 0);
-  CRenderEngine::DrawText(nullptr, m_pManager, rc, m_edit.text.c_str(), 0, m_iFont, style);
+  CRenderEngine::DrawColoredText(nullptr, m_pManager, rc, m_edit.text.c_str(), 0, {}, m_iFont, style,
+                                 GetDPIObj()->Scale(m_nLineSpacing));
   return rc.bottom - rc.top + pad.top + pad.bottom;
 }
 
@@ -310,8 +320,8 @@ int CRichEditUI::GetLineCount() {
   if (m_edit.text.empty()) return 1;
   TFontInfo* f = m_pManager ? m_pManager->GetFontInfo(m_iFont) : CPaintManagerUI::GetGlobalDefaultFontInfo();
   RECT pad = GetTextPadding();
-  int h = ContentHeight() - pad.top - pad.bottom;
-  int line = f && f->tmHeight > 0 ? f->tmHeight : 1;
+  int h = ContentHeight() - pad.top - pad.bottom + GetDPIObj()->Scale(m_nLineSpacing);
+  int line = (f && f->tmHeight > 0 ? f->tmHeight : 1) + GetDPIObj()->Scale(m_nLineSpacing);
   return std::max(1, (h + line / 2) / line);
 }
 
@@ -375,6 +385,7 @@ void CRichEditUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   else if (is(L"textpadding")) SetTextPadding(ParseRectValue(value));
   else if (is(L"tipvalue") || is(L"prompttext")) SetTipValue(value);
   else if (is(L"tipvaluecolor")) SetTipValueColor(CRenderEngine::ParseColor(value));
+  else if (is(L"linespacing")) SetLineSpacing(static_cast<int>(std::wcstol(value, nullptr, 10)));
   else if (is(L"text")) SetText(value);
   else CContainerUI::SetAttribute(name, value);
 }
@@ -392,7 +403,8 @@ void CRichEditUI::PaintText(HDC hdc) {
     return;
   }
   DWORD color = m_dwTextColor ? m_dwTextColor : (m_pManager ? m_pManager->GetDefaultFontColor() : 0xFF000000);
-  CRenderEngine::DrawText(hdc, m_pManager, rc, m_edit.text.c_str(), color, m_iFont, style);
+  CRenderEngine::DrawColoredText(hdc, m_pManager, rc, m_edit.text.c_str(), color, m_colors, m_iFont, style,
+                                 GetDPIObj()->Scale(m_nLineSpacing));
 }
 
 }  // namespace DuiLib

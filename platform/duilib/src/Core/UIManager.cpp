@@ -9,6 +9,7 @@
 
 #include "duilib/Core/UIResource.h"
 #include "win/clock.h"
+#include "win/display.h"
 #include "win/input.h"
 #include "win/presenter.h"
 #include "win/window.h"
@@ -143,6 +144,11 @@ CPaintManagerUI::~CPaintManagerUI() {
 void CPaintManagerUI::Init(HWND hwnd, LPCTSTR name) {
   m_hWndPaint = hwnd;
   m_sName = name;
+  // A window follows its monitor's DPI unless the process fixed one.
+  if (hwnd && !CDPI::IsDefaultDPISet()) {
+    UINT dpi = GetDpiForWindow(hwnd);
+    if (dpi > 0 && static_cast<int>(dpi) != m_dpi.GetDPI()) SetDPI(static_cast<int>(dpi));
+  }
 }
 
 HDC CPaintManagerUI::GetPaintDC() {
@@ -699,6 +705,9 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       return false;
     case WM_DESTROY:
       RemoveAllTimers();
+      return false;
+    case WM_DPICHANGED:
+      SetDPI(LOWORD(wParam));
       return false;
     default:
       return false;

@@ -132,7 +132,7 @@ Parsed ParseMarkup(CPaintManagerUI* pm, const std::wstring& s, TFontInfo* baseFo
   return out;
 }
 
-PangoLayout* MakeLayout(const Parsed& p, TFontInfo* font, int width, UINT style, DWORD linkColor) {
+PangoLayout* MakeLayout(const Parsed& p, TFontInfo* font, int width, UINT style, DWORD linkColor, int spacing = 0) {
   PangoLayout* layout = pango_layout_new(TextContext());
   pango_layout_set_font_description(layout, font->desc);
   pango_layout_set_text(layout, p.text.c_str(), static_cast<int>(p.text.size()));
@@ -155,6 +155,7 @@ PangoLayout* MakeLayout(const Parsed& p, TFontInfo* font, int width, UINT style,
   pango_attr_list_unref(attrs);
   bool single = (style & DT_SINGLELINE) != 0;
   if (single) pango_layout_set_single_paragraph_mode(layout, TRUE);
+  if (spacing > 0) pango_layout_set_spacing(layout, spacing * PANGO_SCALE);
   if (width > 0 && (style & DT_WORDBREAK) && !single) {
     pango_layout_set_width(layout, width * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -171,14 +172,14 @@ PangoLayout* MakeLayout(const Parsed& p, TFontInfo* font, int width, UINT style,
 }
 
 void DrawParsed(HDC hdc, CPaintManagerUI* pm, RECT& rc, const Parsed& p, DWORD color, int fontId, UINT style,
-                RECT* links, int* linkCount) {
+                RECT* links, int* linkCount, int spacing = 0) {
   TFontInfo* font = FontOf(pm, fontId);
   if (!font || !font->desc) return;
   int width = rc.right - rc.left;
   DWORD linkColor = pm ? pm->GetDefaultLinkFontColor() : 0xFF0000FF;
   std::lock_guard<std::mutex> lock(TextMutex());
   PangoLayout* layout = MakeLayout(p, font, (style & DT_CALCRECT) && !(style & DT_WORDBREAK) ? 0 : width, style,
-                                   linkColor);
+                                   linkColor, spacing);
   PangoRectangle ink, logical;
   pango_layout_get_pixel_extents(layout, &ink, &logical);
   int tw = logical.width, th = logical.height;
@@ -272,6 +273,31 @@ void CRenderEngine::DrawHtmlText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR
   if (linkTexts)
     for (int i = 0; i < n && i < static_cast<int>(p.linkTexts.size()); ++i) linkTexts[i] = p.linkTexts[i];
   linkCount = links ? n : 0;
+}
+
+void CRenderEngine::DrawColoredText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color,
+                                    const std::vector<TTextColorRange>& ranges, int font, UINT style, int lineSpacing) {
+  std::wstring s = text ? text : L"";
+  TFontInfo* f = FontOf(pm, font);
+  Parsed p;
+  // One run per stretch of equal colour; the last range covering a character wins.
+  size_t i = 0;
+  while (i < s.size()) {
+    auto colorAt = [&](size_t k) {
+      DWORD c = color;
+      for (const auto& r : ranges)
+        if (static_cast<int>(k) >= r.start && static_cast<int>(k) < r.end) c = r.color;
+      return c;
+    };
+    DWORD c = colorAt(i);
+    size_t j = i + 1;
+    while (j < s.size() && colorAt(j) == c) ++j;
+    size_t start = p.text.size();
+    p.text += WideToUtf8(s.substr(i, j - i));
+    p.runs.push_back(Run{start, p.text.size(), f, c, false, false, false, -1});
+    i = j;
+  }
+  DrawParsed(hdc, pm, rc, p, color, font, style, nullptr, nullptr, lineSpacing);
 }
 
 SIZE CRenderEngine::GetTextSize(HDC, CPaintManagerUI* pm, LPCTSTR text, int font, UINT style) {

@@ -8,9 +8,14 @@ namespace DuiLib {
 
 namespace {
 std::atomic<int> g_defaultDpi{96};
+std::atomic<bool> g_defaultSet{false};
 }
 
-void CDPI::SetDefaultDPI(int dpi) { g_defaultDpi = dpi > 0 ? dpi : 96; }
+void CDPI::SetDefaultDPI(int dpi) {
+  g_defaultDpi = dpi > 0 ? dpi : 96;
+  g_defaultSet = true;
+}
+bool CDPI::IsDefaultDPISet() { return g_defaultSet; }
 int CDPI::GetDefaultDPI() { return g_defaultDpi; }
 
 CDPI::CDPI() : m_dpi(g_defaultDpi) {}

@@ -23,6 +23,14 @@ bool g_hookInstalled = false;
 
 void PostMouse(HWND hwnd, UINT msg, WPARAM keys, POINT pt) { PostMessageW(hwnd, msg, keys, MAKELPARAM(pt.x, pt.y)); }
 
+// The part of a control not clipped away by its parents (client coordinates).
+RECT VisibleRect(const CControlUI* c) {
+  RECT r = c->GetPos();
+  for (const CControlUI* p = c->GetParent(); p; p = p->GetParent())
+    if (!IntersectRectUI(&r, r, p->GetPos())) return RECT{};
+  return r;
+}
+
 void PostClick(HWND hwnd, POINT pt) {
   PostMouse(hwnd, WM_MOUSEMOVE, 0, pt);
   PostMouse(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, pt);
@@ -111,7 +119,7 @@ CControlUI* Driver::Find(LPCTSTR name) const {
 }
 
 POINT Driver::CenterOf(const CControlUI* c) {
-  const RECT& r = c->GetPos();
+  RECT r = VisibleRect(c);
   return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
@@ -137,7 +145,8 @@ bool Driver::Click(CControlUI* c) {
   // The control may live in another window of the kit (a drop-down).
   CPaintManagerUI* pm = c->GetManager() ? c->GetManager() : m_pm;
   HWND hwnd = pm->GetPaintWindow();
-  if (!hwnd) return false;
+  // Real input cannot reach a disabled window or a control scrolled out of view.
+  if (!hwnd || !IsWindowEnabled(hwnd) || IsRectEmptyUI(VisibleRect(c))) return false;
   POINT pt = CenterOf(c);
   POINT screen = pt;
   ClientToScreen(hwnd, &screen);

@@ -117,6 +117,13 @@ class CRichEditUI : public CContainerUI {
   void ReplaceSel(LPCTSTR text, bool canUndo = false);
   void GetSel(long& start, long& end) const { start = m_edit.selStart; end = m_edit.selEnd; }
   int GetTextLength() const { return static_cast<int>(m_edit.text.size()); }
+  // Colours the selected characters; the colour is a COLORREF (0x00BBGGRR) as in
+  // the platform's character formats. Editing the text drops the colours.
+  void SetSelectionCharColor(COLORREF color);
+  const std::vector<TTextColorRange>& GetColorRanges() const { return m_colors; }
+  // Extra pixels (skin units) between lines.
+  void SetLineSpacing(int pixels) { m_nLineSpacing = pixels; NeedUpdate(); }
+  int GetLineSpacing() const { return m_nLineSpacing; }
 
   void SetPos(RECT rc, bool needInvalidate = true) override;
   void DoEvent(TEventUI& event) override;
@@ -137,6 +144,8 @@ class CRichEditUI : public CContainerUI {
   CDuiString m_sTipValue;
   DWORD m_dwTipValueColor = 0xFFBAC0C5;
   RECT m_rcTextPadding{};
+  std::vector<TTextColorRange> m_colors;
+  int m_nLineSpacing = 0;
 };
 
 }  // namespace DuiLib

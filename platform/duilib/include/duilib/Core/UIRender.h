@@ -102,6 +102,13 @@ struct TDrawInfo {
   void Parse(LPCTSTR str, LPCTSTR modify = nullptr);
 };
 
+// A coloured stretch of a text, in characters [start, end).
+struct TTextColorRange {
+  int start = 0;
+  int end = 0;
+  DWORD color = 0;
+};
+
 class CRenderEngine {
  public:
   static DWORD ParseColor(LPCTSTR value);  // "#AARRGGBB", "AARRGGBB", "#RRGGBB" (opaque)
@@ -137,6 +144,9 @@ class CRenderEngine {
   // </x> (closings need not nest). Link rectangles and texts are returned.
   static void DrawHtmlText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color, RECT* links,
                            CDuiString* linkTexts, int& linkCount, int font, UINT style);
+  // Plain text with coloured ranges and extra pixels between lines.
+  static void DrawColoredText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color,
+                              const std::vector<TTextColorRange>& ranges, int font, UINT style, int lineSpacing = 0);
   static SIZE GetTextSize(HDC hdc, CPaintManagerUI* pm, LPCTSTR text, int font, UINT style);
   // Width of text in one font (device pixels), no wrapping.
   static int MeasureTextWidth(TFontInfo* font, LPCTSTR text);

@@ -11,6 +11,8 @@ class CDPI {
   // Process-wide default for new paint managers (96 = 100 %).
   static void SetDefaultDPI(int dpi);
   static int GetDefaultDPI();
+  // True once SetDefaultDPI was called: windows then keep that DPI instead of their monitor's.
+  static bool IsDefaultDPISet();
 
   int GetDPI() const { return m_dpi; }
   int GetScale() const { return m_dpi * 100 / 96; }  // percent
