@@ -66,7 +66,7 @@ std::wstring DownloadImgManager::GetImageDirPath() {
   if (imageDir_[0]) return imageDir_;
   std::string cache = util::Path::Instance()->GetAppCachePath();
   if (cache.empty()) return {};
-  std::wstring folder = Utf8ToWide(cache) + L"Pad\\";
+  std::wstring folder = ::Utf8ToWide(cache) + L"Pad\\";
   if (!PathIsDirectoryW(folder.c_str()) && !CreateDirectoryW(folder.c_str(), nullptr) &&
       !PathIsDirectoryW(folder.c_str())) {
     YXLOG(3, "%s", W2U(folder).c_str());
@@ -84,7 +84,7 @@ void DownloadImgManager::Queue(const std::string& address, const std::string& lo
 bool DownloadImgManager::RequestImage(const std::string& address, const std::string& localPath,
                                       const std::string& key, DuiLib::CControlUI* control) {
   if (!control || key.empty()) return false;
-  std::wstring wide = Utf8ToWide(localPath);
+  std::wstring wide = ::Utf8ToWide(localPath);
   if (PathFileExistsW(wide.c_str()) && !PathIsDirectoryW(wide.c_str())) {
     control->SetBkImage(wide.c_str());
     return false;
@@ -143,7 +143,7 @@ int DownloadImgManager::DownloadImg(const std::string& address, const std::strin
     return -1;
   };
   const std::string cachePath = localPath + ".cache";
-  const std::wstring wideCache = Utf8ToWide(cachePath);
+  const std::wstring wideCache = ::Utf8ToWide(cachePath);
   Transfer t;
   t.file = zu::win::paths::FOpen(cachePath, "wb");
   if (!t.file) return fail();
@@ -181,7 +181,7 @@ int DownloadImgManager::DownloadImg(const std::string& address, const std::strin
     DeleteFileW(wideCache.c_str());
     return fail();
   }
-  std::wstring wideLocal = Utf8ToWide(localPath);
+  std::wstring wideLocal = ::Utf8ToWide(localPath);
   DeleteFileW(wideLocal.c_str());
   if (!MoveFileW(wideCache.c_str(), wideLocal.c_str())) return fail();
   CMessageWindow::Instance()->PostTask(notifyWnd_, [this, key, localPath] { OnImageReady(key, localPath); });
@@ -196,7 +196,7 @@ void DownloadImgManager::OnImageReady(const std::string& key, const std::string&
     if (it == waiting_.end()) return;
     copy = it->second;
   }
-  std::wstring wide = Utf8ToWide(localPath);
+  std::wstring wide = ::Utf8ToWide(localPath);
   for (auto* c : copy) {
     c->SetBkImage(wide.c_str());
     c->Invalidate();

@@ -119,11 +119,11 @@ void TemplateMenuItem::SetTemplate(const PadTemplateInfo* record) {
   if (!record || record->id < 0) return;
   m_nId = record->id;
   m_nSecond = record->userPadId;
-  std::wstring name = Utf8ToWide(record->name);
+  std::wstring name = ::Utf8ToWide(record->name);
   if (m_pName) m_pName->SetText(name.c_str());
   if (m_pSpace) m_pSpace->SetText(CommonUtil::FormatFileSize(record->size).c_str());
   if (m_pType) m_pType->SetText(CommonUtil::GetVipLevelName(record->padType, record->padGrade).c_str());
-  if (m_pSystem) m_pSystem->SetText(Utf8ToWide(record->padType + record->romVersion).c_str());
+  if (m_pSystem) m_pSystem->SetText(::Utf8ToWide(record->padType + record->romVersion).c_str());
   if (m_pTime) m_pTime->SetText(FormatTemplateDate(record->createTime));
   if (m_pRoot && m_pManager) {
     if (CControlUI* button = m_pManager->FindSubControlByName(m_pRoot, _T("item_btn"))) {

@@ -25,7 +25,7 @@ std::string LocalPathFor(CControlUI* control, const std::string& key, bool allow
   LPCTSTR sub = control->GetCustomAttribute(_T("path"));
   if (sub && *sub) {
     path += W2U(sub);
-    std::wstring folder = Utf8ToWide(path);
+    std::wstring folder = ::Utf8ToWide(path);
     if (!PathIsDirectoryW(folder.c_str())) CreateDirectoryW(folder.c_str(), nullptr);
     path += "\\";
   }

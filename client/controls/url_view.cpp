@@ -104,7 +104,7 @@ struct UrlViewBridge {
   // Load events carry no browser id: they go to the live control showing that address,
   // else to the control that opened a page last.
   static CUrlViewUI* ForAddress(const std::string& url, CUrlViewUI* fallback) {
-    std::wstring wide = Utf8ToWide(url);
+    std::wstring wide = ::Utf8ToWide(url);
     for (CUrlViewUI* c : Live())
       if (!c->destroyed_ && c->address_ == wide) return c;
     return IsLive(fallback) ? fallback : nullptr;
@@ -326,7 +326,7 @@ bool util_cef::Init(HINSTANCE instance) {
   if (log.size() <= 512 && PathFileExistsW(log.c_str())) DeleteFileW(log.c_str());
   int result = Webpane::Initialize(dataFolder, false);
   std::string iniPath = Path::Instance()->GetAppSystemIniPath();
-  std::wstring ini = Utf8ToWide(iniPath);
+  std::wstring ini = ::Utf8ToWide(iniPath);
   if (result == 0) {
     if (!KeyPresent(ini, L"CefStartState", L"start")) WriteKey(ini, L"CefStartState", L"start");
     return true;

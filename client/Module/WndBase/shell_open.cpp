@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "win/process.h"
+#include "win/shell.h"
 
 namespace wndbase {
 
@@ -29,34 +29,7 @@ bool StartsWithNoCase(const std::wstring& s, const wchar_t* prefix) {
   return true;
 }
 
-// Quotes one argument by the Windows command-line rules.
-std::wstring Quote(const std::wstring& arg) {
-  std::wstring out = L"\"";
-  size_t slashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++slashes;
-      continue;
-    }
-    if (c == L'"') out.append(slashes * 2 + 1, L'\\');
-    else out.append(slashes, L'\\');
-    slashes = 0;
-    out += c;
-  }
-  out.append(slashes * 2, L'\\');
-  return out + L"\"";
-}
-
-bool Spawn(const std::wstring& commandLine) {
-  std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
-  buffer.push_back(0);
-  STARTUPINFOW si;
-  PROCESS_INFORMATION pi;
-  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  if (pi.hThread) CloseHandle(pi.hThread);
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  return true;
-}
+bool ShellOk(HINSTANCE result) { return reinterpret_cast<intptr_t>(result) > 32; }
 
 }  // namespace
 
@@ -72,7 +45,7 @@ bool OpenWebAddress(const std::wstring& url) {
     opener = Opener();
   }
   if (opener) return opener(url);
-  return Spawn(L"xdg-open " + Quote(url));
+  return ShellOk(ShellExecuteW(nullptr, nullptr, url.c_str(), nullptr, nullptr, SW_SHOW));
 }
 
 bool StartProgram(const std::wstring& path, const std::wstring& parameters) {
@@ -83,7 +56,7 @@ bool StartProgram(const std::wstring& path, const std::wstring& parameters) {
     starter = Starter();
   }
   if (starter) return starter(path, parameters);
-  return Spawn(Quote(path) + (parameters.empty() ? L"" : L" " + parameters));
+  return ShellOk(ShellExecuteW(nullptr, L"open", path.c_str(), parameters.c_str(), L"", SW_SHOWNORMAL));
 }
 
 void SetShellOpener(std::function<bool(const std::wstring&)> opener) {

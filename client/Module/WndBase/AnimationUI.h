@@ -1,0 +1,49 @@
+// The waiting animation: a small popup that cycles frame images over its
+// owner window while a request runs.
+#pragma once
+
+#include "duilib/Window/UIWindow.h"
+
+#define WM_SHOWWAITING 11042
+
+class CAnimationUI : public DuiLib::WindowImplBase {
+ public:
+  static constexpr UINT kFrameTimer = 2015;
+
+  CAnimationUI(HWND owner, int x, int y, int width, int height);
+  ~CAnimationUI() override;
+
+  LPCTSTR GetWindowClassName() const override { return _T("Animation"); }
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnFinalMessage(HWND hwnd) override;
+  void InitWindow() override;
+
+  void Show(bool show);
+  void FollowParent();
+  void SetInterval(int ms);
+  void SetImagePrefix(const wchar_t* prefix, int frameCount);
+  void SetImageSize(int width, int height);
+  void SetBkColor(DWORD argb);
+
+  bool IsShown() const { return shown_; }
+  int GetInterval() const { return interval_; }
+  int GetFrameIndex() const { return frameIndex_; }
+  DuiLib::CControlUI* GetFrameLabel() const { return frameLabel_; }
+
+ protected:
+  DuiLib::CDuiString GetSkinFile() override { return _T("Animation.xml"); }
+
+ private:
+  std::wstring imagePrefix_;
+  int frameCount_ = 1;
+  int interval_ = 500;
+  int frameIndex_ = 0;
+  bool shown_ = false;
+  HWND ownerWnd_ = nullptr;
+  int offsetX_, offsetY_, width_, height_;
+  DuiLib::CControlUI* frameLabel_ = nullptr;
+  DuiLib::CControlUI* background_ = nullptr;
+};
+
+// The standard waiting animation of pages and popups over owner.
+CAnimationUI* CreateWaitingAnimation(HWND owner, const RECT& rect);

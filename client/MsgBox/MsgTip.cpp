@@ -1,0 +1,254 @@
+#include "MsgBox/MsgTip.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "Util/report.h"
+#include "Util/text_convert.h"
+#include "duilib/Control/UILabel.h"
+#include "duilib/Core/UIRender.h"
+#include "win/clock.h"
+#include "win/display.h"
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr UINT kTipTimer = 10080;
+std::atomic<int> g_openTips{0};
+
+double MonitorScale() {
+  double f = GetDeviceCaps(nullptr, LOGPIXELSX) / 96.0;
+  return f < 0.1 ? 1.0 : f;
+}
+
+struct MsgTipState {
+  int remainingMs = 0;
+  BYTE alpha = 255;
+  HFONT font = nullptr;
+  SIZE size{};
+  std::wstring text;
+  HWND parentWnd = nullptr;
+};
+
+LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* state = reinterpret_cast<MsgTipState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_TIMER && wParam == kTipTimer && state) {
+    if (!IsWindow(state->parentWnd) || !IsWindowVisible(state->parentWnd)) {
+      KillTimer(hwnd, kTipTimer);
+      DestroyWindow(hwnd);
+      return 0;
+    }
+    state->remainingMs -= 100;
+    if (state->remainingMs <= 0) {
+      KillTimer(hwnd, kTipTimer);
+      DestroyWindow(hwnd);
+    }
+    return 0;
+  }
+  if (msg == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void RunTip(MsgTipState* state, bool anchored, int anchorBottom) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = TipProc;
+  wc.lpszClassName = L"MsgTip";
+  RegisterClassExW(&wc);  // an existing class is reused
+  double scale = MonitorScale();
+  int pad = static_cast<int>(10 * scale);
+  MsgTipGeometry g = MeasureMsgTip(state->font, state->text);
+  state->size = SIZE{g.width + pad, g.height + pad};
+  RECT client{};
+  GetClientRect(state->parentWnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(state->parentWnd, &origin);
+  int x = origin.x + (client.right - client.left) / 2 - state->size.cx / 2;
+  int y;
+  if (anchored) {
+    RECT wr{};
+    GetWindowRect(state->parentWnd, &wr);
+    y = wr.top + anchorBottom + pad / 2;
+  } else {
+    y = origin.y + (client.bottom - client.top) / 2 - state->size.cy / 2 + pad;
+  }
+  HWND hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"MsgTip", L"",
+                              WS_POPUP, x, y, state->size.cx, state->size.cy, nullptr, nullptr, nullptr, nullptr);
+  if (hwnd) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    SetTimer(hwnd, kTipTimer, 100, nullptr);
+    BringWindowToTop(hwnd);
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  delete state;
+  --g_openTips;
+}
+
+void StartTip(HWND parent, HFONT font, const std::wstring& text, int seconds, bool anchored, int anchorBottom) {
+  auto* state = new MsgTipState;
+  state->remainingMs = seconds * 1000;
+  state->font = font;
+  state->text = text;
+  state->parentWnd = parent;
+  ++g_openTips;
+  std::thread(RunTip, state, anchored, anchorBottom).detach();
+}
+
+}  // namespace
+
+MsgTipGeometry MeasureMsgTip(HFONT font, const std::wstring& text) {
+  TFontInfo* info = font ? TFontInfo::FromHFONT(font) : CPaintManagerUI::GetGlobalDefaultFontInfo();
+  double scale = MonitorScale();
+  int wrap = static_cast<int>(240 * scale);
+  int width = info ? CRenderEngine::MeasureTextWidth(info, text.c_str()) : 0;
+  int lineHeight = info ? info->tmHeight : 16;
+  int lines = width <= wrap ? 1 : (width + wrap - 1) / wrap;
+  return MsgTipGeometry{std::min(width, wrap), lineHeight * lines};
+}
+
+int OpenMsgTipCount() { return g_openTips.load(); }
+
+void ShowMsgTip(HWND parent, HFONT font, const std::wstring& text, int seconds) {
+  StartTip(parent, font, text, seconds, false, 0);
+}
+
+void ShowMsgTipAt(HWND parent, HFONT font, const std::wstring& text, CControlUI* anchor, int seconds,
+                  DWORD borderColour) {
+  int bottom = 0;
+  if (anchor) {
+    const RECT& rc = anchor->GetPos();
+    bottom = rc.top + (rc.bottom - rc.top);
+    if (borderColour > 0) anchor->SetBorderColor(borderColour);
+  }
+  StartTip(parent, font, text, seconds, true, bottom);
+}
+
+void CToastWnd::Start(int lifetimeMs) {
+  lifetimeMs_ = lifetimeMs;
+  ticks_ = 0;
+  ::SetTimer(m_hWnd, kTimer, static_cast<UINT>(std::max(lifetimeMs_ / 10, 0)), nullptr);
+}
+
+LRESULT CToastWnd::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+  if (msg == WM_TIMER) {
+    handled = true;
+    if (wParam == kTimer && ++ticks_ > 9) {
+      ::KillTimer(m_hWnd, kTimer);
+      Close(1);
+    }
+    return 0;
+  }
+  return WindowImplBase::MessageHandler(msg, wParam, lParam, handled);
+}
+
+void CToastWnd::OnFinalMessage(HWND hwnd) {
+  WindowImplBase::OnFinalMessage(hwnd);
+  delete this;
+}
+
+HWND ShowToast(HWND parent, bool success, int font, const std::wstring& text, int width, int height, int lifetimeMs,
+               int x, int y) {
+  auto* toast = new CToastWnd();
+  CDPI dpi;
+  int w = width > 0 ? width : static_cast<int>(W2U(text).size()) * font + 36;
+  int h = height > 0 ? height : 48;
+  w = dpi.Scale(w);
+  h = dpi.Scale(h);
+  HWND hwnd = toast->Create(parent, _T("Toast"), WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0, 0, w, h);
+  if (!hwnd) {
+    delete toast;
+    return nullptr;
+  }
+  CPaintManagerUI& pm = toast->GetPaintManager();
+  auto* ico = pm.FindControl(_T("lab_ico"));
+  auto* content = static_cast<CLabelUI*>(pm.FindControl(_T("lab_content")));
+  auto* main = pm.FindControl(_T("hlay_main"));
+  if (ico && content && main) {
+    main->SetBkImage(_T("file='MsgBox/img/toast-bk.png' corner='8,8,8,8'"));
+    content->SetAttribute(_T("align"), _T("left"));
+    ico->SetBkImage(success ? _T("MsgBox/success_icon_16.png") : _T("MsgBox/err-16.png"));
+    ico->SetVisible(true);
+  }
+  if (content && !text.empty()) {
+    content->SetText(text.c_str());
+    content->SetTextColor(0xFF000000);
+    content->SetFont(font);
+  }
+  int finalWidth = w;
+  if (content) {
+    TFontInfo* info = content->GetFont() >= 0 ? pm.GetFontInfo(content->GetFont()) : pm.GetDefaultFontInfo();
+    int textWidth = info ? CRenderEngine::MeasureTextWidth(info, content->GetText()) : 0;
+    finalWidth = textWidth + dpi.Scale(56);
+  }
+  if (x == -1 && y == -1) {
+    SetWindowPos(hwnd, nullptr, 0, 0, finalWidth, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    toast->CenterWindow();
+  } else {
+    SetWindowPos(hwnd, nullptr, dpi.Scale(x), dpi.Scale(y), finalWidth, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  toast->ShowWindow(true, false);
+  toast->Start(lifetimeMs);
+  return hwnd;
+}
+
+HWND ShowImageToast(HWND parent, const std::wstring& backgroundImage, int width, int height, int lifetimeMs, int x,
+                    int y) {
+  auto* toast = new CToastWnd();
+  CDPI dpi;
+  int w = dpi.Scale(width), h = dpi.Scale(height);
+  HWND hwnd = toast->Create(parent, _T("Toast"), WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0, 0, w, h);
+  if (!hwnd) {
+    delete toast;
+    return nullptr;
+  }
+  if (CControlUI* main = toast->GetPaintManager().FindControl(_T("hlay_main")); main && !backgroundImage.empty())
+    main->SetBkImage(backgroundImage.c_str());
+  if (x == -1 && y == -1) {
+    toast->CenterWindow();
+  } else {
+    RECT pr{};
+    GetWindowRect(parent, &pr);
+    SetWindowPos(hwnd, nullptr, pr.left + x, pr.top + y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  toast->ShowWindow(true, false);
+  toast->Start(lifetimeMs);
+  return hwnd;
+}
+
+void CTipWnd::InitWindow() { ::SetFocus(m_hWnd); }
+
+void CTipWnd::Notify(TNotifyUI& msg) {
+  if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender) {
+    CDuiString name = msg.pSender->GetName();
+    if (name == _T("btn_close") || name == _T("cancel_button")) {
+      confirmed_ = false;
+      Close(1);
+    } else if (name == _T("btn_yes")) {
+      confirmed_ = true;
+      Close(1);
+    }
+  }
+  WindowImplBase::Notify(msg);
+}
+
+bool ShowUpdateTip(HWND parent, const std::string& versionText, const std::string& description) {
+  auto start = zu::win::clock::NowMs();
+  CTipWnd tip;
+  tip.Create(parent, _T("提示"), WS_POPUP | WS_CLIPCHILDREN, 0);
+  if (!tip.GetHWND()) return true;
+  tip.CenterWindow();
+  CPaintManagerUI& pm = tip.GetPaintManager();
+  if (CControlUI* ver = pm.FindControl(_T("lab_ver"))) ver->SetText(::Utf8ToWide(versionText).c_str());
+  if (CControlUI* desc = pm.FindControl(_T("redit_content"))) desc->SetText(::Utf8ToWide(description).c_str());
+  tip.ShowModal();
+  util::ReportHelper::Instance()->SetWaitTime(static_cast<std::int64_t>(zu::win::clock::NowMs() - start));
+  return tip.IsConfirmed();
+}
