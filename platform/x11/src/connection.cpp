@@ -4,6 +4,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -44,6 +45,18 @@ void EnsureUtf8Ctype() {
   }
 }
 
+// Writing to a server that went away raises SIGPIPE, whose default ends the
+// process; the write fails instead and the connection is marked dead.
+void IgnoreBrokenPipes() {
+  struct sigaction current {};
+  if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+  }
+}
+
 Time EventTime(const XEvent& e) {
   switch (e.type) {
     case KeyPress:
@@ -64,6 +77,7 @@ std::unique_ptr<Connection> Connection::Open(const char* name) {
   const char* use = name != nullptr ? name : std::getenv("DISPLAY");
   if (use == nullptr || *use == '\0') return nullptr;
   EnsureUtf8Ctype();
+  IgnoreBrokenPipes();
   XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnIoError);
   Display* display = XOpenDisplay(use);
