@@ -144,6 +144,7 @@ void Report::ReportCrashInfo(const std::string& crashText, const std::string& du
 void Report::ReportStatInfo(const std::string&, const std::string&) {}
 void Report::ReportDataParse(const std::string&, const std::string&, const std::string&) {}
 void Report::ReportNetReq(const std::string&, const std::string&, const std::string&) {}
+void Report::ReportJson(const std::string&) {}
 
 std::string Report::MakeJsonString(const std::string& key, const std::string& value) {
   Json::Value v(Json::objectValue);

@@ -37,6 +37,8 @@ class Report : public tovk::singleton<Report>, public BaseThread {
   void ReportStatInfo(const std::string& keyword, const std::string& params);
   void ReportDataParse(const std::string& a, const std::string& b, const std::string& c);
   void ReportNetReq(const std::string& a, const std::string& b, const std::string& c);
+  // A JSON report text (the select-all report); accepted and dropped like the statistics.
+  void ReportJson(const std::string& json);
   static std::string MakeJsonString(const std::string& key, const std::string& value);
   static std::string MakeJsonInt(const std::string& key, int value);
   void SaveInfoToFile(const std::string& text);

@@ -43,6 +43,18 @@ void ReadSettingString(std::wstring& out, const std::wstring& key) {
   out = Utf8ToWide(util::os::IniGetString(ini, kSection, W2U(key), "").substr(0, 511));
 }
 
+std::wstring ReadSettingString(const std::wstring& key) {
+  std::wstring out;
+  ReadSettingString(out, key);
+  return out;
+}
+
+int MakeCashierUrl(std::string& out) {
+  out.clear();
+  YXLOG_I("error");
+  return -1;
+}
+
 void WriteSettingString(const std::wstring& value, const std::wstring& key) {
   if (value.empty() || key.empty()) return;
   WriteFlag(W2U(key).c_str(), W2U(value));

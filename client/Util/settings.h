@@ -14,6 +14,7 @@ namespace CommonUtil {
 
 // Section "System Settings" of the signed-in user's System.ini.
 void ReadSettingString(std::wstring& out, const std::wstring& key);
+std::wstring ReadSettingString(const std::wstring& key);
 void WriteSettingString(const std::wstring& value, const std::wstring& key);
 int ReadSettingInt(const std::string& key, int def);
 void WriteSettingInt(const std::string& key, int value);
@@ -43,6 +44,8 @@ struct AdvertInfo {
   std::string linkType;
 };
 // Appends "?msg=" / "&msg=" with the signed-in user's percent-encoded query.
+// The buy centre has no cashier link in this system: -1 and an empty text.
+int MakeCashierUrl(std::string& out);
 std::string AppendUserQuery(const std::string& url, bool floatingAdvert, const AdvertInfo* advert, bool withAdvert);
 
 }  // namespace CommonUtil

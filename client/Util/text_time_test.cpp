@@ -132,3 +132,43 @@ TEST(SysInfoTest, MachineIdCacheIsKeptOnlyForThisProcessor) {
 }
 
 }  // namespace
+
+#include "clipboard.h"
+#include "validators.h"
+
+namespace {
+
+TEST(ValidatorsTest, AccountKindsAndFormRules) {
+  struct {
+    const char* text;
+    bool ok;
+    int kind;
+  } cases[] = {{"13812345678", true, 0}, {"+8613812345678", true, 0}, {"008613812345678", true, 0},
+               {"+4915112345678", true, 1}, {"a.b@example.com", true, 2}, {"12345", false, -1},
+               {"a@b", false, -1}};
+  for (const auto& c : cases) {
+    int kind = -1;
+    EXPECT_EQ(ClassifyAccountText(c.text, kind), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(kind, c.kind) << c.text;
+    }
+  }
+  EXPECT_TRUE(IsPhoneNumber("13812345678"));
+  EXPECT_FALSE(IsPhoneNumber("a.b@example.com"));
+  EXPECT_TRUE(IsAlnum4To6("ab12"));
+  EXPECT_FALSE(IsAlnum4To6("ab1"));
+  EXPECT_FALSE(IsAlnum4To6("ab12345"));
+  EXPECT_TRUE(IsValidVerifyCode("12ab56"));
+  EXPECT_FALSE(IsValidVerifyCode("12ab5!"));
+  EXPECT_TRUE(IsValidPassword("abcd1234"));
+  EXPECT_FALSE(IsValidPassword("abcdefgh"));
+  EXPECT_FALSE(IsValidPassword("abc123"));
+  EXPECT_FALSE(GetHostNameText().empty());
+}
+
+TEST(ClipboardTest, TextGoesOnTheClipboard) {
+  ASSERT_TRUE(util::ClipBoard::Instance()->SetClipboardText(L"AC1\nAC2 中"));
+  EXPECT_EQ(util::ClipBoard::Instance()->GetClipboardText(), L"AC1\nAC2 中");
+}
+
+}  // namespace
