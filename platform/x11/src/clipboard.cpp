@@ -64,6 +64,8 @@ class Clipboard::Server : public EventTarget, public std::enable_shared_from_thi
     if (e.type == SelectionRequest && e.xselectionrequest.owner == window_) {
       Answer(e.xselectionrequest);
     } else if (e.type == SelectionClear && e.xselectionclear.window == window_) {
+      // A notice from before the latest Take can arrive after it: only a real loss counts.
+      if (XGetSelectionOwner(c_.display(), c_.atom("CLIPBOARD")) == window_) return;
       owned_ = false;
       text_.clear();
     } else if (e.type == PropertyNotify && e.xproperty.state == PropertyDelete) {
