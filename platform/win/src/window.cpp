@@ -1,6 +1,7 @@
 // Window classes, creation, destruction, relations, long values and text.
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 #include "internal.h"
 #include "remote.h"
@@ -104,6 +105,46 @@ int GetClassNameW(HWND hwnd, LPWSTR buffer, int size) {
   }
   CopyText(w->cls->name, buffer, size);
   return static_cast<int>(std::min<std::size_t>(w->cls->name.size(), size > 0 ? size - 1 : 0));
+}
+
+ULONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
+  std::lock_guard<std::mutex> lock(GState().m);
+  auto w = FindLocked(hwnd);
+  if (!w) {
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  const WNDCLASSEXW& wc = w->cls->wc;
+  switch (index) {
+    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(wc.hCursor);
+    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(wc.hIcon);
+    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(wc.hIconSm);
+    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(wc.hbrBackground);
+    case GCL_STYLE: return wc.style;
+    default: SetError(ERROR_INVALID_PARAMETER); return 0;
+  }
+}
+
+ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+  std::lock_guard<std::mutex> lock(GState().m);
+  auto w = FindLocked(hwnd);
+  if (!w) {
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  WNDCLASSEXW& wc = w->cls->wc;
+  ULONG_PTR old = 0;
+  switch (index) {
+    case GCLP_HCURSOR: old = reinterpret_cast<ULONG_PTR>(std::exchange(wc.hCursor, reinterpret_cast<HCURSOR>(value))); break;
+    case GCLP_HICON: old = reinterpret_cast<ULONG_PTR>(std::exchange(wc.hIcon, reinterpret_cast<HICON>(value))); break;
+    case GCLP_HICONSM: old = reinterpret_cast<ULONG_PTR>(std::exchange(wc.hIconSm, reinterpret_cast<HICON>(value))); break;
+    case GCLP_HBRBACKGROUND:
+      old = reinterpret_cast<ULONG_PTR>(std::exchange(wc.hbrBackground, reinterpret_cast<HBRUSH>(value)));
+      break;
+    case GCL_STYLE: old = std::exchange(wc.style, static_cast<UINT>(value)); break;
+    default: SetError(ERROR_INVALID_PARAMETER); return 0;
+  }
+  return old;
 }
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,

@@ -251,4 +251,45 @@ TEST(Desktop, TrayMonitorsAndKeyState) {
   DestroyWindow(h);
 }
 
+std::vector<std::wstring>* gDropped = nullptr;
+
+LRESULT DropProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DROPFILES && gDropped) {
+    auto drop = reinterpret_cast<HDROP>(wp);
+    const UINT n = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < n; ++i) {
+      wchar_t name[MAX_PATH];
+      DragQueryFileW(drop, i, name, MAX_PATH);
+      gDropped->push_back(name);
+    }
+    DragFinish(drop);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+TEST(Desktop, DroppedFilesReachTheAcceptingWindow) {
+  WNDCLASSEXW wc;
+  wc.lpfnWndProc = DropProc;
+  wc.lpszClassName = L"ZuDropWnd";
+  RegisterClassExW(&wc);
+  HWND top = CreateWindowExW(0, L"ZuDropWnd", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExW(0, L"ZuDropWnd", L"", WS_CHILD, 10, 10, 50, 50, top, nullptr, nullptr, nullptr);
+  EXPECT_FALSE(zu::win::DropFiles(child, {L"C:\\a.apk"}, POINT{1, 1}));  // nobody accepts files yet
+  DragAcceptFiles(top, TRUE);
+  std::vector<std::wstring> dropped;
+  gDropped = &dropped;
+  EXPECT_TRUE(zu::win::DropFiles(child, {L"C:\\a.apk", L"Z:\\tmp\\b c.txt"}, POINT{1, 1}));
+  zu::win::test::RunUntilIdle();
+  EXPECT_EQ(dropped, (std::vector<std::wstring>{L"C:\\a.apk", L"Z:\\tmp\\b c.txt"}));
+  gDropped = nullptr;
+  wchar_t* text = nullptr;
+  EXPECT_GT(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr),
+            0u);
+  EXPECT_EQ(std::wstring(text), L"Access is denied.\r\n");
+  LocalFree(text);
+  DestroyWindow(top);
+}
+
 }  // namespace

@@ -5,6 +5,9 @@
 // shell. Tests intercept launches through win/test.h.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "win/types.h"
 
 #define SE_ERR_FNF 2
@@ -50,3 +53,18 @@ BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info);
 #define MB_YESNO 0x00000004L
 #define MB_ICONASTERISK 0x00000040L
 int MessageBoxW(HWND hwnd, LPCWSTR text, LPCWSTR caption, UINT type);
+
+// Dropped files: a window that accepts files (DragAcceptFiles or
+// WS_EX_ACCEPTFILES) receives WM_DROPFILES with an HDROP.
+struct HDROP__;
+using HDROP = HDROP__*;
+void DragAcceptFiles(HWND hwnd, BOOL accept);
+// index 0xFFFFFFFF: the number of files; buffer null: the length of one name.
+UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR buffer, UINT size);
+BOOL DragQueryPoint(HDROP drop, POINT* point);
+void DragFinish(HDROP drop);
+
+namespace zu::win {
+// Delivers a drop of Windows-style paths at a client point (the display backend and tests call it).
+bool DropFiles(HWND hwnd, const std::vector<std::wstring>& files, POINT clientPoint);
+}  // namespace zu::win

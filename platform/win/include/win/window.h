@@ -78,6 +78,13 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc);
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW* out);
 int GetClassNameW(HWND hwnd, LPWSTR buffer, int size);
+#define GCLP_HCURSOR (-12)
+#define GCLP_HICON (-14)
+#define GCLP_HICONSM (-34)
+#define GCLP_HBRBACKGROUND (-10)
+#define GCL_STYLE (-26)
+ULONG_PTR GetClassLongPtrW(HWND hwnd, int index);
+ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value);
 
 // Creation and destruction. WM_NCCREATE and WM_CREATE are sent during
 // creation, WM_DESTROY then WM_NCDESTROY (the final message) on destruction,

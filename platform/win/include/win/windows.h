@@ -7,6 +7,7 @@
 #include "win/display.h"
 #include "win/error.h"
 #include "win/files.h"
+#include "win/fonts.h"
 #include "win/hotkey.h"
 #include "win/ini.h"
 #include "win/input.h"

@@ -1,0 +1,16 @@
+// Private font registration: recorded so the text renderer can load the files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/types.h"
+
+BOOL CreateScalableFontResourceW(DWORD hidden, LPCWSTR fontResource, LPCWSTR fontFile, LPCWSTR currentPath);
+int AddFontResourceW(LPCWSTR file);
+BOOL RemoveFontResourceW(LPCWSTR file);
+
+namespace zu::win {
+// Linux paths of the font files added and not removed, in order.
+std::vector<std::string> PrivateFontFiles();
+}  // namespace zu::win

@@ -1,0 +1,79 @@
+// Private fonts: the files are recorded for the text renderer.
+#include "win/fonts.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+
+#include "win/error.h"
+#include "win/paths.h"
+
+namespace {
+std::mutex gMutex;
+std::vector<std::string> gFonts;
+
+bool Exists(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0;
+}
+}  // namespace
+
+BOOL CreateScalableFontResourceW(DWORD, LPCWSTR fontResource, LPCWSTR fontFile, LPCWSTR) {
+  if (!fontResource || !fontFile) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::string fot = zu::win::paths::Resolve(fontResource);
+  const std::string ttf = zu::win::paths::Resolve(fontFile);
+  if (Exists(fot)) {
+    SetLastError(ERROR_FILE_EXISTS);
+    return FALSE;
+  }
+  if (!Exists(ttf)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return FALSE;
+  }
+  // The resource file only points at the font file.
+  if (!zu::win::paths::WriteFileAtomic(fot, ttf + "\n")) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int AddFontResourceW(LPCWSTR file) {
+  if (!file) return 0;
+  std::string path = zu::win::paths::Resolve(file);
+  if (!Exists(path)) return 0;
+  // A resource file made above stands for its font file.
+  std::ifstream in(path);
+  std::string target;
+  if (std::getline(in, target) && !target.empty() && target[0] == '/' && Exists(target)) path = target;
+  std::lock_guard<std::mutex> lock(gMutex);
+  gFonts.push_back(path);
+  return 1;
+}
+
+BOOL RemoveFontResourceW(LPCWSTR file) {
+  if (!file) return FALSE;
+  std::string path = zu::win::paths::Resolve(file);
+  std::ifstream in(path);
+  std::string target;
+  if (std::getline(in, target) && !target.empty() && target[0] == '/') path = target;
+  std::lock_guard<std::mutex> lock(gMutex);
+  auto it = std::find(gFonts.begin(), gFonts.end(), path);
+  if (it == gFonts.end()) return FALSE;
+  gFonts.erase(it);
+  return TRUE;
+}
+
+namespace zu::win {
+
+std::vector<std::string> PrivateFontFiles() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gFonts;
+}
+
+}  // namespace zu::win
