@@ -1,6 +1,8 @@
 // Request record, endpoint table, result texts and envelope reading.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "NetCore/curl_helper.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
@@ -157,4 +159,60 @@ TEST(NetEnv, MasksSecretsInLogs) {
   for (const char* secret : {"p1", "s2", "t3", "k4"}) EXPECT_EQ(masked.find(secret), std::string::npos) << masked;
   EXPECT_NE(masked.find("\"account\":\"a\""), std::string::npos);
   EXPECT_EQ(net::MaskSecrets("https://h/p?a=1&sessionId=abc&b=2"), "https://h/p?a=1&sessionId=***&b=2");
+}
+
+#include "NetCore/http_request.h"
+
+TEST(GatewayBuild, QueryBodySignatureAndUrl) {
+  util::DeploymentHosts h;
+  h.gateway = "https://gw.test";
+  util::Interface::Instance()->SetDeploymentHosts(1, h);
+  util::Interface::Instance()->InitEnvUrls(1);
+  UserRecord u;
+  u.userId = 42;
+  CDataManager::Instance()->SetUserRecord(u);
+  CDataManager::Instance()->SetSecret("S");
+
+  OPERATION_DATA get(nullptr);
+  get.requestType = 17;
+  get.post = false;
+  get.AddParam("b", "2");
+  get.AddParam("a", "1 &x");
+  HttpRequest::Built b;
+  ASSERT_TRUE(HttpRequest::Build(get, b));
+  EXPECT_EQ(b.query.rfind("a=1%20%26x&b=2&channelCode=googleplay&clientType=win&cuid=", 0), 0u) << b.query;
+  EXPECT_EQ(b.url.rfind("https://gw.test/api/v1/auth/code/getCode?a=1", 0), 0u) << b.url;
+  EXPECT_TRUE(b.body.empty());
+
+  OPERATION_DATA post(nullptr);
+  post.requestType = 12;
+  post.AddParam("userId", "7");
+  post.AddParam("z", "1");
+  ASSERT_TRUE(HttpRequest::Build(post, b));
+  EXPECT_EQ(b.body, "{\"userId\":\"7\",\"z\":\"1\"}\n");
+  std::string concat;
+  for (const char* key : {"channelCode", "clientType", "cuid", "lang", "time", "userSource", "versionName",
+                          "versionNo"}) {
+    std::string q = "&" + b.query;
+    size_t at = q.find(std::string("&") + key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
+    size_t end = q.find('&', at + 1);
+    std::string value = q.substr(at + 2 + std::strlen(key),
+                                 end == std::string::npos ? std::string::npos : end - at - 2 - std::strlen(key));
+    concat += key + (std::string(key) == "cuid" ? net::MachineId() : value);  // signed unencoded
+  }
+  EXPECT_EQ(b.sign, net::Md5Hex(concat + "S" + "userId7z1")) << b.query;
+
+  OPERATION_DATA full(nullptr);
+  full.requestType = 9;
+  full.fullUrl = "https://img.test/head.png";
+  ASSERT_TRUE(HttpRequest::Build(full, b));
+  EXPECT_EQ(b.url.rfind("https://img.test/head.png?", 0), 0u);
+  full.fullUrl = "https://img.test/head.png?s=1";
+  ASSERT_TRUE(HttpRequest::Build(full, b));
+  EXPECT_EQ(b.url.rfind("https://img.test/head.png?s=1&", 0), 0u);
+  OPERATION_DATA unknown(nullptr);
+  unknown.requestType = 9;
+  EXPECT_FALSE(HttpRequest::Build(unknown, b));
+  CDataManager::Instance()->SetUserRecord(UserRecord());
 }

@@ -5,6 +5,7 @@
 
 #include "NetCore/http_json_request.h"
 #include "NetCore/http_request.h"
+#include "NetCore/http_upload_request.h"
 #include "NetCore/net_env.h"
 #include "Util/report.h"
 #include "devicelist/pad_data_manager.h"
@@ -233,7 +234,13 @@ bool CServiceDataManage::ReqPadConnectInfo(HWND target) {
 
 int CServiceDataManage::UploadFile(OPERATION_DATA* record) {
   if (!record) return -1;
-  record->resultCode = -1;
-  record->message = "data url error";
-  return -1;
+  try {
+    HttpUploadRequest upload(record->hwnd);
+    return upload.UploadRecordFile(record);
+  } catch (const std::exception& ex) {
+    NC_LOG(3, "%s", ex.what());
+    record->resultCode = -1;
+    record->message = ex.what();
+    return -1;
+  }
 }
