@@ -475,6 +475,25 @@ void CPaintManagerUI::SetHoverPath(std::vector<CControlUI*> path, POINT pt) {
   }
 }
 
+bool CPaintManagerUI::MoveFocusByTab(bool forward) {
+  if (!m_pRoot) return false;
+  std::vector<CControlUI*> stops;
+  m_pRoot->FindControl(
+      [](CControlUI* c, LPVOID d) -> CControlUI* {
+        if ((c->GetControlFlags() & UIFLAG_TABSTOP) && c->IsEnabled() && c->IsKeyboardEnabled())
+          static_cast<std::vector<CControlUI*>*>(d)->push_back(c);
+        return nullptr;
+      },
+      &stops, UIFIND_VISIBLE | UIFIND_ME_FIRST);
+  if (stops.empty()) return false;
+  auto it = std::find(stops.begin(), stops.end(), m_pFocus);
+  size_t n = stops.size();
+  size_t next = it == stops.end() ? (forward ? 0 : n - 1)
+                                  : (static_cast<size_t>(it - stops.begin()) + (forward ? 1 : n - 1)) % n;
+  SetFocus(stops[next]);
+  return true;
+}
+
 // ---- timers ----
 
 bool CPaintManagerUI::SetTimer(CControlUI* control, UINT id, UINT elapseMs) {
@@ -688,6 +707,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       return false;
     }
     case WM_KEYDOWN:
+      if (wParam == VK_TAB && MoveFocusByTab(GetKeyState(VK_SHIFT) >= 0)) return false;
       if (m_pFocus) SendEvent(m_pFocus, UIEVENT_KEYDOWN, m_ptLastMouse, wParam, lParam, static_cast<TCHAR>(wParam));
       return false;
     case WM_KEYUP:

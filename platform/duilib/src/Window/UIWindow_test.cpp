@@ -185,6 +185,12 @@ TEST_F(KitWindowTest, TypingEditsTextWithinTheLimitAndNotifies) {
   ASSERT_TRUE(d.PressKey('A', true));  // Ctrl+A then typing replaces all
   ASSERT_TRUE(d.TypeText(L"edit", L"z"));
   EXPECT_EQ(edit->GetText(), L"abcdz");  // the click moved the caret to the end first
+
+  // Tab walks the tab stops in skin order, Shift+Tab back.
+  ASSERT_TRUE(d.PressKey(VK_TAB));
+  EXPECT_EQ(main->GetPaintManager().GetFocus()->GetName(), L"btn_menu");
+  ASSERT_TRUE(d.PressKey(VK_TAB, false, true));
+  EXPECT_EQ(main->GetPaintManager().GetFocus(), edit);
 }
 
 TEST_F(KitWindowTest, LinksInMarkupSendLinkWithTheirText) {

@@ -115,6 +115,8 @@ class CPaintManagerUI {
   CControlUI* GetFocus() const { return m_pFocus; }
   void SetFocus(CControlUI* control);
   void SetFocusNeeded(CControlUI* control) { SetFocus(control); }
+  // Tab and Shift+Tab: the next (previous) visible, enabled tab stop takes the focus.
+  bool MoveFocusByTab(bool forward);
   void SetCapture();
   void ReleaseCapture();
   bool IsCaptured() const { return m_bMouseCapture; }
