@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 namespace zu::win::clock {
@@ -97,5 +98,13 @@ void Sleep(DWORD ms) {
   }
   std::unique_lock<std::mutex> lock(gSleepMutex);
   const std::uint64_t deadline = NowMs() + ms;
-  WaitFor(lock, gSleepCv, ms == INFINITE ? INFINITE : ms, [&] { return ms != INFINITE && NowMs() >= deadline; });
+  // A sleep on the manual clock that nobody advances would hang a test run
+  // (typically a sleep on the thread that should advance it): give up after
+  // a long real-time wait and say so.
+  const auto giveUp = Steady::now() + std::chrono::seconds(10);
+  const bool done = WaitFor(lock, gSleepCv, ms == INFINITE ? INFINITE : ms, [&] {
+    return (ms != INFINITE && NowMs() >= deadline) || Steady::now() >= giveUp || !IsManual();
+  });
+  if (done && IsManual() && NowMs() < deadline)
+    std::fprintf(stderr, "Sleep(%u) on the manual clock ended after 10 s of real time without Advance\n", ms);
 }

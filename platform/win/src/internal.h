@@ -146,6 +146,9 @@ void SetError(DWORD code);
 // Work area and primary monitor (settable through win/test.h).
 RECT PrimaryWorkArea();
 
+// Activates the window that follows an active window that went away.
+void ActivateSuccessor(HWND gone);
+
 // Private message: destroys a window on its own thread.
 constexpr UINT kDestroyOnOwnerThread = 0x03F0;
 

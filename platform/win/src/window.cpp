@@ -346,6 +346,13 @@ BOOL DestroyWindow(HWND hwnd) {
     }
   }
   CallProc(hwnd, WM_NCDESTROY, 0, 0);
+  bool wasActive = false;
+  if (auto q = QueueOf(w->tid)) {
+    std::lock_guard<std::mutex> lock(s.m);
+    wasActive = q->active == hwnd;
+    if (wasActive) q->active = nullptr;
+  }
+  if (wasActive) ActivateSuccessor(hwnd);
   DestroyTree(hwnd);
   return TRUE;
 }

@@ -227,6 +227,43 @@ void SetActive(HWND hwnd) {
   if (auto* p = zu::win::GetPresenter()) p->OnForeground(hwnd);
 }
 
+}  // namespace
+
+namespace zu::win::detail {
+
+// After the active window goes (hidden, minimised, destroyed), its owner takes
+// over when it can, else the next window of the thread in z-order.
+void ActivateSuccessor(HWND gone) {
+  HWND next = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(GState().m);
+    auto g = GState().windows.find(HwndNumber(gone));
+    if (g == GState().windows.end()) return;
+    const auto& w = g->second;
+    auto q = GState().queues.find(w->tid);
+    if (q == GState().queues.end() || q->second->active) return;
+    auto usable = [&](HWND h) {
+      auto c = FindLocked(h);
+      return c && h != gone && c->tid == w->tid && c->created && (c->style & WS_VISIBLE) &&
+             !(c->style & (WS_DISABLED | WS_MINIMIZE)) && !(c->exStyle & WS_EX_NOACTIVATE);
+    };
+    if (w->owner && usable(w->owner)) {
+      next = w->owner;
+    } else {
+      for (HWND h : GState().topLevels)
+        if (usable(h)) {
+          next = h;
+          break;
+        }
+    }
+  }
+  if (next) SetActive(next);
+}
+
+}  // namespace zu::win::detail
+
+namespace {
+
 void Deactivate(HWND hwnd) {
   auto w = Find(hwnd);
   if (!w) return;
@@ -240,6 +277,7 @@ void Deactivate(HWND hwnd) {
   }
   Send(hwnd, WM_NCACTIVATE, FALSE, 0);
   Send(hwnd, WM_ACTIVATE, 0, 0);
+  ActivateSuccessor(hwnd);
 }
 
 void RaiseAndActivate(HWND hwnd) {

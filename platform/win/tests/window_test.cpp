@@ -185,6 +185,17 @@ TEST_F(WindowTest, FocusFollowsActivationAndDisable) {
   EXPECT_EQ(GetCapture(), child);
   DestroyWindow(child);
   EXPECT_EQ(GetCapture(), nullptr);
+
+  // A modal dialog: the owner is disabled while it runs and active again after it.
+  HWND dialog = Make(3, WS_POPUP, main);
+  EnableWindow(main, FALSE);
+  ShowWindow(dialog, SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), main);  // owned windows stay above their owner
+  EnableWindow(main, TRUE);
+  DestroyWindow(dialog);
+  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(GetForegroundWindow(), main);
 }
 
 TEST_F(WindowTest, PaintArrivesWhenQueueIsEmptyAndOnlyOnce) {
