@@ -200,14 +200,18 @@ EndpointReply SaveKeyMapping(ServiceState&, const CallContext&) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& Endpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  static const std::map<std::string, Endpoint> table = [] {
+    std::map<std::string, Endpoint> all = {
       {kPathUserInfo, {UserInfo, true, true}},
       {kPathPadList, {PadList, true, true}},
       {kPathGroups, {GroupList, true, true}},
       {kPathConnectInfo, {ConnectInfo, true, true}},
       {kPathConfigValue, {ConfigValue, false, true}},
       {kPathSaveKeyMapping, {SaveKeyMapping, true, true}},
-  };
+    };
+    all.insert(LoginEndpoints().begin(), LoginEndpoints().end());
+    return all;
+  }();
   return table;
 }
 

@@ -7,6 +7,8 @@
 //   --account A --password P   the demo account's sign-in (with --seed demo)
 //   --plain-replies  never encrypt replies
 //   --log-requests   print one line per request (method, path, HTTP status, envelope code)
+//   --sms-code C     the code every sign-in SMS carries (default 246810)
+//   --latest-version V [--update-must]   the version the version check offers
 #include <signal.h>
 
 #include <cstdio>
@@ -22,6 +24,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: zu-demo-service [--port N] [--https-port N] [--host ADDR] [--work-dir DIR]\n"
                "                       [--seed demo [--account A] [--password P]] [--plain-replies]\n"
+               "                       [--sms-code CODE] [--latest-version X.Y.Z [--update-must]]\n"
                "                       [--log-requests]\n");
   return 2;
 }
@@ -57,6 +60,12 @@ int main(int argc, char** argv) {
       account = argv[++i];
     } else if (arg == "--password" && hasValue) {
       password = argv[++i];
+    } else if (arg == "--sms-code" && hasValue) {
+      options.smsCode = argv[++i];
+    } else if (arg == "--latest-version" && hasValue) {
+      options.latestVersion = argv[++i];
+    } else if (arg == "--update-must") {
+      options.updateMust = 1;
     } else if (arg == "--plain-replies") {
       options.encryptReplies = false;
     } else if (arg == "--log-requests") {
@@ -85,7 +94,9 @@ int main(int argc, char** argv) {
 
   std::printf("http=%s\nhttps=%s\ncertificate=%s\n", service.HttpBaseUrl().c_str(), service.HttpsBaseUrl().c_str(),
               service.CertificateFile().c_str());
-  if (seed == "demo") std::printf("account=%s\n", account.c_str());
+  if (seed == "demo")
+    std::printf("account=%s\nmobile=%s\nsms-code=%s\n", account.c_str(), zu::demo::Model::kDemoMobile,
+                options.smsCode.c_str());
   std::printf("ready\n");
   std::fflush(stdout);
 

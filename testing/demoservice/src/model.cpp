@@ -42,6 +42,38 @@ std::optional<User> Model::FindUserByAccount(const std::string& account) const {
   return std::nullopt;
 }
 
+std::optional<User> Model::FindUserByMobile(const std::string& mobile, const std::string& region) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [id, user] : users_)
+    if (!mobile.empty() && user.mobile == mobile && (region.empty() || user.mobileRegion == region)) return user;
+  return std::nullopt;
+}
+
+bool Model::SetUserMobile(int64_t userId, const std::string& region, const std::string& mobile) {
+  std::lock_guard lock(mutex_);
+  auto it = users_.find(userId);
+  if (it == users_.end()) return false;
+  it->second.mobileRegion = region;
+  it->second.mobile = mobile;
+  return true;
+}
+
+std::string Model::IssueLoginToken(int64_t userId) {
+  std::string token = crypto::RandomHex(16);
+  std::lock_guard lock(mutex_);
+  loginTokens_[token] = userId;
+  return token;
+}
+
+std::optional<User> Model::FindUserByLoginToken(const std::string& token) const {
+  std::lock_guard lock(mutex_);
+  auto it = token.empty() ? loginTokens_.end() : loginTokens_.find(token);
+  if (it == loginTokens_.end()) return std::nullopt;
+  auto user = users_.find(it->second);
+  if (user == users_.end()) return std::nullopt;
+  return user->second;
+}
+
 bool Model::CheckPassword(const std::string& account, const std::string& password) const {
   auto user = FindUserByAccount(account);
   return user && crypto::Sha256Hex(user->passwordSalt + password) == user->passwordHash;

@@ -5,6 +5,7 @@ namespace zu::demo {
 
 int64_t Model::SeedDemo(const std::string& account, const std::string& password) {
   const int64_t user = AddUser(account, password, "Demo user");
+  if (account.find('@') != std::string::npos) SetUserMobile(user, "+86", kDemoMobile);
   AddPads(user, 0, 12, "Demo");
   AddPads(user, AddGroup(user, "Work"), 10, "Work");
   AddPads(user, AddGroup(user, "Games"), 8, "Game");

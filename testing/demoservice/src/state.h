@@ -76,6 +76,8 @@ struct Endpoint {
 
 // Endpoints of the gateway paths (endpoints.cpp).
 const std::map<std::string, Endpoint>& Endpoints();
+// Sign-in endpoints (login_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& LoginEndpoints();
 EndpointReply Fail(int code, const std::string& message);
 
 // The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.

@@ -29,6 +29,9 @@ inline constexpr int kCodeUndecryptable = 1100011;
 inline constexpr int kCodeBadParameter = 1100012;
 inline constexpr int kCodeKeyExpired = 1100013;
 inline constexpr int kCodeClockSkew = 1100014;
+inline constexpr int kCodeWrongPassword = 1102001;  // account or password wrong (also unknown account)
+inline constexpr int kCodeWrongSmsCode = 1102002;
+inline constexpr int kCodeTokenInvalid = 1102003;  // a saved sign-in token the service does not know
 
 // Paths of the endpoints the service answers.
 inline constexpr const char* kPathAuthKey = "/qtx/oauth/get/authEncryptKey";       // type 1
@@ -39,6 +42,11 @@ inline constexpr const char* kPathConfig = "/api/v1/auth/sys/getConfig";        
 inline constexpr const char* kPathConfigValue = "/qtx/config/get/configValue";     // type 40
 inline constexpr const char* kPathConnectInfo = "/api/v1/device/pad/connect-info"; // type 225
 inline constexpr const char* kPathSaveKeyMapping = "/qtx/pad/post/saveKeyMapping"; // type 188 (JSON sender)
+inline constexpr const char* kPathCheckVersion = "/qtx/market/post/checkNewVersion";   // type 2
+inline constexpr const char* kPathLoginKey = "/api/v1/auth/user/getKey";             // type 4
+inline constexpr const char* kPathLogins = "/api/v1/auth/user/logins";               // types 3, 6
+inline constexpr const char* kPathSmsSend = "/api/v1/auth/valid/code/send";          // type 18
+inline constexpr const char* kPathBindPhoneRemind = "/qtx/user/post/checkBindMobilePhoneRemind";  // type 125
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
 
@@ -67,6 +75,11 @@ struct DemoOptions {
   // Answer 1100014 when the request's "time" is further than this from the service clock; 0: never.
   int64_t maxClockSkewMs = 0;
   int threads = 16;
+  // Sign-in: the code every "sent" SMS carries, and the client version the version check offers.
+  std::string smsCode = "246810";
+  std::string latestVersion = "1.00.004";
+  std::string latestVersionDesc;
+  int updateMust = 0;
   // Called on a service thread after each request was handled.
   std::function<void(const RecordedRequest&)> onRequest;
 };

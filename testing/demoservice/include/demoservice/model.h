@@ -80,6 +80,12 @@ class Model {
   int64_t AddUser(const std::string& account, const std::string& password, const std::string& userName = "");
   std::optional<User> FindUser(int64_t userId) const;
   std::optional<User> FindUserByAccount(const std::string& account) const;
+  // The user whose phone number (and region, when given) this is.
+  std::optional<User> FindUserByMobile(const std::string& mobile, const std::string& region = "") const;
+  bool SetUserMobile(int64_t userId, const std::string& region, const std::string& mobile);
+  // Sign-in tokens handed out with a session, for signing in again without the password.
+  std::string IssueLoginToken(int64_t userId);
+  std::optional<User> FindUserByLoginToken(const std::string& token) const;
   bool CheckPassword(const std::string& account, const std::string& password) const;
   // Opens a session for the user; an empty secret gets a random one.
   Session OpenSession(int64_t userId, const std::string& secret = "");
@@ -110,8 +116,9 @@ class Model {
   std::vector<CrashUpload> CrashUploads() const;
   void ClearTelemetry();
 
-  // A demo account with a few dozen pads in groups. Returns the user id.
+  // A demo account with a few dozen pads in groups (and the phone number kDemoMobile). Returns the user id.
   int64_t SeedDemo(const std::string& account, const std::string& password);
+  static constexpr const char* kDemoMobile = "13800138000";
 
  private:
   mutable std::mutex mutex_;
@@ -120,6 +127,7 @@ class Model {
   int64_t nextPadId_ = 500001;
   std::map<int64_t, User> users_;
   std::map<std::string, Session> sessions_;
+  std::map<std::string, int64_t> loginTokens_;
   std::vector<Group> groups_;
   std::map<int64_t, Pad> pads_;
   std::map<std::string, std::string> config_;

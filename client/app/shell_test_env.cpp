@@ -1,0 +1,79 @@
+#include "app/shell_test_env.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "NetCore/data_manager.h"
+#include "NetCore/interface.h"
+#include "NetCore/operation_data.h"
+#include "NetCore/service_data_manage.h"
+#include "win/test.h"
+
+namespace shelltest {
+namespace {
+
+// Every test process gets its own machine folders.
+struct RootEnvironment : ::testing::Environment {
+  void SetUp() override {
+    std::string dir = (std::filesystem::temp_directory_path() / ("zu-shell-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    setenv("ZU_ROOT", dir.c_str(), 1);
+    root = dir;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  std::string root;
+};
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new RootEnvironment);
+
+}  // namespace
+
+ServicePeer::ServicePeer(bool fetchConfig) {
+  zu::demo::DemoOptions options;
+  options.httpsPort = -1;
+  service_ = std::make_unique<zu::demo::DemoService>(options);
+  EXPECT_TRUE(service_->Start());
+  userId_ = service_->Model().SeedDemo(kAccount, kPassword);
+  auto* iface = util::Interface::Instance();
+  const int env = iface->GetEnvironment();
+  util::DeploymentHosts hosts = iface->GetDeploymentHosts(env);
+  hosts.gateway = service_->HttpBaseUrl();
+  iface->SetDeploymentHosts(env, hosts);
+  // A new service knows nothing of the previous one's secret and keys.
+  CDataManager::Instance()->Reset();
+  CDataManager::Instance()->SetSecret("");
+  CDataManager::Instance()->SetEncryptKey("");
+  CDataManager::Instance()->SetPublicKey("");
+  CServiceDataManage::Instance()->Start();
+  // The signing secret comes with the configuration, as the login window asks for it when it opens.
+  if (!fetchConfig) return;
+  OPERATION_DATA config(nullptr);
+  config.requestType = 220;
+  CServiceDataManage::Instance()->SyncReq(&config);
+}
+
+ServicePeer::~ServicePeer() {
+  zu::win::test::RunUntilIdle();
+  service_->Stop();
+}
+
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    zu::win::test::RunUntilIdle();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  zu::win::test::RunUntilIdle();
+  return done();
+}
+
+}  // namespace shelltest

@@ -1,0 +1,33 @@
+// Test peers of the shell tests: a demo service the client is pointed at, and
+// a pump that runs the UI thread's queue until a condition holds.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "demoservice/demo_service.h"
+
+namespace shelltest {
+
+inline constexpr const char* kAccount = "demo@corvane.test";
+inline constexpr const char* kPassword = "demo-pass-2026";
+
+// Starts a seeded demo service on free loopback ports and points the endpoint
+// table at it; the request service runs while it lives.
+class ServicePeer {
+ public:
+  explicit ServicePeer(bool fetchConfig = true);
+  ~ServicePeer();
+  zu::demo::DemoService& Service() { return *service_; }
+  int64_t DemoUserId() const { return userId_; }
+
+ private:
+  std::unique_ptr<zu::demo::DemoService> service_;
+  int64_t userId_ = 0;
+};
+
+// Runs the calling thread's messages until done() or ms pass; true when done.
+bool PumpUntil(const std::function<bool()>& done, int ms = 8000);
+
+}  // namespace shelltest

@@ -1,0 +1,115 @@
+// Start-up order, the installer and updater refusals, a second client, and
+// the version check ending start-up.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Util/os_seam.h"
+#include "Util/process_mutex.h"
+#include "app/shell_test_env.h"
+#include "app/startup.h"
+#include "app/ver_check.h"
+#include "win/process.h"
+#include "win/shell.h"
+#include "win/test.h"
+
+namespace {
+
+// Holds a named mutex, as the installer, the updater or another client does.
+class ForeignMutex {
+ public:
+  explicit ForeignMutex(const std::string& name) : handle_(CreateMutexA(nullptr, TRUE, name.c_str())) {
+    EXPECT_NE(handle_, nullptr);
+  }
+  ~ForeignMutex() { CloseHandle(handle_); }
+
+ private:
+  HANDLE handle_;
+};
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zu::win::test::TakeMessageBoxes();
+    ReleaseClientMutex();
+    VerCheck::Instance()->SetUpdatePrompt([](const std::wstring&, const std::wstring&) { return false; });
+    auto step = [this](const char* name) { return [this, name] { steps.push_back(name); }; };
+    hooks.initBrowser = [this] { steps.push_back("browser"); return true; };
+    hooks.registerControls = step("controls");
+    hooks.setupSkins = step("skins");
+    hooks.regionPrompt = step("region");
+    hooks.startImageDownloader = step("images");
+    hooks.stopImageDownloader = step("images-stop");
+    hooks.initStreaming = step("streaming");
+    hooks.deinitStreaming = step("streaming-stop");
+    hooks.showLogin = step("login");
+    hooks.messageLoop = step("loop");
+    hooks.closeAllPages = step("pages-close");
+    hooks.stopCamera = step("camera-stop");
+    hooks.endAdb = step("adb-stop");
+  }
+  void TearDown() override { ReleaseClientMutex(); }
+
+  // Start-up runs before the login window asks for the configuration.
+  shelltest::ServicePeer peer{false};
+  shell::StartupHooks hooks;
+  std::vector<std::string> steps;
+};
+
+// Shut-down aborts every transfer of the process for good, so the one case that needs the service runs first.
+TEST_F(StartupTest, RefusedMandatoryUpdateEndsBeforeTheLoginWindow) {
+  peer.Service().SetReply("/qtx/market/post/checkNewVersion", "{\"versionCode\":\"9.0.0\",\"updateMust\":1}");
+  EXPECT_EQ(shell::RunClient(hooks), 0);
+  const std::vector<std::string> expected = {"browser", "controls", "skins", "region", "images", "images-stop"};
+  EXPECT_EQ(steps, expected);
+}
+
+TEST_F(StartupTest, RunsInOrderAndShutsDownInReverse) {
+  EXPECT_EQ(shell::RunClient(hooks), 0);
+  const std::vector<std::string> expected = {"browser", "controls",    "skins",       "region",
+                                             "images",  "streaming",   "login",       "loop",
+                                             "camera-stop", "pages-close", "images-stop", "streaming-stop",
+                                             "adb-stop"};
+  EXPECT_EQ(steps, expected);
+  EXPECT_TRUE(util::NamedMutexExists("ZuCorvanePro-Client"));
+}
+
+TEST_F(StartupTest, BrowserSubProcessLeavesAtOnce) {
+  hooks.initBrowser = [this] { steps.push_back("browser"); return false; };
+  EXPECT_EQ(shell::RunClient(hooks), 0);
+  EXPECT_EQ(steps, std::vector<std::string>{"browser"});
+  EXPECT_FALSE(util::NamedMutexExists("ZuCorvanePro-Client"));
+}
+
+TEST_F(StartupTest, InstallerOrUpdaterRefusesStartUp) {
+  struct Case { bool installer, updater; const wchar_t* text; };
+  const Case cases[] = {
+      {true, false, L"安装程序正在运行, 请安装完成后再重试!"},
+      {false, true, L"更新程序正在运行, 请更新并安装完成后再重试!"},
+      {true, true, L"安装程序正在运行, 请安装完成后再重试!"},
+  };
+  for (const auto& c : cases) {
+    steps.clear();
+    std::optional<ForeignMutex> installer, updater;
+    if (c.installer) installer.emplace("ZuCorvanePro-Install");
+    if (c.updater) updater.emplace("ZuCorvanePro-Update");
+    EXPECT_EQ(shell::RunClient(hooks), 0);
+    EXPECT_EQ(steps, std::vector<std::string>{"browser"});
+    auto boxes = zu::win::test::TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.text);
+    EXPECT_EQ(boxes[0].caption, L"提示:");
+  }
+}
+
+TEST_F(StartupTest, SecondClientFindsTheMutexAndGoesOn) {
+  ForeignMutex first("ZuCorvanePro-Client");
+  EXPECT_EQ(shell::RunClient(hooks), 0);
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "login"), steps.end());
+  EXPECT_TRUE(zu::win::test::TakeMessageBoxes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,565 @@
+#include "login/login_ui.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include <json/json.h>
+
+#include "NetCore/data_manager.h"
+#include "NetCore/interface.h"
+#include "NetCore/net_env.h"
+#include "NetCore/operation_data.h"
+#include "NetCore/service_data_manage.h"
+#include "Util/report.h"
+#include "Util/sys_info.h"
+#include "Util/text_convert.h"
+#include "app/updater_launch.h"
+#include "app/version_text.h"
+#include "login/login_util.h"
+
+namespace {
+
+bool g_sessionExpiredBoxAllowed = true;
+
+std::wstring Lang(const char* id) { return Utf8ToWide(net::LangText(id)); }
+
+std::string ComputerName() {
+  char name[256] = {0};
+  if (gethostname(name, sizeof(name) - 1) != 0) return std::string();
+  return name;
+}
+
+int StatusOfForm(bool accountForm) { return accountForm ? 0 : 1; }
+
+}  // namespace
+
+void CLoginUI::AllowSessionExpiredBox(bool allow) { g_sessionExpiredBoxAllowed = allow; }
+
+bool CLoginUI::IsPhoneNumber(const std::string& text) {
+  return text.size() >= 5 && text.size() <= 15 &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool CLoginUI::IsEmailAddress(const std::string& text) {
+  const size_t at = text.find('@');
+  if (at == std::string::npos || at == 0 || text.find('@', at + 1) != std::string::npos) return false;
+  const size_t dot = text.find('.', at + 2);
+  if (dot == std::string::npos || dot + 1 >= text.size()) return false;
+  return std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) || c < 0x20; });
+}
+
+bool CLoginUI::IsValidPassword(const std::string& text) {
+  return text.size() >= 6 && text.size() <= 32 &&
+         std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) || c < 0x20; });
+}
+
+bool CLoginUI::CheckAccountForm(const std::string& account, int& kind, const std::string& password) {
+  view_.ShowFieldError(LoginField::Account, L"");
+  if (account.empty()) {
+    view_.ShowFieldError(LoginField::Account, Lang("id_edit_input_email_phone_empty"));
+    return false;
+  }
+  if (IsEmailAddress(account)) {
+    kind = 2;
+  } else if (IsPhoneNumber(account)) {
+    kind = 1;
+  } else {
+    view_.ShowFieldError(LoginField::Account, Lang("id_label_input_email_phone_error"));
+    return false;
+  }
+  if (password.empty()) {
+    view_.ShowFieldError(LoginField::Password, Lang("id_edit_input_login_pwd_empty"));
+    return false;
+  }
+  if (!IsValidPassword(password)) {
+    view_.ShowFieldError(LoginField::Password, Lang("id_label_input_pwd_error"));
+    return false;
+  }
+  return true;
+}
+
+bool CLoginUI::StartLogin(const LoginParams& p) {
+  const bool accountForm = AccountForm();
+  std::string account, password, region, code;
+  int accountType = 0;
+  if (p.kind != 0) {
+    account = p.account;
+  } else if (accountForm) {
+    account = view_.Text("edit_account");
+    password = view_.Text("edit_password");
+    if (!CheckAccountForm(account, accountType, password)) return false;
+    region = view_.Text("label_phone_region");
+  } else {
+    view_.ShowFieldError(LoginField::Phone, L"");
+    account = view_.Text("edit_phone");
+    if (account.empty()) {
+      view_.ShowFieldError(LoginField::Phone, Lang("id_label_input_email_phone_empty"));
+      return false;
+    }
+    if (!IsPhoneNumber(account)) {
+      view_.ShowFieldError(LoginField::Phone, Lang("id_label_input_email_phone_error"));
+      return false;
+    }
+    region = view_.Text("label_phone_region");
+    code = view_.Text("edit_sms_code");
+    if (code.empty()) {
+      view_.ShowFieldError(LoginField::SmsCode, Lang("id_label_vertifycode_empty"));
+      return false;
+    }
+  }
+
+  std::vector<SavedAccount>& list = CDataManager::Instance()->GetSavedLogins(accountForm);
+  auto found = std::find_if(list.begin(), list.end(), [&](const SavedAccount& e) { return e.account == account; });
+
+  savedPasswordInUse_ = view_.PasswordUntouched() && !list.empty() && found != list.end() && found->savePassword &&
+                        !found->password.empty();
+
+  const bool autoOption = view_.IsSelected(accountForm ? "opt_auto_login" : "opt_auto_login_phone");
+  const bool saveOption = view_.IsSelected(accountForm ? "opt_save_pwd" : "opt_auto_login_phone");
+  auto fill = [&](SavedAccount& e) {
+    e.index = 1;
+    e.autoLogin = autoOption;
+    e.savePassword = saveOption;
+    e.loginKind = p.kind;
+    e.accessToken = p.accessToken;
+    e.openId = p.openId;
+    e.refreshToken = p.refreshToken;
+    e.sessionId = p.sessionId;
+    if (p.kind == 1 || p.kind == 2) e.password = p.openId;
+  };
+  entryUpdated_ = found != list.end();
+  pending_.Clear();
+  if (found != list.end()) {
+    fill(*found);
+  } else {
+    fill(pending_);
+    pending_.account = account;
+    if (p.kind != 0) pending_.password = p.openId;
+    if (!p.extra.empty()) pending_.memoText = p.extra;
+    if (list.size() > 10) list.pop_back();
+  }
+  int next = 2;
+  for (auto& e : list)
+    if (found == list.end() || &e != &*found) e.index = next++;
+  std::stable_sort(list.begin(), list.end(), [](const SavedAccount& a, const SavedAccount& b) { return a.index < b.index; });
+
+  if (p.kind == 0) {
+    view_.ShowWaiting(true);
+    if (accountForm)
+      SendKeyRequest(accountType, region, account, password, p.automatic);
+    else
+      SendCodeLogin(account, region, code);
+    return true;
+  }
+  if (p.automatic) {
+    view_.ShowWaiting(true);
+    SendThirdTokenLogin(p.kind, p);
+  }
+  // Without automatic the account is only stored, so a call after a successful sign-in never signs in again.
+  return true;
+}
+
+void CLoginUI::Submit(OPERATION_DATA* record) {
+  record->hwnd = view_.Hwnd();
+  record->encrypt = true;
+  record->post = true;
+  CServiceDataManage::Instance()->AsyncReq(record);
+}
+
+void CLoginUI::SendKeyRequest(int accountType, const std::string& region, const std::string& account,
+                              const std::string& password, bool automatic) {
+  const bool email = accountType == 2;
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 4;
+  const std::string loginType = email ? "email_pwd" : "mobile_pwd";
+  r->AddParam("loginType", loginType);
+  r->AddParam("mobileRegion", region);
+  r->AddParam("mobile", email ? "" : account);
+  r->AddParam("userEmail", email ? account : "");
+  r->ctxText[0] = password;
+  r->ctxText[1] = loginType;
+  r->ctxText[2] = region;
+  r->ctxText[3] = email ? "" : account;
+  r->ctxText[4] = email ? account : "";
+  r->ctx[0] = automatic ? 1 : 0;
+  r->result = LoginRespParam::AutoCodeInfo{};
+  Submit(r);
+}
+
+int CLoginUI::SendPasswordSignIn(OPERATION_DATA* key) {
+  if (!key || !key->result.IsType<LoginRespParam::AutoCodeInfo>()) return 1;
+  const auto& info = key->result.AnyCast<LoginRespParam::AutoCodeInfo>();
+  if (info.rsaPubKey.empty()) return 1;
+  {
+    UserRecord& user = CDataManager::Instance()->GetUserRecord();
+    user.keyNumber = static_cast<int32_t>(info.userId);
+    user.rsaPubKey = info.rsaPubKey;
+  }
+  view_.ShowWaiting(true);
+  const bool accountForm = AccountForm();
+  std::string password = key->ctxText[0];
+  std::string password2;
+  const auto& list = CDataManager::Instance()->GetSavedLogins(accountForm);
+  if (savedPasswordInUse_ && !list.empty()) {
+    password = list.front().password;
+    password2 = list.front().password2;
+  }
+
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 3;
+  r->timeoutSeconds = 15;
+  r->result = LoginRespParam::UserLoginsResp{};
+  if (!accountForm) {
+    const std::string phone = view_.Text("edit_phone");
+    r->AddParam("userName", phone);
+    r->AddParam("registerLoginSmsCode", view_.Text("edit_sms_code"));
+    const std::string imageCode = view_.Text("edit_sms_img_code");
+    if (!imageCode.empty()) r->AddParam("validCode", imageCode);
+    r->AddParam("checkLoginType", "2");
+    r->AddParam("autoRegister", "1");
+    r->ctxText[0] = phone;
+    r->ctxText[1] = password;
+  } else {
+    std::string encrypted;
+    if (!LoginUtil::GetNewEncryptPassword(encrypted, password, info.rsaPubKey)) {
+      delete r;
+      return 1;
+    }
+    r->AddParam("loginType", key->ctxText[1]);
+    r->AddParam("rsaPubKeyMd5", net::Md5Hex(info.rsaPubKey));
+    r->AddParam("osVersion", util::CSysInfo::Instance()->GetSystemName());
+    r->AddParam("pcName", ComputerName());
+    r->AddParam("mobileRegion", key->ctxText[2]);
+    r->AddParam("mobile", key->ctxText[3]);
+    r->AddParam("userEmail", key->ctxText[4]);
+    r->AddParam("pwd", encrypted);
+    r->ctxText[0] = view_.Text("edit_account");
+    r->ctxText[1] = password;
+    r->ctxText[2] = password2;
+  }
+  Submit(r);
+  return 0;
+}
+
+void CLoginUI::SendCodeLogin(const std::string& phone, const std::string& region, const std::string& code) {
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 3;
+  r->AddParam("loginType", "mobile");
+  r->AddParam("mobile", phone);
+  r->AddParam("mobileRegion", region);
+  r->AddParam("validCode", code);
+  r->ctxText[0] = phone;
+  r->ctxText[2] = code;
+  r->result = LoginRespParam::UserLoginsResp{};
+  Submit(r);
+}
+
+void CLoginUI::SendThirdTokenLogin(int kind, const LoginParams& p) {
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 6;
+  const std::string machine = util::CSysInfo::Instance()->GetMachineId();
+  r->AddParam("userName", p.account);
+  r->AddParam("isAuto", p.automatic ? "1" : "0");
+  r->AddParam("opid", p.openId);
+  r->AddParam("thirdType", std::to_string(kind));
+  r->AddParam("machineName", ComputerName());
+  r->AddParam("uuid", machine);
+  r->AddParam("padUnique", machine);
+  r->ctx[0] = kind;
+  r->ctxText[0] = p.account;
+  r->ctxText[2] = p.account;
+  Submit(r);
+}
+
+void CLoginUI::SendSysConfig(int retries) {
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 220;
+  r->ctx[1] = retries;
+  Submit(r);
+}
+
+void CLoginUI::SendBindPhoneRemind() {
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 125;
+  Submit(r);
+}
+
+void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int* handled) {
+  if (handled) *handled = 1;
+  if (message != kRequestResultMessage || !r) return;
+  const int rc = r->resultCode;
+  if (rc == 120006 && r->requestType != 58) {
+    view_.ShowWaiting(false);
+    if (g_sessionExpiredBoxAllowed) {
+      g_sessionExpiredBoxAllowed = false;
+      view_.ShowMessage(Lang("id_msg_login_session_expired"));
+    }
+    return;
+  }
+  if ((rc == -8888 || rc == 1100006) && r->requestType != 58) {
+    view_.ShowWaiting(false);
+    view_.ShowMessage(Lang("id_msg_login_system_maintain"));
+    return;
+  }
+  switch (r->requestType) {
+    case 3:
+    case 234:
+      view_.ShowFieldError(LoginField::Account, L"");
+      view_.ShowWaiting(false);
+      LoginReply(r);
+      return;
+    case 4:
+      view_.ShowWaiting(false);
+      if (rc != 0) {
+        automaticLogin_ = false;
+        view_.ResetLoginButton();
+        view_.ShowMessage(Lang("id_msg_login_failed_2") + Utf8ToWide(r->message));
+        return;
+      }
+      if (SendPasswordSignIn(r) != 0) {
+        automaticLogin_ = false;
+        view_.ResetLoginButton();
+        view_.ShowMessage(Lang("id_msg_login_failed_2") + Lang("id_msg_login_req_failed"));
+      }
+      return;
+    case 6:
+      TokenReply(r);
+      return;
+    case 18:
+      SmsReply(r);
+      return;
+    case 125:
+      HandOver(r);
+      return;
+    case 220:
+      if (rc != 0 && r->ctx[1] >= 1) SendSysConfig(static_cast<int>(r->ctx[1] - 1));
+      return;
+    default:
+      if (handled) *handled = 0;
+      return;
+  }
+}
+
+void CLoginUI::LoginReply(OPERATION_DATA* r) {
+  const int rc = r->resultCode;
+  if (rc != 0) {
+    automaticLogin_ = false;
+    view_.ResetLoginButton();
+  }
+  switch (rc) {
+    case 0: {
+      UserLoginsResp reply;
+      if (r->result.IsType<LoginRespParam::UserLoginsResp>()) reply = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
+      SaveLoginResult(reply, static_cast<int>(r->ctx[0]), r->ctxText[0], r->ctxText[1], r->ctxText[2]);
+      view_.ShowPage(4);
+      return;
+    }
+    case 1:
+    case 2:
+    case 5:
+    case 1102005:
+    case 1102006:
+    case 1102007:
+      view_.ShowImageCodeRow();
+      view_.ShowMessage(Utf8ToWide(r->message));
+      return;
+    case 1142002:
+    case 1142003:
+    case 1142004:
+    case 1142005:
+      VersionUpdate(r);
+      return;
+    case 402:
+      return;
+    case 1102020:
+      loginRefused_ = true;
+      GeneralFailure(r);
+      return;
+    default:
+      GeneralFailure(r);
+      return;
+  }
+}
+
+void CLoginUI::GeneralFailure(OPERATION_DATA* r) {
+  if (r->message.empty()) {
+    view_.ShowMessage(Lang("id_msg_login_failed"));
+    return;
+  }
+  std::string text = r->message;
+  // A message that already ends its sentence with either exclamation mark gets none added.
+  if (text.find('!') == std::string::npos && text.find("！") == std::string::npos) text += "！";
+  view_.ShowErrorTip(Utf8ToWide(text));
+}
+
+bool CLoginUI::SaveLoginResult(const UserLoginsResp& reply, int kind, const std::string& account,
+                               const std::string& password, const std::string& code) {
+  CDataManager* dm = CDataManager::Instance();
+  const bool accountForm = AccountForm();
+  {
+    UserRecord& user = dm->GetUserRecord();
+    user.session = reply.session;
+    user.userId = reply.userId;
+    user.externalId = reply.externalId;
+    user.imageUrl = reply.imageUrl;
+    user.userName = reply.userName;
+    user.email = reply.email;
+    user.mobileRegion = reply.mobileRegion;
+    user.mobile = reply.mobile;
+    user.account = account;
+    user.loginKind = kind;
+  }
+  keptAccount_ = account;
+
+  std::vector<SavedAccount>& list = dm->GetSavedLogins(accountForm);
+  if (!entryUpdated_ && pending_.index > 0 && !account.empty()) {
+    pending_.account = account;
+    list.insert(list.begin(), pending_);
+  }
+  auto entry = std::find_if(list.begin(), list.end(), [&](const SavedAccount& e) { return e.account == account; });
+  if (entry != list.end() && kind == 0) {
+    // The password is kept only when the user asked for it.
+    entry->password = entry->savePassword ? password : std::string();
+    if (!accountForm) entry->mobilePhone = account;
+  }
+  pending_.Clear();
+  entryUpdated_ = false;
+
+  dm->TrimSavedLogins();
+  LoginUtil::WriteLoginType(accountForm);
+
+  SwitchAccountEntry sw;
+  sw.sessionId = reply.session;
+  sw.externalUserId = reply.externalId;
+  sw.nickName = reply.userName;
+  sw.userId = reply.userId;
+  sw.imageUrl = reply.imageUrl;
+  sw.loginType = StatusOfForm(accountForm);
+  sw.thirdType = kind;
+  sw.strUserAccount = account;
+  (void)code;
+  dm->UpdateSwitchAccount(sw);
+  dm->SaveSwitchAccount();
+  return true;
+}
+
+void CLoginUI::TokenReply(OPERATION_DATA* r) {
+  const std::string account = r->ctxText[2];
+  bool success = false;
+  if (r->resultCode != 0) {
+    view_.ShowWaiting(false);
+    view_.ResetLoginButton();
+    view_.ShowMessage(Utf8ToWide(r->message));
+    auto& list = CDataManager::Instance()->GetSavedLogins(AccountForm());
+    for (auto& e : list)
+      if (e.account == account) {
+        e.password.clear();
+        e.accessToken.clear();
+      }
+    CDataManager::Instance()->TrimSavedLogins();
+  } else {
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    const std::string& raw = r->response;
+    if (!reader->parse(raw.data(), raw.data() + raw.size(), &root, &errors) || !root.isObject()) {
+      NC_LOG(3, "Third login success, parse server return json failed!");
+    } else {
+      const std::string code = root["code"].isString() ? root["code"].asString() : std::to_string(root["code"].asInt());
+      NC_LOG(1, "自动登录：code=%s ,msg=%s ,time=%lld response=%s", code.c_str(), root["msg"].asString().c_str(),
+             static_cast<long long>(root["ts"].asInt64()), net::MaskSecrets(raw).c_str());
+      // Plain replies carry the data under "data", decrypted ones under "response".
+      const Json::Value& resp = root["response"].isObject() ? root["response"] : root["data"];
+      if (code != "0") {
+        view_.ShowMessage(Utf8ToWide(root["msg"].asString()));
+        NC_LOG(2, "Third login failed:%s", root["msg"].asString().c_str());
+      } else if (!resp.isObject()) {
+        NC_LOG(3, "Third login failed, jResponse is null!");
+      } else {
+        UserLoginsResp reply;
+        reply.userId = resp["userId"].asInt64();
+        reply.session = resp["sessionId"].asString();
+        reply.userName = resp["userName"].asString();
+        reply.email = resp["email"].asString();
+        reply.mobile = resp["mobile"].asString();
+        reply.mobileRegion = resp["mobileRegion"].asString();
+        reply.imageUrl = resp["imageUrl"].asString();
+        const int kind = static_cast<int>(r->ctx[0]);
+        UserRecord& user = CDataManager::Instance()->GetUserRecord();
+        user.userId = reply.userId;
+        user.session = reply.session;
+        user.accessToken = resp["accessToken"].asString();
+        user.refreshToken = resp["refreshToken"].asString();
+        LoginUtil::ReadSavedLoginType(user);
+        LoginParams again;
+        again.kind = kind;
+        again.account = account;
+        again.openId = resp["opid"].asString();
+        again.sessionId = reply.session;
+        again.accessToken = user.accessToken;
+        again.refreshToken = user.refreshToken;
+        StartLogin(again);
+        SaveLoginResult(reply, kind, account, std::string(), std::string());
+        success = true;
+        NC_LOG(1, "Third login success!");
+        SendBindPhoneRemind();
+      }
+    }
+    if (!success) view_.ShowWaiting(false);
+  }
+  if (!success) {
+    automaticLogin_ = false;
+    LoginUtil::DisableSavedAutoLogin(account, std::string());
+  }
+}
+
+void CLoginUI::SmsReply(OPERATION_DATA* r) {
+  if (r->ctxText[0] != "PHONE_SMS_REGISTER_LOGIN") return;
+  if (r->resultCode == 0) {
+    view_.StartSmsCountdown();
+    return;
+  }
+  if (r->resultCode == 1102057) view_.ShowImageCodeRow();
+  view_.ShowFieldError(LoginField::Phone, Utf8ToWide(r->message));
+}
+
+void CLoginUI::HandOver(OPERATION_DATA*) {
+  view_.ShowWaiting(false);
+  if (automaticLogin_) loginTypeReport_ += AccountForm() ? "psw,auto" : "code,auto";
+  util::Report::Instance()->ReportStatInfo("logintype_report", loginTypeReport_);
+  view_.ShowPage(4);
+}
+
+void CLoginUI::VersionUpdate(OPERATION_DATA* r) {
+  Json::Value root;
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  const std::string& raw = r->response.empty() ? r->message : r->response;
+  if (!reader->parse(raw.data(), raw.data() + raw.size(), &root, &errors) || !root.isObject()) {
+    NC_LOG(3, "version reply is not JSON, code %d", r->resultCode);
+    return;
+  }
+  const Json::Value& resp = root["response"].isObject() ? root["response"] : root["data"];
+  if (!resp.isObject()) return;
+  const int must = resp["updateMust"].asInt();
+  const std::string url = resp["updateUrl"].asString();
+  const std::string version = resp["versionCode"].asString();
+  if (must != 1 || url.empty() || version.empty()) return;
+  if (!shell::IsNewerVersion(version, util::Interface::Instance()->GetVersion())) return;
+  if (!view_.ShowUpdateNotice(L"v" + Utf8ToWide(version), Utf8ToWide(resp["versionDesc"].asString()))) {
+    view_.EndClient();
+    return;
+  }
+  // The address becomes one word of the updater's command line: only a plain web address qualifies.
+  const bool plainUrl = (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) &&
+                        std::none_of(url.begin(), url.end(), [](unsigned char c) {
+                          return std::isspace(c) || c == '"' || c < 0x20;
+                        });
+  shell::PrepareUpdater();
+  if (!plainUrl) return;
+  if (shell::StartUpdater(view_.Hwnd(), Utf8ToWide(url) + L" ZuCorvanePro")) view_.EndClient();
+}

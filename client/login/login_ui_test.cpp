@@ -1,0 +1,211 @@
+// Sign-in against the demo service: password, wrong password, SMS code and a
+// saved token, each through the request service and message 1040.
+#include <map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "NetCore/data_manager.h"
+#include "NetCore/net_env.h"
+#include "NetCore/service_data_manage.h"
+#include "Util/text_convert.h"
+#include "app/shell_test_env.h"
+#include "login/login_ui.h"
+#include "win/window.h"
+
+namespace {
+
+class ScriptedView : public LoginView {
+ public:
+  HWND hwnd = nullptr;
+  int tab = 0;
+  std::map<std::string, std::string> texts;
+  std::map<std::string, bool> options;
+  bool untouched = false;
+  int shownPage = -1;
+  std::vector<std::wstring> messages, tips, fieldErrors;
+  bool waiting = false;
+  bool ended = false;
+  bool acceptUpdate = false;
+
+  HWND Hwnd() override { return hwnd; }
+  int FormTab() override { return tab; }
+  std::string Text(const char* c) override { return texts[c]; }
+  bool IsSelected(const char* o) override { return options[o]; }
+  bool PasswordUntouched() override { return untouched; }
+  void ShowWaiting(bool show) override { waiting = show; }
+  void ShowFieldError(LoginField, const std::wstring& t) override {
+    if (!t.empty()) fieldErrors.push_back(t);
+  }
+  void ShowErrorTip(const std::wstring& t) override { tips.push_back(t); }
+  void ShowMessage(const std::wstring& t) override { messages.push_back(t); }
+  void ResetLoginButton() override {}
+  void ShowImageCodeRow() override {}
+  void StartSmsCountdown() override {}
+  void ShowPage(int page) override { shownPage = page; }
+  bool ShowUpdateNotice(const std::wstring&, const std::wstring&) override { return acceptUpdate; }
+  void EndClient() override { ended = true; }
+};
+
+CLoginUI* g_login = nullptr;
+
+LRESULT LoginProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kRequestResultMessage && g_login) {
+    auto* record = reinterpret_cast<OPERATION_DATA*>(wParam);
+    int handled = 0;
+    g_login->OperateServiceEvent(msg, record, lParam, &handled);
+    ReleaseRecord(record);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+class LoginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = LoginProc;
+    wc.lpszClassName = L"ShellLoginTest";
+    RegisterClassExW(&wc);
+    view.hwnd = CreateWindowExW(0, L"ShellLoginTest", L"login", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(view.hwnd, nullptr);
+    net::SetCurrentPageProvider([h = view.hwnd] { return h; });
+    login = std::make_unique<CLoginUI>(view);
+    g_login = login.get();
+    CDataManager::Instance()->GetSavedLogins(true).clear();
+    CDataManager::Instance()->GetSavedLogins(false).clear();
+  }
+  void TearDown() override {
+    g_login = nullptr;
+    DestroyWindow(view.hwnd);
+  }
+  bool WaitSettled() {
+    return shelltest::PumpUntil([&] { return view.shownPage >= 0 || !view.messages.empty() || !view.tips.empty(); });
+  }
+
+  shelltest::ServicePeer peer;
+  ScriptedView view;
+  std::unique_ptr<CLoginUI> login;
+};
+
+TEST_F(LoginTest, PasswordSignInReachesMainPageWithUserRecord) {
+  view.texts = {{"edit_account", shelltest::kAccount}, {"edit_password", shelltest::kPassword}};
+  view.options["opt_save_pwd"] = true;
+  ASSERT_TRUE(login->StartLogin(LoginParams{}));
+  EXPECT_TRUE(view.waiting);
+  ASSERT_TRUE(WaitSettled());
+  EXPECT_EQ(view.shownPage, 4);
+  EXPECT_TRUE(view.messages.empty()) << W2U(view.messages.empty() ? L"" : view.messages[0]);
+  const UserRecord user = CDataManager::Instance()->CopyUserRecord();
+  EXPECT_EQ(user.userId, peer.DemoUserId());
+  EXPECT_FALSE(user.session.empty());
+  EXPECT_EQ(user.email, shelltest::kAccount);
+  EXPECT_EQ(user.account, shelltest::kAccount);
+  EXPECT_TRUE(peer.Service().Model().FindSession(user.session).has_value());
+  // The key request told the e-mail apart; the password went encrypted.
+  auto keys = peer.Service().Requests("/api/v1/auth/user/getKey");
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].params["loginType"], "email_pwd");
+  EXPECT_EQ(keys[0].params["mobile"], "");
+  auto logins = peer.Service().Requests("/api/v1/auth/user/logins");
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_EQ(logins[0].body.find(shelltest::kPassword), std::string::npos);
+  // The account is remembered first in the list, with its password since save-password was on.
+  const auto& saved = CDataManager::Instance()->GetSavedLogins(true);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved.front().account, shelltest::kAccount);
+  EXPECT_EQ(saved.front().index, 1);
+}
+
+TEST_F(LoginTest, WrongPasswordShowsTheServiceMessageAsTip) {
+  view.texts = {{"edit_account", shelltest::kAccount}, {"edit_password", "not-the-password"}};
+  ASSERT_TRUE(login->StartLogin(LoginParams{}));
+  ASSERT_TRUE(WaitSettled());
+  EXPECT_EQ(view.shownPage, -1);
+  ASSERT_EQ(view.tips.size(), 1u);
+  EXPECT_EQ(view.tips[0], L"账号或密码错误！");
+  EXPECT_FALSE(view.waiting);
+  EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
+}
+
+TEST_F(LoginTest, FormChecksStopBeforeAnyRequest) {
+  struct Case { int tab; std::map<std::string, std::string> texts; };
+  const Case cases[] = {
+      {0, {{"edit_account", ""}, {"edit_password", "x"}}},
+      {0, {{"edit_account", "not an account"}, {"edit_password", "abcdef"}}},
+      {0, {{"edit_account", shelltest::kAccount}, {"edit_password", ""}}},
+      {1, {{"edit_phone", ""}}},
+      {1, {{"edit_phone", "13800138000"}, {"edit_sms_code", ""}}},
+  };
+  for (const auto& c : cases) {
+    view.tab = c.tab;
+    view.texts = c.texts;
+    view.fieldErrors.clear();
+    EXPECT_FALSE(login->StartLogin(LoginParams{}));
+    EXPECT_EQ(view.fieldErrors.size(), 1u);
+  }
+  shelltest::PumpUntil([] { return false; }, 50);
+  EXPECT_TRUE(peer.Service().Requests("/api/v1/auth/user/getKey").empty());
+  EXPECT_TRUE(peer.Service().Requests("/api/v1/auth/user/logins").empty());
+}
+
+TEST_F(LoginTest, SmsCodeSignIn) {
+  view.tab = 1;
+  view.texts = {{"edit_phone", zu::demo::Model::kDemoMobile}, {"label_phone_region", "+86"}, {"edit_sms_code", "246810"}};
+  ASSERT_TRUE(login->StartLogin(LoginParams{}));
+  ASSERT_TRUE(WaitSettled());
+  EXPECT_EQ(view.shownPage, 4);
+  EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
+  auto logins = peer.Service().Requests("/api/v1/auth/user/logins");
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_EQ(logins[0].params["loginType"], "mobile");
+  EXPECT_EQ(logins[0].params["validCode"], "246810");
+}
+
+TEST_F(LoginTest, TokenSignInFromSavedAccountSendsOnceAndHandsOver) {
+  const std::string token = peer.Service().Model().IssueLoginToken(peer.DemoUserId());
+  LoginParams p;
+  p.kind = 4;
+  p.account = std::to_string(peer.DemoUserId());
+  p.openId = token;
+  p.automatic = true;
+  login->SetAutomaticLogin(true);
+  ASSERT_TRUE(login->StartLogin(p));
+  ASSERT_TRUE(WaitSettled());
+  EXPECT_EQ(view.shownPage, 4);
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
+  auto logins = peer.Service().Requests("/api/v1/auth/user/logins");
+  ASSERT_EQ(logins.size(), 1u);  // storing the account afterwards sends nothing more
+  EXPECT_EQ(logins[0].params["thirdType"], "4");
+  EXPECT_EQ(logins[0].params["isAuto"], "1");
+  EXPECT_EQ(peer.Service().Requests("/qtx/user/post/checkBindMobilePhoneRemind").size(), 1u);
+  EXPECT_NE(login->LoginTypeReport().find("auto"), std::string::npos);
+}
+
+TEST_F(LoginTest, UnknownTokenShowsMessageAndTurnsAutoLoginOff) {
+  LoginParams p;
+  p.kind = 4;
+  p.account = "10001";
+  p.openId = "stale";
+  p.automatic = true;
+  login->SetAutomaticLogin(true);
+  ASSERT_TRUE(login->StartLogin(p));
+  ASSERT_TRUE(WaitSettled());
+  EXPECT_EQ(view.shownPage, -1);
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_FALSE(login->AutomaticLogin());
+}
+
+TEST(LoginFormChecks, AccountKinds) {
+  EXPECT_TRUE(CLoginUI::IsEmailAddress("a@b.cn"));
+  EXPECT_FALSE(CLoginUI::IsEmailAddress("a@b"));
+  EXPECT_FALSE(CLoginUI::IsEmailAddress("@b.cn"));
+  EXPECT_TRUE(CLoginUI::IsPhoneNumber("13800138000"));
+  EXPECT_FALSE(CLoginUI::IsPhoneNumber("1380013800a"));
+  EXPECT_FALSE(CLoginUI::IsValidPassword("12345"));
+  EXPECT_TRUE(CLoginUI::IsValidPassword("demo-pass-2026"));
+}
+
+}  // namespace

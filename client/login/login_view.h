@@ -1,0 +1,42 @@
+// What the sign-in logic needs of the login window: the form's contents and
+// the feedback it shows. The skin window implements it; tests script it.
+#pragma once
+
+#include <string>
+
+#include "win/types.h"
+
+// Input rows of the two forms that carry an error hint.
+enum class LoginField { Account, Password, Phone, SmsCode };
+
+class LoginView {
+ public:
+  virtual ~LoginView() = default;
+
+  virtual HWND Hwnd() = 0;
+  // "tab_login_type": 0 account and password, 1 phone and SMS code.
+  virtual int FormTab() = 0;
+  // UTF-8 text of a named control (edits and labels).
+  virtual std::string Text(const char* control) = 0;
+  virtual bool IsSelected(const char* option) = 0;
+  // True when the password box still holds what a saved entry filled in.
+  virtual bool PasswordUntouched() = 0;
+
+  virtual void ShowWaiting(bool show) = 0;
+  // Hint under an input row; an empty text hides every hint of the form.
+  virtual void ShowFieldError(LoginField field, const std::wstring& text) = 0;
+  // Transient red tip under the form's error anchor (2 seconds).
+  virtual void ShowErrorTip(const std::wstring& text) = 0;
+  // Modal 300 x 180 message box.
+  virtual void ShowMessage(const std::wstring& text) = 0;
+  virtual void ResetLoginButton() = 0;
+  virtual void ShowImageCodeRow() = 0;
+  // The SMS button's 60 s count-down after a code was sent.
+  virtual void StartSmsCountdown() = 0;
+  // Shows a page of the page manager (4: the main window).
+  virtual void ShowPage(int page) = 0;
+  // Modal update notice; true when the user chose to update.
+  virtual bool ShowUpdateNotice(const std::wstring& version, const std::wstring& description) = 0;
+  // Hides the window, marks it closing and ends the message loop (exit code 0).
+  virtual void EndClient() = 0;
+};
