@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/shape.h>
 #include <cairo-xlib.h>
 #include <unistd.h>
 
@@ -635,6 +636,9 @@ void TopWindow::Present(cairo_surface_t* image, const Rect* dirty) {
       }
     }
     cairo_surface_mark_dirty_rectangle(back_, r.x, r.y, r.width, r.height);
+    constexpr int kZone = 32;
+    const bool touchesCorner = r.y < kZone || r.Bottom() > height - kZone;
+    if (touchesCorner && (r.x < kZone || r.Right() > width - kZone)) MeasureCorners();
     dirty_ = dirty_.Union(r);
     if (!flushScheduled_) {
       flushScheduled_ = true;
@@ -642,6 +646,64 @@ void TopWindow::Present(cairo_surface_t* image, const Rect* dirty) {
     }
   }
   if (schedule) ScheduleFlush();
+}
+
+// Counts the fully transparent pixels at both ends of the rows near the top
+// and bottom edges. Called with the buffer locked.
+void TopWindow::MeasureCorners() {
+  constexpr int kZone = 32;
+  const int width = cairo_image_surface_get_width(back_);
+  const int height = cairo_image_surface_get_height(back_);
+  const int stride = cairo_image_surface_get_stride(back_);
+  const unsigned char* data = cairo_image_surface_get_data(back_);
+  const int zone = std::min(kZone, height / 2);
+  const int reach = std::min(kZone, width / 2);
+  auto measure = [&](int y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    int left = 0, right = 0;
+    while (left < reach && (row[left] >> 24) == 0) ++left;
+    while (right < reach && (row[width - 1 - right] >> 24) == 0) ++right;
+    return std::pair<int, int>{left, right};
+  };
+  std::vector<std::pair<int, int>> cuts;
+  bool any = false;
+  for (int y = 0; y < zone; ++y) cuts.push_back(measure(y));
+  for (int y = height - zone; y < height; ++y) cuts.push_back(measure(y));
+  for (const auto& c : cuts) any |= c.first > 0 || c.second > 0;
+  if (!any) cuts.clear();
+  if (cuts != cuts_) {
+    cuts_ = std::move(cuts);
+    shapeChanged_ = true;
+  }
+}
+
+// The window's shape leaves out the transparent corner pixels, so round
+// corners stay round even where nothing composites the alpha.
+void TopWindow::ApplyShape() {
+  shapeChanged_ = false;
+  Display* d = connection_.display();
+  const int width = cairo_image_surface_get_width(back_);
+  const int height = cairo_image_surface_get_height(back_);
+  if (cuts_.empty()) {
+    XShapeCombineMask(d, xid_, ShapeBounding, 0, 0, None, ShapeSet);
+    return;
+  }
+  const int zone = static_cast<int>(cuts_.size() / 2);
+  std::vector<XRectangle> rects;
+  auto row = [&](int y, const std::pair<int, int>& cut) {
+    const int w = width - cut.first - cut.second;
+    if (w > 0) {
+      rects.push_back(XRectangle{static_cast<short>(cut.first), static_cast<short>(y), static_cast<unsigned short>(w), 1});
+    }
+  };
+  for (int y = 0; y < zone; ++y) row(y, cuts_[static_cast<std::size_t>(y)]);
+  if (height - 2 * zone > 0) {
+    rects.push_back(XRectangle{0, static_cast<short>(zone), static_cast<unsigned short>(width),
+                               static_cast<unsigned short>(height - 2 * zone)});
+  }
+  for (int i = 0; i < zone; ++i) row(height - zone + i, cuts_[static_cast<std::size_t>(zone + i)]);
+  XShapeCombineRectangles(d, xid_, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()), ShapeSet,
+                          YXBanded);
 }
 
 void TopWindow::ScheduleFlush() {
@@ -653,6 +715,7 @@ void TopWindow::Flush() {
   std::lock_guard lock(bufferMutex_);
   flushScheduled_ = false;
   if (destroyed_ || xid_ == 0 || back_ == nullptr) return;
+  if (shapeChanged_) ApplyShape();
   // An unmapped window keeps its damage: mapping exposes it all anyway.
   if (!mapped_) return;
   const Rect bufferRect{0, 0, cairo_image_surface_get_width(back_), cairo_image_surface_get_height(back_)};

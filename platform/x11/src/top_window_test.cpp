@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
 #include <cstring>
@@ -391,6 +392,45 @@ TEST_F(DisplayTest, StackingAndClickFocusFollowTheLayerWithoutAWindowManager) {
     XGetInputFocus(d, &focus, &revert);
     return focus == windows[0]->xid();
   }));
+}
+
+TEST_F(DisplayTest, TransparentCornersAreCutFromTheWindowShape) {
+  ZU_REQUIRE_XVFB(xvfb);
+  Open(xvfb->name());
+  WindowSpec spec;
+  spec.key = 31;
+  spec.rect = {50, 50, 120, 90};
+  auto window = ShowWindow(spec);
+  // A skin with 10-pixel round corners on a transparent background.
+  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 90);
+  cairo_t* cr = cairo_create(frame);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 110, 10, 10, -1.5708, 0);
+  cairo_arc(cr, 110, 80, 10, 0, 1.5708);
+  cairo_arc(cr, 10, 80, 10, 1.5708, 3.1416);
+  cairo_arc(cr, 10, 10, 10, 3.1416, 4.7124);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0.9, 0.3, 0.1);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  window->Present(frame, nullptr);
+  Display* d = probe_->display();
+  auto inShape = [&](int x, int y) {
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(d, window->xid(), ShapeBounding, &count, &ordering);
+    bool inside = false;
+    for (int i = 0; i < count; ++i) {
+      inside |= x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y && y < rects[i].y + rects[i].height;
+    }
+    if (rects != nullptr) XFree(rects);
+    return inside;
+  };
+  EXPECT_TRUE(probe_->Until([&] { return !inShape(0, 0) && !inShape(119, 89) && inShape(60, 45) && inShape(10, 0); }));
+  // An opaque frame takes the cut away again.
+  Fill(frame, {0, 0, 120, 90}, 0, 0, 1);
+  window->Present(frame, nullptr);
+  EXPECT_TRUE(probe_->Until([&] { return inShape(0, 0) && inShape(119, 89); }));
+  cairo_surface_destroy(frame);
 }
 
 TEST(DisplayLoss, ALostServerEndsTheConnectionNotTheProcess) {

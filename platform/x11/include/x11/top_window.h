@@ -137,6 +137,12 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   Rect dirty_;
   bool flushScheduled_ = false;
   cairo_surface_t* target_ = nullptr;  // event thread only
+  // Transparent pixels cut from each row's ends near the corners (round corners without a
+  // compositor): rows of the top zone, then of the bottom zone; empty when nothing is cut.
+  std::vector<std::pair<int, int>> cuts_;
+  bool shapeChanged_ = false;
+  void MeasureCorners();
+  void ApplyShape();
 
   mutable std::mutex compositionMutex_;
   std::u32string composition_;
