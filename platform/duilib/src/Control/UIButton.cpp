@@ -134,7 +134,8 @@ void CButtonUI::PaintForeImage(HDC hdc) {
 // ---- option ----
 
 COptionUI::~COptionUI() {
-  if (!m_sGroupName.IsEmpty() && m_pManager) m_pManager->RemoveOptionGroup(m_sGroupName, this);
+  if (!m_sGroupName.IsEmpty() && m_pManager && CPaintManagerUI::IsAlive(m_pManager))
+    m_pManager->RemoveOptionGroup(m_sGroupName, this);
 }
 
 LPVOID COptionUI::GetInterface(LPCTSTR name) {

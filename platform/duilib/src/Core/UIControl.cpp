@@ -41,7 +41,7 @@ CControlUI::CControlUI() = default;
 
 CControlUI::~CControlUI() {
   if (OnDestroy) OnDestroy(this);
-  if (m_pManager) m_pManager->ReapObjects(this);
+  if (m_pManager && CPaintManagerUI::IsAlive(m_pManager)) m_pManager->ReapObjects(this);
 }
 
 LPVOID CControlUI::GetInterface(LPCTSTR name) {

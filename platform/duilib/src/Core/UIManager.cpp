@@ -106,6 +106,11 @@ TFontInfo* CPaintManagerUI::GetGlobalDefaultFontInfo() {
   return font;
 }
 
+bool CPaintManagerUI::IsAlive(const CPaintManagerUI* manager) {
+  std::lock_guard<std::mutex> l(g_mutex);
+  return std::find(g_managers.begin(), g_managers.end(), manager) != g_managers.end();
+}
+
 std::vector<CPaintManagerUI*> CPaintManagerUI::GetManagers() { std::lock_guard<std::mutex> l(g_mutex); return g_managers; }
 
 CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hwnd) {
@@ -274,9 +279,12 @@ void CPaintManagerUI::ReapObjects(CControlUI* control) {
   m_postPaint.erase(std::remove_if(m_postPaint.begin(), m_postPaint.end(),
                                    [&](CControlUI* c) { return IsAncestorOrSelf(control, c); }),
                     m_postPaint.end());
-  m_asyncNotify.erase(std::remove_if(m_asyncNotify.begin(), m_asyncNotify.end(),
-                                     [&](const TNotifyUI& n) { return n.pSender && IsAncestorOrSelf(control, n.pSender); }),
-                      m_asyncNotify.end());
+  {
+    std::lock_guard<std::mutex> l(m_asyncMutex);
+    m_asyncNotify.erase(std::remove_if(m_asyncNotify.begin(), m_asyncNotify.end(),
+                                       [&](const TNotifyUI& n) { return n.pSender && IsAncestorOrSelf(control, n.pSender); }),
+                        m_asyncNotify.end());
+  }
   for (auto it = m_timers.begin(); it != m_timers.end();) {
     if (IsAncestorOrSelf(control, it->control)) {
       if (m_hWndPaint) ::KillTimer(m_hWndPaint, it->localId);
@@ -300,9 +308,14 @@ void CPaintManagerUI::ProcessAsync() {
   auto cleanup = std::move(m_delayedCleanup);
   m_delayedCleanup.clear();
   for (auto* c : cleanup) delete c;
-  while (!m_asyncNotify.empty()) {
-    TNotifyUI msg = m_asyncNotify.front();
-    m_asyncNotify.erase(m_asyncNotify.begin());
+  for (;;) {
+    TNotifyUI msg;
+    {
+      std::lock_guard<std::mutex> l(m_asyncMutex);
+      if (m_asyncNotify.empty()) break;
+      msg = m_asyncNotify.front();
+      m_asyncNotify.erase(m_asyncNotify.begin());
+    }
     if (msg.pSender && msg.pSender->OnNotify) msg.pSender->OnNotify(&msg);
     auto notifiers = m_notifiers;
     for (auto* n : notifiers)
@@ -557,7 +570,10 @@ void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
   msg.ptMouse = m_ptLastMouse;
   msg.dwTimestamp = GetTickCount();
   if (async) {
-    m_asyncNotify.push_back(msg);
+    {
+      std::lock_guard<std::mutex> l(m_asyncMutex);
+      m_asyncNotify.push_back(msg);
+    }
     if (m_hWndPaint) PostMessageW(m_hWndPaint, WM_DUI_ASYNCNOTIFY, 0, 0);
     return;
   }

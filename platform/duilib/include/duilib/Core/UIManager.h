@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ class CPaintManagerUI {
   // Every manager of this process (UI threads own their own managers).
   static std::vector<CPaintManagerUI*> GetManagers();
   static CPaintManagerUI* FromWindow(HWND hwnd);
+  // False once the manager is destroyed (controls may outlive theirs).
+  static bool IsAlive(const CPaintManagerUI* manager);
 
   void Init(HWND hwnd, LPCTSTR name = nullptr);
   HWND GetPaintWindow() const { return m_hWndPaint; }
@@ -235,6 +238,7 @@ class CPaintManagerUI {
   std::vector<IMessageFilterUI*> m_preFilters;
   std::vector<IMessageFilterUI*> m_filters;
   std::vector<CControlUI*> m_postPaint;
+  std::mutex m_asyncMutex;  // async notifications may be sent from other threads
   std::vector<TNotifyUI> m_asyncNotify;
   std::vector<CControlUI*> m_delayedCleanup;
   std::vector<TimerInfo> m_timers;
