@@ -189,6 +189,18 @@ void CDataManager::UpdateSwitchAccount(const SwitchAccountEntry& entry) {
   switchAccounts_.push_back(entry);
 }
 
+void CDataManager::UpdateSwitchAccount(const std::string& sessionId, const std::string& codeText,
+                                       const std::string& account, int64_t userId, int32_t flag, int32_t loginKind) {
+  SwitchAccountEntry e;
+  e.sessionId = sessionId;
+  e.pwd = codeText;
+  e.strUserAccount = account;
+  e.userId = userId;
+  e.thirdType = flag;
+  e.loginType = loginKind;
+  UpdateSwitchAccount(e);
+}
+
 void CDataManager::SaveSwitchAccount() {
   try {
     std::vector<SwitchAccountEntry> copy = GetSwitchAccounts();

@@ -120,6 +120,9 @@ class CDataManager : public tovk::singleton<CDataManager> {
 
   // Account switcher
   void UpdateSwitchAccount(const SwitchAccountEntry& entry);
+  // The login window's form: records the signed-in account for the switcher.
+  void UpdateSwitchAccount(const std::string& sessionId, const std::string& codeText, const std::string& account,
+                           int64_t userId, int32_t flag, int32_t loginKind);
   void SaveSwitchAccount();
   void ClearSavedPassword(int64_t userId);
   std::vector<SwitchAccountEntry> GetSwitchAccounts();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "NetCore/net_env.h"
+#include "Util/deployment.h"
 
 namespace util {
 namespace {
@@ -267,6 +268,7 @@ Interface::Interface()
   for (int env = 0; env < 3; ++env) net::OverrideHosts(env, hosts_[env]);
   environment_ = 1;
   InitEnvUrls(1);
+  util::deployment::SetServerEnvironmentProvider([] { return Interface::Instance()->GetEnvironment(); });
 }
 
 int Interface::KeyIndex(const char* key) {

@@ -22,12 +22,14 @@
 namespace {
 
 std::vector<OPERATION_DATA*> g_delivered;
+int g_sessionInvalid = 0;
 
 LRESULT CALLBACK_Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kRequestResultMessage) {
     g_delivered.push_back(reinterpret_cast<OPERATION_DATA*>(wp));
     return 0;
   }
+  if (msg == kSessionInvalidMessage && wp == 1) ++g_sessionInvalid;
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
@@ -306,6 +308,27 @@ TEST_P(ServiceE2E, RequestManagerCallsBackOnItsThread) {
   RequestManager::Instance()->AddRequest(r);
   ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
   EXPECT_NE(ran, std::this_thread::get_id());
+}
+
+TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
+  // The parser throws on a wrongly typed member: never a success with a half-filled result.
+  svc_->SetReply(zu::demo::kPathGroups, R"([{"groupId":true,"groupName":"x"}])", true);
+  OPERATION_DATA* r = SendAndWait(Record(12));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, -1);
+  EXPECT_EQ(r->message, "数据解析错误！");
+  svc_->ClearReply(zu::demo::kPathGroups);
+  HWND main = MakeWindow();
+  net::SetMainWindow(main);
+  g_sessionInvalid = 0;
+  svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(1100001, "gone"));
+  r = SendAndWait(Record(12));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, 1100001);
+  EXPECT_TRUE(r->message.empty());
+  EXPECT_TRUE(PumpUntil([] { return g_sessionInvalid == 1; }));
+  net::SetMainWindow(nullptr);
+  DestroyWindow(main);
 }
 
 INSTANTIATE_TEST_SUITE_P(HttpAndHttps, ServiceE2E, ::testing::Values(false, true),
