@@ -98,16 +98,16 @@ TEST(ParseTable, RecordsOfManyTypes) {
        [](OPERATION_DATA&) { EXPECT_TRUE(CDataManager::Instance()->GetVipLevel()); }},
       {107, nullptr, "{}", 0, nullptr},
       {114, nullptr, R"({"rbcRate":8})", 0, [](OPERATION_DATA& r) { EXPECT_EQ(r.ctx[0], 8); }},
-      {167, [](OPERATION_DATA& r) { r.result = &files; }, R"({"totalPage":2,"fileList":[{"id":5,"fileName":"f"}]})", 0,
+      {167, [](OPERATION_DATA& r) { files = CloudDiskFileListData(); r.result = &files; }, R"({"totalPage":2,"fileList":[{"id":5,"fileName":"f"}]})", 0,
        [](OPERATION_DATA&) { EXPECT_EQ(files.fileList.at(0).fileName, L"f"); }},
       {167, [](OPERATION_DATA& r) { r.result = &files; }, R"({"fileList":{}})", -1, nullptr},
-      {200, [](OPERATION_DATA& r) { r.result = &copyCheck; },
+      {200, [](OPERATION_DATA& r) { copyCheck.clear(); r.result = &copyCheck; },
        R"({"results":[{"code":1,"padName":"n","userPadId":"x"},{"padCode":"skip"}]})", 0,
        [](OPERATION_DATA&) {
          ASSERT_EQ(copyCheck.size(), 1u);
          EXPECT_EQ(copyCheck.front().userPadId, -1);  // unchecked kind keeps the default
        }},
-      {215, [](OPERATION_DATA& r) { r.result = &rebooting; },
+      {215, [](OPERATION_DATA& r) { rebooting.clear(); r.result = &rebooting; },
        R"([{"rebootStatus":1,"rebootResult":"busy"},{"rebootStatus":0,"padId":7},{"rebootStatus":"x"}])", 0,
        [](OPERATION_DATA& r) {
          EXPECT_EQ(rebooting.count(7), 1u);
