@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Module/WndBase/PageBaseUI.h"
+#include "Module/WndBase/PageManage.h"
+#include "Module/WndBase/WndBaseUI.h"
+#include "MsgBox/MsgBox.h"
+#include "MsgBox/MsgTip.h"
+#include "NetCore/operation_data.h"
+#include "Util/message_window.h"
+#include "controls/control_factory.h"
+#include "duilib/testing/Driver.h"
+#include "win/clock.h"
+#include "win/test.h"
+
+using namespace DuiLib;
+using DuiLib::testing::AnswerNextModal;
+using DuiLib::testing::AnswerNextModalWithCode;
+
+namespace {
+
+class UiEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    zu::win::clock::UseManualClock();
+    CMessageWindow::Instance();
+    // The skins plus stand-ins for the login and main window skins of later subsystems.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(ZU_PNG_DIR) / "wndbase_test_skin";
+    fs::remove_all(dir);
+    fs::copy(ZU_SKIN_SOURCE_DIR_NARROW, dir, fs::copy_options::recursive);
+    for (const char* page : {"LoginUI/LoginUI.xml", "MainUI/xml/MainUI.xml"}) {
+      fs::create_directories((dir / page).parent_path());
+      std::ofstream(dir / page) << "<Window size=\"400,300\"><VerticalLayout bkcolor=\"#FFFFFFFF\" /></Window>";
+    }
+    CPaintManagerUI::SetResourceType(UILIB_FILE);
+    CPaintManagerUI::SetResourcePath((dir.wstring() + L"/").c_str());
+    RegisterCustomControls();
+  }
+};
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
+
+class TestPage : public CPageBaseUI {
+ public:
+  void OperateServiceEvent(UINT, WPARAM, LPARAM, bool& handled) override {
+    ++seen;
+    handled = consume;
+  }
+  void InitPage(int kind, void*) override { initKind = kind; }
+  int seen = 0;
+  bool consume = false;
+  int initKind = -1;
+};
+
+class Panel : public UControlBase {
+ public:
+  Panel(CPaintManagerUI* pm, bool consume) : UControlBase(pm, nullptr, CDuiString()), consume_(consume) {}
+  void InitControl() override {}
+  void OnNotify(TNotifyUI&) override {}
+  void HandleMessage(UINT, WPARAM, LPARAM) override {}
+  void OperateServiceEvent(UINT, WPARAM, LPARAM, bool& handled) override {
+    ++seen;
+    handled = consume_;
+  }
+  int seen = 0;
+
+ private:
+  bool consume_;
+};
+
+class Popup : public WndBaseUI {
+ public:
+  explicit Popup(WaitingRect waiting = {})
+      : WndBaseUI(nullptr, L"Module/MessageBox/MsgBoxWnd.xml", L"TestPopup", waiting, WS_POPUP, 0) {}
+  void OnFinalMessage(HWND hwnd) override {
+    WndBaseUI::OnFinalMessage(hwnd);
+    delete this;
+  }
+};
+
+}  // namespace
+
+TEST(PageManager, ShowPageSwitchesAndClosesPages) {
+  CPageManage* pm = CPageManage::Instance();
+  // Both test pages use the login page's skin, which later subsystems supply; the box skin stands in.
+  pm->SetPageCreator(1, [] { return new TestPage(); });
+  pm->SetPageCreator(4, [] { return new TestPage(); });
+  pm->ShowPage(1, 0, nullptr);
+  CPageBaseUI* login = pm->GetPage(1);
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(static_cast<TestPage*>(login)->initKind, 0);
+  pm->ShowPage(1, 0, nullptr);  // shown pages are not shown again
+  EXPECT_EQ(pm->GetPage(1), login);
+
+  HWND popup = (new Popup())->GetHWND();
+  pm->ShowPage(4, 0, nullptr);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(pm->GetPage(1), nullptr);
+  EXPECT_EQ(pm->GetPreviousPageId(), 1);
+  EXPECT_EQ(pm->GetCurrentPageId(), 4);
+  ASSERT_NE(pm->GetPageWnd(4), nullptr);
+  EXPECT_EQ(pm->GetCurrentPageWnd(), pm->GetPageWnd(4));
+
+  pm->AddModalWindow(reinterpret_cast<HWND>(0x1234));
+  pm->ShowPage(1, 1, nullptr);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(pm->GetPage(4), nullptr);
+  EXPECT_TRUE(pm->OpenWindows().empty());
+  EXPECT_EQ(pm->ModalWindows().size(), 1u);
+  pm->RemoveModalWindow(reinterpret_cast<HWND>(0x1234));
+  EXPECT_EQ(static_cast<TestPage*>(pm->GetPage(1))->initKind, 1);
+  SendMessageW(popup, WM_CLOSE, 0, 0);
+  pm->ClosePage(1);
+  DuiLib::testing::RunUntilIdle();
+}
+
+TEST(PageManager, RequestResultsGoToPanelsFirst) {
+  CPageManage* pm = CPageManage::Instance();
+  pm->SetPageCreator(4, [] { return new TestPage(); });
+  pm->ShowPage(4, 0, nullptr);
+  auto* page = static_cast<TestPage*>(pm->GetPage(4));
+  ASSERT_NE(page, nullptr);
+  auto* consumer = new Panel(&page->GetPaintManager(), true);
+  page->AddChildControl(_T("root_missing"), consumer);  // no such container: not listed
+  EXPECT_TRUE(page->Children().empty());
+  delete consumer;
+  CControlUI* root = page->GetPaintManager().GetRoot();
+  ASSERT_NE(root, nullptr);
+  root->SetName(_T("page_root"));
+  auto* first = new Panel(&page->GetPaintManager(), true);
+  page->AddChildControl(_T("page_root"), first);
+  page->AddChildControl(_T("page_root"), first);
+  EXPECT_EQ(page->Children().size(), 1u);
+  SendMessageW(page->GetHWND(), WM_OPERATION_RESULT, reinterpret_cast<WPARAM>(new OPERATION_DATA()), 0);
+  EXPECT_EQ(first->seen, 1);
+  EXPECT_EQ(page->seen, 0);
+  pm->ClosePage(4);
+  DuiLib::testing::RunUntilIdle();
+}
+
+TEST(PageManager, WindowListsAndHideOrCloseOrder) {
+  CPageManage* pm = CPageManage::Instance();
+  auto* a = new Popup();
+  auto* b = new Popup();
+  HWND ha = a->GetHWND(), hb = b->GetHWND();
+  size_t before = pm->OpenWindows().size();
+  pm->AddWindow(ha);
+  pm->AddWindow(nullptr);
+  EXPECT_EQ(pm->OpenWindows().size(), before);
+  ShowWindow(ha, SW_SHOW);
+  ShowWindow(hb, SW_SHOW);
+  std::vector<HWND> closed;
+  pm->HideOrCloseWindows(true);
+  EXPECT_FALSE(IsWindowVisible(ha));
+  EXPECT_FALSE(IsWindowVisible(hb));
+  ShowWindow(ha, SW_SHOW);
+  ShowWindow(hb, SW_SHOW);
+  pm->HideOrCloseWindows(false);
+  EXPECT_FALSE(IsWindow(ha));
+  EXPECT_FALSE(IsWindow(hb));
+  EXPECT_FALSE(pm->FlashMainWindow());
+}
+
+TEST(PopupBase, WaitingAnimationAndCloseButton) {
+  auto* none = new Popup(WaitingRect{10, 40, 300, 0});
+  EXPECT_EQ(none->GetWaiting(), nullptr);
+  SendMessageW(none->GetHWND(), WM_CLOSE, 0, 0);
+
+  auto* popup = new Popup(WaitingRect{0, 40, 300, 200});
+  ASSERT_NE(popup->GetWaiting(), nullptr);
+  HWND hwnd = popup->GetHWND();
+  SendMessageW(hwnd, WM_SHOWWAITING, 1, 0);
+  EXPECT_TRUE(popup->GetWaiting()->IsShown());
+  DuiLib::testing::AdvanceClock(200 * 13);
+  EXPECT_EQ(popup->GetWaiting()->GetFrameLabel()->GetBkImage(), CDuiString(_T("Waiting/00.png")));
+  SendMessageW(hwnd, WM_SHOWWAITING, 2, 0);
+  EXPECT_FALSE(popup->GetWaiting()->IsShown());
+  popup->GetWaiting()->SetInterval(0);
+  popup->GetWaiting()->SetInterval(-5);
+  EXPECT_EQ(popup->GetWaiting()->GetInterval(), 200);
+
+  // A record nobody marks handled stays with the message.
+  auto* record = new OPERATION_DATA();
+  SendMessageW(hwnd, WM_OPERATION_RESULT, reinterpret_cast<WPARAM>(record), 0);
+  delete record;
+
+  auto* modal = new Popup();
+  DuiLib::testing::AnswerNextModal(_T("btn_close"));
+  EXPECT_EQ(modal->ShowModal(), 0u);
+  SendMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+TEST(MessageBoxes, ResultCodesAndSizes) {
+  MsgBoxParams p;
+  EXPECT_FALSE(ShowMsgBox(p));  // empty text: no box
+  p.text = L"确定要重启这台云手机吗？";
+  p.kind = 4;
+  p.width = 200;
+  p.height = 100;
+  AnswerNextModal(_T("yes_button"));
+  EXPECT_TRUE(ShowMsgBox(p));
+  AnswerNextModal(_T("cancel_button"));
+  EXPECT_FALSE(ShowMsgBox(p));
+  AnswerNextModalWithCode(0);  // Alt+F4 / system menu: not confirmed
+  EXPECT_FALSE(ShowMsgBox(p));
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+}
+
+TEST(MessageBoxes, SavesPictures) {
+  CMsgBox box;
+  box.Create(nullptr, L"", WS_POPUP, 0, 0, 0, 360, 168);
+  box.GetPaintManager().FindControl(_T("Msg"))->SetText(L"确定要重启这台云手机吗？重启后正在运行的应用将被关闭。");
+  box.GetPaintManager().FindControl(_T("cancel_button"))->SetVisible(true);
+  EXPECT_TRUE(box.GetPaintManager().SaveToPng(std::string(ZU_PNG_DIR) + "/msgbox.png"));
+  DestroyWindow(box.GetHWND());
+
+  HWND toast = ShowToast(nullptr, true, 2, L"设置已保存", 0, 0, 2000, -1, -1);
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(CPaintManagerUI::FromWindow(toast)->SaveToPng(std::string(ZU_PNG_DIR) + "/toast.png"));
+  DuiLib::testing::AdvanceClock(1900);
+  EXPECT_TRUE(IsWindow(toast));
+  DuiLib::testing::AdvanceClock(300);
+  EXPECT_FALSE(IsWindow(toast));
+}
