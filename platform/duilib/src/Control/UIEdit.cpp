@@ -1,6 +1,7 @@
 #include "duilib/Control/UIEdit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 
@@ -121,6 +122,20 @@ void CEditUI::Changed() {
   if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_TEXTCHANGED);
 }
 
+int CEditUI::CaretAt(int x) const {
+  if (!m_pManager) return static_cast<int>(m_edit.text.size());
+  TFontInfo* font = m_pManager->GetFontInfo(m_iFont);
+  int left = m_rcItem.left + GetTextPadding().left;
+  std::wstring shown = m_bPasswordMode ? std::wstring(m_edit.text.size(), m_cPasswordChar) : m_edit.text;
+  // The character boundary nearest to the point.
+  int best = 0, bestDist = std::abs(x - left);
+  for (size_t i = 1; i <= shown.size(); ++i) {
+    int d = std::abs(x - (left + CRenderEngine::MeasureTextWidth(font, shown.substr(0, i).c_str())));
+    if (d <= bestDist) { best = static_cast<int>(i); bestDist = d; }
+  }
+  return best;
+}
+
 bool CEditUI::InsertTyped(const std::wstring& s) {
   if (m_bReadOnly || s.empty()) return false;
   std::wstring add;
@@ -160,7 +175,10 @@ void CEditUI::DoEvent(TEventUI& event) {
       Invalidate();
       return;
     case UIEVENT_BUTTONDOWN:
-      if (IsEnabled()) m_edit.MoveCaret(static_cast<int>(m_edit.text.size()), false);
+      if (IsEnabled()) {
+        m_edit.MoveCaret(CaretAt(event.ptMouse.x), false);
+        Invalidate();
+      }
       return;
     case UIEVENT_DBLCLICK:
       if (IsEnabled()) {

@@ -45,7 +45,10 @@ bool DecodeWithAvcodec(AVCodecID id, const std::string& bytes, int* width, int* 
     std::memcpy(pkt->data, bytes.data(), bytes.size());
     if (avcodec_send_packet(ctx, pkt) == 0) {
       avcodec_send_packet(ctx, nullptr);
-      if (avcodec_receive_frame(ctx, frame) == 0 && frame->width > 0 && frame->height > 0) {
+      // Pictures come from downloads too: refuse sizes no window could show.
+      if (avcodec_receive_frame(ctx, frame) == 0 && frame->width > 0 && frame->height > 0 &&
+          frame->width <= 16384 && frame->height <= 16384 &&
+          static_cast<long long>(frame->width) * frame->height <= 64LL * 1024 * 1024) {
         int w = frame->width, h = frame->height;
         SwsContext* sws = sws_getContext(w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_BGRA,
                                          SWS_POINT, nullptr, nullptr, nullptr);

@@ -62,6 +62,7 @@ int ZCALLBACK MemError(voidpf, voidpf) { return 0; }
 // An archive kept in memory with an index of its entries by lower-case name.
 class CZipArchive {
  public:
+  static constexpr uLong kMaxEntrySize = 256ul * 1024 * 1024;
   explicit CZipArchive(std::string data) : m_data(std::move(data)) {}
   bool Open() {
     zlib_filefunc_def ff{};
@@ -93,6 +94,7 @@ class CZipArchive {
     if (unzLocateFile(m_unz, it->second.c_str(), 1) != UNZ_OK) return false;
     unz_file_info info;
     if (unzGetCurrentFileInfo(m_unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    if (info.uncompressed_size > kMaxEntrySize) return false;
     if (unzOpenCurrentFile(m_unz) != UNZ_OK) return false;
     out->resize(info.uncompressed_size);
     int n = info.uncompressed_size ? unzReadCurrentFile(m_unz, out->data(), static_cast<unsigned>(out->size())) : 0;

@@ -185,6 +185,10 @@ TEST_F(KitWindowTest, TypingEditsTextWithinTheLimitAndNotifies) {
   ASSERT_TRUE(d.PressKey('A', true));  // Ctrl+A then typing replaces all
   ASSERT_TRUE(d.TypeText(L"edit", L"z"));
   EXPECT_EQ(edit->GetText(), L"abcdz");  // the click moved the caret to the end first
+  ASSERT_TRUE(d.ClickAt(POINT{edit->GetPos().left + 2, (edit->GetPos().top + edit->GetPos().bottom) / 2}));
+  ASSERT_TRUE(d.PressKey(VK_DELETE));  // a click at the left edge puts the caret in front
+  ASSERT_TRUE(d.Type(L"0"));
+  EXPECT_EQ(edit->GetText(), L"0bcdz");
 
   // Tab walks the tab stops in skin order, Shift+Tab back.
   ASSERT_TRUE(d.PressKey(VK_TAB));

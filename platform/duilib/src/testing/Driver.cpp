@@ -208,6 +208,13 @@ bool Driver::TypeText(LPCTSTR name, const std::wstring& text) {
   return true;
 }
 
+bool Driver::Type(const std::wstring& text) {
+  if (!Window()) return false;
+  for (wchar_t ch : text) Post(WM_CHAR, static_cast<WPARAM>(ch), 1);
+  RunUntilIdle();
+  return true;
+}
+
 bool Driver::PressKey(UINT vk, bool ctrl, bool shift, bool alt) {
   if (!Window()) return false;
   auto hold = [&](int key, bool down) {

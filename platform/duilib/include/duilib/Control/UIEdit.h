@@ -68,6 +68,8 @@ class CEditUI : public CLabelUI {
   // Inserts typed text, honouring read-only, number-only and the limit.
   bool InsertTyped(const std::wstring& s);
   void Changed();
+  // Caret index nearest to a client x.
+  int CaretAt(int x) const;
 
   CTextEditState m_edit;
   UINT m_uMaxChar = 255;

@@ -35,6 +35,8 @@ class Driver {
   bool MoveTo(POINT client);
   // Clicks the control to focus it, then types the text as WM_CHAR messages.
   bool TypeText(LPCTSTR name, const std::wstring& text);
+  // Types into whatever has the focus.
+  bool Type(const std::wstring& text);
   // A key to the focused control: WM_KEYDOWN/WM_KEYUP (WM_SYSKEYDOWN with alt),
   // with the modifiers held in the key state meanwhile.
   bool PressKey(UINT vk, bool ctrl = false, bool shift = false, bool alt = false);
