@@ -31,6 +31,21 @@ void FitLabelWidth(CPaintManagerUI* pm, CLabelUI* label) {
 
 }  // namespace CommonUtil
 
+int SetLangTextFitted(CPaintManagerUI* pm, CLabelUI* label, const wchar_t* textId) {
+  if (!pm || !label || !textId) return 0;
+  LPCTSTR found = CResourceManager::GetInstance()->GetText(textId);
+  const std::wstring text = found ? found : textId;
+  label->SetText(text.c_str());
+  label->SetTextStyle((label->GetTextStyle() & ~DT_SINGLELINE) | DT_WORDBREAK);
+  CDPI* dpi = pm->GetDPIObj();
+  const RECT pad = label->GetTextPadding();
+  RECT rc{0, 0, dpi->Scale(label->GetFixedWidth() - pad.left - pad.right), 100000};
+  CRenderEngine::DrawText(nullptr, pm, rc, text.c_str(), 0, label->GetFont(), DT_WORDBREAK | DT_CALCRECT);
+  const int height = dpi->ScaleBack(rc.bottom - rc.top) + pad.top + pad.bottom;
+  label->SetFixedHeight(height);
+  return height;
+}
+
 std::int64_t GetGroupIdAttr(CControlUI* control) {
   if (!control) return 0;
   LPCTSTR v = control->GetCustomAttribute(L"groupId");

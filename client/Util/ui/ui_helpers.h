@@ -19,6 +19,11 @@ void LimitEditText(DuiLib::CEditUI* edit);
 void FitLabelWidth(DuiLib::CPaintManagerUI* pm, DuiLib::CLabelUI* label);
 }  // namespace CommonUtil
 
+// Sets the label's text from the language table entry of the id, wraps it at
+// the label's fixed width and fits the height to it; answers that height in
+// skin units.
+int SetLangTextFitted(DuiLib::CPaintManagerUI* pm, DuiLib::CLabelUI* label, const wchar_t* textId);
+
 // The control's custom attribute "groupId" as a 64-bit number (0 when absent or empty).
 std::int64_t GetGroupIdAttr(DuiLib::CControlUI* control);
 void SetGroupIdAttr(DuiLib::CControlUI* control, std::int64_t groupId);

@@ -40,6 +40,20 @@ TEST(UiHelpersTest, LabelWidthIsTextPlusPaddingAndGroupIdRoundTrips) {
   EXPECT_EQ(GetGroupIdAttr(&label), 9007199254740993LL);
 }
 
+TEST(UiHelpersTest, LanguageTextWrapsAtTheLabelWidth) {
+  CPaintManagerUI pm;
+  CResourceManager::GetInstance()->AddText(L"id_test_long", L"one two three four five six seven eight nine ten");
+  CLabelUI narrow, wide;
+  narrow.SetFixedWidth(60);
+  wide.SetFixedWidth(2000);
+  const int tall = SetLangTextFitted(&pm, &narrow, L"id_test_long");
+  const int flat = SetLangTextFitted(&pm, &wide, L"id_test_long");
+  EXPECT_EQ(std::wstring(narrow.GetText().GetData()), L"one two three four five six seven eight nine ten");
+  EXPECT_GT(flat, 0);
+  EXPECT_GT(tall, 2 * flat);
+  EXPECT_EQ(narrow.GetFixedHeight(), tall);
+}
+
 TEST(LangListTest, ThreeOfferedLanguagesMakeA184PixelPopupAndAClickChooses) {
   const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zu_langlist_skin";
   std::filesystem::create_directories(dir + "/LoginUI");
