@@ -170,12 +170,18 @@ bool Clipboard::SetText(const std::string& utf8) {
   bool ok = false;
   auto server = server_;
   if (!connection_.Call([&ok, server, utf8] { ok = server->Take(utf8); })) return false;
+  if (ok) {
+    std::lock_guard lock(textMutex_);
+    text_ = utf8;
+  }
   return ok;
 }
 
 void Clipboard::Clear() {
   auto server = server_;
   connection_.Call([server] { server->Release(); });
+  std::lock_guard lock(textMutex_);
+  text_.clear();
 }
 
 bool Clipboard::OpenReader() {
@@ -277,15 +283,9 @@ std::optional<std::string> Clipboard::GetText(int timeoutMs) {
   const ::Window owner = XGetSelectionOwner(reader_, XInternAtom(reader_, "CLIPBOARD", False));
   if (owner == None) return std::nullopt;
   if (owner == server_->window()) {
-    std::optional<std::string> mine;
-    auto server = server_;
-    const std::atomic<bool>& owned = owned_;
-    if (connection_.Call([&mine, &owned, server] {
-          if (owned) mine = server->text();
-        }) &&
-        mine) {
-      return mine;
-    }
+    // Ours: answered here, without waiting for the event thread.
+    std::lock_guard textLock(textMutex_);
+    return text_;
   }
   if (auto text = Convert(XInternAtom(reader_, "UTF8_STRING", False), timeoutMs)) return text;
   return Convert(XA_STRING, timeoutMs);

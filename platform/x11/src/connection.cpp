@@ -147,6 +147,7 @@ void Connection::Post(std::function<void()> fn) {
 bool Connection::Call(const std::function<void()>& fn, int timeoutMs) {
   if (OnEventThread()) {
     fn();
+    XFlush(display_);
     return true;
   }
   if (!alive_ || stopping_) return false;
@@ -158,13 +159,15 @@ bool Connection::Call(const std::function<void()>& fn, int timeoutMs) {
     bool abandoned = false;
   };
   auto state = std::make_shared<State>();
-  Post([state, fn] {
+  Post([this, state, fn] {
     {
       std::lock_guard lock(state->m);
       if (state->abandoned) return;
       state->running = true;
     }
     fn();
+    // What the caller asked for has reached the server when it goes on.
+    if (alive_) XFlush(display_);
     std::lock_guard lock(state->m);
     state->done = true;
     state->cv.notify_all();

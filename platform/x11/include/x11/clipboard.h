@@ -41,6 +41,8 @@ class Clipboard {
   Connection& connection_;
   std::shared_ptr<Server> server_;
   std::atomic<bool> owned_{false};
+  std::mutex textMutex_;
+  std::string text_;  // what this process offers while it owns the selection
 
   std::mutex readMutex_;
   Display* reader_ = nullptr;
