@@ -329,6 +329,23 @@ TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
   EXPECT_TRUE(PumpUntil([] { return g_sessionInvalid == 1; }));
   net::SetMainWindow(nullptr);
   DestroyWindow(main);
+  FreeDelivered();
+  svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(1100014, "clock"));
+  r = SendAndWait(Record(12));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->message, "检测本地时间异常导致服务失效，请重启客户端再试。");
+  // A failed sign-in key request opens the login-failed page with the URL and the reply.
+  std::string page, url;
+  net::SetLoginFailedPageOpener([&](const std::string& p, const std::string& u, const std::string&) {
+    page = p;
+    url = u;
+  });
+  r = SendAndWait(Record(4));
+  ASSERT_NE(r, nullptr);
+  EXPECT_NE(r->resultCode, 0);
+  EXPECT_EQ(page, "loginfailed_show");
+  EXPECT_NE(url.find("/api/v1/auth/user/getKey?"), std::string::npos);
+  net::SetLoginFailedPageOpener(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(HttpAndHttps, ServiceE2E, ::testing::Values(false, true),
