@@ -78,6 +78,7 @@ TEST(TimeTest, DurationUsesLanguageTexts) {
 
 }  // namespace
 
+#include <filesystem>
 #include <fstream>
 
 #include "os_seam.h"
@@ -117,6 +118,7 @@ TEST(SysInfoTest, UuidErrorTextsAndSerial) {
 TEST(SysInfoTest, MachineIdCacheIsKeptOnlyForThisProcessor) {
   const std::string cache = util::os::NativePath(util::CSysInfo::MachineIdCachePath());
   const std::string cpuid = util::CSysInfo::CpuIdText();
+  std::filesystem::create_directories(cache.substr(0, cache.rfind('/')));
   std::ofstream(cache) << "SERIAL" << cpuid << "anything";
   util::CSysInfo a;
   a.SetFacts({[] { return std::string("SerialNumber X1"); }, [] { return std::string(); }, nullptr});
