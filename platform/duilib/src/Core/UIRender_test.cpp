@@ -162,4 +162,6 @@ TEST(Strings, FormatFollowsWideWindowsRules) {
   EXPECT_EQ(s, L"1234567890123%");
   EXPECT_EQ(CDuiString(L"Btn_Close").CompareNoCase(L"btn_close"), 0);
   EXPECT_EQ(WideToUtf8(Utf8ToWide("柯万专业版")), "柯万专业版");
+  std::wstring copied = s;  // texts of controls go straight into std::wstring
+  EXPECT_EQ(copied, L"1234567890123%");
 }

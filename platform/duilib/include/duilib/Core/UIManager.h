@@ -242,7 +242,7 @@ class CPaintManagerUI {
   std::vector<TNotifyUI> m_asyncNotify;
   std::vector<CControlUI*> m_delayedCleanup;
   std::vector<TimerInfo> m_timers;
-  UINT_PTR m_nextTimerId = 0x1000;
+  UINT_PTR m_nextTimerId = 0x7FF00000;  // far from the ids programs give their own window timers
   std::map<int, std::unique_ptr<TFontInfo>> m_fonts;
   std::unique_ptr<TFontInfo> m_defaultFont;
   std::map<std::wstring, TImageInfo*, NoCaseLess> m_images;

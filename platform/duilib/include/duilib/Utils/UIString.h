@@ -33,6 +33,7 @@ class CDuiString {
   std::wstring& str() { return m_s; }
   void SetAt(int i, TCHAR ch) { if (i >= 0 && i < GetLength()) m_s[i] = ch; }
   operator LPCTSTR() const { return m_s.c_str(); }
+  operator std::wstring() const { return m_s; }
 
   TCHAR operator[](int i) const { return GetAt(i); }
   const CDuiString& operator+=(const CDuiString& s) { m_s += s.m_s; return *this; }
