@@ -4,6 +4,8 @@
 #include <string>
 
 #include "../common_util.h"
+#include "../language.h"
+#include "../text_convert.h"
 #include "duilib/UIlib.h"
 
 using namespace DuiLib;
@@ -55,4 +57,16 @@ std::int64_t GetGroupIdAttr(CControlUI* control) {
 void SetGroupIdAttr(CControlUI* control, std::int64_t groupId) {
   if (!control) return;
   control->AddCustomAttribute(L"groupId", std::to_wstring(groupId).c_str());
+}
+
+void InstallUiKitLanguageBridge() {
+  LanguageManager::Instance()->SetUiSwitch([](const std::string& code, const std::string& table) {
+    auto* rm = CResourceManager::GetInstance();
+    rm->SetLanguage(::Utf8ToWide(code).c_str());
+    rm->LoadLanguage(::Utf8ToWide(table).c_str());
+  });
+  util::SetTextLookup([](const char* id) {
+    LPCTSTR text = CResourceManager::GetInstance()->GetText(::Utf8ToWide(id).c_str());
+    return text ? W2U(text) : std::string(id);
+  });
 }

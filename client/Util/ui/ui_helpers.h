@@ -24,6 +24,11 @@ void FitLabelWidth(DuiLib::CPaintManagerUI* pm, DuiLib::CLabelUI* label);
 // skin units.
 int SetLangTextFitted(DuiLib::CPaintManagerUI* pm, DuiLib::CLabelUI* label, const wchar_t* textId);
 
+// Connects the interface languages to the UI kit's resource manager: the
+// language switch sets its code and loads "Language\<code>.xml"; text ids
+// resolve through its table.
+void InstallUiKitLanguageBridge();
+
 // The control's custom attribute "groupId" as a 64-bit number (0 when absent or empty).
 std::int64_t GetGroupIdAttr(DuiLib::CControlUI* control);
 void SetGroupIdAttr(DuiLib::CControlUI* control, std::int64_t groupId);

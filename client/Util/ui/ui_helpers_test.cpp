@@ -6,6 +6,7 @@
 
 #include "duilib/UIlib.h"
 #include "duilib/testing/Driver.h"
+#include "../language.h"
 #include "lang_list_ui.h"
 #include "ui_helpers.h"
 
@@ -52,6 +53,17 @@ TEST(UiHelpersTest, LanguageTextWrapsAtTheLabelWidth) {
   EXPECT_GT(flat, 0);
   EXPECT_GT(tall, 2 * flat);
   EXPECT_EQ(narrow.GetFixedHeight(), tall);
+}
+
+TEST(UiHelpersTest, LanguageBridgeSwitchesTheKit) {
+  InstallUiKitLanguageBridge();
+  CResourceManager::GetInstance()->AddText(L"id_text_second", L"秒");
+  EXPECT_EQ(util::LookupText("id_text_second"), "秒");
+  EXPECT_EQ(util::LookupText("id_unknown_here"), "id_unknown_here");
+  LanguageManager::Instance()->SetLanguage(1);
+  EXPECT_EQ(std::wstring(CResourceManager::GetInstance()->GetLanguage().GetData()), L"zh-TW");
+  LanguageManager::Instance()->SetUiSwitch(nullptr);
+  util::SetTextLookup(nullptr);
 }
 
 TEST(LangListTest, ThreeOfferedLanguagesMakeA184PixelPopupAndAClickChooses) {
