@@ -11,6 +11,7 @@ CAnimationUI::CAnimationUI(HWND owner, int x, int y, int width, int height)
     ::SetTimer(m_hWnd, kFrameTimer, interval_, nullptr);
     ::ShowWindow(m_hWnd, SW_HIDE);
   }
+  constructed_ = true;
 }
 
 CAnimationUI::~CAnimationUI() {
@@ -41,7 +42,7 @@ LRESULT CAnimationUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CAnimationUI::OnFinalMessage(HWND hwnd) {
   Show(false);
   WindowImplBase::OnFinalMessage(hwnd);
-  delete this;
+  if (constructed_) delete this;
 }
 
 void CAnimationUI::Show(bool show) {

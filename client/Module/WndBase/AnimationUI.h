@@ -43,6 +43,7 @@ class CAnimationUI : public DuiLib::WindowImplBase {
   int offsetX_, offsetY_, width_, height_;
   DuiLib::CControlUI* frameLabel_ = nullptr;
   DuiLib::CControlUI* background_ = nullptr;
+  bool constructed_ = false;
 };
 
 // The standard waiting animation of pages and popups over owner.

@@ -27,6 +27,7 @@ CPageBaseUI::CPageBaseUI() {
   SetIcon(102);
   CenterWindow();
   ResetPasswordHelper::Instance()->AddWindow(this);
+  constructed_ = true;
 }
 
 CPageBaseUI::~CPageBaseUI() {
@@ -122,7 +123,8 @@ void CPageBaseUI::Notify(TNotifyUI& msg) {
 
 void CPageBaseUI::OnFinalMessage(HWND hwnd) {
   closing_ = true;
+  if (waiting_ && !waiting_->GetHWND()) delete waiting_;  // an animation whose window never came
   waiting_ = nullptr;
   WindowImplBase::OnFinalMessage(hwnd);
-  delete this;
+  if (constructed_) delete this;
 }

@@ -40,6 +40,7 @@ class CPageBaseUI : public DuiLib::WindowImplBase {
   virtual void OnForcedUpdate(const std::string& message);
 
   bool closing_ = false;
+  bool constructed_ = false;  // a window that fails while being built must not delete its object
   std::wstring skinFile_;
   std::wstring title_;
   int pageId_ = 0;

@@ -56,6 +56,11 @@ void CPageManage::ShowPage(int id, int kind, void* data) {
   if (creator == creators_.end() || !creator->second) return;  // ids without a page class show nothing
   CPageBaseUI* page = creator->second();
   if (!page) return;
+  if (!page->GetHWND()) {
+    // The window could not be built (the kit reported the skin): no half page stays listed.
+    delete page;
+    return;
+  }
   SetPage(id, page);
   page->InitPage(kind, data);
   page->ShowWindow(true, true);

@@ -62,6 +62,7 @@ LRESULT WndBaseUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void WndBaseUI::OnFinalMessage(HWND hwnd) {
   // The animation is a popup of this window and went with it.
+  if (waiting_ && !waiting_->GetHWND()) delete waiting_;  // an animation whose window never came
   waiting_ = nullptr;
   WindowImplBase::OnFinalMessage(hwnd);
   CPageManage::Instance()->RemoveWindow(hwnd);

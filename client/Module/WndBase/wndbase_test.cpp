@@ -40,6 +40,7 @@ class UiEnvironment : public ::testing::Environment {
     CPaintManagerUI::SetResourcePath((dir.wstring() + L"/").c_str());
     RegisterCustomControls();
   }
+  void TearDown() override { zu::win::clock::UseRealClock(); }
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
@@ -224,4 +225,12 @@ TEST(MessageBoxes, SavesPictures) {
   EXPECT_TRUE(IsWindow(toast));
   DuiLib::testing::AdvanceClock(300);
   EXPECT_FALSE(IsWindow(toast));
+}
+
+TEST(PageManager, PageWhoseWindowFailsIsNotListed) {
+  CPageManage* pm = CPageManage::Instance();
+  pm->SetPageCreator(2, [] { return new TestPage(); });  // id 2 has no skin
+  pm->ShowPage(2, 0, nullptr);
+  EXPECT_EQ(pm->GetPage(2), nullptr);
+  EXPECT_EQ(pm->GetCurrentPageId(), 2);
 }
