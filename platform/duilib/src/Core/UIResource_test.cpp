@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -16,7 +18,7 @@ namespace {
 const char* kInner = "<HorizontalLayout name='zip_root'><Label name='zip_label'/></HorizontalLayout>";
 
 std::string MakeZip() {
-  std::string path = ::testing::TempDir() + "duilib_skin.zip";
+  std::string path = ::testing::TempDir() + "duilib_skin_" + std::to_string(::getpid()) + ".zip";
   zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
   // One entry stored with "/" and one with "\\", as different archivers do.
   for (const char* name : {"Dir/One.xml", "Other\\Two.xml"}) {

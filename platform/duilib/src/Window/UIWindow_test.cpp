@@ -2,6 +2,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -298,7 +300,7 @@ TEST_F(KitWindowTest, AltF4ArrivesAsSysKeyDown) {
 
 TEST_F(KitWindowTest, SnapshotHasTheWindowSizeAndIsNotBlank) {
   Driver d(main->GetHWND());
-  std::string path = ::testing::TempDir() + "duilib_snapshot.png";
+  std::string path = ::testing::TempDir() + "duilib_snapshot_" + std::to_string(::getpid()) + ".png";
   if (const char* keep = std::getenv("ZU_DUILIB_SNAPSHOT")) path = keep;
   ASSERT_TRUE(d.SavePng(path));
   cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
