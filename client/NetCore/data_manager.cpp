@@ -88,6 +88,11 @@ void CDataManager::SetUserRecord(const UserRecord& user) {
   user_ = user;
 }
 
+void CDataManager::UpdateUser(const std::function<void(UserRecord&)>& change) {
+  std::lock_guard<std::mutex> g(userMutex_);
+  change(user_);
+}
+
 void CDataManager::SetEncryptKey(const std::string& k) {
   std::lock_guard<std::mutex> g(keyMutex_);
   privateKey_ = k;

@@ -92,6 +92,8 @@ class CDataManager : public tovk::singleton<CDataManager> {
   UserRecord& GetUserRecord() { return user_; }
   UserRecord CopyUserRecord();
   void SetUserRecord(const UserRecord& user);
+  // Changes the user record under its lock (parsers run on pool threads).
+  void UpdateUser(const std::function<void(UserRecord&)>& change);
 
   // Keys, secret and server time
   void SetEncryptKey(const std::string& privateKey);

@@ -227,7 +227,8 @@ int ParesAdapter::ParseConfigValue(OPERATION_DATA* r, Json::Value& v) {
 }
 
 int ParesAdapter::ParseCustomerAuthCode(OPERATION_DATA*, Json::Value& v) {
-  CDataManager::Instance()->GetUserRecord().authCode = v["authorizationCode"].asString();
+  std::string code = v["authorizationCode"].asString();
+  CDataManager::Instance()->UpdateUser([&code](UserRecord& u) { u.authCode = code; });
   return 0;
 }
 
@@ -262,7 +263,7 @@ int ParesAdapter::ParseSigninTask(OPERATION_DATA*, Json::Value& v) {
   else if (v["signinTask"].isObject()) rec.tasks.push_back(jb::FromJsonText<SigninTaskItem>(StyledText(v["signinTask"])));
   AppendDecoded(v["signinSubTaskList"], rec.stages);
   AppendDecoded(v["userSigninList"], rec.days);
-  CDataManager::Instance()->GetUserRecord().signin = rec;
+  CDataManager::Instance()->UpdateUser([&rec](UserRecord& u) { u.signin = rec; });
   return 0;
 }
 

@@ -205,7 +205,7 @@ int ParesAdapter::ParseUserRbcInfo(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParseRbcWaitReceiveList(OPERATION_DATA* r, Json::Value& v) {
   std::vector<WaitReceivesInfo> items;
   DecodeValue(v["waitReceives"], items);
-  CDataManager::Instance()->GetUserRecord().rbcWaitCount = static_cast<int32_t>(items.size());
+  CDataManager::Instance()->UpdateUser([&items](UserRecord& u) { u.rbcWaitCount = static_cast<int32_t>(items.size()); });
   if (auto* out = Held<std::vector<WaitReceivesInfo>>(r)) *out = items;
   return 0;
 }
@@ -338,7 +338,9 @@ int ParesAdapter::ParseOrderQuery(OPERATION_DATA* r, Json::Value& v) {
 }
 
 int ParesAdapter::ParseUserAssets(OPERATION_DATA*, Json::Value& v) {
-  DecodeValue(v, CDataManager::Instance()->GetUserRecord().assets);
+  UserAssetsInfo assets = CDataManager::Instance()->CopyUserRecord().assets;
+  DecodeValue(v, assets);
+  CDataManager::Instance()->UpdateUser([&assets](UserRecord& u) { u.assets = assets; });
   return 0;
 }
 
@@ -346,10 +348,11 @@ int ParesAdapter::ParseBindPhoneRemind(OPERATION_DATA*, Json::Value& v) {
   bool remind = v["remindFlag"].asBool();
   bool done = v["doneFlag"].asBool();
   bool isNew = v["isNewUser"].asBool();
-  UserRecord& u = CDataManager::Instance()->GetUserRecord();
-  u.bindPhoneShow = remind && !isNew;
-  u.bindPhoneDone = u.bindPhoneShow ? done : false;
-  u.bindPhoneNewUser = isNew && remind;
+  CDataManager::Instance()->UpdateUser([=](UserRecord& u) {
+    u.bindPhoneShow = remind && !isNew;
+    u.bindPhoneDone = u.bindPhoneShow ? done : false;
+    u.bindPhoneNewUser = isNew && remind;
+  });
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "NetCore/request_manager.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/deployment.h"
+#include "Util/settings.h"
 #include "demoservice/demo_service.h"
 #include "devicelist/pad_data_manager.h"
 #include "win/test.h"
@@ -346,6 +347,42 @@ TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
   EXPECT_EQ(page, "loginfailed_show");
   EXPECT_NE(url.find("/api/v1/auth/user/getKey?"), std::string::npos);
   net::SetLoginFailedPageOpener(nullptr);
+}
+
+TEST_P(ServiceE2E, ConfigurationAndPadDetailReplies) {
+  svc_->Model().SetConfig("config_enable_h265", "1");
+  svc_->Model().SetConfig("config_demo_text", "hello");
+  OPERATION_DATA* r = SendAndWait(Record(220));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, 0) << r->message;
+  EXPECT_EQ(CDataManager::Instance()->GetVideoCodec(), "H265");
+  EXPECT_EQ(CfgDtMgr::Instance()->GetString("config_demo_text", ""), "hello");
+  EXPECT_FALSE(CDataManager::Instance()->GetSecret().empty());
+  CDataManager::Instance()->SetSecret(session_.secret);
+
+  OPERATION_DATA* cv = Record(40);
+  cv->AddParam("configCode", "config_demo_text");
+  r = SendAndWait(cv);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, 0) << r->message;
+  EXPECT_EQ(r->extraResults["config_demo_text"], "hello");
+  EXPECT_EQ(r->message, "hello");
+
+  int64_t group = svc_->Model().AddGroup(userId_, "detail");
+  svc_->Model().AddPads(userId_, group, 30, "D");
+  OPERATION_DATA* d = Record(255);
+  d->AddParam("groupId", std::to_string(group));
+  d->AddParam("page", "2");
+  d->AddParam("rows", "20");
+  d->result = std::vector<PadInfo>();
+  r = SendAndWait(d);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, 0) << r->message;
+  EXPECT_EQ(r->ctx[0], 2);  // total pages
+  const auto& pads = r->result.AnyCast<std::vector<PadInfo>>();
+  ASSERT_EQ(pads.size(), 10u);
+  EXPECT_EQ(pads[0].groupId, group);
+  EXPECT_FALSE(pads[0].padCode.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(HttpAndHttps, ServiceE2E, ::testing::Values(false, true),
