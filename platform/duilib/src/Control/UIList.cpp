@@ -341,6 +341,8 @@ SIZE CListLabelElementUI::EstimateSize(SIZE available) {
 }
 
 bool CListLabelElementUI::DoPaint(HDC hdc, const RECT&, CControlUI*) {
+  SIZE round = GetBorderRound();
+  CRenderClip clip(hdc, m_rcItem, round.cx, round.cy);
   DrawItemBk(hdc, m_rcItem);
   PaintBkImage(hdc);
   DrawItemText(hdc, m_rcItem);
