@@ -18,6 +18,8 @@ std::string ThreadDebugName(std::uint32_t threadId);
 // Kernel id of the calling thread.
 std::uint32_t CurrentThreadId32();
 
+// A derived class whose body uses its own members calls Stop() in its own
+// destructor, before those members go.
 class BaseThread {
  public:
   explicit BaseThread(const char* name);

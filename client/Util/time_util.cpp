@@ -43,10 +43,15 @@ void SetManualWallClock(std::int64_t epochMs) {
 std::tm LocalNow(int* milliseconds) {
   const std::int64_t ms = NowEpochMs();
   const std::time_t secs = static_cast<std::time_t>(ms / 1000);
-  std::tm tm{};
-  localtime_r(&secs, &tm);
+  // The zone lookup takes a process-wide lock; one per second per thread is enough.
+  thread_local std::time_t lastSecs = -1;
+  thread_local std::tm lastTm{};
+  if (secs != lastSecs) {
+    localtime_r(&secs, &lastTm);
+    lastSecs = secs;
+  }
   if (milliseconds) *milliseconds = static_cast<int>(ms % 1000);
-  return tm;
+  return lastTm;
 }
 
 }  // namespace util::clock
