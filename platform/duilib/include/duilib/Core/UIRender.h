@@ -147,6 +147,7 @@ class CRenderEngine {
   // Plain text with coloured ranges and extra pixels between lines.
   static void DrawColoredText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color,
                               const std::vector<TTextColorRange>& ranges, int font, UINT style, int lineSpacing = 0);
+  // Size of the text on one line (device pixels); wrapped sizes come from DrawText with DT_CALCRECT.
   static SIZE GetTextSize(HDC hdc, CPaintManagerUI* pm, LPCTSTR text, int font, UINT style);
   // Width of text in one font (device pixels), no wrapping.
   static int MeasureTextWidth(TFontInfo* font, LPCTSTR text);
