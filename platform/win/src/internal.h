@@ -134,6 +134,9 @@ LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Sends with an optional time-out; ok=false on failure (last error set).
 LRESULT SendInternal(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::uint64_t timeoutMs, bool* ok);
 
+// Handles the messages other threads sent to the calling thread; returns how many.
+int ProcessPendingSends();
+
 // Wakes the thread that owns a window (after an invalidation).
 void WakeThread(DWORD tid);
 

@@ -189,6 +189,11 @@ bool PostTo(const std::shared_ptr<ThreadQueue>& q, HWND hwnd, UINT msg, WPARAM w
 
 namespace zu::win::detail {
 
+int ProcessPendingSends() {
+  auto q = CurrentQueue();
+  return ProcessAllSent(q);
+}
+
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   WNDPROC proc = nullptr;
   {

@@ -9,6 +9,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -61,13 +63,28 @@ bool WriteAll(int fd, const void* data, std::size_t n) {
   return true;
 }
 
-// Reads exactly n bytes within a real-time limit (-1: no limit).
-bool ReadAll(int fd, void* data, std::size_t n, int timeoutMs) {
+// Reads exactly n bytes within a real-time limit (-1: no limit). With
+// serveSends, messages sent to the calling thread are handled while it waits,
+// so two processes sending to each other's windows do not deadlock.
+bool ReadAll(int fd, void* data, std::size_t n, int timeoutMs, bool serveSends = false) {
   char* p = static_cast<char*>(data);
+  const auto start = std::chrono::steady_clock::now();
   while (n) {
+    int slice = timeoutMs;
+    if (timeoutMs >= 0) {
+      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      slice = static_cast<int>(std::max<long long>(0, timeoutMs - spent.count()));
+    }
+    if (serveSends) {
+      ProcessPendingSends();
+      slice = slice < 0 ? 2 : std::min(slice, 2);
+    }
     pollfd pfd{fd, POLLIN, 0};
-    const int r = ::poll(&pfd, 1, timeoutMs);
+    const int r = ::poll(&pfd, 1, slice);
     if (r < 0 && errno == EINTR) continue;
+    if (r == 0 && serveSends &&
+        (timeoutMs < 0 || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)))
+      continue;
     if (r <= 0) return false;
     const ssize_t got = ::recv(fd, p, n, 0);
     if (got <= 0) {
@@ -146,13 +163,13 @@ int Connect(DWORD pid) {
   return fd;
 }
 
-bool Call(HWND hwnd, Request q, Reply* r, int timeoutMs) {
+bool Call(HWND hwnd, Request q, Reply* r, int timeoutMs, bool serveSends = false) {
   const DWORD pid = HwndPid(hwnd);
   if (pid == 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) return false;
   const int fd = Connect(pid);
   if (fd < 0) return false;
   q.hwnd = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(hwnd));
-  const bool ok = WriteAll(fd, &q, sizeof(q)) && ReadAll(fd, r, sizeof(*r), timeoutMs);
+  const bool ok = WriteAll(fd, &q, sizeof(q)) && ReadAll(fd, r, sizeof(*r), timeoutMs, serveSends);
   ::close(fd);
   return ok;
 }
@@ -226,7 +243,7 @@ LRESULT RemoteSend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::uint6
   Reply r;
   // The owner enforces the time-out on its clock; the margin covers the trip.
   const int wait = timeoutMs >= INFINITE ? -1 : static_cast<int>(std::min<std::uint64_t>(timeoutMs, 3'600'000)) + 2000;
-  *ok = Call(hwnd, q, &r, wait) && r.ok;
+  *ok = Call(hwnd, q, &r, wait, true) && r.ok;
   if (!*ok) SetLastError(r.error ? r.error : ERROR_INVALID_WINDOW_HANDLE);
   return *ok ? static_cast<LRESULT>(r.result) : 0;
 }

@@ -23,9 +23,15 @@ namespace {
 constexpr UINT kPing = WM_APP + 1;
 constexpr UINT kAdd = WM_APP + 2;
 constexpr UINT kQuit = WM_APP + 3;
+constexpr UINT kRelay = WM_APP + 4;  // wParam: a window to send kAdd(1, 2) to; answers its result + 100
 
 LRESULT Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kAdd) return static_cast<LRESULT>(wp) + lp;
+  if (msg == kRelay) {
+    DWORD_PTR r = 0;
+    if (!SendMessageTimeoutW(reinterpret_cast<HWND>(wp), kAdd, 1, 2, SMTO_NORMAL, 10000, &r)) return -1;
+    return static_cast<LRESULT>(r) + 100;
+  }
   if (msg == kQuit) PostQuitMessage(static_cast<int>(wp));
   return DefWindowProcW(hwnd, msg, wp, lp);
 }

@@ -19,6 +19,7 @@ namespace {
 constexpr UINT kPing = WM_APP + 1;
 constexpr UINT kAdd = WM_APP + 2;
 constexpr UINT kQuit = WM_APP + 3;
+constexpr UINT kRelay = WM_APP + 4;
 
 struct Child {
   HANDLE process = nullptr;
@@ -115,6 +116,9 @@ TEST(CrossProcess, WindowsOfAnotherProcess) {
   DWORD_PTR result = 0;
   EXPECT_TRUE(SendMessageTimeoutW(theirs, kAdd, 40, 2, SMTO_NORMAL, 5000, &result));
   EXPECT_EQ(result, 42u);
+  // Our send is answered by a send back to our own window, served while we wait.
+  EXPECT_TRUE(SendMessageTimeoutW(theirs, kRelay, reinterpret_cast<WPARAM>(mine), 0, SMTO_NORMAL, 10000, &result));
+  EXPECT_EQ(result, 103u);
   EXPECT_TRUE(SetWindowPos(theirs, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
   EXPECT_FALSE(ShowWindow(theirs, SW_RESTORE));  // was hidden
   EXPECT_TRUE(ShowWindow(theirs, SW_SHOW));

@@ -45,10 +45,18 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, 
 BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info);
 
 // Message boxes have no screen here: they are recorded and answered through win/test.h (IDOK by default).
+#ifndef IDOK
 #define IDOK 1
+#endif
+#ifndef IDCANCEL
 #define IDCANCEL 2
+#endif
+#ifndef IDYES
 #define IDYES 6
+#endif
+#ifndef IDNO
 #define IDNO 7
+#endif
 #define MB_OKCANCEL 0x00000001L
 #define MB_YESNO 0x00000004L
 #define MB_ICONASTERISK 0x00000040L
