@@ -14,7 +14,7 @@
 #include "Util/settings.h"
 #include "Util/user_context.h"
 #include "login/login_util.h"
-#include "login/reset_password_helper.h"
+#include "login/ResetPasswordHelper.h"
 
 CDataManager::CDataManager() {
   util::SetUserContextProvider([this] {

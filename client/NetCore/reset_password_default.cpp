@@ -1,4 +1,4 @@
-#include "login/reset_password_helper.h"
+#include "login/ResetPasswordHelper.h"
 
-// Replaced by the login pages' definition when they are linked.
+// Records nothing until the login pages, which define it, are linked in.
 __attribute__((weak)) void ResetPasswordHelper::SaveSession(int64_t, const std::string&) {}
