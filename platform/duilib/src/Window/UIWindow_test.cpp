@@ -144,6 +144,11 @@ TEST_F(KitWindowTest, ModalLoopsReturnTheCloseCodeAndNest) {
   ASSERT_TRUE(d.Click(L"btn_box"));
   EXPECT_EQ(results.back(), 0u);
   EXPECT_EQ(DuiLib::testing::TakeModalErrors().size(), 1u);
+
+  // Nobody answered: closed with 0 and reported rather than hanging.
+  ASSERT_TRUE(d.Click(L"btn_box"));
+  EXPECT_EQ(results.back(), 0u);
+  EXPECT_EQ(DuiLib::testing::TakeModalErrors(), std::vector<std::wstring>{L"a modal box opened with no answer queued"});
 }
 
 TEST_F(KitWindowTest, MenuClickPostsTheCommandToTheOwner) {

@@ -20,6 +20,7 @@ std::mutex g_mutex;
 std::deque<ModalAnswer> g_answers;
 std::vector<std::wstring> g_errors;
 bool g_hookInstalled = false;
+bool g_allowUnanswered = false;
 
 void PostMouse(HWND hwnd, UINT msg, WPARAM keys, POINT pt) { PostMessageW(hwnd, msg, keys, MAKELPARAM(pt.x, pt.y)); }
 
@@ -39,13 +40,18 @@ void PostClick(HWND hwnd, POINT pt) {
 
 void OnModalStart(CWindowWnd* window) {
   ModalAnswer answer;
+  HWND hwnd = window->GetHWND();
   {
     std::lock_guard<std::mutex> l(g_mutex);
-    if (g_answers.empty()) return;
+    if (g_answers.empty()) {
+      if (g_allowUnanswered) return;
+      g_errors.push_back(L"a modal box opened with no answer queued");
+      PostMessageW(hwnd, WM_CLOSE, 0, 0);
+      return;
+    }
     answer = g_answers.front();
     g_answers.pop_front();
   }
-  HWND hwnd = window->GetHWND();
   if (answer.byCode) {
     PostMessageW(hwnd, WM_CLOSE, answer.code, 0);
     return;
@@ -78,6 +84,11 @@ void EnsureHook() {
 
 void RunUntilIdle() { zu::win::test::RunUntilIdle(); }
 
+void AllowUnansweredModals(bool allow) {
+  std::lock_guard<std::mutex> l(g_mutex);
+  g_allowUnanswered = allow;
+}
+
 void AdvanceClock(std::uint64_t ms, std::uint64_t stepMs) { zu::win::test::RunFor(ms, stepMs); }
 
 void AnswerNextModal(LPCTSTR buttonName) {
@@ -109,8 +120,8 @@ std::vector<std::wstring> TakeModalErrors() {
   return e;
 }
 
-Driver::Driver(CPaintManagerUI& manager) : m_pm(&manager) {}
-Driver::Driver(HWND hwnd) : m_pm(CPaintManagerUI::FromWindow(hwnd)) {}
+Driver::Driver(CPaintManagerUI& manager) : m_pm(&manager) { EnsureHook(); }
+Driver::Driver(HWND hwnd) : m_pm(CPaintManagerUI::FromWindow(hwnd)) { EnsureHook(); }
 
 CControlUI* Driver::Find(LPCTSTR name) const {
   if (!m_pm) return nullptr;

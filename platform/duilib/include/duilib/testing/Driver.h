@@ -64,7 +64,12 @@ void AnswerNextModal(LPCTSTR buttonName);
 void AnswerNextModalWithCode(UINT code);
 int PendingModalAnswers();
 void ClearModalAnswers();
-// Problems met while answering (a button that was not there); taking clears them.
+// Problems met while answering (a button that was not there, a box nobody
+// answered); taking clears them.
 std::vector<std::wstring> TakeModalErrors();
+// Once a Driver exists or an answer was queued, a modal box that opens with no
+// answer queued is closed with 0 and reported, so a test never hangs in its
+// loop. Tests that drive a box themselves (posting its input) turn that off.
+void AllowUnansweredModals(bool allow);
 
 }  // namespace DuiLib::testing
