@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,6 +88,39 @@ TEST(SingletonTest, HeapAndFormOneReturnOneInstance) {
   EXPECT_EQ(HeapThing::Instance(), HeapThing::Instance());
   EXPECT_EQ(FormOne::Instance(), FormOne::Instance());
   EXPECT_EQ(FormOne::Instance()->value, 42);
+}
+
+struct Revived : tovk::singleton<Revived, 1> {
+  Revived() { Note("built"); }
+  ~Revived() override { Note("destroyed"); }
+  static void Note(const char* what) {
+    if (FILE* f = std::fopen(path, "a")) {
+      std::fprintf(f, "%s;", what);
+      std::fclose(f);
+    }
+  }
+  static inline char path[256] = {0};
+};
+
+TEST(SingletonTest, FormOneUsedAfterExitTimeDestructionIsRebuiltAndDestroyedAgain) {
+  std::snprintf(Revived::path, sizeof(Revived::path), "/tmp/zu_revived_%d.txt", static_cast<int>(getpid()));
+  std::remove(Revived::path);
+  const pid_t child = fork();
+  if (child == 0) {
+    // Registered before the instance exists, so it runs after the instance's exit-time destruction.
+    std::atexit([] { Revived::Instance()->Note("used"); });
+    Revived::Instance();
+    std::exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  char buf[256] = {0};
+  if (FILE* f = std::fopen(Revived::path, "r")) {
+    std::fgets(buf, sizeof(buf), f);
+    std::fclose(f);
+  }
+  std::remove(Revived::path);
+  EXPECT_STREQ(buf, "built;destroyed;built;used;destroyed;");
 }
 
 }  // namespace
