@@ -25,6 +25,10 @@ std::vector<CPaintManagerUI*> g_managers;
 std::map<std::wstring, TImageInfo*, NoCaseLess> g_sharedImages;
 std::map<std::wstring, std::wstring> g_sharedDefaultAttrs;
 
+// The pointer resting this long over a window gives WM_MOUSEHOVER (once per rest).
+constexpr UINT_PTR kHoverTimerId = 0x7FEFFFF0;
+constexpr UINT kHoverTimeMs = 400;
+
 // Key modifier bits passed in TEventUI::wKeyState.
 constexpr WORD kMkAlt = 0x20;
 
@@ -652,6 +656,13 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       }
       return false;
     case WM_TIMER:
+      if (wParam == kHoverTimerId) {
+        ::KillTimer(m_hWndPaint, kHoverTimerId);
+        if (CControlUI* hover = GetHoverControl()) SendEvent(hover, UIEVENT_MOUSEHOVER, m_ptLastMouse, 0, 0);
+        PostMessageW(m_hWndPaint, WM_MOUSEHOVER, 0, MAKELPARAM(m_ptLastMouse.x, m_ptLastMouse.y));
+        result = 0;
+        return true;
+      }
       for (auto& t : m_timers) {
         if (t.localId == wParam) {
           SendEvent(t.control, UIEVENT_TIMER, m_ptLastMouse, t.id, static_cast<LPARAM>(GetTickCount()));
@@ -661,6 +672,10 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       }
       return false;
     case WM_MOUSEMOVE: {
+      if (pt.x != m_ptLastMouse.x || pt.y != m_ptLastMouse.y || !m_bHoverArmed) {
+        ::SetTimer(m_hWndPaint, kHoverTimerId, kHoverTimeMs, nullptr);
+        m_bHoverArmed = true;
+      }
       m_ptLastMouse = pt;
       CControlUI* target = FindControl(pt);
       if (target && target->GetManager() != this) target = nullptr;
@@ -670,6 +685,8 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       return false;
     }
     case WM_MOUSELEAVE:
+      ::KillTimer(m_hWndPaint, kHoverTimerId);
+      m_bHoverArmed = false;
       SetHoverPath({}, m_ptLastMouse);
       return false;
     case WM_LBUTTONDOWN:
@@ -741,6 +758,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       return false;
     case WM_DESTROY:
       RemoveAllTimers();
+      ::KillTimer(m_hWndPaint, kHoverTimerId);
       return false;
     case WM_DPICHANGED:
       SetDPI(LOWORD(wParam));

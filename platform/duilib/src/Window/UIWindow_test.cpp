@@ -238,12 +238,24 @@ TEST_F(KitWindowTest, WheelScrollsAndNotifiesScroll) {
 }
 
 TEST_F(KitWindowTest, HoverSendsEnterAndLeave) {
+  std::vector<LPARAM> hovers;
+  main->onMessage = [&](UINT m, WPARAM, LPARAM l, bool&) -> LRESULT {
+    if (m == WM_MOUSEHOVER) hovers.push_back(l);
+    return 0;
+  };
   Driver d(main->GetHWND());
   ASSERT_TRUE(d.Hover(L"btn_box"));
   ASSERT_TRUE(d.Hover(L"btn_menu"));
   EXPECT_EQ(main->Events(L"mouseenter"), (std::vector<std::wstring>{L"mouseenter:root", L"mouseenter:btn_box",
                                                                     L"mouseenter:btn_menu"}));
   EXPECT_EQ(main->Events(L"mouseleave"), std::vector<std::wstring>{L"mouseleave:btn_box"});
+
+  // Resting on a control gives one WM_MOUSEHOVER at the pointer.
+  DuiLib::testing::AdvanceClock(1000);
+  ASSERT_EQ(hovers.size(), 1u);
+  POINT c = Driver::CenterOf(d.Find(L"btn_menu"));
+  EXPECT_EQ(hovers[0], MAKELPARAM(c.x, c.y));
+  EXPECT_EQ(d.Manager()->FindControl(POINT{GET_X_LPARAM(hovers[0]), GET_Y_LPARAM(hovers[0])})->GetName(), L"btn_menu");
 }
 
 TEST_F(KitWindowTest, MessageFiltersRunInOrderAndTheFirstHandlerStops) {

@@ -214,6 +214,7 @@ class CPaintManagerUI {
   CControlUI* m_pEventClick = nullptr;
   std::vector<CControlUI*> m_hoverPath;
   bool m_bMouseCapture = false;
+  bool m_bHoverArmed = false;
   bool m_bUpdateNeeded = true;
   bool m_bFirstLayout = true;
   bool m_bLayered = false;
