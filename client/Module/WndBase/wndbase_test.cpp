@@ -13,6 +13,7 @@
 #include "Util/message_window.h"
 #include "controls/control_factory.h"
 #include "duilib/testing/Driver.h"
+#include "duilib/Control/UIButton.h"
 #include "win/clock.h"
 #include "win/test.h"
 

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Module/WndBase/PageManage.h"
+#include "MsgBox/MsgBox.h"
+#include "MsgBox/MsgBoxWnds.h"
+#include "MsgBox/MsgTip.h"
+#include "duilib/Control/UIButton.h"
+#include "duilib/testing/Driver.h"
+#include "win/clock.h"
+
+using namespace DuiLib;
+using DuiLib::testing::AnswerNextModal;
+using DuiLib::testing::AnswerNextModalWithCode;
+
+namespace {
+
+// Waits (real time, briefly) until the tip threads have handled what the clock queued.
+bool WaitForTips(int count) {
+  for (int i = 0; i < 200 && OpenMsgTipCount() != count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return OpenMsgTipCount() == count;
+}
+
+// Advances the manual clock in 100 ms steps, letting the tip threads run each tick.
+void TipTicks(int ticks) {
+  for (int i = 0; i < ticks; ++i) {
+    zu::win::clock::Advance(100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+struct Parent {
+  Parent() {
+    box.Create(nullptr, L"parent", WS_POPUP, 0, 100, 100, 400, 300);
+    ShowWindow(box.GetHWND(), SW_SHOW);
+  }
+  ~Parent() {
+    if (IsWindow(box.GetHWND())) DestroyWindow(box.GetHWND());
+  }
+  CMsgBox box;
+};
+
+}  // namespace
+
+TEST(MessageBoxes, ModalBoxesAndTheirResults) {
+  MsgBoxParams p;
+  p.text = L"确认删除？";
+  p.kind = 1;  // only the confirm button
+  p.yesText = L"删除";
+  AnswerNextModal(_T("cancel_button"));  // hidden: the answer cannot be given
+  AnswerNextModalWithCode(0);
+  EXPECT_FALSE(ShowMsgBox(p));
+  EXPECT_FALSE(DuiLib::testing::TakeModalErrors().empty());
+  DuiLib::testing::ClearModalAnswers();
+
+  bool keep = false;
+  AnswerNextModal(_T("yes_button"));
+  EXPECT_TRUE(ConfirmReplacePhone(nullptr, keep));
+  EXPECT_TRUE(keep);  // the option starts selected
+
+  MsgBoxParams d;
+  d.text = L"云手机即将到期";
+  d.kind = 4;
+  AnswerNextModal(_T("yes_button"));
+  EXPECT_TRUE(ShowDeviceNotice(d));
+  AnswerNextModal(_T("cancel_button"));
+  EXPECT_FALSE(ShowDeviceNotice(d));
+
+  AnswerNextModal(_T("btn_yes"));
+  EXPECT_TRUE(ShowUpdateTip(nullptr, "V2.1.0", "修复若干问题"));
+  AnswerNextModal(_T("cancel_button"));
+  EXPECT_FALSE(ShowUpdateTip(nullptr, "V2.1.0", ""));
+  AnswerNextModal(_T("btn_close"));
+  EXPECT_FALSE(ShowUpdateTip(nullptr, "V2.1.0", ""));
+  AnswerNextModalWithCode(0);  // closed another way: counts as yes
+  EXPECT_TRUE(ShowUpdateTip(nullptr, "V2.1.0", ""));
+
+  MaintenanceNotice n;
+  n.hasLink = "0";
+  n.message = "系统维护中";
+  n.linkText = "知道了";
+  AnswerNextModal(_T("download"));
+  ShowMaintenanceNotice(n);
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+}
+
+TEST(MessageBoxes, PopupBoxesOverTheWindowBase) {
+  struct Case {
+    const wchar_t* button;
+    bool confirmed;
+    UINT code;
+  };
+  for (Case c : {Case{L"btn_ok", true, 0}, Case{L"btn_cancer", false, 0}, Case{L"btn_close", false, 0}}) {
+    auto* box = new MsgBoxWnd(nullptr);
+    box->ShowCancel();
+    box->SetContent(L"同步操作将覆盖目标云手机");
+    AnswerNextModal(c.button);
+    EXPECT_EQ(box->ShowModal(), c.code) << c.button;
+    EXPECT_EQ(box->IsConfirmed(), c.confirmed) << c.button;
+    delete box;
+  }
+  auto* kt = new KtSelMsgBoxWnd(nullptr);
+  kt->SetContent(L"开启同步");
+  AnswerNextModal(L"btn_ok");
+  EXPECT_EQ(kt->ShowModal(), 1u);
+  EXPECT_TRUE(kt->IsConfirmed());
+  EXPECT_FALSE(kt->IsNoAskSelected());
+  delete kt;
+
+  auto* sel = new SelectMsgBoxWnd(nullptr, true);
+  sel->SetContent("内容", true, 0);
+  EXPECT_TRUE(sel->IsOptionSelected());
+  AnswerNextModal(L"btn_cancer");
+  EXPECT_EQ(sel->ShowModal(), 0u);
+  EXPECT_FALSE(sel->IsConfirmed());
+  delete sel;
+
+  auto* just = new CJustShowMsgBox(nullptr);
+  AnswerNextModal(L"btn_close1");
+  EXPECT_EQ(just->ShowModal(), 0u);
+  delete just;
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+
+  EXPECT_EQ(MsgBoxWnd::LinesFor(300, 300), 1);
+  EXPECT_EQ(MsgBoxWnd::LinesFor(301, 300), 2);
+}
+
+TEST(Toasts, CloseAfterTenTicksAndPlaceAsAsked) {
+  HWND centred = ShowToast(nullptr, false, 2, L"网络异常", 0, 0, 1000, -1, -1);
+  ASSERT_NE(centred, nullptr);
+  RECT rc{};
+  GetWindowRect(centred, &rc);
+  EXPECT_EQ(rc.bottom - rc.top, 48);
+  HWND placed = ShowToast(nullptr, true, 2, L"已复制", 0, 0, 1000, -1, 100);
+  GetWindowRect(placed, &rc);
+  EXPECT_EQ(rc.left, -1);  // only both -1 centre the toast
+  EXPECT_EQ(rc.top, 100);
+  HWND image = ShowImageToast(nullptr, L"MsgBox/img/toast-bk.png", 120, 60, 500, -1, -1);
+  ASSERT_NE(image, nullptr);
+  DuiLib::testing::AdvanceClock(400, 50);
+  EXPECT_TRUE(IsWindow(centred));
+  EXPECT_TRUE(IsWindow(image));
+  DuiLib::testing::AdvanceClock(200, 50);
+  EXPECT_FALSE(IsWindow(image));
+  DuiLib::testing::AdvanceClock(500, 50);
+  EXPECT_FALSE(IsWindow(centred));
+  EXPECT_FALSE(IsWindow(placed));
+}
+
+TEST(Tips, CloseOnTimeOrWhenTheParentHides) {
+  Parent parent;
+  HWND hwnd = parent.box.GetHWND();
+  ShowMsgTip(hwnd, nullptr, L"已保存", 2);
+  ASSERT_TRUE(WaitForTips(1) || OpenMsgTipCount() == 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  TipTicks(19);
+  EXPECT_EQ(OpenMsgTipCount(), 1);
+  TipTicks(1);
+  EXPECT_TRUE(WaitForTips(0));
+
+  auto* anchor = parent.box.GetPaintManager().FindControl(_T("yes_button"));
+  ShowMsgTipAt(hwnd, nullptr, L"请输入名称", anchor, 10, 0xFFFF0000);
+  EXPECT_EQ(anchor->GetBorderColor(), 0xFFFF0000u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ShowWindow(hwnd, SW_HIDE);
+  TipTicks(1);
+  EXPECT_TRUE(WaitForTips(0));
+
+  MsgTipGeometry one = MeasureMsgTip(nullptr, L"短");
+  MsgTipGeometry many = MeasureMsgTip(nullptr, std::wstring(80, L'长'));
+  EXPECT_LE(many.width, 240);
+  EXPECT_GT(many.height, one.height);
+}
