@@ -135,8 +135,10 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
     }
   }
   record->answerPending = 0;
-  NC_LOG(0, "\n url:%s\n body:%s\n response:%s", net::MaskSecrets(built.url).c_str(),
-         net::MaskSecrets(built.body).c_str(), net::MaskSecrets(record->response).c_str());
+  if (net::LogEnabled(0)) {
+    NC_LOG(0, "\n url:%s\n body:%s\n response:%s", net::MaskSecrets(built.url).c_str(),
+           net::MaskSecrets(built.body).c_str(), net::MaskSecrets(record->response).c_str());
+  }
   if (record->noParse) {
     record->resultCode = 0;
     return 0;

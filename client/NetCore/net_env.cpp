@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include "Log/yx_log.h"
@@ -90,6 +90,8 @@ std::string RsaPublicEncrypt(const std::string& publicKeyBody) {
 std::string UrlEncode(const std::string& text) { return ::UrlEncode(text); }
 std::string ClientSignSalt() { return util::deployment::Value(util::deployment::kClientSignSalt); }
 
+bool LogEnabled(int level) { return level >= YxLog::Instance()->Level(); }
+
 void Log(int level, const char* file, const char* func, const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
@@ -158,14 +160,70 @@ void DeliverExpiryReminder(int value) {
   if (fn) fn(value);
 }
 
+namespace {
+
+bool SecretName(const std::string& name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"password", "pwd", "token", "session", "secret", "key"}) {
+    if (lower.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool NameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
+
+}  // namespace
+
 std::string MaskSecrets(const std::string& text) {
-  // JSON members and query pairs whose key names a secret keep only their key.
-  static const std::regex jsonMember(
-      R"re(("(?:[A-Za-z_]*(?:[Pp]assword|[Pp]wd|[Tt]oken|[Ss]ession[Ii]d|[Ss]ession|[Ss]ecret|[Kk]ey|userPwd)[A-Za-z0-9_]*)"\s*:\s*)"(?:[^"\\]|\\.)*")re");
-  static const std::regex queryPair(
-      R"re(((?:^|[?&])[A-Za-z_]*(?:[Pp]assword|[Pp]wd|[Tt]oken|[Ss]ession[Ii]d|[Ss]ecret|[Kk]ey)[A-Za-z0-9_]*=)[^&\s]*)re");
-  std::string out = std::regex_replace(text, jsonMember, "$1\"***\"");
-  out = std::regex_replace(out, queryPair, "$1***");
+  // JSON string members and query pairs whose name names a secret keep only their name.
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    char c = text[i];
+    if (c == '"') {
+      size_t close = i + 1;
+      while (close < n && text[close] != '"') close += text[close] == '\\' ? 2 : 1;
+      if (close >= n) {
+        out.append(text, i, std::string::npos);
+        break;
+      }
+      std::string name = text.substr(i + 1, close - i - 1);
+      out.append(text, i, close - i + 1);
+      i = close + 1;
+      size_t j = i;
+      while (j < n && std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+      if (j < n && text[j] == ':' && SecretName(name)) {
+        size_t k = j + 1;
+        while (k < n && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+        if (k < n && text[k] == '"') {
+          size_t end = k + 1;
+          while (end < n && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+          out.append(text, i, k - i);
+          out += "\"***\"";
+          i = end < n ? end + 1 : n;
+        }
+      }
+      continue;
+    }
+    if ((c == '?' || c == '&' || i == 0) && i + 1 < n) {
+      size_t startName = (c == '?' || c == '&') ? i + 1 : i;
+      size_t eq = startName;
+      while (eq < n && NameChar(text[eq])) ++eq;
+      if (eq < n && text[eq] == '=' && eq > startName && SecretName(text.substr(startName, eq - startName))) {
+        out.append(text, i, eq + 1 - i);
+        out += "***";
+        size_t end = eq + 1;
+        while (end < n && text[end] != '&' && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        i = end;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
   return out;
 }
 

@@ -50,6 +50,7 @@ std::string UrlEncode(const std::string& text);
 std::string ClientSignSalt();
 
 // Levels: 0 debug, 1 info, 2 warning, 3 error.
+bool LogEnabled(int level);
 void Log(int level, const char* file, const char* func, const char* fmt, ...)
     __attribute__((format(printf, 4, 5)));
 
