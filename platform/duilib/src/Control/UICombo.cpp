@@ -212,6 +212,11 @@ RECT CComboUI::GetTextPadding() const { return GetDPIObj()->Scale(m_rcTextPaddin
 
 void CComboUI::SetPos(RECT rc, bool needInvalidate) { CControlUI::SetPos(rc, needInvalidate); }
 
+CControlUI* CComboUI::FindControl(FINDCONTROLPROC proc, LPVOID data, UINT flags) {
+  if (flags & UIFIND_HITTEST) return CControlUI::FindControl(proc, data, flags);
+  return CContainerUI::FindControl(proc, data, flags);
+}
+
 void CComboUI::DoEvent(TEventUI& event) {
   if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
     if (m_pParent) m_pParent->DoEvent(event);

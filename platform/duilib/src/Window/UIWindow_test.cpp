@@ -225,6 +225,9 @@ TEST_F(KitWindowTest, ComboSelectsThroughItsDropDown) {
   EXPECT_EQ(combo->GetText(), L"two");
   EXPECT_FALSE(combo->IsDropped());
   EXPECT_EQ(main->Events(L"itemselect"), std::vector<std::wstring>{L"itemselect:combo"});
+  // Once closed, a click on the combo opens it again (its items do not catch the pointer).
+  ASSERT_TRUE(d.Select(L"combo", 0));
+  EXPECT_EQ(combo->GetText(), L"one");
 }
 
 TEST_F(KitWindowTest, WheelScrollsAndNotifiesScroll) {

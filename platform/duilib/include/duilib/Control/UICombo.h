@@ -36,6 +36,8 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   void SetTextPadding(RECT rc) { m_rcTextPadding = rc; Invalidate(); }
 
   void SetPos(RECT rc, bool needInvalidate = true) override;
+  // Its items live in the drop-down: pointer hits stop at the combo itself.
+  CControlUI* FindControl(FINDCONTROLPROC proc, LPVOID data, UINT flags) override;
   void DoEvent(TEventUI& event) override;
   bool DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stopControl) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
