@@ -11,10 +11,11 @@
 namespace zu::win::detail {
 namespace {
 std::mutex& LocalMutex(const std::string& name) {
-  static std::mutex guard;
-  static std::map<std::string, std::mutex*> mutexes;
-  std::lock_guard<std::mutex> lock(guard);
-  auto& m = mutexes[name];
+  // Never destroyed: locks may be taken while the process exits.
+  static auto* guard = new std::mutex();
+  static auto* mutexes = new std::map<std::string, std::mutex*>();
+  std::lock_guard<std::mutex> lock(*guard);
+  auto& m = (*mutexes)[name];
   if (!m) m = new std::mutex();
   return *m;
 }

@@ -300,17 +300,20 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
-  auto w = Find(hwnd);
+  std::lock_guard<std::mutex> lock(GState().m);
+  auto w = FindLocked(hwnd);
   return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND hwnd) {
-  auto w = Find(hwnd);
+  std::lock_guard<std::mutex> lock(GState().m);
+  auto w = FindLocked(hwnd);
   return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
 BOOL IsZoomed(HWND hwnd) {
-  auto w = Find(hwnd);
+  std::lock_guard<std::mutex> lock(GState().m);
+  auto w = FindLocked(hwnd);
   return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
@@ -321,11 +324,20 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  const BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+  DWORD style;
+  {
+    std::lock_guard<std::mutex> lock(GState().m);
+    style = w->style;
+  }
+  const BOOL wasVisible = (style & WS_VISIBLE) ? TRUE : FALSE;
   const bool top = !w->parent && !w->messageOnly;
   auto setState = [&](DWORD add, DWORD remove) {
     std::lock_guard<std::mutex> lock(GState().m);
     w->style = (w->style & ~remove) | add;
+  };
+  auto has = [&](DWORD bits) {
+    std::lock_guard<std::mutex> lock(GState().m);
+    return (w->style & bits) != 0;
   };
   switch (cmd) {
     case SW_HIDE:
@@ -339,8 +351,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
-      if (!(w->style & WS_MINIMIZE)) {
-        w->restoreToMax = (w->style & WS_MAXIMIZE) != 0;
+      if (!has(WS_MINIMIZE)) {
+        w->restoreToMax = has(WS_MAXIMIZE);
         setState(WS_MINIMIZE, WS_MAXIMIZE);
         ShowState(hwnd, SW_MINIMIZE);
         Send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
@@ -350,7 +362,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
       if (top) Deactivate(hwnd);
       break;
     case SW_RESTORE:
-      if ((w->style & WS_MINIMIZE) && w->restoreToMax) {
+      if (has(WS_MINIMIZE) && w->restoreToMax) {
         ShowWindow(hwnd, SW_MAXIMIZE);
         return wasVisible;
       }
@@ -359,7 +371,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWDEFAULT:
     case SW_SHOWNOACTIVATE: {
       w->restoreToMax = false;
-      const bool changed = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
+      const bool changed = has(WS_MINIMIZE | WS_MAXIMIZE);
       const RECT r = w->restoreRect;
       setState(0, WS_MINIMIZE | WS_MAXIMIZE);
       if (changed) {
@@ -376,7 +388,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     }
     case SW_MAXIMIZE: {
       w->restoreToMax = false;
-      const bool already = (w->style & WS_MAXIMIZE) != 0;
+      const bool already = has(WS_MAXIMIZE);
       setState(WS_MAXIMIZE, WS_MINIMIZE);
       if (!already) ShowState(hwnd, SW_MAXIMIZE);
       RECT work{};

@@ -104,8 +104,12 @@ TEST(CrossProcess, WindowsOfAnotherProcess) {
   EXPECT_EQ(gPings.load(), 1);
   // The sent message arrives after the post; keep pumping until the client reports.
   std::string said;
-  std::thread reader([&] { said = client.ReadLine(); });
-  while (said.empty() && WaitForSingleObject(client.process, 0) == WAIT_TIMEOUT &&
+  std::atomic<bool> heard{false};
+  std::thread reader([&] {
+    said = client.ReadLine();
+    heard = true;
+  });
+  while (!heard.load() && WaitForSingleObject(client.process, 0) == WAIT_TIMEOUT &&
          std::chrono::steady_clock::now() < deadline) {
     zu::win::test::RunUntilIdle();
     Sleep(1);
