@@ -10,6 +10,7 @@ int RunUntilIdle() {
   MSG msg;
   // A bound keeps a handler that re-queues itself forever from hanging a test.
   for (int guard = 0; guard < 1'000'000; ++guard) {
+    count += detail::ProcessPendingSends();
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       // Sent messages were handled inside the peek; nothing else is waiting.
       break;

@@ -137,6 +137,21 @@ TEST(CrossProcess, WindowsOfAnotherProcess) {
   DestroyWindow(mine);
 }
 
+TEST(CrossProcess, AKilledOwnerLeavesNoWindows) {
+  TempRoot root;
+  Child owner;
+  Start(owner, {L"own"});
+  HWND theirs = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::stoull(owner.ReadLine())));
+  ASSERT_TRUE(IsWindow(theirs));
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeProcess(owner.process, &code));
+  EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_TRUE(TerminateProcess(owner.process, 9));
+  EXPECT_EQ(owner.Wait(), 9u);
+  EXPECT_FALSE(IsWindow(theirs));  // its socket file is still there, nobody answers it
+  EXPECT_FALSE(TerminateProcess(owner.process, 1));
+}
+
 TEST(CrossProcess, NamedMutexAndMappingAreShared) {
   TempRoot root;
   const wchar_t* name = L"Local\\ZuWinTestMutex";
