@@ -42,6 +42,14 @@ void CServiceDataManage::Stop() {
 }
 
 void CServiceDataManage::AsyncReq(OPERATION_DATA* record, bool secondary) {
+  if (!record) return;
+  if (!started_) {
+    // A stopped pool would drop the task: answer at once instead of losing the record.
+    record->resultCode = -1;
+    record->message = CurlHelper::ResultCodeText(-1, 0);
+    Deliver(record);
+    return;
+  }
   CThreadPool& pool = secondary ? secondary_ : main_;
   pool.AddTask([this, record] { Work(record); });
 }

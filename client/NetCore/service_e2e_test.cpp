@@ -385,5 +385,19 @@ TEST_P(ServiceE2E, ConfigurationAndPadDetailReplies) {
   EXPECT_FALSE(pads[0].padCode.empty());
 }
 
+TEST(ServiceLifecycle, RequestsWhileStoppedAreAnsweredNotLost) {
+  HWND w = MakeWindow();
+  CServiceDataManage::Instance()->Stop();
+  auto* r = new OPERATION_DATA(w);
+  r->requestType = 12;
+  CServiceDataManage::Instance()->AsyncReq(r, false);
+  ASSERT_TRUE(PumpUntil([] { return !g_delivered.empty(); }, 2000));
+  EXPECT_EQ(g_delivered.back(), r);
+  EXPECT_EQ(r->resultCode, -1);
+  FreeDelivered();
+  CServiceDataManage::Instance()->Start();
+  DestroyWindow(w);
+}
+
 INSTANTIATE_TEST_SUITE_P(HttpAndHttps, ServiceE2E, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Https" : "Http"; });
