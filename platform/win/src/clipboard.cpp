@@ -1,7 +1,10 @@
 // Clipboard over a file in the runtime folder, plus global memory blocks.
 #include "win/clipboard.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -79,6 +83,8 @@ struct ClipState {
   std::vector<HGLOBAL> handedOut;  // GetClipboardData results, freed at close
   HWND viewer = nullptr;
   std::set<HWND> listeners;
+  std::string seenStamp;  // the file as last written or noticed by this process
+  bool watching = false;
 };
 
 ClipState& S() {
@@ -95,6 +101,44 @@ HGLOBAL Make(const void* data, std::size_t size) {
 }
 
 bool OpenedByMe(ClipState& s) { return s.openBy == CurrentTid(); }
+
+// Identity of the clipboard file's current version (it is replaced, never rewritten in place).
+std::string Stamp() {
+  struct stat st;
+  if (stat(ClipFile().c_str(), &st) != 0) return {};
+  return std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_size);
+}
+
+void Notify(HWND viewer, const std::set<HWND>& listeners) {
+  DWORD_PTR ignored = 0;
+  if (viewer) SendMessageTimeoutW(viewer, WM_DRAWCLIPBOARD, 0, 0, SMTO_NORMAL, 5000, &ignored);
+  for (HWND l : listeners) PostMessageW(l, WM_CLIPBOARDUPDATE, 0, 0);
+}
+
+// Changes made by other processes reach this process's viewers: the file is looked at now and then.
+void StartWatcherLocked(ClipState& s) {
+  if (s.watching) return;
+  s.watching = true;
+  s.seenStamp = Stamp();
+  std::thread([] {
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      ClipState& st = S();
+      HWND viewer;
+      std::set<HWND> listeners;
+      {
+        std::lock_guard<std::mutex> lock(st.m);
+        const std::string now = Stamp();
+        if (now == st.seenStamp) continue;
+        st.seenStamp = now;
+        viewer = st.viewer;
+        listeners = st.listeners;
+      }
+      Notify(viewer, listeners);
+    }
+  }).detach();
+}
 
 }  // namespace
 
@@ -267,6 +311,7 @@ BOOL CloseClipboard() {
       if (s.pending.count(CF_UNICODETEXT) && !s.pending.count(CF_TEXT)) f.erase(CF_TEXT);
       if (s.pending.count(CF_TEXT) && !s.pending.count(CF_UNICODETEXT)) f.erase(CF_UNICODETEXT);
       Save(f);
+      s.seenStamp = Stamp();
       viewer = s.viewer;
       listeners = s.listeners;
     }
@@ -277,8 +322,7 @@ BOOL CloseClipboard() {
     s.openOwner = nullptr;
     s.changed = false;
   }
-  if (viewer) SendMessageW(viewer, WM_DRAWCLIPBOARD, 0, 0);
-  for (HWND l : listeners) PostMessageW(l, WM_CLIPBOARDUPDATE, 0, 0);
+  Notify(viewer, listeners);
   return TRUE;
 }
 
@@ -291,6 +335,7 @@ HWND GetClipboardOwner() {
 HWND SetClipboardViewer(HWND viewer) {
   ClipState& s = S();
   std::lock_guard<std::mutex> lock(s.m);
+  if (viewer) StartWatcherLocked(s);
   return std::exchange(s.viewer, viewer);
 }
 
@@ -314,6 +359,7 @@ BOOL AddClipboardFormatListener(HWND hwnd) {
   if (!IsWindow(hwnd)) return FALSE;
   ClipState& s = S();
   std::lock_guard<std::mutex> lock(s.m);
+  StartWatcherLocked(s);
   s.listeners.insert(hwnd);
   return TRUE;
 }

@@ -118,6 +118,22 @@ TEST(Clipboard, TextIsSharedAndConverted) {
   GetExitCodeProcess(h, &code);
   EXPECT_EQ(code, 0u);
   CloseHandle(h);
+
+  // A change made by another process reaches our viewer too.
+  h = zu::win::SpawnProcess(ZU_WIN_PEER, {"clip-write", "from the peer"});
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(WaitForSingleObject(h, 20000), WAIT_OBJECT_0);
+  CloseHandle(h);
+  for (int i = 0; i < 300 && GetWindowLongPtrW(viewer, GWLP_USERDATA) < 2; ++i) {
+    zu::win::test::RunUntilIdle();
+    Sleep(10);
+  }
+  EXPECT_EQ(GetWindowLongPtrW(viewer, GWLP_USERDATA), 2);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  w = GetClipboardData(CF_UNICODETEXT);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(w))), L"from the peer");
+  CloseClipboard();
   ChangeClipboardChain(viewer, nullptr);
   DestroyWindow(viewer);
 }

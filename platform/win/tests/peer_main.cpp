@@ -7,6 +7,7 @@
 //   args <file> ...          write each argument on its own line
 //   regmsg <name>            print RegisterWindowMessageW(name)
 //   clip-read                print the clipboard's text
+//   clip-write <text>        put text on the clipboard
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +108,17 @@ int main(int argc, char** argv) {
     if (h) std::printf("%s\n", static_cast<const char*>(GlobalLock(h)));
     CloseClipboard();
     return h ? 0 : 41;
+  }
+  if (mode == "clip-write" && argc == 3) {
+    if (!OpenClipboard(nullptr)) return 42;
+    EmptyClipboard();
+    const std::size_t n = std::strlen(argv[2]) + 1;
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, n);
+    std::memcpy(GlobalLock(mem), argv[2], n);
+    GlobalUnlock(mem);
+    const bool ok = SetClipboardData(CF_TEXT, mem) != nullptr;
+    CloseClipboard();
+    return ok ? 0 : 43;
   }
   if (mode == "regmsg" && argc == 3) {
     std::printf("%u\n", RegisterWindowMessageW(W(argv[2]).c_str()));
