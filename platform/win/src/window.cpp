@@ -152,6 +152,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   State& s = GState();
   CurrentQueue();
   EnsureWindowServer();
+  if (parent == GetDesktopWindow()) parent = nullptr;  // a top-level window
   auto w = std::make_shared<Window>();
   {
     std::lock_guard<std::mutex> lock(s.m);
@@ -363,6 +364,7 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 }
 
 HWND SetParent(HWND hwnd, HWND parent) {
+  if (parent == GetDesktopWindow()) parent = nullptr;
   State& s = GState();
   std::lock_guard<std::mutex> lock(s.m);
   auto w = FindLocked(hwnd);

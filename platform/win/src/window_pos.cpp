@@ -289,6 +289,7 @@ void RaiseAndActivate(HWND hwnd) {
 
 BOOL IsWindow(HWND hwnd) {
   if (!hwnd) return FALSE;
+  if (hwnd == GetDesktopWindow()) return TRUE;
   if (!IsLocalHwnd(hwnd)) return RemoteIsWindow(hwnd) ? TRUE : FALSE;
   return Find(hwnd) ? TRUE : FALSE;
 }
@@ -468,7 +469,15 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   return TRUE;
 }
 
+// The desktop window covers the primary monitor.
+bool DesktopRect(HWND hwnd, LPRECT rect) {
+  if (hwnd != GetDesktopWindow() || !rect) return false;
+  *rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return true;
+}
+
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+  if (DesktopRect(hwnd, rect)) return TRUE;
   std::lock_guard<std::mutex> lock(GState().m);
   auto w = FindLocked(hwnd);
   if (!w || !rect) {
@@ -481,6 +490,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+  if (DesktopRect(hwnd, rect)) return TRUE;
   std::lock_guard<std::mutex> lock(GState().m);
   auto w = FindLocked(hwnd);
   if (!w || !rect) {
