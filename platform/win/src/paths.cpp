@@ -178,6 +178,15 @@ std::string RuntimeDir() {
     dir = xdg.empty() ? "/tmp/zu-" + std::to_string(getuid()) : xdg + "/zu";
   }
   MakeDirs(dir);
+  struct stat st;
+  if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+    // Someone else holds the shared name: this process keeps its own folder.
+    static const std::string own = [] {
+      std::string t = "/tmp/zu-" + std::to_string(getuid()) + "-XXXXXX";
+      return mkdtemp(t.data()) ? t : std::string("/tmp");
+    }();
+    return own;
+  }
   chmod(dir.c_str(), 0700);
   return dir;
 }

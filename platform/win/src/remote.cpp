@@ -6,12 +6,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -47,7 +50,19 @@ struct Reply {
   std::int64_t result = 0;
 };
 
-std::string SocketPath(const std::string& dir, DWORD pid) { return dir + "/win-" + std::to_string(pid) + ".sock"; }
+std::string SocketPath(const std::string& dir, DWORD pid) {
+  const std::string name = "/win-" + std::to_string(pid) + ".sock";
+  if (dir.size() + name.size() < sizeof(sockaddr_un{}.sun_path)) return dir + name;
+  // Socket paths are short on Linux: a deep runtime folder gets a short private stand-in.
+  char shortDir[64];
+  std::snprintf(shortDir, sizeof(shortDir), "/tmp/zu-%u-%08zx", static_cast<unsigned>(getuid()),
+                std::hash<std::string>{}(dir) & 0xFFFFFFFFu);
+  ::mkdir(shortDir, 0700);
+  struct stat st;
+  // Only a folder of our own: another user may have made this name first.
+  if (lstat(shortDir, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return {};
+  return shortDir + name;
+}
 
 bool WriteAll(int fd, const void* data, std::size_t n) {
   const char* p = static_cast<const char*>(data);
@@ -152,7 +167,7 @@ int Connect(DWORD pid) {
   const std::string path = SocketPath(paths::RuntimeDir(), pid);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  if (path.size() >= sizeof(addr.sun_path)) return -1;
+  if (path.empty() || path.size() >= sizeof(addr.sun_path)) return -1;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
@@ -193,7 +208,7 @@ void EnsureWindowServer() {
   const std::string path = SocketPath(dir, CurrentPid());
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  if (path.size() >= sizeof(addr.sun_path)) return;
+  if (path.empty() || path.size() >= sizeof(addr.sun_path)) return;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return;
