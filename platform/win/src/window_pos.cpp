@@ -749,6 +749,8 @@ BOOL UpdateWindow(HWND hwnd) {
     w->invalid = false;
   }
   Send(hwnd, WM_PAINT, 0, 0);
+  std::lock_guard<std::mutex> lock(GState().m);
+  if (auto w = FindLocked(hwnd)) w->paintRect = RECT{};
   return TRUE;
 }
 
