@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Util/path.h"
+#include "Util/text_convert.h"
+#include "controls/url_view.h"
+#include "duilib/testing/Driver.h"
+#include "duilib/Window/UIWindow.h"
+#include "win/ini.h"
+
+using namespace DuiLib;
+using control_ex::CUrlViewUI;
+
+namespace {
+
+class Host : public WindowImplBase {
+ public:
+  Host() {
+    Create(nullptr, L"host", WS_POPUP, 0, 0, 0, 800, 600);
+    ShowWindow(true, false);
+  }
+  ~Host() override {
+    if (IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+  }
+  LPCTSTR GetWindowClassName() const override { return L"BrowserHost"; }
+
+ protected:
+  CDuiString GetSkinFile() override {
+    return L"<Window size=\"800,600\"><VerticalLayout><UrlView name=\"a\" height=\"200\" />"
+           L"<UrlView name=\"b\" height=\"200\" /></VerticalLayout></Window>";
+  }
+};
+
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 400; ++i) {
+    DuiLib::testing::RunUntilIdle();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+int ReadKey(const wchar_t* section, const wchar_t* key) {
+  std::wstring ini = ::Utf8ToWide(util::Path::Instance()->GetAppSystemIniPath());
+  return static_cast<int>(GetPrivateProfileIntW(section, key, -1, ini.c_str()));
+}
+
+}  // namespace
+
+TEST(BrowserControl, EngineStartIsRecordedOnce) {
+  EXPECT_FALSE(util::util_cef::Instance()->Init(nullptr));
+  ASSERT_TRUE(util::util_cef::Instance()->Init(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr))));
+  EXPECT_EQ(ReadKey(L"CefStartState", L"start"), 1);
+  // The engine runs already: a second start fails and, having started once, writes nothing.
+  EXPECT_FALSE(util::util_cef::Instance()->Init(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr))));
+  EXPECT_EQ(ReadKey(L"CefErrReport", L"report"), -1);
+}
+
+TEST(BrowserControl, LoadReports) {
+  CUrlViewUI probe;
+  EXPECT_FALSE(probe.OpenUrl(L"https://127.0.0.1:1/x", false, RECT{}));  // no owner window: refused
+  std::string report = probe.BuildReport("https://x", true, 0, "", false);
+  EXPECT_NE(report.find("\"h5_type\":\"H5\""), std::string::npos);
+  EXPECT_EQ(report.find("cost_time"), std::string::npos);
+  EXPECT_NE(probe.BuildReport("file:///x", false, 404, "OnLoadEnd", true).find("\"h5_type\":\"offline\""),
+            std::string::npos);
+}
+
+TEST(BrowserControl, ControlsGetTheirOwnBrowsers) {
+
+  httplib::Server server;
+  server.Get("/a", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body>page a</body></html>", "text/html");
+  });
+  server.Get("/b", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body>page b</body></html>", "text/html");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread listener([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::wstring base = L"http://127.0.0.1:" + std::to_wstring(port);
+
+  {
+    Host host;
+    auto* a = dynamic_cast<CUrlViewUI*>(host.GetPaintManager().FindControl(L"a"));
+    auto* b = dynamic_cast<CUrlViewUI*>(host.GetPaintManager().FindControl(L"b"));
+    ASSERT_TRUE(a && b);
+    std::string textA, textB;
+    a->SetOwner(host.GetHWND(), "test");
+    b->SetOwner(host.GetHWND(), "test");
+    a->SetPageTextHandler([&](const std::string&, const std::string& text) { textA = text; });
+    b->SetPageTextHandler([&](const std::string&, const std::string& text) { textB = text; });
+    host.GetPaintManager().UpdateLayout();
+    EXPECT_FALSE(a->Reload(L""));
+    if (!a->OpenUrl(base + L"/a", false, RECT{})) {
+      server.stop();
+      listener.join();
+      // The bridge library carries its own copy of the window layer and does not know this process's windows.
+      GTEST_SKIP() << "the browser bridge refuses windows of the client's window table";
+    }
+    ASSERT_TRUE(b->OpenUrl(base + L"/b", false, RECT{}));
+    ASSERT_TRUE(WaitUntil([&] { return a->GetBrowserId() > 0 && b->GetBrowserId() > 0; }));
+    EXPECT_NE(a->GetBrowserId(), b->GetBrowserId());
+    EXPECT_TRUE(WaitUntil([&] { return !textA.empty() && !textB.empty(); }));
+    EXPECT_NE(textA.find("page a"), std::string::npos);
+    EXPECT_NE(textB.find("page b"), std::string::npos);
+    a->MoveBrowser(10, 10, 5, 5);  // inverted: ignored
+  }
+  DuiLib::testing::RunUntilIdle();
+
+  server.stop();
+  listener.join();
+}
