@@ -4,7 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Module/WndBase/ContainerBase.h"
 #include "Module/WndBase/PageBaseUI.h"
+#include "Module/WndBase/shell_open.h"
+#include "NetCore/data_manager.h"
+#include "NetCore/net_env.h"
+#include "login/ResetPasswordHelper.h"
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/WndBaseUI.h"
 #include "MsgBox/MsgBox.h"
@@ -234,4 +239,127 @@ TEST(PageManager, PageWhoseWindowFailsIsNotListed) {
   pm->ShowPage(2, 0, nullptr);
   EXPECT_EQ(pm->GetPage(2), nullptr);
   EXPECT_EQ(pm->GetCurrentPageId(), 2);
+}
+
+TEST(SessionWatch, ClosesTheSessionsWindowsOnlyForTheCurrentSession) {
+  CPageManage* pm = CPageManage::Instance();
+  pm->SetPageCreator(4, [] { return new TestPage(); });
+  pm->ShowPage(4, 0, nullptr);
+  HWND mainWnd = pm->GetPageWnd(4);
+  ASSERT_NE(mainWnd, nullptr);
+  net::SetMainWindow(mainWnd);
+  UserRecord user;
+  user.userId = 42;
+  user.session = "session-a";
+  CDataManager::Instance()->SetUserRecord(user);
+  ResetPasswordHelper::SaveSession(42, "session-old");
+
+  HWND popup = (new Popup())->GetHWND();
+  EXPECT_FALSE(ResetPasswordHelper::Instance()->OnSessionInvalid());  // an earlier sign-in's session
+  EXPECT_TRUE(IsWindow(popup));
+
+  ResetPasswordHelper::SaveSession(42, "session-a");
+  AnswerNextModal(_T("yes_button"));
+  EXPECT_TRUE(ResetPasswordHelper::Instance()->OnSessionInvalid());
+  EXPECT_FALSE(IsWindow(popup));
+  EXPECT_TRUE(IsWindow(mainWnd));  // the main window itself stays
+  EXPECT_EQ(ResetPasswordHelper::Instance()->PopWindow(), nullptr);
+
+  user.userId = 0;
+  CDataManager::Instance()->SetUserRecord(user);
+  ResetPasswordHelper::SaveSession(0, "session-a");
+  EXPECT_FALSE(ResetPasswordHelper::Instance()->OnSessionInvalid());
+
+  pm->ShowPage(1, 1, nullptr);  // login page: nothing happens there
+  user.userId = 42;
+  CDataManager::Instance()->SetUserRecord(user);
+  ResetPasswordHelper::SaveSession(42, "session-a");
+  EXPECT_FALSE(ResetPasswordHelper::Instance()->OnSessionInvalid());
+  pm->ClosePage(1);
+  DuiLib::testing::RunUntilIdle();
+  net::SetMainWindow(nullptr);
+}
+
+TEST(Containers, MessageFiltersSeeResultsInOrder) {
+  class Filter : public ContainerBase {
+   public:
+    Filter(CPaintManagerUI* pm, bool consume) : ContainerBase(pm, CDuiString()), consume_(consume) {}
+    void OperateServiceEvent(OPERATION_DATA*, bool& handled) override {
+      ++seen;
+      handled = consume_;
+    }
+    int seen = 0;
+
+   private:
+    bool consume_;
+  };
+  auto* popup = new Popup();
+  CPaintManagerUI& pm = popup->GetPaintManager();
+  {
+  Filter off(&pm, true), first(&pm, true), second(&pm, true);
+  first.EnableMessageFilter();
+  second.EnableMessageFilter();
+  SendMessageW(popup->GetHWND(), WM_OPERATION_RESULT, reinterpret_cast<WPARAM>(new OPERATION_DATA()), 0);
+  EXPECT_EQ(off.seen, 0);  // filter not enabled
+  EXPECT_EQ(first.seen, 1);
+  EXPECT_EQ(second.seen, 0);
+  bool handled = true;
+  EXPECT_EQ(second.MessageHandler(WM_OPERATION_RESULT, 1, 0, handled), 0);  // already handled: untouched
+  EXPECT_EQ(second.seen, 0);
+  EXPECT_EQ(first.GetPaintWindow(), popup->GetHWND());
+
+  ContainerBaseUI empty(&pm, nullptr, L"Module/MessageBox/MsgBoxWnd.xml");  // no owner: stays empty
+  EXPECT_EQ(empty.GetCount(), 0);
+  int owner = 0;
+  ContainerBaseUI page(&pm, &owner, L"Module/MessageBox/MsgBoxWnd.xml");
+  EXPECT_EQ(page.GetCount(), 1);
+  page.Activate();
+  EXPECT_TRUE(page.IsActive());
+  page.Deactivate();
+  EXPECT_FALSE(page.IsActive());
+  }
+  SendMessageW(popup->GetHWND(), WM_CLOSE, 0, 0);
+}
+
+TEST(PageManager, SkinLoadFailuresBecomeTelemetry) {
+  CPageManage* pm = CPageManage::Instance();
+  std::vector<std::pair<std::string, std::string>> sent;
+  pm->SetStatSink([&](const std::string& k, const std::string& p) { sent.emplace_back(k, p); });
+  pm->OnXmlLoad(false, L"Style/Style.xml");
+  pm->OnXmlLoad(true, L"MainUI\\xml\\MainUI.xml");
+  pm->OnXmlLoad(false, L"");
+  EXPECT_TRUE(sent.empty());
+  pm->OnXmlLoad(false, L"MainUI\\xml\\MainUI.xml");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].first, "loadpageerror_report");
+  EXPECT_EQ(sent[0].second, "{\"pageName\":\"MainUI\\\\xml\\\\MainUI.xml\"}");
+  EXPECT_EQ(sent[1].first, "Toc_XML/load");
+  pm->OnViewShowResult(L"homepopdialog_show", L"");
+  pm->OnViewShowResult(L"homepopdialog_show", L"{}");
+  EXPECT_EQ(sent.size(), 3u);
+  pm->SetStatSink(nullptr);
+}
+
+TEST(PageManager, ForcedUpdateStartsTheUpdaterOnlyWhenItExists) {
+  CPageManage* pm = CPageManage::Instance();
+  pm->SetPageCreator(4, [] { return new TestPage(); });
+  pm->ShowPage(4, 0, nullptr);
+  HWND page = pm->GetPageWnd(4);
+  std::vector<std::wstring> started;
+  wndbase::SetProgramStarter([&](const std::wstring& path, const std::wstring& params) {
+    started.push_back(path + L" " + params);
+    return true;
+  });
+  auto* record = new OPERATION_DATA();
+  record->resultCode = -7777;
+  record->message = "请升级到最新版本";
+  AnswerNextModal(_T("yes_button"));
+  SendMessageW(page, WM_OPERATION_RESULT, reinterpret_cast<WPARAM>(record), 0);
+  delete record;
+  // No updater is installed in the test folders: the page stays.
+  EXPECT_TRUE(started.empty());
+  EXPECT_TRUE(IsWindowVisible(page));
+  wndbase::SetProgramStarter(nullptr);
+  pm->ClosePage(4);
+  DuiLib::testing::RunUntilIdle();
 }
