@@ -1,2 +1,62 @@
-// Main client entry. Start-up grows with the application shell.
-int main() { return 0; }
+// Main client entry: the start-up order lives in app/startup; this file
+// fills in the window layers' steps.
+#include <memory>
+
+#include "Log/yx_log.h"
+#include "MainUI/MainUI.h"
+#include "Module/WndBase/PageManage.h"
+#include "MsgBox/MsgTip.h"
+#include "Util/crash_report.h"
+#include "Util/language.h"
+#include "Util/message_window.h"
+#include "Util/text_convert.h"
+#include "app/startup.h"
+#include "app/ver_check.h"
+#include "controls/control_factory.h"
+#include "controls/download_img_manager.h"
+#include "controls/url_view.h"
+#include "duilib/UIlib.h"
+#include "login/LoginPage.h"
+#include "x11/display.h"
+
+using DuiLib::CPaintManagerUI;
+
+int main() {
+  // On a display the windows are shown; without one they stay off-screen.
+  zu::x11::StartDisplay([](HWND hwnd) -> cairo_surface_t* {
+    CPaintManagerUI* pm = CPaintManagerUI::FromWindow(hwnd);
+    return pm && pm->GetCanvas() ? pm->GetCanvas()->GetSurface() : nullptr;
+  });
+
+  shell::StartupHooks hooks;
+  hooks.initBrowser = [] { return util::util_cef::Instance()->Init(nullptr); };
+  hooks.installCrashHandler = [] { ApplicationCrashHandler(); };
+  hooks.registerControls = [] {
+    CMessageWindow::Instance();
+    RegisterCustomControls();
+  };
+  hooks.setupSkins = [] {
+    CPaintManagerUI::SetResuoreNotify(CPageManage::Instance());
+    CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
+    CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"Skin\\").GetData());
+  };
+  hooks.startImageDownloader = [] { DownloadImgManager::Instance()->Start(); };
+  hooks.stopImageDownloader = [] { DownloadImgManager::Instance()->Stop(); };
+  // The private font stays registered until the process ends.
+  static util::CAddFont fonts;
+  hooks.showLogin = [] {
+    fonts.AddFont("DINCond-Bold");
+    RegisterLoginPage();
+    RegisterMainPage();
+    CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
+  };
+  hooks.messageLoop = [] { CPaintManagerUI::MessageLoop(); };
+  hooks.closeAllPages = [] { CPageManage::Instance()->CloseAllPages(); };
+  VerCheck::Instance()->SetUpdatePrompt([](const std::wstring& version, const std::wstring& description) {
+    return ShowUpdateTip(nullptr, W2U(version), W2U(description));
+  });
+
+  const int code = shell::RunClient(hooks);
+  zu::x11::StopDisplay();
+  return code;
+}

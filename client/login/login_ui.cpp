@@ -15,6 +15,7 @@
 #include "Util/report.h"
 #include "Util/sys_info.h"
 #include "Util/text_convert.h"
+#include "app/shell_texts.h"
 #include "app/updater_launch.h"
 #include "app/version_text.h"
 #include "login/login_util.h"
@@ -23,7 +24,7 @@ namespace {
 
 bool g_sessionExpiredBoxAllowed = true;
 
-std::wstring Lang(const char* id) { return Utf8ToWide(net::LangText(id)); }
+std::wstring Lang(const char* id) { return shell::Text(id); }
 
 std::string ComputerName() {
   char name[256] = {0};
@@ -280,6 +281,16 @@ void CLoginUI::SendSysConfig(int retries) {
   Submit(r);
 }
 
+void CLoginUI::SendSmsCode(const std::string& phone, const std::string& region) {
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 18;
+  r->AddParam("mobile", phone);
+  r->AddParam("mobileRegion", region);
+  r->AddParam("smsType", "PHONE_SMS_REGISTER_LOGIN");
+  r->ctxText[0] = "PHONE_SMS_REGISTER_LOGIN";
+  Submit(r);
+}
+
 void CLoginUI::SendBindPhoneRemind() {
   auto* r = new OPERATION_DATA(view_.Hwnd());
   r->requestType = 125;
@@ -523,6 +534,7 @@ void CLoginUI::SmsReply(OPERATION_DATA* r) {
     return;
   }
   if (r->resultCode == 1102057) view_.ShowImageCodeRow();
+  view_.ResetSmsButton();
   view_.ShowFieldError(LoginField::Phone, Utf8ToWide(r->message));
 }
 

@@ -21,6 +21,8 @@ class CLoginUI {
   int SendPasswordSignIn(OPERATION_DATA* keyReply);
   void SendCodeLogin(const std::string& phone, const std::string& region, const std::string& code);
   void SendThirdTokenLogin(int kind, const LoginParams& params);
+  // Asks the service to send a sign-in code to the phone (request 18).
+  void SendSmsCode(const std::string& phone, const std::string& region);
   // The service configuration (request 220), sent again up to retries times on failure.
   void SendSysConfig(int retries);
 

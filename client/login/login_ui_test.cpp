@@ -42,6 +42,7 @@ class ScriptedView : public LoginView {
   void ResetLoginButton() override {}
   void ShowImageCodeRow() override {}
   void StartSmsCountdown() override {}
+  void ResetSmsButton() override {}
   void ShowPage(int page) override { shownPage = page; }
   bool ShowUpdateNotice(const std::wstring&, const std::wstring&) override { return acceptUpdate; }
   void EndClient() override { ended = true; }

@@ -33,6 +33,8 @@ class LoginView {
   virtual void ShowImageCodeRow() = 0;
   // The SMS button's 60 s count-down after a code was sent.
   virtual void StartSmsCountdown() = 0;
+  // The SMS button back to "get code", enabled.
+  virtual void ResetSmsButton() = 0;
   // Shows a page of the page manager (4: the main window).
   virtual void ShowPage(int page) = 0;
   // Modal update notice; true when the user chose to update.

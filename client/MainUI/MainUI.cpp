@@ -1,0 +1,407 @@
+#include "MainUI/MainUI.h"
+
+#include "Log/yx_log.h"
+#include "Module/WndBase/PageManage.h"
+#include "Module/WndBase/WndBaseUI.h"
+#include "duilib/UIlib.h"
+#include "MsgBox/MsgBox.h"
+#include "MsgBox/MsgTip.h"
+#include "NetCore/data_manager.h"
+#include "NetCore/interface.h"
+#include "NetCore/net_env.h"
+#include "NetCore/operation_data.h"
+#include "NetCore/service_data_manage.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+#include "Util/report.h"
+#include "Util/settings.h"
+#include "Util/text_convert.h"
+#include "app/shell_texts.h"
+#include "login/ResetPasswordHelper.h"
+#include "win/display.h"
+
+using namespace DuiLib;
+
+namespace {
+
+const wchar_t* const kTabOptions[] = {L"opt_pad", L"opt_proxy", L"opt_disk", L"opt_app", L"opt_buy", L"opt_order"};
+constexpr UINT kTrayIconId = 102;
+
+std::string SystemIni() { return util::Path::Instance()->GetSystemIniPath(); }
+
+int IniInt(const char* key) { return util::os::IniGetInt(SystemIni(), "Size", key, -1); }
+void IniSet(const char* key, int value) { util::os::IniWrite(SystemIni(), "Size", key, std::to_string(value)); }
+
+}  // namespace
+
+void RegisterMainPage() {
+  CPageManage::Instance()->SetPageCreator(kPageMain, [] { return new CMainUI(); });
+}
+
+CMainUI::CMainUI() = default;
+
+CMainUI::~CMainUI() { RemoveTrayIcon(); }
+
+void CMainUI::InitPage(int, void*) {
+  trayExit_ = false;
+  sessionInvalidArmed_ = true;
+  backToLogin_ = false;
+  logoutRequested_ = false;
+  net::SetMainWindow(m_hWnd);
+  RECT rc{};
+  GetClientRect(m_hWnd, &rc);
+  CreateWaiting(RECT{(rc.right - 64) / 2, (rc.bottom - 64) / 2, 64, 64});
+  if (CControlUI* ver = m_pm.FindControl(L"lab_ver"))
+    ver->SetText((L"v" + ::Utf8ToWide(util::Interface::Instance()->GetVersion())).c_str());
+  if (CControlUI* disk = m_pm.FindControl(L"opt_disk")) disk->SetVisible(true);
+  ReadSystemSettings();
+  if (topMost_ == 1) SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (notifyIcon_ == 1) AddTrayIcon();
+  else RemoveTrayIcon();
+  RestoreWindowPos();
+  UpdateHeader();
+  ReqUserInfo();
+  StartTimers();
+}
+
+void CMainUI::ReadSystemSettings() {
+  topMost_ = CommonUtil::ReadSettingInt("TopMost", -1);
+  notifyIcon_ = CommonUtil::ReadSettingInt("NotifyIcon", -1);
+  saveWndPos_ = CommonUtil::ReadSettingInt("SaveWndPos", -1);
+  exitProgram_ = CommonUtil::ReadSettingInt("ExitProgram", -1);
+}
+
+void CMainUI::ApplySystemSettings() {
+  const int oldTopMost = topMost_;
+  ReadSystemSettings();
+  if (topMost_ != oldTopMost)
+    SetWindowPos(m_hWnd, topMost_ == 1 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (notifyIcon_ == 1) AddTrayIcon();
+  else RemoveTrayIcon();
+}
+
+void CMainUI::AddTrayIcon() {
+  if (trayShown_) return;
+  tray_ = NOTIFYICONDATAW{};
+  tray_.hWnd = m_hWnd;
+  tray_.uID = kTrayIconId;
+  tray_.uFlags = NIF_TIP | NIF_ICON | NIF_MESSAGE;
+  tray_.uCallbackMessage = kMsgTrayIcon;
+  wcsncpy(tray_.szTip, L"柯万专业版", 127);
+  trayShown_ = Shell_NotifyIconW(NIM_ADD, &tray_) != FALSE;
+}
+
+void CMainUI::RemoveTrayIcon() {
+  if (!trayShown_) return;
+  Shell_NotifyIconW(NIM_DELETE, &tray_);
+  trayShown_ = false;
+}
+
+void CMainUI::StartTimers() {
+  if (timersStarted_) return;
+  timersStarted_ = true;
+  SetTimer(m_hWnd, kTimerUserInfo, 60000, nullptr);
+  SetTimer(m_hWnd, kTimerUnsentMessages, 120000, nullptr);
+  SetTimer(m_hWnd, kTimerTick, 1000, nullptr);
+}
+
+void CMainUI::StopTimers(bool keepBackground) {
+  timersStarted_ = false;
+  for (UINT_PTR id : {kTimerExpireList, kTimerUserInfo, kTimerBuyStep, kTimerTick}) KillTimer(m_hWnd, id);
+  if (!keepBackground) KillTimer(m_hWnd, kTimerUnsentMessages);
+}
+
+void CMainUI::SaveWindowPos() {
+  if (!m_hWnd || IsIconic(m_hWnd)) return;
+  const UINT dpi = GetDpiForWindow(m_hWnd);
+  if (IsZoomed(m_hWnd)) {
+    IniSet("WndMax", 1);
+  } else {
+    RECT rc{};
+    GetWindowRect(m_hWnd, &rc);
+    IniSet("WndMax", 0);
+    IniSet("PosX", rc.left);
+    IniSet("PosY", rc.top);
+    IniSet("Width", rc.right - rc.left);
+    IniSet("Height", rc.bottom - rc.top);
+  }
+  IniSet("Dpi", dpi ? static_cast<int>(dpi * 100 / 96) : 100);
+}
+
+void CMainUI::RestoreWindowPos() {
+  const int max = IniInt("WndMax"), x = IniInt("PosX"), y = IniInt("PosY");
+  int width = IniInt("Width"), height = IniInt("Height");
+  const int dpi = IniInt("Dpi");
+  if (width <= 0 || height <= 0) return;
+  if (dpi <= 0) {
+    const UINT now = GetDpiForWindow(m_hWnd);
+    if (now) {
+      width = width * static_cast<int>(now) / 96;
+      height = height * static_cast<int>(now) / 96;
+    }
+  }
+  if (max == 1) {
+    SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    CenterWindow();
+    TNotifyUI click;
+    click.sType = DUI_MSGTYPE_CLICK;
+    click.pSender = m_pm.FindControl(L"btn_max");
+    if (click.pSender) Notify(click);
+  } else if (x == -1 && y == -1) {
+    SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOZORDER);
+    CenterWindow();
+  } else if (MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONULL)) {
+    SetWindowPos(m_hWnd, nullptr, x, y, width, height, SWP_NOZORDER);
+  } else {
+    SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    CenterWindow();
+  }
+}
+
+void CMainUI::ReqUserInfo() {
+  auto* r = new OPERATION_DATA(m_hWnd);
+  r->requestType = 8;
+  r->result = LoginRespParam::UserLoginsResp{};
+  CServiceDataManage::Instance()->AsyncReq(r);
+}
+
+void CMainUI::UpdateHeader() {
+  UserRecord& user = CDataManager::Instance()->GetUserRecord();
+  if (user.nickName.empty()) user.nickName = user.email;
+  if (user.userName.empty()) user.userName = user.mobile;
+  const std::string name = user.nickName.empty() ? user.userName : user.nickName;
+  CControlUI* header = m_pm.FindControl(L"btn_header");
+  if (!header) return;
+  header->SetText(::Utf8ToWide(name).c_str());
+  header->SetToolTip(::Utf8ToWide(name).c_str());
+  header->SetTag(1);
+  if (!user.imageUrl.empty()) header->SetAttribute(L"url", ::Utf8ToWide(user.imageUrl).c_str());
+  header->Invalidate();
+}
+
+int CMainUI::CurrentTab() const {
+  auto* tab = dynamic_cast<CTabLayoutUI*>(const_cast<CPaintManagerUI&>(m_pm).FindControl(L"tab_main"));
+  return tab ? tab->GetCurSel() : -1;
+}
+
+void CMainUI::SelectTab(int index) {
+  auto* tab = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_main"));
+  if (!tab || index < 0 || index > 5) return;
+  tab->SelectItem(index);
+  if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(kTabOptions[index]))) option->Selected(true);
+}
+
+void CMainUI::ShowBox(const std::wstring& text) {
+  MsgBoxParams params;
+  params.parent = m_hWnd;
+  params.text = text;
+  params.width = 300;
+  params.height = 180;
+  ShowMsgBox(params);
+}
+
+void CMainUI::SessionInvalid(const std::string& message) {
+  if (!sessionInvalidArmed_) return;
+  sessionInvalidArmed_ = false;
+  StopTimers(false);
+  CPageManage::Instance()->HideOrCloseWindows(false);
+  ShowBox(::Utf8ToWide(message));
+  if (m_hWnd) SendMessage(kMsgSessionInvalid, 0, 0);
+}
+
+void CMainUI::CloseSequence() {
+  if (exitProgram_ == 0) {
+    AddTrayIcon();
+    ::ShowWindow(m_hWnd, SW_HIDE);
+    SaveWindowPos();
+    return;
+  }
+  SaveWindowPos();
+  backToLogin_ = false;
+  Close(0);
+}
+
+void CMainUI::Notify(TNotifyUI& msg) {
+  if (!msg.pSender) return;
+  const CDuiString name = msg.pSender->GetName();
+  if (msg.sType == DUI_MSGTYPE_CLICK) {
+    if (name == L"btn_header") {
+      util::Report::Instance()->ReportStatInfo("usrmenu_headicon_click", "");
+    } else if (name == L"btn_msg") {
+      util::Report::Instance()->ReportStatInfo("padlistpage_info_click", "");
+    } else if (name == L"btn_setting") {
+      util::Report::Instance()->ReportStatInfo("padlistpage_setbtn_click", "");
+    } else if (name == L"btn_min") {
+      ::ShowWindow(m_hWnd, SW_MINIMIZE);
+    } else if (name == L"btn_max") {
+      CControlUI* button = msg.pSender;
+      if (IsZoomed(m_hWnd)) {
+        ::ShowWindow(m_hWnd, SW_RESTORE);
+        button->SetAttribute(L"normalimage", L"MainUI/img/max.png");
+      } else {
+        button->SetAttribute(L"normalimage", L"file='MainUI/img/max-mid.png' dest='0,0,24,24'");
+        ::ShowWindow(m_hWnd, SW_MAXIMIZE);
+        PostMessage(WM_SIZE, 0, 0);
+      }
+    } else if (name == L"btn_close") {
+      CloseSequence();
+      return;
+    } else {
+      for (int i = 0; i < 6; ++i)
+        if (name == kTabOptions[i] && CurrentTab() != i) SelectTab(i);
+    }
+  }
+  CPageBaseUI::Notify(msg);
+}
+
+void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
+  handled = true;
+  auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
+  if (msg != WM_OPERATION_RESULT || !r) return;
+  if (r->resultCode == 120006 || r->resultCode == 1100006) {
+    SessionInvalid(r->message);
+    return;
+  }
+  if (r->resultCode == -8888) {
+    backToLogin_ = true;
+    KillTimer(m_hWnd, kTimerUserInfo);
+    ShowBox(shell::Text("id_text_current_server_maintenance_try_later"));
+    return;
+  }
+  switch (r->requestType) {
+    case 8:
+      if (r->resultCode == 0 && r->result.IsType<LoginRespParam::UserLoginsResp>()) {
+        const auto& info = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
+        UserRecord& user = CDataManager::Instance()->GetUserRecord();
+        if (!info.userName.empty()) user.userName = info.userName;
+        if (!info.email.empty()) user.email = info.email;
+        if (!info.mobile.empty()) user.mobile = info.mobile;
+        if (!info.imageUrl.empty()) user.imageUrl = info.imageUrl;
+        UpdateHeader();
+      }
+      return;
+    default:
+      handled = false;
+      return;
+  }
+}
+
+LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case kMsgTrayIcon:
+      if (lParam == WM_LBUTTONUP || lParam == kMsgTrayRestore) {
+        if (notifyIcon_ != 1) RemoveTrayIcon();
+        ::ShowWindow(m_hWnd, SW_SHOW);
+        if (lParam == WM_LBUTTONUP) SetForegroundWindow(m_hWnd);
+      } else if (lParam == kMsgTrayExit) {
+        trayExit_ = true;
+        exitProgram_ = 1;
+        CloseSequence();
+      }
+      return 0;
+    case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED) {
+        StopTimers(true);
+      } else {
+        StartTimers();
+        SaveWindowPos();
+      }
+      if (CControlUI* version = m_pm.FindControl(L"version_layout")) {
+        const UINT dpi = GetDpiForWindow(m_hWnd);
+        const int width = LOWORD(lParam) * 96 / static_cast<int>(dpi ? dpi : 96);
+        if (wParam != SIZE_MINIMIZED && lParam) version->SetVisible(width > 920);
+      }
+      break;
+    case WM_CLOSE:
+      if (!CPageManage::Instance()->ModalWindows().empty()) {
+        CPageManage::Instance()->FlashMainWindow();
+        return 0;
+      }
+      StopTimers(false);
+      if (logoutRequested_ || backToLogin_) {
+        CDataManager::Instance()->GetUserRecord() = UserRecord{};
+        net::SetMainWindow(nullptr);
+        CPageManage::Instance()->ShowPage(kPageLogin, 1, nullptr);
+        return 0;
+      }
+      ::ShowWindow(m_hWnd, SW_HIDE);
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCLBUTTONDBLCLK: {
+      TNotifyUI click;
+      click.sType = DUI_MSGTYPE_CLICK;
+      click.pSender = m_pm.FindControl(L"btn_max");
+      if (click.pSender) Notify(click);
+      return 0;
+    }
+    case WM_TIMER:
+      if (wParam == kTimerUserInfo) {
+        if (IsWindowVisible(m_hWnd)) ReqUserInfo();
+        return 0;
+      }
+      if (wParam == kTimerTick || wParam == kTimerUnsentMessages) return 0;
+      break;
+    case kMsgShowText: {
+      auto* text = reinterpret_cast<char*>(wParam);
+      if (text) {
+        ShowBox(::Utf8ToWide(text));
+        delete[] text;
+      }
+      return 0;
+    }
+    case kMsgReqUserInfo:
+      ReqUserInfo();
+      return 0;
+    case kMsgCloseMain:
+      Close(1);
+      return 0;
+    case kMsgSignOut:
+      logoutRequested_ = true;
+      Close(1);
+      return 0;
+    case kMsgComingSoon:
+      ShowBox(L"开发小哥正在尽快开发中，敬请期待~");
+      return 0;
+    case kMsgAskSignOut: {
+      MsgBoxParams params;
+      params.parent = m_hWnd;
+      params.title = shell::Text("id_msg_title");
+      params.text = shell::Text("id_msg_exit_login");
+      params.kind = 4;
+      params.width = 300;
+      params.height = 180;
+      if (ShowMsgBox(params)) SendMessage(kMsgSignOut, 0, 0);
+      return 0;
+    }
+    case kMsgSessionInvalid:
+      SaveWindowPos();
+      RemoveTrayIcon();
+      if (wParam == 1) ResetPasswordHelper::Instance()->OnSessionInvalid();
+      // A lost session always ends at the login window, never by ending the program.
+      backToLogin_ = true;
+      Close(1);
+      return 0;
+    case kMsgBusy:
+      ShowMsgTip(m_hWnd, m_pm.GetFont(2), L"程序正在处理中,请稍后再试!", 2);
+      return 0;
+    default:
+      break;
+  }
+  return CPageBaseUI::HandleMessage(msg, wParam, lParam);
+}
+
+void CMainUI::OnFinalMessage(HWND hwnd) {
+  RemoveTrayIcon();
+  if (net::MainWindow() == hwnd) net::SetMainWindow(nullptr);
+  CPageBaseUI::OnFinalMessage(hwnd);
+}
+
+namespace MainPageAccess {
+
+CMainUI* GetMainUI() { return dynamic_cast<CMainUI*>(CPageManage::Instance()->GetPage(kPageMain)); }
+
+void ShowMainTip(const std::wstring& text, int seconds) {
+  if (CMainUI* main = GetMainUI()) ShowMsgTip(main->GetHWND(), main->GetPaintManager().GetFont(2), text, seconds);
+}
+
+}  // namespace MainPageAccess

@@ -1,0 +1,90 @@
+// The main window (page 4): header, left navigation and the tab area that
+// hosts the later subsystems' pages, with the tray icon, the timers, the
+// window position and the client's own window messages.
+#pragma once
+
+#include <string>
+
+#include "Module/WndBase/PageBaseUI.h"
+#include "win/tray.h"
+
+// Window messages of the main window.
+enum MainMessage : UINT {
+  kMsgTrayIcon = 12026,
+  kMsgTrayRestore = 12027,
+  kMsgTrayExit = 12028,
+  kMsgShowText = 3684,
+  kMsgReqUserInfo = 3686,
+  kMsgCloseMain = 11049,
+  kMsgSignOut = 21026,
+  kMsgComingSoon = 21059,
+  kMsgAskSignOut = 21065,
+  kMsgSessionInvalid = 21066,
+  kMsgBusy = 21085,
+};
+
+// Timers of the main window.
+enum MainTimer : UINT_PTR {
+  kTimerUserInfo = 21024,
+  kTimerExpireList = 21028,
+  kTimerUnsentMessages = 21032,
+  kTimerPadList = 21034,
+  kTimerBuyStep = 21129,
+  kTimerTick = 21145,
+};
+
+class CMainUI : public CPageBaseUI {
+ public:
+  CMainUI();
+  ~CMainUI() override;
+
+  void InitPage(int kind, void* data) override;
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Notify(DuiLib::TNotifyUI& msg) override;
+  void OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void OnFinalMessage(HWND hwnd) override;
+
+  void SelectTab(int index);
+  int CurrentTab() const;
+  void AddTrayIcon();
+  void RemoveTrayIcon();
+  bool HasTrayIcon() const { return trayShown_; }
+  void StartTimers();
+  void StopTimers(bool keepBackground);
+  bool TimersStarted() const { return timersStarted_; }
+  void ApplySystemSettings();
+  void SaveWindowPos();
+  void RestoreWindowPos();
+  void ReqUserInfo();
+  // Header from the signed-in user's record.
+  void UpdateHeader();
+
+  bool BackToLogin() const { return backToLogin_; }
+
+ private:
+  void ReadSystemSettings();
+  void CloseSequence();
+  void SessionInvalid(const std::string& message);
+  void ShowBox(const std::wstring& text);
+
+  NOTIFYICONDATAW tray_{};
+  bool trayShown_ = false;
+  bool timersStarted_ = false;
+  bool logoutRequested_ = false;
+  bool trayExit_ = false;
+  bool sessionInvalidArmed_ = true;
+  bool backToLogin_ = false;
+  int topMost_ = -1;
+  int notifyIcon_ = -1;
+  int saveWndPos_ = -1;
+  int exitProgram_ = -1;
+};
+
+// Finds the main window again on every call; null when it is absent.
+namespace MainPageAccess {
+CMainUI* GetMainUI();
+void ShowMainTip(const std::wstring& text, int seconds);
+}  // namespace MainPageAccess
+
+// Registers the main window as page 4 of the page manager.
+void RegisterMainPage();

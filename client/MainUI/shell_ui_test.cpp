@@ -1,0 +1,177 @@
+// The login window and the main window end to end against the demo service,
+// driven through the UI kit's test driver.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "MainUI/MainUI.h"
+#include "Module/WndBase/PageManage.h"
+#include "MsgBox/MsgTip.h"
+#include "NetCore/data_manager.h"
+#include "NetCore/net_env.h"
+#include "Util/message_window.h"
+#include "Util/text_convert.h"
+#include "app/shell_test_env.h"
+#include "controls/control_factory.h"
+#include "duilib/testing/Driver.h"
+#include "login/LoginPage.h"
+#include "login/login_util.h"
+#include "win/clock.h"
+#include "win/test.h"
+
+using namespace DuiLib;
+
+namespace {
+
+class UiEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    zu::win::clock::UseManualClock();
+    CMessageWindow::Instance();
+    CPaintManagerUI::SetResourceType(UILIB_FILE);
+    CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
+    RegisterCustomControls();
+    RegisterLoginPage();
+    RegisterMainPage();
+    std::filesystem::create_directories(ZU_PNG_DIR);
+  }
+};
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
+
+HWND PageWnd(int id) { return CPageManage::Instance()->GetPageWnd(id); }
+
+class ShellUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CDataManager::Instance()->GetSavedLogins(true).clear();
+    CDataManager::Instance()->GetSavedLogins(false).clear();
+  }
+  void TearDown() override {
+    CPageManage::Instance()->CloseAllPages();
+    DuiLib::testing::RunUntilIdle();
+  }
+  CLoginPage* LoginPage() { return dynamic_cast<CLoginPage*>(CPageManage::Instance()->GetPage(kPageLogin)); }
+  CMainUI* MainPage() { return MainPageAccess::GetMainUI(); }
+  bool SignIn(const std::wstring& password) {
+    CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
+    DuiLib::testing::Driver login(PageWnd(kPageLogin));
+    EXPECT_TRUE(login.TypeText(L"edit_account", ::Utf8ToWide(shelltest::kAccount)));
+    EXPECT_TRUE(login.TypeText(L"edit_password", password));
+    EXPECT_TRUE(login.Click(L"btn_login"));
+    // Signed in, or the button is back for another try.
+    shelltest::PumpUntil([&] { return MainPage() != nullptr || (LoginPage() && login.Find(L"btn_login")->IsEnabled()); },
+                         5000);
+    return MainPage() != nullptr;
+  }
+
+  shelltest::ServicePeer peer;
+};
+
+TEST_F(ShellUiTest, PasswordSignInLandsInTheMainWindowWithTheUserRecord) {
+  CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
+  ASSERT_NE(LoginPage(), nullptr);
+  {
+    DuiLib::testing::Driver login(PageWnd(kPageLogin));
+    ASSERT_TRUE(login.TypeText(L"edit_account", ::Utf8ToWide(shelltest::kAccount)));
+    ASSERT_TRUE(login.TypeText(L"edit_password", ::Utf8ToWide(shelltest::kPassword)));
+    EXPECT_TRUE(login.SavePng(ZU_PNG_DIR "/login.png"));
+    ASSERT_TRUE(login.Click(L"btn_login"));
+  }
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return MainPage() != nullptr; }, 5000));
+  shelltest::PumpUntil([&] { return LoginPage() == nullptr; }, 1000);
+  EXPECT_EQ(LoginPage(), nullptr);
+  EXPECT_EQ(net::MainWindow(), PageWnd(kPageMain));
+  EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
+  // Without a nickname the header shows the e-mail address.
+  DuiLib::testing::Driver main(PageWnd(kPageMain));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return peer.Service().Requests("/api/v1/auth/user/get-info").size() == 1; }));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(main.Find(L"btn_header")->GetText(), ::Utf8ToWide(shelltest::kAccount));
+  EXPECT_EQ(main.Find(L"lab_ver")->GetText(), L"v1.00.004");
+  EXPECT_TRUE(MainPage()->TimersStarted());
+  // Navigation switches the tab area.
+  ASSERT_TRUE(main.Click(L"opt_app"));
+  EXPECT_EQ(MainPage()->CurrentTab(), 3);
+  ASSERT_TRUE(main.Click(L"opt_pad"));
+  EXPECT_EQ(MainPage()->CurrentTab(), 0);
+  EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/main.png"));
+}
+
+TEST_F(ShellUiTest, WrongPasswordStaysOnTheLoginWindowWithATip) {
+  const int tipsBefore = OpenMsgTipCount();
+  EXPECT_FALSE(SignIn(L"wrong-password"));
+  ASSERT_NE(LoginPage(), nullptr);
+  EXPECT_GT(OpenMsgTipCount(), tipsBefore);
+  DuiLib::testing::Driver login(PageWnd(kPageLogin));
+  EXPECT_TRUE(login.Find(L"btn_login")->IsEnabled());
+  EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
+}
+
+TEST_F(ShellUiTest, EmptyAccountShowsTheHintUnderTheInput) {
+  CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
+  DuiLib::testing::Driver login(PageWnd(kPageLogin));
+  ASSERT_TRUE(login.Click(L"btn_login"));
+  EXPECT_TRUE(login.Find(L"login_hlay_email_error")->IsVisible());
+  EXPECT_EQ(login.Find(L"login_label_email_error")->GetText(), L"请输入邮箱或手机号");
+  EXPECT_TRUE(login.SavePng(ZU_PNG_DIR "/login-hint.png"));
+}
+
+TEST_F(ShellUiTest, SmsCodeSignInFromThePhoneForm) {
+  CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
+  {
+    DuiLib::testing::Driver login(PageWnd(kPageLogin));
+    ASSERT_TRUE(login.Click(L"opt_sms_login"));
+    ASSERT_TRUE(login.TypeText(L"edit_phone", ::Utf8ToWide(zu::demo::Model::kDemoMobile)));
+    ASSERT_TRUE(login.Click(L"btn_get_sms"));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return login.Find(L"btn_get_sms")->GetText() == L"60s"; }, 3000));
+    ASSERT_TRUE(login.TypeText(L"edit_sms_code", L"246810"));
+    ASSERT_TRUE(login.Click(L"btn_login"));
+  }
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return MainPage() != nullptr; }, 5000));
+  EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
+}
+
+TEST_F(ShellUiTest, SavedTokenSignsInByItself) {
+  SavedAccount entry;
+  entry.account = std::to_string(peer.DemoUserId());
+  entry.loginKind = 4;
+  entry.autoLogin = true;
+  entry.index = 1;
+  entry.openId = peer.Service().Model().IssueLoginToken(peer.DemoUserId());
+  CDataManager::Instance()->GetSavedLogins(true).push_back(entry);
+  LoginUtil::WriteLoginType(true);
+  CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return MainPage() != nullptr; }, 5000));
+  EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
+  EXPECT_EQ(peer.Service().Requests("/api/v1/auth/user/logins").size(), 1u);
+}
+
+TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  peer.Service().Model().CloseSession(CDataManager::Instance()->CopyUserRecord().session);
+  // The next user-information request finds the session gone; the service client posts 21066.
+  PostMessageW(PageWnd(kPageMain), kMsgReqUserInfo, 0, 0);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5000));
+  EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
+  EXPECT_EQ(net::MainWindow(), nullptr);
+}
+
+TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  PostMessageW(PageWnd(kPageMain), kMsgSignOut, 0, 0);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3000));
+}
+
+TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  DuiLib::testing::Driver main(PageWnd(kPageMain));
+  ASSERT_TRUE(main.Click(L"btn_close"));
+  DuiLib::testing::RunUntilIdle();
+  MSG msg{};
+  bool quit = false;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (msg.message == WM_QUIT) quit = true;
+  EXPECT_TRUE(quit);
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+#include "login/LoginPage.h"
+
+#include "Module/WndBase/PageManage.h"
+#include "duilib/UIlib.h"
+#include "login/login_util.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+#include "MsgBox/MsgBox.h"
+#include "MsgBox/MsgTip.h"
+#include "NetCore/data_manager.h"
+#include "NetCore/operation_data.h"
+#include "NetCore/service_data_manage.h"
+#include "Util/text_convert.h"
+#include "app/shell_texts.h"
+#include "win/shell.h"
+
+using namespace DuiLib;
+
+namespace {
+
+struct FieldRows {
+  const wchar_t* row;
+  const wchar_t* errorRow;
+  const wchar_t* errorLabel;
+};
+
+FieldRows RowsOf(LoginField field) {
+  switch (field) {
+    case LoginField::Account: return {L"hlay_account", L"login_hlay_email_error", L"login_label_email_error"};
+    case LoginField::Password: return {L"login_hlay_password", L"login_hlay_password_error", L"login_label_password_error"};
+    case LoginField::Phone: return {L"login_hlay_phone", L"login_hlay_phone_error", L"login_label_phone_error"};
+    case LoginField::SmsCode: return {L"login_hlay_sms", L"login_hlay_smscode_error", L"login_label_smscode_error"};
+  }
+  return {L"", L"", L""};
+}
+
+constexpr DWORD kInputBorder = 0xFFE5E6EB;
+constexpr DWORD kErrorBorder = 0xFFF96D6F;
+
+}  // namespace
+
+CLoginPage::CLoginPage() = default;
+
+void RegisterLoginPage() {
+  CPageManage::Instance()->SetPageCreator(kPageLogin, [] { return new CLoginPage(); });
+}
+
+void CLoginPage::InitPage(int kind, void*) {
+  RECT rc{};
+  GetClientRect(m_hWnd, &rc);
+  CreateWaiting(RECT{(rc.right - 64) / 2, (rc.bottom - 64) / 2 + 60, 64, 64});
+  // The phone form only when it was the last one used; a first start shows the account form.
+  const std::string ini = util::Path::Instance()->GetAppSystemIniPath();
+  SelectForm(util::os::IniGetInt(ini, "System Settings", "LoginType", -1) == 1 ? 1 : 0);
+  FillFromSavedAccount();
+  login_.SendSysConfig(1);
+  // After a sign-out (kind 1) the user signs in by hand.
+  if (kind != 0) return;
+  const auto& saved = CDataManager::Instance()->GetSavedLogins(FormTab() == 0);
+  if (saved.empty() || !saved.front().autoLogin) return;
+  const SavedAccount& entry = saved.front();
+  LoginParams params;
+  params.automatic = true;
+  if (entry.loginKind != 0) {
+    if (entry.openId.empty()) return;
+    params.kind = entry.loginKind;
+    params.account = entry.account;
+    params.openId = entry.openId;
+    params.sessionId = entry.sessionId;
+    params.accessToken = entry.accessToken;
+    params.refreshToken = entry.refreshToken;
+  } else if (!passwordUntouched_) {
+    return;
+  }
+  login_.SetAutomaticLogin(true);
+  if (!login_.StartLogin(params)) login_.SetAutomaticLogin(false);
+}
+
+void CLoginPage::FillFromSavedAccount() {
+  auto& accounts = CDataManager::Instance()->GetSavedLogins(true);
+  auto& phones = CDataManager::Instance()->GetSavedLogins(false);
+  fillingForm_ = true;
+  if (!accounts.empty()) {
+    const SavedAccount& e = accounts.front();
+    SetText(L"edit_account", ::Utf8ToWide(e.account));
+    if (e.loginKind == 0 && e.savePassword && !e.password.empty()) {
+      SetText(L"edit_password", ::Utf8ToWide(e.password));
+      passwordUntouched_ = true;
+    }
+    if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_save_pwd"))) o->Selected(e.savePassword);
+    if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_auto_login"))) o->Selected(e.autoLogin);
+  }
+  if (!phones.empty()) {
+    SetText(L"edit_phone", ::Utf8ToWide(phones.front().account));
+    if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_auto_login_phone"))) o->Selected(phones.front().autoLogin);
+  }
+  fillingForm_ = false;
+}
+
+void CLoginPage::SelectForm(int tab) {
+  if (auto* t = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_login_type"))) t->SelectItem(tab);
+  if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(tab == 0 ? L"opt_pwd_login" : L"opt_sms_login")))
+    o->Selected(true);
+  ShowControl(L"line_pwd_login", tab == 0);
+  ShowControl(L"line_sms_login", tab != 0);
+  ShowFieldError(LoginField::Account, L"");
+}
+
+void CLoginPage::SetText(const wchar_t* control, const std::wstring& text) {
+  if (CControlUI* c = m_pm.FindControl(control)) c->SetText(text.c_str());
+}
+
+void CLoginPage::ShowControl(const wchar_t* control, bool show) {
+  if (CControlUI* c = m_pm.FindControl(control)) c->SetVisible(show);
+}
+
+void CLoginPage::Notify(TNotifyUI& msg) {
+  if (!msg.pSender) return;
+  const CDuiString name = msg.pSender->GetName();
+  if (msg.sType == DUI_MSGTYPE_CLICK) {
+    if (name == L"btn_login") {
+      ShowFieldError(LoginField::Account, L"");
+      login_.StartLogin(LoginParams{});
+    } else if (name == L"btn_close") {
+      EndClient();
+      return;
+    } else if (name == L"btn_min") {
+      ::ShowWindow(m_hWnd, SW_MINIMIZE);
+    } else if (name == L"opt_pwd_login") {
+      SelectForm(0);
+    } else if (name == L"opt_sms_login") {
+      SelectForm(1);
+    } else if (name == L"btn_get_sms") {
+      const std::string phone = Text("edit_phone");
+      ShowFieldError(LoginField::Phone, L"");
+      if (!CLoginUI::IsPhoneNumber(phone)) {
+        ShowFieldError(LoginField::Phone, shell::Text("id_label_input_email_phone_error"));
+      } else {
+        login_.SendSmsCode(phone, Text("label_phone_region"));
+        if (CControlUI* b = m_pm.FindControl(L"btn_get_sms")) b->SetEnabled(false);
+      }
+    } else if (name == L"btn_kefu") {
+      const std::string url = CDataManager::Instance()->MakeKefuUrl();
+      if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0)
+        ShellExecuteW(nullptr, L"open", ::Utf8ToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+  } else if (msg.sType == DUI_MSGTYPE_TEXTCHANGED) {
+    if (name == L"edit_password" && !fillingForm_) passwordUntouched_ = false;
+  } else if (msg.sType == DUI_MSGTYPE_RETURN) {
+    if (name == L"edit_account" || name == L"edit_password" || name == L"edit_sms_code") {
+      ShowFieldError(LoginField::Account, L"");
+      login_.StartLogin(LoginParams{});
+    }
+  }
+  CPageBaseUI::Notify(msg);
+}
+
+LRESULT CLoginPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_TIMER && wParam == kSmsTimer) {
+    CControlUI* b = m_pm.FindControl(L"btn_get_sms");
+    if (--smsSeconds_ <= 0 || !b) {
+      KillTimer(m_hWnd, kSmsTimer);
+      if (b) {
+        b->SetText(shell::Text("id_btn_phone_code_get").c_str());
+        b->SetEnabled(true);
+      }
+    } else {
+      b->SetText((std::to_wstring(smsSeconds_) + L"s").c_str());
+    }
+    return 0;
+  }
+  return CPageBaseUI::HandleMessage(msg, wParam, lParam);
+}
+
+void CLoginPage::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+  int h = 0;
+  login_.OperateServiceEvent(msg, reinterpret_cast<OPERATION_DATA*>(wParam), lParam, &h);
+  handled = h != 0;
+}
+
+int CLoginPage::FormTab() {
+  auto* t = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_login_type"));
+  return t ? t->GetCurSel() : 0;
+}
+
+std::string CLoginPage::Text(const char* control) {
+  CControlUI* c = m_pm.FindControl(::Utf8ToWide(control).c_str());
+  return c ? ::W2U(c->GetText().GetData()) : std::string();
+}
+
+bool CLoginPage::IsSelected(const char* option) {
+  auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(::Utf8ToWide(option).c_str()));
+  return o && o->IsSelected();
+}
+
+void CLoginPage::ShowWaiting(bool show) {
+  CPageBaseUI::ShowWaiting(show);
+  if (CControlUI* b = m_pm.FindControl(L"btn_login")) {
+    b->SetEnabled(!show);
+    b->SetText(show ? L"登录中…" : L"登 录");
+  }
+}
+
+void CLoginPage::ShowFieldError(LoginField field, const std::wstring& text) {
+  if (text.empty()) {
+    for (LoginField f : {LoginField::Account, LoginField::Password, LoginField::Phone, LoginField::SmsCode}) {
+      const FieldRows rows = RowsOf(f);
+      ShowControl(rows.errorRow, false);
+      if (CControlUI* r = m_pm.FindControl(rows.row)) r->SetBorderColor(kInputBorder);
+    }
+    return;
+  }
+  const FieldRows rows = RowsOf(field);
+  SetText(rows.errorLabel, text);
+  ShowControl(rows.errorRow, true);
+  if (CControlUI* r = m_pm.FindControl(rows.row)) r->SetBorderColor(kErrorBorder);
+  ShowControl(field == LoginField::Phone || field == LoginField::SmsCode ? L"login_hlay_to_register_phone"
+                                                                        : L"login_hlay_to_register",
+              false);
+}
+
+void CLoginPage::ShowErrorTip(const std::wstring& text) {
+  ShowMsgTipAt(m_hWnd, m_pm.GetFont(4), text, m_pm.FindControl(L"lab_error_anchor"), 2, 0xFFF96D6F);
+}
+
+void CLoginPage::ShowMessage(const std::wstring& text) {
+  MsgBoxParams params;
+  params.parent = m_hWnd;
+  params.text = text;
+  params.width = 300;
+  params.height = 180;
+  ShowMsgBox(params);
+}
+
+void CLoginPage::ResetLoginButton() {
+  if (CControlUI* b = m_pm.FindControl(L"btn_login")) {
+    b->SetEnabled(true);
+    b->SetText(L"登 录");
+  }
+}
+
+void CLoginPage::ShowImageCodeRow() { ShowControl(L"hlay_img_code", true); }
+
+void CLoginPage::StartSmsCountdown() {
+  smsSeconds_ = 60;
+  if (CControlUI* b = m_pm.FindControl(L"btn_get_sms")) {
+    b->SetText(L"60s");
+    b->SetTag(60);
+    b->SetEnabled(false);
+  }
+  SetTimer(m_hWnd, kSmsTimer, 1000, nullptr);
+}
+
+void CLoginPage::ResetSmsButton() {
+  KillTimer(m_hWnd, kSmsTimer);
+  if (CControlUI* b = m_pm.FindControl(L"btn_get_sms")) {
+    b->SetText(shell::Text("id_btn_phone_code_get").c_str());
+    b->SetEnabled(true);
+  }
+}
+
+void CLoginPage::ShowPage(int page) { CPageManage::Instance()->ShowPage(page, 0, nullptr); }
+
+bool CLoginPage::ShowUpdateNotice(const std::wstring& version, const std::wstring& description) {
+  return ShowUpdateTip(m_hWnd, ::W2U(version), ::W2U(description));
+}
+
+void CLoginPage::EndClient() {
+  ::ShowWindow(m_hWnd, SW_HIDE);
+  closing_ = true;
+  PostQuitMessage(0);
+}
