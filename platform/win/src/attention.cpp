@@ -4,18 +4,26 @@
 #include <vector>
 
 #include "internal.h"
+#include "shared.h"
 #include "win/test.h"
 
 namespace {
-std::mutex gMutex;
-std::vector<FLASHWINFO> gFlashes;
-std::vector<UINT> gBeeps;
+struct AttentionState {
+  std::mutex mutex;
+  std::vector<FLASHWINFO> flashes;
+  std::vector<UINT> beeps;
+};
+
+AttentionState& St() {
+  static AttentionState& s = zu::win::detail::Shared<AttentionState>("attention");
+  return s;
+}
 }  // namespace
 
 BOOL FlashWindowEx(const FLASHWINFO* info) {
   if (!info || !IsWindow(info->hwnd)) return FALSE;
-  std::lock_guard<std::mutex> lock(gMutex);
-  gFlashes.push_back(*info);
+  std::lock_guard<std::mutex> lock(St().mutex);
+  St().flashes.push_back(*info);
   return FALSE;  // "was not active before the call"
 }
 
@@ -28,21 +36,21 @@ BOOL FlashWindow(HWND hwnd, BOOL invert) {
 }
 
 BOOL MessageBeep(UINT type) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gBeeps.push_back(type);
+  std::lock_guard<std::mutex> lock(St().mutex);
+  St().beeps.push_back(type);
   return TRUE;
 }
 
 namespace zu::win::test {
 
 std::vector<FLASHWINFO> TakeFlashes() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return std::exchange(gFlashes, {});
+  std::lock_guard<std::mutex> lock(St().mutex);
+  return std::exchange(St().flashes, {});
 }
 
 std::vector<UINT> TakeBeeps() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return std::exchange(gBeeps, {});
+  std::lock_guard<std::mutex> lock(St().mutex);
+  return std::exchange(St().beeps, {});
 }
 
 }  // namespace zu::win::test

@@ -1,5 +1,6 @@
 // Clipboard over a file in the runtime folder, plus global memory blocks.
 #include "win/clipboard.h"
+#include "shared.h"
 
 #include <sys/stat.h>
 
@@ -38,12 +39,19 @@ struct GlobalBlock {
 };
 
 // Live blocks, so a stale or foreign handle is refused instead of read.
-std::mutex gBlocksMutex;
-std::set<const void*> gBlocks;
+struct BlockState {
+  std::mutex mutex;
+  std::set<const void*> blocks;
+};
+
+BlockState& St() {
+  static BlockState& s = zu::win::detail::Shared<BlockState>("clipboard.blocks");
+  return s;
+}
 
 GlobalBlock* Block(HGLOBAL h) {
-  std::lock_guard<std::mutex> lock(gBlocksMutex);
-  return h && gBlocks.count(h) ? static_cast<GlobalBlock*>(h) : nullptr;
+  std::lock_guard<std::mutex> lock(St().mutex);
+  return h && St().blocks.count(h) ? static_cast<GlobalBlock*>(h) : nullptr;
 }
 
 using Formats = std::map<UINT, std::string>;  // text formats hold UTF-8, others raw bytes
@@ -88,7 +96,7 @@ struct ClipState {
 };
 
 ClipState& S() {
-  static ClipState* s = new ClipState();
+  static ClipState* s = &Shared<ClipState>("clipboard.state");
   return *s;
 }
 
@@ -153,8 +161,8 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
   b->size = bytes;
   b->locks = 0;
   if (flags & GMEM_ZEROINIT) std::memset(b->data, 0, bytes);
-  std::lock_guard<std::mutex> lock(gBlocksMutex);
-  gBlocks.insert(raw);
+  std::lock_guard<std::mutex> lock(St().mutex);
+  St().blocks.insert(raw);
   return raw;
 }
 
@@ -190,8 +198,8 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
     return memory;
   }
   {
-    std::lock_guard<std::mutex> lock(gBlocksMutex);
-    gBlocks.erase(memory);
+    std::lock_guard<std::mutex> lock(St().mutex);
+    St().blocks.erase(memory);
   }
   b->magic = 0;
   std::free(b);

@@ -1,5 +1,6 @@
 // Real and manual clocks behind every timer, tick count and wait of the layer.
 #include "win/clock.h"
+#include "shared.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,47 +12,52 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-const Steady::time_point kStart = Steady::now();
-std::atomic<bool> gManual{false};
-std::atomic<std::uint64_t> gManualNow{0};
+struct ClockState {
+  std::atomic<bool> manual{false};
+  std::atomic<std::uint64_t> manualNow{0};
+  // Sleepers on the manual clock wait here; Advance wakes them.
+  std::mutex sleepMutex;
+  std::condition_variable sleepCv;
+};
 
-// Sleepers on the manual clock wait here; Advance wakes them.
-std::mutex gSleepMutex;
-std::condition_variable gSleepCv;
+ClockState& C() {
+  static ClockState& s = detail::Shared<ClockState>("clock");
+  return s;
+}
 
 constexpr std::uint64_t kInfinite = 0xFFFFFFFFull;
 // A waiter on the manual clock re-checks its deadline this often (real time),
 // so an Advance from another thread is seen without registering every waiter.
 constexpr auto kManualPoll = std::chrono::milliseconds(2);
 
+// Milliseconds since boot, like the platform's tick count; the same in every copy of the layer.
 std::uint64_t RealNowMs() {
   return static_cast<std::uint64_t>(
-             std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - kStart).count()) +
-         1'000'000;
+      std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now().time_since_epoch()).count());
 }
 
 }  // namespace
 
-std::uint64_t NowMs() { return gManual.load() ? gManualNow.load() : RealNowMs(); }
+std::uint64_t NowMs() { return C().manual.load() ? C().manualNow.load() : RealNowMs(); }
 
 void UseManualClock(std::uint64_t startMs) {
-  gManualNow.store(startMs);
-  gManual.store(true);
-  gSleepCv.notify_all();
+  C().manualNow.store(startMs);
+  C().manual.store(true);
+  C().sleepCv.notify_all();
 }
 
 void UseRealClock() {
-  gManual.store(false);
-  gSleepCv.notify_all();
+  C().manual.store(false);
+  C().sleepCv.notify_all();
 }
 
-bool IsManual() { return gManual.load(); }
+bool IsManual() { return C().manual.load(); }
 
 void Advance(std::uint64_t ms) {
-  if (!gManual.load()) return;
-  gManualNow.fetch_add(ms);
-  std::lock_guard<std::mutex> lock(gSleepMutex);
-  gSleepCv.notify_all();
+  if (!C().manual.load()) return;
+  C().manualNow.fetch_add(ms);
+  std::lock_guard<std::mutex> lock(C().sleepMutex);
+  C().sleepCv.notify_all();
 }
 
 bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t timeoutMs,
@@ -59,7 +65,7 @@ bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, st
   const bool infinite = timeoutMs >= kInfinite;
   const std::uint64_t deadline = infinite ? 0 : NowMs() + timeoutMs;
   while (!pred()) {
-    if (gManual.load()) {
+    if (C().manual.load()) {
       if (!infinite && NowMs() >= deadline) return pred();
       cv.wait_for(lock, kManualPoll);
       continue;
@@ -96,13 +102,13 @@ void Sleep(DWORD ms) {
     std::this_thread::yield();
     return;
   }
-  std::unique_lock<std::mutex> lock(gSleepMutex);
+  std::unique_lock<std::mutex> lock(C().sleepMutex);
   const std::uint64_t deadline = NowMs() + ms;
   // A sleep on the manual clock that nobody advances would hang a test run
   // (typically a sleep on the thread that should advance it): give up after
   // a long real-time wait and say so.
   const auto giveUp = Steady::now() + std::chrono::seconds(10);
-  const bool done = WaitFor(lock, gSleepCv, ms == INFINITE ? INFINITE : ms, [&] {
+  const bool done = WaitFor(lock, C().sleepCv, ms == INFINITE ? INFINITE : ms, [&] {
     return (ms != INFINITE && NowMs() >= deadline) || Steady::now() >= giveUp || !IsManual();
   });
   if (done && IsManual() && NowMs() < deadline)

@@ -1,5 +1,6 @@
 // Monitor table of the layer (settable for tests and by a display backend).
 #include "win/display.h"
+#include "shared.h"
 
 #include <algorithm>
 #include <mutex>
@@ -17,14 +18,21 @@ struct Monitor {
   UINT dpi;
 };
 
-std::mutex gMutex;
-std::vector<Monitor> gMonitors{{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96}};
+struct DisplayState {
+  std::mutex mutex;
+  std::vector<Monitor> monitors{{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96}};
+};
+
+DisplayState& St() {
+  static DisplayState& s = zu::win::detail::Shared<DisplayState>("display");
+  return s;
+}
 
 HMONITOR HandleOf(std::size_t i) { return reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(0x10000 + i)); }
 
 bool IndexOf(HMONITOR h, std::size_t* i) {
   const auto v = reinterpret_cast<std::uintptr_t>(h);
-  if (v < 0x10000 || v - 0x10000 >= gMonitors.size()) return false;
+  if (v < 0x10000 || v - 0x10000 >= St().monitors.size()) return false;
   *i = v - 0x10000;
   return true;
 }
@@ -38,8 +46,8 @@ long Distance(const RECT& r, POINT p) {
 HMONITOR FromPointLocked(POINT pt, DWORD flags) {
   std::size_t best = 0;
   long bestDistance = -1;
-  for (std::size_t i = 0; i < gMonitors.size(); ++i) {
-    const long d = Distance(gMonitors[i].rect, pt);
+  for (std::size_t i = 0; i < St().monitors.size(); ++i) {
+    const long d = Distance(St().monitors[i].rect, pt);
     if (d == 0) return HandleOf(i);
     if (bestDistance < 0 || d < bestDistance) {
       bestDistance = d;
@@ -54,24 +62,24 @@ HMONITOR FromPointLocked(POINT pt, DWORD flags) {
 
 namespace zu::win::detail {
 RECT PrimaryWorkArea() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gMonitors[0].work;
+  std::lock_guard<std::mutex> lock(St().mutex);
+  return St().monitors[0].work;
 }
 }  // namespace zu::win::detail
 
 HMONITOR MonitorFromPoint(POINT pt, DWORD flags) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(St().mutex);
   return FromPointLocked(pt, flags);
 }
 
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
   if (!rect) return MonitorFromPoint(POINT{}, flags);
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(St().mutex);
   // The monitor with the largest overlap; else the nearest to the centre.
   long bestArea = 0;
   std::size_t best = 0;
-  for (std::size_t i = 0; i < gMonitors.size(); ++i) {
-    const RECT& m = gMonitors[i].rect;
+  for (std::size_t i = 0; i < St().monitors.size(); ++i) {
+    const RECT& m = St().monitors[i].rect;
     const long w = std::min(m.right, rect->right) - std::max(m.left, rect->left);
     const long h = std::min(m.bottom, rect->bottom) - std::max(m.top, rect->top);
     if (w > 0 && h > 0 && w * h > bestArea) {
@@ -90,11 +98,11 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
 }
 
 BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(St().mutex);
   std::size_t i;
   if (!info || !IndexOf(monitor, &i)) return FALSE;
-  info->rcMonitor = gMonitors[i].rect;
-  info->rcWork = gMonitors[i].work;
+  info->rcMonitor = St().monitors[i].rect;
+  info->rcWork = St().monitors[i].work;
   info->dwFlags = i == 0 ? MONITORINFOF_PRIMARY : 0;
   if (info->cbSize >= sizeof(MONITORINFOEXW)) {
     const std::wstring name = L"\\\\.\\DISPLAY" + std::to_wstring(i + 1);
@@ -108,8 +116,8 @@ BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info) {
 BOOL EnumDisplayMonitors(HDC, const RECT*, MONITORENUMPROC proc, LPARAM data) {
   std::vector<Monitor> copy;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    copy = gMonitors;
+    std::lock_guard<std::mutex> lock(St().mutex);
+    copy = St().monitors;
   }
   for (std::size_t i = 0; i < copy.size(); ++i)
     if (!proc(HandleOf(i), nullptr, &copy[i].rect, data)) break;
@@ -117,10 +125,10 @@ BOOL EnumDisplayMonitors(HDC, const RECT*, MONITORENUMPROC proc, LPARAM data) {
 }
 
 int GetSystemMetrics(int index) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  const RECT& p = gMonitors[0].rect;
+  std::lock_guard<std::mutex> lock(St().mutex);
+  const RECT& p = St().monitors[0].rect;
   RECT v = p;
-  for (const auto& m : gMonitors) {
+  for (const auto& m : St().monitors) {
     v.left = std::min(v.left, m.rect.left);
     v.top = std::min(v.top, m.rect.top);
     v.right = std::max(v.right, m.rect.right);
@@ -133,7 +141,7 @@ int GetSystemMetrics(int index) {
     case SM_CYVIRTUALSCREEN: return v.bottom - v.top;
     case 76: return v.left;  // SM_XVIRTUALSCREEN
     case 77: return v.top;   // SM_YVIRTUALSCREEN
-    case SM_CMONITORS: return static_cast<int>(gMonitors.size());
+    case SM_CMONITORS: return static_cast<int>(St().monitors.size());
     default: return 0;
   }
 }
@@ -149,14 +157,14 @@ BOOL SystemParametersInfoW(UINT action, UINT, LPVOID pvParam, UINT) {
 
 UINT GetDpiForWindow(HWND hwnd) {
   HMONITOR m = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(St().mutex);
   std::size_t i;
-  return IndexOf(m, &i) ? gMonitors[i].dpi : gMonitors[0].dpi;
+  return IndexOf(m, &i) ? St().monitors[i].dpi : St().monitors[0].dpi;
 }
 
 UINT GetDpiForSystem() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gMonitors[0].dpi;
+  std::lock_guard<std::mutex> lock(St().mutex);
+  return St().monitors[0].dpi;
 }
 
 int GetDeviceCaps(HDC, int index) {
@@ -172,18 +180,18 @@ int ReleaseDC(HWND, HDC) { return 1; }
 namespace zu::win::test {
 
 void SetPrimaryMonitor(const RECT& monitor, const RECT& workArea, UINT dpi) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gMonitors[0] = Monitor{monitor, workArea, dpi};
+  std::lock_guard<std::mutex> lock(St().mutex);
+  St().monitors[0] = Monitor{monitor, workArea, dpi};
 }
 
 void AddMonitor(const RECT& monitor, const RECT& workArea, UINT dpi) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gMonitors.push_back(Monitor{monitor, workArea, dpi});
+  std::lock_guard<std::mutex> lock(St().mutex);
+  St().monitors.push_back(Monitor{monitor, workArea, dpi});
 }
 
 void ResetMonitors() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gMonitors = {{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96}};
+  std::lock_guard<std::mutex> lock(St().mutex);
+  St().monitors = {{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96}};
 }
 
 }  // namespace zu::win::test

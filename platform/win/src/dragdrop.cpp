@@ -4,6 +4,7 @@
 #include <set>
 
 #include "internal.h"
+#include "shared.h"
 #include "win/shell.h"
 
 namespace {
@@ -13,13 +14,20 @@ struct Drop {
   POINT point{};
 };
 
-std::mutex gMutex;
-std::set<Drop*> gDrops;
+struct DropState {
+  std::mutex mutex;
+  std::set<Drop*> drops;
+};
+
+DropState& St() {
+  static DropState& s = zu::win::detail::Shared<DropState>("dragdrop");
+  return s;
+}
 
 Drop* Of(HDROP h) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(St().mutex);
   auto* d = reinterpret_cast<Drop*>(h);
-  return gDrops.count(d) ? d : nullptr;
+  return St().drops.count(d) ? d : nullptr;
 }
 
 }  // namespace
@@ -53,8 +61,8 @@ void DragFinish(HDROP drop) {
   Drop* d = Of(drop);
   if (!d) return;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gDrops.erase(d);
+    std::lock_guard<std::mutex> lock(St().mutex);
+    St().drops.erase(d);
   }
   delete d;
 }
@@ -75,8 +83,8 @@ bool DropFiles(HWND hwnd, const std::vector<std::wstring>& files, POINT clientPo
   if (!target || files.empty()) return false;
   auto* d = new Drop{files, clientPoint};
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gDrops.insert(d);
+    std::lock_guard<std::mutex> lock(St().mutex);
+    St().drops.insert(d);
   }
   if (!PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(d), 0)) {
     DragFinish(reinterpret_cast<HDROP>(d));

@@ -1,4 +1,5 @@
 #include "filelock.h"
+#include "shared.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,9 +12,14 @@
 namespace zu::win::detail {
 namespace {
 std::mutex& LocalMutex(const std::string& name) {
-  // Never destroyed: locks may be taken while the process exits.
-  static auto* guard = new std::mutex();
-  static auto* mutexes = new std::map<std::string, std::mutex*>();
+  // One table per process, never destroyed: locks may be taken while the process exits.
+  struct Table {
+    std::mutex guard;
+    std::map<std::string, std::mutex*> mutexes;
+  };
+  static Table& t = Shared<Table>("filelock.table");
+  static auto* guard = &t.guard;
+  static auto* mutexes = &t.mutexes;
   std::lock_guard<std::mutex> lock(*guard);
   auto& m = (*mutexes)[name];
   if (!m) m = new std::mutex();

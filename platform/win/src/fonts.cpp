@@ -1,5 +1,6 @@
 // Private fonts: the files are recorded for the text renderer.
 #include "win/fonts.h"
+#include "shared.h"
 
 #include <sys/stat.h>
 
@@ -11,8 +12,15 @@
 #include "win/paths.h"
 
 namespace {
-std::mutex gMutex;
-std::vector<std::string> gFonts;
+struct FontState {
+  std::mutex mutex;
+  std::vector<std::string> fonts;
+};
+
+FontState& St() {
+  static FontState& s = zu::win::detail::Shared<FontState>("fonts");
+  return s;
+}
 
 bool Exists(const std::string& p) {
   struct stat st;
@@ -51,8 +59,8 @@ int AddFontResourceW(LPCWSTR file) {
   std::ifstream in(path);
   std::string target;
   if (std::getline(in, target) && !target.empty() && target[0] == '/' && Exists(target)) path = target;
-  std::lock_guard<std::mutex> lock(gMutex);
-  gFonts.push_back(path);
+  std::lock_guard<std::mutex> lock(St().mutex);
+  St().fonts.push_back(path);
   return 1;
 }
 
@@ -62,18 +70,18 @@ BOOL RemoveFontResourceW(LPCWSTR file) {
   std::ifstream in(path);
   std::string target;
   if (std::getline(in, target) && !target.empty() && target[0] == '/') path = target;
-  std::lock_guard<std::mutex> lock(gMutex);
-  auto it = std::find(gFonts.begin(), gFonts.end(), path);
-  if (it == gFonts.end()) return FALSE;
-  gFonts.erase(it);
+  std::lock_guard<std::mutex> lock(St().mutex);
+  auto it = std::find(St().fonts.begin(), St().fonts.end(), path);
+  if (it == St().fonts.end()) return FALSE;
+  St().fonts.erase(it);
   return TRUE;
 }
 
 namespace zu::win {
 
 std::vector<std::string> PrivateFontFiles() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gFonts;
+  std::lock_guard<std::mutex> lock(St().mutex);
+  return St().fonts;
 }
 
 }  // namespace zu::win

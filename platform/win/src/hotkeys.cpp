@@ -1,5 +1,6 @@
 // Global atoms (shared file table), hot-key registrations and key names.
 #include "win/hotkey.h"
+#include "shared.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,14 +49,22 @@ struct Combo {
   bool operator<(const Combo& o) const { return mods != o.mods ? mods < o.mods : vk < o.vk; }
 };
 
-std::mutex gMutex;
 struct Owner {
   HWND hwnd;
   int id;
   DWORD tid;  // thread hot keys (no window) go to this thread's queue
 };
-std::map<Combo, Owner> gHotKeys;
-std::set<Combo> gOccupied;
+
+struct HotKeyState {
+  std::mutex mutex;
+  std::map<Combo, Owner> hotKeys;
+  std::set<Combo> occupied;
+};
+
+HotKeyState& St() {
+  static HotKeyState& s = zu::win::detail::Shared<HotKeyState>("hotkeys");
+  return s;
+}
 
 Combo Of(UINT mods, UINT vk) { return Combo{mods & (MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN), vk}; }
 
@@ -156,25 +165,25 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
     return FALSE;
   }
   const Combo c = Of(modifiers, vk);
-  std::lock_guard<std::mutex> lock(gMutex);
-  if (gOccupied.count(c) || gHotKeys.count(c)) {
+  std::lock_guard<std::mutex> lock(St().mutex);
+  if (St().occupied.count(c) || St().hotKeys.count(c)) {
     SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
     return FALSE;
   }
-  for (const auto& [combo, owner] : gHotKeys)
+  for (const auto& [combo, owner] : St().hotKeys)
     if (owner.hwnd == hwnd && owner.id == id && (hwnd || owner.tid == CurrentTid())) {
       SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
       return FALSE;
     }
-  gHotKeys[c] = Owner{hwnd, id, CurrentTid()};
+  St().hotKeys[c] = Owner{hwnd, id, CurrentTid()};
   return TRUE;
 }
 
 BOOL UnregisterHotKey(HWND hwnd, int id) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  for (auto it = gHotKeys.begin(); it != gHotKeys.end(); ++it) {
+  std::lock_guard<std::mutex> lock(St().mutex);
+  for (auto it = St().hotKeys.begin(); it != St().hotKeys.end(); ++it) {
     if (it->second.hwnd == hwnd && it->second.id == id && (hwnd || it->second.tid == CurrentTid())) {
-      gHotKeys.erase(it);
+      St().hotKeys.erase(it);
       return TRUE;
     }
   }
@@ -226,9 +235,9 @@ namespace zu::win {
 bool FireHotKey(UINT modifiers, UINT vk) {
   Owner target{};
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    auto it = gHotKeys.find(Of(modifiers, vk));
-    if (it == gHotKeys.end()) return false;
+    std::lock_guard<std::mutex> lock(St().mutex);
+    auto it = St().hotKeys.find(Of(modifiers, vk));
+    if (it == St().hotKeys.end()) return false;
     target = it->second;
   }
   const LPARAM lp = MAKELPARAM(modifiers & 0xF, vk);
@@ -239,11 +248,11 @@ bool FireHotKey(UINT modifiers, UINT vk) {
 namespace test {
 
 void OccupyHotKey(UINT modifiers, UINT vk, bool occupied) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(St().mutex);
   if (occupied) {
-    gOccupied.insert(Of(modifiers, vk));
+    St().occupied.insert(Of(modifiers, vk));
   } else {
-    gOccupied.erase(Of(modifiers, vk));
+    St().occupied.erase(Of(modifiers, vk));
   }
 }
 

@@ -1,5 +1,6 @@
 // Handle table and the waits on its objects.
 #include "kernel.h"
+#include "shared.h"
 
 #include <algorithm>
 #include <map>
@@ -13,8 +14,16 @@
 namespace zu::win::detail {
 namespace {
 
-std::condition_variable gSyncCv;
-std::uint64_t gSyncSerial = 0;
+struct SyncState {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::uint64_t serial = 0;
+};
+
+SyncState& Sync() {
+  static SyncState& s = Shared<SyncState>("kernel.sync");
+  return s;
+}
 
 struct Table {
   std::mutex m;
@@ -23,7 +32,7 @@ struct Table {
 };
 
 Table& Handles() {
-  static Table* t = new Table();
+  static Table* t = &Shared<Table>("kernel.handles");
   return *t;
 }
 
@@ -32,14 +41,11 @@ const HANDLE kCurrentThread = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2)
 
 }  // namespace
 
-std::mutex& SyncMutex() {
-  static std::mutex* m = new std::mutex();
-  return *m;
-}
+std::mutex& SyncMutex() { return Sync().mutex; }
 
 void NotifySyncLocked() {
-  ++gSyncSerial;
-  gSyncCv.notify_all();
+  ++Sync().serial;
+  Sync().cv.notify_all();
 }
 
 HANDLE AddHandle(std::shared_ptr<KernelObject> object) {
@@ -101,8 +107,8 @@ DWORD WaitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, bool all
       remaining = deadline - now;
     }
     if (polled) remaining = std::min<std::uint64_t>(remaining, 5);
-    const std::uint64_t seen = gSyncSerial;
-    clock::WaitFor(lock, gSyncCv, remaining, [&] { return gSyncSerial != seen; });
+    const std::uint64_t seen = Sync().serial;
+    clock::WaitFor(lock, Sync().cv, remaining, [&] { return Sync().serial != seen; });
   }
 }
 

@@ -1,5 +1,6 @@
 // GetKeyState/GetAsyncKeyState from delivered key and mouse messages.
 #include "keystate.h"
+#include "shared.h"
 
 #include <array>
 #include <atomic>
@@ -10,19 +11,26 @@ namespace {
 
 constexpr BYTE kDown = 0x80;
 constexpr BYTE kToggled = 0x01;
-std::array<std::atomic<BYTE>, 256> gKeys{};
+struct KeyState {
+  std::array<std::atomic<BYTE>, 256> keys{};
+};
+
+KeyState& St() {
+  static KeyState& s = zu::win::detail::Shared<KeyState>("keystate");
+  return s;
+}
 
 void SetDown(UINT vk, bool down) {
   if (vk > 255) return;
-  BYTE v = gKeys[vk].load();
+  BYTE v = St().keys[vk].load();
   if (down && !(v & kDown)) v ^= kToggled;
   v = down ? static_cast<BYTE>(v | kDown) : static_cast<BYTE>(v & ~kDown);
-  gKeys[vk].store(v);
+  St().keys[vk].store(v);
   // The generic modifier follows its left/right keys.
   auto generic = [&](UINT g, UINT l, UINT r) {
     if (vk == l || vk == r) {
-      const bool any = (gKeys[l].load() & kDown) || (gKeys[r].load() & kDown);
-      gKeys[g].store(static_cast<BYTE>((gKeys[g].load() & kToggled) | (any ? kDown : 0)));
+      const bool any = (St().keys[l].load() & kDown) || (St().keys[r].load() & kDown);
+      St().keys[g].store(static_cast<BYTE>((St().keys[g].load() & kToggled) | (any ? kDown : 0)));
     }
   };
   generic(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
@@ -54,13 +62,13 @@ void TrackKeyMessage(const MSG& msg) {
 
 SHORT GetKeyState(int vk) {
   if (vk < 0 || vk > 255) return 0;
-  const BYTE v = gKeys[vk].load();
+  const BYTE v = St().keys[vk].load();
   return static_cast<SHORT>(((v & kDown) ? 0x8000 : 0) | (v & kToggled));
 }
 
 SHORT GetAsyncKeyState(int vk) {
   if (vk < 0 || vk > 255) return 0;
-  return (gKeys[vk].load() & kDown) ? static_cast<SHORT>(0x8000) : 0;
+  return (St().keys[vk].load() & kDown) ? static_cast<SHORT>(0x8000) : 0;
 }
 
 namespace zu::win::test {
@@ -70,7 +78,7 @@ void SetKeyDown(int vk, bool down) {
 }
 
 void ResetKeyState() {
-  for (auto& k : gKeys) k.store(0);
+  for (auto& k : St().keys) k.store(0);
 }
 
 }  // namespace zu::win::test

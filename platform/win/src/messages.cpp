@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "internal.h"
+#include "shared.h"
 #include "keystate.h"
 #include "remote.h"
 #include "win/clock.h"
@@ -14,7 +15,14 @@ namespace {
 
 const HWND kThreadOnly = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
 constexpr UINT kMinTimerMs = 10;  // USER_TIMER_MINIMUM
-std::atomic<UINT_PTR> gNextTimerId{0x7F00};
+struct MessageState {
+  std::atomic<UINT_PTR> nextTimerId{0x7F00};
+};
+
+MessageState& St() {
+  static MessageState& s = zu::win::detail::Shared<MessageState>("messages");
+  return s;
+}
 
 bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
 
@@ -405,7 +413,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     // A thread timer gets a fresh id unless it replaces one of ours.
     auto it = std::find_if(q->timers.begin(), q->timers.end(),
                            [&](const Timer& t) { return !t.hwnd && id && t.id == id; });
-    if (it == q->timers.end()) id = gNextTimerId.fetch_add(1);
+    if (it == q->timers.end()) id = St().nextTimerId.fetch_add(1);
   }
   std::erase_if(q->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   q->timers.push_back(Timer{hwnd, id, interval, zu::win::clock::NowMs() + interval, proc});

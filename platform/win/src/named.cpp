@@ -11,6 +11,7 @@
 #include <map>
 
 #include "filelock.h"
+#include "shared.h"
 #include "internal.h"
 #include "kernel.h"
 #include "utf.h"
@@ -77,8 +78,17 @@ struct NamedMutex : MutexBase {
   }
 };
 
-std::mutex gNamesMutex;
-std::map<std::string, std::weak_ptr<NamedMutex>> gMutexes;
+struct NamedState {
+  std::mutex namesMutex;
+  std::map<std::string, std::weak_ptr<NamedMutex>> mutexes;
+  std::mutex viewsMutex;
+  std::map<const void*, std::size_t> views;
+};
+
+NamedState& St() {
+  static NamedState& s = zu::win::detail::Shared<NamedState>("named.mutexes");
+  return s;
+}
 
 std::string StripPrefix(std::string name) {
   for (const char* p : {"Global\\", "Local\\"})
@@ -113,8 +123,8 @@ HANDLE OpenNamedMutex(const std::string& rawName, bool create, bool initialOwner
   const std::string safe = Safe(name);
   UserLock lock("objects");
   {
-    std::lock_guard<std::mutex> names(gNamesMutex);
-    if (auto existing = gMutexes[safe].lock()) {
+    std::lock_guard<std::mutex> names(St().namesMutex);
+    if (auto existing = St().mutexes[safe].lock()) {
       SetLastError(create ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
       return AddHandle(existing);
     }
@@ -142,8 +152,8 @@ HANDLE OpenNamedMutex(const std::string& rawName, bool create, bool initialOwner
     return nullptr;
   }
   {
-    std::lock_guard<std::mutex> names(gNamesMutex);
-    gMutexes[safe] = m;
+    std::lock_guard<std::mutex> names(St().namesMutex);
+    St().mutexes[safe] = m;
   }
   if (create && !exists && initialOwner) {
     std::lock_guard<std::mutex> sync(SyncMutex());
@@ -161,8 +171,6 @@ struct Mapping : KernelObject {
   }
 };
 
-std::mutex gViewsMutex;
-std::map<const void*, std::size_t> gViews;
 
 std::string ShmName(const std::string& rawName) {
   // One namespace per runtime folder, so separate test roots never meet.
@@ -315,22 +323,22 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  std::lock_guard<std::mutex> lock(gViewsMutex);
-  gViews[p] = length;
+  std::lock_guard<std::mutex> lock(St().viewsMutex);
+  St().views[p] = length;
   return p;
 }
 
 BOOL UnmapViewOfFile(LPCVOID view) {
   std::size_t length = 0;
   {
-    std::lock_guard<std::mutex> lock(gViewsMutex);
-    auto it = gViews.find(view);
-    if (it == gViews.end()) {
+    std::lock_guard<std::mutex> lock(St().viewsMutex);
+    auto it = St().views.find(view);
+    if (it == St().views.end()) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
     length = it->second;
-    gViews.erase(it);
+    St().views.erase(it);
   }
   munmap(const_cast<void*>(view), length);
   return TRUE;

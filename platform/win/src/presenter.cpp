@@ -1,18 +1,26 @@
 #include "win/presenter.h"
+#include "shared.h"
 
 #include <atomic>
 
 namespace zu::win {
 namespace {
-std::atomic<IPresenter*> gPresenter{nullptr};
+struct PresenterState {
+  std::atomic<IPresenter*> presenter{nullptr};
+};
+
+PresenterState& St() {
+  static PresenterState& s = zu::win::detail::Shared<PresenterState>("presenter");
+  return s;
+}
 }
 
-IPresenter* SetPresenter(IPresenter* presenter) { return gPresenter.exchange(presenter); }
+IPresenter* SetPresenter(IPresenter* presenter) { return St().presenter.exchange(presenter); }
 
-IPresenter* GetPresenter() { return gPresenter.load(); }
+IPresenter* GetPresenter() { return St().presenter.load(); }
 
 void NotifyFramePresented(HWND hwnd) {
-  if (IPresenter* p = gPresenter.load()) p->OnFramePresented(hwnd);
+  if (IPresenter* p = St().presenter.load()) p->OnFramePresented(hwnd);
 }
 
 }  // namespace zu::win

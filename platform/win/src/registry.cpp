@@ -1,5 +1,6 @@
 // File-backed registry.
 #include "win/registry.h"
+#include "shared.h"
 
 #include <cstring>
 #include <cwctype>
@@ -185,9 +186,16 @@ struct OpenKey {
   std::string path;
 };
 
-std::mutex gHandlesMutex;
-std::map<std::uintptr_t, OpenKey> gHandles;
-std::uintptr_t gNextHandle = 0x5000;
+struct RegistryState {
+  std::mutex mutex;
+  std::map<std::uintptr_t, OpenKey> handles;
+  std::uintptr_t nextHandle = 0x5000;
+};
+
+RegistryState& St() {
+  static RegistryState& s = zu::win::detail::Shared<RegistryState>("registry.handles");
+  return s;
+}
 
 bool IsRoot(HKEY k) {
   return k == HKEY_CLASSES_ROOT || k == HKEY_CURRENT_USER || k == HKEY_LOCAL_MACHINE || k == HKEY_USERS;
@@ -198,18 +206,18 @@ bool Resolve(HKEY key, OpenKey* out) {
     *out = OpenKey{key, ""};
     return true;
   }
-  std::lock_guard<std::mutex> lock(gHandlesMutex);
-  auto it = gHandles.find(reinterpret_cast<std::uintptr_t>(key));
-  if (it == gHandles.end()) return false;
+  std::lock_guard<std::mutex> lock(St().mutex);
+  auto it = St().handles.find(reinterpret_cast<std::uintptr_t>(key));
+  if (it == St().handles.end()) return false;
   *out = it->second;
   return true;
 }
 
 HKEY NewHandle(const OpenKey& k) {
-  std::lock_guard<std::mutex> lock(gHandlesMutex);
-  const std::uintptr_t h = gNextHandle;
-  gNextHandle += 4;
-  gHandles[h] = k;
+  std::lock_guard<std::mutex> lock(St().mutex);
+  const std::uintptr_t h = St().nextHandle;
+  St().nextHandle += 4;
+  St().handles[h] = k;
   return reinterpret_cast<HKEY>(h);
 }
 
@@ -399,6 +407,6 @@ LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey) { return DeleteKey(key, N(subKey),
 
 LONG RegCloseKey(HKEY key) {
   if (IsRoot(key)) return ERROR_SUCCESS;
-  std::lock_guard<std::mutex> lock(gHandlesMutex);
-  return gHandles.erase(reinterpret_cast<std::uintptr_t>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  std::lock_guard<std::mutex> lock(St().mutex);
+  return St().handles.erase(reinterpret_cast<std::uintptr_t>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }

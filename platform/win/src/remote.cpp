@@ -2,6 +2,7 @@
 // Unix socket "win-<pid>.sock" in the user's runtime folder. One request per
 // connection; only integer parameters cross.
 #include "remote.h"
+#include "shared.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -155,12 +156,19 @@ void Serve(int client) {
   ::close(client);
 }
 
-std::mutex gServerMutex;
-std::set<std::string> gListening;
+struct ServerState {
+  std::mutex mutex;
+  std::set<std::string> listening;
+};
+
+ServerState& St() {
+  static ServerState& s = zu::win::detail::Shared<ServerState>("remote.server");
+  return s;
+}
 
 void AtExitUnlink() {
-  std::lock_guard<std::mutex> lock(gServerMutex);
-  for (const auto& dir : gListening) ::unlink(SocketPath(dir, CurrentPid()).c_str());
+  std::lock_guard<std::mutex> lock(St().mutex);
+  for (const auto& dir : St().listening) ::unlink(SocketPath(dir, CurrentPid()).c_str());
 }
 
 int Connect(DWORD pid) {
@@ -203,8 +211,8 @@ bool Simple(HWND hwnd, Request q) {
 
 void EnsureWindowServer() {
   const std::string dir = paths::RuntimeDir();
-  std::lock_guard<std::mutex> lock(gServerMutex);
-  if (gListening.count(dir)) return;
+  std::lock_guard<std::mutex> lock(St().mutex);
+  if (St().listening.count(dir)) return;
   const std::string path = SocketPath(dir, CurrentPid());
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
@@ -217,8 +225,8 @@ void EnsureWindowServer() {
     ::close(fd);
     return;
   }
-  if (gListening.empty()) std::atexit(AtExitUnlink);
-  gListening.insert(dir);
+  if (St().listening.empty()) std::atexit(AtExitUnlink);
+  St().listening.insert(dir);
   std::thread([fd] {
     for (;;) {
       const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);

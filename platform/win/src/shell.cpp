@@ -1,5 +1,6 @@
 // ShellExecute and MessageBox.
 #include "win/shell.h"
+#include "shared.h"
 
 #include <cwctype>
 #include <utility>
@@ -18,11 +19,18 @@ using namespace zu::win::detail;
 
 namespace {
 
-std::mutex gMutex;
-test::ShellHandler gHandler;
-std::vector<test::ShellRequest> gRequests;
-std::deque<int> gBoxAnswers;
-std::vector<test::MessageBoxRecord> gBoxes;
+struct ShellState {
+  std::mutex mutex;
+  test::ShellHandler handler;
+  std::vector<test::ShellRequest> requests;
+  std::deque<int> boxAnswers;
+  std::vector<test::MessageBoxRecord> boxes;
+};
+
+ShellState& St() {
+  static ShellState& s = zu::win::detail::Shared<ShellState>("shell");
+  return s;
+}
 
 bool IsWebAddress(const std::wstring& file) {
   std::wstring lower;
@@ -38,9 +46,9 @@ std::uintptr_t Execute(const std::wstring& verb, const std::wstring& file, const
   test::ShellRequest req{Narrow(verb), Narrow(file), Narrow(params), Narrow(dir), show};
   test::ShellHandler handler;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gRequests.push_back(req);
-    handler = gHandler;
+    std::lock_guard<std::mutex> lock(St().mutex);
+    St().requests.push_back(req);
+    handler = St().handler;
   }
   if (handler) return handler(req) ? 42 : SE_ERR_NOASSOC;
   std::vector<std::string> argv;
@@ -105,34 +113,34 @@ BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info) {
 }
 
 int MessageBoxW(HWND hwnd, LPCWSTR text, LPCWSTR caption, UINT type) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gBoxes.push_back(test::MessageBoxRecord{hwnd, S(text), S(caption), type});
-  if (gBoxAnswers.empty()) return IDOK;
-  const int answer = gBoxAnswers.front();
-  gBoxAnswers.pop_front();
+  std::lock_guard<std::mutex> lock(St().mutex);
+  St().boxes.push_back(test::MessageBoxRecord{hwnd, S(text), S(caption), type});
+  if (St().boxAnswers.empty()) return IDOK;
+  const int answer = St().boxAnswers.front();
+  St().boxAnswers.pop_front();
   return answer;
 }
 
 namespace zu::win::test {
 
 ShellHandler SetShellHandler(ShellHandler handler) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return std::exchange(gHandler, std::move(handler));
+  std::lock_guard<std::mutex> lock(St().mutex);
+  return std::exchange(St().handler, std::move(handler));
 }
 
 std::vector<ShellRequest> TakeShellRequests() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return std::exchange(gRequests, {});
+  std::lock_guard<std::mutex> lock(St().mutex);
+  return std::exchange(St().requests, {});
 }
 
 void QueueMessageBoxAnswer(int answer) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gBoxAnswers.push_back(answer);
+  std::lock_guard<std::mutex> lock(St().mutex);
+  St().boxAnswers.push_back(answer);
 }
 
 std::vector<MessageBoxRecord> TakeMessageBoxes() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return std::exchange(gBoxes, {});
+  std::lock_guard<std::mutex> lock(St().mutex);
+  return std::exchange(St().boxes, {});
 }
 
 }  // namespace zu::win::test

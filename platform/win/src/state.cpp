@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "internal.h"
+#include "shared.h"
 #include "win/error.h"
 #include "win/sync.h"
 #include "win/presenter.h"
@@ -63,7 +64,8 @@ thread_local QueueHolder tQueue;
 }  // namespace
 
 State& GState() {
-  static State* s = new State();  // never destroyed: threads may outlive static destruction
+  // One table per process, never destroyed: threads may outlive static destruction.
+  static State* s = &Shared<State>("windows.state");
   return *s;
 }
 
@@ -89,15 +91,21 @@ std::uint32_t HwndNumber(HWND hwnd) {
 bool IsLocalHwnd(HWND hwnd) { return hwnd != nullptr && HwndPid(hwnd) == CurrentPid(); }
 
 std::shared_ptr<ThreadQueue> CurrentQueue() {
-  if (!tQueue.queue) {
-    auto q = std::make_shared<ThreadQueue>();
-    q->tid = CurrentTid();
-    State& s = GState();
-    std::lock_guard<std::mutex> lock(s.m);
-    s.queues[q->tid] = q;
-    tQueue.queue = q;
+  if (tQueue.queue) return tQueue.queue;
+  thread_local std::weak_ptr<ThreadQueue> known;  // made by another copy of the layer
+  if (auto q = known.lock()) return q;
+  State& s = GState();
+  std::lock_guard<std::mutex> lock(s.m);
+  auto it = s.queues.find(CurrentTid());
+  if (it != s.queues.end()) {
+    known = it->second;
+    return it->second;
   }
-  return tQueue.queue;
+  auto q = std::make_shared<ThreadQueue>();
+  q->tid = CurrentTid();
+  s.queues[q->tid] = q;
+  tQueue.queue = q;  // this copy ends the queue when the thread exits
+  return q;
 }
 
 std::shared_ptr<ThreadQueue> QueueOf(DWORD tid) {

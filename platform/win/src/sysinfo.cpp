@@ -1,5 +1,6 @@
 // System information facade, code-page conversions and COM basics.
 #include "win/sysinfo.h"
+#include "shared.h"
 
 #include <fcntl.h>
 #include <sys/sysinfo.h>
@@ -18,12 +19,19 @@ using namespace zu::win;
 
 namespace {
 
-std::mutex gMutex;
-test::SystemFacts gFacts;
+struct FactsState {
+  std::mutex mutex;
+  test::SystemFacts facts;
+};
+
+FactsState& St() {
+  static FactsState& s = zu::win::detail::Shared<FactsState>("sysinfo");
+  return s;
+}
 
 test::SystemFacts Facts() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gFacts;
+  std::lock_guard<std::mutex> lock(St().mutex);
+  return St().facts;
 }
 
 void Fill(SYSTEM_INFO* info) {
@@ -146,8 +154,8 @@ HRESULT CoCreateGuid(GUID* guid) {
 namespace zu::win::test {
 
 void SetSystemFacts(const SystemFacts& facts) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gFacts = facts;
+  std::lock_guard<std::mutex> lock(St().mutex);
+  St().facts = facts;
 }
 
 SystemFacts GetSystemFacts() { return Facts(); }

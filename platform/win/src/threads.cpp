@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "internal.h"
+#include "shared.h"
 #include "kernel.h"
 #include "utf.h"
 #include "win/error.h"
@@ -39,8 +40,18 @@ struct EventObject : KernelObject {
   }
 };
 
-std::mutex gEventNamesMutex;
-std::map<std::wstring, std::weak_ptr<EventObject>> gEventNames;
+struct ThreadState {
+  std::mutex eventNamesMutex;
+  std::map<std::wstring, std::weak_ptr<EventObject>> eventNames;
+  std::mutex namesMutex;
+  std::map<DWORD, std::string> namesByTid;
+  std::map<pthread_t, std::string> namesByPthread;
+};
+
+ThreadState& St() {
+  static ThreadState& s = zu::win::detail::Shared<ThreadState>("threads");
+  return s;
+}
 
 HANDLE StartThread(std::function<DWORD()> body, DWORD flags, DWORD* threadId) {
   auto obj = std::make_shared<ThreadObject>();
@@ -86,9 +97,6 @@ HANDLE StartThread(std::function<DWORD()> body, DWORD flags, DWORD* threadId) {
 }
 
 // Full names behind the 15-byte kernel names.
-std::mutex gNamesMutex;
-std::map<DWORD, std::string> gNamesByTid;
-std::map<pthread_t, std::string> gNamesByPthread;
 
 std::string Short(const std::string& name) {
   std::string s = name.substr(0, 15);
@@ -181,14 +189,14 @@ HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, 
   SetLastError(ERROR_SUCCESS);
   std::shared_ptr<EventObject> e;
   if (name && *name) {
-    std::lock_guard<std::mutex> lock(gEventNamesMutex);
-    e = gEventNames[name].lock();
+    std::lock_guard<std::mutex> lock(St().eventNamesMutex);
+    e = St().eventNames[name].lock();
     if (e) {
       SetLastError(ERROR_ALREADY_EXISTS);
       return AddHandle(e);
     }
     e = std::make_shared<EventObject>();
-    gEventNames[name] = e;
+    St().eventNames[name] = e;
   } else {
     e = std::make_shared<EventObject>();
   }
@@ -269,8 +277,8 @@ namespace zu::win {
 
 bool SetCurrentThreadName(const std::string& name) {
   {
-    std::lock_guard<std::mutex> lock(gNamesMutex);
-    gNamesByTid[CurrentTid()] = name;
+    std::lock_guard<std::mutex> lock(St().namesMutex);
+    St().namesByTid[CurrentTid()] = name;
   }
   return pthread_setname_np(pthread_self(), Short(name).c_str()) == 0;
 }
@@ -282,28 +290,28 @@ bool SetThreadName(DWORD threadId, const std::string& name) {
   comm << Short(name);
   comm.close();
   if (!comm) return false;
-  std::lock_guard<std::mutex> lock(gNamesMutex);
-  gNamesByTid[threadId] = name;
+  std::lock_guard<std::mutex> lock(St().namesMutex);
+  St().namesByTid[threadId] = name;
   return true;
 }
 
 bool SetThreadName(std::thread& thread, const std::string& name) {
   if (!thread.joinable()) return false;
   {
-    std::lock_guard<std::mutex> lock(gNamesMutex);
-    gNamesByPthread[thread.native_handle()] = name;
+    std::lock_guard<std::mutex> lock(St().namesMutex);
+    St().namesByPthread[thread.native_handle()] = name;
   }
   return pthread_setname_np(thread.native_handle(), Short(name).c_str()) == 0;
 }
 
 std::string GetThreadName(DWORD threadId) {
   {
-    std::lock_guard<std::mutex> lock(gNamesMutex);
-    auto it = gNamesByTid.find(threadId);
-    if (it != gNamesByTid.end()) return it->second;
+    std::lock_guard<std::mutex> lock(St().namesMutex);
+    auto it = St().namesByTid.find(threadId);
+    if (it != St().namesByTid.end()) return it->second;
     if (threadId == CurrentTid()) {
-      auto p = gNamesByPthread.find(pthread_self());
-      if (p != gNamesByPthread.end()) return p->second;
+      auto p = St().namesByPthread.find(pthread_self());
+      if (p != St().namesByPthread.end()) return p->second;
     }
   }
   std::ifstream comm("/proc/self/task/" + std::to_string(threadId) + "/comm");

@@ -1,5 +1,6 @@
 // Notification-area icon state.
 #include "win/tray.h"
+#include "shared.h"
 
 #include <map>
 #include <mutex>
@@ -10,23 +11,30 @@
 
 namespace {
 
-std::mutex gMutex;
-std::map<std::pair<HWND, UINT>, NOTIFYICONDATAW> gIcons;
+struct TrayState {
+  std::mutex mutex;
+  std::map<std::pair<HWND, UINT>, NOTIFYICONDATAW> icons;
+};
+
+TrayState& St() {
+  static TrayState& s = zu::win::detail::Shared<TrayState>("tray");
+  return s;
+}
 
 }  // namespace
 
 BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data) {
   if (!data) return FALSE;
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(St().mutex);
   const auto key = std::make_pair(data->hWnd, data->uID);
-  auto it = gIcons.find(key);
+  auto it = St().icons.find(key);
   switch (message) {
     case NIM_ADD:
-      if (it != gIcons.end() || !IsWindow(data->hWnd)) return FALSE;
-      gIcons[key] = *data;
+      if (it != St().icons.end() || !IsWindow(data->hWnd)) return FALSE;
+      St().icons[key] = *data;
       return TRUE;
     case NIM_MODIFY: {
-      if (it == gIcons.end()) return FALSE;
+      if (it == St().icons.end()) return FALSE;
       NOTIFYICONDATAW& icon = it->second;
       // Only the members named by the flags change.
       if (data->uFlags & NIF_MESSAGE) icon.uCallbackMessage = data->uCallbackMessage;
@@ -42,12 +50,12 @@ BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data) {
       return TRUE;
     }
     case NIM_DELETE:
-      if (it == gIcons.end()) return FALSE;
-      gIcons.erase(it);
+      if (it == St().icons.end()) return FALSE;
+      St().icons.erase(it);
       return TRUE;
     case NIM_SETVERSION:
     case NIM_SETFOCUS:
-      return it != gIcons.end() ? TRUE : FALSE;
+      return it != St().icons.end() ? TRUE : FALSE;
     default:
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
@@ -57,9 +65,9 @@ BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data) {
 namespace zu::win::test {
 
 std::vector<NOTIFYICONDATAW> TrayIcons() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(St().mutex);
   std::vector<NOTIFYICONDATAW> out;
-  for (const auto& [k, v] : gIcons) out.push_back(v);
+  for (const auto& [k, v] : St().icons) out.push_back(v);
   return out;
 }
 
