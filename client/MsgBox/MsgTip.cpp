@@ -18,6 +18,7 @@ namespace {
 
 constexpr UINT kTipTimer = 10080;
 std::atomic<int> g_openTips{0};
+std::atomic<int> g_tipTicks{0};
 
 double MonitorScale() {
   double f = GetDeviceCaps(nullptr, LOGPIXELSX) / 96.0;
@@ -36,6 +37,7 @@ struct MsgTipState {
 LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<MsgTipState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (msg == WM_TIMER && wParam == kTipTimer && state) {
+    ++g_tipTicks;
     if (!IsWindow(state->parentWnd) || !IsWindowVisible(state->parentWnd)) {
       KillTimer(hwnd, kTipTimer);
       DestroyWindow(hwnd);
@@ -81,15 +83,16 @@ void RunTip(MsgTipState* state, bool anchored, int anchorBottom) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     SetTimer(hwnd, kTipTimer, 100, nullptr);
+    ++g_openTips;
     BringWindowToTop(hwnd);
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
+    --g_openTips;
   }
   delete state;
-  --g_openTips;
 }
 
 void StartTip(HWND parent, HFONT font, const std::wstring& text, int seconds, bool anchored, int anchorBottom) {
@@ -98,7 +101,6 @@ void StartTip(HWND parent, HFONT font, const std::wstring& text, int seconds, bo
   state->font = font;
   state->text = text;
   state->parentWnd = parent;
-  ++g_openTips;
   std::thread(RunTip, state, anchored, anchorBottom).detach();
 }
 
@@ -115,6 +117,7 @@ MsgTipGeometry MeasureMsgTip(HFONT font, const std::wstring& text) {
 }
 
 int OpenMsgTipCount() { return g_openTips.load(); }
+int MsgTipTicksHandled() { return g_tipTicks.load(); }
 
 void ShowMsgTip(HWND parent, HFONT font, const std::wstring& text, int seconds) {
   StartTip(parent, font, text, seconds, false, 0);

@@ -17,8 +17,10 @@ void ShowMsgTipAt(HWND parent, HFONT font, const std::wstring& text, DuiLib::CCo
                   DWORD borderColour);
 // Size of a tip's bubble for a text (width wraps at 240 pixels x scale).
 MsgTipGeometry MeasureMsgTip(HFONT font, const std::wstring& text);
-// Tips open right now (their threads run).
+// Tips shown right now (their windows and timers run).
 int OpenMsgTipCount();
+// Timer ticks the tip threads have handled so far.
+int MsgTipTicksHandled();
 
 class CToastWnd : public DuiLib::WindowImplBase {
  public:

@@ -23,11 +23,14 @@ bool WaitForTips(int count) {
   return OpenMsgTipCount() == count;
 }
 
-// Advances the manual clock in 100 ms steps, letting the tip threads run each tick.
+// Advances the manual clock in 100 ms steps, waiting for the open tips to handle each tick.
 void TipTicks(int ticks) {
   for (int i = 0; i < ticks; ++i) {
+    int before = MsgTipTicksHandled();
+    int open = OpenMsgTipCount();
     zu::win::clock::Advance(100);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int w = 0; w < 400 && MsgTipTicksHandled() < before + open; ++w)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
@@ -153,8 +156,7 @@ TEST(Tips, CloseOnTimeOrWhenTheParentHides) {
   Parent parent;
   HWND hwnd = parent.box.GetHWND();
   ShowMsgTip(hwnd, nullptr, L"已保存", 2);
-  ASSERT_TRUE(WaitForTips(1) || OpenMsgTipCount() == 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(WaitForTips(1));
   TipTicks(19);
   EXPECT_EQ(OpenMsgTipCount(), 1);
   TipTicks(1);
@@ -163,7 +165,7 @@ TEST(Tips, CloseOnTimeOrWhenTheParentHides) {
   auto* anchor = parent.box.GetPaintManager().FindControl(_T("yes_button"));
   ShowMsgTipAt(hwnd, nullptr, L"请输入名称", anchor, 10, 0xFFFF0000);
   EXPECT_EQ(anchor->GetBorderColor(), 0xFFFF0000u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(WaitForTips(1));
   ShowWindow(hwnd, SW_HIDE);
   TipTicks(1);
   EXPECT_TRUE(WaitForTips(0));

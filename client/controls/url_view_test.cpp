@@ -9,6 +9,7 @@
 #include "controls/url_view.h"
 #include "duilib/testing/Driver.h"
 #include "duilib/Window/UIWindow.h"
+#include "webpane/webpane.h"
 #include "win/ini.h"
 
 using namespace DuiLib;
@@ -48,9 +49,18 @@ int ReadKey(const wchar_t* section, const wchar_t* key) {
   return static_cast<int>(GetPrivateProfileIntW(section, key, -1, ini.c_str()));
 }
 
+// The engine started by these tests is shut down before the program ends.
+class BrowserControl : public ::testing::Test {
+ public:
+  static void TearDownTestSuite() {
+    Webpane::CloseAllBrowsers(true);
+    Webpane::UnInitialize();
+  }
+};
+
 }  // namespace
 
-TEST(BrowserControl, EngineStartIsRecordedOnce) {
+TEST_F(BrowserControl, EngineStartIsRecordedOnce) {
   EXPECT_FALSE(util::util_cef::Instance()->Init(nullptr));
   ASSERT_TRUE(util::util_cef::Instance()->Init(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr))));
   EXPECT_EQ(ReadKey(L"CefStartState", L"start"), 1);
@@ -59,7 +69,7 @@ TEST(BrowserControl, EngineStartIsRecordedOnce) {
   EXPECT_EQ(ReadKey(L"CefErrReport", L"report"), -1);
 }
 
-TEST(BrowserControl, LoadReports) {
+TEST_F(BrowserControl, LoadReports) {
   CUrlViewUI probe;
   EXPECT_FALSE(probe.OpenUrl(L"https://127.0.0.1:1/x", false, RECT{}));  // no owner window: refused
   std::string report = probe.BuildReport("https://x", true, 0, "", false);
@@ -69,7 +79,7 @@ TEST(BrowserControl, LoadReports) {
             std::string::npos);
 }
 
-TEST(BrowserControl, ControlsGetTheirOwnBrowsers) {
+TEST_F(BrowserControl, ControlsGetTheirOwnBrowsers) {
 
   httplib::Server server;
   server.Get("/a", [](const httplib::Request&, httplib::Response& res) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "Module/WndBase/ContainerBase.h"
 #include "Module/WndBase/PageBaseUI.h"
@@ -35,7 +36,7 @@ class UiEnvironment : public ::testing::Environment {
     CMessageWindow::Instance();
     // The skins plus stand-ins for the login and main window skins of later subsystems.
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(ZU_PNG_DIR) / "wndbase_test_skin";
+    fs::path dir = fs::temp_directory_path() / ("zu_wndbase_skin_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::copy(ZU_SKIN_SOURCE_DIR_NARROW, dir, fs::copy_options::recursive);
     for (const char* page : {"LoginUI/LoginUI.xml", "MainUI/xml/MainUI.xml"}) {
@@ -46,7 +47,11 @@ class UiEnvironment : public ::testing::Environment {
     CPaintManagerUI::SetResourcePath((dir.wstring() + L"/").c_str());
     RegisterCustomControls();
   }
-  void TearDown() override { zu::win::clock::UseRealClock(); }
+  void TearDown() override {
+    zu::win::clock::UseRealClock();
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                ("zu_wndbase_skin_" + std::to_string(getpid())));
+  }
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
