@@ -175,3 +175,27 @@ TEST(Tips, CloseOnTimeOrWhenTheParentHides) {
   EXPECT_LE(many.width, 240);
   EXPECT_GT(many.height, one.height);
 }
+
+TEST(MessageBoxes, AltF4ClosesWithoutConfirming) {
+  CMsgBox box;
+  box.Create(nullptr, L"", WS_POPUP, 0, 0, 0, 360, 168);
+  HWND hwnd = box.GetHWND();
+  ASSERT_TRUE(IsWindow(hwnd));
+  SendMessageW(hwnd, WM_SYSKEYDOWN, VK_F4, 1 << 29);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_FALSE(box.IsConfirmed());
+}
+
+TEST(MessageBoxes, MinimisedParentIsRestoredAfterTheBox) {
+  Parent parent;
+  HWND hwnd = parent.box.GetHWND();
+  ShowWindow(hwnd, SW_MINIMIZE);
+  MsgBoxParams p;
+  p.parent = hwnd;
+  p.text = L"提示";
+  AnswerNextModal(_T("yes_button"));
+  EXPECT_TRUE(ShowMsgBox(p));
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_TRUE(CPageManage::Instance()->ModalWindows().empty());  // the box left the modal list
+}
