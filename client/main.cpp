@@ -29,13 +29,16 @@ int main() {
   });
 
   shell::StartupHooks hooks;
-  hooks.initBrowser = [] { return util::util_cef::Instance()->Init(nullptr); };
+  hooks.initBrowser = [] {
+    return util::util_cef::Instance()->Init(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
+  };
   hooks.installCrashHandler = [] { ApplicationCrashHandler(); };
   hooks.registerControls = [] {
     CMessageWindow::Instance();
     RegisterCustomControls();
   };
   hooks.setupSkins = [] {
+    CPaintManagerUI::SetInstance(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
     CPaintManagerUI::SetResuoreNotify(CPageManage::Instance());
     CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
     CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"Skin\\").GetData());
