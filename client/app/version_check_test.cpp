@@ -1,4 +1,9 @@
 // Version comparison and the start-up version check against the demo service.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "NetCore/operation_data.h"
@@ -76,6 +81,30 @@ TEST_F(VerCheckTest, AcceptedWithoutUpdaterReleasesMutexAndGoesOn) {
   accept = true;
   EXPECT_FALSE(VerCheck::Instance()->Check());
   EXPECT_FALSE(util::NamedMutexExists("ZuCorvanePro-Client"));
+}
+
+// With an updater beside the program: started only when the shell reports success.
+TEST_F(VerCheckTest, AcceptedUpdateStartsTheUpdaterWithThePid) {
+  const std::string folder = util::os::RootDir() + "/program";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/Update.exe") << "updater";
+  const std::string previous = util::os::ProgramFilePath();
+  util::os::SetProgramFilePath(folder + "/ZuCorvanePro");
+  Offer("1.0.5", 0);
+  accept = true;
+  for (bool started : {true, false}) {
+    zu::win::test::SetShellHandler([started](const zu::win::test::ShellRequest&) { return started; });
+    EXPECT_EQ(VerCheck::Instance()->Check(), started);
+    auto requests = zu::win::test::TakeShellRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].verb, "open");
+    EXPECT_NE(requests[0].file.find("Update.exe"), std::string::npos);
+    EXPECT_EQ(requests[0].parameters, "Client " + std::to_string(getpid()));
+    EXPECT_EQ(requests[0].directory, "");
+    EXPECT_EQ(requests[0].show, 5);
+  }
+  zu::win::test::SetShellHandler(nullptr);
+  util::os::SetProgramFilePath(previous);
 }
 
 TEST_F(VerCheckTest, FailedRequestStartsNormally) {

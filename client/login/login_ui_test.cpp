@@ -7,6 +7,7 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
+#include "NetCore/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/text_convert.h"
 #include "app/shell_test_env.h"
@@ -197,6 +198,62 @@ TEST_F(LoginTest, UnknownTokenShowsMessageAndTurnsAutoLoginOff) {
   EXPECT_EQ(view.shownPage, -1);
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_FALSE(login->AutomaticLogin());
+}
+
+TEST_F(LoginTest, UntouchedSavedPasswordWinsOverTheBox) {
+  SavedAccount saved;
+  saved.account = shelltest::kAccount;
+  saved.password = shelltest::kPassword;
+  saved.savePassword = true;
+  saved.index = 1;
+  CDataManager::Instance()->GetSavedLogins(true).push_back(saved);
+  view.untouched = true;
+  view.options["opt_save_pwd"] = true;
+  view.texts = {{"edit_account", shelltest::kAccount}, {"edit_password", "shown-but-not-used"}};
+  ASSERT_TRUE(login->StartLogin(LoginParams{}));
+  ASSERT_TRUE(WaitSettled());
+  EXPECT_EQ(view.shownPage, 4);
+}
+
+TEST_F(LoginTest, RepliesWithoutNetwork) {
+  // The session-expired box appears once per process.
+  for (int i = 0; i < 2; ++i) {
+    OPERATION_DATA r(view.hwnd);
+    r.requestType = 8;
+    r.resultCode = 120006;
+    int handled = 0;
+    login->OperateServiceEvent(kRequestResultMessage, &r, 0, &handled);
+    EXPECT_EQ(handled, 1);
+  }
+  EXPECT_EQ(view.messages.size(), 1u);
+
+  // A required update refused ends the client; an optional one or one without address changes nothing.
+  struct Case { const char* reply; bool ends; };
+  const Case cases[] = {
+      {R"({"code":1142002,"response":{"updateMust":1,"updateUrl":"https://dl.example/u.zip","versionCode":"2.0.0"}})", true},
+      {R"({"code":1142002,"response":{"updateMust":0,"updateUrl":"https://dl.example/u.zip","versionCode":"2.0.0"}})", false},
+      {R"({"code":1142003,"response":{"updateMust":1,"updateUrl":"","versionCode":"2.0.0"}})", false},
+      {R"({"code":1142004,"response":{"updateMust":1,"updateUrl":"https://dl.example/u.zip","versionCode":"1.00.004"}})", false},
+      {"not json", false},
+  };
+  for (const auto& c : cases) {
+    view.ended = false;
+    OPERATION_DATA r(view.hwnd);
+    r.requestType = 3;
+    r.resultCode = 1142002;
+    r.response = c.reply;
+    int handled = 0;
+    login->OperateServiceEvent(kRequestResultMessage, &r, 0, &handled);
+    EXPECT_EQ(view.ended, c.ends) << c.reply;
+  }
+
+  // Unknown request types are left to the window.
+  OPERATION_DATA other(view.hwnd);
+  other.requestType = 77;
+  other.resultCode = 0;
+  int handled = 1;
+  login->OperateServiceEvent(kRequestResultMessage, &other, 0, &handled);
+  EXPECT_EQ(handled, 0);
 }
 
 TEST(LoginFormChecks, AccountKinds) {
