@@ -216,3 +216,19 @@ TEST(GatewayBuild, QueryBodySignatureAndUrl) {
   EXPECT_FALSE(HttpRequest::Build(unknown, b));
   CDataManager::Instance()->SetUserRecord(UserRecord());
 }
+
+#include "Util/deployment.h"
+
+TEST(NetEnv, ServiceAddressComesFromTheDeploymentSettings) {
+  util::DeploymentHosts h;
+  h.gateway = "https://builtin";
+  util::deployment::SetValue("service_url", "http://127.0.0.1:9/");
+  net::OverrideHosts(1, h);
+  EXPECT_EQ(h.gateway, "http://127.0.0.1:9");
+  EXPECT_EQ(h.kefuHost, "http://127.0.0.1:9");
+  util::deployment::SetValue("service_url_2", "https://dev.local");
+  net::OverrideHosts(2, h);
+  EXPECT_EQ(h.gateway, "https://dev.local");
+  util::deployment::ClearValue("service_url");
+  util::deployment::ClearValue("service_url_2");
+}
