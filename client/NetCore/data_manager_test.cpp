@@ -1,0 +1,56 @@
+// Data manager: configuration-driven values, grade icons, kefu URL and the
+// account-switch file.
+#include <gtest/gtest.h>
+
+#include "NetCore/data_manager.h"
+#include "NetCore/interface.h"
+#include "Util/algorithm.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+#include "Util/settings.h"
+
+TEST(DataManager, BitrateLevelsAndGradeIcons) {
+  struct Case {
+    const char* text;
+    std::vector<int32_t> levels;
+  } cases[] = {
+      {"4096,2048,1024", {}},
+      {"4096,x,1024,512", {4096, 1024, 512}},
+      {"8,4,2,1", {8, 4, 2, 1}},
+  };
+  for (const auto& c : cases) {
+    CfgDtMgr::Instance()->Set("config_bitrate_levels_screenshot", c.text);
+    CDataManager::Instance()->LoadBitrateLevels();
+    EXPECT_EQ(CDataManager::Instance()->GetBitrateLevels(), c.levels) << c.text;
+  }
+  EXPECT_EQ(CDataManager::GetGradeIconIndex("5", "IOS"), 9);
+  EXPECT_EQ(CDataManager::GetGradeIconIndex("1", "IOS"), 8);
+  EXPECT_EQ(CDataManager::GetGradeIconIndex("5", "Android"), 5);
+  EXPECT_EQ(CDataManager::GetGradeIconIndex("8", "Android"), 10);
+  EXPECT_EQ(CDataManager::Instance()->GetGradeIconUrl("none"), "");
+}
+
+TEST(DataManager, KefuUrlBeforeSignInAndSwitchAccountFile) {
+  CDataManager::Instance()->SetUserRecord(UserRecord());
+  std::string url = CDataManager::Instance()->MakeKefuUrl();
+  EXPECT_NE(url.find("/kefu.html?userId=&userName=&level="), std::string::npos) << url;
+  EXPECT_NE(url.find("&erpparam=userId%3D%2Cclient%3Dwin_zupro"), std::string::npos) << url;
+
+  SwitchAccountEntry blank;  // kind 0, no account, no external id: not written
+  blank.userId = 1;
+  SwitchAccountEntry kept;
+  kept.userId = 2;
+  kept.strUserAccount = "acc";
+  kept.pwd = "p";
+  CDataManager::Instance()->UpdateSwitchAccount(blank);
+  CDataManager::Instance()->UpdateSwitchAccount(kept);
+  CDataManager::Instance()->UpdateSwitchAccount(kept);  // same user replaces
+  EXPECT_EQ(CDataManager::Instance()->GetSwitchAccounts().size(), 2u);
+  CDataManager::Instance()->SaveSwitchAccount();
+  auto text = util::os::ReadWholeFile(util::Path::Instance()->GetSwitchAccountPath());
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(text->back(), '\n');
+  EXPECT_EQ(text->find("acc"), std::string::npos);  // never in the clear
+  CDataManager::Instance()->ClearSavedPassword(2);
+  EXPECT_TRUE(CDataManager::Instance()->GetSwitchAccounts().back().pwd.empty());
+}
