@@ -12,6 +12,7 @@
 #include "NetCore/net_env.h"
 #include "login/ResetPasswordHelper.h"
 #include "Module/WndBase/PageManage.h"
+#include "Module/WndBase/RegistryKeyUtil.h"
 #include "Module/WndBase/WndBaseUI.h"
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
@@ -367,4 +368,11 @@ TEST(PageManager, ForcedUpdateStartsTheUpdaterOnlyWhenItExists) {
   wndbase::SetProgramStarter(nullptr);
   pm->ClosePage(4);
   DuiLib::testing::RunUntilIdle();
+}
+
+TEST(RegistryKeys, CreateAndFind) {
+  const std::string key = "Software\\ZuCorvanePro\\WndBaseTest" + std::to_string(getpid());
+  EXPECT_FALSE(RegistryKeyUtil::Instance()->KeyExists(key));
+  EXPECT_TRUE(RegistryKeyUtil::Instance()->CreateKey(key));
+  EXPECT_TRUE(RegistryKeyUtil::Instance()->KeyExists(key));
 }
