@@ -35,6 +35,11 @@ class UiEnvironment : public ::testing::Environment {
     RegisterMainPage();
     std::filesystem::create_directories(ZU_PNG_DIR);
   }
+  // Background reporters still sleeping on the manual clock at exit would wait it out in real time.
+  void TearDown() override {
+    zu::win::clock::Advance(2000);
+    zu::win::clock::UseRealClock();
+  }
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
