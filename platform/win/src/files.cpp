@@ -22,6 +22,18 @@
 using namespace zu::win;
 using namespace zu::win::detail;
 
+// Kernel object types live in a named namespace: copies of the layer in one
+// process must recognise each other's objects (dynamic casts compare type names).
+namespace zu::win::detail {
+
+struct FindObject : KernelObject {
+  std::string dir;
+  std::vector<std::string> names;
+  std::size_t next = 0;
+};
+
+}  // namespace zu::win::detail
+
 namespace {
 
 DWORD ErrnoToError(int e) {
@@ -85,11 +97,6 @@ bool Match(const wchar_t* pat, const wchar_t* name) {
   return false;
 }
 
-struct FindObject : KernelObject {
-  std::string dir;
-  std::vector<std::string> names;
-  std::size_t next = 0;
-};
 
 bool Fill(const FindObject& f, const std::string& name, LPWIN32_FIND_DATAW data) {
   struct stat st;

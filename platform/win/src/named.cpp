@@ -21,7 +21,9 @@
 using namespace zu::win;
 using namespace zu::win::detail;
 
-namespace {
+// Kernel object types live in a named namespace: copies of the layer in one
+// process must recognise each other's objects (dynamic casts compare type names).
+namespace zu::win::detail {
 
 struct MutexBase : KernelObject {
   DWORD owner = 0;  // thread of this process that owns it
@@ -45,8 +47,6 @@ struct LocalMutex : MutexBase {
   }
 };
 
-// Existence: every handle's object holds a shared flock on "<name>.live".
-// Ownership: the owning process holds an exclusive flock on "<name>.own".
 struct NamedMutex : MutexBase {
   std::string name;
   int liveFd = -1;
@@ -77,6 +77,23 @@ struct NamedMutex : MutexBase {
     return true;
   }
 };
+
+struct Mapping : KernelObject {
+  int fd = -1;
+  std::size_t size = 0;
+  ~Mapping() override {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace zu::win::detail
+
+namespace {
+
+
+
+// Existence: every handle's object holds a shared flock on "<name>.live".
+// Ownership: the owning process holds an exclusive flock on "<name>.own".
 
 struct NamedState {
   std::mutex namesMutex;
@@ -163,13 +180,6 @@ HANDLE OpenNamedMutex(const std::string& rawName, bool create, bool initialOwner
   return AddHandle(m);
 }
 
-struct Mapping : KernelObject {
-  int fd = -1;
-  std::size_t size = 0;
-  ~Mapping() override {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 
 std::string ShmName(const std::string& rawName) {

@@ -27,7 +27,9 @@ extern char** environ;
 using namespace zu::win;
 using namespace zu::win::detail;
 
-namespace {
+// Kernel object types live in a named namespace: copies of the layer in one
+// process must recognise each other's objects (dynamic casts compare type names).
+namespace zu::win::detail {
 
 struct ProcessObject : KernelObject {
   pid_t pid = 0;
@@ -52,6 +54,12 @@ struct PipeObject : KernelObject {
     if (fd >= 0) ::close(fd);
   }
 };
+
+}  // namespace zu::win::detail
+
+namespace {
+
+
 
 void Reap(std::shared_ptr<ProcessObject> p) {
   std::thread([p] {

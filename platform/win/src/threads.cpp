@@ -20,7 +20,9 @@
 
 using namespace zu::win::detail;
 
-namespace {
+// Kernel object types live in a named namespace: copies of the layer in one
+// process must recognise each other's objects (dynamic casts compare type names).
+namespace zu::win::detail {
 
 struct ThreadObject : KernelObject {
   DWORD tid = 0;
@@ -39,6 +41,12 @@ struct EventObject : KernelObject {
     return true;
   }
 };
+
+}  // namespace zu::win::detail
+
+namespace {
+
+
 
 struct ThreadState {
   std::mutex eventNamesMutex;

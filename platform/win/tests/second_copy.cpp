@@ -20,3 +20,7 @@ extern "C" __attribute__((visibility("default"))) HWND ZuWinCopyCreateWindow() {
 extern "C" __attribute__((visibility("default"))) int ZuWinCopyWindowCount() {
   return zu::win::test::LiveWindowCount();
 }
+
+extern "C" __attribute__((visibility("default"))) HANDLE ZuWinCopyStartThread() {
+  return CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 77; }, nullptr, 0, nullptr);
+}

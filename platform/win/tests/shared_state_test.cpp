@@ -8,6 +8,7 @@
 
 extern "C" HWND ZuWinCopyCreateWindow();
 extern "C" int ZuWinCopyWindowCount();
+extern "C" HANDLE ZuWinCopyStartThread();
 
 namespace {
 
@@ -41,6 +42,16 @@ TEST(SharedState, ALibraryCopyOfTheLayerSharesTheProcessState) {
   DestroyWindow(theirs);
   DestroyWindow(mine);
   EXPECT_EQ(ZuWinCopyWindowCount(), 0);
+
+  // Handles made by one copy work in the other.
+  HANDLE thread = ZuWinCopyStartThread();
+  ASSERT_NE(thread, nullptr);
+  EXPECT_NE(GetThreadId(thread), 0u);
+  EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_EQ(code, 77u);
+  EXPECT_TRUE(CloseHandle(thread));
 }
 
 }  // namespace
