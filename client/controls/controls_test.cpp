@@ -268,3 +268,4 @@ TEST(OwnControls, SortHeaderSwitchRowAndTemplateItem) {
   EXPECT_EQ(item.GetRootControl()->GetBorderSize(), 2);
   EXPECT_EQ(item.GetRootControl()->GetBkColor(), 0xFFFAF7FFu);
 }
+

@@ -225,8 +225,10 @@ TEST(MessageBoxes, ResultCodesAndSizes) {
 TEST(MessageBoxes, SavesPictures) {
   CMsgBox box;
   box.Create(nullptr, L"", WS_POPUP, 0, 0, 0, 360, 168);
+  box.ShowWindow(true, false);
   box.GetPaintManager().FindControl(_T("Msg"))->SetText(L"确定要重启这台云手机吗？重启后正在运行的应用将被关闭。");
   box.GetPaintManager().FindControl(_T("cancel_button"))->SetVisible(true);
+  DuiLib::testing::RunUntilIdle();
   EXPECT_TRUE(box.GetPaintManager().SaveToPng(std::string(ZU_PNG_DIR) + "/msgbox.png"));
   DestroyWindow(box.GetHWND());
 
