@@ -1,5 +1,7 @@
 #include "MainUI/MainUI.h"
 
+#include "MainUI/main_records.h"
+
 #include "Log/yx_log.h"
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/WndBaseUI.h"
@@ -54,6 +56,7 @@ void CMainUI::InitPage(int, void*) {
   if (CControlUI* ver = m_pm.FindControl(L"lab_ver"))
     ver->SetText((L"v" + ::Utf8ToWide(util::Interface::Instance()->GetVersion())).c_str());
   if (CControlUI* disk = m_pm.FindControl(L"opt_disk")) disk->SetVisible(true);
+  mainui::InitCustomAbnormalDevicesData();
   ReadSystemSettings();
   if (topMost_ == 1) SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (notifyIcon_ == 1) AddTrayIcon();
@@ -349,6 +352,10 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case kMsgAbnormalChanged:
+      if (lParam == 1 || lParam == 2) SendMessage(lParam == 1 ? 3671 : 3670, 0, 0);
+      mainui::SaveCustomAbnormalDevicesData();
+      return 0;
     case kMsgReqUserInfo:
       ReqUserInfo();
       return 0;

@@ -13,6 +13,7 @@ enum MainMessage : UINT {
   kMsgTrayIcon = 12026,
   kMsgTrayRestore = 12027,
   kMsgTrayExit = 12028,
+  kMsgAbnormalChanged = 3669,
   kMsgShowText = 3684,
   kMsgReqUserInfo = 3686,
   kMsgCloseMain = 11049,

@@ -106,7 +106,8 @@ TEST_F(ShellUiTest, WrongPasswordStaysOnTheLoginWindowWithATip) {
   const int tipsBefore = OpenMsgTipCount();
   EXPECT_FALSE(SignIn(L"wrong-password"));
   ASSERT_NE(LoginPage(), nullptr);
-  EXPECT_GT(OpenMsgTipCount(), tipsBefore);
+  // The tip runs on a thread of its own.
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return OpenMsgTipCount() > tipsBefore; }, 2000));
   DuiLib::testing::Driver login(PageWnd(kPageLogin));
   EXPECT_TRUE(login.Find(L"btn_login")->IsEnabled());
   EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());

@@ -1,0 +1,33 @@
+// Records the main window keeps on disk and the query of the service's web
+// pages it opens: the abnormal-device list, the daily expiry-reminder mark
+// and the common web-page query.
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mainui {
+
+struct AbnormalDevice {
+  std::string code;
+  std::string name;
+  std::string state;
+  std::string timeLeft;
+};
+
+// The process-wide abnormal-device list.
+std::vector<AbnormalDevice>& AbnormalDevices();
+// Loads the user's "CustomAbnormalDevicesData.json"; a missing or broken file leaves the list as it was.
+bool InitCustomAbnormalDevicesData();
+bool SaveCustomAbnormalDevicesData();
+
+// Writes today's date (local time, "%d%02d%02d") into the program folder's "config.ini",
+// section "ExpireTime", when it differs; true when it was written.
+bool MarkExpireRemind(std::time_t now);
+
+// "k=v&k=v..." of the common web-page parameters, the extra ones and "cliSign".
+std::string MakeH5Query(const std::map<std::string, std::string>& extra);
+
+}  // namespace mainui
