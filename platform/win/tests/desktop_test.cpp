@@ -33,9 +33,9 @@ TEST(Shell, OpensWebAddressesAndProgramsOnly) {
 
   const wchar_t* url = L"https://example.test/a?b=1&c=$(id)";
   EXPECT_GT(Code(ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL)), 32u);
-  for (int i = 0; i < 500 && !std::filesystem::exists(root.dir() + "/opened"); ++i) Sleep(10);
-  Sleep(20);
-  EXPECT_EQ(ReadFileText(root.dir() + "/opened"), "https://example.test/a?b=1&c=$(id)");
+  const std::string want = "https://example.test/a?b=1&c=$(id)";  // one argument, never run by a shell
+  for (int i = 0; i < 1000 && ReadFileText(root.dir() + "/opened") != want; ++i) Sleep(10);
+  EXPECT_EQ(ReadFileText(root.dir() + "/opened"), want);
 
   struct Case {
     const wchar_t* file;
