@@ -84,11 +84,14 @@ class Panel : public UControlBase {
   bool consume_;
 };
 
+std::vector<HWND> g_closedPopups;
+
 class Popup : public WndBaseUI {
  public:
   explicit Popup(WaitingRect waiting = {})
       : WndBaseUI(nullptr, L"Module/MessageBox/MsgBoxWnd.xml", L"TestPopup", waiting, WS_POPUP, 0) {}
   void OnFinalMessage(HWND hwnd) override {
+    g_closedPopups.push_back(hwnd);
     WndBaseUI::OnFinalMessage(hwnd);
     delete this;
   }
@@ -165,15 +168,16 @@ TEST(PageManager, WindowListsAndHideOrCloseOrder) {
   EXPECT_EQ(pm->OpenWindows().size(), before);
   ShowWindow(ha, SW_SHOW);
   ShowWindow(hb, SW_SHOW);
-  std::vector<HWND> closed;
   pm->HideOrCloseWindows(true);
   EXPECT_FALSE(IsWindowVisible(ha));
   EXPECT_FALSE(IsWindowVisible(hb));
   ShowWindow(ha, SW_SHOW);
   ShowWindow(hb, SW_SHOW);
+  g_closedPopups.clear();
   pm->HideOrCloseWindows(false);
-  EXPECT_FALSE(IsWindow(ha));
-  EXPECT_FALSE(IsWindow(hb));
+  EXPECT_EQ(g_closedPopups, (std::vector<HWND>{hb, ha}));  // the most recent first
+  std::vector<HWND> open = pm->OpenWindows();
+  EXPECT_TRUE(std::find(open.begin(), open.end(), ha) == open.end());
   EXPECT_FALSE(pm->FlashMainWindow());
 }
 
