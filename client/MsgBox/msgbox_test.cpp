@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "Module/WndBase/PageManage.h"
+#include "Module/WndBase/shell_open.h"
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgBoxWnds.h"
 #include "MsgBox/MsgTip.h"
@@ -198,4 +201,53 @@ TEST(MessageBoxes, MinimisedParentIsRestoredAfterTheBox) {
   EXPECT_TRUE(ShowMsgBox(p));
   EXPECT_FALSE(IsIconic(hwnd));
   EXPECT_TRUE(CPageManage::Instance()->ModalWindows().empty());  // the box left the modal list
+}
+
+TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
+  std::ifstream in(std::string(ZU_SKIN_SOURCE_DIR_NARROW) + "/MsgBox/err-16.png", std::ios::binary);
+  std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  httplib::Server server;
+  server.Get("/pic", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread listener([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  std::vector<std::wstring> opened;
+  wndbase::SetShellOpener([&](const std::wstring& url) {
+    opened.push_back(url);
+    return true;
+  });
+  MaintenanceNotice n;
+  n.hasLink = "1";
+  n.imageUrl = "http://127.0.0.1:" + std::to_string(port) + "/pic";
+  n.linkUrl = "https://example.invalid/download";
+  n.message = "维护中";
+  n.linkText = "去下载";
+  {
+    CUpMsgBox box(n);
+    box.Create(nullptr, L"维护提示", WS_POPUP, 0);
+    ASSERT_TRUE(IsWindow(box.GetHWND()));
+    bool shown = false;
+    for (int i = 0; i < 400 && !shown; ++i) {
+      DuiLib::testing::RunUntilIdle();
+      shown = box.PictureShown();
+      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(shown);
+    DuiLib::testing::Driver(box.GetHWND()).Click(L"download");
+    EXPECT_FALSE(IsWindow(box.GetHWND()));
+  }
+  EXPECT_EQ(opened, std::vector<std::wstring>{L"https://example.invalid/download"});
+
+  n.linkUrl = "file:///etc/passwd";
+  {
+    CUpMsgBox box(n);
+    box.Create(nullptr, L"维护提示", WS_POPUP, 0);
+    DuiLib::testing::Driver(box.GetHWND()).Click(L"download");
+    EXPECT_FALSE(IsWindow(box.GetHWND()));  // closes all the same
+  }
+  EXPECT_EQ(opened.size(), 1u);  // other schemes never reach the shell
+  wndbase::SetShellOpener(nullptr);
+  server.stop();
+  listener.join();
 }
