@@ -16,11 +16,13 @@
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/report.h"
+#include "Util/hot_key.h"
 #include "Util/settings.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
 #include "login/ResetPasswordHelper.h"
 #include "win/display.h"
+#include "win/sync.h"
 
 using namespace DuiLib;
 
@@ -28,6 +30,20 @@ namespace {
 
 const wchar_t* const kTabOptions[] = {L"opt_pad", L"opt_proxy", L"opt_disk", L"opt_app", L"opt_buy", L"opt_order"};
 constexpr UINT kTrayIconId = 102;
+
+// Windows hidden by the boss key, shown again by the next press or the tray icon.
+std::vector<HWND>& BossHiddenWindows() {
+  static auto* list = new std::vector<HWND>();
+  return *list;
+}
+
+BOOL CALLBACK CollectVisible(HWND hwnd, LPARAM main) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == GetCurrentProcessId() && hwnd != reinterpret_cast<HWND>(main) && IsWindowVisible(hwnd))
+    BossHiddenWindows().push_back(hwnd);
+  return TRUE;
+}
 
 std::string SystemIni() { return util::Path::Instance()->GetSystemIniPath(); }
 
@@ -61,6 +77,8 @@ void CMainUI::InitPage(int, void*) {
   if (topMost_ == 1) SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (notifyIcon_ == 1) AddTrayIcon();
   else RemoveTrayIcon();
+  util::HotKeyManger::Instance()->SetMainWindow(m_hWnd);
+  util::HotKeyManger::Instance()->LoadUserHotKeys();
   RestoreWindowPos();
   UpdateHeader();
   ReqUserInfo();
@@ -194,6 +212,31 @@ void CMainUI::SelectTab(int index) {
   if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(kTabOptions[index]))) option->Selected(true);
 }
 
+void CMainUI::ShowHiddenWindows() {
+  for (HWND hwnd : BossHiddenWindows())
+    if (IsWindow(hwnd)) ::ShowWindow(hwnd, SW_SHOW);
+  BossHiddenWindows().clear();
+}
+
+void CMainUI::OnBossKey(int id) {
+  if (id != util::HotKeyManger::Instance()->GetId(1)) return;
+  if (IsWindowVisible(m_hWnd)) {
+    AddTrayIcon();
+    bossHidden_ = true;
+    EnumWindows(CollectVisible, reinterpret_cast<LPARAM>(m_hWnd));
+    for (HWND hwnd : BossHiddenWindows()) ::ShowWindow(hwnd, SW_HIDE);
+    ::ShowWindow(m_hWnd, SW_HIDE);
+  } else {
+    RemoveTrayIcon();
+    bossHidden_ = false;
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    BringWindowToTop(m_hWnd);
+    SetForegroundWindow(m_hWnd);
+    ShowHiddenWindows();
+  }
+  util::Report::Instance()->ReportStatInfo("bosshotkey_click_report", "");
+}
+
 void CMainUI::ShowBox(const std::wstring& text) {
   MsgBoxParams params;
   params.parent = m_hWnd;
@@ -296,6 +339,8 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (notifyIcon_ != 1) RemoveTrayIcon();
         ::ShowWindow(m_hWnd, SW_SHOW);
         if (lParam == WM_LBUTTONUP) SetForegroundWindow(m_hWnd);
+        ShowHiddenWindows();
+        bossHidden_ = false;
       } else if (lParam == kMsgTrayExit) {
         trayExit_ = true;
         exitProgram_ = 1;
@@ -344,6 +389,9 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       if (wParam == kTimerTick || wParam == kTimerUnsentMessages) return 0;
       break;
+    case WM_HOTKEY:
+      OnBossKey(static_cast<int>(wParam));
+      return 0;
     case kMsgShowText: {
       auto* text = reinterpret_cast<char*>(wParam);
       if (text) {
@@ -399,6 +447,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void CMainUI::OnFinalMessage(HWND hwnd) {
   RemoveTrayIcon();
+  util::HotKeyManger::Instance()->UnregisterAll(hwnd);
   if (net::MainWindow() == hwnd) net::SetMainWindow(nullptr);
   CPageBaseUI::OnFinalMessage(hwnd);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Module/WndBase/PageBaseUI.h"
 #include "win/tray.h"
@@ -61,6 +62,10 @@ class CMainUI : public CPageBaseUI {
   void UpdateHeader();
 
   bool BackToLogin() const { return backToLogin_; }
+  bool BossHidden() const { return bossHidden_; }
+  // The boss key hides every window of the client, and shows them again.
+  void OnBossKey(int id);
+  void ShowHiddenWindows();
 
  private:
   void ReadSystemSettings();
@@ -75,6 +80,7 @@ class CMainUI : public CPageBaseUI {
   bool trayExit_ = false;
   bool sessionInvalidArmed_ = true;
   bool backToLogin_ = false;
+  bool bossHidden_ = false;
   int topMost_ = -1;
   int notifyIcon_ = -1;
   int saveWndPos_ = -1;

@@ -1,6 +1,8 @@
 // The login window and the main window end to end against the demo service,
 // driven through the UI kit's test driver.
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
+#include "Util/hot_key.h"
 #include "Util/message_window.h"
 #include "Util/text_convert.h"
 #include "app/shell_test_env.h"
@@ -160,6 +163,43 @@ TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
   ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5000));
   EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
   EXPECT_EQ(net::MainWindow(), nullptr);
+}
+
+TEST_F(ShellUiTest, TwoExpiredSessionRepliesShowOneBoxAndReturnToTheLoginWindow) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return peer.Service().Requests("/api/v1/auth/user/get-info").size() == 1; }));
+  DuiLib::testing::RunUntilIdle();
+  peer.Service().SetFault("/api/v1/auth/user/get-info", zu::demo::Fault::Error(120006, "登录已过期").Times(2));
+  DuiLib::testing::TakeModalErrors();
+  DuiLib::testing::AnswerNextModal(L"yes_button");
+  PostMessageW(PageWnd(kPageMain), kMsgReqUserInfo, 0, 0);
+  PostMessageW(PageWnd(kPageMain), kMsgReqUserInfo, 0, 0);
+  DuiLib::testing::RunUntilIdle();  // sends both requests
+  // Both replies reach the main window's queue before it runs again.
+  ASSERT_TRUE(peer.Service().WaitForRequests("/api/v1/auth/user/get-info", 3, 3000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5000));
+  EXPECT_EQ(DuiLib::testing::PendingModalAnswers(), 0);
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+}
+
+TEST_F(ShellUiTest, BossKeyHidesAndShowsTheClient) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  HWND main = PageWnd(kPageMain);
+  ASSERT_TRUE(util::HotKeyManger::Instance()->RegisterHotKey(main, 1, MOD_CONTROL, 'B'));
+  const int id = util::HotKeyManger::Instance()->GetId(1);
+  PostMessageW(main, WM_HOTKEY, id, 0);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(IsWindowVisible(main));
+  EXPECT_TRUE(MainPage()->HasTrayIcon());
+  PostMessageW(main, WM_HOTKEY, id, 0);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_TRUE(IsWindowVisible(main));
+  EXPECT_FALSE(MainPage()->HasTrayIcon());
+  // Another hot key changes nothing.
+  PostMessageW(main, WM_HOTKEY, id + 1000, 0);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_TRUE(IsWindowVisible(main));
 }
 
 TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
