@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -143,22 +144,12 @@ Reply Handle(const Request& q) {
   return r;
 }
 
-void Serve(int client) {
-  ucred cred{};
-  socklen_t len = sizeof(cred);
-  Request q;
-  // Only processes of this user may drive our windows.
-  if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid() &&
-      ReadAll(client, &q, sizeof(q), 5000) && q.magic == kMagic) {
-    const Reply r = Handle(q);
-    WriteAll(client, &r, sizeof(r));
-  }
-  ::close(client);
-}
-
 struct ServerState {
   std::mutex mutex;
   std::set<std::string> listening;
+  // Requests whose reply is not written yet: a message posted to us may end
+  // the process before the poster hears that it arrived.
+  std::atomic<int> inFlight{0};
 };
 
 ServerState& St() {
@@ -166,9 +157,28 @@ ServerState& St() {
   return s;
 }
 
+void Serve(int client) {
+  ucred cred{};
+  socklen_t len = sizeof(cred);
+  Request q;
+  // Only processes of this user may drive our windows.
+  if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid() &&
+      ReadAll(client, &q, sizeof(q), 5000) && q.magic == kMagic) {
+    ++St().inFlight;
+    const Reply r = Handle(q);
+    WriteAll(client, &r, sizeof(r));
+    --St().inFlight;
+  }
+  ::close(client);
+}
+
 void AtExitUnlink() {
-  std::lock_guard<std::mutex> lock(St().mutex);
-  for (const auto& dir : St().listening) ::unlink(SocketPath(dir, CurrentPid()).c_str());
+  {
+    std::lock_guard<std::mutex> lock(St().mutex);
+    for (const auto& dir : St().listening) ::unlink(SocketPath(dir, CurrentPid()).c_str());
+  }
+  // Let replies being written go out (briefly: a request blocked in a send never ends here).
+  for (int i = 0; i < 100 && St().inFlight.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 int Connect(DWORD pid) {

@@ -127,7 +127,7 @@ TEST(CrossProcess, WindowsOfAnotherProcess) {
   EXPECT_FALSE(ShowWindow(theirs, SW_RESTORE));  // was hidden
   EXPECT_TRUE(ShowWindow(theirs, SW_SHOW));
   EXPECT_TRUE(SetForegroundWindow(theirs));
-  EXPECT_TRUE(PostMessageW(theirs, kQuit, 7, 0));
+  EXPECT_TRUE(PostMessageW(theirs, kQuit, 7, 0)) << GetLastError();
   EXPECT_EQ(owner.Wait(), 7u);
   // The owner is gone: its windows are not windows, for us and for the client.
   EXPECT_FALSE(IsWindow(theirs));
