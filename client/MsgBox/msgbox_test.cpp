@@ -251,3 +251,62 @@ TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
   server.stop();
   listener.join();
 }
+
+TEST(MessageBoxes, SavesAPictureOfEveryBox) {
+  const std::string dir = std::string(ZU_PNG_DIR) + "/";
+  auto save = [&](WindowImplBase& w, const char* name) {
+    w.ShowWindow(true, false);
+    DuiLib::testing::RunUntilIdle();
+    EXPECT_TRUE(w.GetPaintManager().SaveToPng(dir + name)) << name;
+    DestroyWindow(w.GetHWND());
+  };
+  {
+    CMsgBoxUpdateDevice box;
+    box.Create(nullptr, L"提示", WS_POPUP, 0, 0, 0, 360, 180);
+    box.GetPaintManager().FindControl(L"Msg")->SetText(L"您有 3 台云手机将在 24 小时内到期，请及时续费。");
+    save(box, "device_notice.png");
+  }
+  {
+    CMsgBox box;
+    box.Create(nullptr, L"", WS_POPUP, 0, 0, 0, 360, 168);
+    box.GetPaintManager().FindControl(L"Msg")->SetText(L"确定要重启这台云手机吗？");
+    box.GetPaintManager().FindControl(L"cancel_button")->SetVisible(true);
+    save(box, "msgbox_confirm.png");
+  }
+  {
+    CTipWnd tip;
+    tip.Create(nullptr, L"提示", WS_POPUP, 0);
+    tip.GetPaintManager().FindControl(L"lab_ver")->SetText(L"V2.1.0");
+    tip.GetPaintManager().FindControl(L"redit_content")->SetText(L"1. 新增批量操作\n2. 修复已知问题");
+    save(tip, "update_tip.png");
+  }
+  {
+    MaintenanceNotice n;
+    n.hasLink = "0";
+    n.message = "服务器维护中，预计 30 分钟后恢复";
+    n.linkText = "我知道了";
+    CUpMsgBox box(n);
+    box.Create(nullptr, L"维护提示", WS_POPUP, 0);
+    save(box, "maintenance_notice.png");
+  }
+  auto* wnd = new MsgBoxWnd(nullptr);
+  wnd->ShowCancel();
+  wnd->SetContent(L"同步操作将覆盖目标云手机的数据");
+  save(*wnd, "msgboxwnd.png");
+  delete wnd;
+  auto* kt = new KtSelMsgBoxWnd(nullptr);
+  kt->SetContent(L"开启后，主控云手机的操作会同步到其他云手机");
+  save(*kt, "ktsel_msgbox.png");
+  delete kt;
+  auto* sel = new SelectMsgBoxWnd(nullptr, false);
+  sel->SetContent("确定重置所选云手机吗？", true, 0);
+  save(*sel, "select_msgbox.png");
+  delete sel;
+  auto* just = new CJustShowMsgBox(nullptr);
+  just->SetContent(L"录制的宏已保存");
+  save(*just, "just_show_msgbox.png");
+  delete just;
+  HWND err = ShowToast(nullptr, false, 2, L"网络连接失败，请稍后重试", 0, 0, 1000, -1, -1);
+  EXPECT_TRUE(CPaintManagerUI::FromWindow(err)->SaveToPng(dir + "toast_error.png"));
+  DestroyWindow(err);
+}
