@@ -9,6 +9,7 @@
 #include "controls/list_controls.h"
 #include "controls/text_controls.h"
 #include "controls/url_controls.h"
+#include "controls/win_list_ex.h"
 #include "devicelist/pad_info.h"
 #include "duilib/Core/UIDlgBuilder.h"
 #include "duilib/testing/Driver.h"
@@ -269,3 +270,18 @@ TEST(OwnControls, SortHeaderSwitchRowAndTemplateItem) {
   EXPECT_EQ(item.GetRootControl()->GetBkColor(), 0xFFFAF7FFu);
 }
 
+
+TEST(OwnControls, AccountDropDownIsPlacedAtItsPoint) {
+  SkinWindow owner(Window(L""));
+  auto* list = new CWinListExUI(owner.GetHWND(), 40, 60);
+  ASSERT_TRUE(IsWindow(list->GetHWND()));
+  RECT rc{};
+  GetWindowRect(list->GetHWND(), &rc);
+  EXPECT_EQ(rc.left, 40);
+  EXPECT_EQ(rc.top, 60);
+  EXPECT_EQ(rc.right - rc.left, 320);
+  EXPECT_EQ(rc.bottom - rc.top, 320);
+  EXPECT_EQ(list->GetSelectedIndex(), -1);
+  DestroyWindow(list->GetHWND());
+  delete list;
+}
