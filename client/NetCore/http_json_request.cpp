@@ -49,6 +49,8 @@ int HttpJsonRequest::BuildUrl(std::string& out, OPERATION_DATA* r) {
 int HttpJsonRequest::EncryptText(std::string& out, const std::string& text) {
   out.clear();
   if (text.empty()) return -1;
+  // Without keys held the body and query are still encrypted under the session key.
+  net::EnsureSessionKey();
   out = net::AesEncryptBase64(net::UrlEncode(text));
   return out.empty() ? -1 : 0;
 }

@@ -77,6 +77,8 @@ int64_t LocalTimeMs() { return util::time::Instance()->GetTimeMs(); }
 std::string LangText(const char* id) { return util::LookupText(id); }
 
 std::string Md5Hex(const std::string& text) { return util::algorithm::Instance()->Md5Hex(text); }
+void EnsureSessionKey() { util::algorithm::Instance()->EnsureSessionKey(); }
+
 std::string AesEncryptBase64(const std::string& plain) {
   return util::algorithm::Instance()->AesEncryptBase64(plain);
 }

@@ -40,6 +40,8 @@ std::string LangText(const char* id);
 
 std::string Md5Hex(const std::string& text);
 std::string AesEncryptBase64(const std::string& plain);
+// Makes the process-wide AES session key when it does not exist yet.
+void EnsureSessionKey();
 std::string AesDecryptBase64(const std::string& cipher, const std::string& wrappedKey,
                              const std::string& privateKey);
 // Base64 of the session key encrypted with the given public key body.

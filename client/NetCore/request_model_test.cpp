@@ -5,6 +5,7 @@
 
 #include "NetCore/curl_helper.h"
 #include "NetCore/data_manager.h"
+#include "NetCore/http_json_request.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
 #include "NetCore/operation_data.h"
@@ -231,4 +232,15 @@ TEST(NetEnv, ServiceAddressComesFromTheDeploymentSettings) {
   EXPECT_EQ(h.gateway, "https://dev.local");
   util::deployment::ClearValue("service_url");
   util::deployment::ClearValue("service_url_2");
+}
+
+// Run as its own process by ctest, so no earlier request has made the session key.
+TEST(JsonSender, EncryptsUnderTheSessionKeyBeforeAnyKeyIsHeld) {
+  HttpJsonRequest sender;
+  std::string first, second;
+  ASSERT_EQ(sender.EncryptText(first, "{\"a\":1}"), 0);
+  EXPECT_FALSE(first.empty());
+  ASSERT_EQ(sender.EncryptText(second, "{\"a\":1}"), 0);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(sender.EncryptText(first, ""), -1);
 }

@@ -262,7 +262,9 @@ TEST_P(ServiceE2E, TransportFailuresGiveTheirCodes) {
     EXPECT_NE(r->message.find(c.text), std::string::npos) << r->message;
     // The service records a timed-out request only when its delay is over; wait
     // so it does not land in a later case's or test's record.
-    if (c.fault.delayMs > 0) EXPECT_TRUE(svc_->WaitForRequests(zu::demo::kPathGroups, 1, 5000));
+    if (c.fault.delayMs > 0) {
+      EXPECT_TRUE(svc_->WaitForRequests(zu::demo::kPathGroups, 1, 5000));
+    }
   }
 }
 

@@ -254,11 +254,17 @@ std::string algorithm::RsaPublicEncryptBlocks(const std::string& publicKeyBody, 
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key.get(), nullptr);
     std::vector<unsigned char> block(k);
     size_t outLen = k;
-    if (ctx && EVP_PKEY_encrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
-        EVP_PKEY_encrypt(ctx, block.data(), &outLen, reinterpret_cast<const unsigned char*>(data.data()) + off,
-                         len) == 1)
-      out.append(reinterpret_cast<char*>(block.data()), outLen);
+    const bool ok = ctx && EVP_PKEY_encrypt_init(ctx) == 1 &&
+                    EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
+                    EVP_PKEY_encrypt(ctx, block.data(), &outLen,
+                                     reinterpret_cast<const unsigned char*>(data.data()) + off, len) == 1;
     EVP_PKEY_CTX_free(ctx);
+    // One failed block fails the whole text: a shortened cipher would decrypt to the wrong secret.
+    if (!ok) {
+      ERR_clear_error();
+      return {};
+    }
+    out.append(reinterpret_cast<char*>(block.data()), outLen);
   }
   ERR_clear_error();
   return out;
@@ -274,14 +280,20 @@ std::string algorithm::RsaPrivateDecrypt(const std::string& privateKeyBody, cons
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key.get(), nullptr);
     std::vector<unsigned char> plain(k);
     size_t outLen = k;
+    bool ok = false;
     if (ctx && EVP_PKEY_decrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1) {
       // A damaged block must fail rather than decrypt to random bytes.
       EVP_PKEY_CTX_ctrl_str(ctx, "rsa_pkcs1_implicit_rejection", "0");
-      if (EVP_PKEY_decrypt(ctx, plain.data(), &outLen, reinterpret_cast<const unsigned char*>(data.data()) + off,
-                           len) == 1)
-        out.append(reinterpret_cast<char*>(plain.data()), outLen);
+      ok = EVP_PKEY_decrypt(ctx, plain.data(), &outLen, reinterpret_cast<const unsigned char*>(data.data()) + off,
+                            len) == 1;
     }
     EVP_PKEY_CTX_free(ctx);
+    // One failed block fails the whole text, never a shortened result.
+    if (!ok) {
+      ERR_clear_error();
+      return {};
+    }
+    out.append(reinterpret_cast<char*>(plain.data()), outLen);
   }
   ERR_clear_error();
   return out;

@@ -55,12 +55,13 @@ class algorithm : public tovk::singleton<algorithm> {
 
   // The process's AES key of encrypted bodies (16 digits once made).
   std::string SessionKey();
+  // Makes the session key when it is still empty and returns it.
+  std::string EnsureSessionKey();
 
   // PEM text of a key body: 64-character lines between the marker lines.
   static std::string ToPem(const std::string& body, bool isPublic);
 
  private:
-  std::string EnsureSessionKey();
   std::once_flag sessionOnce_;
   std::mutex sessionLock_;
   std::string sessionKey_;

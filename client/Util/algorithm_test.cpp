@@ -127,7 +127,7 @@ TEST_F(AlgorithmTest, RsaInteroperatesWithOpensslKeys) {
   ASSERT_EQ(cipher.size(), 128u);
   const std::string cfile = Write("rsa.bin", cipher);
   EXPECT_EQ(Shell("openssl pkeyutl -decrypt -inkey " + priv + " -pkeyopt rsa_padding_mode:pkcs1 -in " + cfile), secret);
-  // Two blocks from the tool decrypt joined; a damaged first block leaves the second.
+  // Two blocks from the tool decrypt joined; a damaged block fails the whole text.
   const std::string pubPem = dir_ + "/pub.pem";
   Shell("openssl pkey -in " + priv + " -pubout -out " + pubPem);
   const std::string a = Shell("printf first | openssl pkeyutl -encrypt -pubin -inkey " + pubPem);
@@ -135,7 +135,8 @@ TEST_F(AlgorithmTest, RsaInteroperatesWithOpensslKeys) {
   EXPECT_EQ(alg_->RsaPrivateDecrypt(privBody, a + b), "firstsecond");
   std::string damaged = a;
   damaged[5] ^= 0x5A;
-  EXPECT_EQ(alg_->RsaPrivateDecrypt(privBody, damaged + b), "second");
+  EXPECT_EQ(alg_->RsaPrivateDecrypt(privBody, damaged + b), "");
+  EXPECT_EQ(alg_->RsaPrivateDecrypt(privBody, a + damaged), "");
   // Chunking: 117 bytes per 1024-bit block, an exact multiple adds an empty chunk.
   EXPECT_EQ(alg_->RsaPublicEncryptBlocks(pubBody, std::string(117, 'a')).size(), 256u);
   EXPECT_EQ(alg_->RsaPublicEncryptBlocks(pubBody, "").size(), 128u);
