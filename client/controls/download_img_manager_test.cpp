@@ -162,4 +162,17 @@ TEST(DownloadImgManager, PadBadges) {
     GetPadBadgeImage(&label, c.grade, c.system);
     EXPECT_EQ(label.GetBkImage().str(), c.image) << c.system << c.grade;
   }
+  // A grade icon address known to the device list replaces the built-in badge once downloaded.
+  PictureServer server;
+  DownloadImgManager::Instance()->Start();
+  std::wstring url = server.Url("/icon");
+  SetGradeImageUrlProvider([&](const std::string& grade, const std::string&, int scale) {
+    EXPECT_EQ(scale, 100);
+    return grade == "3" ? url : std::wstring();
+  });
+  auto* badge = new CUrlLabelUI();
+  GetPadBadgeImage(badge, "3", "Android");
+  EXPECT_EQ(badge->GetUrlKey(), KeyOf(url));
+  SetGradeImageUrlProvider(nullptr);
+  delete badge;
 }
