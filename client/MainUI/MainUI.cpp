@@ -326,6 +326,22 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
         UpdateHeader();
       }
       return;
+    case 9:
+      if (r->resultCode == 0) {
+        if (CControlUI* header = m_pm.FindControl(L"btn_header")) {
+          const std::string file = util::Path::Instance()->GetUserHeadImagePath();
+          header->SetAttribute(L"bkimage", (L"file='" + ::Utf8ToWide(file) + L"' dest='8,4,28,24'").c_str());
+          header->Invalidate();
+        }
+      }
+      return;
+    case 36:
+      if (r->resultCode == 0) {
+        lastExpireListTime_ = std::time(nullptr);
+        mainui::MarkExpireRemind(lastExpireListTime_);
+        expireRemindPending_ = false;
+      }
+      return;
     default:
       handled = false;
       return;

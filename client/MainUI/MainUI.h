@@ -3,6 +3,7 @@
 // window position and the client's own window messages.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ class CMainUI : public CPageBaseUI {
   bool sessionInvalidArmed_ = true;
   bool backToLogin_ = false;
   bool bossHidden_ = false;
+  std::time_t lastExpireListTime_ = 0;
+  bool expireRemindPending_ = true;
   int topMost_ = -1;
   int notifyIcon_ = -1;
   int saveWndPos_ = -1;

@@ -63,6 +63,9 @@ class ShellUiTest : public ::testing::Test {
   bool SignIn(const std::wstring& password) {
     CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
     DuiLib::testing::Driver login(PageWnd(kPageLogin));
+    // A saved account may have filled the form already.
+    login.Find(L"edit_account")->SetText(L"");
+    login.Find(L"edit_password")->SetText(L"");
     EXPECT_TRUE(login.TypeText(L"edit_account", ::Utf8ToWide(shelltest::kAccount)));
     EXPECT_TRUE(login.TypeText(L"edit_password", password));
     EXPECT_TRUE(login.Click(L"btn_login"));
@@ -200,6 +203,28 @@ TEST_F(ShellUiTest, BossKeyHidesAndShowsTheClient) {
   PostMessageW(main, WM_HOTKEY, id + 1000, 0);
   DuiLib::testing::RunUntilIdle();
   EXPECT_TRUE(IsWindowVisible(main));
+}
+
+TEST_F(ShellUiTest, PositionIsKeptAndMinimisingStopsTheTimers) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  HWND main = PageWnd(kPageMain);
+  SetWindowPos(main, nullptr, 120, 90, 1000, 700, SWP_NOZORDER);
+  DuiLib::testing::RunUntilIdle();
+  ShowWindow(main, SW_MINIMIZE);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(MainPage()->TimersStarted());
+  ShowWindow(main, SW_RESTORE);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_TRUE(MainPage()->TimersStarted());
+  PostMessageW(main, kMsgSignOut, 0, 0);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3000));
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  RECT rc{};
+  GetWindowRect(PageWnd(kPageMain), &rc);
+  EXPECT_EQ(rc.left, 120);
+  EXPECT_EQ(rc.top, 90);
+  EXPECT_EQ(rc.right - rc.left, 1000);
+  EXPECT_EQ(rc.bottom - rc.top, 700);
 }
 
 TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
