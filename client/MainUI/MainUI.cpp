@@ -357,7 +357,12 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (lParam == WM_LBUTTONUP) SetForegroundWindow(m_hWnd);
         ShowHiddenWindows();
         bossHidden_ = false;
+      } else if (lParam == WM_RBUTTONUP) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        CMenuWnd::CreateMenu(nullptr, L"MainUI\\xml\\TrayMenu.xml", cursor, &m_pm);
       } else if (lParam == kMsgTrayExit) {
+        if (!CPageManage::Instance()->ModalWindows().empty()) return 0;
         trayExit_ = true;
         exitProgram_ = 1;
         CloseSequence();
@@ -405,6 +410,16 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       if (wParam == kTimerTick || wParam == kTimerUnsentMessages) return 0;
       break;
+    case kMsgMenuCommand: {
+      auto* command = reinterpret_cast<LPTSTR>(wParam);
+      if (!command) return 0;
+      const std::wstring name = command;
+      m_pm.FreeString(command);
+      // The tray menu's commands; the group menu's come with the device list.
+      if (name == L"tray_open_main") PostMessage(kMsgTrayIcon, 0, kMsgTrayRestore);
+      else if (name == L"tray_exit") PostMessage(kMsgTrayIcon, 0, kMsgTrayExit);
+      return 0;
+    }
     case WM_HOTKEY:
       OnBossKey(static_cast<int>(wParam));
       return 0;

@@ -17,6 +17,7 @@ enum MainMessage : UINT {
   kMsgTrayExit = 12028,
   kMsgAbnormalChanged = 3669,
   kMsgShowText = 3684,
+  kMsgMenuCommand = 1145,
   kMsgReqUserInfo = 3686,
   kMsgCloseMain = 11049,
   kMsgSignOut = 21026,

@@ -17,6 +17,7 @@
 #include "app/shell_test_env.h"
 #include "controls/control_factory.h"
 #include "duilib/testing/Driver.h"
+#include "duilib/Window/UIMenu.h"
 #include "login/LoginPage.h"
 #include "login/login_util.h"
 #include "win/clock.h"
@@ -225,6 +226,34 @@ TEST_F(ShellUiTest, PositionIsKeptAndMinimisingStopsTheTimers) {
   EXPECT_EQ(rc.top, 90);
   EXPECT_EQ(rc.right - rc.left, 1000);
   EXPECT_EQ(rc.bottom - rc.top, 700);
+}
+
+TEST_F(ShellUiTest, TrayMenuRestoresAndExits) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  HWND main = PageWnd(kPageMain);
+  ShowWindow(main, SW_HIDE);
+  PostMessageW(main, kMsgTrayIcon, 0, WM_RBUTTONUP);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  {
+    DuiLib::testing::Driver menu(CMenuWnd::GetOpenMenus()[0]->GetHWND());
+    ASSERT_TRUE(menu.Click(L"tray_open_main"));
+  }
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_TRUE(IsWindowVisible(main));
+  PostMessageW(main, kMsgTrayIcon, 0, WM_RBUTTONUP);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  {
+    DuiLib::testing::Driver menu(CMenuWnd::GetOpenMenus()[0]->GetHWND());
+    ASSERT_TRUE(menu.Click(L"tray_exit"));
+  }
+  DuiLib::testing::RunUntilIdle();
+  MSG msg{};
+  bool quit = false;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (msg.message == WM_QUIT) quit = true;
+  EXPECT_TRUE(quit);
 }
 
 TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
