@@ -1,5 +1,7 @@
 #include "os_seam.h"
 
+#include "win/utf.h"
+
 #include <json/json.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,27 +53,7 @@ std::string ProgramFilePath() {
   wchar_t buf[4096];
   const DWORD n = GetModuleFileNameW(nullptr, buf, 4096);
   if (n == 0 || n >= 4096) return {};
-  std::string out;
-  for (DWORD i = 0; i < n; ++i) {
-    // Module paths are plain text; W2U would pull in the logger here.
-    const char32_t c = static_cast<char32_t>(buf[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return zu::win::utf::WideToUtf8(std::wstring_view(buf, n));
 }
 
 void SetProgramFilePath(const std::string& path) {

@@ -1,33 +1,12 @@
 #include "text_convert.h"
 
 #include "../Log/yx_log.h"
+#include "win/utf.h"
 
 namespace {
 
-// Decodes one UTF-8 sequence; false on a malformed one.
-bool NextCodePoint(const std::string& s, size_t& i, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  int len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + len > s.size()) return false;
-  cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  static const char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  i += len;
-  return true;
-}
-
-bool IsValidUtf8(const std::string& s) {
-  size_t i = 0;
-  char32_t cp;
-  while (i < s.size())
-    if (!NextCodePoint(s, i, cp)) return false;
-  return true;
-}
+bool NextCodePoint(const std::string& s, size_t& i, char32_t& cp) { return zu::win::utf::DecodeOne(s, i, cp); }
+bool IsValidUtf8(const std::string& s) { return zu::win::utf::IsValid(s); }
 
 }  // namespace
 
@@ -47,21 +26,7 @@ std::string W2U(const std::wstring& wide) {
       YXLOG_E("W2U failed: invalid character 0x%X", static_cast<unsigned>(cp));
       return {};
     }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    zu::win::utf::AppendUtf8(out, cp);
   }
   return out;
 }

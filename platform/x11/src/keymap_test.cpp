@@ -32,7 +32,7 @@ TEST(Text, Utf8RoundTripsAndReplacesBrokenInput) {
   const std::wstring wide = L"a\u00e9\u4e2d\U0001F600";
   EXPECT_EQ(FromUtf8(ToUtf8(wide)), wide);
   EXPECT_EQ(FromUtf8("a\xff" "b"), L"a\uFFFD" L"b");
-  EXPECT_EQ(FromUtf8("\xe4\xb8"), L"\uFFFD\uFFFD");  // cut short
+  EXPECT_EQ(FromUtf8("\xe4\xb8"), L"\uFFFD");  // cut short: one replacement for the whole prefix
   EXPECT_EQ(FromUtf8("\xc0\xaf"), L"\uFFFD\uFFFD");  // overlong
   EXPECT_EQ(Utf8ToLatin1("\xc3\xa9\xe4\xb8\xad"), "\xe9?");
   EXPECT_EQ(Latin1ToUtf8("\xe9"), "\xc3\xa9");

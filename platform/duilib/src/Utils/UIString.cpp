@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <vector>
 
+#include "win/utf.h"
+
 namespace DuiLib {
 
 namespace {
@@ -53,52 +55,9 @@ int CompareNoCase(LPCTSTR a, LPCTSTR b) {
   }
 }
 
-std::wstring Utf8ToWide(const std::string& s) {
-  std::wstring out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = s[i];
-    unsigned cp = 0xFFFD;
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) { out += L'\xFFFD'; ++i; continue; }
-    if (n == 1) cp = c;
-    else {
-      cp = c & (0x7F >> n);
-      bool ok = true;
-      for (size_t k = 1; k < n; ++k) {
-        unsigned char d = s[i + k];
-        if ((d & 0xC0) != 0x80) { ok = false; break; }
-        cp = (cp << 6) | (d & 0x3F);
-      }
-      if (!ok) { out += L'\xFFFD'; ++i; continue; }
-    }
-    out += static_cast<wchar_t>(cp);
-    i += n;
-  }
-  return out;
-}
+std::wstring Utf8ToWide(const std::string& s) { return zu::win::utf::Utf8ToWide(s); }
 
-std::string WideToUtf8(const std::wstring& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (wchar_t wc : s) {
-    unsigned cp = static_cast<unsigned>(wc);
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp < 0x800) { out += static_cast<char>(0xC0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3F)); }
-    else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
+std::string WideToUtf8(const std::wstring& s) { return zu::win::utf::WideToUtf8(s); }
 
 CDuiString::CDuiString(LPCTSTR s, int len) { Assign(s, len); }
 CDuiString& CDuiString::operator=(LPCTSTR s) { Assign(s); return *this; }
