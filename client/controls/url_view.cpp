@@ -115,6 +115,24 @@ struct UrlViewBridge {
     return c;
   }
 
+  static void RequestPageText(HWND owner, int id) {
+    Webpane::GetText(id, [owner](const std::wstring& address, const std::wstring& pageText, int browserId) {
+      std::string a = W2U(address), t = W2U(pageText);
+      CMessageWindow::Instance()->PostTask(owner, [a, t, browserId] {
+        CUrlViewUI::PageTextHandler handler;
+        {
+          std::lock_guard<std::mutex> lock(Lock());
+          for (CUrlViewUI* c : Live())
+            if (c->browserId_ == browserId) {
+              handler = c->pageText_;
+              break;
+            }
+        }
+        if (handler) handler(a, t);
+      });
+    });
+  }
+
   static void InstallLoadCallbacks() {
     Webpane::SetOnBeforeBrowserCallBK([](const std::wstring& target) {
       // Pages may only hand web addresses to the system browser.
@@ -138,33 +156,24 @@ struct UrlViewBridge {
     });
     Webpane::SetOnLoadEndCallBK([](int code, const std::string& url, const std::string& text) {
       HWND owner = nullptr;
-      int id = 0;
       {
         std::lock_guard<std::mutex> lock(Lock());
         CUrlViewUI* c = ForAddress(url, LastOpener());
         if (!c || c->destroyed_) return;
         owner = c->owner_;
-        id = c->browserId_;
       }
-      CMessageWindow::Instance()->PostTask(owner, [code, url, text] {
-        std::lock_guard<std::mutex> lock(Lock());
-        CUrlViewUI* c = ForAddress(url, LastOpener());
-        if (c) c->Report("webview_page_finish", url, code == 0 || code == 200, code, text, true);
-      });
-      Webpane::GetText(id, [owner](const std::wstring& address, const std::wstring& pageText, int browserId) {
-        std::string a = W2U(address), t = W2U(pageText);
-        CMessageWindow::Instance()->PostTask(owner, [a, t, browserId] {
-          CUrlViewUI::PageTextHandler handler;
-          {
-            std::lock_guard<std::mutex> lock(Lock());
-            for (CUrlViewUI* c : Live())
-              if (c->browserId_ == browserId) {
-                handler = c->pageText_;
-                break;
-              }
-          }
-          if (handler) handler(a, t);
-        });
+      // The browser id reaches the control through a task posted before this one, so it is
+      // read here on the UI thread and not on the engine's thread, where it may not be set yet.
+      CMessageWindow::Instance()->PostTask(owner, [owner, code, url, text] {
+        int id = 0;
+        {
+          std::lock_guard<std::mutex> lock(Lock());
+          CUrlViewUI* c = ForAddress(url, LastOpener());
+          if (!c) return;
+          c->Report("webview_page_finish", url, code == 0 || code == 200, code, text, true);
+          id = c->browserId_;
+        }
+        RequestPageText(owner, id);
       });
     });
     Webpane::SetOnGetFocusCallBK([] {

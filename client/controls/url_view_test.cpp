@@ -80,6 +80,8 @@ TEST_F(BrowserControl, LoadReports) {
 }
 
 TEST_F(BrowserControl, ControlsGetTheirOwnBrowsers) {
+  // Started here too, since ctest runs every test in a process of its own; a second start only says no.
+  util::util_cef::Instance()->Init(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
 
   httplib::Server server;
   server.Get("/a", [](const httplib::Request&, httplib::Response& res) {
@@ -105,12 +107,7 @@ TEST_F(BrowserControl, ControlsGetTheirOwnBrowsers) {
     b->SetPageTextHandler([&](const std::string&, const std::string& text) { textB = text; });
     host.GetPaintManager().UpdateLayout();
     EXPECT_FALSE(a->Reload(L""));
-    if (!a->OpenUrl(base + L"/a", false, RECT{})) {
-      server.stop();
-      listener.join();
-      // The bridge library carries its own copy of the window layer and does not know this process's windows.
-      GTEST_SKIP() << "the browser bridge refuses windows of the client's window table";
-    }
+    ASSERT_TRUE(a->OpenUrl(base + L"/a", false, RECT{}));
     ASSERT_TRUE(b->OpenUrl(base + L"/b", false, RECT{}));
     ASSERT_TRUE(WaitUntil([&] { return a->GetBrowserId() > 0 && b->GetBrowserId() > 0; }));
     EXPECT_NE(a->GetBrowserId(), b->GetBrowserId());
