@@ -58,13 +58,17 @@ class ShellUiTest : public ::testing::Test {
   void TearDown() override {
     CPageManage::Instance()->CloseAllPages();
     DuiLib::testing::RunUntilIdle();
+    // Tips and toasts of this case end before the next one starts.
+    DuiLib::testing::AdvanceClock(5000, 100);
+    shelltest::PumpUntil([] { return OpenMsgTipCount() == 0; }, 2000);
   }
   CLoginPage* LoginPage() { return dynamic_cast<CLoginPage*>(CPageManage::Instance()->GetPage(kPageLogin)); }
   CMainUI* MainPage() { return MainPageAccess::GetMainUI(); }
   bool SignIn(const std::wstring& password) {
     CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
     DuiLib::testing::Driver login(PageWnd(kPageLogin));
-    // A saved account may have filled the form already.
+    // The last form used comes back; a saved account may have filled it already.
+    EXPECT_TRUE(login.Click(L"opt_pwd_login"));
     login.Find(L"edit_account")->SetText(L"");
     login.Find(L"edit_password")->SetText(L"");
     EXPECT_TRUE(login.TypeText(L"edit_account", ::Utf8ToWide(shelltest::kAccount)));
@@ -142,6 +146,32 @@ TEST_F(ShellUiTest, SmsCodeSignInFromThePhoneForm) {
   }
   ASSERT_TRUE(shelltest::PumpUntil([&] { return MainPage() != nullptr; }, 5000));
   EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
+}
+
+TEST_F(ShellUiTest, SavedAccountDropDownFillsTheForm) {
+  SavedAccount first, second;
+  first.account = "first@corvane.test";
+  first.index = 1;
+  second.account = shelltest::kAccount;
+  second.password = shelltest::kPassword;
+  second.savePassword = true;
+  second.index = 2;
+  CDataManager::Instance()->GetSavedLogins(true) = {first, second};
+  CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
+  DuiLib::testing::Driver login(PageWnd(kPageLogin));
+  ASSERT_TRUE(login.Click(L"opt_pwd_login"));
+  EXPECT_EQ(login.Find(L"edit_account")->GetText(), L"first@corvane.test");
+  ASSERT_TRUE(login.Click(L"btn_account_list"));
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  {
+    DuiLib::testing::Driver menu(CMenuWnd::GetOpenMenus()[0]->GetHWND());
+    ASSERT_TRUE(menu.Click(L"saved_account_1"));
+  }
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(login.Find(L"edit_account")->GetText(), ::Utf8ToWide(shelltest::kAccount));
+  // The saved password signs in without being typed.
+  ASSERT_TRUE(login.Click(L"btn_login"));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return MainPage() != nullptr; }, 5000));
 }
 
 TEST_F(ShellUiTest, SavedTokenSignsInByItself) {

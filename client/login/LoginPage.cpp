@@ -2,6 +2,7 @@
 
 #include "Module/WndBase/PageManage.h"
 #include "duilib/UIlib.h"
+#include "duilib/Window/UIMenu.h"
 #include "login/login_util.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
@@ -35,6 +36,23 @@ FieldRows RowsOf(LoginField field) {
 }
 
 constexpr DWORD kInputBorder = 0xFFE5E6EB;
+constexpr UINT kMenuCommand = 1145;  // a menu element was clicked (its name as the first parameter)
+constexpr const wchar_t* kAccountItem = L"saved_account_";
+
+std::wstring XmlEscaped(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    switch (c) {
+      case L'&': out += L"&amp;"; break;
+      case L'<': out += L"&lt;"; break;
+      case L'>': out += L"&gt;"; break;
+      case L'"': out += L"&quot;"; break;
+      case L'\'': out += L"&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
 constexpr DWORD kErrorBorder = 0xFFF96D6F;
 
 }  // namespace
@@ -76,20 +94,43 @@ void CLoginPage::InitPage(int kind, void*) {
   if (!login_.StartLogin(params)) login_.SetAutomaticLogin(false);
 }
 
+void CLoginPage::FillAccount(const SavedAccount& e) {
+  fillingForm_ = true;
+  SetText(L"edit_account", ::Utf8ToWide(e.account));
+  SetText(L"edit_password", L"");
+  passwordUntouched_ = false;
+  if (e.loginKind == 0 && e.savePassword && !e.password.empty()) {
+    SetText(L"edit_password", ::Utf8ToWide(e.password));
+    passwordUntouched_ = true;
+  }
+  if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_save_pwd"))) o->Selected(e.savePassword);
+  if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_auto_login"))) o->Selected(e.autoLogin);
+  fillingForm_ = false;
+}
+
+void CLoginPage::ShowSavedAccounts() {
+  const auto& accounts = CDataManager::Instance()->GetSavedLogins(true);
+  CControlUI* row = m_pm.FindControl(L"hlay_account");
+  if (accounts.empty() || !row) return;
+  const RECT pos = row->GetPos();
+  const int width = pos.right - pos.left;
+  std::wstring xml = L"<Window><Font id=\"0\" name=\"default\" size=\"14\" default=\"true\" />"
+                     L"<Menu bkcolor=\"#FFFFFFFF\" bordersize=\"1\" bordercolor=\"#FFE3E6EC\" inset=\"4,4,4,4\">";
+  for (size_t i = 0; i < accounts.size(); ++i)
+    xml += L"<MenuElement name=\"" + std::wstring(kAccountItem) + std::to_wstring(i) + L"\" text=\"" +
+           XmlEscaped(::Utf8ToWide(accounts[i].account)) + L"\" height=\"34\" width=\"" + std::to_wstring(width - 8) +
+           L"\" />";
+  xml += L"</Menu></Window>";
+  POINT below{pos.left, pos.bottom + 2};
+  ClientToScreen(m_hWnd, &below);
+  CMenuWnd::CreateMenu(nullptr, xml.c_str(), below, &m_pm);
+}
+
 void CLoginPage::FillFromSavedAccount() {
   auto& accounts = CDataManager::Instance()->GetSavedLogins(true);
   auto& phones = CDataManager::Instance()->GetSavedLogins(false);
+  if (!accounts.empty()) FillAccount(accounts.front());
   fillingForm_ = true;
-  if (!accounts.empty()) {
-    const SavedAccount& e = accounts.front();
-    SetText(L"edit_account", ::Utf8ToWide(e.account));
-    if (e.loginKind == 0 && e.savePassword && !e.password.empty()) {
-      SetText(L"edit_password", ::Utf8ToWide(e.password));
-      passwordUntouched_ = true;
-    }
-    if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_save_pwd"))) o->Selected(e.savePassword);
-    if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_auto_login"))) o->Selected(e.autoLogin);
-  }
   if (!phones.empty()) {
     SetText(L"edit_phone", ::Utf8ToWide(phones.front().account));
     if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_auto_login_phone"))) o->Selected(phones.front().autoLogin);
@@ -124,6 +165,8 @@ void CLoginPage::Notify(TNotifyUI& msg) {
     } else if (name == L"btn_close") {
       EndClient();
       return;
+    } else if (name == L"btn_account_list") {
+      ShowSavedAccounts();
     } else if (name == L"btn_min") {
       ::ShowWindow(m_hWnd, SW_MINIMIZE);
     } else if (name == L"opt_pwd_login") {
@@ -156,6 +199,19 @@ void CLoginPage::Notify(TNotifyUI& msg) {
 }
 
 LRESULT CLoginPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kMenuCommand) {
+    auto* command = reinterpret_cast<LPTSTR>(wParam);
+    if (!command) return 0;
+    const std::wstring name = command;
+    m_pm.FreeString(command);
+    const std::wstring prefix = kAccountItem;
+    const auto& accounts = CDataManager::Instance()->GetSavedLogins(true);
+    if (name.rfind(prefix, 0) == 0) {
+      const size_t index = std::wcstoul(name.c_str() + prefix.size(), nullptr, 10);
+      if (index < accounts.size()) FillAccount(accounts[index]);
+    }
+    return 0;
+  }
   if (msg == WM_TIMER && wParam == kSmsTimer) {
     CControlUI* b = m_pm.FindControl(L"btn_get_sms");
     if (--smsSeconds_ <= 0 || !b) {

@@ -40,6 +40,9 @@ class CLoginPage : public CPageBaseUI, public LoginView {
  private:
   void SelectForm(int tab);
   void FillFromSavedAccount();
+  // The saved-account drop-down under the account box, and filling the form from one entry.
+  void ShowSavedAccounts();
+  void FillAccount(const SavedAccount& entry);
   void SetText(const wchar_t* control, const std::wstring& text);
   void ShowControl(const wchar_t* control, bool show);
 
