@@ -1,5 +1,8 @@
 // Clipboard over a file in the runtime folder, plus global memory blocks.
 #include "win/clipboard.h"
+#include "win/desktop_services.h"
+
+#include <optional>
 #include "shared.h"
 
 #include <sys/stat.h>
@@ -266,14 +269,24 @@ HANDLE SetClipboardData(UINT format, HANDLE memory) {
 
 HANDLE GetClipboardData(UINT format) {
   ClipState& s = S();
+  // Text another program of the display holds wins over the layer's own file; asked before
+  // taking the lock, since the display may take a moment to answer.
+  std::optional<std::wstring> foreign;
+  if (IsText(format))
+    if (IDesktopServices* display = GetDesktopServices()) foreign = display->ForeignClipboardText();
   std::lock_guard<std::mutex> lock(s.m);
   if (!OpenedByMe(s)) {
     SetLastError(1418);
     return nullptr;
   }
   Formats f = s.emptied ? s.pending : Load();
-  if (!s.emptied)
+  if (!s.emptied) {
+    if (foreign) {
+      f.erase(CF_TEXT);
+      f[CF_UNICODETEXT] = Narrow(*foreign);
+    }
     for (const auto& [k, v] : s.pending) f[k] = v;
+  }
   auto it = f.find(format);
   if (it == f.end() && IsText(format)) it = f.find(format == CF_TEXT ? CF_UNICODETEXT : CF_TEXT);
   if (it == f.end()) return nullptr;
@@ -305,6 +318,7 @@ BOOL CloseClipboard() {
   ClipState& s = S();
   HWND viewer = nullptr;
   std::set<HWND> listeners;
+  std::optional<std::wstring> published;
   {
     std::lock_guard<std::mutex> lock(s.m);
     if (!OpenedByMe(s)) {
@@ -322,6 +336,8 @@ BOOL CloseClipboard() {
       s.seenStamp = Stamp();
       viewer = s.viewer;
       listeners = s.listeners;
+      if (auto it = f.find(CF_UNICODETEXT); it != f.end()) published = Widen(it->second);
+      else if (auto t = f.find(CF_TEXT); t != f.end()) published = Widen(t->second);
     }
     for (HGLOBAL h : s.handedOut) GlobalFree(h);
     s.handedOut.clear();
@@ -330,6 +346,8 @@ BOOL CloseClipboard() {
     s.openOwner = nullptr;
     s.changed = false;
   }
+  if (published)
+    if (IDesktopServices* display = GetDesktopServices()) display->PublishClipboardText(*published);
   Notify(viewer, listeners);
   return TRUE;
 }

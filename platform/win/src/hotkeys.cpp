@@ -1,5 +1,6 @@
 // Global atoms (shared file table), hot-key registrations and key names.
 #include "win/hotkey.h"
+#include "win/desktop_services.h"
 #include "shared.h"
 
 #include <algorithm>
@@ -176,6 +177,15 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
       return FALSE;
     }
   St().hotKeys[c] = Owner{hwnd, id, CurrentTid()};
+  if (IDesktopServices* display = GetDesktopServices()) {
+    // Other programs on the display hold combinations too.
+    DWORD error = ERROR_HOTKEY_ALREADY_REGISTERED;
+    if (!display->GrabHotKey(hwnd, id, modifiers, vk, &error)) {
+      St().hotKeys.erase(c);
+      SetLastError(error);
+      return FALSE;
+    }
+  }
   return TRUE;
 }
 
@@ -184,6 +194,7 @@ BOOL UnregisterHotKey(HWND hwnd, int id) {
   for (auto it = St().hotKeys.begin(); it != St().hotKeys.end(); ++it) {
     if (it->second.hwnd == hwnd && it->second.id == id && (hwnd || it->second.tid == CurrentTid())) {
       St().hotKeys.erase(it);
+      if (IDesktopServices* display = GetDesktopServices()) display->ReleaseHotKey(hwnd, id);
       return TRUE;
     }
   }

@@ -24,3 +24,23 @@ void NotifyFramePresented(HWND hwnd) {
 }
 
 }  // namespace zu::win
+
+#include "win/desktop_services.h"
+
+namespace zu::win {
+namespace {
+struct DesktopServicesState {
+  std::atomic<IDesktopServices*> services{nullptr};
+};
+
+DesktopServicesState& Services() {
+  static DesktopServicesState& s = zu::win::detail::Shared<DesktopServicesState>("desktop_services");
+  return s;
+}
+}  // namespace
+
+IDesktopServices* SetDesktopServices(IDesktopServices* services) { return Services().services.exchange(services); }
+
+IDesktopServices* GetDesktopServices() { return Services().services.load(); }
+
+}  // namespace zu::win

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "win/desktop_services.h"
 #include "win/presenter.h"
 #include "win/sync.h"
 #include "win/test.h"
@@ -314,6 +315,24 @@ class DisplayPresenter : public zu::win::IPresenter {
 std::mutex gDisplayMutex;
 std::unique_ptr<DisplayPresenter> gPresenter;
 
+// The layer's hot keys and clipboard reach the display through these.
+class DisplayServices : public zu::win::IDesktopServices {
+ public:
+  bool GrabHotKey(HWND hwnd, int id, UINT modifiers, UINT vk, DWORD* error) override {
+    return zu::x11::GrabHotKey(hwnd, id, modifiers, vk, error);
+  }
+  void ReleaseHotKey(HWND hwnd, int id) override { zu::x11::ReleaseHotKey(hwnd, id); }
+  void PublishClipboardText(const std::wstring& text) override { zu::x11::PublishClipboardText(text); }
+  std::optional<std::wstring> ForeignClipboardText() override {
+    Backend* backend = DisplayBackend();
+    if (backend == nullptr || backend->clipboard().Owned()) return std::nullopt;
+    return ReadClipboardText();
+  }
+};
+
+DisplayServices gServices;
+zu::win::IDesktopServices* gPreviousServices = nullptr;
+
 }  // namespace
 
 bool StartDisplay(FrameSource frames, const char* display) {
@@ -323,6 +342,7 @@ bool StartDisplay(FrameSource frames, const char* display) {
   if (!presenter->Open(display)) return false;
   presenter->set_previous(zu::win::SetPresenter(presenter.get()));
   gPresenter = std::move(presenter);
+  gPreviousServices = zu::win::SetDesktopServices(&gServices);
   // Windows made before the display came up are shown too.
   EnumWindows(
       [](HWND hwnd, LPARAM) -> BOOL {
@@ -351,6 +371,8 @@ void SetFrameSource(FrameSource frames) {
 void StopDisplay() {
   std::lock_guard lock(gDisplayMutex);
   if (gPresenter == nullptr) return;
+  zu::win::SetDesktopServices(gPreviousServices);
+  gPreviousServices = nullptr;
   zu::win::SetPresenter(gPresenter->previous());
   gPresenter->Close();
   gPresenter.reset();

@@ -4,9 +4,13 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
+#include "win/clipboard.h"
 #include "win/display.h"
+#include "win/error.h"
+#include "win/hotkey.h"
 #include "win/presenter.h"
 #include "win/test.h"
 #include "win/window.h"
@@ -157,17 +161,34 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
     return r.left == 150 && r.top == 130 && r.right == 390;
   }));
 
-  // Hot keys and the clipboard through the layer's handle.
-  ASSERT_TRUE(GrabHotKey(hwnd, 77, MOD_CONTROL, VK_F2, nullptr));
+  // Hot keys and the clipboard through the layer's own calls.
+  ASSERT_TRUE(RegisterHotKey(hwnd, 77, MOD_CONTROL, VK_F2));
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), True, CurrentTime);
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_F2), True, CurrentTime);
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_F2), False, CurrentTime);
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), False, CurrentTime);
   XSync(d, False);
   EXPECT_TRUE(PumpUntil([] { return Saw(WM_HOTKEY, [](const MSG& m) { return m.wParam == 77; }); }));
-  EXPECT_TRUE(ReleaseHotKey(hwnd, 77));
-  ASSERT_TRUE(PublishClipboardText(L"from \u4e2d layer"));
-  EXPECT_EQ(ReadClipboardText(), std::optional<std::wstring>(L"from \u4e2d layer"));
+  EXPECT_TRUE(UnregisterHotKey(hwnd, 77));
+  // A combination another program of the display holds is refused.
+  const KeyCode f3 = XKeysymToKeycode(d, XK_F3);
+  XGrabKey(d, f3, ControlMask, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync);
+  XSync(d, False);
+  SetLastError(0);
+  EXPECT_FALSE(RegisterHotKey(hwnd, 78, MOD_CONTROL, VK_F3));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HOTKEY_ALREADY_REGISTERED));
+  XUngrabKey(d, f3, ControlMask, DefaultRootWindow(d));
+  XSync(d, False);
+  // Text the layer's clipboard takes is offered on the display.
+  const std::wstring text = L"from \u4e2d layer";
+  ASSERT_TRUE(OpenClipboard(hwnd));
+  EmptyClipboard();
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(mem);
+  SetClipboardData(CF_UNICODETEXT, mem);
+  CloseClipboard();
+  EXPECT_EQ(ReadClipboardText(), std::optional<std::wstring>(text));
 
   // Moves and hiding made by the program reach the display.
   MoveWindow(hwnd, 300, 200, 200, 100, TRUE);
