@@ -58,6 +58,9 @@ struct ThreadQueue {
   HWND focus = nullptr;
   HWND active = nullptr;
   HWND capture = nullptr;
+  HCURSOR cursor = nullptr;
+  HWND caret = nullptr;
+  POINT caretPos{};
   // Only touched by the owning thread.
   int sendDepth = 0;  // > 0 while handling a message sent by another thread
   DWORD lastMessageTime = 0;

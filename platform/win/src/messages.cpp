@@ -7,6 +7,7 @@
 #include "keystate.h"
 #include "remote.h"
 #include "win/clock.h"
+#include "win/imm.h"
 #include "win/presenter.h"
 
 using namespace zu::win::detail;
@@ -476,6 +477,20 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         HWND focus = GetFocus();
         if (!focus || GetAncestor(focus, GA_ROOT) != hwnd) SetFocus(hwnd);
       }
+      return 0;
+    case WM_IME_COMPOSITION:
+      // An unhandled result string arrives as characters.
+      if (lParam & GCS_RESULTSTR) {
+        HIMC context = ImmGetContext(hwnd);
+        const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+        std::wstring text(bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(wchar_t) : 0, L'\0');
+        if (!text.empty()) ImmGetCompositionStringW(context, GCS_RESULTSTR, text.data(), static_cast<DWORD>(bytes));
+        ImmReleaseContext(hwnd, context);
+        for (wchar_t c : text) SendMessageW(hwnd, WM_IME_CHAR, static_cast<WPARAM>(c), 1);
+      }
+      return 0;
+    case WM_IME_CHAR:
+      PostMessageW(hwnd, WM_CHAR, wParam, lParam);
       return 0;
     case WM_NCHITTEST: return HTCLIENT;
     case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE

@@ -642,6 +642,18 @@ HWND GetActiveWindow() {
   return q->active;
 }
 
+namespace {
+
+// The presenter hears of capture on the top-level window that shows it.
+void TellCapture(HWND hwnd, bool captured) {
+  const HWND root = GetAncestor(hwnd, GA_ROOT);
+  auto w = Find(root);
+  if (!w || !IsTopLevelPresented(*w) || !w->created) return;
+  if (auto* p = zu::win::GetPresenter()) p->OnCapture(root, captured);
+}
+
+}  // namespace
+
 HWND SetCapture(HWND hwnd) {
   auto q = CurrentQueue();
   HWND old;
@@ -652,6 +664,8 @@ HWND SetCapture(HWND hwnd) {
     q->capture = hwnd;
   }
   if (old && old != hwnd && IsWindow(old)) Send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  if (old && GetAncestor(old, GA_ROOT) != GetAncestor(hwnd, GA_ROOT)) TellCapture(old, false);
+  TellCapture(hwnd, true);
   return old;
 }
 
@@ -663,7 +677,10 @@ BOOL ReleaseCapture() {
     old = q->capture;
     q->capture = nullptr;
   }
-  if (old && IsWindow(old)) Send(old, WM_CAPTURECHANGED, 0, 0);
+  if (old && IsWindow(old)) {
+    Send(old, WM_CAPTURECHANGED, 0, 0);
+    TellCapture(old, false);
+  }
   return TRUE;
 }
 
@@ -763,3 +780,26 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
   if (rect) *rect = r;
   return IsEmpty(r) ? FALSE : TRUE;
 }
+
+namespace zu::win {
+
+void LoseForeground(HWND hwnd) {
+  auto w = Find(hwnd);
+  if (!w) return;
+  auto q = QueueOf(w->tid);
+  if (!q) return;
+  HWND focus = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(GState().m);
+    if (q->active != hwnd) return;
+    q->active = nullptr;
+    if (GState().foreground == hwnd) GState().foreground = nullptr;
+    focus = q->focus;
+    q->focus = nullptr;
+  }
+  Send(hwnd, WM_NCACTIVATE, FALSE, 0);
+  Send(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+  if (focus && IsWindow(focus)) Send(focus, WM_KILLFOCUS, 0, 0);
+}
+
+}  // namespace zu::win

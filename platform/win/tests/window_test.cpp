@@ -253,3 +253,108 @@ TEST_F(WindowTest, PresenterHearsTopLevelChangesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+struct InputPresenter : zu::win::IPresenter {
+  std::vector<std::string> events;
+  void OnCapture(HWND hwnd, bool captured) override {
+    events.push_back(std::string("capture:") + (captured ? "on:" : "off:") + std::to_string(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+  }
+  void OnCursor(HWND, int idc) override { events.push_back("cursor:" + std::to_string(idc)); }
+  void OnCompositionSpot(HWND, POINT pt) override {
+    events.push_back("spot:" + std::to_string(pt.x) + "," + std::to_string(pt.y));
+  }
+};
+
+TEST_F(WindowTest, PresenterHearsCaptureCursorAndCaretOfTopLevelWindows) {
+  InputPresenter p;
+  zu::win::SetPresenter(&p);
+  HWND main = Make(1);
+  HWND child = Make(2, WS_CHILD | WS_VISIBLE, main);  // at 10,20 in main
+  ShowWindow(main, SW_SHOWNA);
+  SetCapture(child);
+  SetCursor(LoadCursorW(nullptr, IDC_HAND));
+  ReleaseCapture();
+  zu::win::test::SetCursorPosition(50, 50);  // over main
+  SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
+  zu::win::test::SetCursorPosition(900, 900);  // over no window of this thread
+  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+  EXPECT_EQ(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(1))), nullptr);
+  ASSERT_TRUE(CreateCaret(child, nullptr, 1, 16));
+  SetCaretPos(3, 4);
+  POINT caret{};
+  EXPECT_TRUE(GetCaretPos(&caret));
+  EXPECT_EQ(caret.x, 3);
+  HIMC context = ImmGetContext(child);
+  COMPOSITIONFORM form;
+  form.dwStyle = CFS_POINT;
+  form.ptCurrentPos = POINT{5, 6};
+  ImmSetCompositionWindow(context, &form);
+  ImmReleaseContext(child, context);
+  DestroyCaret();
+  EXPECT_FALSE(SetCaretPos(1, 1));
+  zu::win::SetPresenter(nullptr);
+  const std::vector<std::string> want{"capture:on:1", "cursor:32649", "capture:off:1", "cursor:32513",
+                                      "spot:13,24",   "spot:15,26"};
+  EXPECT_EQ(p.events, want);
+}
+
+std::vector<std::string>* gFocusLog = nullptr;
+
+LRESULT FocusLogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const auto tag = std::to_string(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_ACTIVATE) gFocusLog->push_back("activate:" + std::to_string(LOWORD(wp)) + ":" + tag);
+  if (msg == WM_KILLFOCUS) gFocusLog->push_back("killfocus:" + tag);
+  if (msg == WM_CHAR) gFocusLog->push_back("char:" + std::to_string(wp));
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+TEST_F(WindowTest, ForegroundLostToAnotherProgramAndCommittedImeText) {
+  std::vector<std::string> log;
+  gFocusLog = &log;
+  WNDCLASSEXW wc;
+  wc.lpfnWndProc = FocusLogProc;
+  wc.lpszClassName = L"ZuFocusLog";
+  RegisterClassExW(&wc);
+  auto make = [&](int tag) {
+    HWND h = CreateWindowExW(0, L"ZuFocusLog", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(h, GWLP_USERDATA, tag);
+    made_.push_back(h);
+    return h;
+  };
+  HWND other = make(1);
+  HWND main = make(2);
+  ShowWindow(other, SW_SHOW);
+  ShowWindow(main, SW_SHOW);
+  SetFocus(main);
+  log.clear();
+  // The window loses activation and focus; the process's other window is not activated instead.
+  zu::win::LoseForeground(main);
+  EXPECT_EQ(log, (std::vector<std::string>{"activate:0:2", "killfocus:2"}));
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
+  zu::win::LoseForeground(main);  // no longer active: nothing more
+  EXPECT_EQ(log.size(), 2u);
+
+  // The composition and the committed text; an unhandled result arrives as characters.
+  log.clear();
+  zu::win::SetCompositionText(main, L"ni", 2);
+  HIMC context = ImmGetContext(main);
+  wchar_t buffer[8] = {};
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), static_cast<LONG>(2 * sizeof(wchar_t)));
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, buffer, sizeof buffer), static_cast<LONG>(2 * sizeof(wchar_t)));
+  EXPECT_EQ(std::wstring(buffer, 2), L"ni");
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0), 2);
+  zu::win::SetCompositionResult(main, L"\u4f60\u597d");
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 0);
+  ImmReleaseContext(main, context);
+  PostMessageW(main, WM_IME_COMPOSITION, 0x597d, GCS_RESULTSTR);
+  zu::win::test::RunUntilIdle();
+  EXPECT_EQ(log, (std::vector<std::string>{"char:20320", "char:22909"}));
+  gFocusLog = nullptr;
+}
+
+}  // namespace

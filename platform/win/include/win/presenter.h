@@ -27,6 +27,12 @@ class IPresenter {
   virtual void OnEnable(HWND /*hwnd*/, bool /*enabled*/) {}
   // Raised by a window's own paint code when its pixels are ready.
   virtual void OnFramePresented(HWND /*hwnd*/) {}
+  // The window (or one of its children) took the pointer capture, or lost it.
+  virtual void OnCapture(HWND /*hwnd*/, bool /*captured*/) {}
+  // Cursor shape over the window, as the IDC_ number of a standard cursor (0: none).
+  virtual void OnCursor(HWND /*hwnd*/, int /*idc*/) {}
+  // Where the input method shows its candidates: the caret, in the window's client coordinates.
+  virtual void OnCompositionSpot(HWND /*hwnd*/, POINT /*caret*/) {}
 };
 
 // Registers the process's presenter (nullptr removes it). Returns the previous one.
@@ -35,5 +41,10 @@ IPresenter* GetPresenter();
 
 // Tells the presenter a window's pixels changed (called by the UI kit after painting).
 void NotifyFramePresented(HWND hwnd);
+
+// For display backends: another program took the keyboard. The top-level window, when it is
+// its thread's active window, gets WM_NCACTIVATE(FALSE) and WM_ACTIVATE(WA_INACTIVE), and the
+// thread's focus window WM_KILLFOCUS; no other window of the process is activated.
+void LoseForeground(HWND hwnd);
 
 }  // namespace zu::win

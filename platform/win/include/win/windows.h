@@ -9,6 +9,7 @@
 #include "win/files.h"
 #include "win/fonts.h"
 #include "win/hotkey.h"
+#include "win/imm.h"
 #include "win/ini.h"
 #include "win/input.h"
 #include "win/paths.h"
