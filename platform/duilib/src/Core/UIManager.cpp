@@ -369,16 +369,20 @@ CCanvas* CPaintManagerUI::Render() {
   if (sz.cy <= 0) sz.cy = 1;
   if (!m_canvas || m_canvas->GetWidth() != sz.cx || m_canvas->GetHeight() != sz.cy)
     m_canvas = std::make_unique<CCanvas>(sz.cx, sz.cy);
-  m_canvas->Clear((m_bBkTransparent || m_bLayered) ? 0 : 0xFFFFFFFF);
   RECT all{0, 0, sz.cx, sz.cy};
   HDC hdc = m_canvas->GetHDC();
-  if (m_pRoot) {
-    SIZE round = GetRoundCorner();
-    CRenderClip clip(hdc, all, round.cx, round.cy);
-    m_pRoot->Paint(hdc, all, nullptr);
-    auto post = m_postPaint;
-    for (auto* c : post)
-      if (std::find(m_postPaint.begin(), m_postPaint.end(), c) != m_postPaint.end()) c->DoPostPaint(hdc, all);
+  SIZE round = GetRoundCorner();
+  // Outside the round corners stays transparent, as a window region would cut it.
+  m_canvas->Clear(0);
+  {
+    CRenderClip windowShape(hdc, all, round.cx, round.cy);
+    if (!m_bBkTransparent && !m_bLayered) m_canvas->Clear(0xFFFFFFFF);
+    if (m_pRoot) {
+      m_pRoot->Paint(hdc, all, nullptr);
+      auto post = m_postPaint;
+      for (auto* c : post)
+        if (std::find(m_postPaint.begin(), m_postPaint.end(), c) != m_postPaint.end()) c->DoPostPaint(hdc, all);
+    }
   }
   if (m_nOpacity < 255) {
     cairo_t* cr = m_canvas->GetCairo();
