@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "duilib/Core/UIResource.h"
+#include "duilib/Window/UIToolTip.h"
 #include "win/clock.h"
 #include "win/display.h"
 #include "win/input.h"
@@ -140,6 +141,9 @@ CPaintManagerUI::~CPaintManagerUI() {
     g_managers.erase(std::remove(g_managers.begin(), g_managers.end(), this), g_managers.end());
   }
   RemoveAllTimers();
+  HideToolTip();
+  if (m_toolTip && ::IsWindow(m_toolTip->GetHWND())) DestroyWindow(m_toolTip->GetHWND());
+  m_toolTip.reset();
   delete m_pRoot;
   m_pRoot = nullptr;
   for (auto* c : m_delayedCleanup) delete c;
@@ -274,6 +278,7 @@ void CPaintManagerUI::ReapObjects(CControlUI* control) {
   if (!control) return;
   if (m_pFocus && IsAncestorOrSelf(control, m_pFocus)) m_pFocus = nullptr;
   if (m_pEventClick && IsAncestorOrSelf(control, m_pEventClick)) m_pEventClick = nullptr;
+  if (m_pToolTipOwner && IsAncestorOrSelf(control, m_pToolTipOwner)) HideToolTip();
   for (size_t i = 0; i < m_hoverPath.size(); ++i) {
     if (IsAncestorOrSelf(control, m_hoverPath[i])) {
       m_hoverPath.resize(i);
@@ -639,6 +644,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       ProcessAsync();
       return false;
     case WM_CLOSE:
+      HideToolTip();
       SetHoverPath({}, m_ptLastMouse);
       ReleaseCapture();
       m_pEventClick = nullptr;
@@ -662,7 +668,10 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     case WM_TIMER:
       if (wParam == kHoverTimerId) {
         ::KillTimer(m_hWndPaint, kHoverTimerId);
-        if (CControlUI* hover = GetHoverControl()) SendEvent(hover, UIEVENT_MOUSEHOVER, m_ptLastMouse, 0, 0);
+        if (CControlUI* hover = GetHoverControl()) {
+          SendEvent(hover, UIEVENT_MOUSEHOVER, m_ptLastMouse, 0, 0);
+          ShowToolTip(GetHoverControl());
+        }
         PostMessageW(m_hWndPaint, WM_MOUSEHOVER, 0, MAKELPARAM(m_ptLastMouse.x, m_ptLastMouse.y));
         result = 0;
         return true;
@@ -683,6 +692,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       m_ptLastMouse = pt;
       CControlUI* target = FindControl(pt);
       if (target && target->GetManager() != this) target = nullptr;
+      if (target != m_pToolTipOwner) HideToolTip();
       if (!m_bMouseCapture || !m_pEventClick) SetHoverPath(PathOf(target), pt);
       if (m_pEventClick && m_bMouseCapture) SendEvent(m_pEventClick, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
       else if (target) SendEvent(target, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
@@ -691,10 +701,12 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     case WM_MOUSELEAVE:
       ::KillTimer(m_hWndPaint, kHoverTimerId);
       m_bHoverArmed = false;
+      HideToolTip();
       SetHoverPath({}, m_ptLastMouse);
       return false;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+      HideToolTip();
       m_ptLastMouse = pt;
       CControlUI* control = FindControl(pt);
       if (!control || control->GetManager() != this) return false;
@@ -714,6 +726,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       return false;
     }
     case WM_RBUTTONDOWN: {
+      HideToolTip();
       m_ptLastMouse = pt;
       CControlUI* control = FindControl(pt);
       if (!control || control->GetManager() != this) return false;
@@ -736,6 +749,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     case WM_MOUSEWHEEL: {
       POINT sp{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       ScreenToClient(m_hWndPaint, &sp);
+      HideToolTip();
       m_ptLastMouse = sp;
       CControlUI* control = FindControl(sp);
       if (!control || control->GetManager() != this) return false;
@@ -744,6 +758,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       return false;
     }
     case WM_KEYDOWN:
+      HideToolTip();
       if (wParam == VK_TAB && MoveFocusByTab(GetKeyState(VK_SHIFT) >= 0)) return false;
       if (m_pFocus) SendEvent(m_pFocus, UIEVENT_KEYDOWN, m_ptLastMouse, wParam, lParam, static_cast<TCHAR>(wParam));
       return false;
@@ -761,6 +776,8 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       m_pEventClick = nullptr;
       return false;
     case WM_DESTROY:
+      HideToolTip();
+      if (m_toolTip && ::IsWindow(m_toolTip->GetHWND())) DestroyWindow(m_toolTip->GetHWND());
       RemoveAllTimers();
       ::KillTimer(m_hWndPaint, kHoverTimerId);
       return false;
@@ -770,6 +787,27 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     default:
       return false;
   }
+}
+
+// ---- tooltips ----
+
+void CPaintManagerUI::ShowToolTip(CControlUI* control) {
+  if (!control || !m_hWndPaint || !control->IsVisible()) return;
+  CDuiString text = CResourceManager::GetInstance()->Translate(control->GetToolTip());
+  if (text.IsEmpty()) return;
+  if (!m_toolTip) m_toolTip = std::make_unique<CToolTipWnd>();
+  POINT at = m_ptLastMouse;
+  ::ClientToScreen(m_hWndPaint, &at);
+  if (m_toolTip->ShowAt(m_hWndPaint, text, control->GetToolTipWidth(), at)) m_pToolTipOwner = control;
+}
+
+void CPaintManagerUI::HideToolTip() {
+  m_pToolTipOwner = nullptr;
+  if (m_toolTip) m_toolTip->Hide();
+}
+
+HWND CPaintManagerUI::GetToolTipWindow() const {
+  return m_toolTip && m_toolTip->IsShown() ? m_toolTip->GetHWND() : nullptr;
 }
 
 // ---- fonts ----

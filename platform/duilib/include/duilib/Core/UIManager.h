@@ -17,6 +17,8 @@
 
 namespace DuiLib {
 
+class CToolTipWnd;
+
 struct TNotifyUI {
   CDuiString sType;
   CDuiString sVirtualWnd;
@@ -188,6 +190,9 @@ class CPaintManagerUI {
   void RemoveOptionGroup(LPCTSTR name, CControlUI* control);
   void RemoveAllOptionGroups();
 
+  // The window showing the hovered control's tooltip, nullptr while none is shown.
+  HWND GetToolTipWindow() const;
+
   // Strings handed to other windows in message parameters (menu commands).
   LPTSTR AllocString(LPCTSTR text);
   void FreeString(LPTSTR text);
@@ -205,6 +210,8 @@ class CPaintManagerUI {
   void RebuildFonts();
   void PaintNow(const RECT& dirty);
   void SendEvent(CControlUI* control, int type, POINT pt, WPARAM wParam, LPARAM lParam, TCHAR key = 0);
+  void ShowToolTip(CControlUI* control);
+  void HideToolTip();
 
   HWND m_hWndPaint = nullptr;
   CDuiString m_sName;
@@ -251,6 +258,8 @@ class CPaintManagerUI {
   std::map<std::wstring, std::wstring> m_styles;
   std::map<std::wstring, std::vector<CControlUI*>> m_optionGroups;
   std::set<LPTSTR> m_strings;
+  std::unique_ptr<CToolTipWnd> m_toolTip;
+  CControlUI* m_pToolTipOwner = nullptr;
 };
 
 }  // namespace DuiLib
