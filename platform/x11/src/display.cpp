@@ -1,5 +1,6 @@
 #include "x11/display.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -7,6 +8,7 @@
 #include <thread>
 
 #include "win/desktop_services.h"
+#include "win/imm.h"
 #include "win/presenter.h"
 #include "win/sync.h"
 #include "win/test.h"
@@ -25,12 +27,19 @@ HWND HwndOf(WindowKey key) { return reinterpret_cast<HWND>(static_cast<std::uint
 class Worker {
  public:
   Worker() : thread_([this] { Run(); }) {}
+  // Called on a window's thread, the wait serves what the worker sends to it meanwhile.
   ~Worker() {
-    {
-      std::lock_guard lock(m_);
-      stop_ = true;
-    }
+    std::unique_lock lock(m_);
+    stop_ = true;
     cv_.notify_all();
+    while (!finished_) {
+      lock.unlock();
+      MSG msg;
+      PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+      lock.lock();
+      cv_.wait_for(lock, std::chrono::milliseconds(5), [&] { return finished_; });
+    }
+    lock.unlock();
     thread_.join();
   }
   void Post(std::function<void()> fn) {
@@ -47,7 +56,11 @@ class Worker {
     std::unique_lock lock(m_);
     for (;;) {
       cv_.wait(lock, [&] { return stop_ || !tasks_.empty(); });
-      if (tasks_.empty()) return;
+      if (tasks_.empty()) {
+        finished_ = true;
+        cv_.notify_all();
+        return;
+      }
       auto task = std::move(tasks_.front());
       tasks_.pop_front();
       lock.unlock();
@@ -59,8 +72,26 @@ class Worker {
   std::condition_variable cv_;
   std::deque<std::function<void()>> tasks_;
   bool stop_ = false;
+  bool finished_ = false;
   std::thread thread_;
 };
+
+// A standard cursor by its IDC_ number; others show the arrow.
+Cursor CursorOf(int idc) {
+  switch (idc) {
+    case 32513: return Cursor::IBeam;
+    case 32514: return Cursor::Wait;
+    case 32515: return Cursor::Cross;
+    case 32642: return Cursor::SizeNWSE;
+    case 32643: return Cursor::SizeNESW;
+    case 32644: return Cursor::SizeWE;
+    case 32645: return Cursor::SizeNS;
+    case 32646: return Cursor::SizeAll;
+    case 32648: return Cursor::No;
+    case 32649: return Cursor::Hand;
+    default: return Cursor::Arrow;
+  }
+}
 
 bool IsInputMessage(UINT msg) {
   return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
@@ -104,8 +135,18 @@ class LayerSink : public Sink {
     });
   }
   void PointerAt(int x, int y) override { zu::win::test::SetCursorPosition(x, y); }
+  void Composing(WindowKey key, const std::u32string& text, int cursor) override {
+    zu::win::SetCompositionText(HwndOf(key), std::wstring(text.begin(), text.end()), cursor);
+  }
+  void Committed(WindowKey key, const std::u32string& text) override {
+    zu::win::SetCompositionResult(HwndOf(key), std::wstring(text.begin(), text.end()));
+  }
   void Activated(WindowKey key, bool active) override {
-    if (!active) return;
+    if (!active) {
+      // The keyboard went to another program.
+      worker_.Post([key] { zu::win::LoseForeground(HwndOf(key)); });
+      return;
+    }
     worker_.Post([key] {
       const HWND hwnd = HwndOf(key);
       if (GetForegroundWindow() != hwnd) SetForegroundWindow(hwnd);
@@ -125,8 +166,6 @@ class DisplayPresenter : public zu::win::IPresenter {
     if (backend_ == nullptr) return false;
     Screens& screens = backend_->screens();
     screens.SetOnChange([&screens] { PublishMonitors(screens); });
-    // A visible window minimised or restored by the program raises no callback: look now and then.
-    backend_->connection().SetTick([this] { SyncAll(); }, 250);
     return true;
   }
   void Close() { backend_.reset(); }
@@ -160,7 +199,7 @@ class DisplayPresenter : public zu::win::IPresenter {
     }
     backend_->CreateWindow(spec, KeyOf(GetWindow(hwnd, GW_OWNER)));
     std::lock_guard lock(m_);
-    windows_[hwnd] = Known{spec.topmost, false, false, {}};
+    windows_[hwnd] = Known{spec.topmost, {}};
   }
   void OnDestroy(HWND hwnd) override {
     if (previous_) previous_->OnDestroy(hwnd);
@@ -180,16 +219,11 @@ class DisplayPresenter : public zu::win::IPresenter {
     const bool activate = cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWNA && cmd != SW_SHOWMINNOACTIVE &&
                           cmd != SW_MINIMIZE && cmd != SW_SHOWMINIMIZED;
     window->Show(StateOf(hwnd), activate);
-    std::lock_guard lock(m_);
-    auto& known = windows_[hwnd];
-    known.iconic = IsIconic(hwnd) != FALSE;
-    known.zoomed = IsZoomed(hwnd) != FALSE;
   }
   void OnMoveSize(HWND hwnd, const RECT& r) override {
     if (previous_) previous_->OnMoveSize(hwnd, r);
     if (worker_.OnThread()) return;
     if (auto window = backend_->Find(KeyOf(hwnd))) window->SetGeometry({r.left, r.top, r.right - r.left, r.bottom - r.top});
-    SyncState(hwnd);
   }
   void OnText(HWND hwnd, const std::wstring& text) override {
     if (previous_) previous_->OnText(hwnd, text);
@@ -209,7 +243,6 @@ class DisplayPresenter : public zu::win::IPresenter {
         known.topmost = topmost;
       }
       if (changed) window->SetTopmost(topmost);
-      SyncState(hwnd);
     }
     if (worker_.OnThread()) return;
     std::vector<WindowKey> keys;
@@ -224,7 +257,6 @@ class DisplayPresenter : public zu::win::IPresenter {
   }
   void OnForeground(HWND hwnd) override {
     if (previous_) previous_->OnForeground(hwnd);
-    SyncState(hwnd);
     if (worker_.OnThread()) return;
     if (auto window = backend_->Find(KeyOf(hwnd))) window->Focus();
   }
@@ -250,12 +282,22 @@ class DisplayPresenter : public zu::win::IPresenter {
     // A frame without a recorded invalidation is a full repaint.
     window->Present(surface, dirty.Empty() ? nullptr : &dirty);
   }
+  void OnCapture(HWND hwnd, bool captured) override {
+    if (previous_) previous_->OnCapture(hwnd, captured);
+    if (auto window = backend_->Find(KeyOf(hwnd))) window->Capture(captured);
+  }
+  void OnCursor(HWND hwnd, int idc) override {
+    if (previous_) previous_->OnCursor(hwnd, idc);
+    if (auto window = backend_->Find(KeyOf(hwnd))) window->SetCursor(CursorOf(idc));
+  }
+  void OnCompositionSpot(HWND hwnd, POINT caret) override {
+    if (previous_) previous_->OnCompositionSpot(hwnd, caret);
+    if (auto window = backend_->Find(KeyOf(hwnd))) window->SetCompositionSpot(caret.x, caret.y);
+  }
 
  private:
   struct Known {
     bool topmost = false;
-    bool iconic = false;
-    bool zoomed = false;
     Rect dirty;
   };
 
@@ -276,31 +318,6 @@ class DisplayPresenter : public zu::win::IPresenter {
     if (IsIconic(hwnd)) return ShowState::Minimized;
     if (IsZoomed(hwnd)) return ShowState::Maximized;
     return ShowState::Normal;
-  }
-
-  void SyncAll() {
-    std::vector<HWND> windows;
-    {
-      std::lock_guard lock(m_);
-      for (const auto& [hwnd, known] : windows_) windows.push_back(hwnd);
-    }
-    for (HWND hwnd : windows) SyncState(hwnd);
-  }
-
-  // Minimising or restoring a window that stays visible raises no OnShow:
-  // the state is compared on the callbacks that do come.
-  void SyncState(HWND hwnd) {
-    if (worker_.OnThread() || !IsWindowVisible(hwnd)) return;
-    const bool iconic = IsIconic(hwnd) != FALSE;
-    const bool zoomed = IsZoomed(hwnd) != FALSE;
-    {
-      std::lock_guard lock(m_);
-      auto it = windows_.find(hwnd);
-      if (it == windows_.end() || (it->second.iconic == iconic && it->second.zoomed == zoomed)) return;
-      it->second.iconic = iconic;
-      it->second.zoomed = zoomed;
-    }
-    if (auto window = backend_->Find(KeyOf(hwnd))) window->Show(StateOf(hwnd), false);
   }
 
   Worker worker_;
@@ -389,21 +406,7 @@ std::shared_ptr<TopWindow> WindowOf(HWND hwnd) {
 }  // namespace
 
 void SetCursorShape(HWND hwnd, int idc) {
-  auto window = WindowOf(hwnd);
-  if (!window) return;
-  Cursor shape = Cursor::Arrow;
-  switch (idc) {
-    case 32513: shape = Cursor::IBeam; break;
-    case 32514: shape = Cursor::Wait; break;
-    case 32642: shape = Cursor::SizeNWSE; break;
-    case 32643: shape = Cursor::SizeNESW; break;
-    case 32644: shape = Cursor::SizeWE; break;
-    case 32645: shape = Cursor::SizeNS; break;
-    case 32646: shape = Cursor::SizeAll; break;
-    case 32649: shape = Cursor::Hand; break;
-    default: break;
-  }
-  window->SetCursor(shape);
+  if (auto window = WindowOf(hwnd)) window->SetCursor(CursorOf(idc));
 }
 
 void SetCompositionSpot(HWND hwnd, POINT caret) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include "win/display.h"
 #include "win/error.h"
 #include "win/hotkey.h"
+#include "win/imm.h"
 #include "win/presenter.h"
 #include "win/test.h"
 #include "win/window.h"
@@ -241,6 +244,182 @@ TEST(DisplayPresenter, WindowsMadeBeforeTheDisplayAreShownToo) {
   DestroyWindow(hwnd);
   StopDisplay();
   UnregisterClassW(L"ZuX11Early", nullptr);
+}
+
+
+// Shows a window of the layer on the shared server and waits until it is viewable.
+struct ShownWindow {
+  HWND hwnd = nullptr;
+  std::shared_ptr<TopWindow> window;
+
+  ShownWindow(const wchar_t* className, int x, int y) {
+    WNDCLASSEXW wc{};
+    wc.lpfnWndProc = &Painted::Proc;
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+    hwnd = CreateWindowExW(0, className, L"", WS_POPUP, x, y, 240, 160, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(hwnd, SW_SHOW);
+    window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
+  }
+  bool Viewable(Display* d) const {
+    XWindowAttributes a{};
+    return window != nullptr && window->xid() != 0 && XGetWindowAttributes(d, window->xid(), &a) &&
+           a.map_state == IsViewable;
+  }
+};
+
+// The cursor the server shows at the pointer.
+std::vector<unsigned long> CursorImage(Display* d) {
+  XFixesCursorImage* image = XFixesGetCursorImage(d);
+  if (image == nullptr) return {};
+  std::vector<unsigned long> out{image->width, image->height, image->xhot, image->yhot};
+  out.insert(out.end(), image->pixels, image->pixels + image->width * image->height);
+  XFree(image);
+  return out;
+}
+
+TEST(DisplayPresenter, CaptureKeepsThePointerAndCursorShapesReachTheDisplay) {
+  ZU_REQUIRE_XVFB(xvfb);
+  ASSERT_TRUE(StartDisplay([](HWND) { return Painted::surface; }, xvfb->name().c_str()));
+  testing::Probe probe(xvfb->name());
+  Display* d = probe.display();
+  ShownWindow shown(L"ZuX11Capture", 100, 100);
+  ASSERT_TRUE(PumpUntil([&] { return shown.Viewable(d); }));
+
+  // With the capture, the pointer outside the window still moves over it.
+  auto grabbedByUs = [&] {
+    const int status = XGrabPointer(d, DefaultRootWindow(d), False, PointerMotionMask, GrabModeAsync, GrabModeAsync,
+                                    None, None, CurrentTime);
+    if (status == GrabSuccess) XUngrabPointer(d, CurrentTime);
+    XSync(d, False);
+    return status == AlreadyGrabbed;
+  };
+  SetCapture(shown.hwnd);
+  ASSERT_TRUE(PumpUntil(grabbedByUs));
+  Painted::seen.clear();
+  XTestFakeMotionEvent(d, -1, 40, 30, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(PumpUntil([] {
+    return Saw(WM_MOUSEMOVE, [](const MSG& m) { return GET_X_LPARAM(m.lParam) == -60 && GET_Y_LPARAM(m.lParam) == -70; });
+  }));
+  ReleaseCapture();
+  EXPECT_TRUE(PumpUntil([&] { return !grabbedByUs(); }));
+
+  // The shape the thread sets is the one shown over the window.
+  ::Window reference = XCreateSimpleWindow(d, DefaultRootWindow(d), 600, 400, 50, 50, 0, 0, 0);
+  XDefineCursor(d, reference, XCreateFontCursor(d, XC_hand2));
+  XMapRaised(d, reference);
+  XSync(d, False);
+  std::vector<unsigned long> hand;
+  ASSERT_TRUE(probe.Until([&] {
+    XTestFakeMotionEvent(d, -1, 620, 420, CurrentTime);
+    XSync(d, False);
+    ::Window root, child;
+    int rx, ry, wx, wy;
+    unsigned mask;
+    XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask);
+    hand = CursorImage(d);
+    return child == reference && !hand.empty();
+  }));
+  XTestFakeMotionEvent(d, -1, 200, 150, CurrentTime);
+  XSync(d, False);
+  ASSERT_TRUE(PumpUntil([] {
+    POINT pt{};
+    GetCursorPos(&pt);
+    return pt.x == 200 && pt.y == 150;
+  }));
+  EXPECT_NE(CursorImage(d), hand);
+  SetCursor(LoadCursorW(nullptr, IDC_HAND));
+  EXPECT_TRUE(PumpUntil([&] { return CursorImage(d) == hand; }));
+  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  EXPECT_TRUE(PumpUntil([&] { return CursorImage(d) != hand; }));
+
+  XDestroyWindow(d, reference);
+  XSync(d, False);
+  DestroyWindow(shown.hwnd);
+  StopDisplay();
+  UnregisterClassW(L"ZuX11Capture", nullptr);
+}
+
+TEST(DisplayPresenter, ComposedTextIsTheResultStringAndFocusCanGoToAnotherProgram) {
+  ZU_REQUIRE_XVFB(xvfb);
+  testing::Probe probe(xvfb->name());
+  Display* d = probe.display();
+  // A dead key on a spare key code, in place before the backend reads the keyboard map.
+  int minCode = 0, maxCode = 0, perCode = 0;
+  XDisplayKeycodes(d, &minCode, &maxCode);
+  KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+  int spare = 0;
+  for (int code = maxCode; code >= minCode && spare == 0; --code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty &= map[(code - minCode) * perCode + i] == NoSymbol;
+    if (empty) spare = code;
+  }
+  XFree(map);
+  ASSERT_NE(spare, 0);
+  KeySym dead = XK_dead_acute;
+  XChangeKeyboardMapping(d, spare, 1, &dead, 1);
+  XSync(d, False);
+
+  ASSERT_TRUE(StartDisplay([](HWND) { return Painted::surface; }, xvfb->name().c_str()));
+  ShownWindow shown(L"ZuX11Compose", 100, 100);
+  ASSERT_TRUE(PumpUntil([&] {
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return shown.Viewable(d) && focus == shown.window->xid();
+  }));
+  SetFocus(shown.hwnd);
+
+  // dead_acute then e: the input method commits "é", read as the composition's result.
+  Painted::seen.clear();
+  for (KeyCode code : {static_cast<KeyCode>(spare), XKeysymToKeycode(d, XK_e)}) {
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+  }
+  XSync(d, False);
+  EXPECT_TRUE(PumpUntil([] { return Saw(WM_CHAR, [](const MSG& m) { return m.wParam == 0xe9; }); }));
+  EXPECT_TRUE(Saw(WM_IME_COMPOSITION, [](const MSG& m) { return (m.lParam & GCS_RESULTSTR) != 0; }));
+  HIMC context = ImmGetContext(shown.hwnd);
+  wchar_t result[4] = {};
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_RESULTSTR, result, sizeof result), static_cast<LONG>(sizeof(wchar_t)));
+  EXPECT_EQ(result[0], L'\u00e9');
+  ImmReleaseContext(shown.hwnd, context);
+
+  // Another program takes the keyboard: the window is deactivated and loses its focus.
+  ::Window other = XCreateSimpleWindow(d, DefaultRootWindow(d), 700, 500, 40, 40, 0, 0, 0);
+  XMapRaised(d, other);
+  XSync(d, False);
+  Painted::seen.clear();
+  ASSERT_TRUE(probe.Until([&] {
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, other, &a);
+    if (a.map_state != IsViewable) return false;
+    XSetInputFocus(d, other, RevertToParent, CurrentTime);
+    XSync(d, False);
+    return true;
+  }));
+  EXPECT_TRUE(PumpUntil([] {
+    return Saw(WM_ACTIVATE, [](const MSG& m) { return LOWORD(m.wParam) == WA_INACTIVE; }) && Saw(WM_KILLFOCUS);
+  }));
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  // A click brings it back.
+  XTestFakeMotionEvent(d, -1, 150, 180, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(PumpUntil([&] {
+    return GetActiveWindow() == shown.hwnd &&
+           Saw(WM_ACTIVATE, [](const MSG& m) { return LOWORD(m.wParam) != WA_INACTIVE; });
+  }));
+
+  XDestroyWindow(d, other);
+  KeySym none = NoSymbol;
+  XChangeKeyboardMapping(d, spare, 1, &none, 1);
+  XSync(d, False);
+  DestroyWindow(shown.hwnd);
+  StopDisplay();
+  UnregisterClassW(L"ZuX11Compose", nullptr);
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | 
 constexpr int kMinDragSize = 16;
 constexpr long kNetWmStateRemove = 0;
 constexpr long kNetWmStateAdd = 1;
+// WM_IME_COMPOSITION flags.
+constexpr LPARAM kCompStr = 0x0008;
+constexpr LPARAM kCursorPos = 0x0080;
+constexpr LPARAM kResultStr = 0x0800;
 
 std::u32string ToU32(const std::wstring& w) { return std::u32string(w.begin(), w.end()); }
 
@@ -223,6 +227,7 @@ void TopWindow::PreeditDraw(XIC, XPointer client, XPointer data) {
     }
   }
   char32_t last = 0;
+  std::u32string now;
   {
     std::lock_guard lock(self->compositionMutex_);
     auto& text = self->composition_;
@@ -231,9 +236,9 @@ void TopWindow::PreeditDraw(XIC, XPointer client, XPointer data) {
         std::min<std::size_t>(static_cast<std::size_t>(std::max(0, draw->chg_length)), text.size() - first);
     text.replace(first, count, inserted);
     if (!text.empty()) last = text.back();
+    now = text;
   }
-  constexpr LPARAM kCompStr = 0x0008;
-  constexpr LPARAM kCursorPos = 0x0080;
+  self->sink_.Composing(self->spec_.key, now, std::clamp(draw->caret, 0, static_cast<int>(now.size())));
   self->sink_.Post(self->spec_.key, WM_IME_COMPOSITION, static_cast<WPARAM>(last), kCompStr | kCursorPos);
 }
 
@@ -555,6 +560,8 @@ void TopWindow::SetCursor(Cursor cursor) {
       case Cursor::SizeNS: shape = XC_sb_v_double_arrow; break;
       case Cursor::SizeNWSE: shape = XC_bottom_right_corner; break;
       case Cursor::SizeNESW: shape = XC_bottom_left_corner; break;
+      case Cursor::Cross: shape = XC_crosshair; break;
+      case Cursor::No: shape = XC_X_cursor; break;
     }
     Display* d = self->connection_.display();
     ::Cursor next = XCreateFontCursor(d, shape);
@@ -919,11 +926,29 @@ void TopWindow::HandleKey(XKeyEvent& e) {
     XLookupString(&e, nullptr, 0, &shifted, nullptr);
   }
   if (e.keycode == 0) {
-    // Text the input method committed on its own.
-    input_.Text(text, false);
+    // Text the input method committed on its own: the window reads it as the composition's result.
+    if (text.empty()) return;
+    sink_.Committed(spec_.key, text);
+    sink_.Post(spec_.key, WM_IME_COMPOSITION, static_cast<WPARAM>(text.back()), kResultStr);
     return;
   }
   input_.Key(e, unshifted, shifted, text);
+}
+
+bool TopWindow::FocusStaysWithUs() {
+  Display* d = connection_.display();
+  ::Window focus = None;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  while (focus != None && focus != PointerRoot && focus != connection_.root()) {
+    if (connection_.HasTarget(focus)) return true;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, focus, &root, &parent, &children, &count)) return false;
+    if (children != nullptr) XFree(children);
+    focus = parent;
+  }
+  return false;
 }
 
 void TopWindow::OnEvent(XEvent& event) {
@@ -989,6 +1014,8 @@ void TopWindow::OnEvent(XEvent& event) {
           XUnsetICFocus(ic_);
         }
       }
+      // Focus that moved to another window of this connection was not lost to another program.
+      if (!in && FocusStaysWithUs()) break;
       sink_.Activated(spec_.key, in);
       break;
     }

@@ -51,6 +51,7 @@ class Connection {
   Atom atom(const char* name);
   void AddTarget(::Window window, std::shared_ptr<EventTarget> target);
   void RemoveTarget(::Window window);
+  bool HasTarget(::Window window) const { return targets_.count(window) != 0; }
   // Handlers of root-window events (hot keys, screen changes, properties).
   void AddRootTarget(std::shared_ptr<EventTarget> target);
   void RemoveRootTarget(const std::shared_ptr<EventTarget>& target);

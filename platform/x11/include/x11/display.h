@@ -25,13 +25,15 @@ bool StartDisplay(FrameSource frames = nullptr, const char* display = nullptr);
 void SetFrameSource(FrameSource frames);
 // Stops presenting and closes the display; the layer's windows stay.
 void StopDisplay();
+// The layer's SetCursor, SetCaretPos/ImmSetCompositionWindow and SetCapture reach the display by
+// themselves; these are the same requests made directly.
 // Cursor shape over a window, by the platform's IDC_ number (IDC_ARROW 32512, IDC_IBEAM 32513,
-// IDC_WAIT 32514, IDC_SIZENWSE 32642, IDC_SIZENESW 32643, IDC_SIZEWE 32644, IDC_SIZENS 32645,
-// IDC_SIZEALL 32646, IDC_HAND 32649); others show the arrow.
+// IDC_WAIT 32514, IDC_CROSS 32515, IDC_SIZENWSE 32642, IDC_SIZENESW 32643, IDC_SIZEWE 32644,
+// IDC_SIZENS 32645, IDC_SIZEALL 32646, IDC_NO 32648, IDC_HAND 32649); others show the arrow.
 void SetCursorShape(HWND hwnd, int idc);
 // Caret position (client coordinates) for the input method's candidate list.
 void SetCompositionSpot(HWND hwnd, POINT caret);
-// The input method's text being composed in a window (for WM_IME_COMPOSITION with GCS_COMPSTR).
+// The input method's text being composed in a window (also ImmGetCompositionStringW GCS_COMPSTR).
 std::wstring CompositionText(HWND hwnd);
 
 // System services for the layer's own calls, while a display runs (all false/empty without one).

@@ -33,7 +33,7 @@ struct WindowSpec {
   std::string className = "ZuCorvane";
 };
 
-enum class Cursor { Arrow, IBeam, Hand, Wait, SizeAll, SizeWE, SizeNS, SizeNWSE, SizeNESW };
+enum class Cursor { Arrow, IBeam, Hand, Wait, SizeAll, SizeWE, SizeNS, SizeNWSE, SizeNESW, Cross, No };
 
 class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWindow> {
  public:
@@ -90,6 +90,8 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   void BeginMoveResize(LRESULT hit, const XButtonEvent& e);
   void DragTo(int rootX, int rootY);
   void TakeFocus();
+  // The keyboard focus is on one of this connection's windows. Event thread.
+  bool FocusStaysWithUs();
 
   // XIM preedit callbacks.
   static int PreeditStart(XIC, XPointer client, XPointer);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/types.h"
 
@@ -42,6 +43,9 @@ class Sink {
   virtual void Activated(WindowKey, bool /*active*/) {}
   // Where the pointer is on the screen, with every pointer event.
   virtual void PointerAt(int /*rootX*/, int /*rootY*/) {}
+  // Input-method text, told before the WM_IME_COMPOSITION that announces it.
+  virtual void Composing(WindowKey, const std::u32string& /*text*/, int /*cursor*/) {}
+  virtual void Committed(WindowKey, const std::u32string& /*text*/) {}
 };
 
 }  // namespace zu::x11
