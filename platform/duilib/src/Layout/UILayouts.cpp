@@ -12,6 +12,110 @@ namespace {
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 }  // namespace
 
+// ---- one axis: shared by the vertical and horizontal layouts ----
+
+namespace {
+
+// The layout axis ("main") and the one across it, for rectangles, sizes and limits.
+struct Axis {
+  bool horizontal;
+  LONG& Main(SIZE& s) const { return horizontal ? s.cx : s.cy; }
+  LONG& Cross(SIZE& s) const { return horizontal ? s.cy : s.cx; }
+  int Before(const RECT& r) const { return horizontal ? r.left : r.top; }
+  int After(const RECT& r) const { return horizontal ? r.right : r.bottom; }
+  int CrossBefore(const RECT& r) const { return horizontal ? r.top : r.left; }
+  int CrossAfter(const RECT& r) const { return horizontal ? r.bottom : r.right; }
+  int ClampMain(CControlUI* c, int v) const {
+    return horizontal ? Clamp(v, c->GetMinWidth(), c->GetMaxWidth()) : Clamp(v, c->GetMinHeight(), c->GetMaxHeight());
+  }
+  int ClampCross(CControlUI* c, int v) const {
+    return horizontal ? Clamp(v, c->GetMinHeight(), c->GetMaxHeight()) : Clamp(v, c->GetMinWidth(), c->GetMaxWidth());
+  }
+  RECT Make(int mainPos, int crossPos, int mainSize, int crossSize) const {
+    return horizontal ? RECT{mainPos, crossPos, mainPos + mainSize, crossPos + crossSize}
+                      : RECT{crossPos, mainPos, crossPos + crossSize, mainPos + mainSize};
+  }
+};
+
+}  // namespace
+
+int CContainerUI::MeasureInLine(SIZE available, bool horizontal) {
+  const Axis ax{horizontal};
+  int total = 0, n = 0;
+  for (auto* c : m_items) {
+    if (!c->IsVisible() || c->IsFloat()) continue;
+    RECT pad = c->GetPadding();
+    SIZE sz = c->EstimateSize(available);
+    total += ax.Main(sz) + ax.Before(pad) + ax.After(pad);
+    ++n;
+  }
+  RECT inset = GetInset();
+  return total + std::max(0, n - 1) * GetChildPadding() + ax.Before(inset) + ax.After(inset);
+}
+
+void CContainerUI::LayoutInLine(bool horizontal) {
+  const Axis ax{horizontal};
+  RECT rc = GetContentRect();
+  if (m_items.empty()) {
+    ProcessScrollBar(rc, 0, 0);
+    return;
+  }
+  SIZE avail{rc.right - rc.left, rc.bottom - rc.top};
+  const int availMain = ax.Main(avail), availCross = ax.Cross(avail);
+  int childPadding = GetChildPadding();
+  int adjustables = 0, fixed = 0, count = 0, crossNeeded = 0;
+  for (auto* c : m_items) {
+    if (!c->IsVisible() || c->IsFloat()) continue;
+    SIZE sz = c->EstimateSize(avail);
+    RECT pad = c->GetPadding();
+    int main = ax.Main(sz);
+    if (main == 0) ++adjustables;
+    else main = ax.ClampMain(c, main);
+    fixed += main + ax.Before(pad) + ax.After(pad);
+    int cross = ax.Cross(sz) > 0 ? ax.ClampCross(c, ax.Cross(sz)) : 0;
+    crossNeeded = std::max(crossNeeded, cross + ax.CrossBefore(pad) + ax.CrossAfter(pad));
+    ++count;
+  }
+  fixed += std::max(0, count - 1) * childPadding;
+  int expand = adjustables > 0 ? std::max(0, (availMain - fixed) / adjustables) : 0;
+  int posX = rc.left, posY = rc.top;
+  if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) posY -= m_pVerticalScrollBar->GetScrollPos();
+  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) posX -= m_pHorizontalScrollBar->GetScrollPos();
+  int posMain = horizontal ? posX : posY, posCross = horizontal ? posY : posX;
+  // Across the axis: vertical layouts align children left/centre/right, horizontal ones top/centre/bottom.
+  bool centre = horizontal ? (m_uChildVAlign & DT_VCENTER) != 0 : (m_uChildAlign & DT_CENTER) != 0;
+  bool toEnd = horizontal ? (m_uChildVAlign & DT_BOTTOM) != 0 : (m_uChildAlign & DT_RIGHT) != 0;
+  int start = posMain, adjusted = 0, usedByExpand = 0;
+  for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
+    CControlUI* c = m_items[i];
+    if (!c->IsVisible()) continue;
+    if (c->IsFloat()) { SetFloatPos(i); continue; }
+    RECT pad = c->GetPadding();
+    SIZE sz = c->EstimateSize(avail);
+    int main = ax.Main(sz);
+    if (main == 0) {
+      ++adjusted;
+      main = expand;
+      // The last stretched child takes the rounding rest.
+      if (adjusted == adjustables) main = std::max(0, availMain - fixed - usedByExpand);
+      main = ax.ClampMain(c, main);
+      usedByExpand += main;
+    } else {
+      main = ax.ClampMain(c, main);
+    }
+    int room = availCross - ax.CrossBefore(pad) - ax.CrossAfter(pad);
+    int cross = ax.Cross(sz) == 0 ? room : ax.Cross(sz);
+    cross = ax.ClampCross(c, cross);
+    int at = posCross + ax.CrossBefore(pad);
+    if (centre) at = posCross + ax.CrossBefore(pad) + (room - cross) / 2;
+    else if (toEnd) at = posCross + availCross - ax.CrossAfter(pad) - cross;
+    c->SetPos(ax.Make(posMain + ax.Before(pad), at, main, cross), false);
+    posMain += main + ax.Before(pad) + ax.After(pad) + childPadding;
+  }
+  int mainNeeded = posMain - start - (count > 0 ? childPadding : 0);
+  ProcessScrollBar(rc, horizontal ? mainNeeded : crossNeeded, horizontal ? crossNeeded : mainNeeded);
+}
+
 // ---- vertical ----
 
 LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR name) {
@@ -21,17 +125,7 @@ LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR name) {
 
 SIZE CVerticalLayoutUI::EstimateSize(SIZE available) {
   SIZE sz = CContainerUI::EstimateSize(available);
-  if (m_bAutoCalcHeight && sz.cy == 0) {
-    int h = 0, n = 0;
-    for (auto* c : m_items) {
-      if (!c->IsVisible() || c->IsFloat()) continue;
-      RECT pad = c->GetPadding();
-      h += c->EstimateSize(available).cy + pad.top + pad.bottom;
-      ++n;
-    }
-    RECT inset = GetInset();
-    sz.cy = h + std::max(0, n - 1) * GetChildPadding() + inset.top + inset.bottom;
-  }
+  if (m_bAutoCalcHeight && sz.cy == 0) sz.cy = MeasureInLine(available, false);
   return sz;
 }
 
@@ -42,59 +136,7 @@ void CVerticalLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
 
 void CVerticalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
   CControlUI::SetPos(rc, needInvalidate);
-  rc = GetContentRect();
-  if (m_items.empty()) {
-    ProcessScrollBar(rc, 0, 0);
-    return;
-  }
-  SIZE avail{rc.right - rc.left, rc.bottom - rc.top};
-  int childPadding = GetChildPadding();
-  int adjustables = 0, cyFixed = 0, count = 0, cxNeeded = 0;
-  for (auto* c : m_items) {
-    if (!c->IsVisible() || c->IsFloat()) continue;
-    SIZE sz = c->EstimateSize(avail);
-    RECT pad = c->GetPadding();
-    if (sz.cy == 0) ++adjustables;
-    else sz.cy = Clamp(sz.cy, c->GetMinHeight(), c->GetMaxHeight());
-    cyFixed += sz.cy + pad.top + pad.bottom;
-    int cx = sz.cx > 0 ? Clamp(sz.cx, c->GetMinWidth(), c->GetMaxWidth()) : 0;
-    cxNeeded = std::max(cxNeeded, static_cast<int>(cx + pad.left + pad.right));
-    ++count;
-  }
-  cyFixed += std::max(0, count - 1) * childPadding;
-  int expand = adjustables > 0 ? std::max(0, (static_cast<int>(avail.cy) - cyFixed) / adjustables) : 0;
-  int posY = rc.top, posX = rc.left;
-  if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) posY -= m_pVerticalScrollBar->GetScrollPos();
-  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) posX -= m_pHorizontalScrollBar->GetScrollPos();
-  int startY = posY, adjusted = 0, usedByExpand = 0;
-  for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
-    CControlUI* c = m_items[i];
-    if (!c->IsVisible()) continue;
-    if (c->IsFloat()) { SetFloatPos(i); continue; }
-    RECT pad = c->GetPadding();
-    SIZE sz = c->EstimateSize(avail);
-    if (sz.cy == 0) {
-      ++adjusted;
-      sz.cy = expand;
-      // The last stretched child takes the rounding rest.
-      if (adjusted == adjustables) sz.cy = std::max(0, static_cast<int>(avail.cy) - cyFixed - usedByExpand);
-      sz.cy = Clamp(sz.cy, c->GetMinHeight(), c->GetMaxHeight());
-      usedByExpand += sz.cy;
-    } else {
-      sz.cy = Clamp(sz.cy, c->GetMinHeight(), c->GetMaxHeight());
-    }
-    int room = avail.cx - pad.left - pad.right;
-    if (sz.cx == 0) sz.cx = room;
-    sz.cx = Clamp(sz.cx, c->GetMinWidth(), c->GetMaxWidth());
-    int x = posX + pad.left;
-    if (m_uChildAlign & DT_CENTER) x = posX + pad.left + (room - sz.cx) / 2;
-    else if (m_uChildAlign & DT_RIGHT) x = posX + avail.cx - pad.right - sz.cx;
-    RECT r{x, posY + pad.top, x + sz.cx, posY + pad.top + sz.cy};
-    c->SetPos(r, false);
-    posY += sz.cy + pad.top + pad.bottom + childPadding;
-  }
-  int cyNeeded = posY - startY - (count > 0 ? childPadding : 0);
-  ProcessScrollBar(rc, cxNeeded, cyNeeded);
+  LayoutInLine(false);
 }
 
 // ---- horizontal ----
@@ -106,17 +148,7 @@ LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR name) {
 
 SIZE CHorizontalLayoutUI::EstimateSize(SIZE available) {
   SIZE sz = CContainerUI::EstimateSize(available);
-  if (m_bAutoCalcWidth && sz.cx == 0) {
-    int w = 0, n = 0;
-    for (auto* c : m_items) {
-      if (!c->IsVisible() || c->IsFloat()) continue;
-      RECT pad = c->GetPadding();
-      w += c->EstimateSize(available).cx + pad.left + pad.right;
-      ++n;
-    }
-    RECT inset = GetInset();
-    sz.cx = w + std::max(0, n - 1) * GetChildPadding() + inset.left + inset.right;
-  }
+  if (m_bAutoCalcWidth && sz.cx == 0) sz.cx = MeasureInLine(available, true);
   return sz;
 }
 
@@ -127,58 +159,7 @@ void CHorizontalLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
 
 void CHorizontalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
   CControlUI::SetPos(rc, needInvalidate);
-  rc = GetContentRect();
-  if (m_items.empty()) {
-    ProcessScrollBar(rc, 0, 0);
-    return;
-  }
-  SIZE avail{rc.right - rc.left, rc.bottom - rc.top};
-  int childPadding = GetChildPadding();
-  int adjustables = 0, cxFixed = 0, count = 0, cyNeeded = 0;
-  for (auto* c : m_items) {
-    if (!c->IsVisible() || c->IsFloat()) continue;
-    SIZE sz = c->EstimateSize(avail);
-    RECT pad = c->GetPadding();
-    if (sz.cx == 0) ++adjustables;
-    else sz.cx = Clamp(sz.cx, c->GetMinWidth(), c->GetMaxWidth());
-    cxFixed += sz.cx + pad.left + pad.right;
-    int cy = sz.cy > 0 ? Clamp(sz.cy, c->GetMinHeight(), c->GetMaxHeight()) : 0;
-    cyNeeded = std::max(cyNeeded, static_cast<int>(cy + pad.top + pad.bottom));
-    ++count;
-  }
-  cxFixed += std::max(0, count - 1) * childPadding;
-  int expand = adjustables > 0 ? std::max(0, (static_cast<int>(avail.cx) - cxFixed) / adjustables) : 0;
-  int posX = rc.left, posY = rc.top;
-  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) posX -= m_pHorizontalScrollBar->GetScrollPos();
-  if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) posY -= m_pVerticalScrollBar->GetScrollPos();
-  int startX = posX, adjusted = 0, usedByExpand = 0;
-  for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
-    CControlUI* c = m_items[i];
-    if (!c->IsVisible()) continue;
-    if (c->IsFloat()) { SetFloatPos(i); continue; }
-    RECT pad = c->GetPadding();
-    SIZE sz = c->EstimateSize(avail);
-    if (sz.cx == 0) {
-      ++adjusted;
-      sz.cx = expand;
-      if (adjusted == adjustables) sz.cx = std::max(0, static_cast<int>(avail.cx) - cxFixed - usedByExpand);
-      sz.cx = Clamp(sz.cx, c->GetMinWidth(), c->GetMaxWidth());
-      usedByExpand += sz.cx;
-    } else {
-      sz.cx = Clamp(sz.cx, c->GetMinWidth(), c->GetMaxWidth());
-    }
-    int room = avail.cy - pad.top - pad.bottom;
-    if (sz.cy == 0) sz.cy = room;
-    sz.cy = Clamp(sz.cy, c->GetMinHeight(), c->GetMaxHeight());
-    int y = posY + pad.top;
-    if (m_uChildVAlign & DT_VCENTER) y = posY + pad.top + (room - sz.cy) / 2;
-    else if (m_uChildVAlign & DT_BOTTOM) y = posY + avail.cy - pad.bottom - sz.cy;
-    RECT r{posX + pad.left, y, posX + pad.left + sz.cx, y + sz.cy};
-    c->SetPos(r, false);
-    posX += sz.cx + pad.left + pad.right + childPadding;
-  }
-  int cxNeeded = posX - startX - (count > 0 ? childPadding : 0);
-  ProcessScrollBar(rc, cxNeeded, cyNeeded);
+  LayoutInLine(true);
 }
 
 // ---- tile ----
@@ -336,16 +317,6 @@ void CTabLayoutUI::SetPos(RECT rc, bool needInvalidate) {
     if (sz.cy > 0) r.bottom = std::min(r.bottom, static_cast<LONG>(r.top + sz.cy));
     c->SetPos(r, false);
   }
-}
-
-LPVOID CAnimationTabLayoutUI::GetInterface(LPCTSTR name) {
-  if (IsNameEqual(name, _T("AnimationTabLayout"))) return this;
-  return CTabLayoutUI::GetInterface(name);
-}
-
-void CAnimationTabLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (IsNameEqual(name, L"animation_direction")) m_bVertical = IsNameEqual(value, L"vertical");
-  else CTabLayoutUI::SetAttribute(name, value);
 }
 
 }  // namespace DuiLib

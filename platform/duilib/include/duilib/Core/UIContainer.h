@@ -94,6 +94,11 @@ class CContainerUI : public CControlUI, public IContainerUI {
   // The content area: position less inset and visible bars.
   RECT GetContentRect() const;
   void SetFloatPos(int index);
+  // Places the children one after another along one axis (vertical and
+  // horizontal layouts): fixed sizes first, stretched children share the rest.
+  void LayoutInLine(bool horizontal);
+  // Size along the axis that the visible children need, with paddings and inset.
+  int MeasureInLine(SIZE available, bool horizontal);
 
   std::vector<CControlUI*> m_items;
   RECT m_rcInset{};  // unscaled

@@ -74,16 +74,31 @@ class CTabLayoutUI : public CContainerUI {
   int m_iInitSel = -1;
 };
 
-// Tab layout whose page switch may animate; pages switch at once here.
+// Tab layout whose new page slides in (from the side it lies on) over control
+// timers; selection, visibility and "tabselect" change at once, as in the plain
+// tab layout, and the page ends where the plain layout puts it.
 class CAnimationTabLayoutUI : public CTabLayoutUI {
  public:
   LPCTSTR GetClass() const override { return _T("AnimationTabLayoutUI"); }
   LPVOID GetInterface(LPCTSTR name) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
   bool IsVerticalDirection() const { return m_bVertical; }
+  bool SelectItem(int index, bool triggerEvent = true) override;
+  using CTabLayoutUI::SelectItem;
+  void SetPos(RECT rc, bool needInvalidate = true) override;
+  void DoEvent(TEventUI& event) override;
+  bool IsAnimating() const { return m_nStep >= 0; }
+
+  static constexpr UINT kAnimationTimerId = 0x7A11;
+  static constexpr int kAnimationSteps = 10;
+  static constexpr UINT kAnimationIntervalMs = 20;
 
  private:
+  void StopAnimation();
+
   bool m_bVertical = false;
+  int m_nStep = -1;  // -1: not animating
+  int m_nDirection = 1;  // +1: the page comes from the right (below), -1: from the left (above)
 };
 
 }  // namespace DuiLib
