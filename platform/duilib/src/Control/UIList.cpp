@@ -250,53 +250,62 @@ void PaintItemBk(HDC hdc, CControlUI* self, IListOwnerUI* owner, bool selected, 
 
 }  // namespace
 
-LPVOID CListElementUI::GetInterface(LPCTSTR name) {
+// ---- shared by every list item ----
+
+template <class Base>
+LPVOID TListItemUI<Base>::GetInterface(LPCTSTR name) {
   if (IsNameEqual(name, _T("ListItem"))) return static_cast<IListItemUI*>(this);
-  if (IsNameEqual(name, _T("ListElement"))) return this;
-  return CControlUI::GetInterface(name);
+  return Base::GetInterface(name);
 }
 
-void CListElementUI::SetOwner(CControlUI* owner) { m_pOwner = OwnerOf(owner); }
+template <class Base>
+void TListItemUI<Base>::SetOwner(CControlUI* owner) {
+  m_pOwner = OwnerOf(owner);
+}
 
-void CListElementUI::SetVisible(bool visible) {
-  CControlUI::SetVisible(visible);
-  if (!IsVisible() && m_bSelected) {
+template <class Base>
+void TListItemUI<Base>::SetVisible(bool visible) {
+  Base::SetVisible(visible);
+  if (!this->IsVisible() && m_bSelected) {
     m_bSelected = false;
     if (m_pOwner) m_pOwner->SelectItem(-1);
   }
 }
 
-bool CListElementUI::Select(bool select, bool triggerEvent) {
-  if (!IsEnabled()) return false;
+template <class Base>
+bool TListItemUI<Base>::Select(bool select, bool triggerEvent) {
+  if (!this->IsEnabled()) return false;
   if (select == m_bSelected) return true;
   m_bSelected = select;
   if (select && m_pOwner) m_pOwner->SelectItem(m_iIndex, false, triggerEvent);
-  Invalidate();
+  this->Invalidate();
   return true;
 }
 
-bool CListElementUI::Activate() {
+template <class Base>
+bool TListItemUI<Base>::Activate() {
   if (!CControlUI::Activate()) return false;
-  if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMACTIVATE);
+  if (this->m_pManager) this->m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMACTIVATE);
   return true;
 }
 
-void CListElementUI::DoEvent(TEventUI& event) {
-  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+template <class Base>
+void TListItemUI<Base>::DoEvent(TEventUI& event) {
+  if (!this->IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
     if (m_pOwner) m_pOwner->DoEvent(event);
-    else CControlUI::DoEvent(event);
+    else Base::DoEvent(event);
     return;
   }
   switch (event.Type) {
     case UIEVENT_DBLCLICK:
-      if (IsEnabled()) { Activate(); Invalidate(); }
+      if (this->IsEnabled()) { Activate(); this->Invalidate(); }
       return;
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_RBUTTONDOWN:
-      if (IsEnabled()) {
-        if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMCLICK);
+      if (this->IsEnabled()) {
+        if (this->m_pManager) this->m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMCLICK);
         Select();
-        Invalidate();
+        this->Invalidate();
       }
       return;
     case UIEVENT_BUTTONUP:
@@ -305,24 +314,37 @@ void CListElementUI::DoEvent(TEventUI& event) {
       if (m_pOwner) m_pOwner->DoEvent(event);
       return;
     case UIEVENT_MOUSEENTER:
-      if (IsEnabled()) { m_uButtonState |= UISTATE_HOT; Invalidate(); }
+      if (this->IsEnabled()) { m_uButtonState |= UISTATE_HOT; this->Invalidate(); }
       break;
     case UIEVENT_MOUSELEAVE:
       m_uButtonState &= ~UISTATE_HOT;
-      Invalidate();
+      this->Invalidate();
       break;
     default:
       break;
   }
-  CControlUI::DoEvent(event);
+  Base::DoEvent(event);
+}
+
+template <class Base>
+void TListItemUI<Base>::DrawItemBk(HDC hdc, const RECT& rc) {
+  PaintItemBk(hdc, this, m_pOwner, m_bSelected, m_uButtonState, rc);
+}
+
+template class TListItemUI<CControlUI>;
+template class TListItemUI<CHorizontalLayoutUI>;
+
+// ---- plain element ----
+
+LPVOID CListElementUI::GetInterface(LPCTSTR name) {
+  if (IsNameEqual(name, _T("ListElement"))) return this;
+  return TListItemUI::GetInterface(name);
 }
 
 void CListElementUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   if (IsNameEqual(name, L"selected")) Select(ParseBool(value), false);
   else CControlUI::SetAttribute(name, value);
 }
-
-void CListElementUI::DrawItemBk(HDC hdc, const RECT& rc) { PaintItemBk(hdc, this, m_pOwner, m_bSelected, m_uButtonState, rc); }
 
 LPVOID CListLabelElementUI::GetInterface(LPCTSTR name) {
   if (IsNameEqual(name, _T("ListLabelElement"))) return this;
@@ -402,82 +424,19 @@ void CListTextElementUI::DrawItemText(HDC hdc, const RECT& rcItem) {
 // ---- container element ----
 
 LPVOID CListContainerElementUI::GetInterface(LPCTSTR name) {
-  if (IsNameEqual(name, _T("ListItem"))) return static_cast<IListItemUI*>(this);
   if (IsNameEqual(name, _T("ListContainerElement"))) return this;
-  return CHorizontalLayoutUI::GetInterface(name);
-}
-
-void CListContainerElementUI::SetOwner(CControlUI* owner) { m_pOwner = OwnerOf(owner); }
-
-void CListContainerElementUI::SetVisible(bool visible) {
-  CHorizontalLayoutUI::SetVisible(visible);
-  if (!IsVisible() && m_bSelected) {
-    m_bSelected = false;
-    if (m_pOwner) m_pOwner->SelectItem(-1);
-  }
-}
-
-bool CListContainerElementUI::Select(bool select, bool triggerEvent) {
-  if (!IsEnabled()) return false;
-  if (select == m_bSelected) return true;
-  m_bSelected = select;
-  if (select && m_pOwner) m_pOwner->SelectItem(m_iIndex, false, triggerEvent);
-  Invalidate();
-  return true;
-}
-
-bool CListContainerElementUI::Activate() {
-  if (!CControlUI::Activate()) return false;
-  if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMACTIVATE);
-  return true;
+  return TListItemUI::GetInterface(name);
 }
 
 void CListContainerElementUI::DoEvent(TEventUI& event) {
-  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-    if (m_pOwner) m_pOwner->DoEvent(event);
-    else CHorizontalLayoutUI::DoEvent(event);
+  // The wheel scrolls the list, not this row's own layout.
+  if (event.Type == UIEVENT_SCROLLWHEEL && m_pOwner) {
+    m_pOwner->DoEvent(event);
     return;
   }
-  switch (event.Type) {
-    case UIEVENT_DBLCLICK:
-      if (IsEnabled()) { Activate(); Invalidate(); }
-      return;
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_RBUTTONDOWN:
-      if (IsEnabled()) {
-        if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMCLICK);
-        Select();
-        Invalidate();
-      }
-      return;
-    case UIEVENT_BUTTONUP:
-      return;
-    case UIEVENT_KEYDOWN:
-      if (m_pOwner) m_pOwner->DoEvent(event);
-      return;
-    case UIEVENT_MOUSEENTER:
-      if (IsEnabled()) { m_uButtonState |= UISTATE_HOT; Invalidate(); }
-      break;
-    case UIEVENT_MOUSELEAVE:
-      m_uButtonState &= ~UISTATE_HOT;
-      Invalidate();
-      break;
-    case UIEVENT_TIMER:
-    case UIEVENT_CONTEXTMENU:
-      break;
-    case UIEVENT_SCROLLWHEEL:
-      if (m_pOwner) { m_pOwner->DoEvent(event); return; }
-      break;
-    default:
-      break;
-  }
-  CHorizontalLayoutUI::DoEvent(event);
+  TListItemUI::DoEvent(event);
 }
 
 void CListContainerElementUI::PaintStatusImage(HDC hdc) { DrawItemBk(hdc, m_rcItem); }
-
-void CListContainerElementUI::DrawItemBk(HDC hdc, const RECT& rc) {
-  PaintItemBk(hdc, this, m_pOwner, m_bSelected, m_uButtonState, rc);
-}
 
 }  // namespace DuiLib

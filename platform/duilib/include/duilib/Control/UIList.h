@@ -128,9 +128,11 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   TListInfoUI m_ListInfo;
 };
 
-class CListElementUI : public CControlUI, public IListItemUI {
+// What every list item shares, over the control it is built on (a plain
+// control, or a horizontal layout holding child controls).
+template <class Base>
+class TListItemUI : public Base, public IListItemUI {
  public:
-  LPCTSTR GetClass() const override { return _T("ListElementUI"); }
   LPVOID GetInterface(LPCTSTR name) override;
   UINT GetControlFlags() const override { return UIFLAG_WANTRETURN; }
   int GetIndex() const override { return m_iIndex; }
@@ -139,13 +141,10 @@ class CListElementUI : public CControlUI, public IListItemUI {
   void SetOwner(CControlUI* owner) override;
   bool IsSelected() const override { return m_bSelected; }
   bool Select(bool select = true, bool triggerEvent = true) override;
-  bool IsExpanded() const override { return false; }
-  bool Expand(bool) override { return false; }
   void DrawItemText(HDC, const RECT&) override {}
   bool Activate() override;
   void SetVisible(bool visible = true) override;
   void DoEvent(TEventUI& event) override;
-  void SetAttribute(LPCTSTR name, LPCTSTR value) override;
   void DrawItemBk(HDC hdc, const RECT& rcItem);
 
  protected:
@@ -153,6 +152,15 @@ class CListElementUI : public CControlUI, public IListItemUI {
   bool m_bSelected = false;
   UINT m_uButtonState = 0;
   IListOwnerUI* m_pOwner = nullptr;
+};
+
+class CListElementUI : public TListItemUI<CControlUI> {
+ public:
+  LPCTSTR GetClass() const override { return _T("ListElementUI"); }
+  LPVOID GetInterface(LPCTSTR name) override;
+  bool IsExpanded() const override { return false; }
+  bool Expand(bool) override { return false; }
+  void SetAttribute(LPCTSTR name, LPCTSTR value) override;
 };
 
 class CListLabelElementUI : public CListElementUI {
@@ -178,32 +186,17 @@ class CListTextElementUI : public CListLabelElementUI {
   std::vector<CDuiString> m_texts;
 };
 
-class CListContainerElementUI : public CHorizontalLayoutUI, public IListItemUI {
+class CListContainerElementUI : public TListItemUI<CHorizontalLayoutUI> {
  public:
   LPCTSTR GetClass() const override { return _T("ListContainerElementUI"); }
   LPVOID GetInterface(LPCTSTR name) override;
-  UINT GetControlFlags() const override { return UIFLAG_WANTRETURN; }
-  int GetIndex() const override { return m_iIndex; }
-  void SetIndex(int index) override { m_iIndex = index; }
-  IListOwnerUI* GetOwner() override { return m_pOwner; }
-  void SetOwner(CControlUI* owner) override;
-  bool IsSelected() const override { return m_bSelected; }
-  bool Select(bool select = true, bool triggerEvent = true) override;
   bool IsExpanded() const override { return m_bExpanded; }
   bool Expand(bool expand = true) override { m_bExpanded = expand; return true; }
-  void DrawItemText(HDC, const RECT&) override {}
-  bool Activate() override;
-  void SetVisible(bool visible = true) override;
   void DoEvent(TEventUI& event) override;
   void PaintStatusImage(HDC hdc) override;
-  void DrawItemBk(HDC hdc, const RECT& rcItem);
 
  protected:
-  int m_iIndex = -1;
-  bool m_bSelected = false;
   bool m_bExpanded = false;
-  UINT m_uButtonState = 0;
-  IListOwnerUI* m_pOwner = nullptr;
 };
 
 }  // namespace DuiLib
