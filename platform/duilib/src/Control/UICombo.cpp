@@ -270,7 +270,6 @@ bool CComboUI::DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stop) { return 
 
 void CComboUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  TListInfoUI& li = m_ListInfo;
   if (is(L"dropboxsize")) SetDropBoxSize(ParseSizeValue(value));
   else if (is(L"textpadding")) SetTextPadding(ParseRectValue(value));
   else if (is(L"normalimage")) m_sNormalImage = value;
@@ -279,16 +278,7 @@ void CComboUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   else if (is(L"disabledimage")) m_sDisabledImage = value;
   else if (is(L"font")) m_iFont = static_cast<int>(std::wcstol(value, nullptr, 10));
   else if (is(L"textcolor")) m_dwTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemfont")) li.nFont = static_cast<int>(std::wcstol(value, nullptr, 10));
-  else if (is(L"itemtextpadding")) li.rcTextPadding = ParseRectValue(value);
-  else if (is(L"itemtextcolor")) li.dwTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itembkcolor")) li.dwBkColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemselectedtextcolor")) li.dwSelectedTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemselectedbkcolor")) li.dwSelectedBkColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemhottextcolor")) li.dwHotTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemhotbkcolor")) li.dwHotBkColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemshowhtml")) li.bShowHtml = ParseBool(value);
-  else CContainerUI::SetAttribute(name, value);
+  else if (!m_ListInfo.SetAttribute(name, value)) CContainerUI::SetAttribute(name, value);
 }
 
 void CComboUI::PaintStatusImage(HDC hdc) {

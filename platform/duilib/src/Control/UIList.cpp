@@ -199,32 +199,37 @@ void CListUI::DoEvent(TEventUI& event) {
   CVerticalLayoutUI::DoEvent(event);
 }
 
+bool TListInfoUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
+  if (is(L"itemfont")) nFont = static_cast<int>(std::wcstol(value, nullptr, 10));
+  else if (is(L"itemalign")) {
+    uTextStyle &= ~(DT_LEFT | DT_CENTER | DT_RIGHT);
+    if (std::wcsstr(value, L"center")) uTextStyle |= DT_CENTER;
+    else if (std::wcsstr(value, L"right")) uTextStyle |= DT_RIGHT;
+  } else if (is(L"itemendellipsis")) {
+    if (ParseBool(value)) uTextStyle |= DT_END_ELLIPSIS; else uTextStyle &= ~DT_END_ELLIPSIS;
+  } else if (is(L"itemtextpadding")) rcTextPadding = ParseRectValue(value);
+  else if (is(L"itemtextcolor")) dwTextColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itembkcolor")) dwBkColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemselectedtextcolor")) dwSelectedTextColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemselectedbkcolor")) dwSelectedBkColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemhottextcolor")) dwHotTextColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemhotbkcolor")) dwHotBkColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemdisabledtextcolor")) dwDisabledTextColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemdisabledbkcolor")) dwDisabledBkColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itembkimage")) sBkImage = value;
+  else if (is(L"itemselectedimage")) sSelectedImage = value;
+  else if (is(L"itemhotimage")) sHotImage = value;
+  else if (is(L"itemshowhtml")) bShowHtml = ParseBool(value);
+  else return false;
+  return true;
+}
+
 void CListUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  TListInfoUI& li = m_ListInfo;
   if (is(L"header")) m_bHeaderHidden = IsNameEqual(value, L"hidden");
   else if (is(L"vscrollbar") || is(L"hscrollbar") || is(L"vscrollbarstyle") || is(L"scrollstepsize")) m_pList->SetAttribute(name, value);
-  else if (is(L"itemfont")) li.nFont = static_cast<int>(std::wcstol(value, nullptr, 10));
-  else if (is(L"itemalign")) {
-    li.uTextStyle &= ~(DT_LEFT | DT_CENTER | DT_RIGHT);
-    if (std::wcsstr(value, L"center")) li.uTextStyle |= DT_CENTER;
-    else if (std::wcsstr(value, L"right")) li.uTextStyle |= DT_RIGHT;
-  } else if (is(L"itemendellipsis")) {
-    if (ParseBool(value)) li.uTextStyle |= DT_END_ELLIPSIS; else li.uTextStyle &= ~DT_END_ELLIPSIS;
-  } else if (is(L"itemtextpadding")) li.rcTextPadding = ParseRectValue(value);
-  else if (is(L"itemtextcolor")) li.dwTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itembkcolor")) li.dwBkColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemselectedtextcolor")) li.dwSelectedTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemselectedbkcolor")) li.dwSelectedBkColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemhottextcolor")) li.dwHotTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemhotbkcolor")) li.dwHotBkColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemdisabledtextcolor")) li.dwDisabledTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemdisabledbkcolor")) li.dwDisabledBkColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itembkimage")) li.sBkImage = value;
-  else if (is(L"itemselectedimage")) li.sSelectedImage = value;
-  else if (is(L"itemhotimage")) li.sHotImage = value;
-  else if (is(L"itemshowhtml")) li.bShowHtml = ParseBool(value);
-  else CVerticalLayoutUI::SetAttribute(name, value);
+  else if (!m_ListInfo.SetAttribute(name, value)) CVerticalLayoutUI::SetAttribute(name, value);
 }
 
 // ---- shared item behaviour ----

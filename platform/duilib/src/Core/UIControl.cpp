@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <optional>
 
 #include "duilib/Core/UIManager.h"
 #include "duilib/Core/UIResource.h"
@@ -360,15 +361,9 @@ bool CControlUI::Paint(HDC hdc, const RECT& rcPaint, CControlUI* stopControl) {
 
 bool CControlUI::DoPaint(HDC hdc, const RECT&, CControlUI*) {
   SIZE round = GetBorderRound();
-  if (round.cx > 0 || round.cy > 0) {
-    CRenderClip clip(hdc, m_rcItem, round.cx, round.cy);
-    PaintBkColor(hdc);
-    PaintBkImage(hdc);
-    PaintStatusImage(hdc);
-    PaintForeColor(hdc);
-    PaintForeImage(hdc);
-    PaintText(hdc);
-  } else {
+  {
+    std::optional<CRenderClip> clip;  // round corners clip everything but the border
+    if (round.cx > 0 || round.cy > 0) clip.emplace(hdc, m_rcItem, round.cx, round.cy);
     PaintBkColor(hdc);
     PaintBkImage(hdc);
     PaintStatusImage(hdc);

@@ -28,6 +28,21 @@ std::map<std::wstring, std::wstring> g_sharedDefaultAttrs;
 
 // The pointer resting this long over a window gives WM_MOUSEHOVER (once per rest).
 constexpr UINT_PTR kHoverTimerId = 0x7FEFFFF0;
+
+// Registration lists (notifiers, filters, post-painters): each entry once, in order.
+template <class T>
+bool AddUnique(std::vector<T*>& v, T* item) {
+  if (!item || std::find(v.begin(), v.end(), item) != v.end()) return false;
+  v.push_back(item);
+  return true;
+}
+template <class T>
+bool RemoveOne(std::vector<T*>& v, T* item) {
+  auto it = std::find(v.begin(), v.end(), item);
+  if (it == v.end()) return false;
+  v.erase(it);
+  return true;
+}
 constexpr UINT kHoverTimeMs = 400;
 
 // Key modifier bits passed in TEventUI::wKeyState.
@@ -420,18 +435,8 @@ bool CPaintManagerUI::SaveToPng(const std::string& path) {
   return c && c->SavePng(path);
 }
 
-bool CPaintManagerUI::AddPostPaint(CControlUI* control) {
-  if (!control || std::find(m_postPaint.begin(), m_postPaint.end(), control) != m_postPaint.end()) return false;
-  m_postPaint.push_back(control);
-  return true;
-}
-
-bool CPaintManagerUI::RemovePostPaint(CControlUI* control) {
-  auto it = std::find(m_postPaint.begin(), m_postPaint.end(), control);
-  if (it == m_postPaint.end()) return false;
-  m_postPaint.erase(it);
-  return true;
-}
+bool CPaintManagerUI::AddPostPaint(CControlUI* control) { return AddUnique(m_postPaint, control); }
+bool CPaintManagerUI::RemovePostPaint(CControlUI* control) { return RemoveOne(m_postPaint, control); }
 
 // ---- input ----
 
@@ -566,18 +571,8 @@ void CPaintManagerUI::RemoveAllTimers() {
 
 // ---- notifications and filters ----
 
-bool CPaintManagerUI::AddNotifier(INotifyUI* notifier) {
-  if (!notifier || std::find(m_notifiers.begin(), m_notifiers.end(), notifier) != m_notifiers.end()) return false;
-  m_notifiers.push_back(notifier);
-  return true;
-}
-
-bool CPaintManagerUI::RemoveNotifier(INotifyUI* notifier) {
-  auto it = std::find(m_notifiers.begin(), m_notifiers.end(), notifier);
-  if (it == m_notifiers.end()) return false;
-  m_notifiers.erase(it);
-  return true;
-}
+bool CPaintManagerUI::AddNotifier(INotifyUI* notifier) { return AddUnique(m_notifiers, notifier); }
+bool CPaintManagerUI::RemoveNotifier(INotifyUI* notifier) { return RemoveOne(m_notifiers, notifier); }
 
 void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
   msg.ptMouse = m_ptLastMouse;
@@ -604,20 +599,6 @@ void CPaintManagerUI::SendNotify(CControlUI* control, LPCTSTR type, WPARAM wPara
   msg.lParam = lParam;
   SendNotify(msg, async);
 }
-
-namespace {
-bool AddUnique(std::vector<IMessageFilterUI*>& v, IMessageFilterUI* f) {
-  if (!f || std::find(v.begin(), v.end(), f) != v.end()) return false;
-  v.push_back(f);
-  return true;
-}
-bool RemoveOne(std::vector<IMessageFilterUI*>& v, IMessageFilterUI* f) {
-  auto it = std::find(v.begin(), v.end(), f);
-  if (it == v.end()) return false;
-  v.erase(it);
-  return true;
-}
-}  // namespace
 
 bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* f) { return AddUnique(m_preFilters, f); }
 bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* f) { return RemoveOne(m_preFilters, f); }
@@ -884,16 +865,15 @@ const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR name, LPCTSTR type, DWORD ma
   if (!name || !*name) return nullptr;
   TImageInfo* info = CRenderEngine::LoadImage(name, type, mask);
   if (!info) return nullptr;  // not cached: a file may appear later (downloads)
-  if (shared) {
-    std::lock_guard<std::mutex> l(g_mutex);
-    auto& slot = g_sharedImages[name];
-    CRenderEngine::FreeImage(slot);
-    slot = info;
-  } else {
-    auto& slot = m_images[name];
-    CRenderEngine::FreeImage(slot);
-    slot = info;
-  }
+  return StoreImage(name, info, shared);
+}
+
+TImageInfo* CPaintManagerUI::StoreImage(LPCTSTR name, TImageInfo* info, bool shared) {
+  std::unique_lock<std::mutex> l(g_mutex, std::defer_lock);
+  if (shared) l.lock();
+  auto& slot = shared ? g_sharedImages[name] : m_images[name];
+  CRenderEngine::FreeImage(slot);
+  slot = info;
   return info;
 }
 
@@ -902,16 +882,7 @@ const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR name, int width, int height,
   if (!name || !*name) return nullptr;
   TImageInfo* info = CRenderEngine::CreateImage(width, height, argb, alpha);
   if (!info) return nullptr;
-  if (shared) {
-    std::lock_guard<std::mutex> l(g_mutex);
-    auto& slot = g_sharedImages[name];
-    CRenderEngine::FreeImage(slot);
-    slot = info;
-  } else {
-    auto& slot = m_images[name];
-    CRenderEngine::FreeImage(slot);
-    slot = info;
-  }
+  StoreImage(name, info, shared);
   Invalidate();
   return info;
 }

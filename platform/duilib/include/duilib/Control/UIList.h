@@ -25,6 +25,8 @@ struct TListInfoUI {
   CDuiString sSelectedImage;
   CDuiString sHotImage;
   bool bShowHtml = false;
+  // The "item..." skin attributes of lists and combos; false for any other name.
+  bool SetAttribute(LPCTSTR name, LPCTSTR value);
 };
 
 class IListOwnerUI {

@@ -210,6 +210,8 @@ class CPaintManagerUI {
   void RebuildFonts();
   void PaintNow(const RECT& dirty);
   void SendEvent(CControlUI* control, int type, POINT pt, WPARAM wParam, LPARAM lParam, TCHAR key = 0);
+  // Keeps a picture under its name (replacing an older one), per manager or shared.
+  TImageInfo* StoreImage(LPCTSTR name, TImageInfo* info, bool shared);
   void ShowToolTip(CControlUI* control);
   void HideToolTip();
 
