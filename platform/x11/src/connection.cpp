@@ -183,14 +183,6 @@ bool Connection::Call(const std::function<void()>& fn, int timeoutMs) {
   return false;
 }
 
-void Connection::SetTick(std::function<void()> fn, int intervalMs) {
-  Post([this, fn = std::move(fn), intervalMs]() mutable {
-    tick_ = std::move(fn);
-    tickMs_ = tick_ ? std::max(1, intervalMs) : -1;
-    nextTick_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(tickMs_);
-  });
-}
-
 void Connection::RunTasks() {
   for (;;) {
     std::function<void()> task;
@@ -221,18 +213,8 @@ void Connection::Run() {
       if (!tasks_.empty()) continue;
     }
     if (XEventsQueued(display_, QueuedAlready) > 0) continue;
-    int timeout = -1;
-    if (tickMs_ > 0) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now >= nextTick_) {
-        nextTick_ = now + std::chrono::milliseconds(tickMs_);
-        if (tick_) tick_();
-        continue;
-      }
-      timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(nextTick_ - now).count());
-    }
     pollfd fds[2] = {{xfd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    if (poll(fds, 2, timeout) < 0) continue;
+    if (poll(fds, 2, -1) < 0) continue;
     if (fds[1].revents & POLLIN) {
       std::uint64_t value;
       [[maybe_unused]] auto n = read(wakeFd_, &value, sizeof value);

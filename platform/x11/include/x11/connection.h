@@ -39,8 +39,6 @@ class Connection {
   // Runs fn on the event thread and waits for it (inline when already there).
   // Returns false when it did not run within timeoutMs or the connection is gone.
   bool Call(const std::function<void()>& fn, int timeoutMs = 2000);
-  // Runs fn on the event thread about every intervalMs (replaces the previous one; nullptr stops it).
-  void SetTick(std::function<void()> fn, int intervalMs);
   bool OnEventThread() const { return std::this_thread::get_id() == thread_.get_id(); }
   bool Alive() const { return alive_; }
 
@@ -86,9 +84,6 @@ class Connection {
   Time lastTime_ = CurrentTime;
   std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
-  std::function<void()> tick_;
-  int tickMs_ = -1;
-  std::chrono::steady_clock::time_point nextTick_;
   std::unordered_map<std::string, Atom> atoms_;
   std::map<::Window, std::shared_ptr<EventTarget>> targets_;
   std::vector<std::shared_ptr<EventTarget>> rootTargets_;
