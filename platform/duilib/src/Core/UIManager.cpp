@@ -637,7 +637,11 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       PaintNow(m_rcDirty);
       result = 0;
       return true;
+    case WM_SHOWWINDOW:
+      if (!wParam) HideToolTip();
+      return false;
     case WM_SIZE:
+      HideToolTip();  // minimised, or the controls move
       if (m_pRoot) {
         m_pRoot->NeedUpdate();
         m_bUpdateNeeded = true;

@@ -71,6 +71,13 @@ TEST_F(ToolTipTest, ShownAfterTheHoverDelayAndHiddenOnLeaveAndClick) {
   ASSERT_NE(pm.GetToolTipWindow(), nullptr);
   ASSERT_TRUE(d.Click(L"tipped"));
   EXPECT_EQ(pm.GetToolTipWindow(), nullptr);
+
+  ASSERT_TRUE(d.Hover(L"plain"));
+  ASSERT_TRUE(d.Hover(L"tipped"));
+  AdvanceClock(500);
+  ASSERT_NE(pm.GetToolTipWindow(), nullptr);
+  ::ShowWindow(wnd.GetHWND(), SW_HIDE);  // nor does it outlive its window being hidden
+  EXPECT_EQ(pm.GetToolTipWindow(), nullptr);
 }
 
 TEST_F(ToolTipTest, LongTextWrapsAtTheControlsTooltipWidth) {
