@@ -35,14 +35,21 @@ void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
   cairo_restore(cr);
   cairo_close_path(cr);
 }
-void Dash(cairo_t* cr, int style, int size) {
-  if (style == 1) {  // dash
+// Saves the context and sets up a line of the given colour, width and style
+// (0 solid, 1 dash, 2 dot); the caller strokes its path and restores.
+cairo_t* BeginStroke(HDC hdc, DWORD color, int size, int style) {
+  cairo_t* cr = CCanvas::FromHDC(hdc)->GetCairo();
+  cairo_save(cr);
+  SetColor(cr, color);
+  cairo_set_line_width(cr, size);
+  if (style == 1) {
     double d[] = {3.0 * size, 1.0 * size};
     cairo_set_dash(cr, d, 2, 0);
-  } else if (style == 2) {  // dot
+  } else if (style == 2) {
     double d[] = {1.0 * size, 1.0 * size};
     cairo_set_dash(cr, d, 2, 0);
   }
+  return cr;
 }
 }  // namespace
 
@@ -128,11 +135,7 @@ void CRenderEngine::DrawGradient(HDC hdc, const RECT& rc, DWORD first, DWORD sec
 
 void CRenderEngine::DrawLine(HDC hdc, const RECT& rc, int size, DWORD color, int style) {
   if (!hdc || size <= 0) return;
-  cairo_t* cr = CCanvas::FromHDC(hdc)->GetCairo();
-  cairo_save(cr);
-  SetColor(cr, color);
-  cairo_set_line_width(cr, size);
-  Dash(cr, style, size);
+  cairo_t* cr = BeginStroke(hdc, color, size, style);
   double off = (size % 2) ? 0.5 : 0.0;
   cairo_move_to(cr, rc.left + off, rc.top + off);
   cairo_line_to(cr, rc.right + off, rc.bottom + off);
@@ -142,11 +145,7 @@ void CRenderEngine::DrawLine(HDC hdc, const RECT& rc, int size, DWORD color, int
 
 void CRenderEngine::DrawRect(HDC hdc, const RECT& rc, int size, DWORD color, int style) {
   if (!hdc || size <= 0) return;
-  cairo_t* cr = CCanvas::FromHDC(hdc)->GetCairo();
-  cairo_save(cr);
-  SetColor(cr, color);
-  cairo_set_line_width(cr, size);
-  Dash(cr, style, size);
+  cairo_t* cr = BeginStroke(hdc, color, size, style);
   double h = size / 2.0;
   cairo_rectangle(cr, rc.left + h, rc.top + h, rc.right - rc.left - size, rc.bottom - rc.top - size);
   cairo_stroke(cr);
@@ -155,11 +154,7 @@ void CRenderEngine::DrawRect(HDC hdc, const RECT& rc, int size, DWORD color, int
 
 void CRenderEngine::DrawRoundRect(HDC hdc, const RECT& rc, int w, int h, int size, DWORD color, int style) {
   if (!hdc || size <= 0) return;
-  cairo_t* cr = CCanvas::FromHDC(hdc)->GetCairo();
-  cairo_save(cr);
-  SetColor(cr, color);
-  cairo_set_line_width(cr, size);
-  Dash(cr, style, size);
+  cairo_t* cr = BeginStroke(hdc, color, size, style);
   double hs = size / 2.0;
   RoundRectPath(cr, rc.left + hs, rc.top + hs, rc.right - rc.left - size, rc.bottom - rc.top - size, w / 2.0, h / 2.0);
   cairo_stroke(cr);
