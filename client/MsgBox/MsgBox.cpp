@@ -8,6 +8,7 @@
 #include "Module/WndBase/AnimationUI.h"
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/shell_open.h"
+#include "Util/curl_sink.h"
 #include "Util/text_convert.h"
 #include "duilib/Control/UIButton.h"
 #include "duilib/Control/UIEdit.h"
@@ -22,6 +23,18 @@ namespace {
 
 bool IsClick(const TNotifyUI& msg) { return msg.sType == DUI_MSGTYPE_CLICK && msg.pSender; }
 bool NameIs(const TNotifyUI& msg, LPCTSTR name) { return msg.pSender->GetName().CompareNoCase(name) == 0; }
+// Closes a box on its close, cancel and yes buttons; false for any other click.
+bool CloseOnAnswer(CWindowWnd& box, const TNotifyUI& msg, bool& confirmed) {
+  if (NameIs(msg, _T("close_button")) || NameIs(msg, _T("cancel_button"))) {
+    confirmed = false;
+  } else if (NameIs(msg, _T("yes_button"))) {
+    confirmed = true;
+  } else {
+    return false;
+  }
+  box.Close(1);
+  return true;
+}
 
 // Main monitor DPI / 96; a factor below 0.1 counts as 1.
 double MonitorScale() {
@@ -53,17 +66,9 @@ void PutMessage(CPaintManagerUI& pm, const std::wstring& text, bool rich) {
 void CMsgBox::InitWindow() { keepOption_ = true; }
 
 void CMsgBox::Notify(TNotifyUI& msg) {
-  if (IsClick(msg)) {
-    if (NameIs(msg, _T("close_button")) || NameIs(msg, _T("cancel_button"))) {
-      confirmed_ = false;
-      Close(1);
-    } else if (NameIs(msg, _T("yes_button"))) {
-      confirmed_ = true;
-      Close(1);
-    } else if (NameIs(msg, _T("opt_sel"))) {
-      auto* opt = static_cast<COptionUI*>(msg.pSender->GetInterface(_T("Option")));
-      if (opt) keepOption_ = !opt->IsSelected();
-    }
+  if (IsClick(msg) && !CloseOnAnswer(*this, msg, confirmed_) && NameIs(msg, _T("opt_sel"))) {
+    auto* opt = static_cast<COptionUI*>(msg.pSender->GetInterface(_T("Option")));
+    if (opt) keepOption_ = !opt->IsSelected();
   }
   WindowImplBase::Notify(msg);
 }
@@ -124,15 +129,7 @@ bool ConfirmReplacePhone(HWND parent, bool& keepIcons) {
 }
 
 void CMsgBoxUpdateDevice::Notify(TNotifyUI& msg) {
-  if (IsClick(msg)) {
-    if (NameIs(msg, _T("close_button")) || NameIs(msg, _T("cancel_button"))) {
-      confirmed_ = false;
-      Close(1);
-    } else if (NameIs(msg, _T("yes_button"))) {
-      confirmed_ = true;
-      Close(1);
-    }
-  }
+  if (IsClick(msg)) CloseOnAnswer(*this, msg, confirmed_);
   WindowImplBase::Notify(msg);
 }
 
@@ -160,13 +157,6 @@ bool ShowDeviceNotice(MsgBoxParams params) {
 
 CUpMsgBox::CUpMsgBox(const MaintenanceNotice& notice) : notice_(notice), picture_(std::make_shared<Picture>()) {}
 
-namespace {
-size_t AppendBytes(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
-}  // namespace
-
 void CUpMsgBox::InitWindow() {
   picture_ = std::make_shared<Picture>();
   CControlUI* pic = m_pm.FindControl(_T("icon_ver"));
@@ -188,7 +178,7 @@ void CUpMsgBox::InitWindow() {
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBytes);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
         rc = curl_easy_perform(curl);
         if (rc == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

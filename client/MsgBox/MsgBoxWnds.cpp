@@ -13,6 +13,15 @@ constexpr DWORD kBoxExStyle = 0x100;
 bool IsClickOn(const TNotifyUI& msg, LPCTSTR name) {
   return msg.sType == DUI_MSGTYPE_CLICK && msg.pSender && msg.pSender->GetName() == name;
 }
+// Closes a box on its cancel (not confirmed) and ok (confirmed) buttons.
+void CloseOnOkCancel(CWindowWnd& box, const TNotifyUI& msg, bool& confirmed) {
+  if (IsClickOn(msg, _T("btn_cancer"))) {
+    box.Close(0);
+  } else if (IsClickOn(msg, _T("btn_ok"))) {
+    confirmed = true;
+    box.Close(0);
+  }
+}
 COptionUI* OptionOf(CPaintManagerUI& pm) {
   CControlUI* c = pm.FindControl(_T("opt_sel"));
   return c ? static_cast<COptionUI*>(c->GetInterface(_T("Option"))) : nullptr;
@@ -23,12 +32,7 @@ MsgBoxWnd::MsgBoxWnd(HWND parent)
     : WndBaseUI(parent, L"Module/MessageBox/MsgBoxWnd.xml", L"MsgBoxWnd", WaitingRect{}, kBoxStyle, kBoxExStyle) {}
 
 void MsgBoxWnd::Notify(TNotifyUI& msg) {
-  if (IsClickOn(msg, _T("btn_cancer"))) {
-    Close(0);
-  } else if (IsClickOn(msg, _T("btn_ok"))) {
-    confirmed_ = true;
-    Close(0);
-  }
+  CloseOnOkCancel(*this, msg, confirmed_);
   WndBaseUI::Notify(msg);
 }
 
@@ -96,12 +100,7 @@ SelectMsgBoxWnd::SelectMsgBoxWnd(HWND parent, bool optionSelected)
 }
 
 void SelectMsgBoxWnd::Notify(TNotifyUI& msg) {
-  if (IsClickOn(msg, _T("btn_cancer"))) {
-    Close(0);
-  } else if (IsClickOn(msg, _T("btn_ok"))) {
-    confirmed_ = true;
-    Close(0);
-  }
+  CloseOnOkCancel(*this, msg, confirmed_);
   WndBaseUI::Notify(msg);
 }
 

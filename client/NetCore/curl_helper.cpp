@@ -10,28 +10,16 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
 #include "NetCore/operation_data.h"
+#include "Util/curl_sink.h"
+#include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/report.h"
 
 namespace {
 
-bool ParseJsonReply(const std::string& text, Json::Value& root) {
-  if (text.empty()) return false;
-  Json::CharReaderBuilder b;
-  b["allowComments"] = true;
-  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-  std::string errs;
-  return reader->parse(text.data(), text.data() + text.size(), &root, &errs);
-}
-
 int ProgressCallback(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return util::TransferAbortFlag().load() ? 1 : 0;
-}
-
-size_t AppendText(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
 }
 
 size_t WriteFileCallback(char* data, size_t size, size_t count, void* user) {
@@ -94,7 +82,7 @@ void CurlHelper::CorrectClock(int64_t serverTimeMs) {
 int CurlHelper::ParseResultCode(OPERATION_DATA* record) {
   if (!record) return -1;
   Json::Value root;
-  if (!ParseJsonReply(record->response, root) || !root.isObject()) {
+  if (!util::ParseJson(record->response, root) || !root.isObject()) {
     record->resultCode = -1;
     record->message = "数据解析错误！";
     return -1;
@@ -164,7 +152,7 @@ int CurlRequest::PostRequest(std::string& out, const std::string& url, const std
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteFileCallback);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, outFile);
   } else {
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
   }
   curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -204,7 +192,7 @@ int CurlRequest::GetRequest(std::string& out, const std::string& url, struct cur
   if (timeout > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendText);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, HeaderCallback);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
@@ -220,7 +208,7 @@ int CurlRequest::GetRequest(std::string& out, const std::string& url, struct cur
   if (result != 0 || !saveToFile) return result;
   if (contentType.find("application/json") != std::string::npos) {
     Json::Value root;
-    if (ParseJsonReply(reply, root) && root.isObject()) {
+    if (util::ParseJson(reply, root) && root.isObject()) {
       out = root["msg"].isString() ? root["msg"].asString() : std::string();
       return 1106025;
     }

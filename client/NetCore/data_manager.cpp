@@ -16,6 +16,29 @@
 #include "login/login_util.h"
 #include "login/ResetPasswordHelper.h"
 
+namespace {
+
+// Most members are read and written whole under their group's lock.
+template <typename T>
+T CopyUnder(std::mutex& m, const T& member) {
+  std::lock_guard<std::mutex> g(m);
+  return member;
+}
+template <typename T>
+void AssignUnder(std::mutex& m, T& member, const T& value) {
+  std::lock_guard<std::mutex> g(m);
+  member = value;
+}
+// The entry of a keyed member, or an empty value when it has none.
+template <typename Map>
+typename Map::mapped_type FindUnder(std::mutex& m, const Map& map, const typename Map::key_type& key) {
+  std::lock_guard<std::mutex> g(m);
+  auto it = map.find(key);
+  return it == map.end() ? typename Map::mapped_type() : it->second;
+}
+
+}  // namespace
+
 CDataManager::CDataManager() {
   util::SetUserContextProvider([this] {
     util::UserContext c;
@@ -30,29 +53,27 @@ CDataManager::CDataManager() {
   });
 }
 
-void CDataManager::Init() {
+void CDataManager::ResetSessionFlags() {
   vipAny_ = false;
   buyCenterFlag_ = false;
   checkResult_ = false;
   syncOpDelayMode_ = 0;
   playOption_ = 1;
   headerFlag_ = 0;
-  serverTimeOffsetMs_ = 0;
   homeTabText_.clear();
+}
+
+void CDataManager::Init() {
+  ResetSessionFlags();
+  serverTimeOffsetMs_ = 0;
   LoadSavedLogins(true);
   LoadSavedLogins(false);
 }
 
 void CDataManager::Reset() {
-  vipAny_ = false;
-  buyCenterFlag_ = false;
-  checkResult_ = false;
-  syncOpDelayMode_ = 0;
-  playOption_ = 1;
-  headerFlag_ = 0;
+  ResetSessionFlags();
   vipLevel_ = false;
   serverTimeOffsetMs_ = -1;
-  homeTabText_.clear();
   {
     std::lock_guard<std::mutex> g(switchMutex_);
     switchAccounts_.clear();
@@ -78,65 +99,32 @@ void CDataManager::Reset() {
   }
 }
 
-UserRecord CDataManager::CopyUserRecord() {
-  std::lock_guard<std::mutex> g(userMutex_);
-  return user_;
-}
+UserRecord CDataManager::CopyUserRecord() { return CopyUnder(userMutex_, user_); }
 
-void CDataManager::SetUserRecord(const UserRecord& user) {
-  std::lock_guard<std::mutex> g(userMutex_);
-  user_ = user;
-}
+void CDataManager::SetUserRecord(const UserRecord& user) { AssignUnder(userMutex_, user_, user); }
 
 void CDataManager::UpdateUser(const std::function<void(UserRecord&)>& change) {
   std::lock_guard<std::mutex> g(userMutex_);
   change(user_);
 }
 
-void CDataManager::SetEncryptKey(const std::string& k) {
-  std::lock_guard<std::mutex> g(keyMutex_);
-  privateKey_ = k;
-}
-void CDataManager::SetPublicKey(const std::string& k) {
-  std::lock_guard<std::mutex> g(keyMutex_);
-  publicKey_ = k;
-}
-std::string CDataManager::GetPrivateKey() {
-  std::lock_guard<std::mutex> g(keyMutex_);
-  return privateKey_;
-}
-std::string CDataManager::GetPublicKey() {
-  std::lock_guard<std::mutex> g(keyMutex_);
-  return publicKey_;
-}
-void CDataManager::SetSecret(const std::string& s) {
-  std::lock_guard<std::mutex> g(keyMutex_);
-  secret_ = s;
-}
-std::string CDataManager::GetSecret() {
-  std::lock_guard<std::mutex> g(keyMutex_);
-  return secret_;
-}
+void CDataManager::SetEncryptKey(const std::string& k) { AssignUnder(keyMutex_, privateKey_, k); }
+void CDataManager::SetPublicKey(const std::string& k) { AssignUnder(keyMutex_, publicKey_, k); }
+std::string CDataManager::GetPrivateKey() { return CopyUnder(keyMutex_, privateKey_); }
+std::string CDataManager::GetPublicKey() { return CopyUnder(keyMutex_, publicKey_); }
+void CDataManager::SetSecret(const std::string& s) { AssignUnder(keyMutex_, secret_, s); }
+std::string CDataManager::GetSecret() { return CopyUnder(keyMutex_, secret_); }
 void CDataManager::SetServerTs(int64_t ts) {
   std::lock_guard<std::mutex> g(keyMutex_);
   lastServerTs_ = ts;
 }
-int64_t CDataManager::GetServerTs() {
-  std::lock_guard<std::mutex> g(keyMutex_);
-  return lastServerTs_;
-}
+int64_t CDataManager::GetServerTs() { return CopyUnder(keyMutex_, lastServerTs_); }
 void CDataManager::SetServerTimeOffset(int64_t o) { serverTimeOffsetMs_ = o; }
 int64_t CDataManager::GetServerTimeOffset() { return serverTimeOffsetMs_; }
 int64_t CDataManager::GetServiceTimeMs() { return net::LocalTimeMs() + serverTimeOffsetMs_; }
 
-void CDataManager::SetConfigRecord(const std::string& record) {
-  std::lock_guard<std::mutex> g(dataMutex_);
-  configRecord_ = record;
-}
-std::string CDataManager::GetConfigRecord() {
-  std::lock_guard<std::mutex> g(dataMutex_);
-  return configRecord_;
-}
+void CDataManager::SetConfigRecord(const std::string& record) { AssignUnder(dataMutex_, configRecord_, record); }
+std::string CDataManager::GetConfigRecord() { return CopyUnder(dataMutex_, configRecord_); }
 
 std::vector<SavedAccount>& CDataManager::GetSavedLogins(bool accountList) {
   return accountList ? savedLoginsA_ : savedLoginsB_;
@@ -244,10 +232,7 @@ void CDataManager::ClearSavedPassword(int64_t userId) {
   }
 }
 
-std::vector<SwitchAccountEntry> CDataManager::GetSwitchAccounts() {
-  std::lock_guard<std::mutex> g(switchMutex_);
-  return switchAccounts_;
-}
+std::vector<SwitchAccountEntry> CDataManager::GetSwitchAccounts() { return CopyUnder(switchMutex_, switchAccounts_); }
 
 void CDataManager::SetGradeIconUrl(const std::string& grade, const std::string& url) {
   std::lock_guard<std::mutex> g(iconMutex_);
@@ -255,9 +240,7 @@ void CDataManager::SetGradeIconUrl(const std::string& grade, const std::string& 
 }
 
 std::string CDataManager::GetGradeIconUrl(const std::string& grade) {
-  std::lock_guard<std::mutex> g(iconMutex_);
-  auto it = gradeIcons_.find(grade);
-  return it == gradeIcons_.end() ? std::string() : it->second;
+  return FindUnder(iconMutex_, gradeIcons_, grade);
 }
 
 int CDataManager::GetGradeIconIndex(const std::string& grade, const std::string& platform) {
@@ -424,18 +407,12 @@ bool CDataManager::HasScreenshotToken(int64_t padId) {
   return screenshotTokens_.count(padId) > 0;
 }
 ScreenshotTokenItem CDataManager::GetScreenshotToken(int64_t padId) {
-  std::lock_guard<std::mutex> g(screenshotMutex_);
-  auto it = screenshotTokens_.find(padId);
-  return it == screenshotTokens_.end() ? ScreenshotTokenItem() : it->second;
+  return FindUnder(screenshotMutex_, screenshotTokens_, padId);
 }
 void CDataManager::SetScreenshotSuccessText(const std::string& text) {
-  std::lock_guard<std::mutex> g(screenshotMutex_);
-  screenshotSuccessText_ = text;
+  AssignUnder(screenshotMutex_, screenshotSuccessText_, text);
 }
-std::string CDataManager::GetScreenshotSuccessText() {
-  std::lock_guard<std::mutex> g(screenshotMutex_);
-  return screenshotSuccessText_;
-}
+std::string CDataManager::GetScreenshotSuccessText() { return CopyUnder(screenshotMutex_, screenshotSuccessText_); }
 
 void CDataManager::SetGoods(const std::string& kind, const std::map<int32_t, std::vector<GoodsItem>>& goods,
                             const std::map<int32_t, CheckStandInfo>& checkStands) {
@@ -447,31 +424,15 @@ std::map<int32_t, std::vector<GoodsItem>> CDataManager::GetGoods(const std::stri
   std::lock_guard<std::mutex> g(goodsMutex_);
   return goods_[kind];
 }
-std::string CDataManager::LookupText(const std::string& key) {
-  std::lock_guard<std::mutex> g(goodsMutex_);
-  auto it = texts_.find(key);
-  return it == texts_.end() ? std::string() : it->second;
-}
+std::string CDataManager::LookupText(const std::string& key) { return FindUnder(goodsMutex_, texts_, key); }
 void CDataManager::SetText(const std::string& key, const std::string& value) {
   std::lock_guard<std::mutex> g(goodsMutex_);
   texts_[key] = value;
 }
-void CDataManager::SetPayOrder(const PayOrderRecord& order) {
-  std::lock_guard<std::mutex> g(dataMutex_);
-  payOrder_ = order;
-}
-PayOrderRecord CDataManager::GetPayOrder() {
-  std::lock_guard<std::mutex> g(dataMutex_);
-  return payOrder_;
-}
-void CDataManager::SetCloudDiskEntrance(const CloudDiskEntrance& e) {
-  std::lock_guard<std::mutex> g(dataMutex_);
-  cloudDisk_ = e;
-}
-CloudDiskEntrance CDataManager::GetCloudDiskEntrance() {
-  std::lock_guard<std::mutex> g(dataMutex_);
-  return cloudDisk_;
-}
+void CDataManager::SetPayOrder(const PayOrderRecord& order) { AssignUnder(dataMutex_, payOrder_, order); }
+PayOrderRecord CDataManager::GetPayOrder() { return CopyUnder(dataMutex_, payOrder_); }
+void CDataManager::SetCloudDiskEntrance(const CloudDiskEntrance& e) { AssignUnder(dataMutex_, cloudDisk_, e); }
+CloudDiskEntrance CDataManager::GetCloudDiskEntrance() { return CopyUnder(dataMutex_, cloudDisk_); }
 bool CDataManager::IsMarkedPad(int64_t padId) {
   std::lock_guard<std::mutex> g(lbsRecords_.m);
   return markedPads_.count(padId) > 0;
@@ -500,35 +461,21 @@ void CDataManager::ClearModulePictures() {
   modulePictures_.clear();
 }
 std::vector<ActivityPictureInfo> CDataManager::GetModulePictures(int index) {
-  std::lock_guard<std::mutex> g(dataMutex_);
-  auto it = modulePictures_.find(index);
-  return it == modulePictures_.end() ? std::vector<ActivityPictureInfo>() : it->second;
+  return FindUnder(dataMutex_, modulePictures_, index);
 }
 void CDataManager::SetModulePictures(int index, const std::vector<ActivityPictureInfo>& list) {
   std::lock_guard<std::mutex> g(dataMutex_);
   modulePictures_[index] = list;
 }
-std::vector<AdvertRecord> CDataManager::GetAdverts(int position) {
-  std::lock_guard<std::mutex> g(dataMutex_);
-  auto it = adverts_.find(position);
-  return it == adverts_.end() ? std::vector<AdvertRecord>() : it->second;
-}
+std::vector<AdvertRecord> CDataManager::GetAdverts(int position) { return FindUnder(dataMutex_, adverts_, position); }
 void CDataManager::SetAdverts(int position, const std::vector<AdvertRecord>& list) {
   std::lock_guard<std::mutex> g(dataMutex_);
   adverts_[position] = list;
 }
-std::string CDataManager::GetUserLabels() {
-  std::lock_guard<std::mutex> g(dataMutex_);
-  return userLabels_;
-}
-void CDataManager::SetUserLabels(const std::string& labels) {
-  std::lock_guard<std::mutex> g(dataMutex_);
-  userLabels_ = labels;
-}
+std::string CDataManager::GetUserLabels() { return CopyUnder(dataMutex_, userLabels_); }
+void CDataManager::SetUserLabels(const std::string& labels) { AssignUnder(dataMutex_, userLabels_, labels); }
 std::string CDataManager::GetQualitySetting(const std::string& padCode) {
-  std::lock_guard<std::mutex> g(dataMutex_);
-  auto it = qualitySettings_.find(padCode);
-  return it == qualitySettings_.end() ? std::string() : it->second;
+  return FindUnder(dataMutex_, qualitySettings_, padCode);
 }
 void CDataManager::SetQualitySetting(const std::string& padCode, const std::string& text) {
   std::lock_guard<std::mutex> g(dataMutex_);

@@ -222,6 +222,7 @@ class CDataManager : public tovk::singleton<CDataManager> {
 
  private:
   int CountList(int which);
+  void ResetSessionFlags();  // the per-session flags Init and Reset both clear
 
   template <typename T>
   struct Locked {

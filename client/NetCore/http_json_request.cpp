@@ -11,23 +11,12 @@
 #include "NetCore/net_env.h"
 #include "NetCore/operation_data.h"
 #include "Util/algorithm.h"
+#include "Util/curl_sink.h"
+#include "Util/json_text.h"
 #include "Util/text_convert.h"
 #include "Util/time_util.h"
 
 namespace {
-
-bool ParseJson(const std::string& text, Json::Value& root) {
-  if (text.empty()) return false;
-  Json::CharReaderBuilder b;
-  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-  std::string errs;
-  return reader->parse(text.data(), text.data() + text.size(), &root, &errs);
-}
-
-size_t AppendText(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
 
 }  // namespace
 
@@ -143,7 +132,7 @@ int HttpJsonRequest::Send(OPERATION_DATA* r) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(r->EffectiveTimeout()));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendText);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CurlHelper::HeaderCallback);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
@@ -175,7 +164,7 @@ int HttpJsonRequest::Send(OPERATION_DATA* r) {
 
 int HttpJsonRequest::ParseReply(OPERATION_DATA* r, const std::string& reply) {
   Json::Value root;
-  if (!ParseJson(reply, root) || !root.isObject()) return -1;
+  if (!util::ParseJson(reply, root) || !root.isObject()) return -1;
   const Json::Value& code = root["code"];
   bool intCode = code.isInt();
   bool int64NonZero = code.isInt64() && code.asInt64() != 0;
@@ -215,7 +204,7 @@ void HttpJsonRequest::ReadErrorResponse(OPERATION_DATA* r, const std::string& re
   if (reply.empty()) return;
   try {
     Json::Value root;
-    if (!ParseJson(reply, root)) return;
+    if (!util::ParseJson(reply, root)) return;
     r->resultCode = root["code"].asInt();
     r->message = Utf8ToAnsi(root["msg"].asString());
   } catch (const std::exception& ex) {

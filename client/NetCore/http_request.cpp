@@ -16,14 +16,6 @@ namespace {
 
 constexpr const char* kParseFailText = "数据解析错误！";
 
-bool ParseJson(const std::string& text, Json::Value& root) {
-  if (text.empty()) return false;
-  Json::CharReaderBuilder b;
-  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-  std::string errs;
-  return reader->parse(text.data(), text.data() + text.size(), &root, &errs);
-}
-
 struct HeaderList {
   curl_slist* list = nullptr;
   void Add(const std::string& h) { list = curl_slist_append(list, h.c_str()); }
@@ -175,7 +167,7 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
 bool HttpRequest::Decrypt(OPERATION_DATA* record) {
   if (record->requestType == 1 || !record->encrypt || !record->useEncryptKey) return true;
   Json::Value root;
-  if (!ParseJson(record->response, root) || !root.isObject()) {
+  if (!util::ParseJson(record->response, root) || !root.isObject()) {
     NC_LOG(3, "data error, %s, response=%s", "not json", net::MaskSecrets(record->response).c_str());
     return false;
   }
@@ -186,7 +178,7 @@ bool HttpRequest::Decrypt(OPERATION_DATA* record) {
   std::string plain = net::AesDecryptBase64(root[member].asString(), secretKey.asString(),
                                             CDataManager::Instance()->GetPrivateKey());
   Json::Value inner;
-  if (plain.empty() || !ParseJson(plain, inner)) {
+  if (plain.empty() || !util::ParseJson(plain, inner)) {
     NC_LOG(3, "data error, %s, response=%s", "decrypt failed", net::MaskSecrets(record->response).c_str());
     return false;
   }
@@ -199,7 +191,7 @@ bool HttpRequest::Decrypt(OPERATION_DATA* record) {
 int HttpRequest::ParseResult(OPERATION_DATA* record) {
   if (!HasParser(record->requestType)) return 0;
   Json::Value root;
-  if (!ParseJson(record->response, root) || !root.isObject()) {
+  if (!util::ParseJson(record->response, root) || !root.isObject()) {
     record->message = kParseFailText;
     return -1;
   }
@@ -214,7 +206,7 @@ int HttpRequest::ParseResult(OPERATION_DATA* record) {
 
 int HttpRequest::ReadConfig(OPERATION_DATA* record) {
   Json::Value root;
-  if (!ParseJson(record->response, root) || !root.isObject()) return -1;
+  if (!util::ParseJson(record->response, root) || !root.isObject()) return -1;
   const Json::Value& data = root["data"];
   CDataManager* dm = CDataManager::Instance();
   dm->SetConfigRecord(util::CompactJson(data));

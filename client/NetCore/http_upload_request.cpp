@@ -11,15 +11,12 @@
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
 #include "NetCore/operation_data.h"
+#include "Util/curl_sink.h"
+#include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/text_convert.h"
 
 namespace {
-
-size_t AppendText(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
 
 int CancelProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
@@ -97,7 +94,7 @@ int HttpUploadRequest::UploadFile(bool& done, std::string& reply, const std::str
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendText);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
   CURLcode rc = curl_easy_perform(curl);
   long status = 0;
@@ -114,10 +111,7 @@ int HttpUploadRequest::UploadFile(bool& done, std::string& reply, const std::str
     return static_cast<int>(status);
   }
   Json::Value root;
-  Json::CharReaderBuilder b;
-  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-  std::string errs;
-  if (!reader->parse(reply.data(), reply.data() + reply.size(), &root, &errs) || !root.isObject()) return -1;
+  if (!util::ParseJson(reply, root) || !root.isObject()) return -1;
   const Json::Value& code = root["data"]["uploadCode"];
   if (!code.isInt()) return -1;
   if (code.asInt() == 0 || code.asInt() == 230002) {
@@ -168,10 +162,7 @@ int HttpUploadRequest::UploadRecordFile(OPERATION_DATA* r) {
     if (rc == -2) return fail(-2, ResultCodeText(-2, 0));
     if (rc > 0) return fail(-3, ResultCodeText(-3, rc));
     Json::Value root;
-    Json::CharReaderBuilder b;
-    std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-    std::string errs;
-    reader->parse(reply.data(), reply.data() + reply.size(), &root, &errs);
+    util::ParseJson(reply, root);
     int uploadCode = root["data"]["uploadCode"].isInt() ? root["data"]["uploadCode"].asInt() : -1;
     if (uploadCode == 230002 || uploadCode == 0) {
       sent += length;

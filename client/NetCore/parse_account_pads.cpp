@@ -11,28 +11,10 @@
 #include "NetCore/result_records.h"
 #include "devicelist/pad_data_manager.h"
 
+using parse::AppendDecoded;
 using parse::Held;
 using parse::HeldPtr;
-
-namespace {
-
-bool ReparseBody(OPERATION_DATA* r, Json::Value& root) {
-  Json::CharReaderBuilder b;
-  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-  std::string errs;
-  return r && reader->parse(r->response.data(), r->response.data() + r->response.size(), &root, &errs);
-}
-
-template <typename T>
-void AppendDecoded(const Json::Value& arr, std::vector<T>& out) {
-  for (const auto& e : arr) {
-    T item{};
-    DecodeValue(e, item);
-    out.push_back(item);
-  }
-}
-
-}  // namespace
+using parse::ReparseBody;
 
 int ParesAdapter::ParseAuthEncryptKey(OPERATION_DATA*, Json::Value& v) {
   std::string priv = v["privateKey"].asString();

@@ -1,5 +1,4 @@
 // Parse functions of cloud disk, apps, pad state and goods.
-#include <memory>
 
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
@@ -9,26 +8,12 @@
 #include "Util/text_convert.h"
 #include "devicelist/pad_data_manager.h"
 
+using parse::AppendDecoded;
 using parse::Held;
 using parse::HeldPtr;
+using parse::ReparseBody;
 
 namespace {
-
-bool ReparseBody(OPERATION_DATA* r, Json::Value& root) {
-  Json::CharReaderBuilder b;
-  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-  std::string errs;
-  return r && reader->parse(r->response.data(), r->response.data() + r->response.size(), &root, &errs);
-}
-
-template <typename T>
-void AppendDecoded(const Json::Value& arr, std::vector<T>& out) {
-  for (const auto& e : arr) {
-    T item{};
-    DecodeValue(e, item);
-    out.push_back(item);
-  }
-}
 
 bool FlagText(const Json::Value& v) { return v.isString() ? v.asString() == "1" : (v.isBool() ? v.asBool() : v.asInt() == 1); }
 

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "NetCore/operation_data.h"
+#include "NetCore/pares_adapter.h"
+#include "Util/json_text.h"
 
 namespace parse {
 
@@ -40,6 +43,19 @@ inline void CInt64(const Json::Value& o, const char* k, int64_t& m) {
 inline void CBool(const Json::Value& o, const char* k, bool& m) {
   const Json::Value& v = o[k];
   if (v.isBool()) m = v.asBool();
+}
+// The reply text parsed again as a whole (the parsers are handed only its data part).
+inline bool ReparseBody(const OPERATION_DATA* r, Json::Value& root) {
+  return r && util::ParseJson(r->response, root);
+}
+// Each element of a JSON array decoded through the model binding and appended.
+template <typename T>
+void AppendDecoded(const Json::Value& arr, std::vector<T>& out) {
+  for (const auto& e : arr) {
+    T item{};
+    DecodeValue(e, item);
+    out.push_back(item);
+  }
 }
 // A 64-bit number, also from a text of digits (throws for other kinds).
 inline int64_t Int64Of(const Json::Value& v) {

@@ -466,10 +466,7 @@ void ParesAdapter::RequestPadInfo(const std::string& userPadIds) {
     HttpRequest sender;
     int rc = sender.Req(&rec);
     Json::Value root;
-    Json::CharReaderBuilder b;
-    std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-    std::string errs;
-    if (rc != 0 || !reader->parse(rec.response.data(), rec.response.data() + rec.response.size(), &root, &errs) ||
+    if (rc != 0 || !util::ParseJson(rec.response, root) ||
         !root["code"].isInt() || root["code"].asInt() != 0 ||
         !(root["data"].isObject() || root["response"].isObject())) {
       NC_LOG(3, "%d, %s", rc, rec.message.c_str());

@@ -12,6 +12,7 @@ std::string CompactJson(const Json::Value& value) {
 }
 
 bool ParseJson(const std::string& text, Json::Value& out) {
+  if (text.empty()) return false;
   Json::CharReaderBuilder b;
   std::unique_ptr<Json::CharReader> r(b.newCharReader());
   std::string errs;

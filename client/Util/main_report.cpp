@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include "curl_sink.h"
 #include "deployment.h"
 #include "json_text.h"
 #include "sys_info.h"
@@ -57,13 +58,6 @@ std::string MainReport::BuildDocument(const MetricRecord& r) {
   return util::CompactJson(root);
 }
 
-namespace {
-size_t Collect(char* data, size_t size, size_t n, void* out) {
-  static_cast<std::string*>(out)->append(data, size * n);
-  return size * n;
-}
-}  // namespace
-
 int MainReport::Send(const MetricRecord& record) {
   if (record.category.empty()) return -1;
   const std::string doc = BuildDocument(record);
@@ -80,7 +74,7 @@ int MainReport::Send(const MetricRecord& record) {
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
   long status = 0;
   const CURLcode rc = curl_easy_perform(curl);

@@ -43,41 +43,22 @@ GradeImageUrlProvider& Provider() {
 
 }  // namespace
 
-CUrlLabelUI::~CUrlLabelUI() {
-  if (!m_key.empty() && m_nCount != 0 && DownloadImgManager::Instance()->CancelImage(m_key, this)) --m_nCount;
+void UrlImageBinding::Release(CControlUI* owner) {
+  if (!key.empty() && count != 0 && DownloadImgManager::Instance()->CancelImage(key, owner)) --count;
 }
 
-void CUrlLabelUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (!IsName(name, _T("url")) || !value || !*value) {
-    CLabelUI::SetAttribute(name, value);
-    return;
-  }
-  if (DownloadImgManager::Instance()->GetImageDirPath().empty()) return;
+bool UrlImageBinding::Set(CControlUI* owner, Kind kind, LPCTSTR name, LPCTSTR value) {
+  if (!IsName(name, _T("url")) || !value || !*value) return false;
+  if (DownloadImgManager::Instance()->GetImageDirPath().empty()) return true;
   std::string address = W2U(value);
-  m_key = util::algorithm::Instance()->Md5Hex(address);
-  std::string local = LocalPathFor(this, m_key, true);
-  if (m_nCount > 0) return;  // a label keeps waiting for its first address
-  if (DownloadImgManager::Instance()->RequestImage(address, local, m_key, this)) ++m_nCount;
-}
-
-CUrlButtonUI::~CUrlButtonUI() {
-  if (!m_key.empty() && m_nCount != 0 && DownloadImgManager::Instance()->CancelImage(m_key, this)) --m_nCount;
-}
-
-void CUrlButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (!IsName(name, _T("url")) || !value || !*value) {
-    CButtonUI::SetAttribute(name, value);
-    return;
+  key = util::algorithm::Instance()->Md5Hex(address);
+  std::string local = LocalPathFor(owner, key, kind == kLabel);
+  if (count > 0) {
+    if (kind == kLabel || DownloadImgManager::Instance()->IsUrlKnown(key)) return true;
+    count = 0;
   }
-  if (DownloadImgManager::Instance()->GetImageDirPath().empty()) return;
-  std::string address = W2U(value);
-  m_key = util::algorithm::Instance()->Md5Hex(address);
-  std::string local = LocalPathFor(this, m_key, false);
-  if (m_nCount > 0) {
-    if (DownloadImgManager::Instance()->IsUrlKnown(m_key)) return;
-    m_nCount = 0;
-  }
-  if (DownloadImgManager::Instance()->RequestImage(address, local, m_key, this)) ++m_nCount;
+  if (DownloadImgManager::Instance()->RequestImage(address, local, key, owner)) ++count;
+  return true;
 }
 
 void CUrlButtonExUI::SetAttribute(LPCTSTR name, LPCTSTR value) {

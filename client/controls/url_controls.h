@@ -10,30 +10,40 @@
 
 namespace DuiLib {
 
-class CUrlLabelUI : public CLabelUI {
- public:
-  ~CUrlLabelUI() override;
-  LPCTSTR GetClass() const override { return _T("UrlLabelUI"); }
-  void SetAttribute(LPCTSTR name, LPCTSTR value) override;
-  const std::string& GetUrlKey() const { return m_key; }
-  int GetRegistrationCount() const { return m_nCount; }
-
- private:
-  std::string m_key;
-  int m_nCount = 0;
+// The address a control shows and its registrations with the picture downloader.
+struct UrlImageBinding {
+  // A label keeps waiting for its first address and may name its own file;
+  // a button asks again for an address the downloader no longer knows.
+  enum Kind { kLabel, kButton };
+  std::string key;
+  int count = 0;
+  // Takes a "url" attribute; false for any other attribute (the control's own).
+  bool Set(CControlUI* owner, Kind kind, LPCTSTR name, LPCTSTR value);
+  void Release(CControlUI* owner);
 };
 
-class CUrlButtonUI : public CButtonUI {
+template <class Base, UrlImageBinding::Kind kKind>
+class CUrlImageUI : public Base {
  public:
-  ~CUrlButtonUI() override;
-  LPCTSTR GetClass() const override { return _T("UrlButtonUI"); }
-  void SetAttribute(LPCTSTR name, LPCTSTR value) override;
-  const std::string& GetUrlKey() const { return m_key; }
-  int GetRegistrationCount() const { return m_nCount; }
+  ~CUrlImageUI() override { m_url.Release(this); }
+  void SetAttribute(LPCTSTR name, LPCTSTR value) override {
+    if (!m_url.Set(this, kKind, name, value)) Base::SetAttribute(name, value);
+  }
+  const std::string& GetUrlKey() const { return m_url.key; }
+  int GetRegistrationCount() const { return m_url.count; }
 
  private:
-  std::string m_key;
-  int m_nCount = 0;
+  UrlImageBinding m_url;
+};
+
+class CUrlLabelUI : public CUrlImageUI<CLabelUI, UrlImageBinding::kLabel> {
+ public:
+  LPCTSTR GetClass() const override { return _T("UrlLabelUI"); }
+};
+
+class CUrlButtonUI : public CUrlImageUI<CButtonUI, UrlImageBinding::kButton> {
+ public:
+  LPCTSTR GetClass() const override { return _T("UrlButtonUI"); }
 };
 
 class CUrlButtonExUI : public CUrlButtonUI {

@@ -97,6 +97,21 @@ void Reply(httplib::Response& res, RecordedRequest& rec, const Json::Value& root
   rec.code = root.isMember("code") ? root["code"].asInt() : -1;
 }
 
+std::optional<EndpointCall> RunEndpoint(ServiceState& state, const CallContext& ctx, const std::string& path,
+                                        httplib::Response& res, RecordedRequest& rec) {
+  std::optional<Endpoint> endpoint = state.FindEndpoint(path);
+  if (!endpoint) {
+    Reply(res, rec, wire::Envelope(404, "no such endpoint"), 404);
+    return std::nullopt;
+  }
+  if (endpoint->needsUser && !ctx.session) {
+    Reply(res, rec, wire::Envelope(kCodeSessionInvalid, "session invalid"));
+    return std::nullopt;
+  }
+  EndpointReply reply = endpoint->handler(state, ctx);
+  return EndpointCall{std::move(*endpoint), std::move(reply)};
+}
+
 bool EncryptInto(ServiceState& state, Json::Value& root, const Json::Value& data) {
   const std::string key = crypto::RandomDigits(16);
   auto cipher = crypto::AesEncrypt(key, state.options.aesIv, wire::Compact(data));

@@ -84,21 +84,14 @@ void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Res
     return;
   }
 
-  const std::optional<Endpoint> endpoint = state.FindEndpoint(rec.path);
-  if (!endpoint) {
-    Reply(res, rec, wire::Envelope(404, "no such endpoint"), 404);
-    return;
-  }
-  if (endpoint->needsUser && !ctx.session) {
-    Reply(res, rec, wire::Envelope(kCodeSessionInvalid, "session invalid"));
-    return;
-  }
-  EndpointReply reply = endpoint->handler(state, ctx);
+  std::optional<EndpointCall> call = RunEndpoint(state, ctx, rec.path, res, rec);
+  if (!call) return;
+  const EndpointReply& reply = call->reply;
   Json::Value root = wire::Envelope(reply.code, reply.message);
   if (reply.code == kCodeOk) {
     if (reply.rootExtras.isObject())
       for (const auto& key : reply.rootExtras.getMemberNames()) root[key] = reply.rootExtras[key];
-    const bool encrypt = state.options.encryptReplies && endpoint->encryptable &&
+    const bool encrypt = state.options.encryptReplies && call->endpoint.encryptable &&
                          state.keys.StateOf(ctx.cuid) == KeyStore::ClientKey::Current;
     if (encrypt && EncryptInto(state, root, reply.data)) {
       rec.encryptedReply = true;

@@ -73,16 +73,9 @@ void ServeJsonSender(ServiceState& state, const httplib::Request& req, httplib::
     return;
   }
 
-  const std::optional<Endpoint> endpoint = state.FindEndpoint(rec.path);
-  if (!endpoint) {
-    Reply(res, rec, wire::Envelope(404, "no such endpoint"), 404);
-    return;
-  }
-  if (endpoint->needsUser && !ctx.session) {
-    Reply(res, rec, wire::Envelope(kCodeSessionInvalid, "session invalid"));
-    return;
-  }
-  EndpointReply reply = endpoint->handler(state, ctx);
+  std::optional<EndpointCall> call = RunEndpoint(state, ctx, rec.path, res, rec);
+  if (!call) return;
+  const EndpointReply& reply = call->reply;
   Json::Value root = wire::Envelope(reply.code, reply.message);
   if (reply.code == kCodeOk) {
     const Json::Value data = reply.data.isNull() ? Json::Value(Json::objectValue) : reply.data;

@@ -94,6 +94,15 @@ Json::Value KeyAndClockChecks(ServiceState& state, const std::string& cuid, cons
 // Entry of every request: faults first, then the form the request has.
 void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Response& res);
 
+// The endpoint of a path run for a caller who meets its sign-in need; otherwise the refusal (unknown path,
+// no session) is sent and nullopt returned.
+struct EndpointCall {
+  Endpoint endpoint;
+  EndpointReply reply;
+};
+std::optional<EndpointCall> RunEndpoint(ServiceState& state, const CallContext& ctx, const std::string& path,
+                                        httplib::Response& res, RecordedRequest& rec);
+
 // Sets a JSON body and records its code.
 void Reply(httplib::Response& res, RecordedRequest& rec, const Json::Value& root, int status = 200);
 // Moves data into "response"/"secretKey" under a fresh key wrapped with the reply key; false on failure.
