@@ -9,6 +9,7 @@
 #include "duilib/Core/UIManager.h"
 #include "duilib/Core/UIResource.h"
 #include "win/input.h"
+#include "win/window.h"
 
 namespace DuiLib {
 
@@ -167,11 +168,14 @@ void CEditUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
     case UIEVENT_SETFOCUS:
       m_bFocused = true;
+      // The system caret follows the drawn one, so an input method composes at the text.
+      if (m_pManager) ::CreateCaret(m_pManager->GetPaintWindow(), nullptr, 1, 0);
       Invalidate();
       return;
     case UIEVENT_KILLFOCUS:
       m_bFocused = false;
       m_edit.selStart = m_edit.selEnd = m_edit.caret;
+      ::DestroyCaret();
       Invalidate();
       return;
     case UIEVENT_BUTTONDOWN:
@@ -264,6 +268,7 @@ void CEditUI::PaintText(HDC hdc) {
     int h = f ? f->tmHeight : 12;
     int y = (rc.top + rc.bottom - h) / 2;
     CRenderEngine::DrawColor(hdc, RECT{x, y, x + 1, y + h}, 0xFF000000);
+    ::SetCaretPos(x, y);
   }
 }
 

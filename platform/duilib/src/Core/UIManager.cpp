@@ -489,6 +489,38 @@ std::vector<CControlUI*> CPaintManagerUI::PathOf(CControlUI* control) const {
 
 bool CPaintManagerUI::IsInTree(CControlUI* control, CControlUI* root) const { return IsAncestorOrSelf(root, control); }
 
+namespace {
+// Cursor names of the skins' "cursor" attribute.
+LPCWSTR CursorByName(const CDuiString& name) {
+  static const struct {
+    const wchar_t* name;
+    LPCWSTR id;
+  } kCursors[] = {{L"arrow", IDC_ARROW}, {L"hand", IDC_HAND},       {L"ibeam", IDC_IBEAM},
+                  {L"wait", IDC_WAIT},   {L"cross", IDC_CROSS},     {L"sizewe", IDC_SIZEWE},
+                  {L"sizens", IDC_SIZENS}, {L"sizenwse", IDC_SIZENWSE}, {L"sizenesw", IDC_SIZENESW},
+                  {L"sizeall", IDC_SIZEALL}, {L"no", IDC_NO}};
+  for (const auto& c : kCursors)
+    if (CompareNoCase(name.GetData(), c.name) == 0) return c.id;
+  return nullptr;
+}
+}  // namespace
+
+// The pointer takes the shape of the innermost control under it that names one; edits show a text beam.
+void CPaintManagerUI::ApplyCursor(CControlUI* target) {
+  LPCWSTR shape = IDC_ARROW;
+  for (CControlUI* c = target; c; c = c->GetParent()) {
+    if (LPCWSTR named = CursorByName(c->GetCursor())) {
+      shape = named;
+      break;
+    }
+    if ((c->GetInterface(_T("Edit")) || c->GetInterface(_T("RichEdit"))) && c->IsEnabled()) {
+      shape = IDC_IBEAM;
+      break;
+    }
+  }
+  ::SetCursor(::LoadCursorW(nullptr, shape));
+}
+
 void CPaintManagerUI::SetHoverPath(std::vector<CControlUI*> path, POINT pt) {
   auto old = m_hoverPath;
   m_hoverPath = path;
@@ -679,6 +711,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       if (target && target->GetManager() != this) target = nullptr;
       if (target != m_pToolTipOwner) HideToolTip();
       if (!m_bMouseCapture || !m_pEventClick) SetHoverPath(PathOf(target), pt);
+      ApplyCursor(m_bMouseCapture && m_pEventClick ? m_pEventClick : target);
       if (m_pEventClick && m_bMouseCapture) SendEvent(m_pEventClick, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
       else if (target) SendEvent(target, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
       return false;

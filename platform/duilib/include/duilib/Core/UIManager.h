@@ -203,6 +203,7 @@ class CPaintManagerUI {
     UINT id;
     UINT_PTR localId;
   };
+  void ApplyCursor(CControlUI* target);
   void SetHoverPath(std::vector<CControlUI*> path, POINT pt);
   std::vector<CControlUI*> PathOf(CControlUI* control) const;
   bool IsInTree(CControlUI* control, CControlUI* root) const;
