@@ -135,20 +135,39 @@ int CurlRequest::Finish(std::string& out, const std::string& url, int curlCode, 
   return 0;
 }
 
+void CurlRequest::Prepare(void* curl, const std::string& url, curl_slist* headers) {
+  responseSeen = false;
+  ApplyCommonCurlOptions(curl, true);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (connectTimeout > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeout);
+  if (timeout > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, HeaderCallback);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
+}
+
+std::string CurlRequest::SavePath() const {
+  return saveKind == 9 ? util::Path::Instance()->GetUserHeadImagePath() : util::Path::Instance()->GetTestImagePath();
+}
+
+namespace {
+// The HTTP status of a finished transfer; a transfer that got none counts as 200.
+long StatusOf(CURL* curl) {
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  return status == 0 ? 200 : status;
+}
+}  // namespace
+
 int CurlRequest::PostRequest(std::string& out, const std::string& url, const std::string& body,
                              struct curl_slist* headers, struct curl_mime* form) {
   if (url.empty()) return -1;
   CURL* curl = curl_easy_init();
   if (!curl) return -1;
-  responseSeen = false;
   std::string reply;
-  ApplyCommonCurlOptions(curl, true);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  Prepare(curl, url, headers);
   if (saveToFile) {
-    outFile = std::fopen(util::os::NativePath(saveKind == 9 ? util::Path::Instance()->GetUserHeadImagePath()
-                                                            : util::Path::Instance()->GetTestImagePath())
-                             .c_str(),
-                         "wb");
+    outFile = std::fopen(util::os::NativePath(SavePath()).c_str(), "wb");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteFileCallback);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, outFile);
   } else {
@@ -156,10 +175,7 @@ int CurlRequest::PostRequest(std::string& out, const std::string& url, const std
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
   }
   curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (form) curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
-  if (connectTimeout > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeout);
-  if (timeout > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
   if (!body.empty()) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
@@ -167,16 +183,12 @@ int CurlRequest::PostRequest(std::string& out, const std::string& url, const std
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
   }
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, HeaderCallback);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
   CURLcode rc = curl_easy_perform(curl);
   if (outFile) {
     std::fclose(outFile);
     outFile = nullptr;
   }
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  if (status == 0) status = 200;
+  long status = StatusOf(curl);
   curl_easy_cleanup(curl);
   return Finish(out, url, rc, status, reply, "CurlRequest::PostRequest");
 }
@@ -185,21 +197,12 @@ int CurlRequest::GetRequest(std::string& out, const std::string& url, struct cur
   if (url.empty()) return -1;
   CURL* curl = curl_easy_init();
   if (!curl) return -1;
-  responseSeen = false;
   std::string reply;
-  ApplyCommonCurlOptions(curl, true);
-  if (connectTimeout > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeout);
-  if (timeout > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  Prepare(curl, url, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, HeaderCallback);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
   CURLcode rc = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  if (status == 0) status = 200;
+  long status = StatusOf(curl);
   char* type = nullptr;
   curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
   std::string contentType = type ? type : "";
@@ -213,9 +216,7 @@ int CurlRequest::GetRequest(std::string& out, const std::string& url, struct cur
       return 1106025;
     }
   }
-  std::string path = saveKind == 9 ? util::Path::Instance()->GetUserHeadImagePath()
-                                   : util::Path::Instance()->GetTestImagePath();
-  FILE* f = std::fopen(util::os::NativePath(path).c_str(), "wb");
+  FILE* f = std::fopen(util::os::NativePath(SavePath()).c_str(), "wb");
   if (!f) {
     NC_LOG(3, "无法创建文件\n");
   } else {

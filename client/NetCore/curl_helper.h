@@ -51,6 +51,9 @@ class CurlRequest : public CurlHelper {
   int saveKind = 28;
 
  private:
+  // What both verbs set: the shared options, address, headers, timeouts and status-line watch.
+  void Prepare(void* curl, const std::string& url, struct curl_slist* headers);
+  std::string SavePath() const;  // where a save-to-file transfer writes
   int Finish(std::string& out, const std::string& url, int curlCode, long status, const std::string& reply,
              const char* func);
   int lastCurlCode_ = 0;

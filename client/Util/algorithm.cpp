@@ -240,26 +240,23 @@ RsaKey algorithm::RSA_Create(const std::string& keyBody, bool isPublic) {
   return RsaKey(key);
 }
 
-std::string algorithm::RsaPublicEncryptBlocks(const std::string& publicKeyBody, const std::string& data) {
-  RsaKey key = RSA_Create(publicKeyBody, true);
-  if (!key) return {};
-  const size_t k = static_cast<size_t>(EVP_PKEY_get_size(key.get()));
-  if (k <= 11) return {};
-  const size_t chunk = k - 11;
-  const size_t chunks = data.size() / chunk + 1;
+namespace {
+
+// Runs one RSA operation per block of the text: count blocks of step bytes, the last one
+// shorter. One failed block fails the whole text: a shortened result would read as the wrong secret.
+template <typename Op>
+std::string RsaBlocks(EVP_PKEY* key, const std::string& data, size_t step, size_t count, Op op) {
+  const size_t k = static_cast<size_t>(EVP_PKEY_get_size(key));
   std::string out;
-  for (size_t i = 0; i < chunks; ++i) {
-    const size_t off = i * chunk;
-    const size_t len = std::min(chunk, data.size() - off);
-    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key.get(), nullptr);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t off = i * step;
+    const size_t len = std::min(step, data.size() - off);
+    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key, nullptr);
     std::vector<unsigned char> block(k);
     size_t outLen = k;
-    const bool ok = ctx && EVP_PKEY_encrypt_init(ctx) == 1 &&
-                    EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
-                    EVP_PKEY_encrypt(ctx, block.data(), &outLen,
-                                     reinterpret_cast<const unsigned char*>(data.data()) + off, len) == 1;
+    const bool ok =
+        ctx && op(ctx, block.data(), &outLen, reinterpret_cast<const unsigned char*>(data.data()) + off, len);
     EVP_PKEY_CTX_free(ctx);
-    // One failed block fails the whole text: a shortened cipher would decrypt to the wrong secret.
     if (!ok) {
       ERR_clear_error();
       return {};
@@ -270,33 +267,35 @@ std::string algorithm::RsaPublicEncryptBlocks(const std::string& publicKeyBody, 
   return out;
 }
 
+}  // namespace
+
+std::string algorithm::RsaPublicEncryptBlocks(const std::string& publicKeyBody, const std::string& data) {
+  RsaKey key = RSA_Create(publicKeyBody, true);
+  if (!key) return {};
+  const size_t k = static_cast<size_t>(EVP_PKEY_get_size(key.get()));
+  if (k <= 11) return {};
+  const size_t chunk = k - 11;
+  return RsaBlocks(key.get(), data, chunk, data.size() / chunk + 1,
+                   [](EVP_PKEY_CTX* ctx, unsigned char* to, size_t* toLen, const unsigned char* from, size_t len) {
+                     return EVP_PKEY_encrypt_init(ctx) == 1 &&
+                            EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
+                            EVP_PKEY_encrypt(ctx, to, toLen, from, len) == 1;
+                   });
+}
+
 std::string algorithm::RsaPrivateDecrypt(const std::string& privateKeyBody, const std::string& data) {
   RsaKey key = RSA_Create(privateKeyBody, false);
   if (!key) return {};
   const size_t k = static_cast<size_t>(EVP_PKEY_get_size(key.get()));
-  std::string out;
-  for (size_t off = 0; off < data.size(); off += k) {
-    const size_t len = std::min(k, data.size() - off);
-    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key.get(), nullptr);
-    std::vector<unsigned char> plain(k);
-    size_t outLen = k;
-    bool ok = false;
-    if (ctx && EVP_PKEY_decrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1) {
-      // A damaged block must fail rather than decrypt to random bytes.
-      EVP_PKEY_CTX_ctrl_str(ctx, "rsa_pkcs1_implicit_rejection", "0");
-      ok = EVP_PKEY_decrypt(ctx, plain.data(), &outLen, reinterpret_cast<const unsigned char*>(data.data()) + off,
-                            len) == 1;
-    }
-    EVP_PKEY_CTX_free(ctx);
-    // One failed block fails the whole text, never a shortened result.
-    if (!ok) {
-      ERR_clear_error();
-      return {};
-    }
-    out.append(reinterpret_cast<char*>(plain.data()), outLen);
-  }
-  ERR_clear_error();
-  return out;
+  if (k == 0) return {};
+  return RsaBlocks(key.get(), data, k, (data.size() + k - 1) / k,
+                   [](EVP_PKEY_CTX* ctx, unsigned char* to, size_t* toLen, const unsigned char* from, size_t len) {
+                     if (EVP_PKEY_decrypt_init(ctx) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) != 1)
+                       return false;
+                     // A damaged block must fail rather than decrypt to random bytes.
+                     EVP_PKEY_CTX_ctrl_str(ctx, "rsa_pkcs1_implicit_rejection", "0");
+                     return EVP_PKEY_decrypt(ctx, to, toLen, from, len) == 1;
+                   });
 }
 
 std::string algorithm::RsaPublicEncrypt(const std::string& publicKeyBody) {
