@@ -298,6 +298,22 @@ void DestroyTree(HWND hwnd) {
 
 }  // namespace
 
+namespace {
+// A window is destroyed on the thread that owns it.
+void DestroyEach(const std::vector<HWND>& windows) {
+  for (HWND h : windows) {
+    auto w = Find(h);
+    if (!w) continue;
+    if (w->tid == CurrentTid()) {
+      DestroyWindow(h);
+    } else {
+      bool ok = false;
+      SendInternal(h, kDestroyOnOwnerThread, 0, 0, 5000, &ok);
+    }
+  }
+}
+}  // namespace
+
 BOOL DestroyWindow(HWND hwnd) {
   State& s = GState();
   std::shared_ptr<Window> w;
@@ -320,32 +336,14 @@ BOOL DestroyWindow(HWND hwnd) {
       if (o->owner == hwnd && !o->destroying) owned.push_back(o->hwnd);
   }
   // Owned windows go first, then WM_DESTROY here, then the children, then the final message.
-  for (HWND o : owned) {
-    auto ow = Find(o);
-    if (!ow) continue;
-    if (ow->tid == CurrentTid()) {
-      DestroyWindow(o);
-    } else {
-      bool ok = false;
-      SendInternal(o, kDestroyOnOwnerThread, 0, 0, 5000, &ok);
-    }
-  }
+  DestroyEach(owned);
   if (IsWindowVisible(hwnd) && !w->parent) ShowWindow(hwnd, SW_HIDE);
   CallProc(hwnd, WM_DESTROY, 0, 0);
   {
     std::lock_guard<std::mutex> lock(s.m);
     children = w->children;
   }
-  for (HWND c : children) {
-    auto cw = Find(c);
-    if (!cw) continue;
-    if (cw->tid == CurrentTid()) {
-      DestroyWindow(c);
-    } else {
-      bool ok = false;
-      SendInternal(c, kDestroyOnOwnerThread, 0, 0, 5000, &ok);
-    }
-  }
+  DestroyEach(children);
   CallProc(hwnd, WM_NCDESTROY, 0, 0);
   bool wasActive = false;
   if (auto q = QueueOf(w->tid)) {
