@@ -675,7 +675,7 @@ struct WxPayOrderInfo {
   ZU_JSON_FIELDS(nonce_str, code_url, appid, sign, trade_type, result_code, return_msg, mch_id, return_code, prepay_id)
 };
 
-// settings window (Part 0.5)
+// settings window
 struct LoginMachineInfo {
   std::string machineName;
   std::string machineUnique;
