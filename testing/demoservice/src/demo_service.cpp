@@ -71,6 +71,9 @@ struct DemoService::Impl {
     const int threads = state.options.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server.set_keep_alive_max_count(100000);
+    // Replies go out as headers and body in two writes; without this a keep-alive
+    // client waits for its delayed acknowledgement on every request.
+    server.set_tcp_nodelay(true);
     server.set_payload_max_length(64 * 1024 * 1024);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Dispatch(state, req, res); };
     server.Get(".*", handler);
