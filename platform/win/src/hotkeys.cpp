@@ -1,6 +1,7 @@
 // Global atoms (shared file table), hot-key registrations and key names.
 #include "win/hotkey.h"
 #include "win/desktop_services.h"
+#include "win/utf.h"
 #include "shared.h"
 
 #include <algorithm>
@@ -38,11 +39,8 @@ std::map<std::string, ATOM> LoadAtoms(const std::string& path) {
   return t;
 }
 
-std::string AtomKey(LPCWSTR name) {
-  std::wstring w = name;
-  for (auto& c : w) c = static_cast<wchar_t>(std::towlower(c));  // atom names match without case
-  return Narrow(w);
-}
+// Atom names match without case.
+std::string AtomKey(LPCWSTR name) { return Narrow(zu::win::utf::FoldCase(std::wstring_view(name))); }
 
 struct Combo {
   UINT mods;

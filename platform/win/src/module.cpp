@@ -8,6 +8,7 @@
 #include <cwctype>
 #include <string>
 
+#include "win/utf.h"
 #include "internal.h"
 #include "utf.h"
 #include "win/paths.h"
@@ -28,21 +29,16 @@ struct Found {
   bool first = true;
 };
 
-std::wstring LowerW(std::wstring s) {
-  for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));
-  return s;
-}
-
 // Compares a Windows module name ("PlayKit.dll") with a shared object ("libPlayKit.so").
 bool SameModule(const std::wstring& want, const std::string& path) {
-  std::wstring file = LowerW(Widen(path.substr(path.find_last_of('/') + 1)));
-  std::wstring stem = LowerW(want);
+  std::wstring file = zu::win::utf::FoldCase(Widen(path.substr(path.find_last_of('/') + 1)));
+  std::wstring stem = zu::win::utf::FoldCase(want);
   const auto dot = stem.rfind(L'.');
   if (dot != std::wstring::npos) stem.erase(dot);
   const auto fdot = file.find(L".so");
   std::wstring fstem = fdot == std::wstring::npos ? file : file.substr(0, fdot);
   if (fstem.rfind(L"lib", 0) == 0 && stem.rfind(L"lib", 0) != 0) fstem.erase(0, 3);
-  return fstem == stem || file == LowerW(want);
+  return fstem == stem || file == zu::win::utf::FoldCase(want);
 }
 
 HMODULE MainBase() {

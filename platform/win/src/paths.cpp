@@ -1,5 +1,6 @@
 // Windows-style path <-> Linux path, and the layer's folder roots.
 #include "win/paths.h"
+#include "win/utf.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,11 +45,7 @@ std::string Under(const char* rootSub, const std::string& fallback) {
   return dir;
 }
 
-std::wstring LowerW(const std::string& s) {
-  std::wstring w = detail::Widen(s);
-  for (auto& c : w) c = static_cast<wchar_t>(std::towlower(c));
-  return w;
-}
+std::wstring LowerW(const std::string& s) { return zu::win::utf::FoldCase(detail::Widen(s)); }
 
 std::vector<std::string> Split(const std::string& p) {
   std::vector<std::string> parts;

@@ -1,5 +1,6 @@
 // File-backed registry.
 #include "win/registry.h"
+#include "win/utf.h"
 #include "shared.h"
 
 #include <cstring>
@@ -33,12 +34,6 @@ struct Key {
 };
 
 using Hive = std::map<std::string, Key>;  // by lower-case path, "" is the root
-
-std::string Lower(const std::string& s) {
-  std::wstring w = Widen(s);
-  for (auto& c : w) c = static_cast<wchar_t>(std::towlower(c));
-  return Narrow(w);
-}
 
 std::string Clean(const std::string& path) {
   std::string out;
@@ -108,7 +103,7 @@ void Seed(HKEY root, Hive& hive) {
   auto add = [&](const std::string& path) {
     for (std::size_t end = path.find('\\'); ; end = path.find('\\', end + 1)) {
       const std::string part = path.substr(0, end);
-      Key& k = hive[Lower(part)];
+      Key& k = hive[zu::win::utf::FoldCase(part)];
       if (k.path.empty()) k.path = part;
       if (end == std::string::npos) break;
     }
@@ -132,7 +127,7 @@ Hive Load(HKEY root) {
     std::size_t pos = 1;
     if (line[0] == '[') {
       const std::string path = Unescape(line, pos, ']');
-      cur = &hive[Lower(path)];
+      cur = &hive[zu::win::utf::FoldCase(path)];
       cur->path = path;
     } else if (line[0] == '"' && cur) {
       Value v;
@@ -155,7 +150,7 @@ Hive Load(HKEY root) {
       } catch (const std::exception&) {
         continue;  // a damaged line is skipped, the rest of the hive still loads
       }
-      cur->values[Lower(v.name)] = v;
+      cur->values[zu::win::utf::FoldCase(v.name)] = v;
     }
   }
   return hive;
@@ -232,7 +227,7 @@ LONG Open(HKEY key, const std::string& sub, PHKEY result) {
   {
     UserLock lock("registry");
     const Hive hive = Load(base.root);
-    auto it = hive.find(Lower(path));
+    auto it = hive.find(zu::win::utf::FoldCase(path));
     if (it == hive.end()) return ERROR_FILE_NOT_FOUND;
     *result = NewHandle(OpenKey{base.root, it->second.path.empty() ? path : it->second.path});
   }
@@ -246,9 +241,9 @@ LONG Create(HKEY key, const std::string& sub, PHKEY result, DWORD* disposition) 
   const std::string path = Join(base.path, sub);
   UserLock lock("registry");
   Hive hive = Load(base.root);
-  if (hive.count(Lower(path))) {
+  if (hive.count(zu::win::utf::FoldCase(path))) {
     if (disposition) *disposition = REG_OPENED_EXISTING_KEY;
-    *result = NewHandle(OpenKey{base.root, hive[Lower(path)].path});
+    *result = NewHandle(OpenKey{base.root, hive[zu::win::utf::FoldCase(path)].path});
     return ERROR_SUCCESS;
   }
   // Every missing ancestor is made too.
@@ -258,7 +253,7 @@ LONG Create(HKEY key, const std::string& sub, PHKEY result, DWORD* disposition) 
     auto end = path.find('\\', start);
     if (end == std::string::npos) end = path.size();
     cur = path.substr(0, end);
-    Key& k = hive[Lower(cur)];
+    Key& k = hive[zu::win::utf::FoldCase(cur)];
     if (k.path.empty()) k.path = cur;
     start = end + 1;
   }
@@ -275,9 +270,9 @@ LONG Query(HKEY key, const std::string& name, DWORD* type, LPBYTE data, DWORD* s
   {
     UserLock lock("registry");
     const Hive hive = Load(k.root);
-    auto it = hive.find(Lower(k.path));
+    auto it = hive.find(zu::win::utf::FoldCase(k.path));
     if (it == hive.end()) return ERROR_FILE_NOT_FOUND;  // deleted meanwhile
-    auto vit = it->second.values.find(Lower(name));
+    auto vit = it->second.values.find(zu::win::utf::FoldCase(name));
     if (vit == it->second.values.end()) return ERROR_FILE_NOT_FOUND;
     v = vit->second;
   }
@@ -331,19 +326,19 @@ LONG Set(HKEY key, const std::string& name, DWORD type, const BYTE* data, DWORD 
   }
   UserLock lock("registry");
   Hive hive = Load(k.root);
-  auto it = hive.find(Lower(k.path));
+  auto it = hive.find(zu::win::utf::FoldCase(k.path));
   if (it == hive.end()) return 1018;  // ERROR_KEY_DELETED
   auto& values = it->second.values;
-  auto old = values.find(Lower(name));
+  auto old = values.find(zu::win::utf::FoldCase(name));
   if (old != values.end()) v.name = old->second.name;  // the name keeps its first spelling
-  values[Lower(name)] = v;
+  values[zu::win::utf::FoldCase(name)] = v;
   return Save(k.root, hive) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 LONG DeleteKey(HKEY key, const std::string& sub, bool tree) {
   OpenKey base;
   if (!Resolve(key, &base)) return ERROR_INVALID_HANDLE;
-  const std::string path = Lower(Join(base.path, sub));
+  const std::string path = zu::win::utf::FoldCase(Join(base.path, sub));
   if (path.empty()) return ERROR_ACCESS_DENIED;
   UserLock lock("registry");
   Hive hive = Load(base.root);
@@ -397,8 +392,8 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   if (!Resolve(key, &k)) return ERROR_INVALID_HANDLE;
   UserLock lock("registry");
   Hive hive = Load(k.root);
-  auto it = hive.find(Lower(k.path));
-  if (it == hive.end() || !it->second.values.erase(Lower(N(name)))) return ERROR_FILE_NOT_FOUND;
+  auto it = hive.find(zu::win::utf::FoldCase(k.path));
+  if (it == hive.end() || !it->second.values.erase(zu::win::utf::FoldCase(N(name)))) return ERROR_FILE_NOT_FOUND;
   return Save(k.root, hive) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 

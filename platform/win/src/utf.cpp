@@ -2,6 +2,8 @@
 
 #include "utf.h"
 
+#include <cwctype>
+
 namespace zu::win::utf {
 
 bool DecodeOne(std::string_view s, std::size_t& i, char32_t& cp) {
@@ -92,6 +94,14 @@ std::string WideToUtf8(std::wstring_view w) {
   }
   return out;
 }
+
+std::wstring FoldCase(std::wstring_view w) {
+  std::wstring out(w);
+  for (auto& c : out) c = static_cast<wchar_t>(std::towlower(c));
+  return out;
+}
+
+std::string FoldCase(std::string_view utf8) { return WideToUtf8(FoldCase(Utf8ToWide(utf8))); }
 
 }  // namespace zu::win::utf
 

@@ -1,5 +1,6 @@
 // Window classes, creation, destruction, relations, long values and text.
 #include <algorithm>
+#include "win/utf.h"
 #include <cwctype>
 #include <utility>
 
@@ -10,12 +11,6 @@
 using namespace zu::win::detail;
 
 namespace {
-
-std::wstring Lower(const std::wstring& s) {
-  std::wstring out = s;
-  for (auto& c : out) c = static_cast<wchar_t>(std::towlower(c));
-  return out;
-}
 
 bool IsAtomName(LPCWSTR name) { return reinterpret_cast<std::uintptr_t>(name) < 0x10000; }
 
@@ -28,7 +23,7 @@ std::shared_ptr<WindowClass> FindClassLocked(LPCWSTR name) {
       if (c->atom == atom) return c;
     return nullptr;
   }
-  auto it = s.classes.find(Lower(name));
+  auto it = s.classes.find(zu::win::utf::FoldCase(name));
   return it == s.classes.end() ? nullptr : it->second;
 }
 
@@ -50,7 +45,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
   }
   State& s = GState();
   std::lock_guard<std::mutex> lock(s.m);
-  const std::wstring key = Lower(wc->lpszClassName);
+  const std::wstring key = zu::win::utf::FoldCase(wc->lpszClassName);
   if (s.classes.count(key)) {
     SetError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
@@ -78,7 +73,7 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
       SetError(ERROR_ACCESS_DENIED);  // windows of the class still exist
       return FALSE;
     }
-  s.classes.erase(Lower(c->name));
+  s.classes.erase(zu::win::utf::FoldCase(c->name));
   return TRUE;
 }
 
@@ -444,11 +439,11 @@ HWND GetDesktopWindow() { return zu::win::detail::MakeHwnd(0, 0x10010); }
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
   State& s = GState();
   std::lock_guard<std::mutex> lock(s.m);
-  const std::wstring cls = className && !IsAtomName(className) ? Lower(className) : std::wstring();
+  const std::wstring cls = className && !IsAtomName(className) ? zu::win::utf::FoldCase(className) : std::wstring();
   for (HWND h : s.topLevels) {
     auto w = FindLocked(h);
     if (!w) continue;
-    if (!cls.empty() && Lower(w->cls->name) != cls) continue;
+    if (!cls.empty() && zu::win::utf::FoldCase(w->cls->name) != cls) continue;
     if (windowName && w->text != windowName) continue;
     return h;
   }

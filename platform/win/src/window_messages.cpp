@@ -1,5 +1,6 @@
 // RegisterWindowMessage: one number per name (case-insensitive), 0xC000..0xFFFF.
 #include <cwctype>
+#include "win/utf.h"
 #include <map>
 #include <mutex>
 #include <string>
@@ -9,12 +10,6 @@
 #include "utf.h"
 
 namespace {
-
-std::wstring Lower(const std::wstring& s) {
-  std::wstring out = s;
-  for (auto& c : out) c = static_cast<wchar_t>(std::towlower(c));
-  return out;
-}
 
 
 }  // namespace
@@ -26,7 +21,7 @@ UINT RegisterWindowMessageW(LPCWSTR name) {
   }
   static std::mutex mutex;
   static std::map<std::wstring, UINT> cache;
-  const std::wstring key = Lower(name);
+  const std::wstring key = zu::win::utf::FoldCase(name);
   std::lock_guard<std::mutex> lock(mutex);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;

@@ -22,4 +22,8 @@ std::wstring Utf8ToWide(std::string_view s);
 // Surrogate pairs are joined; lone surrogates become U+FFFD.
 std::string WideToUtf8(std::wstring_view w);
 
+// Lower case, for names the platform compares without case (keys, classes, files).
+std::wstring FoldCase(std::wstring_view w);
+std::string FoldCase(std::string_view utf8);
+
 }  // namespace zu::win::utf
