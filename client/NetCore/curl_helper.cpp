@@ -15,6 +15,9 @@
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/report.h"
+#include "Log/yx_log.h"
+#include "Util/language.h"
+#include "Util/time_util.h"
 
 namespace {
 
@@ -67,7 +70,7 @@ void CurlHelper::ResultCodeText(std::string& out, int code, int number) {
     case 120006: id = "id_text_login_unused"; break;
     default: id = "id_text_unkown_err"; withNumber = true; shown = code; break;
   }
-  std::string text = net::LangText(id);
+  std::string text = util::LookupText(id);
   char buf[512];
   if (withNumber) std::snprintf(buf, sizeof buf, "%s errorCode: %d", text.c_str(), shown);
   else std::snprintf(buf, sizeof buf, "%s", text.c_str());
@@ -76,7 +79,7 @@ void CurlHelper::ResultCodeText(std::string& out, int code, int number) {
 
 void CurlHelper::CorrectClock(int64_t serverTimeMs) {
   if (serverTimeMs <= 0) return;
-  CDataManager::Instance()->SetServerTimeOffset(serverTimeMs - net::LocalTimeMs());
+  CDataManager::Instance()->SetServerTimeOffset(serverTimeMs - util::time::Instance()->GetTimeMs());
 }
 
 int CurlHelper::ParseResultCode(OPERATION_DATA* record) {
@@ -93,7 +96,7 @@ int CurlHelper::ParseResultCode(OPERATION_DATA* record) {
   if (root["code"].isInt() || root["code"].isInt64()) codeValue = &root["code"];
   else if (root["resultCode"].isInt() || root["resultCode"].isInt64()) codeValue = &root["resultCode"];
   if (!codeValue) {
-    NC_LOG(3, "%d error, %s", record->requestType, net::MaskSecrets(record->response).c_str());
+    YXLOG(3, "%d error, %s", record->requestType, net::MaskSecrets(record->response).c_str());
     record->resultCode = -1;
     record->message = "数据解析错误！";
     return -1;
@@ -121,13 +124,13 @@ int CurlRequest::Finish(std::string& out, const std::string& url, int curlCode, 
     return -5;
   }
   if (curlCode != CURLE_OK) {
-    NC_LOG(3, "%s, %d, %s", url.c_str(), curlCode, net::MaskSecrets(reply).c_str());
+    YXLOG(3, "%s, %d, %s", url.c_str(), curlCode, net::MaskSecrets(reply).c_str());
     (void)func;
     out = ResultCodeText(-2, curlCode);
     return -2;
   }
   if (status != 200) {
-    NC_LOG(3, "%s, %ld, %s", url.c_str(), status, net::MaskSecrets(reply).c_str());
+    YXLOG(3, "%s, %ld, %s", url.c_str(), status, net::MaskSecrets(reply).c_str());
     out = ResultCodeText(-3, static_cast<int>(status));
     return -3;
   }
@@ -218,7 +221,7 @@ int CurlRequest::GetRequest(std::string& out, const std::string& url, struct cur
   }
   FILE* f = std::fopen(util::os::NativePath(SavePath()).c_str(), "wb");
   if (!f) {
-    NC_LOG(3, "无法创建文件\n");
+    YXLOG(3, "无法创建文件\n");
   } else {
     std::fwrite(reply.data(), 1, reply.size(), f);
     std::fclose(f);

@@ -15,6 +15,10 @@
 #include "Util/user_context.h"
 #include "login/login_util.h"
 #include "login/ResetPasswordHelper.h"
+#include "Log/yx_log.h"
+#include "Util/sys_info.h"
+#include "Util/text_convert.h"
+#include "Util/time_util.h"
 
 namespace {
 
@@ -121,7 +125,7 @@ void CDataManager::SetServerTs(int64_t ts) {
 int64_t CDataManager::GetServerTs() { return CopyUnder(keyMutex_, lastServerTs_); }
 void CDataManager::SetServerTimeOffset(int64_t o) { serverTimeOffsetMs_ = o; }
 int64_t CDataManager::GetServerTimeOffset() { return serverTimeOffsetMs_; }
-int64_t CDataManager::GetServiceTimeMs() { return net::LocalTimeMs() + serverTimeOffsetMs_; }
+int64_t CDataManager::GetServiceTimeMs() { return util::time::Instance()->GetTimeMs() + serverTimeOffsetMs_; }
 
 void CDataManager::SetConfigRecord(const std::string& record) { AssignUnder(dataMutex_, configRecord_, record); }
 std::string CDataManager::GetConfigRecord() { return CopyUnder(dataMutex_, configRecord_); }
@@ -218,7 +222,7 @@ void CDataManager::SaveSwitchAccount() {
     if (enc.empty()) return;  // never write a shortened or clear file
     util::os::WriteFileAtomic(util::Path::Instance()->GetSwitchAccountPath(), enc + "\n");
   } catch (const std::exception& ex) {
-    NC_LOG(3, "error:%s", ex.what());
+    YXLOG(3, "error:%s", ex.what());
   }
 }
 
@@ -282,10 +286,10 @@ std::string CDataManager::MakeKefuUrl() {
   UserRecord u = CopyUserRecord();
   std::string id = u.session.empty() ? std::string() : std::to_string(u.userId);
   std::string name = u.session.empty() ? std::string() : u.mobile;
-  std::string erp = "userId=" + id + ",client=win_zupro,channelCode=" + net::InstallChannel() +
+  std::string erp = "userId=" + id + ",client=win_zupro,channelCode=" + util::regedit::Instance()->GetChannelId() +
                     ",version=" + util::Interface::Instance()->GetVersion() + ",model=,systemVersion=" +
-                    net::SystemName();
-  std::string encoded = net::UrlEncode(erp);
+                    util::CSysInfo::Instance()->GetSystemName();
+  std::string encoded = ::UrlEncode(erp);
   if (encoded.size() > 1024) encoded.resize(1024);
   std::string query = "userId=" + id + "&userName=" + name + "&level=" + (vipLevel_ ? "1" : "0") +
                       "&orgi=corvane&siteId=pc&clientId=win_zupro&kefuVersion=20210427&authCode=" + u.authCode +
@@ -343,7 +347,7 @@ void CDataManager::InitLocalExceptionData() {
       for (const auto& e : arr) localPadLists_[i][e["groupId"].asInt()].push_back(e["padCode"].asString());
     }
   } catch (const std::exception& ex) {
-    NC_LOG(3, "%s", ex.what());
+    YXLOG(3, "%s", ex.what());
   }
 }
 

@@ -15,6 +15,10 @@
 #include "Util/json_text.h"
 #include "Util/text_convert.h"
 #include "Util/time_util.h"
+#include "Log/yx_log.h"
+#include "Util/deployment.h"
+#include "Util/settings.h"
+#include "Util/sys_info.h"
 
 namespace {
 
@@ -39,8 +43,8 @@ int HttpJsonRequest::EncryptText(std::string& out, const std::string& text) {
   out.clear();
   if (text.empty()) return -1;
   // Without keys held the body and query are still encrypted under the session key.
-  net::EnsureSessionKey();
-  out = net::AesEncryptBase64(net::UrlEncode(text));
+  util::algorithm::Instance()->EnsureSessionKey();
+  out = util::algorithm::Instance()->AesEncryptBase64(::UrlEncode(text));
   return out.empty() ? -1 : 0;
 }
 
@@ -50,7 +54,7 @@ int HttpJsonRequest::BuildQuery(std::string& query, std::string& sign, OPERATION
   if (!r) return -1;
   CDataManager* dm = CDataManager::Instance();
   UserRecord user = dm->CopyUserRecord();
-  std::string channel = net::InstallChannel();
+  std::string channel = util::regedit::Instance()->GetChannelId();
   std::map<std::string, std::string> m;
   auto put = [&m](const std::string& k, const std::string& v) { m.emplace(k, v); };
   put("source", channel);
@@ -62,10 +66,10 @@ int HttpJsonRequest::BuildQuery(std::string& query, std::string& sign, OPERATION
   put("platform", "11");
   put("v", util::Interface::Instance()->GetVersion());
   put("channelCode", channel);
-  put("sysVersion", net::SystemName());
+  put("sysVersion", util::CSysInfo::Instance()->GetSystemName());
   put("accessToken", user.accessToken);
-  put("cuid", net::MachineId());
-  put("timestamp", std::to_string(net::LocalTimeMs() + dm->GetServerTimeOffset()));
+  put("cuid", util::CSysInfo::Instance()->GetMachineId());
+  put("timestamp", std::to_string(util::time::Instance()->GetTimeMs() + dm->GetServerTimeOffset()));
   put("times", std::to_string(GetCurrentTimeMs()));
   for (int i = 0; i + 1 < r->paramCount; i += 2) put(r->params[i], r->params[i + 1]);
   std::string joined;
@@ -75,7 +79,7 @@ int HttpJsonRequest::BuildQuery(std::string& query, std::string& sign, OPERATION
     joined += AnsiToUtf8(k) + "=" + AnsiToUtf8(v);
   }
   if (joined.empty()) return -1;
-  std::string md5 = net::Md5Hex(joined + r->jsonTarget + net::ClientSignSalt());
+  std::string md5 = util::algorithm::Instance()->Md5Hex(joined + r->jsonTarget + util::deployment::Value(util::deployment::kClientSignSalt));
   sign = md5.size() >= 24 ? md5.substr(8, 16) : std::string();
   joined += "&cliSign=" + sign;
   if (plain) *plain = joined;
@@ -105,11 +109,11 @@ int HttpJsonRequest::Send(OPERATION_DATA* r) {
   std::string privateKey = dm->GetPrivateKey();
   std::string publicKey = dm->GetPublicKey();
   std::string keyHeader;
-  if (!privateKey.empty() && !publicKey.empty()) keyHeader = net::RsaPublicEncrypt(publicKey);
+  if (!privateKey.empty() && !publicKey.empty()) keyHeader = util::algorithm::Instance()->RsaPublicEncrypt(publicKey);
   std::string query, sign;
   if (BuildQuery(query, sign, r) != 0) return -1;
   // Base64 inside the URL is percent-encoded so '+' is not read as a blank.
-  url += "?encryptData=" + net::UrlEncode(query.substr(std::string("encryptData=").size()));
+  url += "?encryptData=" + ::UrlEncode(query.substr(std::string("encryptData=").size()));
   std::string body;
   if (BuildBody(body, sign, r) != 0) return -1;
 
@@ -191,7 +195,7 @@ int HttpJsonRequest::ParseReply(OPERATION_DATA* r, const std::string& reply) {
     wrapped = root["secretKey"].isString() ? root["secretKey"].asString() : std::string();
   }
   if (!wrapped.empty()) {
-    std::string plain = net::AesDecryptBase64(data, wrapped, CDataManager::Instance()->GetPrivateKey());
+    std::string plain = util::algorithm::Instance()->AesDecryptBase64(data, wrapped, CDataManager::Instance()->GetPrivateKey());
     r->response = Utf8ToAnsi(plain);
   }
   if (!HasParser(r->requestType)) return 0;
@@ -208,6 +212,6 @@ void HttpJsonRequest::ReadErrorResponse(OPERATION_DATA* r, const std::string& re
     r->resultCode = root["code"].asInt();
     r->message = Utf8ToAnsi(root["msg"].asString());
   } catch (const std::exception& ex) {
-    NC_LOG(3, "%s", ex.what());
+    YXLOG(3, "%s", ex.what());
   }
 }

@@ -11,6 +11,12 @@
 #include "Util/json_text.h"
 #include "Util/settings.h"
 #include "win/window.h"
+#include "Log/yx_log.h"
+#include "Util/algorithm.h"
+#include "Util/language.h"
+#include "Util/sys_info.h"
+#include "Util/text_convert.h"
+#include "Util/time_util.h"
 
 namespace {
 
@@ -31,11 +37,11 @@ bool HttpRequest::Build(const OPERATION_DATA& record, Built& out) {
   common["clientType"] = "win";
   common["versionName"] = util::Interface::Instance()->GetVersion();
   common["versionNo"] = util::Interface::Instance()->GetVersionCode();
-  common["cuid"] = net::MachineId();
+  common["cuid"] = util::CSysInfo::Instance()->GetMachineId();
   common["channelCode"] = "googleplay";
   common["userSource"] = "origin";
-  common["time"] = std::to_string(net::LocalTimeMs() + dm->GetServerTimeOffset());
-  common["lang"] = net::LanguageCode();
+  common["time"] = std::to_string(util::time::Instance()->GetTimeMs() + dm->GetServerTimeOffset());
+  common["lang"] = GetCurrentLanguageCode();
 
   std::string bodyConcat;
   out.body.clear();
@@ -57,10 +63,10 @@ bool HttpRequest::Build(const OPERATION_DATA& record, Built& out) {
   out.query.clear();
   for (const auto& [k, v] : common) {
     if (!out.query.empty()) out.query += "&";
-    out.query += net::UrlEncode(k) + "=" + net::UrlEncode(v);
+    out.query += ::UrlEncode(k) + "=" + ::UrlEncode(v);
     queryConcat += k + v;
   }
-  out.sign = net::Md5Hex(queryConcat + dm->GetSecret() + bodyConcat);
+  out.sign = util::algorithm::Instance()->Md5Hex(queryConcat + dm->GetSecret() + bodyConcat);
 
   if (!record.fullUrl.empty()) {
     out.url = record.fullUrl + (record.fullUrl.find('?') == std::string::npos ? "?" : "&") + out.query;
@@ -127,8 +133,8 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
     }
   }
   record->answerPending = 0;
-  if (net::LogEnabled(0)) {
-    NC_LOG(0, "\n url:%s\n body:%s\n response:%s", net::MaskSecrets(built.url).c_str(),
+  if ((YxLog::Instance()->Level() <= 0)) {
+    YXLOG(0, "\n url:%s\n body:%s\n response:%s", net::MaskSecrets(built.url).c_str(),
            net::MaskSecrets(built.body).c_str(), net::MaskSecrets(record->response).c_str());
   }
   if (record->noParse) {
@@ -152,7 +158,7 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
       record->resultCode = result;
     }
   } catch (const std::exception& ex) {
-    NC_LOG(3, "%s, %s, %s", net::MaskSecrets(built.url).c_str(), net::MaskSecrets(record->response).c_str(),
+    YXLOG(3, "%s, %s, %s", net::MaskSecrets(built.url).c_str(), net::MaskSecrets(record->response).c_str(),
            ex.what());
     // A reply that could not be read never reaches the window as a success.
     record->resultCode = -1;
@@ -168,18 +174,18 @@ bool HttpRequest::Decrypt(OPERATION_DATA* record) {
   if (record->requestType == 1 || !record->encrypt || !record->useEncryptKey) return true;
   Json::Value root;
   if (!util::ParseJson(record->response, root) || !root.isObject()) {
-    NC_LOG(3, "data error, %s, response=%s", "not json", net::MaskSecrets(record->response).c_str());
+    YXLOG(3, "data error, %s, response=%s", "not json", net::MaskSecrets(record->response).c_str());
     return false;
   }
   const Json::Value& secretKey = root["secretKey"];
   if (!secretKey.isString()) return true;  // a plain reply
   const char* member = root["response"].isString() ? "response" : (root["resultInfo"].isString() ? "resultInfo" : nullptr);
   if (!member) return true;
-  std::string plain = net::AesDecryptBase64(root[member].asString(), secretKey.asString(),
+  std::string plain = util::algorithm::Instance()->AesDecryptBase64(root[member].asString(), secretKey.asString(),
                                             CDataManager::Instance()->GetPrivateKey());
   Json::Value inner;
   if (plain.empty() || !util::ParseJson(plain, inner)) {
-    NC_LOG(3, "data error, %s, response=%s", "decrypt failed", net::MaskSecrets(record->response).c_str());
+    YXLOG(3, "data error, %s, response=%s", "decrypt failed", net::MaskSecrets(record->response).c_str());
     return false;
   }
   root[member] = inner;

@@ -15,6 +15,10 @@
 #include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/text_convert.h"
+#include "Log/yx_log.h"
+#include "Util/language.h"
+#include "Util/sys_info.h"
+#include "Util/time_util.h"
 
 namespace {
 
@@ -27,19 +31,19 @@ std::map<std::string, std::string> CommonFields() {
   std::map<std::string, std::string> m;
   m["clientType"] = "win";
   m["versionNo"] = util::Interface::Instance()->GetVersionCode();
-  m["cuid"] = net::MachineId();
+  m["cuid"] = util::CSysInfo::Instance()->GetMachineId();
   m["channelCode"] = "googleplay";
   m["userSource"] = "origin";
   m["versionName"] = util::Interface::Instance()->GetVersion();
   m["userId"] = std::to_string(dm->CopyUserRecord().userId);
-  m["time"] = std::to_string(net::LocalTimeMs() + dm->GetServerTimeOffset());
-  m["lang"] = net::LanguageCode();
+  m["time"] = std::to_string(util::time::Instance()->GetTimeMs() + dm->GetServerTimeOffset());
+  m["lang"] = GetCurrentLanguageCode();
   return m;
 }
 
 std::string CommonQuery() {
   std::string q;
-  for (const auto& [k, v] : CommonFields()) q += (q.empty() ? "" : "&") + net::UrlEncode(k) + "=" + net::UrlEncode(v);
+  for (const auto& [k, v] : CommonFields()) q += (q.empty() ? "" : "&") + ::UrlEncode(k) + "=" + ::UrlEncode(v);
   return q;
 }
 
@@ -103,11 +107,11 @@ int HttpUploadRequest::UploadFile(bool& done, std::string& reply, const std::str
   curl_mime_free(form);
   curl_slist_free_all(headers);
   if (rc != CURLE_OK) {
-    NC_LOG(3, "%s, %d", url.c_str(), static_cast<int>(rc));
+    YXLOG(3, "%s, %d", url.c_str(), static_cast<int>(rc));
     return -2;
   }
   if (status != 200) {
-    NC_LOG(3, "%s, %ld", url.c_str(), status);
+    YXLOG(3, "%s, %ld", url.c_str(), status);
     return static_cast<int>(status);
   }
   Json::Value root;
@@ -130,10 +134,10 @@ int HttpUploadRequest::UploadRecordFile(OPERATION_DATA* r) {
   };
   std::string path = util::os::NativePath(W2U(r->wideText));
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return fail(-1, net::LangText("id_text_file_open_failed"));
+  if (!in) return fail(-1, util::LookupText("id_text_file_open_failed"));
   int64_t size = static_cast<int64_t>(in.tellg());
-  if (size <= 0) return fail(-1, net::LangText("id_text_empty_file_upload"));
-  if (size > kMaxFileSize) return fail(-1, net::LangText("id_text_upload_out_2g"));
+  if (size <= 0) return fail(-1, util::LookupText("id_text_empty_file_upload"));
+  if (size > kMaxFileSize) return fail(-1, util::LookupText("id_text_upload_out_2g"));
   std::string endpoint;
   util::Interface::Instance()->GetEndpointPath(endpoint, 230);
   if (r->baseUrl.empty()) return fail(-1, "data url error");
@@ -152,7 +156,7 @@ int HttpUploadRequest::UploadRecordFile(OPERATION_DATA* r) {
     int64_t length = std::min(kChunkSize, size - offset);
     std::string chunk(static_cast<size_t>(length), '\0');
     in.seekg(offset);
-    if (!in.read(chunk.data(), length)) return fail(-1, net::LangText("id_text_file_read_error"));
+    if (!in.read(chunk.data(), length)) return fail(-1, util::LookupText("id_text_file_read_error"));
     std::map<std::string, std::string> fields = params;
     fields["start"] = std::to_string(offset);
     fields["finish"] = index + 1 == chunks ? "1" : "0";
@@ -171,7 +175,7 @@ int HttpUploadRequest::UploadRecordFile(OPERATION_DATA* r) {
       r->percent = static_cast<int>(index * 100 / chunks);
       r->speed = secs > 0 ? static_cast<double>(sent) / secs : 0.0;
       if (r->callback) r->callback(r);
-      NC_LOG(1, "progress:%d Average speed: %.2f MB/s", r->percent, r->speed / 1048576.0);
+      YXLOG(1, "progress:%d Average speed: %.2f MB/s", r->percent, r->speed / 1048576.0);
       if (uploadCode == 0) {
         r->response = reply;
         r->answerPending = 0;

@@ -5,6 +5,7 @@
 
 #include "NetCore/net_env.h"
 #include "Util/deployment.h"
+#include "Util/sys_info.h"
 
 namespace util {
 namespace {
@@ -385,7 +386,7 @@ bool Interface::GetEndpointPath(std::string& out, int type) {
 }
 
 bool Interface::MakeClientQuery(std::string& out) {
-  out = "clientType=win&versionName=" + version_ + "&versionNo=" + versionCode_ + "&cuid=" + net::MachineId() +
+  out = "clientType=win&versionName=" + version_ + "&versionNo=" + versionCode_ + "&cuid=" + util::CSysInfo::Instance()->GetMachineId() +
         "&channelCode=googleplay&userSource=origin";
   return true;
 }

@@ -1,22 +1,13 @@
 #include "NetCore/net_env.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <cctype>
 #include <string>
 
-#include "Log/yx_log.h"
 #include "NetCore/interface.h"
 #include "NetCore/result_records.h"
-#include "Util/algorithm.h"
 #include "Util/deployment.h"
-#include "Util/language.h"
-#include "Util/settings.h"
-#include "Util/sys_info.h"
-#include "Util/text_convert.h"
-#include "Util/time_util.h"
-#include "Util/message_window.h"
 #include "win/window.h"
 
 namespace net {
@@ -68,41 +59,6 @@ void SetCaFile(const std::string& path) {
   g_caFile = path;
   g_caFileSet = true;
 }
-
-std::string MachineId() { return util::CSysInfo::Instance()->GetMachineId(); }
-std::string LanguageCode() { return GetCurrentLanguageCode(); }
-std::string SystemName() { return util::CSysInfo::Instance()->GetSystemName(); }
-std::string InstallChannel() { return util::regedit::Instance()->GetChannelId(); }
-int64_t LocalTimeMs() { return util::time::Instance()->GetTimeMs(); }
-std::string LangText(const char* id) { return util::LookupText(id); }
-
-std::string Md5Hex(const std::string& text) { return util::algorithm::Instance()->Md5Hex(text); }
-void EnsureSessionKey() { util::algorithm::Instance()->EnsureSessionKey(); }
-
-std::string AesEncryptBase64(const std::string& plain) {
-  return util::algorithm::Instance()->AesEncryptBase64(plain);
-}
-std::string AesDecryptBase64(const std::string& cipher, const std::string& wrappedKey,
-                             const std::string& privateKey) {
-  return util::algorithm::Instance()->AesDecryptBase64(cipher, wrappedKey, privateKey);
-}
-std::string RsaPublicEncrypt(const std::string& publicKeyBody) {
-  return util::algorithm::Instance()->RsaPublicEncrypt(publicKeyBody);
-}
-std::string UrlEncode(const std::string& text) { return ::UrlEncode(text); }
-std::string ClientSignSalt() { return util::deployment::Value(util::deployment::kClientSignSalt); }
-
-bool LogEnabled(int level) { return level >= YxLog::Instance()->Level(); }
-
-void Log(int level, const char* file, const char* func, const char* fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
-  YxLog::Instance()->WriteLogV(level, file, 0, fmt, args);
-  va_end(args);
-  (void)func;
-}
-
-void PostUiTask(HWND owner, std::function<void()> task) { CMessageWindow::Instance()->PostTask(owner, std::move(task)); }
 
 void SetCurrentPageProvider(std::function<HWND()> provider) {
   std::lock_guard<std::mutex> g(g_lock);

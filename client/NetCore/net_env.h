@@ -1,10 +1,8 @@
-// What the service client takes from its neighbours: foundation services
-// (machine id, language, clock, ciphers, logger, UI-thread dispatcher), the
-// deployment settings, and the few hooks that later subsystems install
+// What the service client takes from its neighbours beyond the foundation's own
+// calls: the deployment settings, and the few hooks that later subsystems install
 // (current page, main window, login-failed page, connection-node store).
 #pragma once
 
-#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,37 +27,6 @@ void OverrideHosts(int env, util::DeploymentHosts& hosts);
 std::string CaFile();
 void SetCaFile(const std::string& path);
 
-// Foundation ----------------------------------------------------------------
-std::string MachineId();
-std::string LanguageCode();
-std::string SystemName();
-std::string InstallChannel();
-int64_t LocalTimeMs();  // local clock, ms since 1970
-// Text of an interface language id (UTF-8).
-std::string LangText(const char* id);
-
-std::string Md5Hex(const std::string& text);
-std::string AesEncryptBase64(const std::string& plain);
-// Makes the process-wide AES session key when it does not exist yet.
-void EnsureSessionKey();
-std::string AesDecryptBase64(const std::string& cipher, const std::string& wrappedKey,
-                             const std::string& privateKey);
-// Base64 of the session key encrypted with the given public key body.
-std::string RsaPublicEncrypt(const std::string& publicKeyBody);
-// RFC 3986 percent-encoding (unreserved characters kept).
-std::string UrlEncode(const std::string& text);
-// Fixed client salt of the JSON sender's signature (a setting).
-std::string ClientSignSalt();
-
-// Levels: 0 debug, 1 info, 2 warning, 3 error.
-bool LogEnabled(int level);
-void Log(int level, const char* file, const char* func, const char* fmt, ...)
-    __attribute__((format(printf, 4, 5)));
-
-// Runs task on the UI thread through the dispatcher, unless owner is set and
-// no longer a window.
-void PostUiTask(HWND owner, std::function<void()> task);
-
 // Hooks of later subsystems --------------------------------------------------
 void SetCurrentPageProvider(std::function<HWND()> provider);
 HWND CurrentPageWindow();
@@ -79,4 +46,3 @@ std::string MaskSecrets(const std::string& text);
 
 }  // namespace net
 
-#define NC_LOG(level, ...) ::net::Log(level, __FILE__, __func__, __VA_ARGS__)

@@ -6,6 +6,7 @@
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
 #include "devicelist/pad_data_manager.h"
+#include "Log/yx_log.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ int ParesAdapter::InitPadInfo(PadInfo* out, Json::Value pad) {
     out->authGrantControl = pad["authGrantControl"].asString();
     out->romVersion = pad["romVersion"].asString();
   } catch (const std::exception& ex) {
-    NC_LOG(3, "%s", ex.what());
+    YXLOG(3, "%s", ex.what());
     return -1;
   }
   return 0;
@@ -115,7 +116,7 @@ int ParesAdapter::InitPadInfo(PadInfo* out, Json::Value pad) {
 
 void ParesAdapter::ParseConnectNode(const Json::Value& e) {
   if (e["errorCode"].asInt() != 0) {
-    NC_LOG(3, "%s", e["errorMsg"].asString().c_str());
+    YXLOG(3, "%s", e["errorMsg"].asString().c_str());
     return;
   }
   net::ConnectNode node;

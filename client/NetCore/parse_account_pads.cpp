@@ -10,6 +10,8 @@
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
 #include "devicelist/pad_data_manager.h"
+#include "Log/yx_log.h"
+#include "Util/language.h"
 
 using parse::AppendDecoded;
 using parse::Held;
@@ -93,7 +95,7 @@ int ParesAdapter::ParseGroupList(OPERATION_DATA*, Json::Value& v) {
   PadDataManager::Instance()->Clear();
   for (const auto& g : groups) {
     PadGroupInfo info{g.groupId, g.groupName, g.padCount};
-    if (info.groupId == 0) info.groupName = net::LangText("id_text_default_group_name");
+    if (info.groupId == 0) info.groupName = util::LookupText("id_text_default_group_name");
     PadDataManager::Instance()->AddGroup(info);
   }
   return 0;
@@ -360,7 +362,7 @@ int ParesAdapter::PareGetOrdersInfo(OPERATION_DATA* r, Json::Value& v) {
       out->orders.push_back(info);
     }
   } catch (const Json::Exception& ex) {
-    NC_LOG(3, "%s", ex.what());
+    YXLOG(3, "%s", ex.what());
     return -1;
   }
   return 0;

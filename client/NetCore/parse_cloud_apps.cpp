@@ -7,6 +7,7 @@
 #include "NetCore/result_records.h"
 #include "Util/text_convert.h"
 #include "devicelist/pad_data_manager.h"
+#include "Log/yx_log.h"
 
 using parse::AppendDecoded;
 using parse::Held;
@@ -165,7 +166,7 @@ int ParesAdapter::ParePreviewUp(OPERATION_DATA* r, Json::Value& v) {
   if (ReparseBody(r, root) && root["times"].isString()) r->message = root["times"].asString();
   std::vector<PreviewUpItem> items;
   for (const auto& e : v) {
-    NC_LOG(1, "%s", CompactText(e).c_str());
+    YXLOG(1, "%s", CompactText(e).c_str());
     PreviewUpItem item;
     DecodeValue(e, item);
     items.push_back(item);
@@ -209,7 +210,7 @@ int ParesAdapter::PareRenewPad(OPERATION_DATA* r, Json::Value& v) {
   const Json::Value& control = v["padControl"];
   const Json::Value& pad = v["newPad"];
   if (control.isNull() || pad.isNull()) {
-    NC_LOG(1, "jPadControl.isNull() || jPadVideo.isNull()");
+    YXLOG(1, "jPadControl.isNull() || jPadVideo.isNull()");
     return 0;
   }
   if (!r) return 0;

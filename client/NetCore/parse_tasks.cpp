@@ -10,6 +10,7 @@
 #include "NetCore/result_records.h"
 #include "Util/text_convert.h"
 #include "devicelist/pad_data_manager.h"
+#include "Log/yx_log.h"
 
 using parse::CBool;
 using parse::CInt;
@@ -83,8 +84,8 @@ int ParesAdapter::ParseDeepRebootConfig(OPERATION_DATA*, Json::Value& v) {
   CInt(v, "depthStatus", status);
   CInt64(v, "depthInfoId", id);
   CText(v, "migrationReceipt", receipt);
-  NC_LOG(1, "receipt:%s", receipt.c_str());
-  NC_LOG(1, "deepId:%s", std::to_string(id).c_str());
+  YXLOG(1, "receipt:%s", receipt.c_str());
+  YXLOG(1, "deepId:%s", std::to_string(id).c_str());
   return 0;
 }
 
@@ -440,7 +441,7 @@ int ParesAdapter::ParseRenewalGoodsList(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParsePayResult(OPERATION_DATA*, Json::Value&) { return 0; }
 
 int ParesAdapter::ReadPayOrderInfo(OPERATION_DATA*, Json::Value& v) {
-  NC_LOG(3, "%s", net::MaskSecrets(StyledText(v)).c_str());
+  YXLOG(3, "%s", net::MaskSecrets(StyledText(v)).c_str());
   return 0;
 }
 
@@ -469,7 +470,7 @@ void ParesAdapter::RequestPadInfo(const std::string& userPadIds) {
     if (rc != 0 || !util::ParseJson(rec.response, root) ||
         !root["code"].isInt() || root["code"].asInt() != 0 ||
         !(root["data"].isObject() || root["response"].isObject())) {
-      NC_LOG(3, "%d, %s", rc, rec.message.c_str());
+      YXLOG(3, "%d, %s", rc, rec.message.c_str());
       return;
     }
     const Json::Value& resp = root["data"].isObject() ? root["data"] : root["response"];
@@ -479,6 +480,6 @@ void ParesAdapter::RequestPadInfo(const std::string& userPadIds) {
       if (InitPadInfo(&pad, e) == 0) PadDataManager::Instance()->AddPad(pad.groupId, pad);
     }
   } catch (const std::exception& ex) {
-    NC_LOG(3, "%s", ex.what());
+    YXLOG(3, "%s", ex.what());
   }
 }

@@ -6,10 +6,15 @@
 #include "NetCore/curl_helper.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/http_json_request.h"
+#include "NetCore/http_request.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
 #include "NetCore/operation_data.h"
 #include "NetCore/service_data_manage.h"
+#include "Util/algorithm.h"
+#include "Util/deployment.h"
+#include "Util/language.h"
+#include "Util/sys_info.h"
 
 TEST(OperationData, FreshRecordDefaultsAndParams) {
   OPERATION_DATA r(nullptr);
@@ -93,16 +98,16 @@ TEST_F(InterfaceTest, EnvironmentsKeysAndKefu) {
   EXPECT_EQ(s, "/kefu.html");
   I()->MakeClientQuery(s);
   EXPECT_EQ(s.rfind("clientType=win&versionName=1.00.004&versionNo=1000004&cuid=", 0), 0u);
-  EXPECT_NE(s.find("&cuid=" + net::MachineId() + "&channelCode=googleplay"), std::string::npos);
+  EXPECT_NE(s.find("&cuid=" + util::CSysInfo::Instance()->GetMachineId() + "&channelCode=googleplay"), std::string::npos);
   EXPECT_EQ(s.substr(s.size() - 18), "&userSource=origin");
   I()->SetDeploymentHosts(1, {});
   EXPECT_FALSE(I()->GetUrl(s, 230, false));  // no gateway: type 230 too
 }
 
 TEST(CurlHelper, ResultTextsAndEnvelope) {
-  EXPECT_EQ(CurlHelper::ResultCodeText(404, 0), net::LangText("id_text_unkown_err") + " errorCode: 404");
-  EXPECT_EQ(CurlHelper::ResultCodeText(-2, 28), net::LangText("id_text_connect_srv_fail") + " errorCode: 28");
-  EXPECT_EQ(CurlHelper::ResultCodeText(3, 9), net::LangText("id_text_low_ver"));
+  EXPECT_EQ(CurlHelper::ResultCodeText(404, 0), util::LookupText("id_text_unkown_err") + " errorCode: 404");
+  EXPECT_EQ(CurlHelper::ResultCodeText(-2, 28), util::LookupText("id_text_connect_srv_fail") + " errorCode: 28");
+  EXPECT_EQ(CurlHelper::ResultCodeText(3, 9), util::LookupText("id_text_low_ver"));
 
   struct Case {
     const char* reply;
@@ -162,8 +167,6 @@ TEST(NetEnv, MasksSecretsInLogs) {
   EXPECT_EQ(net::MaskSecrets("https://h/p?a=1&sessionId=abc&b=2"), "https://h/p?a=1&sessionId=***&b=2");
 }
 
-#include "NetCore/http_request.h"
-
 TEST(GatewayBuild, QueryBodySignatureAndUrl) {
   util::DeploymentHosts h;
   h.gateway = "https://gw.test";
@@ -200,9 +203,9 @@ TEST(GatewayBuild, QueryBodySignatureAndUrl) {
     size_t end = q.find('&', at + 1);
     std::string value = q.substr(at + 2 + std::strlen(key),
                                  end == std::string::npos ? std::string::npos : end - at - 2 - std::strlen(key));
-    concat += key + (std::string(key) == "cuid" ? net::MachineId() : value);  // signed unencoded
+    concat += key + (std::string(key) == "cuid" ? util::CSysInfo::Instance()->GetMachineId() : value);  // signed unencoded
   }
-  EXPECT_EQ(b.sign, net::Md5Hex(concat + "S" + "userId7z1")) << b.query;
+  EXPECT_EQ(b.sign, util::algorithm::Instance()->Md5Hex(concat + "S" + "userId7z1")) << b.query;
 
   OPERATION_DATA full(nullptr);
   full.requestType = 9;
@@ -217,8 +220,6 @@ TEST(GatewayBuild, QueryBodySignatureAndUrl) {
   EXPECT_FALSE(HttpRequest::Build(unknown, b));
   CDataManager::Instance()->SetUserRecord(UserRecord());
 }
-
-#include "Util/deployment.h"
 
 TEST(NetEnv, ServiceAddressComesFromTheDeploymentSettings) {
   util::DeploymentHosts h;

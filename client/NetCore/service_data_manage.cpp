@@ -10,6 +10,8 @@
 #include "Util/report.h"
 #include "devicelist/pad_data_manager.h"
 #include "win/window.h"
+#include "Log/yx_log.h"
+#include "Util/message_window.h"
 
 void ReleaseRecord(OPERATION_DATA* record) {
   if (record && record->requestType >= 0) delete record;
@@ -79,7 +81,7 @@ void CServiceDataManage::Work(OPERATION_DATA* record) {
     }
     Deliver(record);
   } catch (const std::exception& ex) {
-    NC_LOG(3, "%s", ex.what());
+    YXLOG(3, "%s", ex.what());
   }
 }
 
@@ -105,7 +107,7 @@ void CServiceDataManage::Deliver(OPERATION_DATA* record) {
   if (record->callback) {
     // Posted without an owner so the task always runs and frees the record;
     // a window that vanished meanwhile gets no callback.
-    net::PostUiTask(nullptr, [record, target] {
+    CMessageWindow::Instance()->PostTask(nullptr, [record, target] {
       if (!target || IsWindow(target)) record->callback(record);
       ReleaseRecord(record);
     });
@@ -134,7 +136,7 @@ bool CServiceDataManage::GetKey() {
   rec->encrypt = true;
   rec->retried = true;  // a key request is never resent for a key
   int rc = SyncReq(rec);
-  if (rc != 0) NC_LOG(2, "getKey %d", rc);
+  if (rc != 0) YXLOG(2, "getKey %d", rc);
   delete rec;
   return rc == 0;
 }
@@ -179,7 +181,7 @@ int CServiceDataManage::ReqMultPadList(OPERATION_DATA* record) {
         return sender.Req(sub.get());
       }));
     } catch (const std::exception& ex) {
-      NC_LOG(3, "%s", ex.what());
+      YXLOG(3, "%s", ex.what());
     }
   }
   record->resultCode = 0;
@@ -246,7 +248,7 @@ int CServiceDataManage::UploadFile(OPERATION_DATA* record) {
     HttpUploadRequest upload(record->hwnd);
     return upload.UploadRecordFile(record);
   } catch (const std::exception& ex) {
-    NC_LOG(3, "%s", ex.what());
+    YXLOG(3, "%s", ex.what());
     record->resultCode = -1;
     record->message = ex.what();
     return -1;

@@ -10,6 +10,7 @@
 #include "NetCore/service_data_manage.h"
 #include "Util/text_convert.h"
 #include "loopback_http_server.h"
+#include "Util/language.h"
 
 namespace {
 
@@ -64,12 +65,12 @@ TEST(Upload, RefusesBadFilesAndHonoursCancel) {
   empty.baseUrl = server.BaseUrl();
   empty.wideText = MakeFile("empty.bin", 0);
   EXPECT_EQ(CServiceDataManage::Instance()->UploadFile(&empty), -1);
-  EXPECT_EQ(empty.message, net::LangText("id_text_empty_file_upload"));
+  EXPECT_EQ(empty.message, util::LookupText("id_text_empty_file_upload"));
   OPERATION_DATA missing(nullptr);
   missing.baseUrl = server.BaseUrl();
   missing.wideText = L"/nonexistent/file.bin";
   EXPECT_EQ(CServiceDataManage::Instance()->UploadFile(&missing), -1);
-  EXPECT_EQ(missing.message, net::LangText("id_text_file_open_failed"));
+  EXPECT_EQ(missing.message, util::LookupText("id_text_file_open_failed"));
   OPERATION_DATA noHost(nullptr);
   noHost.wideText = MakeFile("one.bin", 10);
   EXPECT_EQ(CServiceDataManage::Instance()->UploadFile(&noHost), -1);

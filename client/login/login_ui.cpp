@@ -19,6 +19,8 @@
 #include "app/updater_launch.h"
 #include "app/version_text.h"
 #include "login/login_util.h"
+#include "Log/yx_log.h"
+#include "Util/algorithm.h"
 
 namespace {
 
@@ -229,7 +231,7 @@ int CLoginUI::SendPasswordSignIn(OPERATION_DATA* key) {
       return 1;
     }
     r->AddParam("loginType", key->ctxText[1]);
-    r->AddParam("rsaPubKeyMd5", net::Md5Hex(info.rsaPubKey));
+    r->AddParam("rsaPubKeyMd5", util::algorithm::Instance()->Md5Hex(info.rsaPubKey));
     r->AddParam("osVersion", util::CSysInfo::Instance()->GetSystemName());
     r->AddParam("pcName", ComputerName());
     r->AddParam("mobileRegion", key->ctxText[2]);
@@ -477,18 +479,18 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
     std::string errors;
     const std::string& raw = r->response;
     if (!reader->parse(raw.data(), raw.data() + raw.size(), &root, &errors) || !root.isObject()) {
-      NC_LOG(3, "Third login success, parse server return json failed!");
+      YXLOG(3, "Third login success, parse server return json failed!");
     } else {
       const std::string code = root["code"].isString() ? root["code"].asString() : std::to_string(root["code"].asInt());
-      NC_LOG(1, "自动登录：code=%s ,msg=%s ,time=%lld response=%s", code.c_str(), root["msg"].asString().c_str(),
+      YXLOG(1, "自动登录：code=%s ,msg=%s ,time=%lld response=%s", code.c_str(), root["msg"].asString().c_str(),
              static_cast<long long>(root["ts"].asInt64()), net::MaskSecrets(raw).c_str());
       // Plain replies carry the data under "data", decrypted ones under "response".
       const Json::Value& resp = root["response"].isObject() ? root["response"] : root["data"];
       if (code != "0") {
         view_.ShowMessage(Utf8ToWide(root["msg"].asString()));
-        NC_LOG(2, "Third login failed:%s", root["msg"].asString().c_str());
+        YXLOG(2, "Third login failed:%s", root["msg"].asString().c_str());
       } else if (!resp.isObject()) {
-        NC_LOG(3, "Third login failed, jResponse is null!");
+        YXLOG(3, "Third login failed, jResponse is null!");
       } else {
         UserLoginsResp reply;
         reply.userId = resp["userId"].asInt64();
@@ -515,7 +517,7 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
         StartLogin(again);
         SaveLoginResult(reply, kind, account, std::string(), std::string());
         success = true;
-        NC_LOG(1, "Third login success!");
+        YXLOG(1, "Third login success!");
         SendBindPhoneRemind();
       }
     }
@@ -552,7 +554,7 @@ void CLoginUI::VersionUpdate(OPERATION_DATA* r) {
   std::string errors;
   const std::string& raw = r->response.empty() ? r->message : r->response;
   if (!reader->parse(raw.data(), raw.data() + raw.size(), &root, &errors) || !root.isObject()) {
-    NC_LOG(3, "version reply is not JSON, code %d", r->resultCode);
+    YXLOG(3, "version reply is not JSON, code %d", r->resultCode);
     return;
   }
   const Json::Value& resp = root["response"].isObject() ? root["response"] : root["data"];

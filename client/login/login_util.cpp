@@ -15,6 +15,8 @@
 #include "Util/deployment.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
+#include "Log/yx_log.h"
+#include "Util/time_util.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ std::string ComputePath(const char* fileName) {
   if (data.empty()) return std::string();
   std::string folder = data + "User";
   if (!util::os::IsDirectory(folder) && !util::os::CreateDir(folder)) {
-    NC_LOG(3, "error, %s", folder.c_str());
+    YXLOG(3, "error, %s", folder.c_str());
     return std::string();
   }
   return folder + "\\" + fileName;
@@ -111,7 +113,7 @@ bool LoginUtil::WriteUserInfo(const std::string& account, const std::string& val
   std::string path = FilePath(accountFile);
   if (path.empty()) return false;
   if (!util::os::IniWrite(path, SectionOf(accountFile), account, value)) {
-    NC_LOG(3, "error, %s, %s", account.c_str(), value.c_str());
+    YXLOG(3, "error, %s, %s", account.c_str(), value.c_str());
     return false;
   }
   return true;
@@ -158,7 +160,7 @@ int LoginUtil::ParseUserInfoFromData(SavedAccount& e, const std::string& jsonTex
   std::string errs;
   std::unique_ptr<Json::CharReader> reader(b.newCharReader());
   if (!reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &errs) || !root.isObject()) {
-    NC_LOG(3, "%s", "saved account entry is not JSON");
+    YXLOG(3, "%s", "saved account entry is not JSON");
     return -1;
   }
   e.Clear();
@@ -239,9 +241,9 @@ void LoginUtil::WriteLoginType(bool accountForm) {
 bool LoginUtil::GetNewEncryptPassword(std::string& out, const std::string& password, const std::string& publicKey) {
   out.clear();
   if (password.empty()) return false;
-  int64_t local = net::LocalTimeMs();
+  int64_t local = util::time::Instance()->GetTimeMs();
   int64_t service = CDataManager::Instance()->GetServiceTimeMs();
-  NC_LOG(1, "login time, %lld:%lld", static_cast<long long>(local), static_cast<long long>(service));
+  YXLOG(1, "login time, %lld:%lld", static_cast<long long>(local), static_cast<long long>(service));
   Json::Value o(Json::objectValue);
   o["userPwd"] = password;
   o["timestamp"] = std::to_string(service);
