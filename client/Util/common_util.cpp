@@ -195,31 +195,12 @@ int ReadFileToString(std::string& out, const std::wstring& path) {
   return rc;
 }
 
-int WriteFileViaTemp(const void* data, size_t count, const std::wstring& path, const std::wstring& mode) {
+int WriteFileViaTemp(const void* data, size_t count, const std::wstring& path, const std::wstring& /*mode*/) {
   if (!data || count == 0 || path.empty()) return -1;
-  const std::string target = NativeW(path);
-  const std::string temp = target + ".temp";
-  FILE* f = std::fopen(temp.c_str(), W2U(mode.empty() ? L"wb" : mode).c_str());
-  if (!f) return -1;
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t off = 0; off < count; off += 4096) {
-    const size_t n = std::min<size_t>(4096, count - off);
-    if (std::fwrite(p + off, 1, n, f) != n) {
-      std::fclose(f);
-      std::remove(temp.c_str());
-      return -1;
-    }
-  }
-  // Flushed to the disk before it replaces the old file.
-  bool ok = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    std::remove(temp.c_str());
-    return -1;
-  }
-  // rename replaces the target in one step, so the old file is never lost.
-  if (std::rename(temp.c_str(), target.c_str()) != 0) return -1;
-  return ::access(target.c_str(), F_OK) == 0 ? 0 : -1;
+  // Written beside, flushed to the disk and renamed over the target in one step,
+  // so the old file is never lost; there is no text mode here, so the mode changes nothing.
+  const std::string bytes(static_cast<const char*>(data), count);
+  return util::os::WriteFileAtomic(W2U(path), bytes) ? 0 : -1;
 }
 
 std::string DropLastLine(const std::string& text) {

@@ -86,19 +86,7 @@ std::optional<std::vector<std::string>> ListDir(const std::string& folder) {
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-  const std::string target = NativePath(path);
-  const std::string temp = target + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (::fsync(fileno(f)) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  return zu::win::paths::WriteFileAtomic(NativePath(path), bytes);
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
