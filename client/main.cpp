@@ -14,7 +14,7 @@
 #include "app/ver_check.h"
 #include "controls/control_factory.h"
 #include "controls/download_img_manager.h"
-#include "controls/url_view.h"
+#include "controls/browser/url_view.h"
 #include "duilib/UIlib.h"
 #include "login/LoginPage.h"
 #include "x11/display.h"
@@ -35,6 +35,7 @@ int main() {
   hooks.installCrashHandler = [] { ApplicationCrashHandler(); };
   hooks.registerControls = [] {
     CMessageWindow::Instance();
+    control_ex::RegisterUrlViewControl();
     RegisterCustomControls();
   };
   hooks.setupSkins = [] {

@@ -23,3 +23,16 @@ endfunction()
 function(zu_hide_static_symbols target)
   target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL")
 endfunction()
+
+# zu_export_client_folder(<target>)
+# The client's headers are included by their path below client/ ("NetCore/x.h").
+# A library exports its own folder, and only it, under that path through a link
+# in the build tree, so code reaches the headers of just the libraries it links.
+function(zu_export_client_folder target)
+  file(RELATIVE_PATH rel ${ZU_CLIENT_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()

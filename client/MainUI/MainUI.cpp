@@ -20,7 +20,7 @@
 #include "Util/settings.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
-#include "login/ResetPasswordHelper.h"
+#include "Module/WndBase/ResetPasswordHelper.h"
 #include "win/display.h"
 #include "win/sync.h"
 

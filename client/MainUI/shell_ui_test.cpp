@@ -19,7 +19,7 @@
 #include "duilib/testing/Driver.h"
 #include "duilib/Window/UIMenu.h"
 #include "login/LoginPage.h"
-#include "login/login_util.h"
+#include "login/accounts/login_util.h"
 #include "win/clock.h"
 #include "win/test.h"
 

@@ -14,7 +14,7 @@
 #include "duilib/Control/UIEdit.h"
 #include "duilib/Core/UIRender.h"
 #include "duilib/Core/UIResource.h"
-#include "login/ResetPasswordHelper.h"
+#include "Module/WndBase/ResetPasswordHelper.h"
 #include "win/display.h"
 
 using namespace DuiLib;

@@ -13,8 +13,7 @@
 #include "Util/path.h"
 #include "Util/settings.h"
 #include "Util/user_context.h"
-#include "login/login_util.h"
-#include "login/ResetPasswordHelper.h"
+#include "login/accounts/login_util.h"
 #include "Log/yx_log.h"
 #include "Util/sys_info.h"
 #include "Util/text_convert.h"
@@ -178,7 +177,7 @@ void CDataManager::UpdateSavedLogin(const std::string& account, const std::strin
 
 void CDataManager::UpdateSwitchAccount(const SwitchAccountEntry& entry) {
   UserRecord u = CopyUserRecord();
-  ResetPasswordHelper::SaveSession(u.userId, u.session);
+  net::SaveSession(u.userId, u.session);
   std::lock_guard<std::mutex> g(switchMutex_);
   switchAccounts_.erase(std::remove_if(switchAccounts_.begin(), switchAccounts_.end(),
                                        [&](const SwitchAccountEntry& e) { return e.userId == entry.userId; }),

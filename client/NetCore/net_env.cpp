@@ -21,6 +21,7 @@ HWND g_mainWindow = nullptr;
 std::function<void(const std::string&, const std::string&, const std::string&)> g_loginFailed;
 std::function<void(const ConnectNode&)> g_nodeSink;
 std::function<void(int)> g_expirySink;
+std::function<void(int64_t, const std::string&)> g_sessionSaver;
 
 std::string Setting(const std::string& key) {
   std::string v = util::deployment::Value(key);
@@ -116,6 +117,18 @@ void DeliverExpiryReminder(int value) {
     fn = g_expirySink;
   }
   if (fn) fn(value);
+}
+void SetSessionSaver(std::function<void(int64_t, const std::string&)> saver) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_sessionSaver = std::move(saver);
+}
+void SaveSession(int64_t userId, const std::string& sessionId) {
+  std::function<void(int64_t, const std::string&)> fn;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    fn = g_sessionSaver;
+  }
+  if (fn) fn(userId, sessionId);
 }
 
 namespace {

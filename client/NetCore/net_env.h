@@ -39,6 +39,9 @@ void SetConnectNodeSink(std::function<void(const ConnectNode&)> sink);
 void DeliverConnectNode(const ConnectNode& node);
 void SetExpiryReminderSink(std::function<void(int)> sink);
 void DeliverExpiryReminder(int value);
+// Session watch of the window framework: (user id, session id) of every sign-in.
+void SetSessionSaver(std::function<void(int64_t, const std::string&)> saver);
+void SaveSession(int64_t userId, const std::string& sessionId);
 
 // Masks passwords, tokens, session ids, keys and secrets in a body or reply
 // before it is logged.

@@ -5,7 +5,7 @@
 #include "NetCore/net_env.h"
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
-#include "devicelist/pad_data_manager.h"
+#include "devicelist/store/pad_data_manager.h"
 #include "Log/yx_log.h"
 
 namespace {

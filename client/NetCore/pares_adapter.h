@@ -9,7 +9,7 @@
 
 #include "NetCore/json_binding.h"
 #include "NetCore/operation_data.h"
-#include "devicelist/pad_info.h"
+#include "devicelist/store/pad_info.h"
 
 class ParesAdapter {
  public:

@@ -9,7 +9,7 @@
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
 #include "Util/text_convert.h"
-#include "devicelist/pad_data_manager.h"
+#include "devicelist/store/pad_data_manager.h"
 #include "Log/yx_log.h"
 
 using parse::CBool;

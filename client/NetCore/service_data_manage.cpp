@@ -8,7 +8,7 @@
 #include "NetCore/http_upload_request.h"
 #include "NetCore/net_env.h"
 #include "Util/report.h"
-#include "devicelist/pad_data_manager.h"
+#include "devicelist/store/pad_data_manager.h"
 #include "win/window.h"
 #include "Log/yx_log.h"
 #include "Util/message_window.h"

@@ -16,7 +16,7 @@
 #include "Util/deployment.h"
 #include "Util/settings.h"
 #include "demoservice/demo_service.h"
-#include "devicelist/pad_data_manager.h"
+#include "devicelist/store/pad_data_manager.h"
 #include "win/test.h"
 #include "win/window.h"
 

@@ -8,7 +8,6 @@
 #include "controls/list_controls.h"
 #include "controls/text_controls.h"
 #include "controls/url_controls.h"
-#include "controls/url_view.h"
 #include "duilib/Core/UIDlgBuilder.h"
 
 using namespace DuiLib;
@@ -50,7 +49,7 @@ const Entry kControls[] = {
     {L"COptionExpandExUI", &Create<COptionExpandExUI>},
     {L"COptionSelExUI", &Create<COptionSelExUI>},
     {L"CCircleProgressExUI", &Create<CCircleProgressExUI>},
-    {L"CUrlViewUI", &Create<control_ex::CUrlViewUI>},
+    {L"CUrlViewUI", &CreateUrlViewUI},
     {L"CUrlButtonExUI", &Create<CUrlButtonExUI>},
     {L"CHorizontalButtonLayoutUI", &Create<CHorizontalButtonLayoutUI>},
     {L"CVerticalLayoutButtonUI", &Create<CVerticalLayoutButtonUI>},

@@ -4,7 +4,7 @@
 
 #include "Util/common_util.h"
 #include "Util/text_convert.h"
-#include "devicelist/pad_info.h"
+#include "devicelist/store/pad_info.h"
 #include "duilib/Control/UIButton.h"
 #include "duilib/Control/UILabel.h"
 #include "duilib/Core/UIDlgBuilder.h"

@@ -3,7 +3,7 @@
 #include "Module/WndBase/PageManage.h"
 #include "duilib/UIlib.h"
 #include "duilib/Window/UIMenu.h"
-#include "login/login_util.h"
+#include "login/accounts/login_util.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "MsgBox/MsgBox.h"

@@ -18,7 +18,7 @@
 #include "app/shell_texts.h"
 #include "app/updater_launch.h"
 #include "app/version_text.h"
-#include "login/login_util.h"
+#include "login/accounts/login_util.h"
 #include "Log/yx_log.h"
 #include "Util/algorithm.h"
 

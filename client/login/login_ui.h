@@ -7,7 +7,7 @@
 #include "NetCore/api_models.h"
 #include "login/login_params.h"
 #include "login/login_view.h"
-#include "login/saved_account.h"
+#include "login/accounts/saved_account.h"
 
 struct OPERATION_DATA;
 

@@ -11,7 +11,7 @@
 #include "Util/path.h"
 #include "Util/process_mutex.h"
 #include "Util/text_convert.h"
-#include "login/ResetPasswordHelper.h"
+#include "Module/WndBase/ResetPasswordHelper.h"
 #include "win/process.h"
 
 using namespace DuiLib;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Module/WndBase/PageBaseUI.h"
+#include "Module/WndBase/ResetPasswordHelper.h"
 #include "NetCore/net_env.h"
 #include "Util/main_report.h"
 #include "Util/report.h"
@@ -33,6 +34,7 @@ CPageManage::CPageManage() {
   currentPage_ = 0;
   g_pageManagerReady = 1;
   net::SetCurrentPageProvider([this] { return GetCurrentPageWnd(); });
+  net::SetSessionSaver(&ResetPasswordHelper::SaveSession);
 }
 
 void CPageManage::SetPageCreator(int id, PageCreator creator) { creators_[id] = std::move(creator); }

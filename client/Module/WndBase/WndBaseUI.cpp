@@ -5,7 +5,7 @@
 #include "Log/yx_log.h"
 #include "Module/WndBase/PageManage.h"
 #include "NetCore/operation_data.h"
-#include "login/ResetPasswordHelper.h"
+#include "Module/WndBase/ResetPasswordHelper.h"
 
 using namespace DuiLib;
 

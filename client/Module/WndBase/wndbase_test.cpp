@@ -10,7 +10,7 @@
 #include "Module/WndBase/shell_open.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
-#include "login/ResetPasswordHelper.h"
+#include "Module/WndBase/ResetPasswordHelper.h"
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/RegistryKeyUtil.h"
 #include "Module/WndBase/WndBaseUI.h"

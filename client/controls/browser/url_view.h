@@ -64,6 +64,9 @@ class CUrlViewUI : public DuiLib::CControlUI {
   bool destroyed_ = false;
 };
 
+// Hands CUrlViewUI to the control factory; call before the first skin is built.
+void RegisterUrlViewControl();
+
 }  // namespace control_ex
 
 namespace util {

@@ -1,4 +1,4 @@
-#include "devicelist/pad_data_manager.h"
+#include "devicelist/store/pad_data_manager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "devicelist/pad_info.h"
+#include "devicelist/store/pad_info.h"
 
 bool PadInfo::NeedsStatusRefresh() const {
   switch (padState) {

@@ -2,11 +2,14 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "Util/path.h"
 #include "Util/text_convert.h"
-#include "controls/url_view.h"
+#include "controls/browser/url_view.h"
+#include "controls/foreign_controls.h"
+#include "duilib/Core/UIDlgBuilder.h"
 #include "duilib/testing/Driver.h"
 #include "duilib/Window/UIWindow.h"
 #include "webpane/webpane.h"
@@ -52,6 +55,7 @@ int ReadKey(const wchar_t* section, const wchar_t* key) {
 // The engine started by these tests is shut down before the program ends.
 class BrowserControl : public ::testing::Test {
  public:
+  static void SetUpTestSuite() { control_ex::RegisterUrlViewControl(); }
   static void TearDownTestSuite() {
     Webpane::CloseAllBrowsers(true);
     Webpane::UnInitialize();
@@ -120,4 +124,19 @@ TEST_F(BrowserControl, ControlsGetTheirOwnBrowsers) {
 
   server.stop();
   listener.join();
+}
+
+// The controls library's factory makes the class this library registers, and
+// the plain base when nothing is registered.
+TEST_F(BrowserControl, FactoryMakesTheRegisteredBrowserControl) {
+  std::unique_ptr<CControlUI> made(CControlFactory::GetInstance()->CreateControl(L"UrlView"));
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(dynamic_cast<CUrlViewUI*>(made.get()), nullptr);
+
+  SetForeignControlCreator(ForeignControl::kUrlView, nullptr);
+  std::unique_ptr<CControlUI> plain(CControlFactory::GetInstance()->CreateControl(L"UrlView"));
+  control_ex::RegisterUrlViewControl();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(dynamic_cast<CUrlViewUI*>(plain.get()), nullptr);
+  EXPECT_STREQ(plain->GetClass(), L"UrlViewUI");
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "login/saved_account.h"
+#include "login/accounts/saved_account.h"
 
 struct UserRecord;
 
@@ -25,11 +25,13 @@ class LoginUtil {
   static int ParseUserInfoFromData(SavedAccount& entry, const std::string& jsonText);
   static bool LoadSavedAccount(SavedAccount& entry, const std::string& account);
   static void DisableSavedAutoLogin(const std::string& account, const std::string& openId);
+  // Defined by the login library (login/): it reads the service client's user record.
   static void ReadSavedLoginType(UserRecord& user);
 
   static bool ReadLoginType();
   static void WriteLoginType(bool accountForm);
 
+  // Defined by the login library (login/): the timestamp is the service client's time.
   static bool GetNewEncryptPassword(std::string& out, const std::string& password, const std::string& publicKey);
   static int RsaEncryptWithPublicKey(std::string& out, const std::string& data, const std::string& publicKeyText);
 

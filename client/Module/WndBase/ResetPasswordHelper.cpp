@@ -1,4 +1,4 @@
-#include "login/ResetPasswordHelper.h"
+#include "Module/WndBase/ResetPasswordHelper.h"
 
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgBox.h"

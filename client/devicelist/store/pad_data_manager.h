@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Util/singleton.h"
-#include "devicelist/pad_info.h"
+#include "devicelist/store/pad_info.h"
 
 class PadDataManager : public tovk::heap_singleton<PadDataManager> {
  public:

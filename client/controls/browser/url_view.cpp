@@ -1,4 +1,4 @@
-#include "controls/url_view.h"
+#include "controls/browser/url_view.h"
 
 #include <json/json.h>
 
@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include "Log/yx_log.h"
 #include "Module/WndBase/shell_open.h"
@@ -17,6 +18,7 @@
 #include "Util/report.h"
 #include "Util/sys_info.h"
 #include "Util/text_convert.h"
+#include "controls/foreign_controls.h"
 #include "webpane/webpane.h"
 #include "win/error.h"
 #include "win/files.h"
@@ -298,6 +300,11 @@ void CUrlViewUI::ShowWeb(bool show) {
 }
 
 bool CUrlViewUI::RunScript(const std::wstring& script) { return Webpane::RunJs(browserId_, script); }
+
+void RegisterUrlViewControl() {
+  SetForeignControlCreator(ForeignControl::kUrlView,
+                           []() -> DuiLib::CControlUI* { return new (std::nothrow) CUrlViewUI(); });
+}
 
 }  // namespace control_ex
 

@@ -1,4 +1,4 @@
-#include "login/login_util.h"
+#include "login/accounts/login_util.h"
 
 #include <json/json.h>
 #include <openssl/err.h>
@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include "NetCore/data_manager.h"
-#include "NetCore/net_env.h"
 #include "Util/algorithm.h"
 #include "Util/deployment.h"
 #include "Util/os_seam.h"
@@ -43,12 +41,6 @@ unsigned char XorKey() {
   std::string v = util::deployment::Value("pwd2_xor_key");
   int k = v.empty() ? 0x5A : std::atoi(v.c_str());
   return static_cast<unsigned char>(k & 0xff);
-}
-
-std::string Compact(const Json::Value& v) {
-  Json::StreamWriterBuilder b;
-  b["indentation"] = "";
-  return Json::writeString(b, v);
 }
 
 }  // namespace
@@ -214,14 +206,6 @@ void LoginUtil::DisableSavedAutoLogin(const std::string& account, const std::str
   WriteUserInfo(account, value, true);
 }
 
-void LoginUtil::ReadSavedLoginType(UserRecord& user) {
-  SavedAccount entry;
-  if ((!user.account.empty() && LoadSavedAccount(entry, user.account)) ||
-      LoadSavedAccount(entry, std::to_string(user.userId))) {
-    user.loginKind = entry.loginKind;
-  }
-}
-
 bool LoginUtil::ReadLoginType() {
   std::string ini = util::Path::Instance()->GetAppSystemIniPath();
   if (!ini.empty() && util::os::PathExists(ini)) {
@@ -236,23 +220,6 @@ void LoginUtil::WriteLoginType(bool accountForm) {
   std::string ini = util::Path::Instance()->GetAppSystemIniPath();
   if (ini.empty()) return;
   util::os::IniWrite(ini, "System Settings", "LoginType", std::string(accountForm ? "0" : "1"));
-}
-
-bool LoginUtil::GetNewEncryptPassword(std::string& out, const std::string& password, const std::string& publicKey) {
-  out.clear();
-  if (password.empty()) return false;
-  int64_t local = util::time::Instance()->GetTimeMs();
-  int64_t service = CDataManager::Instance()->GetServiceTimeMs();
-  YXLOG(1, "login time, %lld:%lld", static_cast<long long>(local), static_cast<long long>(service));
-  Json::Value o(Json::objectValue);
-  o["userPwd"] = password;
-  o["timestamp"] = std::to_string(service);
-  std::string text = Compact(o);
-  if (text.empty()) return false;
-  std::string cipher;
-  if (RsaEncryptWithPublicKey(cipher, text, publicKey) != 0) return false;
-  out = cipher;
-  return true;
 }
 
 int LoginUtil::RsaEncryptWithPublicKey(std::string& out, const std::string& data, const std::string& publicKeyText) {
