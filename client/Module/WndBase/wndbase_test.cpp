@@ -292,6 +292,29 @@ TEST(SessionWatch, ClosesTheSessionsWindowsOnlyForTheCurrentSession) {
   net::SetMainWindow(nullptr);
 }
 
+// The service client reaches the session watch only through the page
+// manager's registration: a sign-in recorded by the data manager is the one
+// whose windows an invalid session closes.
+TEST(SessionWatch, SignInOfTheDataManagerIsTheWatchedSession) {
+  CPageManage* pm = CPageManage::Instance();
+  pm->SetPageCreator(4, [] { return new TestPage(); });
+  pm->ShowPage(4, 0, nullptr);
+  HWND mainWnd = pm->GetPageWnd(4);
+  ASSERT_NE(mainWnd, nullptr);
+  net::SetMainWindow(mainWnd);
+  UserRecord user;
+  user.userId = 43;
+  user.session = "session-signed-in";
+  CDataManager::Instance()->SetUserRecord(user);
+  CDataManager::Instance()->UpdateSwitchAccount(SwitchAccountEntry{});
+
+  HWND popup = (new Popup())->GetHWND();
+  AnswerNextModal(_T("yes_button"));
+  EXPECT_TRUE(ResetPasswordHelper::Instance()->OnSessionInvalid());
+  EXPECT_FALSE(IsWindow(popup));
+  net::SetMainWindow(nullptr);
+}
+
 TEST(Containers, MessageFiltersSeeResultsInOrder) {
   class Filter : public ContainerBase {
    public:
