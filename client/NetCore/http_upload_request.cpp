@@ -10,7 +10,7 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "Util/curl_sink.h"
 #include "Util/json_text.h"
 #include "Util/os_seam.h"

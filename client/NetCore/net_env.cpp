@@ -16,12 +16,9 @@ namespace {
 std::mutex g_lock;
 std::string g_caFile;
 bool g_caFileSet = false;
-std::function<HWND()> g_currentPage;
-HWND g_mainWindow = nullptr;
 std::function<void(const std::string&, const std::string&, const std::string&)> g_loginFailed;
 std::function<void(const ConnectNode&)> g_nodeSink;
 std::function<void(int)> g_expirySink;
-std::function<void(int64_t, const std::string&)> g_sessionSaver;
 
 std::string Setting(const std::string& key) {
   std::string v = util::deployment::Value(key);
@@ -61,26 +58,6 @@ void SetCaFile(const std::string& path) {
   g_caFileSet = true;
 }
 
-void SetCurrentPageProvider(std::function<HWND()> provider) {
-  std::lock_guard<std::mutex> g(g_lock);
-  g_currentPage = std::move(provider);
-}
-HWND CurrentPageWindow() {
-  std::function<HWND()> p;
-  {
-    std::lock_guard<std::mutex> g(g_lock);
-    p = g_currentPage;
-  }
-  return p ? p() : nullptr;
-}
-void SetMainWindow(HWND hwnd) {
-  std::lock_guard<std::mutex> g(g_lock);
-  g_mainWindow = hwnd;
-}
-HWND MainWindow() {
-  std::lock_guard<std::mutex> g(g_lock);
-  return g_mainWindow;
-}
 void SetLoginFailedPageOpener(
     std::function<void(const std::string&, const std::string&, const std::string&)> fn) {
   std::lock_guard<std::mutex> g(g_lock);
@@ -117,18 +94,6 @@ void DeliverExpiryReminder(int value) {
     fn = g_expirySink;
   }
   if (fn) fn(value);
-}
-void SetSessionSaver(std::function<void(int64_t, const std::string&)> saver) {
-  std::lock_guard<std::mutex> g(g_lock);
-  g_sessionSaver = std::move(saver);
-}
-void SaveSession(int64_t userId, const std::string& sessionId) {
-  std::function<void(int64_t, const std::string&)> fn;
-  {
-    std::lock_guard<std::mutex> g(g_lock);
-    fn = g_sessionSaver;
-  }
-  if (fn) fn(userId, sessionId);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "NetCore/record/window_hooks.h"
 #include "win/types.h"
 
 namespace util {
@@ -27,11 +28,7 @@ void OverrideHosts(int env, util::DeploymentHosts& hosts);
 std::string CaFile();
 void SetCaFile(const std::string& path);
 
-// Hooks of later subsystems --------------------------------------------------
-void SetCurrentPageProvider(std::function<HWND()> provider);
-HWND CurrentPageWindow();
-void SetMainWindow(HWND hwnd);
-HWND MainWindow();
+// Hooks of later subsystems (the window hooks: NetCore/record/window_hooks.h) --
 // Login-failed page: (page name, url, reply).
 void SetLoginFailedPageOpener(std::function<void(const std::string&, const std::string&, const std::string&)> fn);
 void OpenLoginFailedPage(const std::string& url, const std::string& reply);
@@ -39,9 +36,6 @@ void SetConnectNodeSink(std::function<void(const ConnectNode&)> sink);
 void DeliverConnectNode(const ConnectNode& node);
 void SetExpiryReminderSink(std::function<void(int)> sink);
 void DeliverExpiryReminder(int value);
-// Session watch of the window framework: (user id, session id) of every sign-in.
-void SetSessionSaver(std::function<void(int64_t, const std::string&)> saver);
-void SaveSession(int64_t userId, const std::string& sessionId);
 
 // Masks passwords, tokens, session ids, keys and secrets in a body or reply
 // before it is logged.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "NetCore/json_binding.h"
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "devicelist/store/pad_info.h"
 
 class ParesAdapter {

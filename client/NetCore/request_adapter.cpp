@@ -1,6 +1,6 @@
 #include "NetCore/request_adapter.h"
 
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 
 void RequestAdapter::ReqDeleteGroup(HWND window, int64_t groupId) {

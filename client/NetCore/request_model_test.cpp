@@ -9,7 +9,7 @@
 #include "NetCore/http_request.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/algorithm.h"
 #include "Util/deployment.h"

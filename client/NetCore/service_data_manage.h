@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "Util/thread_pool.h"
 
 constexpr UINT kRequestResultMessage = WM_USER + 16;  // 1040

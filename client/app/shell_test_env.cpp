@@ -11,7 +11,7 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "win/test.h"
 

@@ -2,7 +2,7 @@
 
 #include "NetCore/api_models.h"
 #include "NetCore/interface.h"
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/report.h"
 #include "Util/settings.h"

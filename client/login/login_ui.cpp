@@ -10,7 +10,7 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/report.h"
 #include "Util/sys_info.h"

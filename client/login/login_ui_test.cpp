@@ -7,7 +7,7 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/text_convert.h"
 #include "app/shell_test_env.h"

@@ -1,7 +1,7 @@
 #include "Module/WndBase/ContainerBase.h"
 
 #include "Module/WndBase/WndBaseUI.h"
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "duilib/Core/UIDlgBuilder.h"
 
 using namespace DuiLib;

@@ -7,7 +7,7 @@
 #include "Module/WndBase/WndBaseUI.h"
 #include "Module/WndBase/shell_open.h"
 #include "MsgBox/MsgBox.h"
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "Util/path.h"
 #include "Util/process_mutex.h"
 #include "Util/text_convert.h"

@@ -2,8 +2,8 @@
 
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgBox.h"
-#include "NetCore/data_manager.h"
-#include "NetCore/net_env.h"
+#include "NetCore/record/window_hooks.h"
+#include "Util/user_context.h"
 #include "duilib/Window/UIWindow.h"
 
 void ResetPasswordHelper::AddWindow(DuiLib::CWindowWnd* window) {
@@ -39,12 +39,12 @@ bool ResetPasswordHelper::OnSessionInvalid() {
   if (!mainWnd || !IsWindow(mainWnd)) return false;
   int page = CPageManage::Instance()->GetCurrentPageId();
   if (page == 1 || page == 2 || page == 3) return false;
-  UserRecord user = CDataManager::Instance()->CopyUserRecord();
-  if (user.session.empty() || user.userId <= 0) return false;
+  util::UserContext user = util::CurrentUser();
+  if (user.sessionId.empty() || user.userId <= 0) return false;
   {
     std::lock_guard<std::mutex> lock(lock_);
     if (running_) return false;
-    if (savedUserId_ != user.userId || savedSession_ != user.session) return false;
+    if (savedUserId_ != user.userId || savedSession_ != user.sessionId) return false;
     running_ = true;
   }
   MsgBoxParams params;

@@ -16,7 +16,7 @@
 #include "Module/WndBase/WndBaseUI.h"
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 #include "Util/message_window.h"
 #include "controls/control_factory.h"
 #include "duilib/testing/Driver.h"

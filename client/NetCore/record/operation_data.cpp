@@ -1,4 +1,4 @@
-#include "NetCore/operation_data.h"
+#include "NetCore/record/operation_data.h"
 
 OPERATION_DATA::OPERATION_DATA(HWND target) : hwnd(target) {}
 
