@@ -26,13 +26,21 @@ endfunction()
 
 # zu_export_client_folder(<target>)
 # The client's headers are included by their path below client/ ("NetCore/x.h").
-# A library exports its own folder, and only it, under that path through a link
-# in the build tree, so code reaches the headers of just the libraries it links.
+# A library exports the headers of its own folder, and only those (not the
+# folders nested in it, which are libraries of their own), under that path
+# through links in the build tree, so code reaches the headers of just the
+# libraries it links.
 function(zu_export_client_folder target)
   file(RELATIVE_PATH rel ${ZU_CLIENT_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(root ${CMAKE_BINARY_DIR}/include/${target})
-  get_filename_component(parent ${root}/${rel} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} SYMBOLIC)
+  set(dir ${root}/${rel})
+  if(IS_SYMLINK ${dir})
+    file(REMOVE ${dir})  # the link itself, never what it points to
+  endif()
+  file(MAKE_DIRECTORY ${dir})
+  file(GLOB headers RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(header IN LISTS headers)
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${dir}/${header} SYMBOLIC)
+  endforeach()
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
