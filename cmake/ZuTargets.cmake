@@ -23,3 +23,12 @@ endfunction()
 function(zu_hide_static_symbols target)
   target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL")
 endfunction()
+
+# zu_check_exports(<shared library> <regex of its own symbols>)
+# A test that fails when the library exports anything else (demangled names),
+# such as code of the static layers it links or of the Windows layer's headers.
+function(zu_check_exports target own)
+  add_test(NAME ${target}.ExportsOnlyItsOwnSymbols
+           COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${target}> -DOWN=${own}
+                   -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_exports.cmake)
+endfunction()
