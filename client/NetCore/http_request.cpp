@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr const char* kParseFailText = "数据解析错误！";
-
 struct HeaderList {
   curl_slist* list = nullptr;
   void Add(const std::string& h) { list = curl_slist_append(list, h.c_str()); }
@@ -126,11 +124,17 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
     return rc;
   }
   record->response = reply;
-  if (!Decrypt(record)) {
-    if (allowKeyResend && record->useEncryptKey) {
-      record->useEncryptKey = false;
-      return Send(record, false);
-    }
+  bool readable = false;
+  try {
+    readable = Decrypt(record);
+  } catch (const std::exception& ex) {
+    YXLOG(3, "%s, %s", net::MaskSecrets(built.url).c_str(), ex.what());
+    record->answerPending = 0;
+    return MarkUnreadable(record);
+  }
+  if (!readable && allowKeyResend && record->useEncryptKey) {
+    record->useEncryptKey = false;
+    return Send(record, false);
   }
   record->answerPending = 0;
   if ((YxLog::Instance()->Level() <= 0)) {
@@ -161,9 +165,7 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
     YXLOG(3, "%s, %s, %s", net::MaskSecrets(built.url).c_str(), net::MaskSecrets(record->response).c_str(),
            ex.what());
     // A reply that could not be read never reaches the window as a success.
-    record->resultCode = -1;
-    record->message = kParseFailText;
-    result = -1;
+    result = MarkUnreadable(record);
   }
   if (record->resultCode == 1100014) record->message = "检测本地时间异常导致服务失效，请重启客户端再试。";
   if (record->requestType == 4 && record->resultCode != 0) net::OpenLoginFailedPage(built.url, record->response);
@@ -197,10 +199,7 @@ bool HttpRequest::Decrypt(OPERATION_DATA* record) {
 int HttpRequest::ParseResult(OPERATION_DATA* record) {
   if (!HasParser(record->requestType)) return 0;
   Json::Value root;
-  if (!util::ParseJson(record->response, root) || !root.isObject()) {
-    record->message = kParseFailText;
-    return -1;
-  }
+  if (!util::ParseJson(record->response, root) || !root.isObject()) return MarkUnreadable(record);
   if (!record->parse) return 0;
   Json::Value data = root["data"];
   if (data.isNull()) {

@@ -127,6 +127,28 @@ TEST_F(StoreTest, OneShotMarksAndQuality) {
   SetViewModeRefreshHook(nullptr);
 }
 
+TEST_F(StoreTest, LongSettingsAreCutBeforeACharacter) {
+  SetUser(8, "carol");
+  auto repeat = [](const std::wstring& unit, int n) {
+    std::wstring s;
+    for (int i = 0; i < n; ++i) s += unit;
+    return s;
+  };
+  struct {
+    std::wstring value;
+    std::wstring want;  // 511 bytes at most, whole characters only
+  } cases[] = {
+      {repeat(L"a", 600), repeat(L"a", 511)},
+      {repeat(L"\u4e2d", 600), repeat(L"\u4e2d", 170)},
+      {L"a" + repeat(L"\u4e2d", 300), L"a" + repeat(L"\u4e2d", 170)},
+      {repeat(L"\U0001F600", 200), repeat(L"\U0001F600", 127)},
+  };
+  for (const auto& c : cases) {
+    CommonUtil::WriteSettingString(c.value, L"LongText");
+    EXPECT_EQ(CommonUtil::ReadSettingString(L"LongText"), c.want) << c.want.size();
+  }
+}
+
 TEST_F(StoreTest, InstallFlagsAndChannel) {
   auto* reg = util::regedit::Instance();
   const std::string machineIni = util::Path::Instance()->GetAppCachePath() + "System.ini";

@@ -6,8 +6,10 @@
 #include <openssl/rsa.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <mutex>
+#include <set>
 
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
@@ -99,13 +101,19 @@ void LoginUtil::StoreSavedAccounts(const std::vector<SavedAccount>& list, bool a
   if (list.empty()) return;
   std::string path = FilePath(accountFile);
   if (path.empty()) return;
-  if (util::os::PathExists(path)) util::os::RemoveFile(path);
+  // The whole file at once: a client killed while saving leaves the old list or the new one.
+  std::string text = std::string("[") + SectionOf(accountFile) + "]\r\n";
+  std::set<std::string> keys;  // profile keys match without case; the first one counts
   for (const auto& e : list) {
-    if (e.account.empty()) continue;
+    if (e.account.empty() || e.account.find_first_of("=\r\n") != std::string::npos) continue;
+    std::string lower = e.account;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!keys.insert(lower).second) continue;
     std::string value;
     SerialLocalUserInfo(value, e);
-    WriteUserInfo(e.account, value, accountFile);
+    text += e.account + "=" + value + "\r\n";
   }
+  if (!util::os::WriteFileAtomic(path, text)) YXLOG(3, "error, %s", "saved accounts not written");
 }
 
 bool LoginUtil::WriteUserInfo(const std::string& account, const std::string& value, bool accountFile) {
@@ -113,7 +121,7 @@ bool LoginUtil::WriteUserInfo(const std::string& account, const std::string& val
   std::string path = FilePath(accountFile);
   if (path.empty()) return false;
   if (!util::os::IniWrite(path, SectionOf(accountFile), account, value)) {
-    YXLOG(3, "error, %s, %s", account.c_str(), value.c_str());
+    YXLOG(3, "error, %s", account.c_str());  // the value holds the password
     return false;
   }
   return true;
