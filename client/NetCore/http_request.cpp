@@ -20,6 +20,16 @@
 
 namespace {
 
+// The data part of a reply: "data", else the decrypted "response" or "resultInfo".
+Json::Value ReplyData(const Json::Value& root) {
+  const Json::Value& data = root["data"];
+  if (!data.isNull()) return data;
+  for (const char* member : {"response", "resultInfo"}) {
+    if (root[member].isObject() || root[member].isArray()) return root[member];
+  }
+  return data;
+}
+
 struct HeaderList {
   curl_slist* list = nullptr;
   void Add(const std::string& h) { list = curl_slist_append(list, h.c_str()); }
@@ -201,18 +211,14 @@ int HttpRequest::ParseResult(OPERATION_DATA* record) {
   Json::Value root;
   if (!util::ParseJson(record->response, root) || !root.isObject()) return MarkUnreadable(record);
   if (!record->parse) return 0;
-  Json::Value data = root["data"];
-  if (data.isNull()) {
-    if (root["response"].isObject() || root["response"].isArray()) data = root["response"];
-    else if (root["resultInfo"].isObject() || root["resultInfo"].isArray()) data = root["resultInfo"];
-  }
+  Json::Value data = ReplyData(root);
   return RunParser(record->requestType, record, data);
 }
 
 int HttpRequest::ReadConfig(OPERATION_DATA* record) {
   Json::Value root;
   if (!util::ParseJson(record->response, root) || !root.isObject()) return -1;
-  const Json::Value& data = root["data"];
+  const Json::Value data = ReplyData(root);
   CDataManager* dm = CDataManager::Instance();
   dm->SetConfigRecord(util::CompactJson(data));
   if (data.isObject()) {
