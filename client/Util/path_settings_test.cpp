@@ -1,5 +1,6 @@
 // Folders, settings files, registry flags and hot keys on the stand-in stores.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,9 @@ TEST_F(StoreTest, LongSettingsAreCutBeforeACharacter) {
     CommonUtil::WriteSettingString(c.value, L"LongText");
     EXPECT_EQ(CommonUtil::ReadSettingString(L"LongText"), c.want) << c.want.size();
   }
+  struct stat st {};
+  ASSERT_EQ(stat(Native(util::Path::Instance()->GetSystemIniPath()).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // the user's settings are the user's alone
 }
 
 TEST_F(StoreTest, InstallFlagsAndChannel) {

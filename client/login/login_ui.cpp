@@ -115,9 +115,10 @@ bool CLoginUI::StartLogin(const LoginParams& p) {
 
   std::vector<SavedAccount>& list = CDataManager::Instance()->GetSavedLogins(accountForm);
   auto found = std::find_if(list.begin(), list.end(), [&](const SavedAccount& e) { return e.account == account; });
+  // A pointer, not the iterator: a new account may drop the last entry below, which ends the iterator's life.
+  SavedAccount* known = found != list.end() ? &*found : nullptr;
 
-  savedPasswordInUse_ = view_.PasswordUntouched() && !list.empty() && found != list.end() && found->savePassword &&
-                        !found->password.empty();
+  savedPasswordInUse_ = view_.PasswordUntouched() && known && known->savePassword && !known->password.empty();
 
   const bool autoOption = view_.IsSelected(accountForm ? "opt_auto_login" : "opt_auto_login_phone");
   const bool saveOption = view_.IsSelected(accountForm ? "opt_save_pwd" : "opt_auto_login_phone");
@@ -132,10 +133,10 @@ bool CLoginUI::StartLogin(const LoginParams& p) {
     e.sessionId = p.sessionId;
     if (p.kind == 1 || p.kind == 2) e.password = p.openId;
   };
-  entryUpdated_ = found != list.end();
+  entryUpdated_ = known != nullptr;
   pending_.Clear();
-  if (found != list.end()) {
-    fill(*found);
+  if (known) {
+    fill(*known);
   } else {
     fill(pending_);
     pending_.account = account;
@@ -145,7 +146,7 @@ bool CLoginUI::StartLogin(const LoginParams& p) {
   }
   int next = 2;
   for (auto& e : list)
-    if (found == list.end() || &e != &*found) e.index = next++;
+    if (&e != known) e.index = next++;
   std::stable_sort(list.begin(), list.end(), [](const SavedAccount& a, const SavedAccount& b) { return a.index < b.index; });
 
   if (p.kind == 0) {
