@@ -234,6 +234,30 @@ TEST_F(LoginTest, ANewAccountBesideMoreThanTenSavedOnesComesFirst) {
   EXPECT_EQ(saved.back().account, "old8@demo");  // the two last ones made room
 }
 
+TEST_F(LoginTest, BrokenTokenAndVersionRepliesLeaveTheWindowStanding) {
+  const std::string deep = R"({"code":0,"data":)" + std::string(1200, '[') + std::string(1200, ']') + "}";
+  struct {
+    int type;
+    std::string response;
+  } cases[] = {
+      {6, deep},
+      {6, R"({"code":0,"response":{"userId":"x","sessionId":7}})"},
+      {6, R"({"code":{"a":1},"msg":[1]})"},
+      {2, deep},
+      {2, R"({"code":0,"data":{"updateMust":"1","updateUrl":5,"versionCode":true}})"},
+  };
+  for (const auto& c : cases) {
+    OPERATION_DATA r(view.hwnd);
+    r.requestType = c.type;
+    r.resultCode = 0;
+    r.response = c.response;
+    int handled = 0;
+    login->OperateServiceEvent(kRequestResultMessage, &r, 0, &handled);
+    EXPECT_EQ(view.shownPage, -1) << c.response.substr(0, 40);
+    EXPECT_FALSE(view.ended);
+  }
+}
+
 TEST_F(LoginTest, RepliesWithoutNetwork) {
   // The session-expired box appears once per process.
   for (int i = 0; i < 2; ++i) {

@@ -15,6 +15,7 @@
 #include "NetCore/net_env.h"
 #include "Util/algorithm.h"
 #include "Util/deployment.h"
+#include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Log/yx_log.h"
@@ -164,10 +165,7 @@ void LoginUtil::SerialLocalUserInfo(std::string& out, const SavedAccount& e) {
 int LoginUtil::ParseUserInfoFromData(SavedAccount& e, const std::string& jsonText) {
   if (jsonText.empty()) return -1;
   Json::Value root;
-  Json::CharReaderBuilder b;
-  std::string errs;
-  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-  if (!reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &errs) || !root.isObject()) {
+  if (!util::ParseJson(jsonText, root) || !root.isObject()) {
     YXLOG(3, "%s", "saved account entry is not JSON");
     return -1;
   }

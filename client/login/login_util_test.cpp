@@ -70,6 +70,13 @@ TEST(LoginUtil, SavedAccountsRoundTripByKind) {
   EXPECT_EQ(json, R"({"AutoLogin":0,"SavePassword":0,"Index":0,"nLoginType":1,"MobilePhone":"138"})");
 }
 
+TEST(LoginUtil, UnreadableEntriesAreSkipped) {
+  SavedAccount e;
+  const std::string deep = R"({"Index":1,"x":)" + std::string(1200, '[') + std::string(1200, ']') + "}";
+  for (const std::string& text : {std::string("not json"), std::string("[1]"), deep})
+    EXPECT_EQ(LoginUtil::ParseUserInfoFromData(e, text), -1) << text.substr(0, 20);
+}
+
 TEST(LoginUtil, LoadsTheTenSmallestKeys) {
   std::vector<SavedAccount> list;
   for (int i = 0; i < 12; ++i) list.push_back(Entry("u" + std::to_string(10 + i), 1, 20 - i));
