@@ -135,7 +135,7 @@ void FileLogger::DoRun() {
       if (!opened) {
         opened = true;
         const std::string name = CurrentFileName();
-        if (!name.empty()) file = std::fopen(util::os::NativePath(name).c_str(), "a+");
+        if (!name.empty()) file = util::os::OpenPrivateFile(name, true);
       }
       if (file) {
         if (std::fwrite(line.data(), 1, line.size(), file) < line.size()) {

@@ -246,7 +246,7 @@ bool ShowUpdateTip(HWND parent, const std::string& versionText, const std::strin
   auto start = zu::win::clock::NowMs();
   CTipWnd tip;
   tip.Create(parent, _T("提示"), WS_POPUP | WS_CLIPCHILDREN, 0);
-  if (!tip.GetHWND()) return true;
+  if (!tip.GetHWND()) return false;  // nobody was asked: nothing was accepted
   tip.CenterWindow();
   CPaintManagerUI& pm = tip.GetPaintManager();
   if (CControlUI* ver = pm.FindControl(_T("lab_ver"))) ver->SetText(::Utf8ToWide(versionText).c_str());

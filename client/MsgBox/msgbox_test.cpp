@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -82,6 +85,18 @@ TEST(MessageBoxes, ModalBoxesAndTheirResults) {
   EXPECT_FALSE(ShowUpdateTip(nullptr, "V2.1.0", ""));
   AnswerNextModalWithCode(0);  // closed another way: counts as yes
   EXPECT_TRUE(ShowUpdateTip(nullptr, "V2.1.0", ""));
+  {
+    // A prompt whose skin is missing cannot be created and so accepts nothing.
+    const CDuiString skins = CPaintManagerUI::GetResourcePath();
+    const auto empty = std::filesystem::temp_directory_path() / ("zu-noskin-" + std::to_string(getpid()));
+    std::filesystem::create_directories(empty);
+    CPaintManagerUI::SetResourcePath(empty.wstring().c_str());
+    const bool accepted = ShowUpdateTip(nullptr, "V2.1.0", "");
+    CPaintManagerUI::SetResourcePath(skins.GetData());
+    std::filesystem::remove_all(empty);
+    EXPECT_FALSE(accepted);
+    DuiLib::testing::TakeModalErrors();
+  }
 
   MaintenanceNotice n;
   n.hasLink = "0";

@@ -82,14 +82,17 @@ void CurlHelper::CorrectClock(int64_t serverTimeMs) {
   CDataManager::Instance()->SetServerTimeOffset(serverTimeMs - util::time::Instance()->GetTimeMs());
 }
 
+int CurlHelper::MarkUnreadable(OPERATION_DATA* record) {
+  if (!record) return -1;
+  record->resultCode = -1;
+  record->message = kUnreadableReplyText;
+  return -1;
+}
+
 int CurlHelper::ParseResultCode(OPERATION_DATA* record) {
   if (!record) return -1;
   Json::Value root;
-  if (!util::ParseJson(record->response, root) || !root.isObject()) {
-    record->resultCode = -1;
-    record->message = "数据解析错误！";
-    return -1;
-  }
+  if (!util::ParseJson(record->response, root) || !root.isObject()) return MarkUnreadable(record);
   const Json::Value& ts = root["ts"];
   if (ts.isInt64()) CDataManager::Instance()->SetServerTs(ts.asInt64());
   const Json::Value* codeValue = nullptr;
@@ -97,9 +100,7 @@ int CurlHelper::ParseResultCode(OPERATION_DATA* record) {
   else if (root["resultCode"].isInt() || root["resultCode"].isInt64()) codeValue = &root["resultCode"];
   if (!codeValue) {
     YXLOG(3, "%d error, %s", record->requestType, net::MaskSecrets(record->response).c_str());
-    record->resultCode = -1;
-    record->message = "数据解析错误！";
-    return -1;
+    return MarkUnreadable(record);
   }
   int c = static_cast<int>(codeValue->asInt64());
   if (c == 1100014) {

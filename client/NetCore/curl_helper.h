@@ -14,6 +14,9 @@ class CurlHelper {
 
   // The result code; -1 for no record or a reply that is not a JSON envelope.
   int ParseResultCode(OPERATION_DATA* record);
+  // What every reply that cannot be read ends as: result -1 with this text.
+  static constexpr const char* kUnreadableReplyText = "数据解析错误！";
+  static int MarkUnreadable(OPERATION_DATA* record);
   static void ResultCodeText(std::string& out, int code, int number);
   static std::string ResultCodeText(int code, int number) {
     std::string s;

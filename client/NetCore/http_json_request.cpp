@@ -20,10 +20,6 @@
 #include "Util/settings.h"
 #include "Util/sys_info.h"
 
-namespace {
-
-}  // namespace
-
 int HttpJsonRequest::BuildUrl(std::string& out, OPERATION_DATA* r) {
   out.clear();
   if (!r) return -1;
@@ -155,7 +151,13 @@ int HttpJsonRequest::Send(OPERATION_DATA* r) {
     return static_cast<int>(rc);
   }
   if (status == 200) {
-    int result = ParseReply(r, reply);
+    int result = -1;
+    try {
+      result = ParseReply(r, reply);
+    } catch (const std::exception& ex) {
+      YXLOG(3, "%d, %s", r->requestType, ex.what());
+      result = MarkUnreadable(r);
+    }
     r->resultCode = result;
     return result;
   }
@@ -168,15 +170,11 @@ int HttpJsonRequest::Send(OPERATION_DATA* r) {
 
 int HttpJsonRequest::ParseReply(OPERATION_DATA* r, const std::string& reply) {
   Json::Value root;
-  if (!util::ParseJson(reply, root) || !root.isObject()) return -1;
+  if (!util::ParseJson(reply, root) || !root.isObject()) return MarkUnreadable(r);
   const Json::Value& code = root["code"];
   bool intCode = code.isInt();
   bool int64NonZero = code.isInt64() && code.asInt64() != 0;
-  if (!intCode && !int64NonZero) {
-    r->resultCode = -1;
-    r->message = "数据解析错误！";
-    return -1;
-  }
+  if (!intCode && !int64NonZero) return MarkUnreadable(r);
   int c = intCode ? code.asInt() : static_cast<int>(code.asInt64());
   if (c != 0) {
     if (c == 1100014 && root["serverTime"].isInt64() && root["serverTime"].asInt64() > 0)

@@ -20,7 +20,15 @@
 
 namespace {
 
-constexpr const char* kParseFailText = "数据解析错误！";
+// The data part of a reply: "data", else the decrypted "response" or "resultInfo".
+Json::Value ReplyData(const Json::Value& root) {
+  const Json::Value& data = root["data"];
+  if (!data.isNull()) return data;
+  for (const char* member : {"response", "resultInfo"}) {
+    if (root[member].isObject() || root[member].isArray()) return root[member];
+  }
+  return data;
+}
 
 struct HeaderList {
   curl_slist* list = nullptr;
@@ -126,11 +134,17 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
     return rc;
   }
   record->response = reply;
-  if (!Decrypt(record)) {
-    if (allowKeyResend && record->useEncryptKey) {
-      record->useEncryptKey = false;
-      return Send(record, false);
-    }
+  bool readable = false;
+  try {
+    readable = Decrypt(record);
+  } catch (const std::exception& ex) {
+    YXLOG(3, "%s, %s", net::MaskSecrets(built.url).c_str(), ex.what());
+    record->answerPending = 0;
+    return MarkUnreadable(record);
+  }
+  if (!readable && allowKeyResend && record->useEncryptKey) {
+    record->useEncryptKey = false;
+    return Send(record, false);
   }
   record->answerPending = 0;
   if ((YxLog::Instance()->Level() <= 0)) {
@@ -161,9 +175,7 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
     YXLOG(3, "%s, %s, %s", net::MaskSecrets(built.url).c_str(), net::MaskSecrets(record->response).c_str(),
            ex.what());
     // A reply that could not be read never reaches the window as a success.
-    record->resultCode = -1;
-    record->message = kParseFailText;
-    result = -1;
+    result = MarkUnreadable(record);
   }
   if (record->resultCode == 1100014) record->message = "检测本地时间异常导致服务失效，请重启客户端再试。";
   if (record->requestType == 4 && record->resultCode != 0) net::OpenLoginFailedPage(built.url, record->response);
@@ -197,23 +209,16 @@ bool HttpRequest::Decrypt(OPERATION_DATA* record) {
 int HttpRequest::ParseResult(OPERATION_DATA* record) {
   if (!HasParser(record->requestType)) return 0;
   Json::Value root;
-  if (!util::ParseJson(record->response, root) || !root.isObject()) {
-    record->message = kParseFailText;
-    return -1;
-  }
+  if (!util::ParseJson(record->response, root) || !root.isObject()) return MarkUnreadable(record);
   if (!record->parse) return 0;
-  Json::Value data = root["data"];
-  if (data.isNull()) {
-    if (root["response"].isObject() || root["response"].isArray()) data = root["response"];
-    else if (root["resultInfo"].isObject() || root["resultInfo"].isArray()) data = root["resultInfo"];
-  }
+  Json::Value data = ReplyData(root);
   return RunParser(record->requestType, record, data);
 }
 
 int HttpRequest::ReadConfig(OPERATION_DATA* record) {
   Json::Value root;
   if (!util::ParseJson(record->response, root) || !root.isObject()) return -1;
-  const Json::Value& data = root["data"];
+  const Json::Value data = ReplyData(root);
   CDataManager* dm = CDataManager::Instance();
   dm->SetConfigRecord(util::CompactJson(data));
   if (data.isObject()) {

@@ -1,5 +1,7 @@
 #include "NetCore/net_env.h"
 
+#include <json/json.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <cctype>
@@ -8,6 +10,7 @@
 #include "NetCore/interface.h"
 #include "NetCore/result_records.h"
 #include "Util/deployment.h"
+#include "Util/json_text.h"
 #include "win/window.h"
 
 namespace net {
@@ -101,13 +104,28 @@ namespace {
 bool SecretName(const std::string& name) {
   std::string lower;
   for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* word : {"password", "pwd", "token", "session", "secret", "key"}) {
+  for (const char* word : {"password", "pwd", "token", "session", "secret", "key", "smscode", "verifycode",
+                           "validcode", "authorizationcode"}) {
     if (lower.find(word) != std::string::npos) return true;
   }
   return false;
 }
 
 bool NameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
+
+// A string value may carry escaped JSON or a URL of its own: mask what it holds.
+std::string MaskStringLiteral(const std::string& literal) {
+  const std::string content = literal.substr(1, literal.size() - 2);
+  if (content.find('\\') == std::string::npos) {
+    const std::string masked = MaskSecrets(content);  // no quotes inside: only query pairs can change
+    return masked == content ? literal : "\"" + masked + "\"";
+  }
+  Json::Value decoded;
+  if (!util::ParseJson(literal, decoded) || !decoded.isString()) return literal;
+  const std::string inner = decoded.asString();
+  const std::string masked = MaskSecrets(inner);
+  return masked == inner ? literal : Json::valueToQuotedString(masked.c_str());
+}
 
 }  // namespace
 
@@ -127,11 +145,16 @@ std::string MaskSecrets(const std::string& text) {
         break;
       }
       std::string name = text.substr(i + 1, close - i - 1);
-      out.append(text, i, close - i + 1);
+      const size_t literalStart = i;
       i = close + 1;
       size_t j = i;
       while (j < n && std::isspace(static_cast<unsigned char>(text[j]))) ++j;
-      if (j < n && text[j] == ':' && SecretName(name)) {
+      if (j >= n || text[j] != ':') {
+        out += MaskStringLiteral(text.substr(literalStart, close - literalStart + 1));
+        continue;
+      }
+      out.append(text, literalStart, close - literalStart + 1);
+      if (SecretName(name)) {
         size_t k = j + 1;
         while (k < n && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
         if (k < n && text[k] == '"') {
@@ -140,6 +163,12 @@ std::string MaskSecrets(const std::string& text) {
           out.append(text, i, k - i);
           out += "\"***\"";
           i = end < n ? end + 1 : n;
+        } else if (k < n && (std::isdigit(static_cast<unsigned char>(text[k])) || text[k] == '-')) {
+          size_t end = k + 1;
+          while (end < n && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+          out.append(text, i, k - i);
+          out += "\"***\"";
+          i = end;
         }
       }
       continue;

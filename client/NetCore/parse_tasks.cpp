@@ -1,4 +1,5 @@
 // Parse functions of device tasks, templates, uploads and renewals.
+#include <memory>
 #include <set>
 
 #include "NetCore/data_manager.h"
@@ -187,7 +188,8 @@ int ParesAdapter::ParsePadTemplateList(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isArray()) return 1;
   PadDataManager::Instance()->ClearTemplates();
   for (const auto& e : v) {
-    auto* t = new PadTemplateInfo();
+    // Held until added: a member read that throws must not leak it.
+    auto t = std::make_unique<PadTemplateInfo>();
     t->id = e["id"].asInt();
     t->size = e["size"].asInt64();
     t->status = e["status"].asInt();
@@ -199,7 +201,7 @@ int ParesAdapter::ParsePadTemplateList(OPERATION_DATA* r, Json::Value& v) {
     t->failReason = Utf8ToAnsi(e["failReason"].asString());
     t->padType = e["padType"].asString();
     t->padGrade = std::atoi(e["padGrade"].asString().c_str());
-    PadDataManager::Instance()->AddTemplate(t);
+    PadDataManager::Instance()->AddTemplate(t.release());
   }
   return 0;
 }

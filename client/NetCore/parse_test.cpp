@@ -148,6 +148,7 @@ TEST(ParseTable, MalformedRepliesThrowTheBindingTexts) {
        R"({"pageData":[{"versionList":[{"fileSize":"1"}]}]})", "type unmatch[versionList[0].fileSize]"},
       {12, nullptr, R"([{"groupId":true}])", "type unmatch[groupId]"},
       {125, nullptr, R"({"remindFlag":"yes"})", nullptr},
+      {196, nullptr, R"([{"id":"x"}])", nullptr},  // the half-read template is not leaked
       {2, [](OPERATION_DATA& r) { r.result = 5; }, R"({})", "bad cast"},
   };
   for (const auto& c : cases) {

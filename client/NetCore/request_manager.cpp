@@ -67,9 +67,14 @@ void RequestManager::DoRun() {
       continue;
     }
     if (record->callback) {
-      if (!record->hwnd || IsWindow(record->hwnd)) record->callback(record);
-      // else not delivered: the callback that owns it never runs, so free it.
-      else ReleaseRecord(record);
+      if (!record->hwnd || IsWindow(record->hwnd)) {
+        // The callback owns the record and may free it, and with it the
+        // function object it lives in: call a copy taken out of the record.
+        auto callback = std::move(record->callback);
+        callback(record);
+      } else {
+        ReleaseRecord(record);  // not delivered: the callback that owns it never runs
+      }
     } else {
       ReleaseRecord(record);  // nobody would ever receive it
     }

@@ -147,6 +147,26 @@ TEST(NetEnv, MasksSecretsInLogs) {
   for (const char* secret : {"p1", "s2", "t3", "k4"}) EXPECT_EQ(masked.find(secret), std::string::npos) << masked;
   EXPECT_NE(masked.find("\"account\":\"a\""), std::string::npos);
   EXPECT_EQ(net::MaskSecrets("https://h/p?a=1&sessionId=abc&b=2"), "https://h/p?a=1&sessionId=***&b=2");
+  struct {
+    const char* text;
+    const char* secret;
+    const char* kept;
+  } cases[] = {
+      {R"({"mobile":"138","smsCode":"246810"})", "246810", R"("mobile":"138")"},
+      {R"({"verifyCode":"135791","n":1})", "135791", R"("n":1)"},
+      {R"({"registerLoginSmsCode":"864202"})", "864202", "registerLoginSmsCode"},
+      {R"({"validCode":975319})", "975319", "validCode"},
+      {R"({"msg":"ok","data":"{\"password\":\"p5\",\"user\":\"u\"}"})", "p5", R"(\"user\":\"u\")"},
+      {R"({"outer":"{\"inner\":\"{\\\"token\\\":\\\"t6\\\"}\"}"})", "t6", "inner"},
+      {R"({"link":"https://h/p?accessToken=t7&x=1"})", "t7", "x=1"},
+  };
+  for (const auto& c : cases) {
+    const std::string out = net::MaskSecrets(c.text);
+    EXPECT_EQ(out.find(c.secret), std::string::npos) << out;
+    EXPECT_NE(out.find(c.kept), std::string::npos) << out;
+  }
+  const std::string plain = R"({"list":["a\"b",1],"n":"x"})";
+  EXPECT_EQ(net::MaskSecrets(plain), plain);  // nothing secret: unchanged, escapes included
 }
 
 TEST(GatewayBuild, QueryBodySignatureAndUrl) {

@@ -69,9 +69,13 @@ int CServiceDataManage::SendOnce(OPERATION_DATA* record) {
 
 void CServiceDataManage::Work(OPERATION_DATA* record) {
   if (!record) return;
-  int rc;
-  if (record->requestType == 10 && record->parse) rc = ReqMultPadList(record);
-  else rc = SendOnce(record);
+  int rc = -1;
+  try {
+    rc = record->requestType == 10 && record->parse ? ReqMultPadList(record) : SendOnce(record);
+  } catch (const std::exception& ex) {
+    YXLOG(3, "%d, %s", record->requestType, ex.what());
+    rc = CurlHelper::MarkUnreadable(record);
+  }
   try {
     if (rc == 1100013 && !record->retried) {
       record->retried = true;
@@ -187,7 +191,13 @@ int CServiceDataManage::ReqMultPadList(OPERATION_DATA* record) {
   record->resultCode = 0;
   bool failed = false;
   for (size_t i = 0; i < tasks.size(); ++i) {
-    int rc = tasks[i].get();
+    int rc = -1;
+    try {
+      rc = tasks[i].get();
+    } catch (const std::exception& ex) {
+      YXLOG(3, "%s", ex.what());
+      rc = CurlHelper::MarkUnreadable(subs[i].get());
+    }
     if (rc != 0 && !failed) {
       failed = true;
       record->resultCode = rc;

@@ -1,6 +1,9 @@
 // End to end against the demo service on loopback, over HTTP and HTTPS:
 // signing, encryption, parsing, delivery by message 1040 and by callback.
 #include <gtest/gtest.h>
+#include <json/json.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,15 +11,18 @@
 #include <memory>
 #include <thread>
 
+#include "NetCore/curl_helper.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
 #include "NetCore/request_manager.h"
 #include "NetCore/service_data_manage.h"
+#include "Util/algorithm.h"
 #include "Util/deployment.h"
 #include "Util/settings.h"
 #include "demoservice/demo_service.h"
 #include "devicelist/store/pad_data_manager.h"
+#include "loopback_http_server.h"
 #include "win/test.h"
 #include "win/window.h"
 
@@ -300,20 +306,116 @@ TEST_P(ServiceE2E, SessionEndedGoesToTheCurrentPage) {
   DestroyWindow(page);
 }
 
+std::atomic<bool> g_closureGone{false};
+std::atomic<bool> g_closureLivedOn{false};
+std::atomic<bool> g_callbackDone{false};
+
 TEST_P(ServiceE2E, RequestManagerCallsBackOnItsThread) {
-  std::atomic<bool> done{false};
+  g_closureGone = g_closureLivedOn = g_callbackDone = false;
   std::thread::id ran;
   auto* r = new OPERATION_DATA(nullptr);
   r->requestType = 12;
-  r->callback = [&](OPERATION_DATA* rec) {
+  // The callback frees its record; the function it runs in must outlive that.
+  std::shared_ptr<int> witness(new int(0), [](int* p) {
+    delete p;
+    g_closureGone = true;
+  });
+  r->callback = [&ran, witness](OPERATION_DATA* rec) {
     ran = std::this_thread::get_id();
     EXPECT_EQ(rec->resultCode, 0);
     delete rec;
-    done = true;
+    g_closureLivedOn = !g_closureGone;  // globals only: nothing of the closure is read after the delete
+    g_callbackDone = true;
   };
+  witness.reset();
   RequestManager::Instance()->AddRequest(r);
-  ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+  ASSERT_TRUE(PumpUntil([&] { return g_callbackDone.load(); }));
   EXPECT_NE(ran, std::this_thread::get_id());
+  EXPECT_TRUE(g_closureLivedOn);
+}
+
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// The public half of a private key body, as one-line Base64 DER.
+std::string PublicBodyOf(const std::string& privateBody) {
+  const std::string der = util::algorithm::Instance()->Base64Decode(privateBody);
+  const auto* p = reinterpret_cast<const unsigned char*>(der.data());
+  EVP_PKEY* key = d2i_AutoPrivateKey(nullptr, &p, static_cast<long>(der.size()));
+  if (!key) return {};
+  unsigned char* out = nullptr;
+  const int len = i2d_PUBKEY(key, &out);
+  std::string body = len > 0 ? std::string(reinterpret_cast<char*>(out), static_cast<size_t>(len)) : std::string();
+  OPENSSL_free(out);
+  EVP_PKEY_free(key);
+  return util::algorithm::Instance()->Base64Encode(body);
+}
+
+// Replies no real service sends, from a scripted peer on loopback (plain HTTP only).
+class ScriptedReplies : public ServiceE2E {
+ protected:
+  void SetUp() override {
+    ServiceE2E::SetUp();
+    util::DeploymentHosts h;
+    h.gateway = h.kefuHost = h.activity = h.publicWeb = peer_.BaseUrl();
+    util::Interface::Instance()->SetDeploymentHosts(1, h);
+    util::Interface::Instance()->InitEnvUrls(1);
+  }
+  zu::testkit::LoopbackHttpServer peer_;
+};
+
+TEST_P(ScriptedReplies, EveryBrokenReplyEndsAsUnreadableOnEveryPath) {
+  const std::string deep = R"({"code":0,"data":)" + Nested(1200) + "}";
+  const std::string deepResponse = R"({"code":0,"response":)" + Nested(1200) + "}";
+  const std::string badPayOrder = R"({"code":0,"response":{"serverPrice":"x","payInfo":{}}})";
+  PadDataManager::Instance()->AddGroup(PadGroupInfo{9001, "deep", 20});
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::function<void(OPERATION_DATA&)> shape;
+  } cases[] = {
+      {"gateway, plain", deep, [](OPERATION_DATA& r) { r.requestType = 12; r.encrypt = false; }},
+      {"gateway, encrypted", deep, [](OPERATION_DATA& r) { r.requestType = 12; }},
+      {"JSON sender, deep", deepResponse, [](OPERATION_DATA& r) { r.requestType = 42; r.jsonTarget = "{}"; }},
+      {"JSON sender, parser throws", badPayOrder,
+       [](OPERATION_DATA& r) { r.requestType = 42; r.jsonTarget = "{}"; }},
+      {"paged pad list", deep,
+       [](OPERATION_DATA& r) {
+         r.requestType = 10;
+         r.ctx[1] = 9001;
+         r.ctx[3] = 1;
+         r.ctx[4] = 20;
+         r.result = std::vector<PadInfo>();
+       }},
+  };
+  for (const auto& c : cases) {
+    peer_.SetReply(200, c.reply);
+    OPERATION_DATA* r = Record(0);
+    c.shape(*r);
+    r = SendAndWait(r);
+    ASSERT_NE(r, nullptr) << c.what;
+    EXPECT_EQ(r->resultCode, -1) << c.what;
+    EXPECT_EQ(r->message, CurlHelper::kUnreadableReplyText) << c.what;
+  }
+}
+
+TEST_P(ScriptedReplies, EncryptedConfigurationIsRead) {
+  // Encrypted as the service does: data under a fresh AES key, the key under the client's reply key.
+  util::algorithm* a = util::algorithm::Instance();
+  a->EnsureSessionKey();
+  const std::string wrapped = a->RsaPublicEncrypt(PublicBodyOf(CDataManager::Instance()->GetPrivateKey()));
+  ASSERT_FALSE(wrapped.empty());
+  Json::Value root;
+  root["code"] = 0;
+  root["msg"] = "success";
+  root["response"] = a->AesEncryptBase64(R"({"config_scripted_text":"from the peer"})");
+  root["secretKey"] = wrapped;
+  root["secret"] = "scripted-secret";
+  peer_.SetReply(200, Json::writeString(Json::StreamWriterBuilder(), root));
+  OPERATION_DATA* r = SendAndWait(Record(220));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->resultCode, 0) << r->message;
+  EXPECT_EQ(CfgDtMgr::Instance()->GetString("config_scripted_text", ""), "from the peer");
+  EXPECT_EQ(CDataManager::Instance()->GetSecret(), "scripted-secret");
 }
 
 TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
@@ -406,3 +508,4 @@ TEST(ServiceLifecycle, RequestsWhileStoppedAreAnsweredNotLost) {
 
 INSTANTIATE_TEST_SUITE_P(HttpAndHttps, ServiceE2E, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Https" : "Http"; });
+INSTANTIATE_TEST_SUITE_P(Http, ScriptedReplies, ::testing::Values(false));

@@ -97,7 +97,11 @@ void BaseThread::Entry(BaseThread* self, std::shared_ptr<Run> run) {
   self->threadId_.store(tid);
   SetThreadDebugName(tid, self->name_.c_str());
   self->DoRun();
-  self->running_.store(false);
+  {
+    // A body left running by a timed-out Stop must not clear the flag of a later run.
+    std::lock_guard<std::mutex> start(self->startLock_);
+    if (self->handle_ == run) self->running_.store(false);
+  }
   std::lock_guard<std::mutex> lock(run->m);
   run->done = true;
   run->cv.notify_all();

@@ -16,7 +16,13 @@ bool ParseJson(const std::string& text, Json::Value& out) {
   Json::CharReaderBuilder b;
   std::unique_ptr<Json::CharReader> r(b.newCharReader());
   std::string errs;
-  return r->parse(text.data(), text.data() + text.size(), &out, &errs);
+  try {
+    return r->parse(text.data(), text.data() + text.size(), &out, &errs);
+  } catch (const Json::Exception&) {
+    // Nesting past the reader's stack limit throws instead of failing.
+    out = Json::Value();
+    return false;
+  }
 }
 
 }  // namespace util

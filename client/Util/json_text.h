@@ -8,5 +8,6 @@
 
 namespace util {
 std::string CompactJson(const Json::Value& value);
+// False for empty, malformed or too deeply nested text; never throws.
 bool ParseJson(const std::string& text, Json::Value& out);
 }  // namespace util

@@ -2,6 +2,7 @@
 
 #include "win/utf.h"
 
+#include <fcntl.h>
 #include <json/json.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +88,15 @@ std::optional<std::vector<std::string>> ListDir(const std::string& folder) {
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
   return zu::win::paths::WriteFileAtomic(NativePath(path), bytes);
+}
+
+std::FILE* OpenPrivateFile(const std::string& path, bool append) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const int fd = ::open(NativePath(path).c_str(), flags, 0600);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, append ? "a" : "w");
+  if (!f) ::close(fd);
+  return f;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,8 @@ std::optional<std::vector<std::string>> ListDir(const std::string& folder);
 // Writes a whole file through a temp file that is flushed and renamed over it.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 std::optional<std::string> ReadWholeFile(const std::string& path);
+// Opens a file for writing (emptied, or appended to); one it creates is the user's alone (0600).
+std::FILE* OpenPrivateFile(const std::string& path, bool append);
 
 // Registry: a file-backed store, key and value names without case.
 enum class Hive { CurrentUser, LocalMachine };

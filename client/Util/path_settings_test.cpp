@@ -1,5 +1,6 @@
 // Folders, settings files, registry flags and hot keys on the stand-in stores.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,31 @@ TEST_F(StoreTest, OneShotMarksAndQuality) {
   EXPECT_TRUE(IsViewModeUsed());
   EXPECT_EQ(refreshed, 1);
   SetViewModeRefreshHook(nullptr);
+}
+
+TEST_F(StoreTest, LongSettingsAreCutBeforeACharacter) {
+  SetUser(8, "carol");
+  auto repeat = [](const std::wstring& unit, int n) {
+    std::wstring s;
+    for (int i = 0; i < n; ++i) s += unit;
+    return s;
+  };
+  struct {
+    std::wstring value;
+    std::wstring want;  // 511 bytes at most, whole characters only
+  } cases[] = {
+      {repeat(L"a", 600), repeat(L"a", 511)},
+      {repeat(L"\u4e2d", 600), repeat(L"\u4e2d", 170)},
+      {L"a" + repeat(L"\u4e2d", 300), L"a" + repeat(L"\u4e2d", 170)},
+      {repeat(L"\U0001F600", 200), repeat(L"\U0001F600", 127)},
+  };
+  for (const auto& c : cases) {
+    CommonUtil::WriteSettingString(c.value, L"LongText");
+    EXPECT_EQ(CommonUtil::ReadSettingString(L"LongText"), c.want) << c.want.size();
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(Native(util::Path::Instance()->GetSystemIniPath()).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // the user's settings are the user's alone
 }
 
 TEST_F(StoreTest, InstallFlagsAndChannel) {

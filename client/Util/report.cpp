@@ -165,7 +165,7 @@ void Report::SaveInfoToFile(const std::string& text) {
     return;
   }
   const std::string file = folder + std::to_string(GetCurrentTimeMs());
-  if (FILE* f = std::fopen(os::NativePath(file).c_str(), "wb")) {
+  if (FILE* f = os::OpenPrivateFile(file, false)) {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
   }

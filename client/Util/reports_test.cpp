@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,6 +209,12 @@ TEST(ReportCacheTest, OneCacheFileIsTakenPerCallAndJsonTextsAreCompact) {
   }
   auto count = [&] { return util::os::ListDir(folder)->size(); };
   ASSERT_EQ(count(), 3u);
+  const auto names = util::os::ListDir(folder);
+  for (const auto& name : *names) {
+    struct stat st {};
+    ASSERT_EQ(stat(util::os::NativePath(folder + name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;  // reports carry the user's ids
+  }
   r->ReadInfoFromFile();
   EXPECT_EQ(count(), 2u);
   r->ReadInfoFromFile();

@@ -40,7 +40,14 @@ void ReadSettingString(std::wstring& out, const std::wstring& key) {
   if (key.empty()) return;
   const std::string ini = UserIni();
   if (ini.empty()) return;
-  out = Utf8ToWide(util::os::IniGetString(ini, kSection, W2U(key), "").substr(0, 511));
+  std::string text = util::os::IniGetString(ini, kSection, W2U(key), "");
+  // At most 511 bytes, cut before a character so what is kept stays valid UTF-8.
+  if (text.size() > 511) {
+    size_t cut = 511;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+  }
+  out = Utf8ToWide(text);
 }
 
 std::wstring ReadSettingString(const std::wstring& key) {

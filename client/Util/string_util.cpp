@@ -1,8 +1,8 @@
 #include "string_util.h"
 
+#include <openssl/rand.h>
+
 #include <cstdio>
-#include <mutex>
-#include <random>
 
 #include "algorithm.h"
 #include "deployment.h"
@@ -11,18 +11,19 @@
 
 namespace util {
 
-namespace {
-std::mutex gRandLock;
-}
-
-StringU::StringU() : seed_(static_cast<std::uint64_t>(GetCurrentTimeMs()) ^ std::random_device{}()) {}
+StringU::StringU() = default;
 
 std::string StringU::RandomDigits(int count) {
-  std::lock_guard<std::mutex> lock(gRandLock);
-  static std::mt19937_64 gen(seed_);
-  std::uniform_int_distribution<int> digit(0, 9);
+  // Session keys are made of these: they come from the system's cryptographic generator.
   std::string out;
-  for (int i = 0; i < count; ++i) out += static_cast<char>('0' + digit(gen));
+  while (static_cast<int>(out.size()) < count) {
+    unsigned char bytes[32];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    for (unsigned char b : bytes) {
+      if (b >= 250 || static_cast<int>(out.size()) >= count) continue;  // 250 keeps the digits uniform
+      out += static_cast<char>('0' + b % 10);
+    }
+  }
   return out;
 }
 

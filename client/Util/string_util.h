@@ -12,6 +12,7 @@ namespace util {
 class StringU : public tovk::singleton<StringU> {
  public:
   StringU();
+  // Digits from the cryptographic generator; empty if it fails.
   std::string RandomDigits(int count);
   // 16 hex characters from position 8 of MD5("k=v&k=v..." + signing salt).
   std::string MakeSign(const std::map<std::string, std::string>& params);
@@ -24,9 +25,6 @@ class StringU : public tovk::singleton<StringU> {
   // Each of / \ : * ? " < > | and blank becomes the replacement ("_" by
   // default; "" removes them). True when something changed.
   static bool ReplaceInvalidFileNameChars(std::string& text, const std::string& replacement = "_");
-
- private:
-  std::uint64_t seed_;
 };
 
 }  // namespace util

@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -79,6 +80,7 @@ void CSysInfo::SetFacts(SysFacts facts) {
 }
 
 void CSysInfo::ResetCachesForTest() {
+  std::lock_guard<std::mutex> idLock(idLock_);
   std::lock_guard<std::mutex> lock(lock_);
   osName_.clear();
   cpuDesc_.clear();
@@ -147,15 +149,16 @@ void CSysInfo::InitCPUID() {
     YXLOG_I("get BoardId time out");
   }
   machineId_ = serial + cpuid + mac;
-  if (FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w")) {
-    char buf[100] = {0};
-    std::strncpy(buf, machineId_.c_str(), sizeof(buf) - 1);
-    std::fwrite(buf, 1, sizeof(buf), f);
-    std::fclose(f);
+  if (!path.empty()) {
+    std::string record(100, '\0');
+    record.replace(0, std::min(machineId_.size(), record.size() - 1), machineId_, 0, record.size() - 1);
+    os::WriteFileAtomic(MachineIdCachePath(), record);
   }
 }
 
 std::string CSysInfo::GetMachineId() {
+  // Pool threads ask at once: one of them works the id out, the others wait for it.
+  std::lock_guard<std::mutex> lock(idLock_);
   if (machineId_.empty()) InitCPUID();
   return machineId_;
 }

@@ -60,6 +60,7 @@ class CSysInfo : public tovk::singleton<CSysInfo> {
   std::string LocaleName();
 
   std::mutex lock_;
+  std::mutex idLock_;  // held while the machine id is worked out
   SysFacts facts_;
   std::string osName_, cpuDesc_, uuid_, machineId_, cpuName_, mac_, bios_;
   bool macDone_ = false;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "language.h"
 #include "string_util.h"
@@ -43,11 +45,38 @@ TEST(TextTest, StringHelpers) {
   std::string clean = "ok";
   EXPECT_FALSE(StringU::ReplaceInvalidFileNameChars(clean));
   const std::string digits = StringU::Instance()->RandomDigits(16);
+  EXPECT_NE(StringU::Instance()->RandomDigits(16), digits);
   EXPECT_EQ(digits.size(), 16u);
   EXPECT_TRUE(StringU::IsAllDigits(digits));
   const std::string sign = StringU::Instance()->MakeSign({{"b", "2"}, {"a", "1"}});
   EXPECT_EQ(sign.size(), 16u);
   EXPECT_EQ(sign, StringU::Instance()->MakeSign({{"a", "1"}, {"b", "2"}}));
+}
+
+TEST(TextTest, SessionKeyDigitsDifferInAForkedChild) {
+  using util::StringU;
+  StringU::Instance()->RandomDigits(16);  // the generator is in use before the fork
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string d = StringU::Instance()->RandomDigits(16);
+    _exit(write(pipeFds[1], d.data(), d.size()) == static_cast<ssize_t>(d.size()) ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  close(pipeFds[1]);
+  const std::string mine = StringU::Instance()->RandomDigits(16);
+  std::string theirs(16, '\0');
+  size_t got = 0;
+  while (got < theirs.size()) {
+    const ssize_t n = read(pipeFds[0], theirs.data() + got, theirs.size() - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(pipeFds[0]);
+  waitpid(child, nullptr, 0);
+  ASSERT_EQ(got, 16u);
+  EXPECT_NE(mine, theirs);  // a generator copied into the child would repeat the parent's key
 }
 
 TEST(TimeTest, DatesAreUtcPlusEightWhateverTheZone) {
@@ -78,8 +107,12 @@ TEST(TimeTest, DurationUsesLanguageTexts) {
 
 }  // namespace
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "os_seam.h"
 #include "sys_info.h"
@@ -131,6 +164,24 @@ TEST(SysInfoTest, MachineIdCacheIsKeptOnlyForThisProcessor) {
   std::string stored;
   std::getline(in, stored, '\0');
   EXPECT_EQ(stored, "X1" + cpuid);
+}
+
+TEST(SysInfoTest, MachineIdAskedByManyThreadsAtOnceIsWorkedOutOnce) {
+  std::filesystem::remove(util::os::NativePath(util::CSysInfo::MachineIdCachePath()));
+  util::CSysInfo info;
+  std::atomic<int> serialCalls{0};
+  info.SetFacts({[&] {
+                   ++serialCalls;
+                   std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a slow serial tool
+                   return std::string("SerialNumber S9");
+                 },
+                 [] { return std::string(); }, nullptr});
+  std::vector<std::string> ids(8);
+  std::vector<std::thread> askers;
+  for (auto& id : ids) askers.emplace_back([&info, &id] { id = info.GetMachineId(); });
+  for (auto& t : askers) t.join();
+  EXPECT_EQ(serialCalls, 1);
+  for (const auto& id : ids) EXPECT_EQ(id, "S9" + util::CSysInfo::CpuIdText());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -86,6 +87,53 @@ TEST(BaseThreadTest, StopGivesUpAfterFiveSecondsOnTheLayerClock) {
   std::this_thread::sleep_for(20ms);
   delete t;
   zu::win::clock::UseRealClock();
+}
+
+// The first run ignores the stop and ends only when released; later runs end on Stop.
+class FirstRunStubborn : public BaseThread {
+ public:
+  FirstRunStubborn() : BaseThread("first_stubborn") {}
+  ~FirstRunStubborn() override { Stop(); }
+  std::atomic<int> runs{0};
+  std::atomic<std::uint32_t> firstTid{0};
+  std::atomic<bool> releaseFirst{false};
+
+ protected:
+  void DoRun() override {
+    if (++runs == 1) {
+      firstTid = CurrentThreadId32();
+      while (!releaseFirst) std::this_thread::sleep_for(1ms);
+      return;
+    }
+    while (IsRunning()) std::this_thread::sleep_for(1ms);
+  }
+};
+
+TEST(BaseThreadTest, AnAbandonedBodyEndingLaterLeavesTheNextRunRunning) {
+  zu::win::clock::UseManualClock();
+  FirstRunStubborn t;
+  ASSERT_EQ(t.Start(), 0);
+  ASSERT_TRUE(Eventually([&] { return t.firstTid != 0; }));
+  std::atomic<bool> stopped{false};
+  std::thread stopper([&] {
+    t.Stop();
+    stopped = true;
+  });
+  // Stop gives up once the layer clock passes its wait; the first body runs on.
+  while (!stopped) {
+    zu::win::clock::Advance(BaseThread::kStopWaitMs);
+    std::this_thread::sleep_for(1ms);
+  }
+  stopper.join();
+  zu::win::clock::UseRealClock();
+  ASSERT_EQ(t.Start(), 0);
+  ASSERT_TRUE(Eventually([&] { return t.runs == 2; }));
+  const std::string firstTask = "/proc/self/task/" + std::to_string(t.firstTid.load());
+  t.releaseFirst = true;
+  ASSERT_TRUE(Eventually([&] { return !std::filesystem::exists(firstTask); }, 10000));  // its thread is gone
+  EXPECT_TRUE(t.IsRunning());
+  t.Stop();
+  EXPECT_FALSE(t.IsRunning());
 }
 
 TEST(ThreadNameTest, EmptyNameOrIdZeroIsIgnored) {

@@ -21,6 +21,7 @@
 #include "login/accounts/login_util.h"
 #include "Log/yx_log.h"
 #include "Util/algorithm.h"
+#include "Util/json_text.h"
 
 namespace {
 
@@ -115,9 +116,10 @@ bool CLoginUI::StartLogin(const LoginParams& p) {
 
   std::vector<SavedAccount>& list = CDataManager::Instance()->GetSavedLogins(accountForm);
   auto found = std::find_if(list.begin(), list.end(), [&](const SavedAccount& e) { return e.account == account; });
+  // A pointer, not the iterator: a new account may drop the last entry below, which ends the iterator's life.
+  SavedAccount* known = found != list.end() ? &*found : nullptr;
 
-  savedPasswordInUse_ = view_.PasswordUntouched() && !list.empty() && found != list.end() && found->savePassword &&
-                        !found->password.empty();
+  savedPasswordInUse_ = view_.PasswordUntouched() && known && known->savePassword && !known->password.empty();
 
   const bool autoOption = view_.IsSelected(accountForm ? "opt_auto_login" : "opt_auto_login_phone");
   const bool saveOption = view_.IsSelected(accountForm ? "opt_save_pwd" : "opt_auto_login_phone");
@@ -132,10 +134,10 @@ bool CLoginUI::StartLogin(const LoginParams& p) {
     e.sessionId = p.sessionId;
     if (p.kind == 1 || p.kind == 2) e.password = p.openId;
   };
-  entryUpdated_ = found != list.end();
+  entryUpdated_ = known != nullptr;
   pending_.Clear();
-  if (found != list.end()) {
-    fill(*found);
+  if (known) {
+    fill(*known);
   } else {
     fill(pending_);
     pending_.account = account;
@@ -145,7 +147,7 @@ bool CLoginUI::StartLogin(const LoginParams& p) {
   }
   int next = 2;
   for (auto& e : list)
-    if (found == list.end() || &e != &*found) e.index = next++;
+    if (&e != known) e.index = next++;
   std::stable_sort(list.begin(), list.end(), [](const SavedAccount& a, const SavedAccount& b) { return a.index < b.index; });
 
   if (p.kind == 0) {
@@ -472,13 +474,10 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
         e.accessToken.clear();
       }
     CDataManager::Instance()->TrimSavedLogins();
-  } else {
+  } else try {
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
     const std::string& raw = r->response;
-    if (!reader->parse(raw.data(), raw.data() + raw.size(), &root, &errors) || !root.isObject()) {
+    if (!util::ParseJson(raw, root) || !root.isObject()) {
       YXLOG(3, "Third login success, parse server return json failed!");
     } else {
       const std::string code = root["code"].isString() ? root["code"].asString() : std::to_string(root["code"].asInt());
@@ -522,6 +521,10 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
       }
     }
     if (!success) view_.ShowWaiting(false);
+  } catch (const Json::Exception& ex) {
+    // A member of the wrong type: the sign-in failed, the window stays.
+    YXLOG(3, "Third login failed, %s", ex.what());
+    view_.ShowWaiting(false);
   }
   if (!success) {
     automaticLogin_ = false;
@@ -549,22 +552,20 @@ void CLoginUI::HandOver(OPERATION_DATA*) {
 
 void CLoginUI::VersionUpdate(OPERATION_DATA* r) {
   Json::Value root;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
   const std::string& raw = r->response.empty() ? r->message : r->response;
-  if (!reader->parse(raw.data(), raw.data() + raw.size(), &root, &errors) || !root.isObject()) {
+  if (!util::ParseJson(raw, root) || !root.isObject()) {
     YXLOG(3, "version reply is not JSON, code %d", r->resultCode);
     return;
   }
   const Json::Value& resp = root["response"].isObject() ? root["response"] : root["data"];
   if (!resp.isObject()) return;
-  const int must = resp["updateMust"].asInt();
-  const std::string url = resp["updateUrl"].asString();
-  const std::string version = resp["versionCode"].asString();
+  auto text = [&resp](const char* key) { return resp[key].isString() ? resp[key].asString() : std::string(); };
+  const int must = resp["updateMust"].isInt() ? resp["updateMust"].asInt() : 0;
+  const std::string url = text("updateUrl");
+  const std::string version = text("versionCode");
   if (must != 1 || url.empty() || version.empty()) return;
   if (!shell::IsNewerVersion(version, util::Interface::Instance()->GetVersion())) return;
-  if (!view_.ShowUpdateNotice(L"v" + Utf8ToWide(version), Utf8ToWide(resp["versionDesc"].asString()))) {
+  if (!view_.ShowUpdateNotice(L"v" + Utf8ToWide(version), Utf8ToWide(text("versionDesc")))) {
     view_.EndClient();
     return;
   }

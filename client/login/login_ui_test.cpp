@@ -215,6 +215,49 @@ TEST_F(LoginTest, UntouchedSavedPasswordWinsOverTheBox) {
   EXPECT_EQ(view.shownPage, 4);
 }
 
+TEST_F(LoginTest, ANewAccountBesideMoreThanTenSavedOnesComesFirst) {
+  auto& saved = CDataManager::Instance()->GetSavedLogins(true);
+  for (int i = 0; i < 11; ++i) {
+    SavedAccount e;
+    e.account = "old" + std::to_string(i) + "@demo";
+    e.index = i + 1;
+    saved.push_back(e);
+  }
+  view.options["opt_save_pwd"] = true;
+  view.texts = {{"edit_account", shelltest::kAccount}, {"edit_password", shelltest::kPassword}};
+  ASSERT_TRUE(login->StartLogin(LoginParams{}));
+  ASSERT_TRUE(WaitSettled());
+  EXPECT_EQ(view.shownPage, 4);
+  ASSERT_EQ(saved.size(), 10u);
+  EXPECT_EQ(saved.front().account, shelltest::kAccount);
+  for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i].index, static_cast<int>(i) + 1) << i;
+  EXPECT_EQ(saved.back().account, "old8@demo");  // the two last ones made room
+}
+
+TEST_F(LoginTest, BrokenTokenAndVersionRepliesLeaveTheWindowStanding) {
+  const std::string deep = R"({"code":0,"data":)" + std::string(1200, '[') + std::string(1200, ']') + "}";
+  struct {
+    int type;
+    std::string response;
+  } cases[] = {
+      {6, deep},
+      {6, R"({"code":0,"response":{"userId":"x","sessionId":7}})"},
+      {6, R"({"code":{"a":1},"msg":[1]})"},
+      {2, deep},
+      {2, R"({"code":0,"data":{"updateMust":"1","updateUrl":5,"versionCode":true}})"},
+  };
+  for (const auto& c : cases) {
+    OPERATION_DATA r(view.hwnd);
+    r.requestType = c.type;
+    r.resultCode = 0;
+    r.response = c.response;
+    int handled = 0;
+    login->OperateServiceEvent(kRequestResultMessage, &r, 0, &handled);
+    EXPECT_EQ(view.shownPage, -1) << c.response.substr(0, 40);
+    EXPECT_FALSE(view.ended);
+  }
+}
+
 TEST_F(LoginTest, RepliesWithoutNetwork) {
   // The session-expired box appears once per process.
   for (int i = 0; i < 2; ++i) {

@@ -6,11 +6,14 @@
 #include <openssl/rsa.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <mutex>
+#include <set>
 
 #include "Util/algorithm.h"
 #include "Util/deployment.h"
+#include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Log/yx_log.h"
@@ -91,13 +94,19 @@ void LoginUtil::StoreSavedAccounts(const std::vector<SavedAccount>& list, bool a
   if (list.empty()) return;
   std::string path = FilePath(accountFile);
   if (path.empty()) return;
-  if (util::os::PathExists(path)) util::os::RemoveFile(path);
+  // The whole file at once: a client killed while saving leaves the old list or the new one.
+  std::string text = std::string("[") + SectionOf(accountFile) + "]\r\n";
+  std::set<std::string> keys;  // profile keys match without case; the first one counts
   for (const auto& e : list) {
-    if (e.account.empty()) continue;
+    if (e.account.empty() || e.account.find_first_of("=\r\n") != std::string::npos) continue;
+    std::string lower = e.account;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!keys.insert(lower).second) continue;
     std::string value;
     SerialLocalUserInfo(value, e);
-    WriteUserInfo(e.account, value, accountFile);
+    text += e.account + "=" + value + "\r\n";
   }
+  if (!util::os::WriteFileAtomic(path, text)) YXLOG(3, "error, %s", "saved accounts not written");
 }
 
 bool LoginUtil::WriteUserInfo(const std::string& account, const std::string& value, bool accountFile) {
@@ -105,7 +114,7 @@ bool LoginUtil::WriteUserInfo(const std::string& account, const std::string& val
   std::string path = FilePath(accountFile);
   if (path.empty()) return false;
   if (!util::os::IniWrite(path, SectionOf(accountFile), account, value)) {
-    YXLOG(3, "error, %s, %s", account.c_str(), value.c_str());
+    YXLOG(3, "error, %s", account.c_str());  // the value holds the password
     return false;
   }
   return true;
@@ -148,10 +157,7 @@ void LoginUtil::SerialLocalUserInfo(std::string& out, const SavedAccount& e) {
 int LoginUtil::ParseUserInfoFromData(SavedAccount& e, const std::string& jsonText) {
   if (jsonText.empty()) return -1;
   Json::Value root;
-  Json::CharReaderBuilder b;
-  std::string errs;
-  std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-  if (!reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &errs) || !root.isObject()) {
+  if (!util::ParseJson(jsonText, root) || !root.isObject()) {
     YXLOG(3, "%s", "saved account entry is not JSON");
     return -1;
   }

@@ -4,13 +4,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cwctype>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "utf.h"
@@ -216,13 +220,60 @@ std::FILE* FOpen(const std::wstring& windowsPath, const wchar_t* mode) {
   return FOpen(detail::Narrow(windowsPath), detail::Narrow(mode ? mode : L"r").c_str());
 }
 
+namespace {
+
+// Temporaries are "<file>.tmp<pid>.<6 characters>"; a killed writer leaves one
+// behind. Those of writers that are gone are removed, once per file and process.
+constexpr const char* kTempInfix = ".tmp";
+
+bool StaleTemporary(const std::string& entry, const std::string& base) {
+  const std::string prefix = base + kTempInfix;
+  if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return false;
+  std::size_t i = prefix.size();
+  long pid = 0;
+  while (i < entry.size() && std::isdigit(static_cast<unsigned char>(entry[i])) && pid < INT_MAX / 10)
+    pid = pid * 10 + (entry[i++] - '0');
+  if (i == prefix.size()) return false;
+  // Earlier writers used the pid alone; unique names add a dot and six characters.
+  if (i != entry.size() && !(entry[i] == '.' && entry.size() - i == 7)) return false;
+  if (pid <= 0 || pid == static_cast<long>(getpid())) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  static std::mutex lock;
+  static std::set<std::string> cleaned;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    if (!cleaned.insert(path).second) return;
+  }
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d)) {
+    if (StaleTemporary(e->d_name, base)) stale.push_back(dir + "/" + e->d_name);
+  }
+  ::closedir(d);
+  for (const auto& f : stale) ::unlink(f.c_str());
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const std::string& path, const std::string& content) {
-  const std::string tmp = path + ".tmp" + std::to_string(getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (path.empty()) return false;
+  RemoveStaleTemporaries(path);
+  // A name of its own per write: writers of one file never share a temporary.
+  // mkostemp creates it 0600, so the file is the user's alone.
+  std::string tmp = path + kTempInfix + std::to_string(getpid()) + ".XXXXXX";
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   std::size_t done = 0;
   while (done < content.size()) {
     const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ::close(fd);
       ::unlink(tmp.c_str());

@@ -1,11 +1,15 @@
 // Threads, events and waits on the layer clock; paths and file calls.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "temp_root.h"
 #include "win/clock.h"
@@ -168,6 +172,61 @@ TEST(Paths, TranslationFoldersAndCaseInsensitiveNames) {
   ASSERT_GT(GetModuleFileNameW(nullptr, module, MAX_PATH), 0u);
   EXPECT_EQ(std::wstring(module).rfind(L"Z:\\", 0), 0u);
   EXPECT_TRUE(std::filesystem::exists(p::ToLinux(std::wstring(module))));
+}
+
+TEST(Paths, AtomicWritesOfOneFileFromManyThreadsNeverMix) {
+  TempRoot root;
+  const std::string file = root.dir() + "/shared.ini";
+  constexpr int kWriters = 4;
+  constexpr std::size_t kSize = 64 * 1024;
+  std::atomic<bool> stop{false};
+  std::atomic<int> badReads{0};
+  std::thread reader([&] {
+    while (!stop) {
+      std::ifstream in(file, std::ios::binary);
+      if (!in) continue;
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (text.size() != kSize || text.find_first_not_of(text[0]) != std::string::npos) ++badReads;
+    }
+  });
+  std::vector<std::thread> writers;
+  std::atomic<int> failed{0};
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      const std::string content(kSize, static_cast<char>('a' + w));
+      for (int i = 0; i < 60; ++i)
+        if (!zu::win::paths::WriteFileAtomic(file, content)) ++failed;
+    });
+  }
+  for (auto& t : writers) t.join();
+  stop = true;
+  reader.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(badReads, 0);
+  std::size_t entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(root.dir())) entries += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 1u);  // no temporary left behind
+}
+
+TEST(Paths, AtomicWriterKeepsFilesPrivateAndRemovesWhatKilledWritersLeft) {
+  TempRoot root;
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dir = root.dir() + "/";
+  const std::string dead = std::to_string(gone);
+  const std::string stale[] = {"accounts.ini.tmp" + dead, "accounts.ini.tmp" + dead + ".Ab12Cd"};
+  // A live writer's temporary (pid 1 always runs), another file's and one not of our pattern stay.
+  const std::string kept[] = {"accounts.ini.tmp1.Ab12Cd", "other.ini.tmp" + dead, "accounts.ini.tmp" + dead + ".bak"};
+  for (const auto& n : stale) std::ofstream(dir + n) << "half";
+  for (const auto& n : kept) std::ofstream(dir + n) << "x";
+  ASSERT_TRUE(zu::win::paths::WriteFileAtomic(dir + "accounts.ini", "[UserInfo]\r\n"));
+  for (const auto& n : stale) EXPECT_FALSE(std::filesystem::exists(dir + n)) << n;
+  for (const auto& n : kept) EXPECT_TRUE(std::filesystem::exists(dir + n)) << n;
+  struct stat st {};
+  ASSERT_EQ(stat((dir + "accounts.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 }  // namespace

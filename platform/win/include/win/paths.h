@@ -60,7 +60,9 @@ bool MakeDirs(const std::string& linuxDir);
 std::FILE* FOpen(const std::string& windowsPathUtf8, const char* mode);
 std::FILE* FOpen(const std::wstring& windowsPath, const wchar_t* mode);
 
-// Writes a whole file through a temporary file, flushed and renamed over it.
+// Writes a whole file through a temporary file of its own, flushed and renamed
+// over it; the file is left private to the user (0600). Temporaries that killed
+// writers left beside it are removed.
 bool WriteFileAtomic(const std::string& linuxPath, const std::string& content);
 
 }  // namespace zu::win::paths
