@@ -49,6 +49,25 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
 HWND PageWnd(int id) { return CPageManage::Instance()->GetPageWnd(id); }
 
+// Top-level windows showing the control: what the user has on screen, not what the page table lists.
+int WindowsWith(const wchar_t* control) {
+  struct Count {
+    const wchar_t* control;
+    int n = 0;
+  } count{control};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(param);
+        CPaintManagerUI* pm = CPaintManagerUI::FromWindow(hwnd);
+        if (pm && pm->FindControl(c->control)) ++c->n;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.n;
+}
+
+bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"tab_main") == 0 && WindowsWith(L"btn_login") == 1; }
+
 class ShellUiTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -195,6 +214,7 @@ TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
   // The next user-information request finds the session gone; the service client posts 21066.
   PostMessageW(PageWnd(kPageMain), kMsgReqUserInfo, 0, 0);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5000));
+  EXPECT_TRUE(shelltest::PumpUntil(OnlyTheLoginWindowIsLeft, 5000));
   EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
   EXPECT_EQ(net::MainWindow(), nullptr);
 }
@@ -287,9 +307,13 @@ TEST_F(ShellUiTest, TrayMenuRestoresAndExits) {
 }
 
 TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
-  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
-  PostMessageW(PageWnd(kPageMain), kMsgSignOut, 0, 0);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3000));
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+    ASSERT_TRUE(shelltest::PumpUntil([] { return WindowsWith(L"tab_main") == 1; }, 5000));
+    PostMessageW(PageWnd(kPageMain), kMsgSignOut, 0, 0);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3000));
+    EXPECT_TRUE(shelltest::PumpUntil(OnlyTheLoginWindowIsLeft, 5000)) << "cycle " << cycle;
+  }
 }
 
 TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
