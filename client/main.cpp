@@ -10,6 +10,7 @@
 #include "Util/language.h"
 #include "Util/message_window.h"
 #include "Util/text_convert.h"
+#include "Util/ui/ui_helpers.h"
 #include "app/startup.h"
 #include "app/ver_check.h"
 #include "controls/control_factory.h"
@@ -23,10 +24,7 @@ using DuiLib::CPaintManagerUI;
 
 int main() {
   // On a display the windows are shown; without one they stay off-screen.
-  zu::x11::StartDisplay([](HWND hwnd) -> cairo_surface_t* {
-    CPaintManagerUI* pm = CPaintManagerUI::FromWindow(hwnd);
-    return pm && pm->GetCanvas() ? pm->GetCanvas()->GetSurface() : nullptr;
-  });
+  zu::x11::StartDisplay(DuiLib::GetWindowSurface);
 
   shell::StartupHooks hooks;
   hooks.initBrowser = [] {
@@ -42,6 +40,8 @@ int main() {
     CPaintManagerUI::SetResuoreNotify(CPageManage::Instance());
     CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
     CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"Skin\\").GetData());
+    // Text ids resolve through the kit's language tables, which the language choice loads.
+    InstallUiKitLanguageBridge();
   };
   hooks.startImageDownloader = [] { DownloadImgManager::Instance()->Start(); };
   hooks.stopImageDownloader = [] { DownloadImgManager::Instance()->Stop(); };

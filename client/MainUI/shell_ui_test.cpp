@@ -13,7 +13,11 @@
 #include "NetCore/net_env.h"
 #include "Util/hot_key.h"
 #include "Util/message_window.h"
+#include "NetCore/curl_helper.h"
+#include "Util/language.h"
+#include "Util/os_seam.h"
 #include "Util/text_convert.h"
+#include "Util/ui/ui_helpers.h"
 #include "app/shell_test_env.h"
 #include "controls/control_factory.h"
 #include "duilib/testing/Driver.h"
@@ -21,6 +25,7 @@
 #include "login/LoginPage.h"
 #include "login/login_util.h"
 #include "win/clock.h"
+#include "win/paths.h"
 #include "win/test.h"
 
 using namespace DuiLib;
@@ -329,3 +334,28 @@ TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
 }
 
 }  // namespace
+
+TEST(LanguageTable, TheShippedTableTranslatesTheServiceResultTexts) {
+  InstallUiKitLanguageBridge();
+  LanguageManager::Instance()->SetLanguage(0);
+  for (int code : {0, -1, -2, -3, 3, 4, 120006, 77}) {
+    std::string text;
+    CurlHelper::ResultCodeText(text, code, 28);
+    EXPECT_EQ(text.find("id_"), std::string::npos) << text;
+    EXPECT_FALSE(text.empty()) << code;
+  }
+  std::string refused;
+  CurlHelper::ResultCodeText(refused, -2, 60);
+  EXPECT_EQ(refused, "连接服务器失败，请检查网络后重试 errorCode: 60");
+  LanguageManager::Instance()->SetUiSwitch(nullptr);
+  util::SetTextLookup(nullptr);
+}
+
+TEST(ProgramFont, TheProgramFolderHoldsTheFontAddedAtStartUp) {
+  util::os::SetProgramFilePath(zu::win::paths::ToWindowsUtf8(ZU_PROGRAM_DIR "/ZuCorvanePro"));
+  {
+    util::CAddFont fonts;
+    EXPECT_TRUE(fonts.AddFont("DINCond-Bold"));
+  }
+  util::os::SetProgramFilePath("");
+}

@@ -3,7 +3,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/shell_open.h"
@@ -20,10 +23,15 @@ using DuiLib::testing::AnswerNextModalWithCode;
 
 namespace {
 
-// Waits (real time, briefly) until the tip threads have handled what the clock queued.
+// Waits (real time, up to seconds) until a condition of the tip threads holds.
+bool WaitFor(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return done();
+}
+
 bool WaitForTips(int count) {
-  for (int i = 0; i < 200 && OpenMsgTipCount() != count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return OpenMsgTipCount() == count;
+  return WaitFor([count] { return OpenMsgTipCount() == count; });
 }
 
 // Advances the manual clock in 100 ms steps, waiting for the open tips to handle each tick.
@@ -32,8 +40,7 @@ void TipTicks(int ticks) {
     int before = MsgTipTicksHandled();
     int open = OpenMsgTipCount();
     zu::win::clock::Advance(100);
-    for (int w = 0; w < 400 && MsgTipTicksHandled() < before + open; ++w)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitFor([&] { return MsgTipTicksHandled() >= before + open; });
   }
 }
 
@@ -153,6 +160,68 @@ TEST(Toasts, CloseAfterTenTicksAndPlaceAsAsked) {
   DuiLib::testing::AdvanceClock(500, 50);
   EXPECT_FALSE(IsWindow(centred));
   EXPECT_FALSE(IsWindow(placed));
+}
+
+struct Pixel {
+  int r, g, b, a;
+};
+
+Pixel At(const CCanvas& c, int x, int y) {
+  const std::uint8_t* p = c.GetPixels() + y * c.GetStride() + x * 4;  // premultiplied B, G, R, A
+  return Pixel{p[2], p[1], p[0], p[3]};
+}
+
+// Rows of the bubble holding white text.
+std::vector<int> TextRows(const CCanvas& c) {
+  std::vector<int> rows;
+  for (int y = 0; y < c.GetHeight(); ++y)
+    for (int x = 0; x < c.GetWidth(); ++x) {
+      Pixel p = At(c, x, y);
+      if (p.r > 200 && p.g > 200 && p.b > 200) {
+        rows.push_back(y);
+        break;
+      }
+    }
+  return rows;
+}
+
+TEST(Tips, DrawWhiteTextOnAGreyRoundedBubble) {
+  Parent parent;
+  HWND hwnd = parent.box.GetHWND();
+  for (const std::wstring& text : {std::wstring(L"密码错误"), std::wstring(60, L'长')}) {
+    ShowMsgTip(hwnd, nullptr, text, 2);
+    ASSERT_TRUE(WaitForTips(1));
+    HWND tip = FindWindowW(L"MsgTip", nullptr);
+    ASSERT_NE(tip, nullptr);
+    std::shared_ptr<CCanvas> canvas = GetWindowCanvas(tip);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(GetWindowSurface(tip), canvas->GetSurface());
+    RECT rc{};
+    GetClientRect(tip, &rc);
+    ASSERT_EQ(canvas->GetWidth(), rc.right);
+    ASSERT_EQ(canvas->GetHeight(), rc.bottom);
+    EXPECT_TRUE(canvas->SavePng(std::string(ZU_PNG_DIR) + "/tip.png"));
+    const Pixel corner = At(*canvas, 0, 0);
+    const Pixel edge = At(*canvas, 2, rc.bottom / 2);
+    EXPECT_LT(corner.a, 255);  // rounded
+    EXPECT_EQ(edge.a, 255);
+    EXPECT_EQ(edge.r, 88);
+    EXPECT_EQ(edge.g, 88);
+    EXPECT_EQ(edge.b, 88);
+    // The text lies inside the margin and fills every line of the bubble.
+    const std::vector<int> rows = TextRows(*canvas);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.front(), 5);
+    EXPECT_LT(rows.back(), rc.bottom - 5);
+    const MsgTipGeometry g = MeasureMsgTip(nullptr, text);
+    EXPECT_EQ(rc.bottom, g.height + 10);
+    EXPECT_GT(rows.back() - rows.front(), g.height / 2);
+    ShowWindow(hwnd, SW_HIDE);
+    TipTicks(1);
+    ASSERT_TRUE(WaitForTips(0));
+    EXPECT_EQ(GetWindowCanvas(tip), nullptr);
+    ShowWindow(hwnd, SW_SHOW);
+  }
 }
 
 TEST(Tips, CloseOnTimeOrWhenTheParentHides) {

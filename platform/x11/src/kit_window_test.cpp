@@ -40,11 +40,6 @@ class KitWindow : public DuiLib::WindowImplBase {
   bool moving = false;
 };
 
-cairo_surface_t* KitFrame(HWND hwnd) {
-  auto* pm = DuiLib::CPaintManagerUI::FromWindow(hwnd);
-  return pm != nullptr && pm->GetCanvas() != nullptr ? pm->GetCanvas()->GetSurface() : nullptr;
-}
-
 bool Pump(const std::function<bool()>& pred, int timeoutMs = 3000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
@@ -61,7 +56,7 @@ bool Pump(const std::function<bool()>& pred, int timeoutMs = 3000) {
 
 TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
   ZU_REQUIRE_XVFB(xvfb);
-  ASSERT_TRUE(StartDisplay(&KitFrame, xvfb->name().c_str()));
+  ASSERT_TRUE(StartDisplay(&DuiLib::GetWindowSurface, xvfb->name().c_str()));
   KitWindow kit;
   ASSERT_NE(kit.Create(nullptr, L"Kit", WS_POPUP, 0, 300, 200, 240, 160), nullptr);
   kit.ShowWindow(true);
