@@ -278,8 +278,18 @@ TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
   httplib::Server server;
   server.Get("/pic", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
   int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
   std::thread listener([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Stopped and joined even when an assertion ends the test early.
+  struct Stop {
+    httplib::Server& server;
+    std::thread& listener;
+    ~Stop() {
+      server.stop();
+      listener.join();
+    }
+  } stop{server, listener};
+  while (!server.is_running()) std::this_thread::yield();
 
   std::vector<std::wstring> opened;
   wndbase::SetShellOpener([&](const std::wstring& url) {
@@ -296,13 +306,10 @@ TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
     CUpMsgBox box(n);
     box.Create(nullptr, L"维护提示", WS_POPUP, 0);
     ASSERT_TRUE(IsWindow(box.GetHWND()));
-    bool shown = false;
-    for (int i = 0; i < 400 && !shown; ++i) {
+    EXPECT_TRUE(WaitFor([&] {
       DuiLib::testing::RunUntilIdle();
-      shown = box.PictureShown();
-      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(shown);
+      return box.PictureShown();
+    }));
     DuiLib::testing::Driver(box.GetHWND()).Click(L"download");
     EXPECT_FALSE(IsWindow(box.GetHWND()));
   }
@@ -317,8 +324,6 @@ TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
   }
   EXPECT_EQ(opened.size(), 1u);  // other schemes never reach the shell
   wndbase::SetShellOpener(nullptr);
-  server.stop();
-  listener.join();
 }
 
 TEST(MessageBoxes, SavesAPictureOfEveryBox) {
