@@ -1,6 +1,7 @@
 #include "x11/display.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -357,6 +358,10 @@ bool StartDisplay(FrameSource frames, const char* display) {
   if (gPresenter != nullptr) return true;
   auto presenter = std::make_unique<DisplayPresenter>(std::move(frames));
   if (!presenter->Open(display)) return false;
+  // A program that ends without StopDisplay still closes the display before the
+  // layer and the server it talks to go away.
+  static const bool stopAtExit = [] { return std::atexit(StopDisplay) == 0; }();
+  (void)stopAtExit;
   presenter->set_previous(zu::win::SetPresenter(presenter.get()));
   gPresenter = std::move(presenter);
   gPreviousServices = zu::win::SetDesktopServices(&gServices);

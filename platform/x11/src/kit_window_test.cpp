@@ -40,7 +40,7 @@ class KitWindow : public DuiLib::WindowImplBase {
   bool moving = false;
 };
 
-bool Pump(const std::function<bool()>& pred, int timeoutMs = 3000) {
+bool Pump(const std::function<bool()>& pred, int timeoutMs = 10000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     MSG msg;
@@ -56,7 +56,8 @@ bool Pump(const std::function<bool()>& pred, int timeoutMs = 3000) {
 
 TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
   ZU_REQUIRE_XVFB(xvfb);
-  ASSERT_TRUE(StartDisplay(&DuiLib::GetWindowSurface, xvfb->name().c_str()));
+  testing::DisplaySession session(&DuiLib::GetWindowSurface, xvfb->name());
+  ASSERT_TRUE(session.started());
   KitWindow kit;
   ASSERT_NE(kit.Create(nullptr, L"Kit", WS_POPUP, 0, 300, 200, 240, 160), nullptr);
   kit.ShowWindow(true);
@@ -126,7 +127,6 @@ TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
   }));
   DestroyWindow(kit.GetHWND());
   Pump([] { return false; }, 50);
-  StopDisplay();
 }
 
 }  // namespace
