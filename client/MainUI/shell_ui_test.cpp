@@ -347,6 +347,11 @@ TEST(LanguageTable, TheShippedTableTranslatesTheServiceResultTexts) {
   std::string refused;
   CurlHelper::ResultCodeText(refused, -2, 60);
   EXPECT_EQ(refused, "连接服务器失败，请检查网络后重试 errorCode: 60");
+  // A language without a table of its own falls back to these texts.
+  CResourceManager::GetInstance()->ResetTextMap();
+  LanguageManager::Instance()->SetLanguage(2);
+  EXPECT_EQ(CurlHelper::ResultCodeText(-2, 60), refused);
+  LanguageManager::Instance()->SetLanguage(0);
   LanguageManager::Instance()->SetUiSwitch(nullptr);
   util::SetTextLookup(nullptr);
 }
