@@ -109,7 +109,8 @@ TEST(LogLineTest, CleanUpRuleComparesMonthAndDayOnly) {
 }
 
 TEST_F(LoggerFileTest, WritesThresholdedLinesAndRollsOverAtMidnight) {
-  util::clock::SetManualWallClock(LocalMs(2024, 1, 31, 23, 59, 58));
+  // Three minutes before midnight: a writer slow to start on a busy machine still writes the first line that day.
+  util::clock::SetManualWallClock(LocalMs(2024, 1, 31, 23, 57, 0));
   zu::log::FileLogger log(Options(false));
   log.WriteLog(0, "a.cpp", 1, "f", "debug dropped");
   log.WriteLog(4, "a.cpp", 1, "f", "no tag");

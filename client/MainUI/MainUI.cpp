@@ -54,6 +54,10 @@ void IniSet(const char* key, int value) { util::os::IniWrite(SystemIni(), "Size"
 
 void RegisterMainPage() {
   CPageManage::Instance()->SetPageCreator(kPageMain, [] { return new CMainUI(); });
+  // Only integer parameters: nothing here is read as a pointer.
+  for (UINT msg : std::initializer_list<UINT>{kMsgPlayIosLayout, kMsgPlayReconnectShown, kMsgPlayDeviceRestarting,
+                                              kMsgPlayRecordingSaved, kMsgSessionInvalid})
+    ChangeWindowMessageFilter(msg, MSGFLT_ADD);
 }
 
 CMainUI::CMainUI() = default;
@@ -382,6 +386,11 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_CLOSE:
+      // Another page took this one's place: the page manager has let it go, and it goes.
+      if (CPageManage::Instance()->GetPage(kPageMain) != this) {
+        StopTimers(false);
+        break;
+      }
       if (!CPageManage::Instance()->ModalWindows().empty()) {
         CPageManage::Instance()->FlashMainWindow();
         return 0;
@@ -390,6 +399,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (logoutRequested_ || backToLogin_) {
         CDataManager::Instance()->GetUserRecord() = UserRecord{};
         net::SetMainWindow(nullptr);
+        // Lets this page go and closes it again, which then destroys it.
         CPageManage::Instance()->ShowPage(kPageLogin, 1, nullptr);
         return 0;
       }

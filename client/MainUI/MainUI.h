@@ -27,6 +27,14 @@ enum MainMessage : UINT {
   kMsgBusy = 21085,
 };
 
+// Messages the play host's windows post or send to the main window from their own process.
+enum PlayHostMessage : UINT {
+  kMsgPlayIosLayout = 3034,
+  kMsgPlayReconnectShown = 3040,
+  kMsgPlayDeviceRestarting = 3668,
+  kMsgPlayRecordingSaved = 21054,
+};
+
 // Timers of the main window.
 enum MainTimer : UINT_PTR {
   kTimerUserInfo = 21024,
@@ -97,5 +105,6 @@ CMainUI* GetMainUI();
 void ShowMainTip(const std::wstring& text, int seconds);
 }  // namespace MainPageAccess
 
-// Registers the main window as page 4 of the page manager.
+// Registers the main window as page 4 of the page manager, and lets in the
+// messages other processes of the client send it.
 void RegisterMainPage();

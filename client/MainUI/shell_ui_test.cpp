@@ -13,7 +13,11 @@
 #include "NetCore/net_env.h"
 #include "Util/hot_key.h"
 #include "Util/message_window.h"
+#include "NetCore/curl_helper.h"
+#include "Util/language.h"
+#include "Util/os_seam.h"
 #include "Util/text_convert.h"
+#include "Util/ui/ui_helpers.h"
 #include "app/shell_test_env.h"
 #include "controls/control_factory.h"
 #include "duilib/testing/Driver.h"
@@ -21,6 +25,7 @@
 #include "login/LoginPage.h"
 #include "login/accounts/login_util.h"
 #include "win/clock.h"
+#include "win/paths.h"
 #include "win/test.h"
 
 using namespace DuiLib;
@@ -48,6 +53,25 @@ class UiEnvironment : public ::testing::Environment {
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
 HWND PageWnd(int id) { return CPageManage::Instance()->GetPageWnd(id); }
+
+// Top-level windows showing the control: what the user has on screen, not what the page table lists.
+int WindowsWith(const wchar_t* control) {
+  struct Count {
+    const wchar_t* control;
+    int n = 0;
+  } count{control};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(param);
+        CPaintManagerUI* pm = CPaintManagerUI::FromWindow(hwnd);
+        if (pm && pm->FindControl(c->control)) ++c->n;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.n;
+}
+
+bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"tab_main") == 0 && WindowsWith(L"btn_login") == 1; }
 
 class ShellUiTest : public ::testing::Test {
  protected:
@@ -195,6 +219,7 @@ TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
   // The next user-information request finds the session gone; the service client posts 21066.
   PostMessageW(PageWnd(kPageMain), kMsgReqUserInfo, 0, 0);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5000));
+  EXPECT_TRUE(shelltest::PumpUntil(OnlyTheLoginWindowIsLeft, 5000));
   EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
   EXPECT_EQ(net::MainWindow(), nullptr);
 }
@@ -287,9 +312,13 @@ TEST_F(ShellUiTest, TrayMenuRestoresAndExits) {
 }
 
 TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
-  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
-  PostMessageW(PageWnd(kPageMain), kMsgSignOut, 0, 0);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3000));
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+    ASSERT_TRUE(shelltest::PumpUntil([] { return WindowsWith(L"tab_main") == 1; }, 5000));
+    PostMessageW(PageWnd(kPageMain), kMsgSignOut, 0, 0);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3000));
+    EXPECT_TRUE(shelltest::PumpUntil(OnlyTheLoginWindowIsLeft, 5000)) << "cycle " << cycle;
+  }
 }
 
 TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
@@ -305,3 +334,33 @@ TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
 }
 
 }  // namespace
+
+TEST(LanguageTable, TheShippedTableTranslatesTheServiceResultTexts) {
+  InstallUiKitLanguageBridge();
+  LanguageManager::Instance()->SetLanguage(0);
+  for (int code : {0, -1, -2, -3, 3, 4, 120006, 77}) {
+    std::string text;
+    CurlHelper::ResultCodeText(text, code, 28);
+    EXPECT_EQ(text.find("id_"), std::string::npos) << text;
+    EXPECT_FALSE(text.empty()) << code;
+  }
+  std::string refused;
+  CurlHelper::ResultCodeText(refused, -2, 60);
+  EXPECT_EQ(refused, "连接服务器失败，请检查网络后重试 errorCode: 60");
+  // A language without a table of its own falls back to these texts.
+  CResourceManager::GetInstance()->ResetTextMap();
+  LanguageManager::Instance()->SetLanguage(2);
+  EXPECT_EQ(CurlHelper::ResultCodeText(-2, 60), refused);
+  LanguageManager::Instance()->SetLanguage(0);
+  LanguageManager::Instance()->SetUiSwitch(nullptr);
+  util::SetTextLookup(nullptr);
+}
+
+TEST(ProgramFont, TheProgramFolderHoldsTheFontAddedAtStartUp) {
+  util::os::SetProgramFilePath(zu::win::paths::ToWindowsUtf8(ZU_PROGRAM_DIR "/ZuCorvanePro"));
+  {
+    util::CAddFont fonts;
+    EXPECT_TRUE(fonts.AddFont("DINCond-Bold"));
+  }
+  util::os::SetProgramFilePath("");
+}

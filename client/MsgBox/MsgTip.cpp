@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "Util/report.h"
@@ -11,6 +12,8 @@
 #include "duilib/Core/UIRender.h"
 #include "win/clock.h"
 #include "win/display.h"
+#include "win/presenter.h"
+#include "win/surface.h"
 
 using namespace DuiLib;
 
@@ -32,7 +35,30 @@ struct MsgTipState {
   SIZE size{};
   std::wstring text;
   HWND parentWnd = nullptr;
+  int pad = 10;
 };
+
+constexpr DWORD kTipBackground = 0xFF585858;
+constexpr DWORD kTipText = 0xFFFFFFFF;
+constexpr UINT kTipTextStyle = DT_EDITCONTROL | DT_NOPREFIX | DT_WORDBREAK;
+constexpr int kTipMargin = 5;
+
+// The bubble: grey with rounded corners, the text white, centred and wrapped inside the margin.
+void PaintTip(HWND hwnd, const MsgTipState& state) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  CCanvas canvas(client.right, client.bottom);
+  canvas.Clear(0);
+  const DWORD alpha = static_cast<DWORD>(state.alpha) << 24;
+  CRenderEngine::FillRoundRect(canvas.GetHDC(), client, state.pad / 2, state.pad / 2,
+                               alpha | (kTipBackground & 0xFFFFFF));
+  RECT text{client.left + kTipMargin, client.top + kTipMargin, client.right - kTipMargin, client.bottom - kTipMargin};
+  CRenderEngine::DrawText(canvas.GetHDC(), TFontInfo::FromHFONT(state.font), text, state.text.c_str(), kTipText,
+                          kTipTextStyle | DT_CENTER);
+  // The layer keeps the window's pixels; a display shows them from there.
+  zu::win::SetWindowSurface(hwnd, {canvas.GetPixels(), canvas.GetWidth(), canvas.GetHeight(), canvas.GetStride(), false});
+}
 
 LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<MsgTipState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -50,6 +76,11 @@ LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
+  if (msg == WM_PAINT && state) {
+    PaintTip(hwnd, *state);
+    ValidateRect(hwnd, nullptr);
+    return 0;
+  }
   if (msg == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -62,6 +93,7 @@ void RunTip(MsgTipState* state, bool anchored, int anchorBottom) {
   RegisterClassExW(&wc);  // an existing class is reused
   double scale = MonitorScale();
   int pad = static_cast<int>(10 * scale);
+  state->pad = pad;
   MsgTipGeometry g = MeasureMsgTip(state->font, state->text);
   state->size = SIZE{g.width + pad, g.height + pad};
   RECT client{};
@@ -81,6 +113,7 @@ void RunTip(MsgTipState* state, bool anchored, int anchorBottom) {
                               WS_POPUP, x, y, state->size.cx, state->size.cy, nullptr, nullptr, nullptr, nullptr);
   if (hwnd) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+    PaintTip(hwnd, *state);
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     SetTimer(hwnd, kTipTimer, 100, nullptr);
     ++g_openTips;
@@ -107,13 +140,9 @@ void StartTip(HWND parent, HFONT font, const std::wstring& text, int seconds, bo
 }  // namespace
 
 MsgTipGeometry MeasureMsgTip(HFONT font, const std::wstring& text) {
-  TFontInfo* info = font ? TFontInfo::FromHFONT(font) : CPaintManagerUI::GetGlobalDefaultFontInfo();
-  double scale = MonitorScale();
-  int wrap = static_cast<int>(240 * scale);
-  int width = info ? CRenderEngine::MeasureTextWidth(info, text.c_str()) : 0;
-  int lineHeight = info ? info->tmHeight : 16;
-  int lines = width <= wrap ? 1 : (width + wrap - 1) / wrap;
-  return MsgTipGeometry{std::min(width, wrap), lineHeight * lines};
+  RECT rc{0, 0, static_cast<int>(240 * MonitorScale()), 0};
+  CRenderEngine::DrawText(nullptr, TFontInfo::FromHFONT(font), rc, text.c_str(), kTipText, kTipTextStyle | DT_CALCRECT);
+  return MsgTipGeometry{rc.right - rc.left, rc.bottom - rc.top};
 }
 
 int OpenMsgTipCount() { return g_openTips.load(); }

@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/shell_open.h"
@@ -16,6 +20,7 @@
 #include "duilib/Control/UIButton.h"
 #include "duilib/testing/Driver.h"
 #include "win/clock.h"
+#include "win/surface.h"
 
 using namespace DuiLib;
 using DuiLib::testing::AnswerNextModal;
@@ -23,10 +28,15 @@ using DuiLib::testing::AnswerNextModalWithCode;
 
 namespace {
 
-// Waits (real time, briefly) until the tip threads have handled what the clock queued.
+// Waits (real time, up to seconds) until a condition of the tip threads holds.
+bool WaitFor(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return done();
+}
+
 bool WaitForTips(int count) {
-  for (int i = 0; i < 200 && OpenMsgTipCount() != count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return OpenMsgTipCount() == count;
+  return WaitFor([count] { return OpenMsgTipCount() == count; });
 }
 
 // Advances the manual clock in 100 ms steps, waiting for the open tips to handle each tick.
@@ -35,8 +45,7 @@ void TipTicks(int ticks) {
     int before = MsgTipTicksHandled();
     int open = OpenMsgTipCount();
     zu::win::clock::Advance(100);
-    for (int w = 0; w < 400 && MsgTipTicksHandled() < before + open; ++w)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitFor([&] { return MsgTipTicksHandled() >= before + open; });
   }
 }
 
@@ -170,6 +179,96 @@ TEST(Toasts, CloseAfterTenTicksAndPlaceAsAsked) {
   EXPECT_FALSE(IsWindow(placed));
 }
 
+struct Pixel {
+  int r, g, b, a;
+};
+
+// A copy of the pixels the layer keeps for a window.
+struct Image {
+  int width = 0, height = 0, stride = 0;
+  std::vector<std::uint8_t> bytes;
+  int GetWidth() const { return width; }
+  int GetHeight() const { return height; }
+};
+
+bool ReadImage(HWND hwnd, Image* out) {
+  return zu::win::ReadWindowSurface(hwnd, [&](const zu::win::WindowPixels& px) {
+    out->width = px.width;
+    out->height = px.height;
+    out->stride = px.stride;
+    const auto* data = static_cast<const std::uint8_t*>(px.data);
+    out->bytes.assign(data, data + static_cast<size_t>(px.stride) * px.height);
+  });
+}
+
+bool SavePng(const Image& image, const std::string& path) {
+  CCanvas canvas(image.width, image.height);
+  cairo_surface_flush(canvas.GetSurface());
+  std::uint8_t* dst = cairo_image_surface_get_data(canvas.GetSurface());
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(dst + y * canvas.GetStride(), image.bytes.data() + y * image.stride, image.width * 4);
+  cairo_surface_mark_dirty(canvas.GetSurface());
+  return canvas.SavePng(path);
+}
+
+Pixel At(const Image& c, int x, int y) {
+  const std::uint8_t* p = c.bytes.data() + y * c.stride + x * 4;  // premultiplied B, G, R, A
+  return Pixel{p[2], p[1], p[0], p[3]};
+}
+
+// Rows of the bubble holding white text.
+std::vector<int> TextRows(const Image& c) {
+  std::vector<int> rows;
+  for (int y = 0; y < c.GetHeight(); ++y)
+    for (int x = 0; x < c.GetWidth(); ++x) {
+      Pixel p = At(c, x, y);
+      if (p.r > 200 && p.g > 200 && p.b > 200) {
+        rows.push_back(y);
+        break;
+      }
+    }
+  return rows;
+}
+
+TEST(Tips, DrawWhiteTextOnAGreyRoundedBubble) {
+  Parent parent;
+  HWND hwnd = parent.box.GetHWND();
+  for (const std::wstring& text : {std::wstring(L"密码错误"), std::wstring(60, L'长')}) {
+    ShowMsgTip(hwnd, nullptr, text, 2);
+    ASSERT_TRUE(WaitForTips(1));
+    HWND tip = FindWindowW(L"MsgTip", nullptr);
+    ASSERT_NE(tip, nullptr);
+    Image shown;
+    ASSERT_TRUE(ReadImage(tip, &shown));
+    const Image* canvas = &shown;
+    RECT rc{};
+    GetClientRect(tip, &rc);
+    ASSERT_EQ(canvas->GetWidth(), rc.right);
+    ASSERT_EQ(canvas->GetHeight(), rc.bottom);
+    EXPECT_TRUE(SavePng(shown, std::string(ZU_PNG_DIR) + "/tip.png"));
+    const Pixel corner = At(*canvas, 0, 0);
+    const Pixel edge = At(*canvas, 2, rc.bottom / 2);
+    EXPECT_LT(corner.a, 255);  // rounded
+    EXPECT_EQ(edge.a, 255);
+    EXPECT_EQ(edge.r, 88);
+    EXPECT_EQ(edge.g, 88);
+    EXPECT_EQ(edge.b, 88);
+    // The text lies inside the margin and fills every line of the bubble.
+    const std::vector<int> rows = TextRows(*canvas);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.front(), 5);
+    EXPECT_LT(rows.back(), rc.bottom - 5);
+    const MsgTipGeometry g = MeasureMsgTip(nullptr, text);
+    EXPECT_EQ(rc.bottom, g.height + 10);
+    EXPECT_GT(rows.back() - rows.front(), g.height / 2);
+    ShowWindow(hwnd, SW_HIDE);
+    TipTicks(1);
+    ASSERT_TRUE(WaitForTips(0));
+    EXPECT_FALSE(IsWindow(tip));
+    ShowWindow(hwnd, SW_SHOW);
+  }
+}
+
 TEST(Tips, CloseOnTimeOrWhenTheParentHides) {
   Parent parent;
   HWND hwnd = parent.box.GetHWND();
@@ -224,8 +323,18 @@ TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
   httplib::Server server;
   server.Get("/pic", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
   int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
   std::thread listener([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Stopped and joined even when an assertion ends the test early.
+  struct Stop {
+    httplib::Server& server;
+    std::thread& listener;
+    ~Stop() {
+      server.stop();
+      listener.join();
+    }
+  } stop{server, listener};
+  while (!server.is_running()) std::this_thread::yield();
 
   std::vector<std::wstring> opened;
   wndbase::SetShellOpener([&](const std::wstring& url) {
@@ -242,13 +351,10 @@ TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
     CUpMsgBox box(n);
     box.Create(nullptr, L"维护提示", WS_POPUP, 0);
     ASSERT_TRUE(IsWindow(box.GetHWND()));
-    bool shown = false;
-    for (int i = 0; i < 400 && !shown; ++i) {
+    EXPECT_TRUE(WaitFor([&] {
       DuiLib::testing::RunUntilIdle();
-      shown = box.PictureShown();
-      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(shown);
+      return box.PictureShown();
+    }));
     DuiLib::testing::Driver(box.GetHWND()).Click(L"download");
     EXPECT_FALSE(IsWindow(box.GetHWND()));
   }
@@ -263,8 +369,6 @@ TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
   }
   EXPECT_EQ(opened.size(), 1u);  // other schemes never reach the shell
   wndbase::SetShellOpener(nullptr);
-  server.stop();
-  listener.join();
 }
 
 TEST(MessageBoxes, SavesAPictureOfEveryBox) {

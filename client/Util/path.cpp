@@ -213,9 +213,10 @@ bool Path::GetExeDirW(std::wstring& out) {
 }
 
 std::string Path::GetModuleDirPath() { return ProgramFolderWithSlash(); }
-std::string Path::GetCrashDataPath() { return GetModuleDirPath() + "Crash.data"; }
-std::string Path::GetCrashTimePath() { return GetModuleDirPath() + "CrashTime.data"; }
-std::string Path::GetMiniDumpPath() { return GetModuleDirPath() + "minidump.dmp"; }
+// Crash files go to the data folder: the program's folder need not be writable.
+std::string Path::GetCrashDataPath() { return GetAppCachePath() + "Crash.data"; }
+std::string Path::GetCrashTimePath() { return GetAppCachePath() + "CrashTime.data"; }
+std::string Path::GetMiniDumpPath() { return GetAppCachePath() + "minidump.dmp"; }
 
 namespace {
 bool ExistingFile(const std::string& path, std::wstring& out) {

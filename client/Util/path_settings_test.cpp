@@ -67,6 +67,9 @@ TEST_F(StoreTest, UserFolderFilesAndSpecialCharacters) {
   EXPECT_EQ(p.GetUserFolderPath(), data);  // no account yet
   EXPECT_EQ(p.GetSystemIniPath(), data + "System.ini");
   EXPECT_EQ(p.GetPadMsgIdIniPath(), data + "pad-msgid-.ini");
+  EXPECT_EQ(p.GetCrashDataPath(), data + "Crash.data");
+  EXPECT_EQ(p.GetCrashTimePath(), data + "CrashTime.data");
+  EXPECT_EQ(p.GetMiniDumpPath(), data + "minidump.dmp");
   EXPECT_EQ(p.GetNoShowRecordFile(), "");
   SetUser(1234, "alice");
   EXPECT_EQ(p.GetUserFolderPath(), data + "alice\\");

@@ -24,9 +24,20 @@ class BrowserManager {
   CefRefPtr<BrowserHandler> EnsureHandler(bool devToolsEntry);
   void EnsureBridge();
 
+  // The handler's callbacks, kept here too so that a handler made later (by
+  // the first LoadCef) has them before its first browser's events.
+  void SetLoadEndCallback(const LoadEndCallback& fn);
+  void SetLoadStartCallback(const LoadStartCallback& fn);
+  void SetBeforePopupCallback(const BeforePopupCallback& fn);
+  void SetGetFocusCallback(const GetFocusCallback& fn);
+
  private:
   std::mutex loadMutex_;
   std::mutex mutex_;
+  LoadEndCallback loadEnd_;
+  LoadStartCallback loadStart_;
+  BeforePopupCallback beforePopup_;
+  GetFocusCallback getFocus_;
   CefRefPtr<BrowserHandler> handler_;
   std::shared_ptr<CefJSBridge> bridge_;
   OriginPolicy origins_;

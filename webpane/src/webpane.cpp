@@ -147,18 +147,13 @@ void RegCallBkFunForCppCallJsBk(const CppCallJsCallback& callback) { BridgeCallb
 void RegCallBkFunForErrorInfo(const ErrorInfoCallback& callback) { BridgeCallbacks::Get().errorInfo.Set(callback); }
 void RegCallBkFunForBrowserId(const BrowserIdCallback& callback) { BridgeCallbacks::Get().browserId.Set(callback); }
 
-void SetOnLoadEndCallBK(const LoadEndCallback& callback) {
-  if (auto handler = BrowserManager::Get().Handler()) handler->SetLoadEndCallback(callback);
-}
-void SetOnLoadStartCallBK(const LoadStartCallback& callback) {
-  if (auto handler = BrowserManager::Get().Handler()) handler->SetLoadStartCallback(callback);
-}
+// Set before the first browser too: its first load is not missed.
+void SetOnLoadEndCallBK(const LoadEndCallback& callback) { BrowserManager::Get().SetLoadEndCallback(callback); }
+void SetOnLoadStartCallBK(const LoadStartCallback& callback) { BrowserManager::Get().SetLoadStartCallback(callback); }
 void SetOnBeforeBrowserCallBK(const BeforePopupCallback& callback) {
-  if (auto handler = BrowserManager::Get().Handler()) handler->SetBeforePopupCallback(callback);
+  BrowserManager::Get().SetBeforePopupCallback(callback);
 }
-void SetOnGetFocusCallBK(const GetFocusCallback& callback) {
-  if (auto handler = BrowserManager::Get().Handler()) handler->SetGetFocusCallback(callback);
-}
+void SetOnGetFocusCallBK(const GetFocusCallback& callback) { BrowserManager::Get().SetGetFocusCallback(callback); }
 
 void GetText(int browserId, const GetTextCallback& callback) {
   auto& manager = BrowserManager::Get();

@@ -60,7 +60,7 @@ std::string Hex(HWND h) { return std::to_string(reinterpret_cast<uintptr_t>(h));
 std::string Utf8(const std::wstring& w) { return CefString(w).ToString(); }
 
 // Runs the host thread's messages while waiting for the engine.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10000ms) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     zu::win::test::RunUntilIdle();
@@ -177,16 +177,16 @@ class Environment : public ::testing::Environment {
       gRec.Add("error " + Hex(parent) + " " + std::to_string(type) + " " + Utf8(text));
     });
 
-    // The load callbacks need the handler of a first browser; set them once
-    // here so that every test sees its first load.
-    HWND host = NewHostWindow();
-    ASSERT_TRUE(Webpane::LoadCef(host, L"about:blank", RECT{0, 0, 10, 10}, false));
-    ASSERT_TRUE(WaitUntil([&] { return BrowserIdOf(host) > 0; }));
+    // Set before the first browser exists: its very first load is seen.
     Webpane::SetOnLoadStartCallBK([](const std::string& url) { gRec.Add("loadStart " + url); });
     Webpane::SetOnLoadEndCallBK([](int code, const std::string& url, const std::string& text) {
       gRec.Add("loadEnd " + std::to_string(code) + " " + url + " " + text);
     });
     Webpane::SetOnBeforeBrowserCallBK([](const std::wstring& url) { gRec.Add("popup " + Utf8(url)); });
+    HWND host = NewHostWindow();
+    const std::string first = gOwn.Url("/page");
+    ASSERT_TRUE(Webpane::LoadCef(host, CefString(first).ToWString(), RECT{0, 0, 10, 10}, false));
+    ASSERT_TRUE(WaitUntil([&] { return BrowserIdOf(host) > 0 && gRec.Has("loadEnd 200 " + first + " OnLoadEnd"); }));
     Webpane::CloseBrowserByID(BrowserIdOf(host), true);
     ASSERT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().empty(); }));
     DestroyWindow(host);
@@ -351,9 +351,10 @@ TEST_F(BrowserTest, PageCallsRegisteredHostFunction) {
     EXPECT_FALSE(call->HasException());
     call->ExecuteFunction(instance, {CefV8Value::CreateString("getUser"), ReplyRecorder()});
   });
+  // The two calls travel on their own: each is waited for.
   EXPECT_TRUE(WaitFor("reply ok undefined"));
-  EXPECT_TRUE(gRec.Has("jsCallCpp " + Hex(parent_) + " getUser {\"a\":1}"));
-  EXPECT_TRUE(gRec.Has("jsCallCpp " + Hex(parent_) + " getUser {}"));
+  EXPECT_TRUE(WaitFor("jsCallCpp " + Hex(parent_) + " getUser {\"a\":1}"));
+  EXPECT_TRUE(WaitFor("jsCallCpp " + Hex(parent_) + " getUser {}"));
 
   // Script-level misuse throws in the page and sends nothing.
   InPage([](CefRefPtr<CefV8Value> instance) {

@@ -96,3 +96,24 @@ CAnimationUI* CreateWaitingAnimation(HWND owner, const RECT& rect) {
   waiting->SetImageSize(50, 50);
   return waiting;
 }
+
+void WaitingAnimation::Create(HWND owner, const RECT& rect) {
+  if (animation_ || hwnd_) return;
+  animation_ = CreateWaitingAnimation(owner, rect);
+  hwnd_ = animation_->GetHWND();
+  if (!hwnd_) Release();
+}
+
+CAnimationUI* WaitingAnimation::Get() const { return hwnd_ && ::IsWindow(hwnd_) ? animation_ : nullptr; }
+
+void WaitingAnimation::Release() {
+  CAnimationUI* animation = animation_;
+  HWND hwnd = hwnd_;
+  animation_ = nullptr;
+  hwnd_ = nullptr;
+  if (!animation) return;
+  if (!hwnd)
+    delete animation;
+  else if (::IsWindow(hwnd))
+    ::DestroyWindow(hwnd);  // its final message deletes it
+}

@@ -48,3 +48,25 @@ class CAnimationUI : public DuiLib::WindowImplBase {
 
 // The standard waiting animation of pages and popups over owner.
 CAnimationUI* CreateWaitingAnimation(HWND owner, const RECT& rect);
+
+// A window's hold on its waiting animation. The animation is an owned popup
+// that deletes itself when its window goes, and owned windows go before their
+// owner, so the owner reaches it only while that window still lives.
+class WaitingAnimation {
+ public:
+  WaitingAnimation() = default;
+  WaitingAnimation(const WaitingAnimation&) = delete;
+  WaitingAnimation& operator=(const WaitingAnimation&) = delete;
+  ~WaitingAnimation() { Release(); }
+
+  void Create(HWND owner, const RECT& rect);  // x, y, width, height
+  CAnimationUI* Get() const;                  // null once the window is gone
+  explicit operator bool() const { return Get() != nullptr; }
+  CAnimationUI* operator->() const { return Get(); }
+  // Deletes an animation whose window never came, destroys one still alive.
+  void Release();
+
+ private:
+  CAnimationUI* animation_ = nullptr;
+  HWND hwnd_ = nullptr;
+};

@@ -56,7 +56,7 @@ void CPageBaseUI::AddChildControl(const CDuiString& containerName, UControlBase*
 
 void CPageBaseUI::CreateWaiting(const RECT& rect) {
   if (waiting_ || !m_hWnd) return;
-  waiting_ = CreateWaitingAnimation(m_hWnd, rect);
+  waiting_.Create(m_hWnd, rect);
 }
 
 void CPageBaseUI::ShowWaiting(bool show) {
@@ -123,8 +123,7 @@ void CPageBaseUI::Notify(TNotifyUI& msg) {
 
 void CPageBaseUI::OnFinalMessage(HWND hwnd) {
   closing_ = true;
-  if (waiting_ && !waiting_->GetHWND()) delete waiting_;  // an animation whose window never came
-  waiting_ = nullptr;
+  waiting_.Release();
   WindowImplBase::OnFinalMessage(hwnd);
   if (constructed_) delete this;
 }

@@ -30,7 +30,7 @@ class CPageBaseUI : public DuiLib::WindowImplBase {
   void ShowWaiting(bool show);
 
   int GetPageId() const { return pageId_; }
-  CAnimationUI* GetWaiting() const { return waiting_; }
+  CAnimationUI* GetWaiting() const { return waiting_.Get(); }
   const std::list<UControlBase*>& Children() const { return children_; }
   bool IsClosing() const { return closing_; }
 
@@ -44,7 +44,7 @@ class CPageBaseUI : public DuiLib::WindowImplBase {
   std::wstring skinFile_;
   std::wstring title_;
   int pageId_ = 0;
-  CAnimationUI* waiting_ = nullptr;
+  WaitingAnimation waiting_;
   std::list<UControlBase*> children_;
   std::mutex childrenLock_;
 };

@@ -13,8 +13,8 @@ WndBaseUI::WndBaseUI(HWND parent, const wchar_t* skinFile, const wchar_t* classN
                      DWORD style, DWORD exStyle)
     : parentWnd_(parent), skinFile_(skinFile ? skinFile : L""), className_(className) {
   Create(parentWnd_, className_, style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
-  if (waiting.height != 0 && !waiting_ && m_hWnd)
-    waiting_ = CreateWaitingAnimation(m_hWnd, RECT{waiting.x, waiting.y, waiting.width, waiting.height});
+  if (waiting.height != 0 && m_hWnd)
+    waiting_.Create(m_hWnd, RECT{waiting.x, waiting.y, waiting.width, waiting.height});
   CenterWindow();
   CPageManage::Instance()->AddWindow(m_hWnd);
   ResetPasswordHelper::Instance()->AddWindow(this);
@@ -38,7 +38,7 @@ LRESULT WndBaseUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_SHOWWAITING) {
     ShowWaiting(wParam == 1);
   } else if (msg == WM_MOVE) {
-    if (waiting_ && IsWindow(waiting_->GetHWND())) waiting_->FollowParent();
+    if (waiting_) waiting_->FollowParent();
   } else if (msg == WM_CLOSE) {
     if (waiting_) waiting_->Show(false);
   } else if (msg == WM_OPERATION_RESULT) {
@@ -61,9 +61,7 @@ LRESULT WndBaseUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void WndBaseUI::OnFinalMessage(HWND hwnd) {
-  // The animation is a popup of this window and went with it.
-  if (waiting_ && !waiting_->GetHWND()) delete waiting_;  // an animation whose window never came
-  waiting_ = nullptr;
+  waiting_.Release();
   WindowImplBase::OnFinalMessage(hwnd);
   CPageManage::Instance()->RemoveWindow(hwnd);
 }

@@ -34,14 +34,14 @@ class WndBaseUI : public DuiLib::WindowImplBase {
   void SetControlText(const wchar_t* text, const wchar_t* controlName);
   void CoverParent();
 
-  CAnimationUI* GetWaiting() const { return waiting_; }
+  CAnimationUI* GetWaiting() const { return waiting_.Get(); }
   HWND GetParentWnd() const { return parentWnd_; }
 
  protected:
   DuiLib::CDuiString GetSkinFile() override { return DuiLib::CDuiString(skinFile_.c_str()); }
 
   HWND parentWnd_ = nullptr;
-  CAnimationUI* waiting_ = nullptr;
+  WaitingAnimation waiting_;
   std::wstring skinFile_;
   const wchar_t* className_;
 };

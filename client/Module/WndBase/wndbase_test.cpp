@@ -207,7 +207,14 @@ TEST(PopupBase, WaitingAnimationAndCloseButton) {
   auto* modal = new Popup();
   DuiLib::testing::AnswerNextModal(_T("btn_close"));
   EXPECT_EQ(modal->ShowModal(), 0u);
+
+  // The animation deletes itself with its window; its owner no longer reaches it.
+  DestroyWindow(popup->GetWaiting()->GetHWND());
+  EXPECT_EQ(popup->GetWaiting(), nullptr);
+  SendMessageW(hwnd, WM_MOVE, 0, 0);
+  SendMessageW(hwnd, WM_SHOWWAITING, 1, 0);
   SendMessageW(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST(MessageBoxes, ResultCodesAndSizes) {

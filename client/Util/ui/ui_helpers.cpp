@@ -63,7 +63,8 @@ void InstallUiKitLanguageBridge() {
   LanguageManager::Instance()->SetUiSwitch([](const std::string& code, const std::string& table) {
     auto* rm = CResourceManager::GetInstance();
     rm->SetLanguage(::Utf8ToWide(code).c_str());
-    rm->LoadLanguage(::Utf8ToWide(table).c_str());
+    // A language without a table of its own shows the simplified Chinese texts, never bare ids.
+    if (!rm->LoadLanguage(::Utf8ToWide(table).c_str())) rm->LoadLanguage(L"Language\\zh-CN.xml");
   });
   util::SetTextLookup([](const char* id) {
     LPCTSTR text = CResourceManager::GetInstance()->GetText(::Utf8ToWide(id).c_str());

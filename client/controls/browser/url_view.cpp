@@ -266,22 +266,29 @@ bool CUrlViewUI::OpenUrl(const std::wstring& address, bool, const RECT&) {
       UrlViewBridge::Pending().push_back(this);
   }
   Webpane::RegCallBkFunForBrowserId(&UrlViewBridge::OnBrowserId);
+  // The page may load before LoadCef returns: its events must find their callbacks and this control.
+  UrlViewBridge::InstallLoadCallbacks();
+  CUrlViewUI* previousOpener = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(UrlViewBridge::Lock());
+    previousOpener = UrlViewBridge::LastOpener();
+    UrlViewBridge::LastOpener() = this;
+  }
   bool accepted = Webpane::LoadCef(owner_, address, GetPos(), devTools);
   std::string url = W2U(address);
   if (!accepted) {
     {
       std::lock_guard<std::mutex> lock(UrlViewBridge::Lock());
       UrlViewBridge::Pending().remove(this);
+      if (UrlViewBridge::LastOpener() == this && UrlViewBridge::IsLive(previousOpener))
+        UrlViewBridge::LastOpener() = previousOpener;
+      else if (UrlViewBridge::LastOpener() == this)
+        UrlViewBridge::LastOpener() = nullptr;
     }
     Report("webview_load_dll_finish", url, false, -1, "call cef fail", true);
     return false;
   }
   Report("webview_load_dll_finish", url, true, 0, "", true);
-  {
-    std::lock_guard<std::mutex> lock(UrlViewBridge::Lock());
-    UrlViewBridge::LastOpener() = this;
-  }
-  UrlViewBridge::InstallLoadCallbacks();
   return true;
 }
 

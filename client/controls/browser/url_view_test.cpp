@@ -39,13 +39,42 @@ class Host : public WindowImplBase {
 };
 
 bool WaitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 400; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
     DuiLib::testing::RunUntilIdle();
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return done();
 }
+
+// A page server on loopback, stopped even when an assertion ends the test early.
+class PageServer {
+ public:
+  PageServer() {
+    server_.Get("/a", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html><body>page a</body></html>", "text/html");
+    });
+    server_.Get("/b", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html><body>page b</body></html>", "text/html");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) return;  // the test then fails on its first page
+    listener_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() only reaches a server that runs.
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  ~PageServer() {
+    server_.stop();
+    if (listener_.joinable()) listener_.join();
+  }
+  std::wstring Base() const { return L"http://127.0.0.1:" + std::to_wstring(port_); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread listener_;
+};
 
 int ReadKey(const wchar_t* section, const wchar_t* key) {
   std::wstring ini = ::Utf8ToWide(util::Path::Instance()->GetAppSystemIniPath());
@@ -87,17 +116,8 @@ TEST_F(BrowserControl, ControlsGetTheirOwnBrowsers) {
   // Started here too, since ctest runs every test in a process of its own; a second start only says no.
   util::util_cef::Instance()->Init(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
 
-  httplib::Server server;
-  server.Get("/a", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("<html><body>page a</body></html>", "text/html");
-  });
-  server.Get("/b", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("<html><body>page b</body></html>", "text/html");
-  });
-  int port = server.bind_to_any_port("127.0.0.1");
-  std::thread listener([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::wstring base = L"http://127.0.0.1:" + std::to_wstring(port);
+  PageServer server;
+  const std::wstring base = server.Base();
 
   {
     Host host;
@@ -121,9 +141,6 @@ TEST_F(BrowserControl, ControlsGetTheirOwnBrowsers) {
     a->MoveBrowser(10, 10, 5, 5);  // inverted: ignored
   }
   DuiLib::testing::RunUntilIdle();
-
-  server.stop();
-  listener.join();
 }
 
 // The controls library's factory makes the class this library registers, and

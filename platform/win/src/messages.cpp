@@ -392,8 +392,6 @@ BOOL InSendMessage() { return CurrentQueue()->sendDepth > 0 ? TRUE : FALSE; }
 
 DWORD GetMessageTime() { return CurrentQueue()->lastMessageTime; }
 
-BOOL ChangeWindowMessageFilter(UINT, DWORD flag) { return flag == 1 || flag == 2 ? TRUE : FALSE; }
-
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
   std::shared_ptr<ThreadQueue> q;
   if (hwnd) {

@@ -300,7 +300,7 @@ LONG Query(HKEY key, const std::string& name, DWORD* type, LPBYTE data, DWORD* s
     *size = static_cast<DWORD>(bytes.size());
     return ERROR_MORE_DATA;
   }
-  std::memcpy(data, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());  // an empty value has no bytes to point at
   *size = static_cast<DWORD>(bytes.size());
   return ERROR_SUCCESS;
 }
@@ -312,7 +312,7 @@ LONG Set(HKEY key, const std::string& name, DWORD type, const BYTE* data, DWORD 
   Value v;
   v.name = name;
   v.type = type;
-  if (type == REG_SZ || type == REG_EXPAND_SZ) {
+  if ((type == REG_SZ || type == REG_EXPAND_SZ) && size) {
     if (wide) {
       std::wstring w(reinterpret_cast<const wchar_t*>(data), size / sizeof(wchar_t));
       v.text = Narrow(w.substr(0, w.find(L'\0')));
@@ -320,9 +320,9 @@ LONG Set(HKEY key, const std::string& name, DWORD type, const BYTE* data, DWORD 
       std::string s(reinterpret_cast<const char*>(data), size);
       v.text = s.substr(0, s.find('\0'));
     }
-  } else {
+  } else if (type != REG_SZ && type != REG_EXPAND_SZ) {
     if (type == REG_DWORD && size != 4) return ERROR_INVALID_PARAMETER;
-    v.bytes.assign(data, data + size);
+    if (size) v.bytes.assign(data, data + size);
   }
   UserLock lock("registry");
   Hive hive = Load(k.root);

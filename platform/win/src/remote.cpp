@@ -1,6 +1,9 @@
 // Windows of other processes: each process that owns windows answers on a
 // Unix socket "win-<pid>.sock" in the user's runtime folder. One request per
-// connection; only integer parameters cross.
+// connection; only integer parameters cross, and only for the message numbers
+// the receiving process lets in (ChangeWindowMessageFilter). One thread reads
+// every connection with a deadline and a small pool answers whole requests, so
+// idle or slow peers hold no thread.
 #include "remote.h"
 #include "shared.h"
 
@@ -11,16 +14,21 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "internal.h"
 #include "win/error.h"
@@ -114,11 +122,60 @@ bool ReadAll(int fd, void* data, std::size_t n, int timeoutMs, bool serveSends =
   return true;
 }
 
+struct Job {
+  int fd = -1;
+  Request request;
+};
+
+struct ServerState {
+  std::mutex mutex;
+  std::set<std::string> listening;
+  // Requests whose reply is not written yet: a message posted to us may end
+  // the process before the poster hears that it arrived.
+  std::atomic<int> inFlight{0};
+  // Message numbers other processes may post or send here, besides registered ones.
+  std::mutex filterMutex;
+  std::set<UINT> allowed;
+  // Whole requests waiting for a worker; guarded by poolMutex.
+  std::mutex poolMutex;
+  std::condition_variable poolWake;
+  std::deque<Job> jobs;
+  std::size_t workers = 0;
+  std::size_t idleWorkers = 0;
+  // Socket paths for the SIGTERM handler, which may not allocate.
+  char termPaths[4][sizeof(sockaddr_un{}.sun_path)] = {};
+  std::atomic<int> termPathCount{0};
+};
+
+ServerState& St() {
+  static ServerState& s = zu::win::detail::Shared<ServerState>("remote.server");
+  return s;
+}
+
+constexpr std::size_t kMaxWorkers = 8;       // a send may block for its time-out
+constexpr std::size_t kMaxQueuedJobs = 64;   // beyond that a request is answered "busy"
+constexpr std::size_t kMaxOpenReads = 256;   // beyond that the oldest unread connection is dropped
+constexpr int kReadDeadlineMs = 5000;
+constexpr DWORD kErrorBusy = 170;            // ERROR_BUSY
+constexpr UINT kFirstRegisteredMessage = 0xC000;
+
+bool MayCrossProcesses(UINT msg) {
+  if (msg >= kFirstRegisteredMessage && msg <= 0xFFFF) return true;
+  std::lock_guard<std::mutex> lock(St().filterMutex);
+  return St().allowed.count(msg) != 0;
+}
+
 Reply Handle(const Request& q) {
   Reply r;
   const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(q.hwnd));
   if (!IsLocalHwnd(hwnd) || !IsWindow(hwnd)) {
     r.error = ERROR_INVALID_WINDOW_HANDLE;
+    return r;
+  }
+  if ((q.op == kPost || q.op == kSend) && !MayCrossProcesses(q.msg)) {
+    // Its parameters may be pointers of ours: a number from outside must not become one.
+    std::fprintf(stderr, "window socket: refused message %u from another process\n", q.msg);
+    r.error = ERROR_ACCESS_DENIED;
     return r;
   }
   switch (q.op) {
@@ -144,32 +201,133 @@ Reply Handle(const Request& q) {
   return r;
 }
 
-struct ServerState {
-  std::mutex mutex;
-  std::set<std::string> listening;
-  // Requests whose reply is not written yet: a message posted to us may end
-  // the process before the poster hears that it arrived.
-  std::atomic<int> inFlight{0};
-};
-
-ServerState& St() {
-  static ServerState& s = zu::win::detail::Shared<ServerState>("remote.server");
-  return s;
+void SetBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-void Serve(int client) {
+void Answer(const Job& job) {
+  ++St().inFlight;
+  const Reply r = Handle(job.request);
+  WriteAll(job.fd, &r, sizeof(r));
+  --St().inFlight;
+  ::close(job.fd);
+}
+
+void Worker() {
+  ServerState& s = St();
+  std::unique_lock<std::mutex> lock(s.poolMutex);
+  for (;;) {
+    ++s.idleWorkers;
+    s.poolWake.wait(lock, [&] { return !s.jobs.empty(); });
+    --s.idleWorkers;
+    Job job = s.jobs.front();
+    s.jobs.pop_front();
+    lock.unlock();
+    Answer(job);
+    lock.lock();
+  }
+}
+
+// Hands a whole request to the pool; a full queue answers "busy" at once.
+void Dispatch(Job job) {
+  ServerState& s = St();
+  SetBlocking(job.fd);
+  {
+    std::lock_guard<std::mutex> lock(s.poolMutex);
+    if (s.jobs.size() < kMaxQueuedJobs) {
+      s.jobs.push_back(job);
+      if (s.idleWorkers < s.jobs.size() && s.workers < kMaxWorkers) {
+        ++s.workers;
+        std::thread(Worker).detach();
+      }
+      s.poolWake.notify_one();
+      return;
+    }
+  }
+  Reply busy;
+  busy.error = kErrorBusy;
+  WriteAll(job.fd, &busy, sizeof(busy));
+  ::close(job.fd);
+}
+
+struct PendingRead {
+  int fd = -1;
+  Request request;
+  std::size_t got = 0;
+  std::chrono::steady_clock::time_point deadline;
+};
+
+// Only processes of this user may drive our windows.
+bool SameUser(int fd) {
   ucred cred{};
   socklen_t len = sizeof(cred);
-  Request q;
-  // Only processes of this user may drive our windows.
-  if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid() &&
-      ReadAll(client, &q, sizeof(q), 5000) && q.magic == kMagic) {
-    ++St().inFlight;
-    const Reply r = Handle(q);
-    WriteAll(client, &r, sizeof(r));
-    --St().inFlight;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
+}
+
+// Reads one request from each connection, all in one thread.
+void Listen(int listener) {
+  std::deque<PendingRead> reads;
+  std::vector<pollfd> fds;
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    while (!reads.empty() && reads.front().deadline <= now) {  // deadlines are in arrival order
+      ::close(reads.front().fd);
+      reads.pop_front();
+    }
+    int timeout = -1;
+    if (!reads.empty())
+      timeout = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(reads.front().deadline - now).count() + 1);
+    fds.assign(1, pollfd{listener, POLLIN, 0});
+    for (const auto& r : reads) fds.push_back(pollfd{r.fd, POLLIN, 0});
+    const int n = ::poll(fds.data(), fds.size(), timeout);
+    if (n < 0 && errno != EINTR) return;
+    if (n <= 0) continue;
+    std::vector<bool> drop(reads.size(), false);
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+      if (!fds[i + 1].revents) continue;
+      PendingRead& r = reads[i];
+      char* p = reinterpret_cast<char*>(&r.request) + r.got;
+      const ssize_t got = ::recv(r.fd, p, sizeof(r.request) - r.got, 0);
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      drop[i] = true;
+      if (got <= 0) {
+        ::close(r.fd);
+        continue;
+      }
+      r.got += static_cast<std::size_t>(got);
+      if (r.got < sizeof(r.request)) {
+        drop[i] = false;
+      } else if (r.request.magic == kMagic) {
+        Dispatch(Job{r.fd, r.request});
+      } else {
+        ::close(r.fd);
+      }
+    }
+    std::deque<PendingRead> kept;
+    for (std::size_t i = 0; i < reads.size(); ++i)
+      if (!drop[i]) kept.push_back(reads[i]);
+    reads.swap(kept);
+    if (fds[0].revents) {
+      const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (client < 0) {
+        if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EMFILE || errno == ENFILE)
+          continue;
+        return;
+      }
+      if (!SameUser(client)) {
+        ::close(client);
+        continue;
+      }
+      if (reads.size() >= kMaxOpenReads) {
+        ::close(reads.front().fd);
+        reads.pop_front();
+      }
+      reads.push_back(PendingRead{client, Request{}, 0,
+                                  std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadDeadlineMs)});
+    }
   }
-  ::close(client);
 }
 
 void AtExitUnlink() {
@@ -179,6 +337,40 @@ void AtExitUnlink() {
   }
   // Let replies being written go out (briefly: a request blocked in a send never ends here).
   for (int i = 0; i < 100 && St().inFlight.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+struct sigaction gPreviousTerm {};
+
+// A terminated process takes its socket files with it, then ends as SIGTERM would have ended it.
+void OnTerminate(int sig, siginfo_t* info, void* context) {
+  ServerState& s = St();
+  const int count = s.termPathCount.load();
+  for (int i = 0; i < count; ++i) ::unlink(s.termPaths[i]);
+  if (gPreviousTerm.sa_flags & SA_SIGINFO) {
+    if (gPreviousTerm.sa_sigaction) gPreviousTerm.sa_sigaction(sig, info, context);
+    return;
+  }
+  if (gPreviousTerm.sa_handler != SIG_DFL && gPreviousTerm.sa_handler != SIG_IGN) {
+    gPreviousTerm.sa_handler(sig);
+    return;
+  }
+  if (gPreviousTerm.sa_handler == SIG_IGN) return;
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void RemoveSocketOnTerminate(const std::string& path) {
+  ServerState& s = St();
+  const int index = s.termPathCount.load();
+  if (index >= static_cast<int>(std::size(s.termPaths)) || path.size() >= sizeof(s.termPaths[0])) return;
+  std::memcpy(s.termPaths[index], path.c_str(), path.size() + 1);
+  s.termPathCount.store(index + 1);
+  if (index != 0) return;
+  struct sigaction sa {};
+  sa.sa_sigaction = OnTerminate;
+  sa.sa_flags = SA_SIGINFO;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, &gPreviousTerm);
 }
 
 int Connect(DWORD pid) {
@@ -237,18 +429,27 @@ void EnsureWindowServer() {
   }
   if (St().listening.empty()) std::atexit(AtExitUnlink);
   St().listening.insert(dir);
-  std::thread([fd] {
-    for (;;) {
-      const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) {
-        if (errno == EINTR || errno == ECONNABORTED) continue;
-        return;
-      }
-      // A send may block for its time-out: every request gets its own thread.
-      std::thread(Serve, client).detach();
-    }
-  }).detach();
+  RemoveSocketOnTerminate(path);
+  std::thread(Listen, fd).detach();
 }
+
+}  // namespace zu::win::detail
+
+BOOL ChangeWindowMessageFilter(UINT msg, DWORD flag) {
+  using zu::win::detail::St;
+  if (flag != MSGFLT_ADD && flag != MSGFLT_REMOVE) {
+    zu::win::detail::SetError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(St().filterMutex);
+  if (flag == MSGFLT_ADD)
+    St().allowed.insert(msg);
+  else
+    St().allowed.erase(msg);
+  return TRUE;
+}
+
+namespace zu::win::detail {
 
 bool RemoteIsWindow(HWND hwnd) {
   Request q;

@@ -1,6 +1,7 @@
 // Second process for the cross-process tests. Modes:
 //   own                      make a window, print its handle, pump until kQuit (exit code = wParam)
 //   client <owner> <test>    post/send to both windows, then wait until the owner's window is gone
+//   post <window> <msg> <wp> post msg(wp, 0) to the window, print "1" or "0 <error>"
 //   mutex-exists <name>      the named mutex exists and is owned elsewhere
 //   mutex-absent <name>      the named mutex does not exist
 //   mapping <name>           read 0x1234 at offset 0, write 0x5678 at offset 8
@@ -74,6 +75,7 @@ int Client(HWND owner, HWND test) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const std::string mode = argv[1];
+  for (UINT msg : {kPing, kAdd, kQuit, kRelay}) ChangeWindowMessageFilter(msg, MSGFLT_ADD);
   if (mode == "own") return Own();
   if (mode == "client" && argc == 4) return Client(Parse(argv[2]), Parse(argv[3]));
   if (mode == "mutex-exists" && argc == 3) {
@@ -119,6 +121,15 @@ int main(int argc, char** argv) {
     const bool ok = SetClipboardData(CF_TEXT, mem) != nullptr;
     CloseClipboard();
     return ok ? 0 : 43;
+  }
+  if (mode == "post" && argc == 5) {
+    const BOOL ok = PostMessageW(Parse(argv[2]), static_cast<UINT>(std::strtoul(argv[3], nullptr, 0)),
+                                 static_cast<WPARAM>(std::strtoull(argv[4], nullptr, 0)), 0);
+    if (ok)
+      std::printf("1\n");
+    else
+      std::printf("0 %u\n", static_cast<unsigned>(GetLastError()));
+    return 0;
   }
   if (mode == "regmsg" && argc == 3) {
     std::printf("%u\n", RegisterWindowMessageW(W(argv[2]).c_str()));

@@ -2,8 +2,15 @@
 // mappings, argument lists, registered message numbers.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <string>
@@ -74,6 +81,7 @@ LRESULT TestProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 TEST(CrossProcess, WindowsOfAnotherProcess) {
   TempRoot root;
+  for (UINT msg : {kPing, kAdd, kQuit, kRelay}) ASSERT_TRUE(ChangeWindowMessageFilter(msg, MSGFLT_ADD));
   WNDCLASSEXW wc;
   wc.lpfnWndProc = TestProc;
   wc.lpszClassName = L"ZuCrossTest";
@@ -236,6 +244,108 @@ TEST(CrossProcess, RegisteredMessagesMatchAcrossProcesses) {
   Start(child, {L"regmsg", L"zuwintestsharedmessage"});
   EXPECT_EQ(child.ReadLine(), std::to_string(here));
   EXPECT_EQ(child.Wait(), 0u);
+}
+
+std::vector<UINT> gSeen;
+
+LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg >= WM_USER) gSeen.push_back(msg);
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+HWND RecordingWindow() {
+  WNDCLASSEXW wc;
+  wc.lpfnWndProc = RecordingProc;
+  wc.lpszClassName = L"ZuRecordingTest";
+  RegisterClassExW(&wc);
+  return CreateWindowExW(0, L"ZuRecordingTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+std::string PostFromPeer(HWND target, UINT msg, WPARAM wp) {
+  Child peer;
+  Start(peer, {L"post", HandleText(target), std::to_wstring(msg), std::to_wstring(wp)});
+  std::string said = peer.ReadLine();
+  EXPECT_EQ(peer.Wait(), 0u);
+  return said;
+}
+
+int ThreadCount() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+std::string OwnSocketPath(const TempRoot& root, DWORD pid) {
+  return root.dir() + "/run/win-" + std::to_string(pid) + ".sock";
+}
+
+TEST(CrossProcess, OnlyAllowedMessagesCrossFromAnotherProcess) {
+  TempRoot root;
+  HWND mine = RecordingWindow();
+  const UINT registered = RegisterWindowMessageW(L"ZuWinTestCrossing");
+  const UINT allowed = WM_APP + 40;
+  const UINT requestResult = WM_USER + 16;  // its wParam is a record pointer in the client
+  ASSERT_TRUE(ChangeWindowMessageFilter(allowed, MSGFLT_ADD));
+  EXPECT_FALSE(ChangeWindowMessageFilter(allowed, 3));
+  struct Case {
+    UINT msg;
+    bool crosses;
+  };
+  for (const Case& c : {Case{requestResult, false}, Case{registered, true}, Case{allowed, true}, Case{WM_CLOSE, false}}) {
+    gSeen.clear();
+    const std::string said = PostFromPeer(mine, c.msg, 0xdead0000);
+    zu::win::test::RunUntilIdle();
+    EXPECT_EQ(said, c.crosses ? "1" : "0 5") << c.msg;
+    EXPECT_EQ(gSeen.size(), c.crosses ? 1u : 0u) << c.msg;
+  }
+  ASSERT_TRUE(ChangeWindowMessageFilter(allowed, MSGFLT_REMOVE));
+  EXPECT_EQ(PostFromPeer(mine, allowed, 1), "0 5");
+  // Messages within the process are not filtered.
+  EXPECT_TRUE(PostMessageW(mine, requestResult, 0, 0));
+  DestroyWindow(mine);
+}
+
+TEST(CrossProcess, IdleConnectionsHoldNoThreadsAndDoNotBlockRequests) {
+  TempRoot root;
+  HWND mine = RecordingWindow();
+  const UINT allowed = WM_APP + 41;
+  ASSERT_TRUE(ChangeWindowMessageFilter(allowed, MSGFLT_ADD));
+  ASSERT_EQ(PostFromPeer(mine, allowed, 1), "1");  // the pool has started
+  const int threadsBefore = ThreadCount();
+  const std::string path = OwnSocketPath(root, GetCurrentProcessId());
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof(addr.sun_path));
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  std::vector<int> idle;
+  struct Closer {
+    std::vector<int>& fds;
+    ~Closer() {
+      for (int fd : fds) ::close(fd);
+    }
+  } closer{idle};
+  for (int i = 0; i < 400; ++i) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    idle.push_back(fd);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0) << i;
+  }
+  EXPECT_EQ(PostFromPeer(mine, allowed, 2), "1");
+  EXPECT_LT(ThreadCount() - threadsBefore, 10);
+  DestroyWindow(mine);
+}
+
+TEST(CrossProcess, ATerminatedOwnerTakesItsSocketAlong) {
+  TempRoot root;
+  Child owner;
+  Start(owner, {L"own"});
+  ASSERT_FALSE(owner.ReadLine().empty());
+  const DWORD pid = GetProcessId(owner.process);
+  const std::string path = OwnSocketPath(root, pid);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
+  owner.Wait();
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -78,6 +78,23 @@ TEST(Ini, WindowsSemantics) {
   EXPECT_FALSE(WritePrivateProfileStringW(L"a", L"b", L"c", (dir + L"\\nofolder\\x.ini").c_str()));
 }
 
+TEST(Registry, EmptyValuesReadBackEmpty) {
+  TempRoot root;
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\ZuCorvanePro", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                            nullptr),
+            ERROR_SUCCESS);
+  for (DWORD type : {static_cast<DWORD>(REG_BINARY), static_cast<DWORD>(REG_SZ)}) {
+    ASSERT_EQ(RegSetValueExW(k, L"Empty", 0, type, nullptr, 0), ERROR_SUCCESS) << type;
+    BYTE buf[16] = {0x55};
+    DWORD got = 0, size = sizeof(buf);
+    EXPECT_EQ(RegQueryValueExW(k, L"Empty", nullptr, &got, buf, &size), ERROR_SUCCESS) << type;
+    EXPECT_EQ(got, type);
+    EXPECT_EQ(size, type == REG_SZ ? sizeof(wchar_t) : 0u);  // a text keeps its terminator
+  }
+  RegCloseKey(k);
+}
+
 TEST(Registry, CaseInsensitiveKeysTypesAndNotFound) {
   TempRoot root;
   HKEY k = nullptr;

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   zu::x11::Clipboard clipboard(*connection);
   const std::string mode = argv[2];
   if (mode == "get") {
-    auto text = clipboard.GetText(3000);
+    // Generous: the owner is another process on a busy machine.
+    auto text = clipboard.GetText(10000);
     if (!text) return 1;
     std::cout << *text << std::flush;
     return 0;

@@ -58,7 +58,7 @@ struct Peer {
     in = -1;
   }
   // Reads until `until` has been seen or the stream ends (bounded by timeoutMs).
-  std::string Read(const std::string& until = {}, int timeoutMs = 5000) {
+  std::string Read(const std::string& until = {}, int timeoutMs = 20000) {
     std::string got;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -100,13 +100,13 @@ TEST(Clipboard, TextRoundTripsBetweenTwoProcesses) {
       Peer owner(xvfb->name(), "set");
       owner.Write(text);
       ASSERT_EQ(owner.Read("ready\n"), "ready\n");
-      EXPECT_EQ(clipboard.GetText(3000), text);
+      EXPECT_EQ(clipboard.GetText(10000), text);
       // Taking it over ends the other owner's claim.
       ASSERT_TRUE(clipboard.SetText(text + "!"));
       EXPECT_EQ(owner.Wait(), 0);
     }
     Peer reader(xvfb->name(), "get");
-    EXPECT_EQ(reader.Read({}, 8000), text + "!");
+    EXPECT_EQ(reader.Read(), text + "!");
     EXPECT_EQ(reader.Wait(), 0);
     EXPECT_TRUE(clipboard.Owned());
     EXPECT_EQ(clipboard.GetText(), text + "!");

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -350,6 +351,10 @@ bool StartDisplay(const char* display) {
   if (gPresenter != nullptr) return true;
   auto presenter = std::make_unique<DisplayPresenter>();
   if (!presenter->Open(display)) return false;
+  // A program that ends without StopDisplay still closes the display before the
+  // layer and the server it talks to go away.
+  static const bool stopAtExit = [] { return std::atexit(StopDisplay) == 0; }();
+  (void)stopAtExit;
   presenter->set_previous(zu::win::SetPresenter(presenter.get()));
   gPresenter = std::move(presenter);
   gPreviousServices = zu::win::SetDesktopServices(&gServices);

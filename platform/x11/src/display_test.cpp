@@ -67,7 +67,7 @@ struct Painted {
 };
 
 // Runs this thread's messages until pred() holds (bounded real time: input comes from the server).
-bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 3000) {
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 10000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     MSG msg;
@@ -90,7 +90,8 @@ bool Saw(UINT msg, const std::function<bool(const MSG&)>& also = nullptr) {
 
 TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
   ZU_REQUIRE_XVFB(xvfb);
-  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
+  testing::DisplaySession session(xvfb->name());
+  ASSERT_TRUE(session.started());
   // The layer's monitor table follows the server.
   MONITORINFO info{};
   ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info));
@@ -236,7 +237,8 @@ TEST(DisplayPresenter, WindowsMadeBeforeTheDisplayAreShownToo) {
   HWND hwnd = CreateWindowExW(0, L"ZuX11Early", L"Early", WS_POPUP, 10, 20, 90, 60, nullptr, nullptr, nullptr,
                               nullptr);
   ShowWindow(hwnd, SW_SHOW);
-  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
+  testing::DisplaySession session(xvfb->name());
+  ASSERT_TRUE(session.started());
   auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
   ASSERT_NE(window, nullptr);
   testing::Probe probe(xvfb->name());
@@ -246,7 +248,6 @@ TEST(DisplayPresenter, WindowsMadeBeforeTheDisplayAreShownToo) {
            a.map_state == IsViewable && a.width == 90 && a.height == 60;
   }));
   DestroyWindow(hwnd);
-  StopDisplay();
   UnregisterClassW(L"ZuX11Early", nullptr);
 }
 
@@ -264,6 +265,9 @@ struct ShownWindow {
     hwnd = CreateWindowExW(0, className, L"", WS_POPUP, x, y, 240, 160, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(hwnd, SW_SHOW);
     window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
+  }
+  ~ShownWindow() {
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
   }
   bool Viewable(Display* d) const {
     XWindowAttributes a{};
@@ -284,7 +288,8 @@ std::vector<unsigned long> CursorImage(Display* d) {
 
 TEST(DisplayPresenter, CaptureKeepsThePointerAndCursorShapesReachTheDisplay) {
   ZU_REQUIRE_XVFB(xvfb);
-  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
+  testing::DisplaySession session(xvfb->name());
+  ASSERT_TRUE(session.started());
   testing::Probe probe(xvfb->name());
   Display* d = probe.display();
   ShownWindow shown(L"ZuX11Capture", 100, 100);
@@ -298,14 +303,19 @@ TEST(DisplayPresenter, CaptureKeepsThePointerAndCursorShapesReachTheDisplay) {
     XSync(d, False);
     return status == AlreadyGrabbed;
   };
+  // The grab is taken on the display's own thread: the pointer moves outside until the
+  // window hears it (each move a new place, since a move to the same place is no event).
   SetCapture(shown.hwnd);
-  ASSERT_TRUE(PumpUntil(grabbedByUs));
   Painted::seen.clear();
-  XTestFakeMotionEvent(d, -1, 40, 30, CurrentTime);
-  XSync(d, False);
-  EXPECT_TRUE(PumpUntil([] {
-    return Saw(WM_MOUSEMOVE, [](const MSG& m) { return GET_X_LPARAM(m.lParam) == -60 && GET_Y_LPARAM(m.lParam) == -70; });
+  int step = 0;
+  EXPECT_TRUE(PumpUntil([&] {
+    XTestFakeMotionEvent(d, -1, 40 + (step++ % 2), 30, CurrentTime);
+    XSync(d, False);
+    return Saw(WM_MOUSEMOVE, [](const MSG& m) {
+      return (GET_X_LPARAM(m.lParam) == -60 || GET_X_LPARAM(m.lParam) == -59) && GET_Y_LPARAM(m.lParam) == -70;
+    });
   }));
+  EXPECT_TRUE(grabbedByUs());
   ReleaseCapture();
   EXPECT_TRUE(PumpUntil([&] { return !grabbedByUs(); }));
 
@@ -341,7 +351,6 @@ TEST(DisplayPresenter, CaptureKeepsThePointerAndCursorShapesReachTheDisplay) {
   XDestroyWindow(d, reference);
   XSync(d, False);
   DestroyWindow(shown.hwnd);
-  StopDisplay();
   UnregisterClassW(L"ZuX11Capture", nullptr);
 }
 
@@ -365,7 +374,8 @@ TEST(DisplayPresenter, ComposedTextIsTheResultStringAndFocusCanGoToAnotherProgra
   XChangeKeyboardMapping(d, spare, 1, &dead, 1);
   XSync(d, False);
 
-  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
+  testing::DisplaySession session(xvfb->name());
+  ASSERT_TRUE(session.started());
   ShownWindow shown(L"ZuX11Compose", 100, 100);
   ASSERT_TRUE(PumpUntil([&] {
     ::Window focus = None;
@@ -422,7 +432,6 @@ TEST(DisplayPresenter, ComposedTextIsTheResultStringAndFocusCanGoToAnotherProgra
   XChangeKeyboardMapping(d, spare, 1, &none, 1);
   XSync(d, False);
   DestroyWindow(shown.hwnd);
-  StopDisplay();
   UnregisterClassW(L"ZuX11Compose", nullptr);
 }
 

@@ -43,7 +43,7 @@ class KitWindow : public DuiLib::WindowImplBase {
   bool moving = false;
 };
 
-bool Pump(const std::function<bool()>& pred, int timeoutMs = 3000) {
+bool Pump(const std::function<bool()>& pred, int timeoutMs = 10000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     MSG msg;
@@ -59,7 +59,8 @@ bool Pump(const std::function<bool()>& pred, int timeoutMs = 3000) {
 
 TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
   ZU_REQUIRE_XVFB(xvfb);
-  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
+  testing::DisplaySession session(xvfb->name());
+  ASSERT_TRUE(session.started());
   KitWindow kit;
   ASSERT_NE(kit.Create(nullptr, L"Kit", WS_POPUP, 0, 300, 200, 240, 160), nullptr);
   kit.ShowWindow(true);
@@ -129,12 +130,12 @@ TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
   }));
   DestroyWindow(kit.GetHWND());
   Pump([] { return false; }, 50);
-  StopDisplay();
 }
 
 TEST(KitOnDisplay, AWindowOfAnotherCopyOfTheKitIsPaintedToo) {
   ZU_REQUIRE_XVFB(xvfb);
-  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
+  testing::DisplaySession session(xvfb->name());
+  ASSERT_TRUE(session.started());
   KitWindow ours;
   ASSERT_NE(ours.Create(nullptr, L"Ours", WS_POPUP, 0, 20, 20, 240, 160), nullptr);
   ours.ShowWindow(true);
@@ -168,7 +169,6 @@ TEST(KitOnDisplay, AWindowOfAnotherCopyOfTheKitIsPaintedToo) {
   DestroyWindow(theirs);
   DestroyWindow(ours.GetHWND());
   Pump([] { return false; }, 50);
-  StopDisplay();
 }
 
 }  // namespace

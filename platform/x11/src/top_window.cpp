@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "text.h"
 
@@ -20,6 +22,7 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | 
                             ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
                             FocusChangeMask | PropertyChangeMask;
 constexpr int kMinDragSize = 16;
+constexpr int kCaptureAttempts = 50;  // 5 ms apart
 constexpr long kNetWmStateRemove = 0;
 constexpr long kNetWmStateAdd = 1;
 // WM_IME_COMPOSITION flags.
@@ -595,10 +598,16 @@ void TopWindow::Capture(bool on) {
     if (self->xid_ == 0 || self->destroyed_) return;
     Display* d = self->connection_.display();
     if (on) {
-      const int status = XGrabPointer(d, self->xid_, False,
-                                      ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                                          LeaveWindowMask,
-                                      GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+      // Another client (a window manager, a menu) may hold the pointer for a moment: try again briefly.
+      int status = AlreadyGrabbed;
+      for (int attempt = 0; attempt < kCaptureAttempts; ++attempt) {
+        status = XGrabPointer(d, self->xid_, False,
+                              ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                                  LeaveWindowMask,
+                              GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        if (status != AlreadyGrabbed && status != GrabFrozen) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
       self->captured_ = status == GrabSuccess;
     } else if (self->captured_) {
       XUngrabPointer(d, CurrentTime);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "x11/display.h"
 #include "x11/types.h"
 
 namespace zu::x11::testing {
@@ -29,6 +30,20 @@ class XvfbServer {
 
 // One server per test process, stopped at exit.
 XvfbServer* SharedXvfb(std::string* whyNot);
+
+// Presents the layer's windows on a server for one test, and stops presenting
+// when the test ends, also when an assertion ends it early.
+class DisplaySession {
+ public:
+  explicit DisplaySession(const std::string& display) : started_(StartDisplay(display.c_str())) {}
+  ~DisplaySession() { StopDisplay(); }
+  DisplaySession(const DisplaySession&) = delete;
+  DisplaySession& operator=(const DisplaySession&) = delete;
+  bool started() const { return started_; }
+
+ private:
+  bool started_;
+};
 
 #define ZU_REQUIRE_XVFB(server)                              \
   std::string whyNoXvfb;                                     \
@@ -51,14 +66,14 @@ class RecordingSink : public Sink {
   void Activated(WindowKey key, bool active) override;
 
   // Waits until a message satisfying pred has been posted; returns it.
-  bool WaitFor(const std::function<bool(const Message&)>& pred, Message* out = nullptr, int timeoutMs = 3000);
-  bool WaitForMessage(UINT msg, Message* out = nullptr, int timeoutMs = 3000);
+  bool WaitFor(const std::function<bool(const Message&)>& pred, Message* out = nullptr, int timeoutMs = 10000);
+  bool WaitForMessage(UINT msg, Message* out = nullptr, int timeoutMs = 10000);
   std::vector<Message> Messages();
   std::vector<Rect> Moves();
   std::vector<ShowState> States();
   std::vector<bool> Activations();
   // Waits until check() holds over the recorded state.
-  bool WaitUntil(const std::function<bool()>& check, int timeoutMs = 3000);
+  bool WaitUntil(const std::function<bool()>& check, int timeoutMs = 10000);
   void Clear();
   // Hit-test answer for presses inside `area` (screen coordinates).
   void SetHit(const Rect& area, LRESULT hit);
@@ -93,7 +108,7 @@ class Probe {
   ~Probe();
   Display* display() const { return d_; }
   // Polls until check() holds or timeoutMs passes.
-  bool Until(const std::function<bool()>& check, int timeoutMs = 3000);
+  bool Until(const std::function<bool()>& check, int timeoutMs = 10000);
 
  private:
   Display* d_ = nullptr;

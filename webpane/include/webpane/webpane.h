@@ -57,7 +57,7 @@ WEBPANE_API void RegCallBkFunForCppCallJsBk(const CppCallJsCallback& callback);
 WEBPANE_API void RegCallBkFunForErrorInfo(const ErrorInfoCallback& callback);
 WEBPANE_API void RegCallBkFunForBrowserId(const BrowserIdCallback& callback);
 
-// These take effect only after the first successful LoadCef.
+// These may be set at any time; set before the first LoadCef, they see its first load.
 WEBPANE_API void SetOnLoadEndCallBK(const LoadEndCallback& callback);
 WEBPANE_API void SetOnLoadStartCallBK(const LoadStartCallback& callback);
 WEBPANE_API void SetOnBeforeBrowserCallBK(const BeforePopupCallback& callback);

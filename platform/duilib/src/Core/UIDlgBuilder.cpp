@@ -1,6 +1,8 @@
 #include "duilib/Core/UIDlgBuilder.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -16,6 +18,30 @@ template <class T>
 CControlUI* Make() { return new T; }
 
 std::wstring W(const char* s) { return Utf8ToWide(s ? s : ""); }
+
+// Deeper skins are refused; real ones stay far below.
+constexpr int kMaxSkinDepth = 256;
+
+// Deepest element nesting, walked without recursion.
+int ElementDepth(const pugi::xml_node& root) {
+  int depth = 0, deepest = 0;
+  pugi::xml_node node = root.first_child();
+  while (node) {
+    if (node.type() == pugi::node_element) deepest = std::max(deepest, depth + 1);
+    if (node.first_child()) {
+      node = node.first_child();
+      ++depth;
+      continue;
+    }
+    while (node && !node.next_sibling() && node != root) {
+      node = node.parent();
+      --depth;
+    }
+    if (!node || node == root) break;
+    node = node.next_sibling();
+  }
+  return deepest;
+}
 
 }  // namespace
 
@@ -110,6 +136,13 @@ bool CDialogBuilder::Load(LPCTSTR xml) {
   pugi::xml_parse_result r = m_doc->load_buffer(data.data(), data.size(), pugi::parse_default, pugi::encoding_auto);
   if (!r) {
     m_sError = CDuiString(L"skin is not valid XML: ") + m_sName + L": " + W(r.description()).c_str();
+    return false;
+  }
+  // Building, laying out and freeing a control tree recurse once per level.
+  if (ElementDepth(*m_doc) > kMaxSkinDepth) {
+    m_sError = CDuiString(L"skin nests elements deeper than ") + std::to_wstring(kMaxSkinDepth).c_str() +
+               L" levels: " + m_sName;
+    m_doc->reset();
     return false;
   }
   return true;

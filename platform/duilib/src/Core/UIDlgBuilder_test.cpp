@@ -95,3 +95,20 @@ TEST(Builder, MissingOrBrokenSkinsAreReported) {
   ASSERT_EQ(notify.failed.size(), 2u);
   EXPECT_EQ(notify.failed[0], L"No\\Such.xml");
 }
+
+TEST(Builder, DeeplyNestedSkinFailsWithAClearError) {
+  auto nested = [](int levels) {
+    std::wstring xml;
+    for (int i = 0; i < levels; ++i) xml += L"<VerticalLayout>";
+    for (int i = 0; i < levels; ++i) xml += L"</VerticalLayout>";
+    return xml;
+  };
+  CPaintManagerUI pm;
+  CDialogBuilder fine;
+  CControlUI* root = fine.Create(nested(200).c_str(), nullptr, nullptr, &pm);
+  ASSERT_NE(root, nullptr);
+  delete root;
+  CDialogBuilder deep;
+  EXPECT_EQ(deep.Create(nested(300'000).c_str(), nullptr, nullptr, &pm), nullptr);
+  EXPECT_NE(std::wstring(deep.GetLastError().GetData()).find(L"deeper than 256 levels"), std::wstring::npos);
+}

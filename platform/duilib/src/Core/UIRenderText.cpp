@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <mutex>
@@ -17,6 +18,8 @@ namespace DuiLib {
 const char* const kUIFontFamily = "WenQuanYi Micro Hei";
 
 namespace {
+
+constexpr long long kMaxFontPixels = 4096;
 
 std::mutex& TextMutex() {
   static std::mutex m;
@@ -171,12 +174,12 @@ PangoLayout* MakeLayout(const Parsed& p, TFontInfo* font, int width, UINT style,
   return layout;
 }
 
-void DrawParsed(HDC hdc, CPaintManagerUI* pm, RECT& rc, const Parsed& p, DWORD color, int fontId, UINT style,
+DWORD LinkColorOf(CPaintManagerUI* pm) { return pm ? pm->GetDefaultLinkFontColor() : 0xFF0000FF; }
+
+void DrawParsed(HDC hdc, TFontInfo* font, DWORD linkColor, RECT& rc, const Parsed& p, DWORD color, UINT style,
                 RECT* links, int* linkCount, int spacing = 0) {
-  TFontInfo* font = FontOf(pm, fontId);
   if (!font || !font->desc) return;
   int width = rc.right - rc.left;
-  DWORD linkColor = pm ? pm->GetDefaultLinkFontColor() : 0xFF0000FF;
   std::lock_guard<std::mutex> lock(TextMutex());
   PangoLayout* layout = MakeLayout(p, font, (style & DT_CALCRECT) && !(style & DT_WORDBREAK) ? 0 : width, style,
                                    linkColor, spacing);
@@ -242,8 +245,9 @@ void CRenderEngine::RealizeFont(TFontInfo* font, int dpi) {
   if (font->desc) pango_font_description_free(font->desc);
   font->desc = pango_font_description_new();
   pango_font_description_set_family(font->desc, kUIFontFamily);
-  int px = font->iSize * dpi / 96;
-  if (px <= 0) px = 1;
+  // A skin may name any size: keep the pixel size where pango's fixed-point sizes cannot overflow.
+  const long long wanted = static_cast<long long>(font->iSize) * dpi / 96;
+  const int px = static_cast<int>(std::clamp<long long>(wanted, 1, kMaxFontPixels));
   pango_font_description_set_absolute_size(font->desc, px * PANGO_SCALE);
   pango_font_description_set_weight(font->desc, font->bBold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(font->desc, font->bItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
@@ -262,14 +266,20 @@ void CRenderEngine::ReleaseFont(TFontInfo* font) {
 
 void CRenderEngine::DrawText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color, int font, UINT style) {
   Parsed p = ParseMarkup(pm, text ? text : L"", FontOf(pm, font), color, false);
-  DrawParsed(hdc, pm, rc, p, color, font, style, nullptr, nullptr);
+  DrawParsed(hdc, FontOf(pm, font), LinkColorOf(pm), rc, p, color, style, nullptr, nullptr);
+}
+
+void CRenderEngine::DrawText(HDC hdc, TFontInfo* font, RECT& rc, LPCTSTR text, DWORD color, UINT style) {
+  if (!font) font = CPaintManagerUI::GetGlobalDefaultFontInfo();
+  Parsed p = ParseMarkup(nullptr, text ? text : L"", font, color, false);
+  DrawParsed(hdc, font, LinkColorOf(nullptr), rc, p, color, style, nullptr, nullptr);
 }
 
 void CRenderEngine::DrawHtmlText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color, RECT* links,
                                  CDuiString* linkTexts, int& linkCount, int font, UINT style) {
   Parsed p = ParseMarkup(pm, text ? text : L"", FontOf(pm, font), color, true);
   int n = linkCount;
-  DrawParsed(hdc, pm, rc, p, color, font, style, links, &n);
+  DrawParsed(hdc, FontOf(pm, font), LinkColorOf(pm), rc, p, color, style, links, &n);
   if (linkTexts)
     for (int i = 0; i < n && i < static_cast<int>(p.linkTexts.size()); ++i) linkTexts[i] = p.linkTexts[i];
   linkCount = links ? n : 0;
@@ -297,13 +307,14 @@ void CRenderEngine::DrawColoredText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCT
     p.runs.push_back(Run{start, p.text.size(), f, c, false, false, false, -1});
     i = j;
   }
-  DrawParsed(hdc, pm, rc, p, color, font, style, nullptr, nullptr, lineSpacing);
+  DrawParsed(hdc, f, LinkColorOf(pm), rc, p, color, style, nullptr, nullptr, lineSpacing);
 }
 
 SIZE CRenderEngine::GetTextSize(HDC, CPaintManagerUI* pm, LPCTSTR text, int font, UINT style) {
   RECT rc{0, 0, 9999, 9999};
   Parsed p = ParseMarkup(pm, text ? text : L"", FontOf(pm, font), 0, false);
-  DrawParsed(nullptr, pm, rc, p, 0, font, (style & ~DT_WORDBREAK) | DT_CALCRECT | DT_SINGLELINE, nullptr, nullptr);
+  DrawParsed(nullptr, FontOf(pm, font), LinkColorOf(pm), rc, p, 0, (style & ~DT_WORDBREAK) | DT_CALCRECT | DT_SINGLELINE,
+             nullptr, nullptr);
   return SIZE{rc.right - rc.left, rc.bottom - rc.top};
 }
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -105,6 +106,23 @@ TEST(Text, MeasurementIsStableAndScalesWithDpi) {
   CRenderEngine::DrawText(nullptr, &pm, wrapped, L"abc def ghi jkl", 0, 4, DT_CALCRECT | DT_WORDBREAK);
   EXPECT_GE(wrapped.bottom - wrapped.top, 3 * (one.bottom - one.top) - 2);
   EXPECT_LE(wrapped.right - wrapped.left, 40);
+}
+
+TEST(Text, HugeFontSizesFromASkinStayHugeInsteadOfOverflowing) {
+  struct Case {
+    int size;
+    int dpi;
+  };
+  for (const Case& c : {Case{INT_MAX, 192}, Case{100'000'000, 96}, Case{3'000'000, 144}}) {
+    CPaintManagerUI pm;
+    pm.SetDPI(c.dpi);
+    pm.AddFont(7, L"big", c.size, false, false, false);
+    TFontInfo* font = pm.GetFontInfo(7);
+    ASSERT_NE(font, nullptr);
+    EXPECT_GE(font->tmHeight, 1000) << c.size;
+    EXPECT_LE(font->tmHeight, 10000) << c.size;
+    EXPECT_GT(CRenderEngine::GetTextSize(nullptr, &pm, L"A", 7, DT_SINGLELINE).cx, 100) << c.size;
+  }
 }
 
 TEST(Text, MarkupIsStrippedAndClosingsNeedNotNest) {

@@ -206,6 +206,11 @@ DWORD GetMessageTime();
 // Same name, same number (0xC000..0xFFFF) in every process of this user.
 UINT RegisterWindowMessageW(LPCWSTR name);
 UINT RegisterWindowMessageA(LPCSTR name);
+// Other processes may post or send a registered message, or a number added
+// here, to this process's windows; every other number from outside is refused
+// (ERROR_ACCESS_DENIED). Add only messages whose parameters are plain integers.
+#define MSGFLT_ADD 1
+#define MSGFLT_REMOVE 2
 BOOL ChangeWindowMessageFilter(UINT msg, DWORD flag);
 
 // Timers run on the layer's clock (win/clock.h) and arrive as WM_TIMER.

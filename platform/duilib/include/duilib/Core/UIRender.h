@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class CCanvas {
   cairo_surface_t* m_surface;
   cairo_t* m_cr;
 };
+
 
 // Clip to a rectangle (optionally rounded) while the object lives.
 class CRenderClip {
@@ -140,6 +142,8 @@ class CRenderEngine {
   // Text colours are drawn opaque (their alpha byte is ignored), as the
   // platform's text output does. DT_CALCRECT only measures and updates rc.
   static void DrawText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color, int font, UINT style);
+  // The same in a font of its own (null: the global default), for painting outside a paint manager.
+  static void DrawText(HDC hdc, TFontInfo* font, RECT& rc, LPCTSTR text, DWORD color, UINT style);
   // Markup: <b> <i> <u> <f N> <c #RRGGBB> <a value> <n>, each closed by its own
   // </x> (closings need not nest). Link rectangles and texts are returned.
   static void DrawHtmlText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color, RECT* links,
