@@ -9,7 +9,7 @@ namespace zu::padsim {
 
 enum class InputKind {
   Key,              // action, code = key code
-  Touch,            // action, points (count = points.size())
+  Touch,            // action, points (count = points.size()); values: reference width, height (0, 0: pad pixels)
   Location,         // values: eight numbers
   Accelerometer,    // values: x, y, z
   Text,             // text typed into the pad
@@ -20,6 +20,8 @@ enum class InputKind {
   ControlAnswer,    // code: the client's answer to a control request
   VideoLevel,       // code = level number; values: the level's eleven integers
   KeyFrameRequest,  // the client asked for a key frame
+  StreamControl,    // code: 1 send video, 0 hold it
+  KeyboardParams,   // action = mode, code = option
 };
 
 const char* InputKindName(InputKind kind);

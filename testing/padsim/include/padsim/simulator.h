@@ -111,8 +111,10 @@ class Simulator {
   // Closes (false) or reopens (true) the listener of one kind, so a connect there is refused.
   bool SetReachable(const std::string& padCode, ConnectKind kind, bool reachable);
 
-  // Scripted behaviour; each applies to the pad's current and later sessions until changed.
+  // Scripted behaviour; each applies to the pad's current and later sessions until changed (but see
+  // DropAfterFrames).
   void RefuseLogin(const std::string& padCode, int errorCode);   // 0: accept again
+  // Closes the current or next session once it has sent this many frames; once, then cleared.
   void DropAfterFrames(const std::string& padCode, int frames);  // < 0: never
   void Drop(const std::string& padCode);                         // closes the current session now
   void Stall(const std::string& padCode, bool stalled);          // neither reads nor sends while set
@@ -147,8 +149,9 @@ class Simulator {
   bool WaitForSession(const std::string& padCode, bool loggedIn, std::chrono::milliseconds timeout);
   bool WaitForFrames(const std::string& padCode, int64_t frames, std::chrono::milliseconds timeout);
 
+  struct Impl;  // opaque
+
  private:
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 
