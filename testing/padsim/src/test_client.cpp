@@ -176,7 +176,9 @@ std::optional<Message> TestClient::Next(milliseconds timeout) {
   for (;;) {
     if (auto m = TakeMessage()) return m;
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !Fill(left)) return std::nullopt;
+    // At the deadline what has already arrived is still read.
+    if (!Fill(std::max(left, milliseconds(0)))) return std::nullopt;
+    if (left.count() <= 0) return TakeMessage();
   }
 }
 

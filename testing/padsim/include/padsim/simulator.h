@@ -85,7 +85,8 @@ struct SimulatorOptions {
   std::string host = "127.0.0.1";
   // Threads that draw and encode; 0: one per core, at most four.
   int encoderThreads = 0;
-  // Called on the simulator's thread for each input any pad receives (the program prints them).
+  // Called on the simulator's thread for each input any pad receives (the program prints them); it must
+  // not call back into the simulator.
   std::function<void(const std::string& padCode, const Input&)> onInput;
   // Called for notable events (login, refusal, drop, bad message), one line each, no secrets.
   std::function<void(const std::string& line)> onLog;
