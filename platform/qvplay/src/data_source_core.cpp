@@ -161,7 +161,7 @@ int DataSourceCore::OnVideo(const wire::PadMessage& frame) {
   if (waitingKey_ && !frame.keyFrame) return 0;
   waitingKey_ = false;
   const AVFrame* picture = nullptr;
-  if (!decoder_.Decode(frame.codec, frame.data, &picture)) return kErrVideoRejected;
+  if (!decoder_.Decode(frame.codec, frame.keyFrame, frame.data, &picture)) return kErrVideoRejected;
   if (!picture || !display_) return 0;
   display_->lockFrameBuffer();
   uint8_t* dst = display_->prepareFrameBuffer(picture->width, picture->height);

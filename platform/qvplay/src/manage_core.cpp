@@ -77,7 +77,7 @@ int DeviceSession::OnVideo(const wire::PadMessage& frame) {
   waitingKey_ = false;
   const AVFrame* picture = nullptr;
   // Every frame is decoded (later ones refer to it); only due frames of visible pads are converted.
-  if (!decoder_.Decode(frame.codec, frame.data, &picture)) return kErrVideoRejected;
+  if (!decoder_.Decode(frame.codec, frame.keyFrame, frame.data, &picture)) return kErrVideoRejected;
   if (!picture || !visible_ || !listener_) return 0;
   const auto now = std::chrono::steady_clock::now();
   if (lastFrame_ != std::chrono::steady_clock::time_point{} &&

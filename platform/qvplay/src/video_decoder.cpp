@@ -37,6 +37,8 @@ bool VideoDecoder::Open(int codec) {
   context_ = avcodec_alloc_context3(decoder);
   if (!context_) return false;
   context_->flags |= AV_CODEC_FLAG_LOW_DELAY;
+  // A damaged stream is an error, not a picture with grey blocks.
+  context_->err_recognition |= AV_EF_EXPLODE;
   context_->thread_type = FF_THREAD_SLICE;
   context_->thread_count = 1;
   if (avcodec_open2(context_, decoder, nullptr) < 0) {
@@ -47,7 +49,7 @@ bool VideoDecoder::Open(int codec) {
   return true;
 }
 
-bool VideoDecoder::Decode(int codec, std::span<const uint8_t> data, const AVFrame** picture) {
+bool VideoDecoder::Decode(int codec, bool keyFrame, std::span<const uint8_t> data, const AVFrame** picture) {
   *picture = nullptr;
   if (codec != 2 && codec != 10) return false;
   if (codec != codec_ && !Open(codec)) return false;
@@ -71,7 +73,9 @@ bool VideoDecoder::Decode(int codec, std::span<const uint8_t> data, const AVFram
     // Low delay: one picture per access unit; keep the last should more come out.
     break;
   }
-  if (got) *picture = frame_;
+  // Without reordering a key frame gives its picture at once; one that gives none did not decode.
+  if (!got) return !keyFrame;
+  *picture = frame_;
   return true;
 }
 

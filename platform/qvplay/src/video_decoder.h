@@ -20,7 +20,7 @@ class VideoDecoder {
 
   // `data` must be followed by 64 readable zero bytes. Returns false when the decoder rejects it.
   // *picture is the decoded picture (valid until the next call) or null when none came out yet.
-  bool Decode(int codec, std::span<const uint8_t> data, const AVFrame** picture);
+  bool Decode(int codec, bool keyFrame, std::span<const uint8_t> data, const AVFrame** picture);
   void Reset();
 
  private:
