@@ -19,6 +19,18 @@ using test::TestClient;
 
 constexpr auto kWait = milliseconds(5000);
 
+// The first video frame of this size; frames of the size before it may come first.
+std::optional<test::Message> FrameOfSize(TestClient& client, int width, int height) {
+  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto frame = client.NextOf(wire::kVideoFrame, kWait);
+    if (!frame) break;
+    const auto video = test::ParseVideoFrame(*frame);
+    if (video.width == width && video.height == height) return frame;
+  }
+  return std::nullopt;
+}
+
 class SimulatorTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -155,8 +167,7 @@ TEST_F(SimulatorTest, LevelChangeAndRotationChangeTheFrameSize) {
   for (int32_t v : Level(2, 288, 512, 20, 512, 2)) level.I32(v);
   level.U8(0);
   client->Send(wire::kSetVideoLevel, level);
-  auto frame = client->NextOf(wire::kVideoFrame, kWait);
-  while (frame && test::ParseVideoFrame(*frame).width != 288) frame = client->NextOf(wire::kVideoFrame, kWait);
+  auto frame = FrameOfSize(*client, 288, 512);
   ASSERT_TRUE(frame);
   EXPECT_EQ(test::ParseVideoFrame(*frame).flags & 1, 1);
   EXPECT_EQ(sim.Session("ZU01").level.level, 2);
@@ -165,9 +176,10 @@ TEST_F(SimulatorTest, LevelChangeAndRotationChangeTheFrameSize) {
   auto rotation = client->NextOf(wire::kRotation, kWait);
   ASSERT_TRUE(rotation);
   EXPECT_EQ(rotation->Read().I32(), 1);
-  frame = client->NextOf(wire::kVideoFrame, kWait);
+  frame = FrameOfSize(*client, 512, 288);
   ASSERT_TRUE(frame);
   const auto video = test::ParseVideoFrame(*frame);
+  EXPECT_EQ(video.flags & 1, 1);
   EXPECT_EQ(video.width, 512);
   EXPECT_EQ(video.height, 288);
   test::TestDecoder decoder(2);
@@ -248,9 +260,12 @@ TEST_F(SimulatorTest, PadEventsReachTheClient) {
 }
 
 TEST_F(SimulatorTest, ScriptedEnds) {
-  auto client = LoggedIn();
-  ASSERT_TRUE(client);
+  auto client = TestClient::Connect(sim.Host(), ports, ConnectKind::OldTcp, "ZU01");
+  ASSERT_EQ(client->Login("s1", "ZU01", Level(2, 144, 256, 20, 256), true), 0);
   sim.DropAfterFrames("ZU01", 2);
+  wire::Writer on;
+  on.U8(1);
+  client->Send(wire::kStreamControl, on);
   int frames = 0;
   while (auto m = client->Next(kWait)) frames += m->type == wire::kVideoFrame;
   EXPECT_EQ(frames, 2);
@@ -285,24 +300,21 @@ TEST_F(SimulatorTest, BadFramesAsSent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.frame));
-    auto client = LoggedIn(ConnectKind::OldTcp, Level(2, 144, 256, 20, 256));
-    ASSERT_TRUE(client);
-    sim.Stall("ZU01", true);  // no video around the bad frame
+    // Video held: the bad frame is the first thing after the login.
+    auto client = TestClient::Connect(sim.Host(), ports, ConnectKind::OldTcp, "ZU01");
+    ASSERT_EQ(client->Login("s1", "ZU01", Level(2, 144, 256, 20, 256), true), 0);
     ASSERT_TRUE(sim.SendBadFrame("ZU01", c.frame));
-    // What is queued for the client goes out once the pad is no longer stalled.
-    sim.Stall("ZU01", false);
     if (c.closes) {
       EXPECT_TRUE(client->WaitClosed(kWait));
       continue;
     }
-    std::optional<test::Message> m;
-    do m = client->Next(kWait);
-    while (m && m->type == wire::kVideoFrame && c.frame != BadFrame::LengthBeyondLimit &&
-           test::ParseVideoFrame(*m).size > 40);
+    auto m = client->Next(kWait);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->type, c.type);
+    EXPECT_EQ(m->beyondLimit, c.frame == BadFrame::LengthBeyondLimit);
     if (c.frame == BadFrame::Undecodable) {
       const auto video = test::ParseVideoFrame(*m);
+      EXPECT_EQ(video.flags & 1, 1);
       test::TestDecoder decoder(2);
       EXPECT_FALSE(decoder.Decode(video.data, video.size));
     }

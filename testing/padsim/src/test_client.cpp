@@ -159,7 +159,8 @@ std::optional<Message> TestClient::TakeMessage() {
   m.type = header.U16();
   if (payload > wire::kMaxPayload) {
     // Handed on as it is, so tests see the bad header the pad sent.
-    m.payload.assign(in_.begin() + static_cast<std::ptrdiff_t>(offset), in_.end());
+    m.beyondLimit = true;
+    m.payload.assign(in_.begin() + static_cast<std::ptrdiff_t>(offset + wire::kHeaderSize), in_.end());
     in_.clear();
     return m;
   }

@@ -24,6 +24,7 @@ using std::chrono::milliseconds;
 struct Message {
   uint16_t type = 0;
   std::vector<uint8_t> payload;
+  bool beyondLimit = false;  // the header announced more than the limit; payload: all bytes after it
   wire::Reader Read() const { return wire::Reader(payload.data(), payload.size()); }
 };
 
