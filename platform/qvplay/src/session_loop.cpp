@@ -1,6 +1,7 @@
 #include "session_loop.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -58,6 +59,7 @@ size_t SessionLoop::Size() const {
 }
 
 void SessionLoop::Run() {
+  pthread_setname_np(pthread_self(), "qvplay-loop");
   std::vector<pollfd> fds;
   std::vector<std::shared_ptr<Session>> polled;
   for (;;) {
