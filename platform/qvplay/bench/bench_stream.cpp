@@ -217,8 +217,12 @@ int main() {
     core.playLevel = k720p30;
     core.levels = {k720p30};
     core.connectType = 2;
-    core.node = {.kind = 2, .ip = "127.0.0.1", .port = static_cast<uint16_t>(ports[0].newTcp), .udpIp = "",
-                 .udpPort = 0, .padCode = "BENCH0"};
+    core.node = {.kind = 2,
+                 .ip = "127.0.0.1",
+                 .port = static_cast<uint16_t>(ports[0].newTcp),
+                 .udpIp = "",
+                 .udpPort = 0,
+                 .padCode = "BENCH0"};
     core.sessionId = "bench";
     core.SetVideoLevel(1);
     if (core.Start(&display) != 0 || !display.Wait(301, 30s)) return 1;
@@ -227,16 +231,18 @@ int main() {
     std::vector<double> steady(core.arriveToReadyMs.begin() + warm, core.arriveToReadyMs.end());
     std::vector<double> captured(display.captureToReadyMs.begin() + warm, display.captureToReadyMs.end());
     const double p50 = Percentile(steady, 0.5), p99 = Percentile(steady, 0.99);
-    std::printf("frame arrived to ready in the buffer, %zu frames: p50 %.2f ms, p99 %.2f ms (goal p50 8 ms, ratio %.2f)\n",
-                steady.size(), p50, p99, p50 / 8.0);
+    std::printf(
+        "frame arrived to ready in the buffer, %zu frames: p50 %.2f ms, p99 %.2f ms (goal p50 8 ms, ratio %.2f)\n",
+        steady.size(), p50, p99, p50 / 8.0);
     std::printf("pad capture to ready (adds the pad's drawing and encoding): p50 %.2f ms, p99 %.2f ms\n",
                 Percentile(captured, 0.5), Percentile(captured, 0.99));
     double sdk = 0, bare = 0;
     for (double v : steady) sdk += v;
     for (size_t i = warm; i < core.bareMs.size(); ++i) bare += core.bareMs[i];
-    std::printf("decode and convert, SDK %.1f ms vs bare libavcodec + libyuv %.1f ms over %zu frames: ratio %.2f "
-                "(goal 1.2)\n",
-                sdk, bare, steady.size(), sdk / bare);
+    std::printf(
+        "decode and convert, SDK %.1f ms vs bare libavcodec + libyuv %.1f ms over %zu frames: ratio %.2f "
+        "(goal 1.2)\n",
+        sdk, bare, steady.size(), sdk / bare);
   }
 
   // 4. CPU of the client side for 8 sessions.

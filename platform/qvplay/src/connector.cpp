@@ -104,8 +104,10 @@ bool PeerAnswers(const NodeTarget& t, Clock::time_point deadline) {
         if (poll(&p, 1, MsLeft(until)) != 1) break;
         uint8_t reply[16];
         const ssize_t got = recv(fd, reply, sizeof reply, 0);
-        if (got < 0) refused = errno == ECONNREFUSED;
-        else answered = got == 8 && std::memcmp(reply, "QVPA", 4) == 0 && std::memcmp(reply + 4, nonce, 4) == 0;
+        if (got < 0)
+          refused = errno == ECONNREFUSED;
+        else
+          answered = got == 8 && std::memcmp(reply, "QVPA", 4) == 0 && std::memcmp(reply + 4, nonce, 4) == 0;
       }
       if (refused) break;
     }

@@ -112,7 +112,8 @@ int QvDataSource::sendInputAccelerometer(float x, float y, float z) {
 
 int QvDataSource::sendInputString(const char* text, int length) {
   if (!text) return -1;
-  return m_core->Send([&](std::vector<uint8_t>& out) { qvplay::wire::WriteText(out, MsgType::Text, Text(text, length)); });
+  return m_core->Send(
+      [&](std::vector<uint8_t>& out) { qvplay::wire::WriteText(out, MsgType::Text, Text(text, length)); });
 }
 
 int QvDataSource::copyToRemote(const char* text, int length) {

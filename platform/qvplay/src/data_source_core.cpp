@@ -81,8 +81,10 @@ void DataSourceCore::Stop() {
   }
   if (!loop_) return;
   if (session) loop_->Remove(session);
-  if (loop_->OnLoopThread()) retired_.push_back(std::move(loop_));
-  else loop_.reset();
+  if (loop_->OnLoopThread())
+    retired_.push_back(std::move(loop_));
+  else
+    loop_.reset();
   DropRetiredLoops();
 }
 
@@ -105,7 +107,7 @@ int DataSourceCore::Send(const std::function<void(std::vector<uint8_t>&)>& write
 }
 
 bool DataSourceCore::Online() const {
-  std::lock_guard lock(const_cast<std::mutex&>(sessionLock_));
+  std::lock_guard lock(sessionLock_);
   return session_ && session_->Online();
 }
 
@@ -204,8 +206,10 @@ void DataSourceCore::OnPadEvent(const wire::PadMessage& m) {
       listener_->onOutputCursor(m.value);
       break;
     case MsgType::SensorRequest:
-      if (m.sensor[0] == 199 || m.sensor[0] == 212) listener_->onSensorInput(m.sensor[0], m.sensor[1], m.sensor[2], m.sensor[3]);
-      else listener_->onSensorInput(m.sensor[0], m.sensor[1]);
+      if (m.sensor[0] == 199 || m.sensor[0] == 212)
+        listener_->onSensorInput(m.sensor[0], m.sensor[1], m.sensor[2], m.sensor[3]);
+      else
+        listener_->onSensorInput(m.sensor[0], m.sensor[1]);
       break;
     case MsgType::Transparent:
       listener_->onTransparentMsgReq(m.value, m.text.c_str(), m.text2.c_str());

@@ -60,7 +60,7 @@ class DataSourceCore : public SessionHandler {
   void DropRetiredLoops();
 
   QvDataSourceListener* listener_;
-  std::mutex sessionLock_;
+  mutable std::mutex sessionLock_;
   std::shared_ptr<Session> session_;
   std::unique_ptr<SessionLoop> loop_;
   // Loops stopped from their own thread (a callback): joined later from another thread.

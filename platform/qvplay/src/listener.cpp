@@ -1,5 +1,6 @@
-#include "qvplay/customer_p2p.h"
 #include "qvplay/listener.h"
+
+#include "qvplay/customer_p2p.h"
 
 QvDataSourceListener::~QvDataSourceListener() = default;
 void QvDataSourceListener::onReconnecting(int) {}

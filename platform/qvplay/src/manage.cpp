@@ -44,12 +44,14 @@ bool QvCoreSDK::isOnline() const { return m_device->Online(); }
 
 int QvCoreSDK::copyToRemote(const char* text, int length) {
   if (!text) return -1;
-  return m_device->Send([&](std::vector<uint8_t>& out) { qvplay::wire::WriteText(out, MsgType::Clipboard, Text(text, length)); });
+  return m_device->Send(
+      [&](std::vector<uint8_t>& out) { qvplay::wire::WriteText(out, MsgType::Clipboard, Text(text, length)); });
 }
 
 int QvCoreSDK::sendInputString(const char* text, int length) {
   if (!text) return -1;
-  return m_device->Send([&](std::vector<uint8_t>& out) { qvplay::wire::WriteText(out, MsgType::Text, Text(text, length)); });
+  return m_device->Send(
+      [&](std::vector<uint8_t>& out) { qvplay::wire::WriteText(out, MsgType::Text, Text(text, length)); });
 }
 
 int QvCoreSDK::sendKeyEvent(int action, int keyCode) {
@@ -99,8 +101,13 @@ int QvCoreSDKManage::sendClientTouchevent(int action, int count, const int* x, c
                                           int width, int height, int /*extra*/) {
   if (count < 0 || count > 4 || (count > 0 && (!x || !y)) || width <= 0 || height <= 0) return -1;
   return m_core->Broadcast([&](std::vector<uint8_t>& out) {
-    qvplay::wire::WriteTouch(out, {.action = action, .refWidth = width, .refHeight = height, .count = count, .x = x,
-                                   .y = y, .pressure = pressure});
+    qvplay::wire::WriteTouch(out, {.action = action,
+                                   .refWidth = width,
+                                   .refHeight = height,
+                                   .count = count,
+                                   .x = x,
+                                   .y = y,
+                                   .pressure = pressure});
   });
 }
 
@@ -110,7 +117,8 @@ int QvCoreSDKManage::sendKeyevent(int action, int keyCode) {
 
 int QvCoreSDKManage::sendInputstring(const char* text, int length) {
   if (!text) return -1;
-  return m_core->Broadcast([&](std::vector<uint8_t>& out) { qvplay::wire::WriteText(out, MsgType::Text, Text(text, length)); });
+  return m_core->Broadcast(
+      [&](std::vector<uint8_t>& out) { qvplay::wire::WriteText(out, MsgType::Text, Text(text, length)); });
 }
 
 int QvCoreSDKManage::sendClipperevent(const char* text, int length) {

@@ -31,8 +31,7 @@ SessionParams ParamsFor(const QvManageParams& d) {
     }
   }
   const QvManagePlayer& player = d.player;
-  p.level = player.level.width > 0 ? player.level
-                                   : player.levels[std::clamp(player.levelIndex, 0, 1)];
+  p.level = player.level.width > 0 ? player.level : player.levels[std::clamp(player.levelIndex, 0, 1)];
   p.holdVideo = player.visible == 0;
   p.reconnectable = true;
   return p;
@@ -115,8 +114,10 @@ void DeviceSession::OnPadEvent(const wire::PadMessage& m) {
       listener_->onOutputCursor(pad, m.value);
       break;
     case MsgType::SensorRequest:
-      if (m.sensor[0] == 199 || m.sensor[0] == 212) listener_->onSensorInput(pad, m.sensor[0], m.sensor[1], m.sensor[2], m.sensor[3]);
-      else listener_->onSensorInput(pad, m.sensor[0], m.sensor[1]);
+      if (m.sensor[0] == 199 || m.sensor[0] == 212)
+        listener_->onSensorInput(pad, m.sensor[0], m.sensor[1], m.sensor[2], m.sensor[3]);
+      else
+        listener_->onSensorInput(pad, m.sensor[0], m.sensor[1]);
       break;
     case MsgType::Rotation:
       listener_->onScreenRotation(pad, m.value);

@@ -46,15 +46,15 @@ class FrameReader {
 
 struct PadMessage {
   MsgType type{};
-  int32_t result = 0;      // HELLO_ACK, LOGIN_ACK, SESSION_END, COPY_RESULT
-  uint16_t version = 0;    // HELLO_ACK
-  int32_t controlMode = 0; // LOGIN_ACK
-  int32_t value = 0;       // rotation, control values, cursor state, transparent type
-  int32_t sensor[4]{};     // SENSOR_REQUEST: type, state, width, height
-  uint32_t sequence = 0;   // PONG
-  uint64_t timeUs = 0;     // PONG: the client's time; VIDEO_FRAME: capture time
-  std::string text;        // clipboard JSON, transparent data
-  std::string text2;       // transparent binder service
+  int32_t result = 0;       // HELLO_ACK, LOGIN_ACK, SESSION_END, COPY_RESULT
+  uint16_t version = 0;     // HELLO_ACK
+  int32_t controlMode = 0;  // LOGIN_ACK
+  int32_t value = 0;        // rotation, control values, cursor state, transparent type
+  int32_t sensor[4]{};      // SENSOR_REQUEST: type, state, width, height
+  uint32_t sequence = 0;    // PONG
+  uint64_t timeUs = 0;      // PONG: the client's time; VIDEO_FRAME: capture time
+  std::string text;         // clipboard JSON, transparent data
+  std::string text2;        // transparent binder service
   // VIDEO_FRAME
   uint8_t codec = 0;
   bool keyFrame = false;

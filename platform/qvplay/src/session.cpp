@@ -73,8 +73,10 @@ void Session::TryConnect() {
     }
     error = c.error;
   }
-  if (first) End(error);
-  else Lost(kErrReconnectFailed);
+  if (first)
+    End(error);
+  else
+    Lost(kErrReconnectFailed);
 }
 
 void Session::Attach(const OpenConnection& c) {
@@ -113,8 +115,8 @@ void Session::Queue(const std::function<void(std::vector<uint8_t>&)>& write) {
   // One WebSocket message per protocol frame.
   size_t at = 0;
   while (at + wire::kHeaderSize <= frames.size()) {
-    const size_t length = (size_t{frames[at]} << 24) | (size_t{frames[at + 1]} << 16) | (size_t{frames[at + 2]} << 8) |
-                          frames[at + 3];
+    const size_t length =
+        (size_t{frames[at]} << 24) | (size_t{frames[at + 1]} << 16) | (size_t{frames[at + 2]} << 8) | frames[at + 3];
     const size_t size = wire::kHeaderSize + length;
     ws::AppendMessage(out_, ws::kBinary, std::span<const uint8_t>(frames.data() + at, size));
     at += size;

@@ -95,7 +95,7 @@ class Session {
   std::unique_ptr<wire::InboundStream> in_;
   bool everLive_ = false;
   int attempt_ = 0;
-  SteadyTime deadline_{};     // handshake time-out or back-off end
+  SteadyTime deadline_{};  // handshake time-out or back-off end
   SteadyTime lastReceive_{};
   SteadyTime nextPing_{};
   uint32_t pingSequence_ = 0;

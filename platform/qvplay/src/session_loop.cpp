@@ -20,8 +20,10 @@ SessionLoop::~SessionLoop() {
   }
   Wake();
   if (thread_.joinable()) {
-    if (OnLoopThread()) thread_.detach();
-    else thread_.join();
+    if (OnLoopThread())
+      thread_.detach();
+    else
+      thread_.join();
   }
   for (auto& s : sessions_) s->Close();
   for (auto& s : adding_) s->Close();

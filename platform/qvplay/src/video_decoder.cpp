@@ -55,8 +55,8 @@ bool VideoDecoder::Decode(int codec, bool keyFrame, std::span<const uint8_t> dat
   if (codec != codec_ && !Open(codec)) return false;
   // The packet points at the session's buffer: no copy before the decoder.
   av_packet_unref(packet_);
-  packet_->buf = av_buffer_create(const_cast<uint8_t*>(data.data()), static_cast<int>(data.size()), KeepBuffer,
-                                  nullptr, AV_BUFFER_FLAG_READONLY);
+  packet_->buf = av_buffer_create(const_cast<uint8_t*>(data.data()), static_cast<int>(data.size()), KeepBuffer, nullptr,
+                                  AV_BUFFER_FLAG_READONLY);
   if (!packet_->buf) return false;
   packet_->data = packet_->buf->data;
   packet_->size = static_cast<int>(data.size());

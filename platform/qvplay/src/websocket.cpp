@@ -70,10 +70,14 @@ bool UpgradeAccepted(std::string_view head, std::string_view key) {
     if (colon == std::string_view::npos) continue;
     const std::string name = Lower(Trim(line.substr(0, colon)));
     const std::string_view value = Trim(line.substr(colon + 1));
-    if (name == "upgrade") upgrade = Lower(value) == "websocket";
-    else if (name == "connection") connection = Lower(value).find("upgrade") != std::string::npos;
-    else if (name == "sec-websocket-protocol") protocol = value == "qvplay.1";
-    else if (name == "sec-websocket-accept") accept = value == wanted;
+    if (name == "upgrade")
+      upgrade = Lower(value) == "websocket";
+    else if (name == "connection")
+      connection = Lower(value).find("upgrade") != std::string::npos;
+    else if (name == "sec-websocket-protocol")
+      protocol = value == "qvplay.1";
+    else if (name == "sec-websocket-accept")
+      accept = value == wanted;
   }
   return upgrade && connection && protocol && accept;
 }

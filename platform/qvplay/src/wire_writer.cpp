@@ -54,9 +54,9 @@ FrameWriter& FrameWriter::Bytes(const void* data, size_t size) {
 }
 
 FrameWriter& FrameWriter::Level(const VideoLevel& level) {
-  const int32_t values[] = {level.codec,   level.width, level.height, level.frameRate,
-                            level.secondFrameRate, level.bitRate, level.keyInterval, level.flag,
-                            level.level,   level.reserved1, level.reserved2};
+  const int32_t values[] = {level.codec,           level.width,     level.height,      level.frameRate,
+                            level.secondFrameRate, level.bitRate,   level.keyInterval, level.flag,
+                            level.level,           level.reserved1, level.reserved2};
   for (int32_t v : values) I32(v);
   return *this;
 }

@@ -1,7 +1,8 @@
 // The group manager with many simulated pads.
+#include "qvplay/manage.h"
+
 #include <map>
 
-#include "qvplay/manage.h"
 #include "sdk_fixture.h"
 
 namespace qvplay::test {
@@ -31,8 +32,12 @@ class GroupListener : public QvManageListener {
       p.height = height;
     });
   }
-  void onConnected(const char* pad) override { events.Record([&] { ++pads[pad].connected; }); }
-  void onError(const char* pad, int code) override { events.Record([&] { pads[pad].errors.push_back(code); }); }
+  void onConnected(const char* pad) override {
+    events.Record([&] { ++pads[pad].connected; });
+  }
+  void onError(const char* pad, int code) override {
+    events.Record([&] { pads[pad].errors.push_back(code); });
+  }
 };
 
 std::string PadName(int i) {
@@ -58,8 +63,8 @@ TEST(GroupManager, SixtyPadsInTwoGroupsStreamOnlyWhenVisibleAndTakeGroupInput) {
     d.player.codec = kGroupLevels[1].codec;
     d.player.levels[0] = kGroupLevels[0];
     d.player.levels[1] = kGroupLevels[1];
-    d.nodes.push_back({.port = ports->oldTcp, .userId = 42, .kind = 1, .ip = "127.0.0.1", .sessionId = "s-" + pad,
-                       .padCode = pad});
+    d.nodes.push_back(
+        {.port = ports->oldTcp, .userId = 42, .kind = 1, .ip = "127.0.0.1", .sessionId = "s-" + pad, .padCode = pad});
     devices.push_back(std::move(d));
   }
 
@@ -74,11 +79,13 @@ TEST(GroupManager, SixtyPadsInTwoGroupsStreamOnlyWhenVisibleAndTakeGroupInput) {
   manage.updateVisiblePad(visible.data(), 4, 200);
   manage.setDevicesVideoLevel(visible.data(), 4, 2);
 
-  ASSERT_TRUE(listener.events.WaitFor([&] {
-    int connected = 0;
-    for (auto& [pad, seen] : listener.pads) connected += seen.connected;
-    return connected == kPads;
-  }, 20s));
+  ASSERT_TRUE(listener.events.WaitFor(
+      [&] {
+        int connected = 0;
+        for (auto& [pad, seen] : listener.pads) connected += seen.connected;
+        return connected == kPads;
+      },
+      20s));
   ASSERT_TRUE(listener.events.WaitFor([&] {
     for (auto& name : visibleNames)
       if (listener.pads[name].frames < 2) return false;

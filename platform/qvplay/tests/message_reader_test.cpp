@@ -1,9 +1,10 @@
+#include "message_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "inbound_stream.h"
-#include "message_reader.h"
 #include "qvplay/error_codes.h"
 #include "websocket.h"
 #include "wire_writer.h"
@@ -12,9 +13,12 @@ namespace qvplay::wire {
 namespace {
 
 std::vector<uint8_t> Frame(uint16_t type, std::vector<uint8_t> payload) {
-  std::vector<uint8_t> out = {static_cast<uint8_t>(payload.size() >> 24), static_cast<uint8_t>(payload.size() >> 16),
-                              static_cast<uint8_t>(payload.size() >> 8), static_cast<uint8_t>(payload.size()),
-                              static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type)};
+  std::vector<uint8_t> out = {static_cast<uint8_t>(payload.size() >> 24),
+                              static_cast<uint8_t>(payload.size() >> 16),
+                              static_cast<uint8_t>(payload.size() >> 8),
+                              static_cast<uint8_t>(payload.size()),
+                              static_cast<uint8_t>(type >> 8),
+                              static_cast<uint8_t>(type)};
   out.insert(out.end(), payload.begin(), payload.end());
   return out;
 }
@@ -28,13 +32,13 @@ TEST(WireWriter, KeyAndTouchAreLaidOutByteForByte) {
   const int x[] = {100}, y[] = {-1};
   const float p[] = {1.0f};
   WriteTouch(out, {.action = 0, .count = 1, .x = x, .y = y, .pressure = p});
-  EXPECT_EQ(out, Frame(0x0021, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 100, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F,
-                                0x80, 0, 0}));
+  EXPECT_EQ(out, Frame(0x0021, {0, 0, 0, 0,   0,    0,    0,    0,    0,    0,    0, 0, 1,
+                                0, 0, 0, 100, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0x80, 0, 0}));
 }
 
 TEST(MessageReader, ReadsPadEventsAcrossArbitrarySplits) {
-  std::vector<uint8_t> stream = Frame(0x0047, {0, 0, 0, 1});                  // rotation 1
-  auto clip = Frame(0x0044, {0, 0, 0, 2, 'h', 'i'});                          // clipboard "hi"
+  std::vector<uint8_t> stream = Frame(0x0047, {0, 0, 0, 1});  // rotation 1
+  auto clip = Frame(0x0044, {0, 0, 0, 2, 'h', 'i'});          // clipboard "hi"
   auto sensor = Frame(0x0046, {0, 0, 0, 199, 0, 0, 0, 1, 0, 0, 2, 0x80, 0, 0, 1, 0xE0});
   stream.insert(stream.end(), clip.begin(), clip.end());
   stream.insert(stream.end(), sensor.begin(), sensor.end());

@@ -1,9 +1,9 @@
 #include "sdk_fixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace qvplay::test {
 

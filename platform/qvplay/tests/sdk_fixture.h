@@ -63,9 +63,15 @@ class RecordingListener : public QvDataSourceListener {
   SeenEvents seen;  // read under events.Mutex()
   std::thread::id callerThread = std::this_thread::get_id();
 
-  void onReconnecting(int n) override { Add([&] { seen.reconnecting.push_back(n); }); }
-  void onConnected() override { Add([&] { ++seen.connected; }); }
-  void onDisconnected(int code) override { Add([&] { seen.disconnected.push_back(code); }); }
+  void onReconnecting(int n) override {
+    Add([&] { seen.reconnecting.push_back(n); });
+  }
+  void onConnected() override {
+    Add([&] { ++seen.connected; });
+  }
+  void onDisconnected(int code) override {
+    Add([&] { seen.disconnected.push_back(code); });
+  }
   void onSensorInput(int type, int state, int w, int h) override { Pad("camera", {type, state, w, h}); }
   void onSensorInput(int type, int state) override { Pad("sensor", {type, state}); }
   void onDelayInfo(const char* json) override;
@@ -96,10 +102,10 @@ class RecordingListener : public QvDataSourceListener {
 class RecordingDisplay : public VideoDisplayWinBase {
  public:
   explicit RecordingDisplay(Events& events) : events_(events) {}
-  int frames = 0;               // under events.Mutex()
-  std::vector<int> rotations;   // under events.Mutex()
-  int width = 0, height = 0;    // of the last frame
-  uint32_t topLeftArea = 0;     // 0xRRGGBB of a pixel inside the status bar
+  int frames = 0;              // under events.Mutex()
+  std::vector<int> rotations;  // under events.Mutex()
+  int width = 0, height = 0;   // of the last frame
+  uint32_t topLeftArea = 0;    // 0xRRGGBB of a pixel inside the status bar
 
   void onFrameRendered() override;
   void onScreenRotation(int rotation) override {
@@ -118,7 +124,10 @@ struct Client {
   QvPlayer player;
   QvDataSourceWebrtc source{player.getId(), &listener};
 
-  Client() { player.setDataSource(&source); player.setDisplay(&display); }
+  Client() {
+    player.setDataSource(&source);
+    player.setDisplay(&display);
+  }
   ~Client() { player.stop(); }
   // Connect type 1, 2 or 3; for 3 the UDP peer comes from the ports as well.
   void Configure(const padsim::PadPorts& ports, int kind, const std::string& padCode, const std::string& session,

@@ -39,6 +39,20 @@ TEST_F(SdkTest, RefusedLoginGivesItsCodeThenAnAcceptedOneShowsThePadScreen) {
   EXPECT_FALSE(client.listener.seen.onCallerThread);
 }
 
+TEST_F(SdkTest, BothCodecsDecodeToThePadScreen) {
+  for (int codec : {2, 10}) {
+    const std::vector<VideoLevel> levels = {{codec, 360, 640, 20, 15, 2048, 60, 1, 1, 100, 50}};
+    Client client;
+    client.Configure(ports_, 2, kPad, kSession, levels);
+    ASSERT_EQ(client.player.start(), 0) << "codec " << codec;
+    ASSERT_TRUE(client.WaitFrames(2)) << "codec " << codec;
+    EXPECT_EQ(sim_.Session(kPad).level.codec, codec);
+    std::lock_guard lock(client.events.Mutex());
+    EXPECT_EQ(client.display.width, 360) << "codec " << codec;
+    EXPECT_TRUE(Near(client.display.topLeftArea, padsim::kStatusBarColour)) << "codec " << codec;
+  }
+}
+
 TEST_F(SdkTest, EveryConnectKindReachesThePadAndAnUnreachableOneFailsStart) {
   for (int kind : {1, 2, 3}) {
     Client client;
@@ -101,7 +115,8 @@ TEST_F(SdkTest, InputReachesThePadAndPadEventsReachTheListener) {
   ASSERT_TRUE(audio);
   EXPECT_EQ(audio->dataSize, sizeof aac);
   // The pad answers the clipboard copy by itself.
-  ASSERT_TRUE(client.events.WaitFor([&] { return client.listener.seen.fromPad == std::vector<std::string>{"copyResult:0"}; }));
+  ASSERT_TRUE(
+      client.events.WaitFor([&] { return client.listener.seen.fromPad == std::vector<std::string>{"copyResult:0"}; }));
   client.events.Record([&] { client.listener.seen.fromPad.clear(); });
 
   ASSERT_TRUE(sim_.SendControlRequest(kPad, 1));
@@ -114,9 +129,9 @@ TEST_F(SdkTest, InputReachesThePadAndPadEventsReachTheListener) {
   ASSERT_TRUE(sim_.SendSensorRequest(kPad, 211, 1));
   ASSERT_TRUE(sim_.SendTransparentMessage(kPad, 7, "payload", "binder"));
   ASSERT_TRUE(sim_.SendClipboard(kPad, "clipboardChanged", "from the pad"));
-  const std::vector<std::string> expected = {
-      "controlRequest:1", "controlAuth:2", "controlTime:120", "copyResult:196708",      "cursor:32767",
-      "cursor:32764",     "camera:199,1,640,480", "sensor:211,1", "transparent:7,payload,binder"};
+  const std::vector<std::string> expected = {"controlRequest:1",     "controlAuth:2", "controlTime:120",
+                                             "copyResult:196708",    "cursor:32767",  "cursor:32764",
+                                             "camera:199,1,640,480", "sensor:211,1",  "transparent:7,payload,binder"};
   ASSERT_TRUE(client.events.WaitFor([&] {
     return client.listener.seen.fromPad.size() >= expected.size() && !client.listener.seen.clipboardJson.empty();
   }));
@@ -167,8 +182,19 @@ TEST_F(SdkTest, DroppedConnectionReconnectsWhenReconnectable) {
     EXPECT_EQ(client.listener.seen.reconnecting, std::vector<int>{1});
     EXPECT_TRUE(client.listener.seen.disconnected.empty());
   }
-  const int before = [&] { std::lock_guard l(client.events.Mutex()); return client.display.frames; }();
+  const int before = [&] {
+    std::lock_guard l(client.events.Mutex());
+    return client.display.frames;
+  }();
   ASSERT_TRUE(client.WaitFrames(before + 1));
+
+  // A refusal while reconnecting ends the session with the refusal's code, without more attempts.
+  sim_.RefuseLogin(kPad, kErrPadExpired);
+  sim_.Drop(kPad);
+  ASSERT_TRUE(client.WaitDisconnected());
+  std::lock_guard lock(client.events.Mutex());
+  EXPECT_EQ(client.listener.seen.disconnected, std::vector<int>{kErrPadExpired});
+  EXPECT_EQ(client.listener.seen.reconnecting, (std::vector<int>{1, 1}));
 }
 
 TEST_F(SdkTest, SessionEndsWithTheCodeOfItsCondition) {
@@ -180,8 +206,7 @@ TEST_F(SdkTest, SessionEndsWithTheCodeOfItsCondition) {
   };
   const std::vector<Case> cases = {
       {"network loss without reconnection", [](auto& sim) { sim.Drop(kPad); }, false, kErrNetworkLost},
-      {"taken over by another client", [](auto& sim) { sim.SendDisconnect(kPad, kErrTakenOver); }, true,
-       kErrTakenOver},
+      {"taken over by another client", [](auto& sim) { sim.SendDisconnect(kPad, kErrTakenOver); }, true, kErrTakenOver},
       {"pad expired", [](auto& sim) { sim.SendDisconnect(kPad, kErrPadExpired); }, true, kErrPadExpired},
   };
   for (const Case& c : cases) {

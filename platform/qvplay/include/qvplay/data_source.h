@@ -25,22 +25,21 @@ class QVPLAY_API QvDataSource {
   // codec, width, height, frame rate, second frame rate, bit rate, key interval, flag, reserved,
   // reserved, connect type (1 old TCP, 2 new TCP, 3 WebRTC), WebRTC flag.
   int setPlayParams(const char* extra, int codec, int width, int height, int frameRate, int secondFrameRate,
-                    int bitRate, int keyInterval, int flag, int reserved1, int reserved2, int connectType,
-                    int webrtc);
+                    int bitRate, int keyInterval, int flag, int reserved1, int reserved2, int connectType, int webrtc);
   int setVideoLevels(const VideoLevel* levels, int count);
   int setAutoControlVideoQuality(int on);
   // 0 lets the SDK choose; 1..n picks the level with that number.
   int setVideoLevel(int level);
   int setReconnectable(bool on);
   int setKeyboardParams(int mode, int option);
-  int setLoginParams(const char* ip, unsigned short port, int userId, const char* sessionId,
-                     const char* padCode, int loginType);
+  int setLoginParams(const char* ip, unsigned short port, int userId, const char* sessionId, const char* padCode,
+                     int loginType);
 
   int sendKeyEvent(int action, int keyCode);
   // action 0 down, 1 up, 2 move; at most 10 points; an up may carry 0 points.
   int sendTouchEvent(int action, int count, const int* x, const int* y, const float* pressure);
-  int sendInputLocation(float longitude, float latitude, float altitude, float accuracy, float speed,
-                        float bearing, float spare1, float spare2, const char* extra);
+  int sendInputLocation(float longitude, float latitude, float altitude, float accuracy, float speed, float bearing,
+                        float spare1, float spare2, const char* extra);
   int sendInputAccelerometer(float x, float y, float z);
   int sendInputString(const char* text, int length);
   int copyToRemote(const char* text, int length);

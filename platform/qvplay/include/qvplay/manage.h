@@ -64,7 +64,7 @@ struct QvManageParams {
 namespace qvplay {
 class ManageCore;
 class DeviceSession;
-}
+}  // namespace qvplay
 
 // One device of the manager; valid until the device is removed.
 class QVPLAY_API QvCoreSDK {
