@@ -89,8 +89,10 @@ void Screen::Draw(const ScreenState& s) {
 
   // App tiles: four across in portrait, six in landscape.
   const int columns = w > h ? 6 : 4, rows = w > h ? 2 : 4;
-  const double gap = unit, tile = (w - gap * (columns + 1)) / columns;
-  const double gridTop = bar + gap;
+  const double gap = unit, gridTop = bar + gap;
+  // Tiles as wide as the columns allow, but short enough to leave room for the text lines below.
+  const double gridRoom = h * (w > h ? 0.58 : 0.72) - gridTop - rows * gap * 2;
+  const double tile = std::min((w - gap * (columns + 1)) / columns, gridRoom / rows);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const int index = r * columns + c;
