@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "encoder.h"
 #include "test_client.h"
 #include "wire.h"
 
@@ -185,6 +186,20 @@ TEST_F(SimulatorTest, LevelChangeAndRotationChangeTheFrameSize) {
   test::TestDecoder decoder(2);
   ASSERT_TRUE(decoder.Decode(video.data, video.size));
   EXPECT_EQ(decoder.Width(), 512);
+}
+
+TEST_F(SimulatorTest, H265LevelStreamsH265) {
+  if (!CanEncode(kCodecH265)) GTEST_SKIP() << "no H.265 encoder on this machine";
+  auto client = LoggedIn(ConnectKind::NewTcp, Level(kCodecH265, 288, 512, 20, 512));
+  ASSERT_TRUE(client);
+  auto frame = client->NextOf(wire::kVideoFrame, kWait);
+  ASSERT_TRUE(frame);
+  const auto video = test::ParseVideoFrame(*frame);
+  EXPECT_EQ(video.codec, kCodecH265);
+  test::TestDecoder decoder(kCodecH265);
+  ASSERT_TRUE(decoder.Decode(video.data, video.size));
+  EXPECT_EQ(decoder.Width(), 288);
+  EXPECT_EQ(decoder.Height(), 512);
 }
 
 TEST_F(SimulatorTest, HeldVideoStartsWithStreamControl) {

@@ -104,7 +104,8 @@ class Simulator {
   void Stop();  // closes every connection and listener; waits for the threads
   const std::string& Host() const;
 
-  // Adds a pad and opens its listeners; nullopt when its code is taken or a wanted port is in use.
+  // Adds a pad and opens its listeners; nullopt before Start, when its code is taken or when a wanted port
+  // is in use.
   std::optional<PadPorts> AddPad(const PadConfig& config);
   void RemovePad(const std::string& padCode);
   std::optional<PadPorts> Ports(const std::string& padCode) const;
