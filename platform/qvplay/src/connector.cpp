@@ -43,24 +43,13 @@ bool Resolve(const std::string& ip, uint16_t port, int type, sockaddr_storage& a
 }
 
 int ConnectTcp(const std::string& ip, uint16_t port, Clock::time_point deadline) {
-  sockaddr_storage addr{};
-  socklen_t len = 0;
-  if (ip.empty() || port == 0 || !Resolve(ip, port, SOCK_STREAM, addr, len)) return -1;
-  const int fd = socket(addr.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int fd = BeginTcpConnect(ip, port);
   if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 && errno != EINPROGRESS) {
-    close(fd);
-    return -1;
-  }
   pollfd p{fd, POLLOUT, 0};
-  int err = 0;
-  socklen_t errLen = sizeof err;
-  if (poll(&p, 1, MsLeft(deadline)) != 1 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &errLen) != 0 || err != 0) {
+  if (poll(&p, 1, MsLeft(deadline)) != 1 || !FinishTcpConnect(fd)) {
     close(fd);
     return -1;
   }
-  const int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   return fd;
 }
 
@@ -143,6 +132,28 @@ bool Upgrade(int fd, const NodeTarget& t, Clock::time_point deadline) {
 }
 
 }  // namespace
+
+int BeginTcpConnect(const std::string& ip, uint16_t port) {
+  sockaddr_storage addr{};
+  socklen_t len = 0;
+  if (ip.empty() || port == 0 || !Resolve(ip, port, SOCK_STREAM, addr, len)) return -1;
+  const int fd = socket(addr.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 && errno != EINPROGRESS) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool FinishTcpConnect(int fd) {
+  int err = 0;
+  socklen_t errLen = sizeof err;
+  if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &errLen) != 0 || err != 0) return false;
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  return true;
+}
 
 OpenConnection OpenNode(const NodeTarget& t, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);

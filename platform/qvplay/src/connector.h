@@ -24,4 +24,9 @@ struct OpenConnection {
 
 OpenConnection OpenNode(const NodeTarget& target, int timeoutMs);
 
+// A TCP connect in steps for a caller that polls: the socket (non-blocking, connecting) or -1; once it
+// is writable, FinishTcpConnect tells whether it connected.
+int BeginTcpConnect(const std::string& ip, uint16_t port);
+bool FinishTcpConnect(int fd);
+
 }  // namespace qvplay

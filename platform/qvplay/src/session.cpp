@@ -60,21 +60,39 @@ int Session::ConnectNow() {
 }
 
 void Session::TryConnect() {
-  const bool first = state_ == State::Pending;
-  const size_t from = first ? 0 : nodeIndex_;
-  const size_t to = first ? params_.nodes.size() : nodeIndex_ + 1;
-  int error = kErrConnectFailed;
-  for (size_t i = from; i < to && !silenced_; ++i) {
-    const OpenConnection c = OpenNode(params_.nodes[i], kConnectTimeoutMs);
-    if (c.fd >= 0) {
-      nodeIndex_ = i;
-      Attach(c);
-      return;
+  connectFirst_ = state_ == State::Pending;
+  connectEnd_ = connectFirst_ ? params_.nodes.size() : nodeIndex_ + 1;
+  ConnectFrom(connectFirst_ ? 0 : nodeIndex_);
+}
+
+// TCP kinds connect while the loop serves its other sessions; the WebRTC kind's peer check and
+// upgrade are short exchanges made in one go.
+void Session::ConnectFrom(size_t node) {
+  for (size_t i = node; i < connectEnd_ && !silenced_; ++i) {
+    const NodeTarget& target = params_.nodes[i];
+    nodeIndex_ = i;
+    if (target.kind == 3) {
+      const OpenConnection c = OpenNode(target, kConnectTimeoutMs);
+      if (c.fd >= 0) {
+        Attach(c);
+        return;
+      }
+      continue;
     }
-    error = c.error;
+    const int fd = BeginTcpConnect(target.ip, target.port);
+    if (fd < 0) continue;
+    fd_ = fd;
+    state_ = State::Connecting;
+    deadline_ = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+    return;
   }
-  if (first)
-    End(error);
+  ConnectFailed();
+}
+
+void Session::ConnectFailed() {
+  Log("%s: no node reachable", PadCode().c_str());
+  if (connectFirst_)
+    End(kErrConnectFailed);
   else
     Lost(kErrReconnectFailed);
 }
@@ -166,12 +184,22 @@ void Session::SetLevel(const VideoLevel& level, bool autoQuality) {
 
 short Session::PollEvents() {
   if (fd_ < 0) return 0;
+  if (state_ == State::Connecting) return POLLOUT;
   std::lock_guard lock(outLock_);
   return static_cast<short>(POLLIN | (out_.size() > outSent_ ? POLLOUT : 0));
 }
 
 void Session::OnReady(short revents) {
   if (fd_ < 0) return;
+  if (state_ == State::Connecting) {
+    if (FinishTcpConnect(fd_)) {
+      Attach({.fd = fd_, .webSocket = false, .error = 0});
+    } else {
+      CloseSocket();
+      ConnectFrom(nodeIndex_ + 1);
+    }
+    return;
+  }
   if (revents & (POLLIN | POLLHUP | POLLERR)) ReadAvailable();
   if (fd_ >= 0 && (revents & POLLOUT)) WriteAvailable();
 }
@@ -362,6 +390,12 @@ void Session::OnTime(SteadyTime now) {
     case State::Pending:
       TryConnect();
       return;
+    case State::Connecting:
+      if (now >= deadline_) {
+        CloseSocket();
+        ConnectFrom(nodeIndex_ + 1);
+      }
+      return;
     case State::Hello:
     case State::Login:
       if (now >= deadline_) {
@@ -394,6 +428,7 @@ SteadyTime Session::NextDeadline() const {
   switch (state_) {
     case State::Pending:
       return Clock::now();
+    case State::Connecting:
     case State::Hello:
     case State::Login:
     case State::Backoff:

@@ -49,7 +49,7 @@ class Session {
   ~Session();
 
   // Synchronous first connect on the caller's thread: 0 or the connect error. Without it the loop
-  // connects on its own thread and a failure ends the session with the error.
+  // connects on its own thread (TCP kinds without blocking it) and a failure ends the session.
   int ConnectNow();
 
   // Any thread. False when the session is not live or its queue is full.
@@ -74,7 +74,7 @@ class Session {
   void Close();
 
  private:
-  enum class State { Pending, Hello, Login, Live, Backoff, Ended };
+  enum class State { Pending, Connecting, Hello, Login, Live, Backoff, Ended };
 
   void Attach(const OpenConnection& connection);
   void BeginHandshake();
@@ -86,6 +86,8 @@ class Session {
   void End(int code);
   void CloseSocket();
   void TryConnect();
+  void ConnectFrom(size_t node);
+  void ConnectFailed();
 
   SessionParams params_;
   SessionHandler* handler_;
@@ -100,6 +102,8 @@ class Session {
   SteadyTime nextPing_{};
   uint32_t pingSequence_ = 0;
   size_t nodeIndex_ = 0;
+  size_t connectEnd_ = 0;      // nodes tried by the connect under way: up to this one
+  bool connectFirst_ = false;  // the connect under way is the session's first
 
   mutable std::mutex outLock_;
   std::vector<uint8_t> out_;

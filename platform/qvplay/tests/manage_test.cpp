@@ -63,6 +63,12 @@ TEST(GroupManager, SixtyPadsInTwoGroupsStreamOnlyWhenVisibleAndTakeGroupInput) {
     d.player.codec = kGroupLevels[1].codec;
     d.player.levels[0] = kGroupLevels[0];
     d.player.levels[1] = kGroupLevels[1];
+    if (i == 2) {
+      // A node that refuses comes first: the next one is tried.
+      sim.SetReachable(pad, padsim::ConnectKind::NewTcp, false);
+      d.nodes.push_back(
+          {.port = ports->newTcp, .userId = 42, .kind = 2, .ip = "127.0.0.1", .sessionId = "s-" + pad, .padCode = pad});
+    }
     d.nodes.push_back(
         {.port = ports->oldTcp, .userId = 42, .kind = 1, .ip = "127.0.0.1", .sessionId = "s-" + pad, .padCode = pad});
     devices.push_back(std::move(d));
