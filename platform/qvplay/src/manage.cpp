@@ -54,17 +54,6 @@ int QvCoreSDK::sendInputString(const char* text, int length) {
       [&](std::vector<uint8_t>& out) { qvplay::wire::WriteText(out, MsgType::Text, Text(text, length)); });
 }
 
-int QvCoreSDK::sendKeyEvent(int action, int keyCode) {
-  return m_device->Send([&](std::vector<uint8_t>& out) { qvplay::wire::WriteKey(out, action, keyCode); });
-}
-
-int QvCoreSDK::sendTouchEvent(int action, int count, const int* x, const int* y, const float* pressure) {
-  if (count < 0 || count > qvplay::wire::kMaxTouchPoints || (count > 0 && (!x || !y))) return -1;
-  return m_device->Send([&](std::vector<uint8_t>& out) {
-    qvplay::wire::WriteTouch(out, {.action = action, .count = count, .x = x, .y = y, .pressure = pressure});
-  });
-}
-
 QvCoreSDKManage::QvCoreSDKManage(QvManageListener* listener, int groupCount)
     : m_core(std::make_unique<qvplay::ManageCore>(listener, groupCount)) {}
 

@@ -72,8 +72,6 @@ class QVPLAY_API QvCoreSDK {
   bool isOnline() const;
   int copyToRemote(const char* text, int length);
   int sendInputString(const char* text, int length);
-  int sendKeyEvent(int action, int keyCode);
-  int sendTouchEvent(int action, int count, const int* x, const int* y, const float* pressure);
 
  private:
   friend class qvplay::DeviceSession;
