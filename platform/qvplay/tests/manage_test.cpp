@@ -64,8 +64,7 @@ TEST(GroupManager, SixtyPadsInTwoGroupsStreamOnlyWhenVisibleAndTakeGroupInput) {
     d.player.levels[0] = kGroupLevels[0];
     d.player.levels[1] = kGroupLevels[1];
     if (i == 2) {
-      // A node that refuses comes first: the next one is tried.
-      sim.SetReachable(pad, padsim::ConnectKind::NewTcp, false);
+      // A node that refuses comes first (closed below, once no other listener can take its port).
       d.nodes.push_back(
           {.port = ports->newTcp, .userId = 42, .kind = 2, .ip = "127.0.0.1", .sessionId = "s-" + pad, .padCode = pad});
     }
@@ -73,6 +72,8 @@ TEST(GroupManager, SixtyPadsInTwoGroupsStreamOnlyWhenVisibleAndTakeGroupInput) {
         {.port = ports->oldTcp, .userId = 42, .kind = 1, .ip = "127.0.0.1", .sessionId = "s-" + pad, .padCode = pad});
     devices.push_back(std::move(d));
   }
+
+  sim.SetReachable(PadName(2), padsim::ConnectKind::NewTcp, false);
 
   GroupListener listener;
   QvCoreSDKManage manage(&listener, (kPads + 49) / 50);
@@ -85,13 +86,19 @@ TEST(GroupManager, SixtyPadsInTwoGroupsStreamOnlyWhenVisibleAndTakeGroupInput) {
   manage.updateVisiblePad(visible.data(), 4, 200);
   manage.setDevicesVideoLevel(visible.data(), 4, 2);
 
-  ASSERT_TRUE(listener.events.WaitFor(
-      [&] {
-        int connected = 0;
-        for (auto& [pad, seen] : listener.pads) connected += seen.connected;
-        return connected == kPads;
-      },
-      20s));
+  const auto notConnected = [&] {
+    std::string missing;
+    for (int i = 1; i <= kPads; ++i) {
+      const PadSeen& seen = listener.pads[PadName(i)];
+      if (seen.connected == 0)
+        missing += PadName(i) + (seen.errors.empty() ? "" : "!" + std::to_string(seen.errors[0])) + " ";
+    }
+    return missing;
+  };
+  ASSERT_TRUE(listener.events.WaitFor([&] { return notConnected().empty(); }, 20s)) << [&] {
+    std::lock_guard lock(listener.events.Mutex());
+    return notConnected();
+  }();
   ASSERT_TRUE(listener.events.WaitFor([&] {
     for (auto& name : visibleNames)
       if (listener.pads[name].frames < 2) return false;
