@@ -297,27 +297,33 @@ class SlowDisplay : public RecordingDisplay {
   }
 };
 
-TEST_F(SdkTest, StopWaitsForCallbacksInFlightAndNoneComesAfter) {
-  for (int round = 0; round < 5; ++round) {
+TEST_F(SdkTest, StopAndDestructionWaitForCallbacksInFlightAndNoneComesAfter) {
+  for (int round = 0; round < 6; ++round) {
+    const bool destroy = round % 2 == 1;  // odd rounds end by destroying the player and its source
     Events events;
     SlowListener listener(events);
     SlowDisplay display(events);
     display.listener = &listener;
-    QvPlayer player;
-    QvDataSourceWebrtc source(player.getId(), &listener);
-    player.setDataSource(&source);
-    player.setDisplay(&display);
-    source.setPlayParams("", 2, 720, 1280, 20, 10, 4096, 60, 1, -1, 3, 2, 0);
-    source.setLoginParams("127.0.0.1", static_cast<unsigned short>(ports_.newTcp), 42, kSession, kPad, 1);
-    ASSERT_EQ(player.start(), 0);
+    auto player = std::make_unique<QvPlayer>();
+    auto source = std::make_unique<QvDataSourceWebrtc>(player->getId(), &listener);
+    player->setDataSource(source.get());
+    player->setDisplay(&display);
+    source->setPlayParams("", 2, 720, 1280, 20, 10, 4096, 60, 1, -1, 3, 2, 0);
+    source->setLoginParams("127.0.0.1", static_cast<unsigned short>(ports_.newTcp), 42, kSession, kPad, 1);
+    ASSERT_EQ(player->start(), 0);
     ASSERT_TRUE(events.WaitFor([&] { return display.frames >= 2 + round; }));
-    player.stop();
+    if (destroy) {
+      source.reset();
+      player.reset();
+    } else {
+      player->stop();
+      EXPECT_FALSE(source->isOnline());
+    }
     listener.stopped = true;
     const int callsAtStop = listener.calls;
     std::this_thread::sleep_for(50ms);  // a late callback would land here
-    EXPECT_EQ(listener.late, 0);
-    EXPECT_EQ(listener.calls, callsAtStop);
-    EXPECT_FALSE(source.isOnline());
+    EXPECT_EQ(listener.late, 0) << "round " << round;
+    EXPECT_EQ(listener.calls, callsAtStop) << "round " << round;
   }
 }
 
