@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "log.h"
@@ -29,6 +30,19 @@ int MsLeft(Clock::time_point deadline) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
+// Waits for `events` on fd until the deadline, in short slices so that a cancelled connect ends soon.
+bool WaitFd(int fd, short events, Clock::time_point deadline, const std::function<bool()>& cancelled) {
+  for (;;) {
+    if (cancelled && cancelled()) return false;
+    const int left = MsLeft(deadline);
+    if (left <= 0) return false;
+    pollfd p{fd, events, 0};
+    const int r = poll(&p, 1, std::min(left, 50));
+    if (r == 1) return true;
+    if (r < 0 && errno != EINTR) return false;
+  }
+}
+
 bool Resolve(const std::string& ip, uint16_t port, int type, sockaddr_storage& addr, socklen_t& len) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -42,18 +56,17 @@ bool Resolve(const std::string& ip, uint16_t port, int type, sockaddr_storage& a
   return true;
 }
 
-int ConnectTcp(const std::string& ip, uint16_t port, Clock::time_point deadline) {
+int ConnectTcp(const std::string& ip, uint16_t port, Clock::time_point deadline, const Cancelled& cancelled) {
   const int fd = BeginTcpConnect(ip, port);
   if (fd < 0) return -1;
-  pollfd p{fd, POLLOUT, 0};
-  if (poll(&p, 1, MsLeft(deadline)) != 1 || !FinishTcpConnect(fd)) {
+  if (!WaitFd(fd, POLLOUT, deadline, cancelled) || !FinishTcpConnect(fd)) {
     close(fd);
     return -1;
   }
   return fd;
 }
 
-bool SendAll(int fd, const void* data, size_t size, Clock::time_point deadline) {
+bool SendAll(int fd, const void* data, size_t size, Clock::time_point deadline, const Cancelled& cancelled) {
   auto p = static_cast<const uint8_t*>(data);
   while (size > 0) {
     const ssize_t n = send(fd, p, size, MSG_NOSIGNAL);
@@ -63,14 +76,13 @@ bool SendAll(int fd, const void* data, size_t size, Clock::time_point deadline) 
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-    pollfd w{fd, POLLOUT, 0};
-    if (poll(&w, 1, MsLeft(deadline)) != 1) return false;
+    if (!WaitFd(fd, POLLOUT, deadline, cancelled)) return false;
   }
   return true;
 }
 
 // The pad answers "QVPA" + nonce to "QVPP" + nonce + pad code.
-bool PeerAnswers(const NodeTarget& t, Clock::time_point deadline) {
+bool PeerAnswers(const NodeTarget& t, Clock::time_point deadline, const Cancelled& cancelled) {
   sockaddr_storage addr{};
   socklen_t len = 0;
   if (t.udpIp.empty() || t.udpPort == 0 || !Resolve(t.udpIp, t.udpPort, SOCK_DGRAM, addr, len)) return false;
@@ -89,8 +101,7 @@ bool PeerAnswers(const NodeTarget& t, Clock::time_point deadline) {
       const auto until = std::min(deadline, Clock::now() + std::chrono::milliseconds(300));
       bool refused = false;
       while (!answered && !refused && MsLeft(until) > 0) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, MsLeft(until)) != 1) break;
+        if (!WaitFd(fd, POLLIN, until, cancelled)) break;
         uint8_t reply[16];
         const ssize_t got = recv(fd, reply, sizeof reply, 0);
         if (got < 0)
@@ -105,16 +116,15 @@ bool PeerAnswers(const NodeTarget& t, Clock::time_point deadline) {
   return answered;
 }
 
-bool Upgrade(int fd, const NodeTarget& t, Clock::time_point deadline) {
+bool Upgrade(int fd, const NodeTarget& t, Clock::time_point deadline, const Cancelled& cancelled) {
   const std::string key = ws::MakeKey();
   const std::string request = ws::UpgradeRequest(t.ip, t.port, key);
-  if (!SendAll(fd, request.data(), request.size(), deadline)) return false;
+  if (!SendAll(fd, request.data(), request.size(), deadline, cancelled)) return false;
   // Peek so that nothing after the head is consumed.
   constexpr size_t kMaxHead = 8192;
   std::vector<char> head(kMaxHead);
   while (MsLeft(deadline) > 0) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, MsLeft(deadline)) != 1) return false;
+    if (!WaitFd(fd, POLLIN, deadline, cancelled)) return false;
     const ssize_t n = recv(fd, head.data(), head.size(), MSG_PEEK);
     if (n <= 0) return false;
     const std::string_view seen(head.data(), static_cast<size_t>(n));
@@ -155,21 +165,21 @@ bool FinishTcpConnect(int fd) {
   return true;
 }
 
-OpenConnection OpenNode(const NodeTarget& t, int timeoutMs) {
+OpenConnection OpenNode(const NodeTarget& t, int timeoutMs, const Cancelled& cancelled) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   OpenConnection result;
-  if (t.kind == 3 && !PeerAnswers(t, deadline)) {
+  if (t.kind == 3 && !PeerAnswers(t, deadline, cancelled)) {
     Log("%s: UDP peer %s:%u did not answer", t.padCode.c_str(), t.udpIp.c_str(), t.udpPort);
     result.error = kErrConnectFailed;
     return result;
   }
-  const int fd = ConnectTcp(t.ip, t.port, deadline);
+  const int fd = ConnectTcp(t.ip, t.port, deadline, cancelled);
   if (fd < 0) {
     Log("%s: connect to %s:%u (kind %d) failed", t.padCode.c_str(), t.ip.c_str(), t.port, t.kind);
     result.error = kErrConnectFailed;
     return result;
   }
-  if (t.kind == 3 && !Upgrade(fd, t, deadline)) {
+  if (t.kind == 3 && !Upgrade(fd, t, deadline, cancelled)) {
     Log("%s: WebSocket upgrade at %s:%u refused", t.padCode.c_str(), t.ip.c_str(), t.port);
     close(fd);
     result.error = kErrConnectFailed;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qvplay {
@@ -22,7 +23,10 @@ struct OpenConnection {
   int error = 0;  // 0, or the code start() returns
 };
 
-OpenConnection OpenNode(const NodeTarget& target, int timeoutMs);
+// True when the caller gave up; checked at least every 50 ms while waiting.
+using Cancelled = std::function<bool()>;
+
+OpenConnection OpenNode(const NodeTarget& target, int timeoutMs, const Cancelled& cancelled = {});
 
 // A TCP connect in steps for a caller that polls: the socket (non-blocking, connecting) or -1; once it
 // is writable, FinishTcpConnect tells whether it connected.

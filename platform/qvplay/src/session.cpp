@@ -72,7 +72,7 @@ void Session::ConnectFrom(size_t node) {
     const NodeTarget& target = params_.nodes[i];
     nodeIndex_ = i;
     if (target.kind == 3) {
-      const OpenConnection c = OpenNode(target, kConnectTimeoutMs);
+      const OpenConnection c = OpenNode(target, kConnectTimeoutMs, [this] { return silenced_.load(); });
       if (c.fd >= 0) {
         Attach(c);
         return;
