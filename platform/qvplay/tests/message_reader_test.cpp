@@ -23,10 +23,15 @@ std::vector<uint8_t> Frame(uint16_t type, std::vector<uint8_t> payload) {
   return out;
 }
 
-TEST(WireWriter, KeyAndTouchAreLaidOutByteForByte) {
+TEST(WireWriter, MessagesAreLaidOutByteForByte) {
   std::vector<uint8_t> out;
   WriteKey(out, 1, 0x1E);
   EXPECT_EQ(out, Frame(0x0020, {0, 0, 0, 1, 0, 0, 0, 0x1E}));
+
+  out.clear();
+  WriteHello(out, 3, "1.2.3.4", 5000);
+  EXPECT_EQ(out, Frame(0x0001, {0x51, 0x56, 0x50, 0x31, 0,   1,   3,   4,   0,    0,   0,
+                                7,    '1',  '.',  '2',  '.', '3', '.', '4', 0x13, 0x88}));
 
   out.clear();
   const int x[] = {100}, y[] = {-1};
