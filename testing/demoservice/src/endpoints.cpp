@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "crypto.h"
+#include "pad_nodes.h"
 #include "state.h"
 
 namespace zu::demo {
@@ -121,7 +122,10 @@ EndpointReply GroupList(ServiceState& state, const CallContext& ctx) {
   return reply;
 }
 
-Json::Value ConnectNode(const Pad& pad) {
+// The pad's nodes: the simulator's ports and session id when its nodes file names the pad, else the
+// pad's own node address for every kind.
+Json::Value ConnectNode(const Pad& pad, const std::optional<PadNode>& served) {
+  const int controlPort = served ? served->oldTcpPort : pad.nodePort;
   Json::Value node(Json::objectValue);
   node["padId"] = Json::Int64(pad.padId);
   node["padCode"] = pad.padCode;
@@ -129,22 +133,25 @@ Json::Value ConnectNode(const Pad& pad) {
   node["errorCode"] = 0;
   node["errorMsg"] = "";
   Json::Value token(Json::objectValue);
-  token["sessionId"] = crypto::RandomHex(16);
+  token["sessionId"] = served ? served->sessionId : crypto::RandomHex(16);
   Json::Value control(Json::objectValue);
   control["controlIp"] = pad.nodeIp;
-  control["controlPort"] = pad.nodePort;
+  control["controlPort"] = controlPort;
   Json::Value controls(Json::objectValue);
   controls["controlInfoList"].append(control);
   token["controlList"].append(controls);
   Json::Value remote(Json::objectValue);
-  for (const char* kind : {"Tcp", "Ws", "Udp"}) {
+  const std::pair<const char*, int> remotes[] = {{"Tcp", served ? served->newTcpPort : pad.nodePort},
+                                                 {"Ws", served ? served->webSocketPort : pad.nodePort},
+                                                 {"Udp", served ? served->udpPort : pad.nodePort}};
+  for (const auto& [kind, port] : remotes) {
     remote[std::string("remote") + kind + "Ip"] = pad.nodeIp;
-    remote[std::string("remote") + kind + "Port"] = pad.nodePort;
+    remote[std::string("remote") + kind + "Port"] = port;
   }
   token["remoteList"].append(remote);
   Json::Value screen(Json::objectValue);
   screen["screenIp"] = pad.nodeIp;
-  screen["screenPort"] = pad.nodePort;
+  screen["screenPort"] = controlPort;
   screen["fps"] = "30";
   screen["gop"] = "60";
   screen["bitrate"] = "2048";
@@ -166,7 +173,7 @@ EndpointReply ConnectInfo(ServiceState& state, const CallContext& ctx) {
     const auto id = Number(text);
     auto pad = id ? state.model.FindPad(*id) : std::nullopt;
     if (pad && pad->userId == ctx.session->userId) {
-      reply.data.append(ConnectNode(*pad));
+      reply.data.append(ConnectNode(*pad, ReadPadNode(state.options.padNodesFile, pad->padCode)));
     } else {
       Json::Value node(Json::objectValue);
       node["padId"] = id ? Json::Value(Json::Int64(*id)) : Json::Value(text);

@@ -9,6 +9,7 @@
 //   --log-requests   print one line per request (method, path, HTTP status, envelope code)
 //   --sms-code C     the code every sign-in SMS carries (default 246810)
 //   --latest-version V [--update-must]   the version the version check offers
+//   --pad-nodes FILE the pad simulator's nodes file, for the pads' connection information
 #include <signal.h>
 
 #include <cstdio>
@@ -25,7 +26,7 @@ int Usage() {
                "usage: zu-demo-service [--port N] [--https-port N] [--host ADDR] [--work-dir DIR]\n"
                "                       [--seed demo [--account A] [--password P]] [--plain-replies]\n"
                "                       [--sms-code CODE] [--latest-version X.Y.Z [--update-must]]\n"
-               "                       [--log-requests]\n");
+               "                       [--log-requests] [--pad-nodes FILE]\n");
   return 2;
 }
 
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
       options.smsCode = argv[++i];
     } else if (arg == "--latest-version" && hasValue) {
       options.latestVersion = argv[++i];
+    } else if (arg == "--pad-nodes" && hasValue) {
+      options.padNodesFile = argv[++i];
     } else if (arg == "--update-must") {
       options.updateMust = 1;
     } else if (arg == "--plain-replies") {
@@ -90,13 +93,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zu-demo-service: cannot start (port in use or keys not made)\n");
     return 1;
   }
-  if (seed == "demo") service.Model().SeedDemo(account, password);
+  std::string padCodes;
+  if (seed == "demo") {
+    const int64_t user = service.Model().SeedDemo(account, password);
+    for (const auto& pad : service.Model().Pads(user)) padCodes += (padCodes.empty() ? "" : ",") + pad.padCode;
+  }
 
   std::printf("http=%s\nhttps=%s\ncertificate=%s\n", service.HttpBaseUrl().c_str(), service.HttpsBaseUrl().c_str(),
               service.CertificateFile().c_str());
   if (seed == "demo")
-    std::printf("account=%s\nmobile=%s\nsms-code=%s\n", account.c_str(), zu::demo::Model::kDemoMobile,
-                options.smsCode.c_str());
+    std::printf("account=%s\nmobile=%s\nsms-code=%s\npads=%s\n", account.c_str(), zu::demo::Model::kDemoMobile,
+                options.smsCode.c_str(), padCodes.c_str());
   std::printf("ready\n");
   std::fflush(stdout);
 

@@ -80,6 +80,9 @@ struct DemoOptions {
   std::string latestVersion = "1.00.004";
   std::string latestVersionDesc;
   int updateMust = 0;
+  // The pad simulator's nodes file (zu-padsim --nodes-file): the connection information of the pads it
+  // names carries its ports and session ids. Empty: every pad's own node address.
+  std::string padNodesFile;
   // Called on a service thread after each request was handled.
   std::function<void(const RecordedRequest&)> onRequest;
 };

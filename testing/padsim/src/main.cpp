@@ -1,0 +1,122 @@
+// zu-padsim: serves simulated pads until interrupted.
+//   --pads CODE[,CODE...]  the pads to serve (required)
+//   --host ADDR            address to listen on (default 127.0.0.1)
+//   --session-id S         the session id every pad accepts (default: a random one per pad)
+//   --nodes-file FILE      write one line per pad for the demo service: code, old TCP, new TCP,
+//                          WebSocket and UDP ports, session id (the file is readable by its owner only)
+//   --print-inputs         print every input a pad receives as a JSON line
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "padsim/simulator.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: zu-padsim --pads CODE[,CODE...] [--host ADDR] [--session-id S] [--nodes-file FILE]\n"
+               "                 [--print-inputs]\n");
+  return 2;
+}
+
+std::vector<std::string> SplitCodes(const std::string& text) {
+  std::vector<std::string> codes;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    if (comma > start) codes.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return codes;
+}
+
+std::string RandomSessionId() {
+  std::random_device random;
+  static const char kHex[] = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 32; ++i) id += kHex[random() % 16];
+  return id;
+}
+
+bool WriteNodes(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".tmp";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
+  close(fd);
+  return written && rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zu::padsim::SimulatorOptions options;
+  std::vector<std::string> codes;
+  std::string sessionId, nodesFile;
+  bool printInputs = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--pads" && hasValue) codes = SplitCodes(argv[++i]);
+    else if (arg == "--host" && hasValue) options.host = argv[++i];
+    else if (arg == "--session-id" && hasValue) sessionId = argv[++i];
+    else if (arg == "--nodes-file" && hasValue) nodesFile = argv[++i];
+    else if (arg == "--print-inputs") printInputs = true;
+    else return Usage();
+  }
+  if (codes.empty()) return Usage();
+
+  if (printInputs)
+    options.onInput = [](const std::string& pad, const zu::padsim::Input& input) {
+      std::printf("%s\n", zu::padsim::InputToJson(pad, input).c_str());
+      std::fflush(stdout);
+    };
+  options.onLog = [](const std::string& line) { std::fprintf(stderr, "zu-padsim: %s\n", line.c_str()); };
+
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  zu::padsim::Simulator simulator(options);
+  if (!simulator.Start()) {
+    std::fprintf(stderr, "zu-padsim: cannot start\n");
+    return 1;
+  }
+  std::string nodes;
+  const std::string& host = options.host;
+  for (const auto& code : codes) {
+    const std::string id = sessionId.empty() ? RandomSessionId() : sessionId;
+    const auto ports = simulator.AddPad({code, {id}, {}});
+    if (!ports) {
+      std::fprintf(stderr, "zu-padsim: cannot serve pad %s (listed twice, or no free port)\n", code.c_str());
+      return 1;
+    }
+    std::printf("pad=%s old-tcp=%s:%d new-tcp=%s:%d ws=%s:%d udp=%s:%d\n", code.c_str(), host.c_str(),
+                ports->oldTcp, host.c_str(), ports->newTcp, host.c_str(), ports->webSocket, host.c_str(), ports->udp);
+    nodes += code + " " + std::to_string(ports->oldTcp) + " " + std::to_string(ports->newTcp) + " " +
+             std::to_string(ports->webSocket) + " " + std::to_string(ports->udp) + " " + id + "\n";
+  }
+  if (!nodesFile.empty()) {
+    if (!WriteNodes(nodesFile, nodes)) {
+      std::fprintf(stderr, "zu-padsim: cannot write %s\n", nodesFile.c_str());
+      return 1;
+    }
+    std::printf("nodes=%s\n", nodesFile.c_str());
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  simulator.Stop();
+  return 0;
+}

@@ -1,0 +1,50 @@
+// The pad's screen: what a person watching the stream reads, drawn with cairo into 32-bit pixels.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace zu::padsim {
+
+struct TouchMark {
+  double x = 0;  // 0..1 across the screen as the client sees it
+  double y = 0;
+  bool down = true;  // still pressed
+};
+
+struct ScreenState {
+  std::string padCode;
+  std::string lastText;
+  std::string lastKey;
+  std::string clipboard;
+  std::deque<TouchMark> touches;  // oldest first
+  int64_t frameNumber = 0;
+  int64_t captureTimeUs = 0;  // wall clock, microseconds since 1970
+  static constexpr size_t kMaxTouchMarks = 24;
+  void AddTouch(const TouchMark& mark);
+};
+
+class Screen {
+ public:
+  Screen(int width, int height);
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  void Draw(const ScreenState& state);
+  const uint8_t* Pixels() const;
+  int Stride() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  void DrawText(const std::string& text, double x, double y, double size, uint32_t colour, double maxWidth);
+  int width_, height_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+}  // namespace zu::padsim
