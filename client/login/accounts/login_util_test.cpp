@@ -1,5 +1,8 @@
 // Saved-account files, the login type and the data manager's trimmed lists.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
 
 #include "NetCore/data_manager.h"
 #include "Util/algorithm.h"
