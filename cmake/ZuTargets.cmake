@@ -44,4 +44,3 @@ endfunction()
 function(zu_hide_static_symbols target)
   target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL")
 endfunction()
-
