@@ -19,6 +19,11 @@ function(zu_add_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
+# Shared libraries keep every symbol of the static code they link to themselves.
+function(zu_hide_static_symbols target)
+  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL")
+endfunction()
+
 # zu_export_client_folder(<target>)
 # The client's headers are included by their path below client/ ("NetCore/x.h").
 # A library exports the headers of its own folder, and only those (not the
@@ -38,9 +43,4 @@ function(zu_export_client_folder target)
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${dir}/${header} SYMBOLIC)
   endforeach()
   target_include_directories(${target} PUBLIC ${root})
-endfunction()
-
-# Shared libraries keep every symbol of the static code they link to themselves.
-function(zu_hide_static_symbols target)
-  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL")
 endfunction()

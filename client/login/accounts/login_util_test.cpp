@@ -1,10 +1,6 @@
-// Saved-account files, the login type and the data manager's trimmed lists.
+// Saved-account files.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
 
-#include "NetCore/data_manager.h"
 #include "Util/algorithm.h"
 #include "Util/os_seam.h"
 #include "login/accounts/login_util.h"
@@ -67,17 +63,4 @@ TEST(LoginUtil, LoadsTheTenSmallestKeys) {
   ASSERT_EQ(back.size(), 10u);
   EXPECT_EQ(back.front().account, "u19");  // smallest index among u10..u19
   EXPECT_EQ(back.back().account, "u10");
-}
-
-TEST(LoginUtil, LoginTypeAndTrimmedLists) {
-  LoginUtil::WriteLoginType(true);
-  EXPECT_TRUE(LoginUtil::ReadLoginType());
-  LoginUtil::WriteLoginType(false);
-  EXPECT_FALSE(LoginUtil::ReadLoginType());
-  auto& a = CDataManager::Instance()->GetSavedLogins(true);
-  a.clear();
-  for (int i = 0; i < 12; ++i) a.push_back(Entry("t" + std::to_string(i), 1, i));
-  CDataManager::Instance()->TrimSavedLogins();
-  EXPECT_EQ(a.size(), 10u);
-  EXPECT_EQ(a.back().account, "t9");
 }

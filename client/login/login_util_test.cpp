@@ -1,11 +1,26 @@
-// Password encryption with the service client's time.
+// The LoginUtil members of the login library (password encryption) and the
+// data manager's trimmed saved lists.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include "NetCore/data_manager.h"
 #include "Util/algorithm.h"
 #include "login/accounts/login_util.h"
+
+namespace {
+
+SavedAccount Entry(const std::string& account, int kind, int index) {
+  SavedAccount e;
+  e.account = account;
+  e.loginKind = kind;
+  e.index = index;
+  e.mobilePhone = "138";
+  return e;
+}
+
+}  // namespace
 
 TEST(LoginUtil, PasswordEncryptionDecryptsWithThePrivateKey) {
   EVP_PKEY* key = EVP_RSA_gen(1024);
@@ -33,4 +48,17 @@ TEST(LoginUtil, PasswordEncryptionDecryptsWithThePrivateKey) {
   EVP_PKEY_CTX_free(ctx);
   EVP_PKEY_free(key);
   EXPECT_EQ(LoginUtil::RsaEncryptWithPublicKey(out, "x", "not a key"), -1);
+}
+
+TEST(LoginUtil, LoginTypeAndTrimmedLists) {
+  LoginUtil::WriteLoginType(true);
+  EXPECT_TRUE(LoginUtil::ReadLoginType());
+  LoginUtil::WriteLoginType(false);
+  EXPECT_FALSE(LoginUtil::ReadLoginType());
+  auto& a = CDataManager::Instance()->GetSavedLogins(true);
+  a.clear();
+  for (int i = 0; i < 12; ++i) a.push_back(Entry("t" + std::to_string(i), 1, i));
+  CDataManager::Instance()->TrimSavedLogins();
+  EXPECT_EQ(a.size(), 10u);
+  EXPECT_EQ(a.back().account, "t9");
 }
