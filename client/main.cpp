@@ -22,11 +22,9 @@
 using DuiLib::CPaintManagerUI;
 
 int main() {
-  // On a display the windows are shown; without one they stay off-screen.
-  zu::x11::StartDisplay([](HWND hwnd) -> cairo_surface_t* {
-    CPaintManagerUI* pm = CPaintManagerUI::FromWindow(hwnd);
-    return pm && pm->GetCanvas() ? pm->GetCanvas()->GetSurface() : nullptr;
-  });
+  // On a display the windows are shown, whichever copy of the UI kit painted
+  // them; without one they stay off-screen.
+  zu::x11::StartDisplay();
 
   shell::StartupHooks hooks;
   hooks.initBrowser = [] {

@@ -36,3 +36,12 @@ function(zu_export_client_folder target)
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} SYMBOLIC)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
+
+# zu_check_exports(<shared library> <regex of its own symbols>)
+# A test that fails when the library exports anything else (demangled names),
+# such as code of the static layers it links or of the Windows layer's headers.
+function(zu_check_exports target own)
+  add_test(NAME ${target}.ExportsOnlyItsOwnSymbols
+           COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${target}> -DOWN=${own}
+                   -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_exports.cmake)
+endfunction()

@@ -1,5 +1,5 @@
 // Shared state of the window and message layer. Lock order: gState.m before any
-// queue's mutex; no window procedure is ever called with a lock held.
+// queue's mutex or window surface's; no window procedure is ever called with a lock held.
 #pragma once
 
 #include <atomic>
@@ -17,6 +17,7 @@
 namespace zu::win::detail {
 
 struct ThreadQueue;
+struct WindowSurface;
 
 struct WindowClass {
   std::wstring name;
@@ -96,6 +97,7 @@ struct Window {
   bool alive = true;      // false once WM_NCDESTROY has been sent
   bool destroying = false;
   bool created = false;   // WM_CREATE returned success
+  std::shared_ptr<WindowSurface> surface;  // pixels its paint code last handed over
 };
 
 struct State {

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "win/input.h"
+#include "win/test.h"
 
 namespace {
 

@@ -15,13 +15,11 @@ PresenterState& St() {
 }
 }
 
+IPresenter::~IPresenter() = default;
+
 IPresenter* SetPresenter(IPresenter* presenter) { return St().presenter.exchange(presenter); }
 
 IPresenter* GetPresenter() { return St().presenter.load(); }
-
-void NotifyFramePresented(HWND hwnd) {
-  if (IPresenter* p = St().presenter.load()) p->OnFramePresented(hwnd);
-}
 
 }  // namespace zu::win
 
@@ -38,6 +36,8 @@ DesktopServicesState& Services() {
   return s;
 }
 }  // namespace
+
+IDesktopServices::~IDesktopServices() = default;
 
 IDesktopServices* SetDesktopServices(IDesktopServices* services) { return Services().services.exchange(services); }
 

@@ -1,8 +1,7 @@
-// One instance per process of every piece of layer state. The layer is a
-// static library that the program and each shared library link in; like the
-// platform's own system libraries, all copies in a process must see the same
-// windows, queues, handles and settings. The first copy creates a registry and
-// publishes its address; the others find it.
+// One instance per process of every piece of layer state. The layer is one
+// shared library that the program and every shared library link, so state
+// kept here is seen by all of them. Items are never destroyed: threads still
+// running while the process ends may use them.
 #pragma once
 
 namespace zu::win::detail {

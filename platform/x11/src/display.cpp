@@ -1,5 +1,6 @@
 #include "x11/display.h"
 
+#include <cairo.h>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -10,6 +11,7 @@
 #include "win/desktop_services.h"
 #include "win/imm.h"
 #include "win/presenter.h"
+#include "win/surface.h"
 #include "win/sync.h"
 #include "win/test.h"
 #include "text.h"
@@ -159,7 +161,7 @@ class LayerSink : public Sink {
 
 class DisplayPresenter : public zu::win::IPresenter {
  public:
-  DisplayPresenter(FrameSource frames) : sink_(worker_), frames_(std::move(frames)) {}
+  DisplayPresenter() : sink_(worker_) {}
 
   bool Open(const char* display) {
     backend_ = Backend::Open(sink_, display);
@@ -170,10 +172,6 @@ class DisplayPresenter : public zu::win::IPresenter {
   }
   void Close() { backend_.reset(); }
   Backend* backend() { return backend_.get(); }
-  void SetFrames(FrameSource frames) {
-    std::lock_guard lock(m_);
-    frames_ = std::move(frames);
-  }
   void set_previous(zu::win::IPresenter* previous) { previous_ = previous; }
   zu::win::IPresenter* previous() const { return previous_; }
 
@@ -199,7 +197,7 @@ class DisplayPresenter : public zu::win::IPresenter {
     }
     backend_->CreateWindow(spec, KeyOf(GetWindow(hwnd, GW_OWNER)));
     std::lock_guard lock(m_);
-    windows_[hwnd] = Known{spec.topmost, {}};
+    windows_[hwnd] = Known{spec.topmost};
   }
   void OnDestroy(HWND hwnd) override {
     if (previous_) previous_->OnDestroy(hwnd);
@@ -251,9 +249,6 @@ class DisplayPresenter : public zu::win::IPresenter {
   }
   void OnInvalidate(HWND hwnd, const RECT& r) override {
     if (previous_) previous_->OnInvalidate(hwnd, r);
-    std::lock_guard lock(m_);
-    auto& known = windows_[hwnd];
-    known.dirty = known.dirty.Union({r.left, r.top, r.right - r.left, r.bottom - r.top});
   }
   void OnForeground(HWND hwnd) override {
     if (previous_) previous_->OnForeground(hwnd);
@@ -263,24 +258,24 @@ class DisplayPresenter : public zu::win::IPresenter {
   void OnEnable(HWND hwnd, bool enabled) override {
     if (previous_) previous_->OnEnable(hwnd, enabled);
   }
-  void OnFramePresented(HWND hwnd) override {
-    if (previous_) previous_->OnFramePresented(hwnd);
+  void OnFramePresented(HWND hwnd, const RECT& dirty) override {
+    if (previous_) previous_->OnFramePresented(hwnd, dirty);
+    Show(hwnd, &dirty);
+  }
+  // Puts the window's pixels, as the layer holds them, on its X window (`dirty` nullptr: all).
+  void Show(HWND hwnd, const RECT* dirty) {
     auto window = backend_->Find(KeyOf(hwnd));
     if (!window) return;
-    FrameSource frames;
-    Rect dirty;
-    {
-      std::lock_guard lock(m_);
-      frames = frames_;
-      auto& known = windows_[hwnd];
-      dirty = known.dirty;
-      known.dirty = {};
-    }
-    if (!frames) return;
-    cairo_surface_t* surface = frames(hwnd);
-    if (surface == nullptr) return;
-    // A frame without a recorded invalidation is a full repaint.
-    window->Present(surface, dirty.Empty() ? nullptr : &dirty);
+    zu::win::ReadWindowSurface(hwnd, [&](const zu::win::WindowPixels& pixels) {
+      cairo_surface_t* image = cairo_image_surface_create_for_data(
+          static_cast<unsigned char*>(const_cast<void*>(pixels.data)), CAIRO_FORMAT_ARGB32, pixels.width,
+          pixels.height, pixels.stride);
+      const Rect r = dirty != nullptr ? Rect{dirty->left, dirty->top, dirty->right - dirty->left,
+                                             dirty->bottom - dirty->top}
+                                      : Rect{0, 0, pixels.width, pixels.height};
+      window->Present(image, &r);
+      cairo_surface_destroy(image);
+    });
   }
   void OnCapture(HWND hwnd, bool captured) override {
     if (previous_) previous_->OnCapture(hwnd, captured);
@@ -298,7 +293,6 @@ class DisplayPresenter : public zu::win::IPresenter {
  private:
   struct Known {
     bool topmost = false;
-    Rect dirty;
   };
 
   static RECT ToRect(const Rect& r) { return RECT{r.x, r.y, r.Right(), r.Bottom()}; }
@@ -324,7 +318,6 @@ class DisplayPresenter : public zu::win::IPresenter {
   LayerSink sink_;
   std::unique_ptr<Backend> backend_;
   std::mutex m_;
-  FrameSource frames_;
   std::map<HWND, Known> windows_;
   zu::win::IPresenter* previous_ = nullptr;
 };
@@ -352,10 +345,10 @@ zu::win::IDesktopServices* gPreviousServices = nullptr;
 
 }  // namespace
 
-bool StartDisplay(FrameSource frames, const char* display) {
+bool StartDisplay(const char* display) {
   std::lock_guard lock(gDisplayMutex);
   if (gPresenter != nullptr) return true;
-  auto presenter = std::make_unique<DisplayPresenter>(std::move(frames));
+  auto presenter = std::make_unique<DisplayPresenter>();
   if (!presenter->Open(display)) return false;
   presenter->set_previous(zu::win::SetPresenter(presenter.get()));
   gPresenter = std::move(presenter);
@@ -372,17 +365,14 @@ bool StartDisplay(FrameSource frames, const char* display) {
                              static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
         if (IsWindowVisible(hwnd)) {
           gPresenter->OnShow(hwnd, true, IsIconic(hwnd) ? SW_SHOWMINNOACTIVE : IsZoomed(hwnd) ? SW_MAXIMIZE : SW_SHOWNA);
+          // What it last painted shows at once; the repaint brings it up to date.
+          gPresenter->Show(hwnd, nullptr);
           InvalidateRect(hwnd, nullptr, FALSE);
         }
         return TRUE;
       },
       0);
   return true;
-}
-
-void SetFrameSource(FrameSource frames) {
-  std::lock_guard lock(gDisplayMutex);
-  if (gPresenter != nullptr) gPresenter->SetFrames(std::move(frames));
 }
 
 void StopDisplay() {

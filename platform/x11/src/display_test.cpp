@@ -4,6 +4,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
+#include <cairo.h>
 
 #include <chrono>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "win/hotkey.h"
 #include "win/imm.h"
 #include "win/presenter.h"
+#include "win/surface.h"
 #include "win/test.h"
 #include "win/window.h"
 #include "x11/backend.h"
@@ -55,7 +57,9 @@ struct Painted {
       cairo_surface_flush(surface);
       ValidateRect(hwnd, nullptr);
       ++paints;
-      zu::win::NotifyFramePresented(hwnd);
+      zu::win::SetWindowSurface(hwnd, zu::win::WindowPixels{cairo_image_surface_get_data(surface), client.right,
+                                                            client.bottom, cairo_image_surface_get_stride(surface),
+                                                            true});
       return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -86,7 +90,7 @@ bool Saw(UINT msg, const std::function<bool(const MSG&)>& also = nullptr) {
 
 TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
   ZU_REQUIRE_XVFB(xvfb);
-  ASSERT_TRUE(StartDisplay([](HWND) { return Painted::surface; }, xvfb->name().c_str()));
+  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
   // The layer's monitor table follows the server.
   MONITORINFO info{};
   ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info));
@@ -218,7 +222,7 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
 }
 
 TEST(DisplayPresenter, WithoutADisplayNothingStarts) {
-  EXPECT_FALSE(StartDisplay(nullptr, ""));
+  EXPECT_FALSE(StartDisplay(""));
   EXPECT_EQ(DisplayBackend(), nullptr);
   EXPECT_EQ(zu::win::GetPresenter(), nullptr);
 }
@@ -232,7 +236,7 @@ TEST(DisplayPresenter, WindowsMadeBeforeTheDisplayAreShownToo) {
   HWND hwnd = CreateWindowExW(0, L"ZuX11Early", L"Early", WS_POPUP, 10, 20, 90, 60, nullptr, nullptr, nullptr,
                               nullptr);
   ShowWindow(hwnd, SW_SHOW);
-  ASSERT_TRUE(StartDisplay([](HWND) { return Painted::surface; }, xvfb->name().c_str()));
+  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
   auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
   ASSERT_NE(window, nullptr);
   testing::Probe probe(xvfb->name());
@@ -280,7 +284,7 @@ std::vector<unsigned long> CursorImage(Display* d) {
 
 TEST(DisplayPresenter, CaptureKeepsThePointerAndCursorShapesReachTheDisplay) {
   ZU_REQUIRE_XVFB(xvfb);
-  ASSERT_TRUE(StartDisplay([](HWND) { return Painted::surface; }, xvfb->name().c_str()));
+  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
   testing::Probe probe(xvfb->name());
   Display* d = probe.display();
   ShownWindow shown(L"ZuX11Capture", 100, 100);
@@ -361,7 +365,7 @@ TEST(DisplayPresenter, ComposedTextIsTheResultStringAndFocusCanGoToAnotherProgra
   XChangeKeyboardMapping(d, spare, 1, &dead, 1);
   XSync(d, False);
 
-  ASSERT_TRUE(StartDisplay([](HWND) { return Painted::surface; }, xvfb->name().c_str()));
+  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
   ShownWindow shown(L"ZuX11Compose", 100, 100);
   ASSERT_TRUE(PumpUntil([&] {
     ::Window focus = None;

@@ -13,6 +13,9 @@
 #include "x11/display.h"
 #include "xvfb_server.h"
 
+extern "C" HWND ZuSecondKitShowWindow(int x, int y);
+extern "C" bool ZuSecondKitOwns(HWND hwnd);
+
 namespace zu::x11 {
 namespace {
 
@@ -40,11 +43,6 @@ class KitWindow : public DuiLib::WindowImplBase {
   bool moving = false;
 };
 
-cairo_surface_t* KitFrame(HWND hwnd) {
-  auto* pm = DuiLib::CPaintManagerUI::FromWindow(hwnd);
-  return pm != nullptr && pm->GetCanvas() != nullptr ? pm->GetCanvas()->GetSurface() : nullptr;
-}
-
 bool Pump(const std::function<bool()>& pred, int timeoutMs = 3000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
@@ -61,7 +59,7 @@ bool Pump(const std::function<bool()>& pred, int timeoutMs = 3000) {
 
 TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
   ZU_REQUIRE_XVFB(xvfb);
-  ASSERT_TRUE(StartDisplay(&KitFrame, xvfb->name().c_str()));
+  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
   KitWindow kit;
   ASSERT_NE(kit.Create(nullptr, L"Kit", WS_POPUP, 0, 300, 200, 240, 160), nullptr);
   kit.ShowWindow(true);
@@ -130,6 +128,45 @@ TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
     return r.left == 350 && r.top == 240;
   }));
   DestroyWindow(kit.GetHWND());
+  Pump([] { return false; }, 50);
+  StopDisplay();
+}
+
+TEST(KitOnDisplay, AWindowOfAnotherCopyOfTheKitIsPaintedToo) {
+  ZU_REQUIRE_XVFB(xvfb);
+  ASSERT_TRUE(StartDisplay(xvfb->name().c_str()));
+  KitWindow ours;
+  ASSERT_NE(ours.Create(nullptr, L"Ours", WS_POPUP, 0, 20, 20, 240, 160), nullptr);
+  ours.ShowWindow(true);
+  HWND theirs = ZuSecondKitShowWindow(400, 300);
+  ASSERT_NE(theirs, nullptr);
+  // The library's kit paints it; this program's kit knows nothing of it.
+  EXPECT_TRUE(ZuSecondKitOwns(theirs));
+  EXPECT_EQ(DuiLib::CPaintManagerUI::FromWindow(theirs), nullptr);
+  EXPECT_FALSE(ZuSecondKitOwns(ours.GetHWND()));
+
+  testing::Probe probe(xvfb->name());
+  Display* d = probe.display();
+  // Pixels of a window as another program sees them on the screen.
+  auto shows = [&](HWND hwnd, const std::vector<std::pair<POINT, unsigned long>>& expected) {
+    auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
+    XWindowAttributes a{};
+    if (window == nullptr || window->xid() == 0 || !XGetWindowAttributes(d, window->xid(), &a) ||
+        a.map_state != IsViewable) {
+      return false;
+    }
+    XImage* image = XGetImage(d, window->xid(), 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    bool same = true;
+    for (const auto& [pt, rgb] : expected) same = same && (XGetPixel(image, pt.x, pt.y) & 0xffffff) == rgb;
+    XDestroyImage(image);
+    return same;
+  };
+  EXPECT_TRUE(Pump([&] { return shows(theirs, {{{10, 10}, 0xff8000}, {{100, 80}, 0x22aa22}}); }));
+  EXPECT_TRUE(Pump([&] { return shows(ours.GetHWND(), {{{10, 10}, 0xff8000}, {{100, 100}, 0x3366cc}}); }));
+
+  DestroyWindow(theirs);
+  DestroyWindow(ours.GetHWND());
   Pump([] { return false; }, 50);
   StopDisplay();
 }

@@ -12,7 +12,7 @@
 #include "win/clock.h"
 #include "win/display.h"
 #include "win/input.h"
-#include "win/presenter.h"
+#include "win/surface.h"
 #include "win/window.h"
 
 namespace DuiLib {
@@ -422,12 +422,18 @@ CCanvas* CPaintManagerUI::Render() {
   return m_canvas.get();
 }
 
-void CPaintManagerUI::PaintNow(const RECT&) {
-  Render();
-  if (m_hWndPaint) {
-    ValidateRect(m_hWndPaint, nullptr);
-    zu::win::NotifyFramePresented(m_hWndPaint);
-  }
+void CPaintManagerUI::PaintNow(const RECT& dirty) {
+  RECT changed = dirty;  // Render forgets the manager's own invalidations
+  CCanvas* canvas = Render();
+  if (!m_hWndPaint) return;
+  // What the window was asked to repaint from outside the manager changed too.
+  RECT update{};
+  if (GetUpdateRect(m_hWndPaint, &update, FALSE)) UnionRectUI(&changed, changed, update);
+  ValidateRect(m_hWndPaint, nullptr);
+  // The layer keeps the window's pixels; a display shows them from there.
+  const zu::win::WindowPixels pixels{canvas->GetPixels(), canvas->GetWidth(), canvas->GetHeight(),
+                                     canvas->GetStride(), false};
+  zu::win::SetWindowSurface(m_hWndPaint, pixels, IsRectEmptyUI(changed) ? nullptr : &changed);
 }
 
 bool CPaintManagerUI::SaveToPng(const std::string& path) {

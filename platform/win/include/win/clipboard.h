@@ -5,7 +5,10 @@
 
 #include <cstddef>
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 #define WM_DRAWCLIPBOARD 0x0308
 #define WM_CHANGECBCHAIN 0x030D
@@ -31,3 +34,5 @@ HWND SetClipboardViewer(HWND viewer);
 BOOL ChangeClipboardChain(HWND remove, HWND next);
 BOOL AddClipboardFormatListener(HWND hwnd);
 BOOL RemoveClipboardFormatListener(HWND hwnd);
+
+ZU_WIN_API_END

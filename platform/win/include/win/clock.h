@@ -8,7 +8,10 @@
 #include <functional>
 #include <mutex>
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
@@ -35,3 +38,5 @@ bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, st
              const std::function<bool()>& pred);
 
 }  // namespace zu::win::clock
+
+ZU_WIN_API_END

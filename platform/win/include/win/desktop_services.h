@@ -6,13 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 namespace zu::win {
 
 class IDesktopServices {
  public:
-  virtual ~IDesktopServices() = default;
+  virtual ~IDesktopServices();
   // False with *error set when the display refuses the combination.
   virtual bool GrabHotKey(HWND hwnd, int id, UINT modifiers, UINT vk, DWORD* error) = 0;
   virtual void ReleaseHotKey(HWND hwnd, int id) = 0;
@@ -27,3 +30,5 @@ IDesktopServices* SetDesktopServices(IDesktopServices* services);
 IDesktopServices* GetDesktopServices();
 
 }  // namespace zu::win
+
+ZU_WIN_API_END

@@ -3,7 +3,10 @@
 // the display backend sets others through win/test.h.
 #pragma once
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 struct MONITORINFO {
   DWORD cbSize = sizeof(MONITORINFO);
@@ -31,3 +34,5 @@ UINT GetDpiForSystem();
 int GetDeviceCaps(HDC hdc, int index);
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
+
+ZU_WIN_API_END

@@ -1,7 +1,10 @@
 // Per-thread last-error value.
 #pragma once
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 DWORD GetLastError();
 void SetLastError(DWORD code);
@@ -19,3 +22,5 @@ void SetLastError(DWORD code);
 DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer, DWORD size,
                      void* arguments);
 HANDLE LocalAlloc(UINT flags, std::size_t bytes);
+
+ZU_WIN_API_END

@@ -3,8 +3,11 @@
 
 #include <cstdio>
 
+#include "win/api.h"
 #include "win/sync.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 #define MAX_PATH 260
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
@@ -74,3 +77,5 @@ LPCWSTR PathFindFileNameW(LPCWSTR path);
 BOOL PathAppendW(LPWSTR path, LPCWSTR more);
 
 std::FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
+
+ZU_WIN_API_END

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 BOOL CreateScalableFontResourceW(DWORD hidden, LPCWSTR fontResource, LPCWSTR fontFile, LPCWSTR currentPath);
 int AddFontResourceW(LPCWSTR file);
@@ -14,3 +17,5 @@ namespace zu::win {
 // Linux paths of the font files added and not removed, in order.
 std::vector<std::string> PrivateFontFiles();
 }  // namespace zu::win
+
+ZU_WIN_API_END

@@ -1,7 +1,10 @@
 // Global atoms, hot keys and key names.
 #pragma once
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 // Atoms are shared by the user's processes and numbered from 0xC100.
 ATOM GlobalAddAtomW(LPCWSTR name);
@@ -23,3 +26,5 @@ namespace zu::win {
 // it for grabbed keys; tests too). False when nobody registered it.
 bool FireHotKey(UINT modifiers, UINT vk);
 }  // namespace zu::win
+
+ZU_WIN_API_END

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 struct HIMC__;
 using HIMC = HIMC__*;
@@ -38,3 +41,5 @@ namespace zu::win {
 void SetCompositionText(HWND hwnd, const std::wstring& composing, int cursor);
 void SetCompositionResult(HWND hwnd, const std::wstring& result);
 }  // namespace zu::win
+
+ZU_WIN_API_END

@@ -18,10 +18,18 @@
 #include <cstdio>
 #include <string>
 
+#include "win/api.h"
+
 namespace zu::win::paths {
 
 // Name of the data folder inside the install folder.
 inline constexpr const char* kDataFolderName = "zucorvaneprodata";
+
+}  // namespace zu::win::paths
+
+ZU_WIN_API_BEGIN
+
+namespace zu::win::paths {
 
 // Windows-style (either separator) to a Linux path, UTF-8. Pure text.
 std::string ToLinux(const std::wstring& windowsPath);
@@ -56,3 +64,5 @@ std::FILE* FOpen(const std::wstring& windowsPath, const wchar_t* mode);
 bool WriteFileAtomic(const std::string& linuxPath, const std::string& content);
 
 }  // namespace zu::win::paths
+
+ZU_WIN_API_END

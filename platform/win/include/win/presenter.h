@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 namespace zu::win {
 
 class IPresenter {
  public:
-  virtual ~IPresenter() = default;
+  virtual ~IPresenter();
   virtual void OnCreate(HWND /*hwnd*/, const RECT& /*screenRect*/, DWORD /*style*/, DWORD /*exStyle*/) {}
   virtual void OnDestroy(HWND /*hwnd*/) {}
   // visible after the change; showCmd is the SW_ value (SW_HIDE, SW_MINIMIZE, SW_MAXIMIZE...).
@@ -25,8 +28,8 @@ class IPresenter {
   virtual void OnInvalidate(HWND /*hwnd*/, const RECT& /*clientRect*/) {}
   virtual void OnForeground(HWND /*hwnd*/) {}
   virtual void OnEnable(HWND /*hwnd*/, bool /*enabled*/) {}
-  // Raised by a window's own paint code when its pixels are ready.
-  virtual void OnFramePresented(HWND /*hwnd*/) {}
+  // The window's pixels changed (SetWindowSurface); `dirty` is what changed, in client coordinates.
+  virtual void OnFramePresented(HWND /*hwnd*/, const RECT& /*dirty*/) {}
   // The window (or one of its children) took the pointer capture, or lost it.
   virtual void OnCapture(HWND /*hwnd*/, bool /*captured*/) {}
   // Cursor shape over the window, as the IDC_ number of a standard cursor (0: none).
@@ -39,12 +42,11 @@ class IPresenter {
 IPresenter* SetPresenter(IPresenter* presenter);
 IPresenter* GetPresenter();
 
-// Tells the presenter a window's pixels changed (called by the UI kit after painting).
-void NotifyFramePresented(HWND hwnd);
-
 // For display backends: another program took the keyboard. The top-level window, when it is
 // its thread's active window, gets WM_NCACTIVATE(FALSE) and WM_ACTIVATE(WA_INACTIVE), and the
 // thread's focus window WM_KILLFOCUS; no other window of the process is activated.
 void LoseForeground(HWND hwnd);
 
 }  // namespace zu::win
+
+ZU_WIN_API_END

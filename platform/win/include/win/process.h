@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "win/api.h"
 #include "win/sync.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 struct STARTUPINFOW {
   DWORD cb = sizeof(STARTUPINFOW);
@@ -108,3 +111,5 @@ std::wstring QuoteArgument(const std::wstring& arg);
 bool RemoveFileMapping(const std::string& name);
 
 }  // namespace zu::win
+
+ZU_WIN_API_END

@@ -5,8 +5,11 @@
 // wchar_t), A string data is UTF-8. Access masks are accepted, not enforced.
 #pragma once
 
+#include "win/api.h"
 #include "win/sync.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 using REGSAM = DWORD;
 using PHKEY = HKEY*;
@@ -53,3 +56,5 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name);
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey);  // fails with ERROR_ACCESS_DENIED while it has sub-keys
 LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey);
 LONG RegCloseKey(HKEY key);
+
+ZU_WIN_API_END

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 #define SE_ERR_FNF 2
 #define SE_ERR_PNF 3
@@ -76,3 +79,5 @@ namespace zu::win {
 // Delivers a drop of Windows-style paths at a client point (the display backend and tests call it).
 bool DropFiles(HWND hwnd, const std::vector<std::wstring>& files, POINT clientPoint);
 }  // namespace zu::win
+
+ZU_WIN_API_END

@@ -5,8 +5,11 @@
 #include <string>
 #include <thread>
 
+#include "win/api.h"
 #include "win/error.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 struct SECURITY_ATTRIBUTES {
   DWORD nLength = sizeof(SECURITY_ATTRIBUTES);
@@ -66,6 +69,8 @@ BOOL TryEnterCriticalSection(LPCRITICAL_SECTION cs);
 void LeaveCriticalSection(LPCRITICAL_SECTION cs);
 void DeleteCriticalSection(LPCRITICAL_SECTION cs);
 
+ZU_WIN_API_END
+
 inline LONG InterlockedIncrement(volatile LONG* p) { return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST); }
 inline LONG InterlockedDecrement(volatile LONG* p) { return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST); }
 inline LONG InterlockedExchange(volatile LONG* p, LONG v) { return __atomic_exchange_n(p, v, __ATOMIC_SEQ_CST); }
@@ -73,6 +78,8 @@ inline LONG InterlockedCompareExchange(volatile LONG* p, LONG v, LONG cmp) {
   __atomic_compare_exchange_n(p, &cmp, v, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
   return cmp;
 }
+
+ZU_WIN_API_BEGIN
 
 // Wall-clock time (not the layer clock: dates are real).
 struct SYSTEMTIME {
@@ -105,3 +112,5 @@ std::string GetThreadName(DWORD threadId);
 std::string GetCurrentThreadName();
 
 }  // namespace zu::win
+
+ZU_WIN_API_END

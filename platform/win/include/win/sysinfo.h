@@ -2,8 +2,11 @@
 // (the ANSI and OEM code pages are UTF-8) and GUIDs.
 #pragma once
 
+#include "win/api.h"
 #include "win/tray.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 #define PROCESSOR_ARCHITECTURE_INTEL 0
 #define PROCESSOR_ARCHITECTURE_ARM64 12
@@ -71,3 +74,5 @@ HRESULT CoInitialize(LPVOID reserved);
 HRESULT CoInitializeEx(LPVOID reserved, DWORD flags);
 void CoUninitialize();
 HRESULT CoCreateGuid(GUID* guid);
+
+ZU_WIN_API_END

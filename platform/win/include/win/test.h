@@ -2,8 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "win/api.h"
+#include "win/tray.h"
 #include "win/types.h"
+#include "win/window.h"
+
+ZU_WIN_API_BEGIN
 
 namespace zu::win::test {
 
@@ -36,10 +44,6 @@ void ResetKeyState();
 
 }  // namespace zu::win::test
 
-#include <vector>
-
-#include "win/window.h"
-
 namespace zu::win::test {
 
 // FlashWindowEx/FlashWindow and MessageBeep calls since the last take.
@@ -55,9 +59,6 @@ void AddMonitor(const RECT& monitor, const RECT& workArea, UINT dpi = 96);
 void ResetMonitors();
 
 }  // namespace zu::win::test
-
-#include <functional>
-#include <string>
 
 namespace zu::win::test {
 
@@ -94,8 +95,6 @@ bool FireHotKey(UINT modifiers, UINT vk);
 
 }  // namespace zu::win::test
 
-#include "win/tray.h"
-
 namespace zu::win::test {
 
 // Icons currently in the notification area.
@@ -118,3 +117,5 @@ void SetSystemFacts(const SystemFacts& facts);
 SystemFacts GetSystemFacts();
 
 }  // namespace zu::win::test
+
+ZU_WIN_API_END

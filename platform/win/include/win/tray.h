@@ -1,7 +1,10 @@
 // Notification-area icons: their state is kept (no screen); see win/test.h.
 #pragma once
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 struct GUID {
   DWORD Data1 = 0;
@@ -41,3 +44,5 @@ struct NOTIFYICONDATAW {
 using PNOTIFYICONDATAW = NOTIFYICONDATAW*;
 
 BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data);
+
+ZU_WIN_API_END

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "win/api.h"
+
+ZU_WIN_API_BEGIN
+
 namespace zu::win::utf {
 
 // Decodes the sequence at s[i] and moves i past it. A malformed sequence is
@@ -27,3 +31,5 @@ std::wstring FoldCase(std::wstring_view w);
 std::string FoldCase(std::string_view utf8);
 
 }  // namespace zu::win::utf
+
+ZU_WIN_API_END

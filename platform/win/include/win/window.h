@@ -2,7 +2,10 @@
 // Standard Win32 semantics unless a comment says otherwise.
 #pragma once
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 struct WNDCLASSEXW {
   UINT cbSize = sizeof(WNDCLASSEXW);
@@ -214,3 +217,5 @@ namespace zu::win {
 // or the shared library that links the layer in. For GetModuleFileNameW.
 HMODULE ThisModule();
 }  // namespace zu::win
+
+ZU_WIN_API_END

@@ -7,12 +7,15 @@
 #include <mutex>
 #include <vector>
 
+#include "win/api.h"
 #include "x11/clipboard.h"
 #include "x11/connection.h"
 #include "x11/hot_keys.h"
 #include "x11/screens.h"
 #include "x11/top_window.h"
 #include "x11/types.h"
+
+ZU_WIN_API_BEGIN
 
 namespace zu::x11 {
 
@@ -49,3 +52,5 @@ class Backend {
 };
 
 }  // namespace zu::x11
+
+ZU_WIN_API_END

@@ -12,7 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "win/api.h"
 #include "x11/connection.h"
+
+ZU_WIN_API_BEGIN
 
 namespace zu::x11 {
 
@@ -51,3 +54,5 @@ class Clipboard {
 };
 
 }  // namespace zu::x11
+
+ZU_WIN_API_END

@@ -17,6 +17,10 @@
 #include <thread>
 #include <unordered_map>
 
+#include "win/api.h"
+
+ZU_WIN_API_BEGIN
+
 namespace zu::x11 {
 
 // Receives the events of one X window (or of the root window).
@@ -96,3 +100,5 @@ class Connection {
 };
 
 }  // namespace zu::x11
+
+ZU_WIN_API_END

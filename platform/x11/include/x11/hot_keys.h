@@ -4,8 +4,11 @@
 
 #include <memory>
 
+#include "win/api.h"
 #include "x11/connection.h"
 #include "x11/types.h"
+
+ZU_WIN_API_BEGIN
 
 namespace zu::x11 {
 
@@ -30,3 +33,5 @@ class HotKeys {
 };
 
 }  // namespace zu::x11
+
+ZU_WIN_API_END

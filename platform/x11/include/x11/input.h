@@ -8,7 +8,10 @@
 #include <bitset>
 #include <string>
 
+#include "win/api.h"
 #include "x11/types.h"
+
+ZU_WIN_API_BEGIN
 
 namespace zu::x11 {
 
@@ -49,3 +52,5 @@ class InputTranslator {
 };
 
 }  // namespace zu::x11
+
+ZU_WIN_API_END

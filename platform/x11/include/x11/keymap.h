@@ -3,7 +3,10 @@
 
 #include <X11/X.h>
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 namespace zu::x11 {
 
@@ -13,3 +16,5 @@ UINT VirtualKeyFromKeysym(KeySym sym);
 KeySym KeysymFromVirtualKey(UINT vk);
 
 }  // namespace zu::x11
+
+ZU_WIN_API_END

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "win/api.h"
 #include "x11/connection.h"
 #include "x11/types.h"
+
+ZU_WIN_API_BEGIN
 
 namespace zu::x11 {
 
@@ -43,3 +46,5 @@ class Screens {
 };
 
 }  // namespace zu::x11
+
+ZU_WIN_API_END

@@ -14,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "win/api.h"
 #include "x11/connection.h"
 #include "x11/input.h"
 #include "x11/types.h"
+
+ZU_WIN_API_BEGIN
 
 namespace zu::x11 {
 
@@ -151,3 +154,5 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
 };
 
 }  // namespace zu::x11
+
+ZU_WIN_API_END

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "win/api.h"
 #include "win/types.h"
+
+ZU_WIN_API_BEGIN
 
 namespace zu::x11 {
 
@@ -49,3 +52,5 @@ class Sink {
 };
 
 }  // namespace zu::x11
+
+ZU_WIN_API_END
