@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -283,6 +284,26 @@ TEST_F(PlayChannelTest, ShortArgumentsAreNoLaunchText) {
   Host host({std::string(99, 'A')});
   EXPECT_EQ(host.WaitExit(), 0);
   EXPECT_FALSE(AnyChannelMapping());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayChannelStart, MappingsLeftByAnEarlierRunAreRemoved) {
+  auto make = [](const char* name) {
+    HANDLE h = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name);
+    if (h) CloseHandle(h);
+  };
+  make("OLD1_w");
+  make("OLD1_r");
+  make("OLD1_w_wake");
+  make("kept_mapping");
+  MsgMgr::RemoveStaleMappings();
+  const auto names = zu::win::ListFileMappings();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "kept_mapping"), 1);
+  for (const auto& n : names) EXPECT_NE(n.rfind("OLD1", 0), 0u) << n;
+  zu::win::RemoveFileMapping("kept_mapping");
 }
 
 }  // namespace
