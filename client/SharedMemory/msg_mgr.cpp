@@ -49,6 +49,8 @@ MsgMgr::MsgMgr() { RemoveStaleMappings(); }
 MsgMgr::~MsgMgr() {
   Stop();
   RemoveAll();
+  wake_.reset();
+  zu::win::RemoveFileMapping(play::MainWakeName());
 }
 
 void MsgMgr::SetReceiver(Receiver receiver) {
