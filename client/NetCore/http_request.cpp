@@ -213,7 +213,8 @@ int HttpRequest::ParseResult(OPERATION_DATA* record) {
 int HttpRequest::ReadConfig(OPERATION_DATA* record) {
   Json::Value root;
   if (!util::ParseJson(record->response, root) || !root.isObject()) return -1;
-  const Json::Value& data = root["data"];
+  // An encrypted reply carries its data in the decrypted member, as for the other parsers.
+  const Json::Value& data = root["data"].isNull() && root["response"].isObject() ? root["response"] : root["data"];
   CDataManager* dm = CDataManager::Instance();
   dm->SetConfigRecord(util::CompactJson(data));
   if (data.isObject()) {

@@ -135,6 +135,7 @@ struct DemoService::Impl {
     if (state.options.httpsPort >= 0 && !StartHttps()) return false;
     while ((http && !http->is_running()) || (https && !https->is_running()))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state.watchdog.Start({httpPort, httpsPort}, state.options.requestTimeoutMs);
     running = true;
     return true;
   }
@@ -145,6 +146,7 @@ struct DemoService::Impl {
       state.stopping = true;
     }
     state.waitCv.notify_all();
+    state.watchdog.Stop();
     if (http) http->stop();
     if (https) https->stop();
     if (httpThread.joinable()) httpThread.join();
@@ -212,7 +214,7 @@ void DemoService::ClearReply(const std::string& path) {
 
 std::vector<RecordedRequest> DemoService::Requests() const {
   std::lock_guard lock(impl_->state.recordsMutex);
-  return impl_->state.records;
+  return impl_->state.records.Items();
 }
 
 std::vector<RecordedRequest> DemoService::Requests(const std::string& path) const {
@@ -226,7 +228,7 @@ bool DemoService::WaitForRequests(const std::string& path, size_t count, int tim
   auto& state = impl_->state;
   auto enough = [&] {
     size_t n = 0;
-    for (const auto& r : state.records) n += r.path == path;
+    state.records.ForEach([&](const RecordedRequest& r) { n += r.path == path; });
     return n >= count;
   };
   std::unique_lock lock(state.recordsMutex);
@@ -235,7 +237,7 @@ bool DemoService::WaitForRequests(const std::string& path, size_t count, int tim
 
 void DemoService::ClearRequests() {
   std::lock_guard lock(impl_->state.recordsMutex);
-  impl_->state.records.clear();
+  impl_->state.records.Clear();
 }
 
 }  // namespace zu::demo

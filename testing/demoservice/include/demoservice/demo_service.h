@@ -75,6 +75,12 @@ struct DemoOptions {
   // Answer 1100014 when the request's "time" is further than this from the service clock; 0: never.
   int64_t maxClockSkewMs = 0;
   int threads = 16;
+  // Bytes of request bodies kept for Requests() (and, separately, of telemetry in the model); the
+  // oldest records go first beyond it.
+  size_t recordedBytesLimit = 32 * 1024 * 1024;
+  // A connection that has not brought a whole request this long after it opened or after its last
+  // reply is closed, so slow clients cannot hold every service thread. 0: never.
+  int requestTimeoutMs = 10000;
   // Sign-in: the code every "sent" SMS carries, and the client version the version check offers.
   std::string smsCode = "246810";
   std::string latestVersion = "1.00.004";
@@ -90,7 +96,8 @@ struct RecordedRequest {
   std::string path;
   std::map<std::string, std::string> query;   // decoded query (the decrypted one for the JSON sender)
   std::map<std::string, std::string> params;  // body parameters (gateway POST) or the query (GET)
-  std::string body;                           // as it arrived
+  std::string body;                           // as it arrived (a long one cut to the recorded limit)
+  size_t bodySize = 0;                        // length of the body that arrived
   std::string jsonBody;                       // JSON sender: the decrypted body
   std::string sessionId;
   bool signatureOk = false;
