@@ -212,6 +212,20 @@ void DemoService::ClearReply(const std::string& path) {
   impl_->state.replies.erase(path);
 }
 
+DemoService::DirectReply DemoService::Handle(const std::string& method, const std::string& target,
+                                            const std::vector<std::pair<std::string, std::string>>& headers,
+                                            const std::string& body) {
+  httplib::Request req;
+  req.method = method;
+  req.target = target;
+  req.path = target.substr(0, target.find('?'));
+  for (const auto& [name, value] : headers) req.headers.emplace(name, value);
+  req.body = body;
+  httplib::Response res;
+  Dispatch(impl_->state, req, res);
+  return DirectReply{res.status, res.body};
+}
+
 std::vector<RecordedRequest> DemoService::Requests() const {
   std::lock_guard lock(impl_->state.recordsMutex);
   return impl_->state.records.Items();

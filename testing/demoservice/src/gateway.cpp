@@ -81,6 +81,7 @@ void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Res
     NoteFreshStart(state, ctx.session, ctx.cuid, secret);
     break;
   }
+  if (!state.options.checkSignatures) rec.signatureOk = true;
   if (!rec.signatureOk) {
     Reply(res, rec, wire::Envelope(kCodeBadSignature, "sign check failed"));
     return;

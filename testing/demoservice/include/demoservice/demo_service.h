@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demoservice/fault.h"
@@ -86,6 +87,8 @@ struct DemoOptions {
   std::string latestVersion = "1.00.004";
   std::string latestVersionDesc;
   int updateMust = 0;
+  // false: any signature passes, so a fuzzer's requests reach the endpoints.
+  bool checkSignatures = true;
   // Called on a service thread after each request was handled.
   std::function<void(const RecordedRequest&)> onRequest;
 };
@@ -144,6 +147,14 @@ class DemoService {
   // and encryption rules), in place of the built-in endpoint if there is one. False when it is not JSON.
   bool SetReply(const std::string& path, const std::string& dataJson, bool needsUser = false);
   void ClearReply(const std::string& path);
+
+  // One request handled in-process, without a socket, as the ports would handle it. Start first.
+  struct DirectReply {
+    int status = 0;
+    std::string body;
+  };
+  DirectReply Handle(const std::string& method, const std::string& target,
+                     const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body);
 
   std::vector<RecordedRequest> Requests() const;
   std::vector<RecordedRequest> Requests(const std::string& path) const;
