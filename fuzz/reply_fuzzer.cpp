@@ -1,6 +1,6 @@
 // The service client's reply handling, from the HTTP body to the result record: the gateway sender
-// against a loopback server that answers with the input, and the JSON sender's reply reader.
-// Input: byte 0 chooses the sender, the method and whether the session key is used; byte 1 the
+// against a loopback server that answers with the input (reply_parse_fuzzer covers the parsers with
+// leak checks). Input: byte 0 chooses the method and whether the session key is used; byte 1 the
 // request type; the rest is the reply body.
 #include <httplib.h>
 
@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "NetCore/data_manager.h"
-#include "NetCore/http_json_request.h"
 #include "NetCore/http_request.h"
 #include "NetCore/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "fuzz_env.h"
+#include "request_types.h"
 
 namespace {
 
@@ -49,17 +49,12 @@ class ReplyServer {
 };
 
 ReplyServer* g_server = nullptr;
-std::vector<int> g_types;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zu::fuzz::PrivateRoot();
   g_server = new ReplyServer();
-  ParesAdapter table;
-  for (int type = 0; type < 300; ++type)
-    if (table.HasParser(type) || type == 220) g_types.push_back(type);
-  g_types.push_back(299);  // a type without a parser
   // Any key: what matters is that decryption is tried on what arrives.
   CDataManager::Instance()->SetEncryptKey("MIIBVgIBADANBgkqhkiG9w0BAQEFAASCAUAwggE8AgEAAkEA");
   return 0;
@@ -68,21 +63,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const uint8_t mode = data[0];
-  const int type = g_types[data[1] % g_types.size()];
+  const auto& types = zu::fuzz::RequestTypes();
+  const int type = types[data[1] % types.size()];
   const std::string body = zu::fuzz::Text(data + 2, size - 2);
   auto* record = new OPERATION_DATA(nullptr);
   record->requestType = type;
   record->useEncryptKey = (mode & 1) != 0;
-  if (mode & 2) {
-    HttpJsonRequest sender;
-    sender.ParseReply(record, body);
-  } else {
-    g_server->SetBody(body);
-    record->fullUrl = g_server->Url();
-    record->post = (mode & 4) == 0;
-    HttpRequest sender;
-    sender.Req(record);
-  }
+  g_server->SetBody(body);
+  record->fullUrl = g_server->Url();
+  record->post = (mode & 2) == 0;
+  HttpRequest sender;
+  sender.Req(record);
   ReleaseRecord(record);
   return 0;
 }
