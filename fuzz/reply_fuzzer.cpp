@@ -55,8 +55,8 @@ ReplyServer* g_server = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zu::fuzz::PrivateRoot();
   g_server = new ReplyServer();
-  // Any key: what matters is that decryption is tried on what arrives.
-  CDataManager::Instance()->SetEncryptKey("MIIBVgIBADANBgkqhkiG9w0BAQEFAASCAUAwggE8AgEAAkEA");
+  // No real key: what matters is that decryption is tried on whatever arrives.
+  CDataManager::Instance()->SetEncryptKey("placeholder");
   return 0;
 }
 
