@@ -23,6 +23,7 @@
 #include "Module/WndBase/ResetPasswordHelper.h"
 #include "win/display.h"
 #include "win/sync.h"
+#include "NetCore/record/request_types.h"
 
 using namespace DuiLib;
 
@@ -185,7 +186,7 @@ void CMainUI::RestoreWindowPos() {
 
 void CMainUI::ReqUserInfo() {
   auto* r = new OPERATION_DATA(m_hWnd);
-  r->requestType = 8;
+  r->requestType = kReqUserInfo;
   r->result = LoginRespParam::UserLoginsResp{};
   CServiceDataManage::Instance()->AsyncReq(r);
 }
@@ -319,7 +320,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
     return;
   }
   switch (r->requestType) {
-    case 8:
+    case kReqUserInfo:
       if (r->resultCode == 0 && r->result.IsType<LoginRespParam::UserLoginsResp>()) {
         const auto& info = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
         UserRecord& user = CDataManager::Instance()->GetUserRecord();
@@ -330,7 +331,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
         UpdateHeader();
       }
       return;
-    case 9:
+    case kReqHeadImage:
       if (r->resultCode == 0) {
         if (CControlUI* header = m_pm.FindControl(L"btn_header")) {
           const std::string file = util::Path::Instance()->GetUserHeadImagePath();
@@ -339,7 +340,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
         }
       }
       return;
-    case 36:
+    case kReqExpirePadList:
       if (r->resultCode == 0) {
         lastExpireListTime_ = std::time(nullptr);
         mainui::MarkExpireRemind(lastExpireListTime_);

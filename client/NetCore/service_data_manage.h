@@ -25,7 +25,7 @@ class CServiceDataManage {
   // Sends on the caller's thread; the record stays the caller's.
   int SyncReq(OPERATION_DATA* record);
   bool GetKey();
-  // Paged pad list (type 10): sub-pages of 200 rows.
+  // Paged pad list (kReqPadList): sub-pages of 200 rows.
   int ReqMultPadList(OPERATION_DATA* record);
   // Connection information of the pads that lack it, in batches of 50 posted
   // to target; false when there are none.

@@ -25,6 +25,7 @@
 #include "loopback_http_server.h"
 #include "win/test.h"
 #include "win/window.h"
+#include "NetCore/record/request_types.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ zu::demo::Session ServiceE2E::session_;
 
 TEST_P(ServiceE2E, SignedEncryptedReplyIsParsedAndPostedAs1040) {
   svc_->Model().AddGroup(userId_, "work");
-  OPERATION_DATA* r = SendAndWait(Record(12));
+  OPERATION_DATA* r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 0) << r->message;
   auto seen = svc_->Requests(zu::demo::kPathGroups);
@@ -149,7 +150,7 @@ TEST_P(ServiceE2E, CallbackRunsOnTheUiThreadAndFreesTheRecord) {
   std::weak_ptr<int> watch = token;
   std::thread::id ran;
   std::atomic<int> code{-100};
-  OPERATION_DATA* r = Record(234);
+  OPERATION_DATA* r = Record(kReqSessionUserInfo);
   r->result = LoginRespParam::UserLoginsResp();
   r->ctxMap["token"] = "x";
   r->callback = [&ran, &code, token](OPERATION_DATA* rec) {
@@ -170,7 +171,7 @@ TEST_P(ServiceE2E, PagedPadListFetchesSubPagesOf200) {
   PadDataManager::Instance()->ClearGroups();
   PadDataManager::Instance()->Clear();
   PadDataManager::Instance()->AddGroup({group, "many", 450});
-  OPERATION_DATA* r = Record(10);
+  OPERATION_DATA* r = Record(kReqPadList);
   r->AddParam("groupId", std::to_string(group));
   r->AddParam("page", "1");
   r->AddParam("rows", "500");
@@ -218,7 +219,7 @@ TEST_P(ServiceE2E, ConnectInfoGoesInBatchesOf50) {
 
 TEST_P(ServiceE2E, KeyExpiredIsResentOnce) {
   svc_->ExpireKeyOnNextCall();
-  OPERATION_DATA* r = SendAndWait(Record(12));
+  OPERATION_DATA* r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 0) << r->message;
   EXPECT_TRUE(r->retried);
@@ -226,7 +227,7 @@ TEST_P(ServiceE2E, KeyExpiredIsResentOnce) {
   FreeDelivered();
   svc_->ClearRequests();
   svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(1100013));
-  r = SendAndWait(Record(12));
+  r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 1100013);  // the second answer is delivered as it is
   EXPECT_EQ(svc_->Requests(zu::demo::kPathGroups).size(), 2u);
@@ -236,7 +237,7 @@ TEST_P(ServiceE2E, DeadWindowsRecordIsFreed) {
   svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Delay(300));
   auto token = std::make_shared<int>(1);
   std::weak_ptr<int> watch = token;
-  OPERATION_DATA* r = Record(12);
+  OPERATION_DATA* r = Record(kReqGroupList);
   r->result = token;
   token.reset();
   CServiceDataManage::Instance()->AsyncReq(r, false);
@@ -260,7 +261,7 @@ TEST_P(ServiceE2E, TransportFailuresGiveTheirCodes) {
   };
   for (const auto& c : cases) {
     svc_->SetFault(zu::demo::kPathGroups, c.fault);
-    OPERATION_DATA* rec = Record(12);
+    OPERATION_DATA* rec = Record(kReqGroupList);
     rec->timeoutSeconds = static_cast<int16_t>(c.timeout);
     OPERATION_DATA* r = SendAndWait(rec);
     ASSERT_NE(r, nullptr);
@@ -275,7 +276,7 @@ TEST_P(ServiceE2E, TransportFailuresGiveTheirCodes) {
 }
 
 TEST_P(ServiceE2E, JsonSenderPostsEncryptedSignedBody) {
-  OPERATION_DATA* r = Record(188);
+  OPERATION_DATA* r = Record(kReqSaveKeyMapping);
   r->jsonTarget = "{\"padCode\":\"AC1\",\"keys\":[1,2]}\n";
   r->AddParam("padCode", "AC1");
   r = SendAndWait(r);
@@ -292,13 +293,13 @@ TEST_P(ServiceE2E, SessionEndedGoesToTheCurrentPage) {
   HWND page = MakeWindow();
   net::SetCurrentPageProvider([page] { return page; });
   svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(120006));
-  OPERATION_DATA* r = SendAndWait(Record(12));
+  OPERATION_DATA* r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 120006);
   EXPECT_EQ(r->hwnd, hwnd_);  // the record itself, delivered to the page
   // A record with a callback still gets it; the page receives a notice.
   std::atomic<bool> called{false};
-  OPERATION_DATA* cb = Record(12);
+  OPERATION_DATA* cb = Record(kReqGroupList);
   cb->callback = [&called](OPERATION_DATA*) { called = true; };
   CServiceDataManage::Instance()->AsyncReq(cb, false);
   ASSERT_TRUE(PumpUntil([&] { return called.load() && g_delivered.size() == 2; }));
@@ -314,7 +315,7 @@ TEST_P(ServiceE2E, RequestManagerCallsBackOnItsThread) {
   g_closureGone = g_closureLivedOn = g_callbackDone = false;
   std::thread::id ran;
   auto* r = new OPERATION_DATA(nullptr);
-  r->requestType = 12;
+  r->requestType = kReqGroupList;
   // The callback frees its record; the function it runs in must outlive that.
   std::shared_ptr<int> witness(new int(0), [](int* p) {
     delete p;
@@ -373,14 +374,14 @@ TEST_P(ScriptedReplies, EveryBrokenReplyEndsAsUnreadableOnEveryPath) {
     std::string reply;
     std::function<void(OPERATION_DATA&)> shape;
   } cases[] = {
-      {"gateway, plain", deep, [](OPERATION_DATA& r) { r.requestType = 12; r.encrypt = false; }},
-      {"gateway, encrypted", deep, [](OPERATION_DATA& r) { r.requestType = 12; }},
-      {"JSON sender, deep", deepResponse, [](OPERATION_DATA& r) { r.requestType = 42; r.jsonTarget = "{}"; }},
+      {"gateway, plain", deep, [](OPERATION_DATA& r) { r.requestType = kReqGroupList; r.encrypt = false; }},
+      {"gateway, encrypted", deep, [](OPERATION_DATA& r) { r.requestType = kReqGroupList; }},
+      {"JSON sender, deep", deepResponse, [](OPERATION_DATA& r) { r.requestType = kReqPayGateway; r.jsonTarget = "{}"; }},
       {"JSON sender, parser throws", badPayOrder,
-       [](OPERATION_DATA& r) { r.requestType = 42; r.jsonTarget = "{}"; }},
+       [](OPERATION_DATA& r) { r.requestType = kReqPayGateway; r.jsonTarget = "{}"; }},
       {"paged pad list", deep,
        [](OPERATION_DATA& r) {
-         r.requestType = 10;
+         r.requestType = kReqPadList;
          r.ctx[1] = 9001;
          r.ctx[3] = 1;
          r.ctx[4] = 20;
@@ -411,7 +412,7 @@ TEST_P(ScriptedReplies, EncryptedConfigurationIsRead) {
   root["secretKey"] = wrapped;
   root["secret"] = "scripted-secret";
   peer_.SetReply(200, Json::writeString(Json::StreamWriterBuilder(), root));
-  OPERATION_DATA* r = SendAndWait(Record(220));
+  OPERATION_DATA* r = SendAndWait(Record(kReqSysConfig));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 0) << r->message;
   EXPECT_EQ(CfgDtMgr::Instance()->GetString("config_scripted_text", ""), "from the peer");
@@ -421,7 +422,7 @@ TEST_P(ScriptedReplies, EncryptedConfigurationIsRead) {
 TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
   // The parser throws on a wrongly typed member: never a success with a half-filled result.
   svc_->SetReply(zu::demo::kPathGroups, R"([{"groupId":true,"groupName":"x"}])", true);
-  OPERATION_DATA* r = SendAndWait(Record(12));
+  OPERATION_DATA* r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, -1);
   EXPECT_EQ(r->message, "数据解析错误！");
@@ -430,7 +431,7 @@ TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
   net::SetMainWindow(main);
   g_sessionInvalid = 0;
   svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(1100001, "gone"));
-  r = SendAndWait(Record(12));
+  r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 1100001);
   EXPECT_TRUE(r->message.empty());
@@ -439,7 +440,7 @@ TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
   DestroyWindow(main);
   FreeDelivered();
   svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(1100014, "clock"));
-  r = SendAndWait(Record(12));
+  r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->message, "检测本地时间异常导致服务失效，请重启客户端再试。");
   // A failed sign-in key request opens the login-failed page with the URL and the reply.
@@ -448,7 +449,7 @@ TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
     page = p;
     url = u;
   });
-  r = SendAndWait(Record(4));
+  r = SendAndWait(Record(kReqLoginKey));
   ASSERT_NE(r, nullptr);
   EXPECT_NE(r->resultCode, 0);
   EXPECT_EQ(page, "loginfailed_show");
@@ -459,7 +460,7 @@ TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
 TEST_P(ServiceE2E, ConfigurationAndPadDetailReplies) {
   svc_->Model().SetConfig("config_enable_h265", "1");
   svc_->Model().SetConfig("config_demo_text", "hello");
-  OPERATION_DATA* r = SendAndWait(Record(220));
+  OPERATION_DATA* r = SendAndWait(Record(kReqSysConfig));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 0) << r->message;
   EXPECT_EQ(CDataManager::Instance()->GetVideoCodec(), "H265");
@@ -467,7 +468,7 @@ TEST_P(ServiceE2E, ConfigurationAndPadDetailReplies) {
   EXPECT_FALSE(CDataManager::Instance()->GetSecret().empty());
   CDataManager::Instance()->SetSecret(session_.secret);
 
-  OPERATION_DATA* cv = Record(40);
+  OPERATION_DATA* cv = Record(kReqConfigValue);
   cv->AddParam("configCode", "config_demo_text");
   r = SendAndWait(cv);
   ASSERT_NE(r, nullptr);
@@ -477,7 +478,7 @@ TEST_P(ServiceE2E, ConfigurationAndPadDetailReplies) {
 
   int64_t group = svc_->Model().AddGroup(userId_, "detail");
   svc_->Model().AddPads(userId_, group, 30, "D");
-  OPERATION_DATA* d = Record(255);
+  OPERATION_DATA* d = Record(kReqPadSearch);
   d->AddParam("groupId", std::to_string(group));
   d->AddParam("page", "2");
   d->AddParam("rows", "20");
@@ -496,7 +497,7 @@ TEST(ServiceLifecycle, RequestsWhileStoppedAreAnsweredNotLost) {
   HWND w = MakeWindow();
   CServiceDataManage::Instance()->Stop();
   auto* r = new OPERATION_DATA(w);
-  r->requestType = 12;
+  r->requestType = kReqGroupList;
   CServiceDataManage::Instance()->AsyncReq(r, false);
   ASSERT_TRUE(PumpUntil([] { return !g_delivered.empty(); }, 2000));
   EXPECT_EQ(g_delivered.back(), r);

@@ -14,6 +14,7 @@
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "win/test.h"
+#include "NetCore/record/request_types.h"
 
 namespace shelltest {
 namespace {
@@ -56,7 +57,7 @@ ServicePeer::ServicePeer(bool fetchConfig) {
   // The signing secret comes with the configuration, as the login window asks for it when it opens.
   if (!fetchConfig) return;
   OPERATION_DATA config(nullptr);
-  config.requestType = 220;
+  config.requestType = kReqSysConfig;
   CServiceDataManage::Instance()->SyncReq(&config);
 }
 

@@ -13,6 +13,7 @@
 #include "app/shell_test_env.h"
 #include "login/login_ui.h"
 #include "win/window.h"
+#include "NetCore/record/request_types.h"
 
 namespace {
 
@@ -240,11 +241,11 @@ TEST_F(LoginTest, BrokenTokenAndVersionRepliesLeaveTheWindowStanding) {
     int type;
     std::string response;
   } cases[] = {
-      {6, deep},
-      {6, R"({"code":0,"response":{"userId":"x","sessionId":7}})"},
-      {6, R"({"code":{"a":1},"msg":[1]})"},
-      {2, deep},
-      {2, R"({"code":0,"data":{"updateMust":"1","updateUrl":5,"versionCode":true}})"},
+      {kReqThirdTokenLogin, deep},
+      {kReqThirdTokenLogin, R"({"code":0,"response":{"userId":"x","sessionId":7}})"},
+      {kReqThirdTokenLogin, R"({"code":{"a":1},"msg":[1]})"},
+      {kReqCheckNewVersion, deep},
+      {kReqCheckNewVersion, R"({"code":0,"data":{"updateMust":"1","updateUrl":5,"versionCode":true}})"},
   };
   for (const auto& c : cases) {
     OPERATION_DATA r(view.hwnd);
@@ -262,7 +263,7 @@ TEST_F(LoginTest, RepliesWithoutNetwork) {
   // The session-expired box appears once per process.
   for (int i = 0; i < 2; ++i) {
     OPERATION_DATA r(view.hwnd);
-    r.requestType = 8;
+    r.requestType = kReqUserInfo;
     r.resultCode = 120006;
     int handled = 0;
     login->OperateServiceEvent(kRequestResultMessage, &r, 0, &handled);
@@ -282,7 +283,7 @@ TEST_F(LoginTest, RepliesWithoutNetwork) {
   for (const auto& c : cases) {
     view.ended = false;
     OPERATION_DATA r(view.hwnd);
-    r.requestType = 3;
+    r.requestType = kReqLogin;
     r.resultCode = 1142002;
     r.response = c.reply;
     int handled = 0;
@@ -292,7 +293,7 @@ TEST_F(LoginTest, RepliesWithoutNetwork) {
 
   // Unknown request types are left to the window.
   OPERATION_DATA other(view.hwnd);
-  other.requestType = 77;
+  other.requestType = kReqFindPadInfo;
   other.resultCode = 0;
   int handled = 1;
   login->OperateServiceEvent(kRequestResultMessage, &other, 0, &handled);
