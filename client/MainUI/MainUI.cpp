@@ -55,10 +55,7 @@ void IniSet(const char* key, int value) { util::os::IniWrite(SystemIni(), "Size"
 
 void RegisterMainPage() {
   CPageManage::Instance()->SetPageCreator(kPageMain, [] { return new CMainUI(); });
-  // Only integer parameters: nothing here is read as a pointer.
-  for (UINT msg : std::initializer_list<UINT>{kMsgPlayIosLayout, kMsgPlayReconnectShown, kMsgPlayDeviceRestarting,
-                                              kMsgPlayRecordingSaved, kMsgSessionInvalid})
-    ChangeWindowMessageFilter(msg, MSGFLT_ADD);
+  AllowCrossProcessMessages();
 }
 
 CMainUI::CMainUI() = default;
@@ -308,7 +305,7 @@ void CMainUI::Notify(TNotifyUI& msg) {
 void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
   handled = true;
   auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
-  if (msg != WM_OPERATION_RESULT || !r) return;
+  if (msg != kMsgRequestResult || !r) return;
   if (r->resultCode == 120006 || r->resultCode == 1100006) {
     SessionInvalid(r->message);
     return;

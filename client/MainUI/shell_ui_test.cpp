@@ -216,7 +216,7 @@ TEST_F(ShellUiTest, SavedTokenSignsInByItself) {
 TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   peer.Service().Model().CloseSession(CDataManager::Instance()->CopyUserRecord().session);
-  // The next user-information request finds the session gone; the service client posts 21066.
+  // The next user-information request finds the session gone; the service client posts kMsgSessionInvalid.
   PostMessageW(PageWnd(kPageMain), kMsgReqUserInfo, 0, 0);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5000));
   EXPECT_TRUE(shelltest::PumpUntil(OnlyTheLoginWindowIsLeft, 5000));

@@ -17,6 +17,7 @@
 #include "Util/sys_info.h"
 #include "Util/text_convert.h"
 #include "Util/time_util.h"
+#include "Util/window_messages.h"
 #include "NetCore/record/request_types.h"
 
 namespace {
@@ -163,7 +164,7 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
       if (code == 1100001) {
         record->message.clear();
         HWND main = net::MainWindow();
-        if (main) PostMessageW(main, 21066, 1, 0);
+        if (main) PostMessageW(main, kMsgSessionInvalid, 1, 0);
       } else if (record->message.empty() && code != -1) {
         record->message = ResultCodeText(code, 0);
       }

@@ -95,7 +95,7 @@ void CServiceDataManage::Deliver(OPERATION_DATA* record) {
   if (rc == 120006 || rc == -8888) {
     HWND page = net::CurrentPageWindow();
     if (page && !record->callback) {
-      if (PostMessageW(page, kRequestResultMessage, reinterpret_cast<WPARAM>(record), 0)) return;
+      if (PostMessageW(page, kMsgRequestResult, reinterpret_cast<WPARAM>(record), 0)) return;
     } else if (page) {
       // The page still learns of the session or maintenance state; the
       // callback keeps the original record.
@@ -105,7 +105,7 @@ void CServiceDataManage::Deliver(OPERATION_DATA* record) {
       notice->message = record->message;
       for (int i = 0; i < 5; ++i) notice->resultText[i] = record->resultText[i];
       notice->response = record->response;
-      if (!PostMessageW(page, kRequestResultMessage, reinterpret_cast<WPARAM>(notice), 0)) delete notice;
+      if (!PostMessageW(page, kMsgRequestResult, reinterpret_cast<WPARAM>(notice), 0)) delete notice;
     }
   }
   HWND target = record->hwnd;
@@ -118,7 +118,7 @@ void CServiceDataManage::Deliver(OPERATION_DATA* record) {
     });
     return;
   }
-  if (target && IsWindow(target) && PostMessageW(target, kRequestResultMessage, reinterpret_cast<WPARAM>(record), 0)) return;
+  if (target && IsWindow(target) && PostMessageW(target, kMsgRequestResult, reinterpret_cast<WPARAM>(record), 0)) return;
   ReleaseRecord(record);
 }
 
@@ -246,7 +246,7 @@ bool CServiceDataManage::ReqPadConnectInfo(HWND target) {
       sender.Req(rec);
       // A window that is gone gets nothing; the record is freed here.
       if (!target || !IsWindow(target) ||
-          !PostMessageW(target, kRequestResultMessage, reinterpret_cast<WPARAM>(rec), 0))
+          !PostMessageW(target, kMsgRequestResult, reinterpret_cast<WPARAM>(rec), 0))
         delete rec;
     });
   }

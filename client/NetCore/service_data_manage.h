@@ -8,9 +8,7 @@
 
 #include "NetCore/record/operation_data.h"
 #include "Util/thread_pool.h"
-
-constexpr UINT kRequestResultMessage = WM_USER + 16;  // 1040
-constexpr UINT kSessionInvalidMessage = 21066;
+#include "Util/window_messages.h"
 
 class CServiceDataManage {
  public:

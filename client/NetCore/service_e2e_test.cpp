@@ -33,11 +33,11 @@ std::vector<OPERATION_DATA*> g_delivered;
 int g_sessionInvalid = 0;
 
 LRESULT CALLBACK_Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == kRequestResultMessage) {
+  if (msg == kMsgRequestResult) {
     g_delivered.push_back(reinterpret_cast<OPERATION_DATA*>(wp));
     return 0;
   }
-  if (msg == kSessionInvalidMessage && wp == 1) ++g_sessionInvalid;
+  if (msg == kMsgSessionInvalid && wp == 1) ++g_sessionInvalid;
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 

@@ -304,7 +304,7 @@ void CLoginUI::SendBindPhoneRemind() {
 
 void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int* handled) {
   if (handled) *handled = 1;
-  if (message != kRequestResultMessage || !r) return;
+  if (message != kMsgRequestResult || !r) return;
   const int rc = r->resultCode;
   if (rc == 120006 && r->requestType != kReqAdList) {
     view_.ShowWaiting(false);

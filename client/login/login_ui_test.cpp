@@ -53,7 +53,7 @@ class ScriptedView : public LoginView {
 CLoginUI* g_login = nullptr;
 
 LRESULT LoginProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == kRequestResultMessage && g_login) {
+  if (msg == kMsgRequestResult && g_login) {
     auto* record = reinterpret_cast<OPERATION_DATA*>(wParam);
     int handled = 0;
     g_login->OperateServiceEvent(msg, record, lParam, &handled);
@@ -253,7 +253,7 @@ TEST_F(LoginTest, BrokenTokenAndVersionRepliesLeaveTheWindowStanding) {
     r.resultCode = 0;
     r.response = c.response;
     int handled = 0;
-    login->OperateServiceEvent(kRequestResultMessage, &r, 0, &handled);
+    login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
     EXPECT_EQ(view.shownPage, -1) << c.response.substr(0, 40);
     EXPECT_FALSE(view.ended);
   }
@@ -266,7 +266,7 @@ TEST_F(LoginTest, RepliesWithoutNetwork) {
     r.requestType = kReqUserInfo;
     r.resultCode = 120006;
     int handled = 0;
-    login->OperateServiceEvent(kRequestResultMessage, &r, 0, &handled);
+    login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
     EXPECT_EQ(handled, 1);
   }
   EXPECT_EQ(view.messages.size(), 1u);
@@ -287,7 +287,7 @@ TEST_F(LoginTest, RepliesWithoutNetwork) {
     r.resultCode = 1142002;
     r.response = c.reply;
     int handled = 0;
-    login->OperateServiceEvent(kRequestResultMessage, &r, 0, &handled);
+    login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
     EXPECT_EQ(view.ended, c.ends) << c.reply;
   }
 
@@ -296,7 +296,7 @@ TEST_F(LoginTest, RepliesWithoutNetwork) {
   other.requestType = kReqFindPadInfo;
   other.resultCode = 0;
   int handled = 1;
-  login->OperateServiceEvent(kRequestResultMessage, &other, 0, &handled);
+  login->OperateServiceEvent(kMsgRequestResult, &other, 0, &handled);
   EXPECT_EQ(handled, 0);
 }
 
