@@ -26,6 +26,7 @@
 #include "win/test.h"
 #include "win/window.h"
 #include "NetCore/record/request_types.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -53,16 +54,6 @@ HWND MakeWindow() {
   }
   return CreateWindowExW(0, L"NetcoreTestWindow", L"", 0, 0, 0, 10, 10, nullptr, nullptr,
                          GetModuleHandleW(nullptr), nullptr);
-}
-
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    zu::win::test::RunUntilIdle();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return done();
 }
 
 void FreeDelivered() {
@@ -116,7 +107,7 @@ class ServiceE2E : public ::testing::TestWithParam<bool> {
   OPERATION_DATA* SendAndWait(OPERATION_DATA* r) {
     size_t before = g_delivered.size();
     CServiceDataManage::Instance()->AsyncReq(r, false);
-    EXPECT_TRUE(PumpUntil([&] { return g_delivered.size() > before; }));
+    EXPECT_TRUE(zu::testkit::PumpUntil([&] { return g_delivered.size() > before; }));
     return g_delivered.size() > before ? g_delivered.back() : nullptr;
   }
 
@@ -160,7 +151,7 @@ TEST_P(ServiceE2E, CallbackRunsOnTheUiThreadAndFreesTheRecord) {
   };
   token.reset();
   CServiceDataManage::Instance()->AsyncReq(r, true);
-  ASSERT_TRUE(PumpUntil([&] { return watch.expired(); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return watch.expired(); }));
   EXPECT_EQ(ran, std::this_thread::get_id());
   EXPECT_EQ(code.load(), 0);
 }
@@ -203,7 +194,7 @@ TEST_P(ServiceE2E, ConnectInfoGoesInBatchesOf50) {
     PadDataManager::Instance()->AddPad(group, p);
   }
   ASSERT_TRUE(CServiceDataManage::Instance()->ReqPadConnectInfo(hwnd_));
-  ASSERT_TRUE(PumpUntil([] { return g_delivered.size() >= 3; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return g_delivered.size() >= 3; }));
   std::set<int64_t> numbers;
   for (auto* r : g_delivered) {
     EXPECT_EQ(r->ctx[0], 3);
@@ -242,7 +233,7 @@ TEST_P(ServiceE2E, DeadWindowsRecordIsFreed) {
   token.reset();
   CServiceDataManage::Instance()->AsyncReq(r, false);
   DestroyWindow(hwnd_);
-  ASSERT_TRUE(PumpUntil([&] { return watch.expired(); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return watch.expired(); }));
   EXPECT_TRUE(g_delivered.empty());
 }
 
@@ -302,7 +293,7 @@ TEST_P(ServiceE2E, SessionEndedGoesToTheCurrentPage) {
   OPERATION_DATA* cb = Record(kReqGroupList);
   cb->callback = [&called](OPERATION_DATA*) { called = true; };
   CServiceDataManage::Instance()->AsyncReq(cb, false);
-  ASSERT_TRUE(PumpUntil([&] { return called.load() && g_delivered.size() == 2; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return called.load() && g_delivered.size() == 2; }));
   net::SetCurrentPageProvider(nullptr);
   DestroyWindow(page);
 }
@@ -330,7 +321,7 @@ TEST_P(ServiceE2E, RequestManagerCallsBackOnItsThread) {
   };
   witness.reset();
   RequestManager::Instance()->AddRequest(r);
-  ASSERT_TRUE(PumpUntil([&] { return g_callbackDone.load(); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return g_callbackDone.load(); }));
   EXPECT_NE(ran, std::this_thread::get_id());
   EXPECT_TRUE(g_closureLivedOn);
 }
@@ -435,7 +426,7 @@ TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 1100001);
   EXPECT_TRUE(r->message.empty());
-  EXPECT_TRUE(PumpUntil([] { return g_sessionInvalid == 1; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([] { return g_sessionInvalid == 1; }));
   net::SetMainWindow(nullptr);
   DestroyWindow(main);
   FreeDelivered();
@@ -499,7 +490,7 @@ TEST(ServiceLifecycle, RequestsWhileStoppedAreAnsweredNotLost) {
   auto* r = new OPERATION_DATA(w);
   r->requestType = kReqGroupList;
   CServiceDataManage::Instance()->AsyncReq(r, false);
-  ASSERT_TRUE(PumpUntil([] { return !g_delivered.empty(); }, 2000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return !g_delivered.empty(); }, 2));
   EXPECT_EQ(g_delivered.back(), r);
   EXPECT_EQ(r->resultCode, -1);
   FreeDelivered();

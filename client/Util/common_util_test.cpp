@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../testing/testkit/loopback_http_server.h"
+#include "loopback_http_server.h"
 #include "common_util.h"
 #include "os_seam.h"
 #include "text_convert.h"

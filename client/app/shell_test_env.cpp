@@ -66,15 +66,4 @@ ServicePeer::~ServicePeer() {
   service_->Stop();
 }
 
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    zu::win::test::RunUntilIdle();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  zu::win::test::RunUntilIdle();
-  return done();
-}
-
 }  // namespace shelltest

@@ -14,6 +14,7 @@
 #include "login/login_ui.h"
 #include "win/window.h"
 #include "NetCore/record/request_types.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class LoginTest : public ::testing::Test {
     DestroyWindow(view.hwnd);
   }
   bool WaitSettled() {
-    return shelltest::PumpUntil([&] { return view.shownPage >= 0 || !view.messages.empty() || !view.tips.empty(); });
+    return zu::testkit::PumpUntil([&] { return view.shownPage >= 0 || !view.messages.empty() || !view.tips.empty(); });
   }
 
   shelltest::ServicePeer peer;
@@ -148,7 +149,7 @@ TEST_F(LoginTest, FormChecksStopBeforeAnyRequest) {
     EXPECT_FALSE(login->StartLogin(LoginParams{}));
     EXPECT_EQ(view.fieldErrors.size(), 1u);
   }
-  shelltest::PumpUntil([] { return false; }, 50);
+  zu::testkit::PumpUntil([] { return false; }, 0.05);
   EXPECT_TRUE(peer.Service().Requests("/api/v1/auth/user/getKey").empty());
   EXPECT_TRUE(peer.Service().Requests("/api/v1/auth/user/logins").empty());
 }
