@@ -48,3 +48,5 @@ static_assert(!CrossesProcesses(kMsgRequestResult), "a record pointer never leav
 
 // Lets the marked messages in from other processes (ChangeWindowMessageFilter).
 void AllowCrossProcessMessages();
+
+int AllowWindowMessage(UINT message, bool allow);
