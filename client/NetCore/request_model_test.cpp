@@ -84,7 +84,7 @@ TEST_F(InterfaceTest, EnvironmentsKeysAndKefu) {
   EXPECT_NE(s.find("&cuid=" + util::CSysInfo::Instance()->GetMachineId() + "&channelCode=googleplay"), std::string::npos);
   EXPECT_EQ(s.substr(s.size() - 18), "&userSource=origin");
   I()->SetDeploymentHosts(1, {});
-  EXPECT_FALSE(I()->GetUrl(s, kReqResumeUpload, false));  // no gateway: type 230 too
+  EXPECT_FALSE(I()->GetUrl(s, kReqResumeUpload, false));  // no gateway: kReqResumeUpload too
 }
 
 TEST(CurlHelper, ResultTextsAndEnvelope) {

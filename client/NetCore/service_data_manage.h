@@ -1,5 +1,5 @@
 // The request service: pages hand it request records; worker pools send them
-// and deliver the answered record as message 1040 or to its callback.
+// and deliver the answered record as kMsgRequestResult or to its callback.
 #pragma once
 
 #include <cstdint>

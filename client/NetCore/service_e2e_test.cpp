@@ -1,5 +1,5 @@
 // End to end against the demo service on loopback, over HTTP and HTTPS:
-// signing, encryption, parsing, delivery by message 1040 and by callback.
+// signing, encryption, parsing, delivery by kMsgRequestResult and by callback.
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <openssl/evp.h>

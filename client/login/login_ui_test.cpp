@@ -1,5 +1,5 @@
 // Sign-in against the demo service: password, wrong password, SMS code and a
-// saved token, each through the request service and message 1040.
+// saved token, each through the request service and kMsgRequestResult.
 #include <map>
 #include <vector>
 
