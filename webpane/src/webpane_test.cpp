@@ -567,4 +567,17 @@ TEST(OriginPolicy, MatchesOriginsAndSubDomainsOnly) {
   EXPECT_EQ(Webpane::OriginOf("HTTPS://Pay.zucorvane.example:443/p"), "https://pay.zucorvane.example");
 }
 
+TEST(OriginPolicy, DefaultAllowsOnlyTheServiceHttpsHosts) {
+  Webpane::OriginPolicy policy;
+  const std::pair<const char*, bool> cases[] = {
+      {"https://www.corvane.example/h5/checkstand", true},
+      {"https://kefu.corvane.example/", true},
+      {"https://metrics.zucorvane.example/", true},
+      {"http://www.corvane.example/", false},
+      {"http://127.0.0.1:8000/marketing-console-web/h5/checkstand", false},
+      {"http://localhost:8000/", false},
+  };
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(policy.Allows(url), allowed) << url;
+}
+
 }  // namespace

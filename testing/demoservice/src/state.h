@@ -13,6 +13,8 @@
 #include <json/json.h>
 
 #include "demoservice/demo_service.h"
+#include "connection_watchdog.h"
+#include "demoservice/bounded_log.h"
 #include "faults.h"
 #include "keys.h"
 
@@ -26,15 +28,17 @@ namespace zu::demo {
 struct Endpoint;
 
 struct ServiceState {
-  explicit ServiceState(DemoOptions opts) : options(std::move(opts)) {}
+  explicit ServiceState(DemoOptions opts)
+      : options(std::move(opts)), model(options.recordedBytesLimit), records(options.recordedBytesLimit) {}
 
   DemoOptions options;
   demo::Model model;
   KeyStore keys;
   FaultTable faults;
+  ConnectionWatchdog watchdog;
 
   std::mutex recordsMutex;
-  std::vector<RecordedRequest> records;
+  BoundedLog<RecordedRequest> records;
   std::condition_variable recordsCv;
   void Record(RecordedRequest request);
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "demoservice/bounded_log.h"
+
 namespace zu::demo {
 
 struct User {
@@ -74,7 +76,9 @@ struct CrashUpload {
 
 class Model {
  public:
-  Model();
+  // Telemetry received is kept within telemetryBytesLimit bytes, the oldest dropped first.
+  explicit Model(size_t telemetryBytesLimit = kDefaultTelemetryBytesLimit);
+  static constexpr size_t kDefaultTelemetryBytesLimit = 32 * 1024 * 1024;
 
   // Users and sessions.
   int64_t AddUser(const std::string& account, const std::string& password, const std::string& userName = "");
@@ -131,8 +135,8 @@ class Model {
   std::vector<Group> groups_;
   std::map<int64_t, Pad> pads_;
   std::map<std::string, std::string> config_;
-  std::vector<MetricPush> metrics_;
-  std::vector<CrashUpload> crashes_;
+  BoundedLog<MetricPush> metrics_;
+  BoundedLog<CrashUpload> crashes_;
 };
 
 }  // namespace zu::demo
