@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "NetCore/pares_adapter.h"
+#include "NetCore/record/request_types.h"
 
 namespace zu::fuzz {
 
@@ -13,7 +14,7 @@ inline const std::vector<int>& RequestTypes() {
     std::vector<int> out;
     ParesAdapter table;
     for (int type = 0; type < 299; ++type)
-      if (table.HasParser(type) || type == 220) out.push_back(type);
+      if (table.HasParser(type) || type == kReqSysConfig) out.push_back(type);
     out.push_back(299);
     return out;
   }();

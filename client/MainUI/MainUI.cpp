@@ -23,6 +23,7 @@
 #include "Module/WndBase/ResetPasswordHelper.h"
 #include "win/display.h"
 #include "win/sync.h"
+#include "NetCore/record/request_types.h"
 
 using namespace DuiLib;
 
@@ -54,10 +55,7 @@ void IniSet(const char* key, int value) { util::os::IniWrite(SystemIni(), "Size"
 
 void RegisterMainPage() {
   CPageManage::Instance()->SetPageCreator(kPageMain, [] { return new CMainUI(); });
-  // Only integer parameters: nothing here is read as a pointer.
-  for (UINT msg : std::initializer_list<UINT>{kMsgPlayIosLayout, kMsgPlayReconnectShown, kMsgPlayDeviceRestarting,
-                                              kMsgPlayRecordingSaved, kMsgSessionInvalid})
-    ChangeWindowMessageFilter(msg, MSGFLT_ADD);
+  AllowCrossProcessMessages();
 }
 
 CMainUI::CMainUI() = default;
@@ -185,7 +183,7 @@ void CMainUI::RestoreWindowPos() {
 
 void CMainUI::ReqUserInfo() {
   auto* r = new OPERATION_DATA(m_hWnd);
-  r->requestType = 8;
+  r->requestType = kReqUserInfo;
   r->result = LoginRespParam::UserLoginsResp{};
   CServiceDataManage::Instance()->AsyncReq(r);
 }
@@ -307,7 +305,7 @@ void CMainUI::Notify(TNotifyUI& msg) {
 void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
   handled = true;
   auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
-  if (msg != WM_OPERATION_RESULT || !r) return;
+  if (msg != kMsgRequestResult || !r) return;
   if (r->resultCode == 120006 || r->resultCode == 1100006) {
     SessionInvalid(r->message);
     return;
@@ -319,7 +317,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
     return;
   }
   switch (r->requestType) {
-    case 8:
+    case kReqUserInfo:
       if (r->resultCode == 0 && r->result.IsType<LoginRespParam::UserLoginsResp>()) {
         const auto& info = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
         UserRecord& user = CDataManager::Instance()->GetUserRecord();
@@ -330,7 +328,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
         UpdateHeader();
       }
       return;
-    case 9:
+    case kReqHeadImage:
       if (r->resultCode == 0) {
         if (CControlUI* header = m_pm.FindControl(L"btn_header")) {
           const std::string file = util::Path::Instance()->GetUserHeadImagePath();
@@ -339,7 +337,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
         }
       }
       return;
-    case 36:
+    case kReqExpirePadList:
       if (r->resultCode == 0) {
         lastExpireListTime_ = std::time(nullptr);
         mainui::MarkExpireRemind(lastExpireListTime_);

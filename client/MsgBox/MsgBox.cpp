@@ -106,7 +106,7 @@ bool ShowMsgBox(MsgBoxParams params) {
   bool confirmed = box.IsConfirmed();
   if (params.parent && IsWindow(params.parent) && IsIconic(params.parent)) {
     ShowWindow(params.parent, SW_RESTORE);
-    PostMessageW(params.parent, WM_SHOWWAITING, 0, 0);
+    PostMessageW(params.parent, kMsgShowWaiting, 0, 0);
   }
   return confirmed;
 }

@@ -21,6 +21,7 @@
 #include "Util/os_seam.h"
 #include "demoservice/demo_service.h"
 #include "win/test.h"
+#include "NetCore/record/request_types.h"
 
 namespace {
 
@@ -45,10 +46,10 @@ double ParseTableOnce(const std::string& text) {
   std::string errs;
   reader->parse(text.data(), text.data() + text.size(), &root, &errs);
   OPERATION_DATA rec(nullptr);
-  rec.requestType = 255;
+  rec.requestType = kReqPadSearch;
   rec.result = std::vector<PadInfo>();
   ParesAdapter p;
-  p.RunParser(255, &rec, root["data"]);
+  p.RunParser(kReqPadSearch, &rec, root["data"]);
   benchmark::DoNotOptimize(rec.result.AnyCast<std::vector<PadInfo>>().size());
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -79,7 +80,7 @@ double ServiceRequests(int count) {
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
     auto* r = new OPERATION_DATA(nullptr);
-    r->requestType = 12;
+    r->requestType = kReqGroupList;
     r->callback = [&done](OPERATION_DATA*) { ++done; };
     CServiceDataManage::Instance()->AsyncReq(r, false);
   }
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
   CServiceDataManage::Instance()->Start();
   CServiceDataManage::Instance()->GetKey();
   std::string url;
-  util::Interface::Instance()->GetFullUrl(url, 12, false);
+  util::Interface::Instance()->GetFullUrl(url, kReqGroupList, false);
   double service = ServiceRequests(1000);
   double bare = BareCurlRequests(url, 1000);
   std::printf("1000 requests: AsyncReq %.3f s, bare keep-alive libcurl %.3f s, ratio %.2f\n", service, bare,

@@ -18,6 +18,7 @@
 #include "Log/yx_log.h"
 #include "Util/language.h"
 #include "Util/time_util.h"
+#include "NetCore/record/request_types.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ void CurlRequest::Prepare(void* curl, const std::string& url, curl_slist* header
 }
 
 std::string CurlRequest::SavePath() const {
-  return saveKind == 9 ? util::Path::Instance()->GetUserHeadImagePath() : util::Path::Instance()->GetTestImagePath();
+  return saveKind == kReqHeadImage ? util::Path::Instance()->GetUserHeadImagePath() : util::Path::Instance()->GetTestImagePath();
 }
 
 namespace {

@@ -17,6 +17,8 @@
 #include "Util/sys_info.h"
 #include "Util/text_convert.h"
 #include "Util/time_util.h"
+#include "Util/window_messages.h"
+#include "NetCore/record/request_types.h"
 
 namespace {
 
@@ -162,13 +164,13 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
       if (code == 1100001) {
         record->message.clear();
         HWND main = net::MainWindow();
-        if (main) PostMessageW(main, 21066, 1, 0);
+        if (main) PostMessageW(main, kMsgSessionInvalid, 1, 0);
       } else if (record->message.empty() && code != -1) {
         record->message = ResultCodeText(code, 0);
       }
       result = code;
     } else {
-      result = record->requestType == 220 ? ReadConfig(record) : ParseResult(record);
+      result = record->requestType == kReqSysConfig ? ReadConfig(record) : ParseResult(record);
       record->resultCode = result;
     }
   } catch (const std::exception& ex) {
@@ -178,12 +180,12 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
     result = MarkUnreadable(record);
   }
   if (record->resultCode == 1100014) record->message = "检测本地时间异常导致服务失效，请重启客户端再试。";
-  if (record->requestType == 4 && record->resultCode != 0) net::OpenLoginFailedPage(built.url, record->response);
+  if (record->requestType == kReqLoginKey && record->resultCode != 0) net::OpenLoginFailedPage(built.url, record->response);
   return record->resultCode;
 }
 
 bool HttpRequest::Decrypt(OPERATION_DATA* record) {
-  if (record->requestType == 1 || !record->encrypt || !record->useEncryptKey) return true;
+  if (record->requestType == kReqAuthEncryptKey || !record->encrypt || !record->useEncryptKey) return true;
   Json::Value root;
   if (!util::ParseJson(record->response, root) || !root.isObject()) {
     YXLOG(3, "data error, %s, response=%s", "not json", net::MaskSecrets(record->response).c_str());

@@ -19,6 +19,7 @@
 #include "Util/language.h"
 #include "Util/sys_info.h"
 #include "Util/time_util.h"
+#include "NetCore/record/request_types.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ int HttpUploadRequest::UploadRecordFile(OPERATION_DATA* r) {
   if (size <= 0) return fail(-1, util::LookupText("id_text_empty_file_upload"));
   if (size > kMaxFileSize) return fail(-1, util::LookupText("id_text_upload_out_2g"));
   std::string endpoint;
-  util::Interface::Instance()->GetEndpointPath(endpoint, 230);
+  util::Interface::Instance()->GetEndpointPath(endpoint, kReqResumeUpload);
   if (r->baseUrl.empty()) return fail(-1, "data url error");
   std::string url = r->baseUrl + endpoint;
   std::string fileName = path.substr(path.find_last_of('/') + 1);

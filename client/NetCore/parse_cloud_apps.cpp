@@ -18,7 +18,7 @@ namespace {
 
 bool FlagText(const Json::Value& v) { return v.isString() ? v.asString() == "1" : (v.isBool() ? v.asBool() : v.asInt() == 1); }
 
-// Cloud-disk transfer log reader (the file transfer's record of request 176).
+// Cloud-disk transfer log reader (the file transfer's record of kReqPadTransmissionLog).
 void ReadTransmissionLog(const Json::Value& v, CloudDiskTransmissionLog& out) {
   out.totalPage = v["totalPage"].asInt64();
   out.pageSize = v["pageSize"].asInt64();

@@ -12,6 +12,7 @@
 #include "Util/text_convert.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "Log/yx_log.h"
+#include "NetCore/record/request_types.h"
 
 using parse::CBool;
 using parse::CInt;
@@ -463,7 +464,7 @@ int ParesAdapter::ParseAdbSockets(OPERATION_DATA* r, Json::Value& v) {
 void ParesAdapter::RequestPadInfo(const std::string& userPadIds) {
   try {
     OPERATION_DATA rec(nullptr);
-    rec.requestType = 77;
+    rec.requestType = kReqFindPadInfo;
     rec.AddParam("userPadIds", userPadIds);
     rec.noParse = true;
     HttpRequest sender;

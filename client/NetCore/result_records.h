@@ -29,7 +29,7 @@ struct ScreenNode {
   std::string bitrate;
   std::string resolution;
 };
-// Connection information of one pad (request 225, 183).
+// Connection information of one pad (kReqConnectInfo, kReqRefreshToken).
 struct ConnectNode {
   std::string padCode;
   std::string sessionId;

@@ -18,6 +18,7 @@
 #include "win/clock.h"
 #include "win/process.h"
 #include "win/window.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -221,8 +222,8 @@ TEST_F(PlayChannelTest, ACorruptPackageIsDroppedOnBothSides) {
   ASSERT_TRUE(created_);
   // A test peer writes a package with a bad total length into each slot.
   auto forge = [](play::ShmSlot& slot, std::int32_t id, std::int32_t badTotal) {
-    const std::uint64_t start = zu::win::clock::NowMs();
-    while (!slot.IsFree() && zu::win::clock::NowMs() - start < kDeadlineMs) Sleep(1);
+    const auto slotFree = [&] { return slot.IsFree(); };
+    zu::testkit::WaitUntil(slotFree, kDeadlineMs / 1000.0);
     const play::PlayPackage p(id, kPad, "forged");
     std::memcpy(slot.View(), p.Bytes(), play::kFlagOffset);
     std::memcpy(slot.View() + play::kFlagOffset + 1, p.Bytes() + play::kFlagOffset + 1,
@@ -231,8 +232,7 @@ TEST_F(PlayChannelTest, ACorruptPackageIsDroppedOnBothSides) {
     std::atomic_ref<std::uint8_t>(slot.View()[play::kFlagOffset]).store(0);
     slot.Wake().Notify();
     // Taken (and dropped) by the reader: the slot is free again.
-    while (!slot.IsFree() && zu::win::clock::NowMs() - start < kDeadlineMs) Sleep(1);
-    EXPECT_TRUE(slot.IsFree());
+    EXPECT_TRUE(zu::testkit::WaitUntil(slotFree, kDeadlineMs / 1000.0));
   };
   {
     play::ShmSlot toMain(play::HostToMainSlotName(kPad), play::MainWakeName());

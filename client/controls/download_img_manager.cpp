@@ -8,7 +8,7 @@
 #include <cwchar>
 
 #include "Log/yx_log.h"
-#include "Util/common_util.h"
+#include "Util/file_io.h"
 #include "Util/message_window.h"
 #include "Util/path.h"
 #include "Util/text_convert.h"

@@ -12,6 +12,7 @@
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/text_convert.h"
+#include "Util/window_messages.h"
 #include "app/shell_texts.h"
 #include "win/shell.h"
 
@@ -36,7 +37,6 @@ FieldRows RowsOf(LoginField field) {
 }
 
 constexpr DWORD kInputBorder = 0xFFE5E6EB;
-constexpr UINT kMenuCommand = 1145;  // a menu element was clicked (its name as the first parameter)
 constexpr const wchar_t* kAccountItem = L"saved_account_";
 
 std::wstring XmlEscaped(const std::wstring& text) {
@@ -199,7 +199,7 @@ void CLoginPage::Notify(TNotifyUI& msg) {
 }
 
 LRESULT CLoginPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == kMenuCommand) {
+  if (msg == kMsgMenuCommand) {
     auto* command = reinterpret_cast<LPTSTR>(wParam);
     if (!command) return 0;
     const std::wstring name = command;

@@ -22,6 +22,7 @@
 #include "Log/yx_log.h"
 #include "Util/algorithm.h"
 #include "Util/json_text.h"
+#include "NetCore/record/request_types.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ void CLoginUI::SendKeyRequest(int accountType, const std::string& region, const 
                               const std::string& password, bool automatic) {
   const bool email = accountType == 2;
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 4;
+  r->requestType = kReqLoginKey;
   const std::string loginType = email ? "email_pwd" : "mobile_pwd";
   r->AddParam("loginType", loginType);
   r->AddParam("mobileRegion", region);
@@ -213,7 +214,7 @@ int CLoginUI::SendPasswordSignIn(OPERATION_DATA* key) {
   }
 
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 3;
+  r->requestType = kReqLogin;
   r->timeoutSeconds = 15;
   r->result = LoginRespParam::UserLoginsResp{};
   if (!accountForm) {
@@ -250,7 +251,7 @@ int CLoginUI::SendPasswordSignIn(OPERATION_DATA* key) {
 
 void CLoginUI::SendCodeLogin(const std::string& phone, const std::string& region, const std::string& code) {
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 3;
+  r->requestType = kReqLogin;
   r->AddParam("loginType", "mobile");
   r->AddParam("mobile", phone);
   r->AddParam("mobileRegion", region);
@@ -263,7 +264,7 @@ void CLoginUI::SendCodeLogin(const std::string& phone, const std::string& region
 
 void CLoginUI::SendThirdTokenLogin(int kind, const LoginParams& p) {
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 6;
+  r->requestType = kReqThirdTokenLogin;
   const std::string machine = util::CSysInfo::Instance()->GetMachineId();
   r->AddParam("userName", p.account);
   r->AddParam("isAuto", p.automatic ? "1" : "0");
@@ -280,14 +281,14 @@ void CLoginUI::SendThirdTokenLogin(int kind, const LoginParams& p) {
 
 void CLoginUI::SendSysConfig(int retries) {
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 220;
+  r->requestType = kReqSysConfig;
   r->ctx[1] = retries;
   Submit(r);
 }
 
 void CLoginUI::SendSmsCode(const std::string& phone, const std::string& region) {
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 18;
+  r->requestType = kReqSendSmsCode;
   r->AddParam("mobile", phone);
   r->AddParam("mobileRegion", region);
   r->AddParam("smsType", "PHONE_SMS_REGISTER_LOGIN");
@@ -297,15 +298,15 @@ void CLoginUI::SendSmsCode(const std::string& phone, const std::string& region) 
 
 void CLoginUI::SendBindPhoneRemind() {
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 125;
+  r->requestType = kReqBindPhoneRemind;
   Submit(r);
 }
 
 void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int* handled) {
   if (handled) *handled = 1;
-  if (message != kRequestResultMessage || !r) return;
+  if (message != kMsgRequestResult || !r) return;
   const int rc = r->resultCode;
-  if (rc == 120006 && r->requestType != 58) {
+  if (rc == 120006 && r->requestType != kReqAdList) {
     view_.ShowWaiting(false);
     if (g_sessionExpiredBoxAllowed) {
       g_sessionExpiredBoxAllowed = false;
@@ -313,19 +314,19 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
     }
     return;
   }
-  if ((rc == -8888 || rc == 1100006) && r->requestType != 58) {
+  if ((rc == -8888 || rc == 1100006) && r->requestType != kReqAdList) {
     view_.ShowWaiting(false);
     view_.ShowMessage(Lang("id_msg_login_system_maintain"));
     return;
   }
   switch (r->requestType) {
-    case 3:
-    case 234:
+    case kReqLogin:
+    case kReqSessionUserInfo:
       view_.ShowFieldError(LoginField::Account, L"");
       view_.ShowWaiting(false);
       LoginReply(r);
       return;
-    case 4:
+    case kReqLoginKey:
       view_.ShowWaiting(false);
       if (rc != 0) {
         automaticLogin_ = false;
@@ -339,16 +340,16 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
         view_.ShowMessage(Lang("id_msg_login_failed_2") + Lang("id_msg_login_req_failed"));
       }
       return;
-    case 6:
+    case kReqThirdTokenLogin:
       TokenReply(r);
       return;
-    case 18:
+    case kReqSendSmsCode:
       SmsReply(r);
       return;
-    case 125:
+    case kReqBindPhoneRemind:
       HandOver(r);
       return;
-    case 220:
+    case kReqSysConfig:
       if (rc != 0 && r->ctx[1] >= 1) SendSysConfig(static_cast<int>(r->ctx[1] - 1));
       return;
     default:

@@ -21,12 +21,12 @@ class CLoginUI {
   int SendPasswordSignIn(OPERATION_DATA* keyReply);
   void SendCodeLogin(const std::string& phone, const std::string& region, const std::string& code);
   void SendThirdTokenLogin(int kind, const LoginParams& params);
-  // Asks the service to send a sign-in code to the phone (request 18).
+  // Asks the service to send a sign-in code to the phone (kReqSendSmsCode).
   void SendSmsCode(const std::string& phone, const std::string& region);
-  // The service configuration (request 220), sent again up to retries times on failure.
+  // The service configuration (kReqSysConfig), sent again up to retries times on failure.
   void SendSysConfig(int retries);
 
-  // Finished requests (message 1040). Sets *handled to 0 for types it does not know.
+  // Finished requests (kMsgRequestResult). Sets *handled to 0 for types it does not know.
   void OperateServiceEvent(UINT message, OPERATION_DATA* record, LPARAM unused, int* handled);
   bool SaveLoginResult(const UserLoginsResp& reply, int kind, const std::string& account,
                        const std::string& password, const std::string& code);

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "../common_util.h"
 #include "../language.h"
 #include "../text_convert.h"
+#include "../text_helpers.h"
 #include "duilib/UIlib.h"
 
 using namespace DuiLib;
