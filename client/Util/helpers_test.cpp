@@ -70,7 +70,8 @@ TEST(CommonUtilTest, SmallTextHelpers) {
   EXPECT_FALSE(NeedsStatusRefresh(1, 0));
   EXPECT_EQ(CommonUtil::LimitText(std::wstring(30, L'中')), std::wstring(25, L'中'));
   EXPECT_EQ(CommonUtil::LimitText(std::wstring(60, L'a')), std::wstring(50, L'a'));
-  EXPECT_EQ(AllowWindowMessage(0x4A, true), 0);
+  EXPECT_EQ(AllowWindowMessage(0x4A, true), 1);
+  EXPECT_EQ(AllowWindowMessage(0x4A, false), 1);
 }
 
 TEST(CommonUtilTest, FilesAreReadWholeAndReplacedSafely) {

@@ -6,7 +6,6 @@ void AllowCrossProcessMessages() {
   for (UINT msg : kCrossProcessMessages) ChangeWindowMessageFilter(msg, MSGFLT_ADD);
 }
 
-int AllowWindowMessage(UINT, bool) {
-  // No message filter exists on this system: the function is "not available".
-  return 0;
+int AllowWindowMessage(UINT message, bool allow) {
+  return ChangeWindowMessageFilter(message, allow ? MSGFLT_ADD : MSGFLT_REMOVE) ? 1 : 0;
 }
