@@ -67,20 +67,48 @@ void FileLogger::WriteLog(int level, const char* source, int line, const char* /
   va_start(args, format);
   std::string text = FormatLine(level, source, line, format, args);
   va_end(args);
-  QueueLine(text.c_str());
+  QueueLine(std::move(text));
 }
 
 void FileLogger::WriteLogV(int level, const char* source, int line, const char* format, va_list args) {
   if (level < threshold_.load() || !*LevelTag(level)) return;
-  std::string text = FormatLine(level, source, line, format, args);
-  QueueLine(text.c_str());
+  QueueLine(FormatLine(level, source, line, format, args));
 }
 
+namespace {
+std::string Note(int line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+std::string Note(int line, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatLine(2, __FILE__, line, format, args);
+  va_end(args);
+  return text;
+}
+std::string DroppedNote(size_t count) {
+  return Note(__LINE__, "%zu log lines dropped: the writer fell behind", count);
+}
+}  // namespace
+
 void FileLogger::QueueLine(const char* text) {
-  if (!text || !*text) return;
+  if (text && *text) QueueLine(std::string(text));
+}
+
+void FileLogger::QueueLine(std::string text) {
+  if (text.empty()) return;
+  // The node is made outside the lock; inside it is only linked in.
+  std::list<std::string> node;
+  node.push_back(std::move(text));
   {
     std::lock_guard<std::mutex> lock(queueLock_);
-    queue_.emplace_back(text);
+    if (queue_.size() >= options_.maxQueuedLines) {
+      ++dropped_;
+      return;
+    }
+    if (dropped_ > 0) {
+      queue_.push_back(DroppedNote(dropped_));
+      dropped_ = 0;
+    }
+    queue_.splice(queue_.end(), node);
   }
   if (!IsRunning()) Start();
 }

@@ -19,6 +19,7 @@ struct LoggerOptions {
   const char* filePrefix;                  // "yx_" or "playWnd_"
   std::function<std::string()> logFolder;  // folder ending in a separator
   bool cleanOldLogs;                       // the main client's logger cleans its folder at start
+  size_t maxQueuedLines = 10000;           // past it, lines are counted as dropped, not kept
 };
 
 // Longest line in bytes, its newline and terminating zero included.
@@ -41,6 +42,7 @@ class FileLogger : public BaseThread {
   void SetLevel(int level) { threshold_.store(level); }
   int Level() const { return threshold_.load(); }
   void QueueLine(const char* text);
+  void QueueLine(std::string text);
   // The file the next round writes to (the day's file of the local date).
   std::string CurrentFileName();
   size_t PendingLines();
@@ -60,6 +62,7 @@ class FileLogger : public BaseThread {
   std::atomic<int> threshold_{1};
   std::mutex queueLock_;
   std::list<std::string> queue_;
+  size_t dropped_ = 0;  // lines refused since the last note, under queueLock_
 };
 
 }  // namespace zu::log

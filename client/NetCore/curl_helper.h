@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Util/http_transfer.h"
+
 struct OPERATION_DATA;
 
 class CurlHelper {
@@ -51,14 +53,11 @@ class CurlRequest : public CurlHelper {
   int saveKind = 28;
 
  private:
-  // What both verbs set: the shared options, address, headers, timeouts and status-line watch.
+  util::TransferOptions Options() const;
+  // What both verbs set: the address, headers, timeouts and status-line watch.
   void Prepare(void* curl, const std::string& url, struct curl_slist* headers);
   std::string SavePath() const;  // where a save-to-file transfer writes
   int Finish(std::string& out, const std::string& url, int curlCode, long status, const std::string& reply,
              const char* func);
   int lastCurlCode_ = 0;
 };
-
-// Options every transfer shares: verification on, the configured extra CA
-// file, cookie engine on without a file, and the exit abort callback.
-void ApplyCommonCurlOptions(void* curl, bool abortAtExit);
