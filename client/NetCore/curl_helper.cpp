@@ -65,11 +65,18 @@ void CurlHelper::CorrectClock(int64_t serverTimeMs) {
 int CurlHelper::ParseResultCode(OPERATION_DATA* record) {
   if (!record) return -1;
   Json::Value root;
-  if (!util::ParseJson(record->response, root) || !root.isObject()) {
+  const bool readable = util::ParseJson(record->response, root) && root.isObject();
+  return ParseResultCode(record, readable ? &root : nullptr);
+}
+
+int CurlHelper::ParseResultCode(OPERATION_DATA* record, const Json::Value* reply) {
+  if (!record) return -1;
+  if (!reply || !reply->isObject()) {
     record->resultCode = -1;
     record->message = "数据解析错误！";
     return -1;
   }
+  const Json::Value& root = *reply;
   const Json::Value& ts = root["ts"];
   if (ts.isInt64()) CDataManager::Instance()->SetServerTs(ts.asInt64());
   const Json::Value* codeValue = nullptr;

@@ -8,6 +8,9 @@
 #include "Util/http_transfer.h"
 
 struct OPERATION_DATA;
+namespace Json {
+class Value;
+}
 
 class CurlHelper {
  public:
@@ -16,6 +19,8 @@ class CurlHelper {
 
   // The result code; -1 for no record or a reply that is not a JSON envelope.
   int ParseResultCode(OPERATION_DATA* record);
+  // The same for a reply already parsed; null root for one that could not be.
+  int ParseResultCode(OPERATION_DATA* record, const Json::Value* root);
   static void ResultCodeText(std::string& out, int code, int number);
   static std::string ResultCodeText(int code, int number) {
     std::string s;

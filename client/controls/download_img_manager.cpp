@@ -156,6 +156,7 @@ int DownloadImgManager::DownloadImg(const std::string& address, const std::strin
   long status = 0;
   if (util::HttpTransfer transfer(options); transfer) {
     CURL* curl = transfer.Handle();
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
