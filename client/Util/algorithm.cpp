@@ -261,22 +261,27 @@ EVP_PKEY* ReadPemKey(const std::string& pem, bool isPublic) {
 // Parsed keys by their PEM text: reading a key costs more than using it, and
 // the same few keys serve every request. A parsed key is only read after, so
 // threads may use one at the same time.
-std::shared_ptr<EVP_PKEY> CachedPemKey(const std::string& pem, bool isPublic) {
+// kind: 0 a PEM private key, 1 a public key body, 2 a private key body.
+std::shared_ptr<EVP_PKEY> CachedKeyOf(int kind, const std::string& text) {
   constexpr size_t kMaxKeys = 16;
   static std::mutex lock;
-  static auto* keys = new std::map<std::pair<bool, std::string>, std::shared_ptr<EVP_PKEY>>();
+  static auto* keys = new std::map<std::pair<int, std::string>, std::shared_ptr<EVP_PKEY>>();
   std::lock_guard<std::mutex> g(lock);
-  auto it = keys->find({isPublic, pem});
+  auto it = keys->find({kind, text});
   if (it != keys->end()) return it->second;
-  std::shared_ptr<EVP_PKEY> key(ReadPemKey(pem, isPublic), EVP_PKEY_free);
-  if (!key) return nullptr;  // a bad text is not kept, so it is tried again and logged each time
+  const bool isPublic = kind == 1;
+  std::shared_ptr<EVP_PKEY> key(ReadPemKey(kind == 0 ? text : algorithm::ToPem(text, isPublic), isPublic),
+                                EVP_PKEY_free);
+  if (!key) return nullptr;  // a bad text is not kept: it is read again next time
   if (keys->size() >= kMaxKeys) keys->clear();
-  keys->emplace(std::make_pair(isPublic, pem), key);
+  keys->emplace(std::make_pair(kind, text), key);
   return key;
 }
 
+std::shared_ptr<EVP_PKEY> CachedPemKey(const std::string& pem) { return CachedKeyOf(0, pem); }
+
 std::shared_ptr<EVP_PKEY> CachedKey(const std::string& keyBody, bool isPublic) {
-  return CachedPemKey(algorithm::ToPem(keyBody, isPublic), isPublic);
+  return CachedKeyOf(isPublic ? 1 : 2, keyBody);
 }
 
 }  // namespace
@@ -354,7 +359,7 @@ std::string algorithm::RsaEncryptSwitchAccount(const std::string& text) {
 }
 
 std::string algorithm::SignMd5WithPem(const std::string& pem, const std::string& message) {
-  const std::shared_ptr<EVP_PKEY> key = CachedPemKey(pem, false);
+  const std::shared_ptr<EVP_PKEY> key = CachedPemKey(pem);
   std::string result;
   if (key) {
     const std::string signedPart = message.substr(0, std::strlen(message.c_str()));

@@ -85,8 +85,33 @@ int AbortAtExit(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return TransferAbortFlag().load() ? 1 : 0;
 }
 
-// The share of the calling thread, set by its TransferShareScope.
+// The share and the multi handle of the calling thread, set by its TransferShareScope.
 thread_local CURLSH* tShare = nullptr;
+thread_local CURLM* tMulti = nullptr;
+
+// Runs one transfer on the thread's multi handle: the easy interface would
+// make and drop a multi handle (and its wake-up sockets) for every transfer.
+int PerformOn(CURLM* multi, CURL* curl) {
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) return curl_easy_perform(curl);
+  CURLcode result = CURLE_OK;
+  int running = 1;
+  while (running) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running && curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) result = msg->data.result;
+  }
+  curl_multi_remove_handle(multi, curl);
+  return result;
+}
 
 }  // namespace
 
@@ -115,7 +140,11 @@ HttpTransfer::~HttpTransfer() {
   if (curl_) curl_easy_cleanup(curl_);
 }
 
-int HttpTransfer::Perform() { return curl_ ? static_cast<int>(curl_easy_perform(curl_)) : CURLE_FAILED_INIT; }
+int HttpTransfer::Perform() {
+  if (!curl_) return CURLE_FAILED_INIT;
+  if (tMulti) return PerformOn(tMulti, curl_);
+  return static_cast<int>(curl_easy_perform(curl_));
+}
 
 long HttpTransfer::Status() const {
   long status = 0;
@@ -123,7 +152,9 @@ long HttpTransfer::Status() const {
   return status;
 }
 
-TransferShareScope::TransferShareScope() : outer_(tShare) {
+TransferShareScope::TransferShareScope() : outerShare_(tShare), outerMulti_(tMulti) {
+  multi_ = curl_multi_init();
+  tMulti = static_cast<CURLM*>(multi_);
   CURLSH* share = curl_share_init();
   if (!share) return;
   // One thread uses the share, so it needs no lock functions.
@@ -135,7 +166,9 @@ TransferShareScope::TransferShareScope() : outer_(tShare) {
 }
 
 TransferShareScope::~TransferShareScope() {
-  tShare = static_cast<CURLSH*>(outer_);
+  tShare = static_cast<CURLSH*>(outerShare_);
+  tMulti = static_cast<CURLM*>(outerMulti_);
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
   // Closes the connections kept alive for the thread's transfers.
   if (share_) curl_share_cleanup(static_cast<CURLSH*>(share_));
 }

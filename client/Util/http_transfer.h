@@ -55,8 +55,8 @@ class HttpTransfer {
 };
 
 // While one lives, the transfers of its thread share connections, TLS
-// sessions and name look-ups (never cookies); its end closes the idle
-// connections. A pool's worker holds one for its whole run.
+// sessions and name look-ups (never cookies) and run on one multi handle; its
+// end closes the idle connections. A pool's worker holds one for its whole run.
 class TransferShareScope {
  public:
   TransferShareScope();
@@ -66,7 +66,9 @@ class TransferShareScope {
 
  private:
   void* share_ = nullptr;
-  void* outer_ = nullptr;
+  void* multi_ = nullptr;
+  void* outerShare_ = nullptr;
+  void* outerMulti_ = nullptr;
 };
 
 }  // namespace util
