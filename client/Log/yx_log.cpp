@@ -1,7 +1,9 @@
 #include "yx_log.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "../Util/os_seam.h"
@@ -30,26 +32,79 @@ const char* BaseName(const char* path) {
 }
 }  // namespace
 
+namespace {
+// "[YYYY-MM-DD HH:MM:SS " of the local time, made once a second per thread.
+const std::string& SecondText(const std::tm& tm) {
+  thread_local std::string text;
+  thread_local std::tm shown{};
+  if (text.empty() || tm.tm_sec != shown.tm_sec || tm.tm_min != shown.tm_min || tm.tm_hour != shown.tm_hour ||
+      tm.tm_mday != shown.tm_mday || tm.tm_mon != shown.tm_mon || tm.tm_year != shown.tm_year) {
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, "[%.4d-%.2d-%.2d %.2d:%.2d:%.2d ", tm.tm_year + 1900,
+                                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    text.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    shown = tm;
+  }
+  return text;
+}
+
+void AppendDecimal(std::string& out, unsigned value, int minDigits) {
+  char digits[16];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  while (n < minDigits) digits[n++] = '0';
+  while (n) out.push_back(digits[--n]);
+}
+}  // namespace
+
 std::string FormatLine(int level, const char* source, int line, const char* format, va_list args) {
-  // Per-thread buffers: callers format without allocating.
-  thread_local std::vector<char> message(kMaxLine, '\0');
-  thread_local std::vector<char> out(kMaxLine, '\0');
-  message[0] = '\0';
-  if (format) {
-    if (std::vsnprintf(message.data(), kMaxLine, format, args) < 0) message[0] = '\0';
-  }
   int ms = 0;
-  std::tm tm = util::clock::LocalNow(&ms);
-  int n = std::snprintf(out.data(), kMaxLine, "[Corvane]%s[%.4d-%.2d-%.2d %.2d:%.2d:%.2d %.3d][%s:%d] %s\n",
-                        LevelTag(level), tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                        tm.tm_sec, ms, BaseName(source), line, message.data());
-  if (n < 0 || static_cast<size_t>(n) >= kMaxLine - 1) {
-    // Cut so that the newline is the last byte before the terminator.
-    out[kMaxLine - 2] = '\n';
-    out[kMaxLine - 1] = '\0';
-    return std::string(out.data(), kMaxLine - 1);
+  const std::tm tm = util::clock::LocalNow(&ms);
+  // The prefix is put together by hand and the message formatted straight after
+  // it: one pass of the format, no copy of the message.
+  std::string out;
+  out.reserve(256);
+  out += "[Corvane]";
+  out += LevelTag(level);
+  out += SecondText(tm);
+  AppendDecimal(out, static_cast<unsigned>(ms), 3);
+  out += "][";
+  out += BaseName(source);
+  out += ':';
+  if (line < 0) {
+    out += '-';
+    AppendDecimal(out, 0u - static_cast<unsigned>(line), 1);
+  } else {
+    AppendDecimal(out, static_cast<unsigned>(line), 1);
   }
-  return std::string(out.data(), static_cast<size_t>(n));
+  out += "] ";
+  if (out.size() >= kMaxLine - 1) out.resize(kMaxLine - 2);
+  const size_t prefix = out.size();
+  if (format) {
+    va_list copy;
+    va_copy(copy, args);
+    out.resize(out.capacity());
+    int n = std::vsnprintf(out.data() + prefix, out.size() - prefix + 1, format, args);
+    if (n < 0) n = 0;
+    if (static_cast<size_t>(n) > out.size() - prefix) {
+      // Longer than the reserve: once more with room, up to the longest line.
+      const size_t room = std::min(static_cast<size_t>(n), kMaxLine - 1 - prefix);
+      out.resize(prefix + room);
+      std::vsnprintf(out.data() + prefix, room + 1, format, copy);
+      n = static_cast<int>(std::min(static_cast<size_t>(n), room));
+    }
+    va_end(copy);
+    out.resize(prefix + static_cast<size_t>(n));
+  }
+  if (out.size() >= kMaxLine - 1) {
+    // Cut so that the newline is the last byte before the terminator.
+    out.resize(kMaxLine - 2);
+  }
+  out += '\n';
+  return out;
 }
 
 bool ShouldDeleteOwnLog(int fileMonth, int fileDay, int todayMonth, int todayDay) {
@@ -58,11 +113,14 @@ bool ShouldDeleteOwnLog(int fileMonth, int fileDay, int todayMonth, int todayDay
 
 FileLogger::FileLogger(LoggerOptions options) : BaseThread(options.threadName), options_(std::move(options)) {}
 
-FileLogger::~FileLogger() { Stop(); }
+FileLogger::~FileLogger() {
+  Stop();
+  TakePushed();
+}
 
 void FileLogger::WriteLog(int level, const char* source, int line, const char* /*function*/,
                           const char* format, ...) {
-  if (level < threshold_.load() || !*LevelTag(level)) return;
+  if (level < threshold_.load() || !*LevelTag(level) || RefusedAsFull()) return;
   va_list args;
   va_start(args, format);
   std::string text = FormatLine(level, source, line, format, args);
@@ -71,7 +129,7 @@ void FileLogger::WriteLog(int level, const char* source, int line, const char* /
 }
 
 void FileLogger::WriteLogV(int level, const char* source, int line, const char* format, va_list args) {
-  if (level < threshold_.load() || !*LevelTag(level)) return;
+  if (level < threshold_.load() || !*LevelTag(level) || RefusedAsFull()) return;
   QueueLine(FormatLine(level, source, line, format, args));
 }
 
@@ -93,30 +151,47 @@ void FileLogger::QueueLine(const char* text) {
   if (text && *text) QueueLine(std::string(text));
 }
 
+bool FileLogger::RefusedAsFull() {
+  // A line that would be dropped is not formatted at all.
+  if (queued_.load(std::memory_order_relaxed) < options_.maxQueuedLines) return false;
+  dropped_.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+
 void FileLogger::QueueLine(std::string text) {
   if (text.empty()) return;
-  // The node is made outside the lock; inside it is only linked in.
-  std::list<std::string> node;
-  node.push_back(std::move(text));
-  {
-    std::lock_guard<std::mutex> lock(queueLock_);
-    if (queue_.size() >= options_.maxQueuedLines) {
-      ++dropped_;
-      return;
-    }
-    if (dropped_ > 0) {
-      queue_.push_back(DroppedNote(dropped_));
-      dropped_ = 0;
-    }
-    queue_.splice(queue_.end(), node);
+  if (queued_.fetch_add(1, std::memory_order_relaxed) >= options_.maxQueuedLines) {
+    queued_.fetch_sub(1, std::memory_order_relaxed);
+    dropped_.fetch_add(1, std::memory_order_relaxed);
+    return;
   }
+  if (dropped_.load(std::memory_order_relaxed) > 0) {
+    if (const size_t count = dropped_.exchange(0)) {
+      queued_.fetch_add(1, std::memory_order_relaxed);
+      Push(new Line{nullptr, DroppedNote(count)});
+    }
+  }
+  Push(new Line{nullptr, std::move(text)});
   if (!IsRunning()) Start();
 }
 
-size_t FileLogger::PendingLines() {
-  std::lock_guard<std::mutex> lock(queueLock_);
-  return queue_.size();
+void FileLogger::Push(Line* line) {
+  line->next = pushed_.load(std::memory_order_relaxed);
+  while (!pushed_.compare_exchange_weak(line->next, line, std::memory_order_release, std::memory_order_relaxed)) {
+  }
 }
+
+void FileLogger::TakePushed() {
+  Line* newest = pushed_.exchange(nullptr, std::memory_order_acquire);
+  std::list<std::string> taken;
+  while (newest) {
+    taken.push_front(std::move(newest->text));
+    delete std::exchange(newest, newest->next);
+  }
+  backlog_.splice(backlog_.end(), taken);
+}
+
+size_t FileLogger::PendingLines() { return queued_.load(); }
 
 std::string FileLogger::CurrentFileName() {
   const std::string folder = options_.logFolder ? options_.logFolder() : std::string();
@@ -153,24 +228,19 @@ void FileLogger::DoRun() {
     FILE* file = nullptr;
     bool opened = false;
     for (unsigned i = 0; i < kLinesPerRound; ++i) {
-      std::string line;
-      {
-        std::lock_guard<std::mutex> lock(queueLock_);
-        if (queue_.empty()) break;
-        line = std::move(queue_.front());
-        queue_.pop_front();
-      }
+      if (backlog_.empty()) TakePushed();
+      if (backlog_.empty()) break;
+      std::string line = std::move(backlog_.front());
+      backlog_.pop_front();
       if (!opened) {
         opened = true;
         const std::string name = CurrentFileName();
         if (!name.empty()) file = std::fopen(util::os::NativePath(name).c_str(), "a+");
       }
-      if (file) {
-        if (std::fwrite(line.data(), 1, line.size(), file) < line.size()) {
-          std::lock_guard<std::mutex> lock(queueLock_);
-          queue_.push_back(std::move(line));
-        }
-      }
+      if (file && std::fwrite(line.data(), 1, line.size(), file) < line.size())
+        backlog_.push_back(std::move(line));  // tried again after the others
+      else
+        queued_.fetch_sub(1, std::memory_order_relaxed);
       ::Sleep(kLineSleepMs);
     }
     if (file) std::fclose(file);

@@ -60,9 +60,20 @@ class FileLogger : public BaseThread {
 
   LoggerOptions options_;
   std::atomic<int> threshold_{1};
-  std::mutex queueLock_;
-  std::list<std::string> queue_;
-  size_t dropped_ = 0;  // lines refused since the last note, under queueLock_
+  // Callers push lines without a lock onto a stack the writer takes whole;
+  // the writer alone keeps them in order in its backlog.
+  struct Line {
+    Line* next;
+    std::string text;
+  };
+  void Push(Line* line);
+  // Counts the line as dropped when the queue is at its bound.
+  bool RefusedAsFull();
+  void TakePushed();
+  alignas(64) std::atomic<Line*> pushed_{nullptr};  // newest first
+  std::atomic<size_t> queued_{0};        // pushed or in the backlog, not yet written
+  alignas(64) std::atomic<size_t> dropped_{0};  // refused since the last note
+  std::list<std::string> backlog_;       // the writer's, oldest first
 };
 
 }  // namespace zu::log
