@@ -123,6 +123,12 @@ void CControlUI::Move(SIZE offset, bool needInvalidate) {
   SetPos(rc, needInvalidate);
 }
 
+void CControlUI::ShiftPos(SIZE offset) {
+  RECT rc = m_rcItem;
+  rc.left += offset.cx; rc.right += offset.cx; rc.top += offset.cy; rc.bottom += offset.cy;
+  SetPos(rc, false);
+}
+
 RECT CControlUI::GetPadding() const { return GetDPIObj()->Scale(m_rcPadding); }
 void CControlUI::SetPadding(RECT rc) { m_rcPadding = rc; NeedParentUpdate(); }
 SIZE CControlUI::GetFixedXY() const { return GetDPIObj()->Scale(m_cXY); }

@@ -80,6 +80,9 @@ class CControlUI {
   virtual void SetPos(RECT rc, bool needInvalidate = true);
   virtual RECT GetRelativePos() const;
   virtual void Move(SIZE offset, bool needInvalidate = true);
+  // Places the control offset from where its current layout put it, as a new
+  // layout would when only its place changed (scrolling).
+  virtual void ShiftPos(SIZE offset);
   virtual int GetWidth() const { return m_rcItem.right - m_rcItem.left; }
   virtual int GetHeight() const { return m_rcItem.bottom - m_rcItem.top; }
   virtual int GetX() const { return m_rcItem.left; }

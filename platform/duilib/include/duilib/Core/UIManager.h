@@ -106,6 +106,8 @@ class CPaintManagerUI {
 
   // Layout and painting
   void NeedUpdate() { m_bUpdateNeeded = true; }
+  // True while a change waits for the next layout.
+  bool IsUpdatePending() const { return m_bUpdateNeeded; }
   void Invalidate();
   void Invalidate(const RECT& rc);
   // Lays the tree out now (also done before every paint).
