@@ -29,7 +29,6 @@ SIZE ParseSizeValue(LPCTSTR v) {
   return SIZE{r.left, r.top};
 }
 
-bool IsNameEqual(LPCTSTR a, LPCTSTR b) { return std::wcscmp(a ? a : L"", b ? b : L"") == 0; }
 
 namespace {
 CDPI& DefaultDpi() {

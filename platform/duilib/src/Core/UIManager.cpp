@@ -986,15 +986,15 @@ LPCTSTR CPaintManagerUI::GetStyle(LPCTSTR name) const {
 bool CPaintManagerUI::AddOptionGroup(LPCTSTR name, CControlUI* control) {
   if (!name || !*name || !control) return false;
   auto& g = m_optionGroups[name];
-  if (std::find(g.begin(), g.end(), control) != g.end()) return false;
-  g.push_back(control);
+  if (!g.joined.insert(control).second) return false;
+  g.members.push_back(control);
   return true;
 }
 
 std::vector<CControlUI*>* CPaintManagerUI::GetOptionGroup(LPCTSTR name) {
   if (!name) return nullptr;
   auto it = m_optionGroups.find(name);
-  return it == m_optionGroups.end() ? nullptr : &it->second;
+  return it == m_optionGroups.end() ? nullptr : &it->second.members;
 }
 
 void CPaintManagerUI::RemoveOptionGroup(LPCTSTR name, CControlUI* control) {
@@ -1002,8 +1002,8 @@ void CPaintManagerUI::RemoveOptionGroup(LPCTSTR name, CControlUI* control) {
   auto it = m_optionGroups.find(name);
   if (it == m_optionGroups.end()) return;
   auto& g = it->second;
-  g.erase(std::remove(g.begin(), g.end(), control), g.end());
-  if (g.empty()) m_optionGroups.erase(it);
+  if (g.joined.erase(control)) g.members.erase(std::remove(g.members.begin(), g.members.end(), control), g.members.end());
+  if (g.members.empty()) m_optionGroups.erase(it);
 }
 
 void CPaintManagerUI::RemoveAllOptionGroups() { m_optionGroups.clear(); }

@@ -3,6 +3,7 @@
 // Positions (GetPos/SetPos) are device pixels in window client coordinates.
 #pragma once
 
+#include <cwchar>
 #include <map>
 
 #include "duilib/Core/UIDefine.h"
@@ -235,6 +236,12 @@ class CControlUI {
 bool ParseBool(LPCTSTR value);
 RECT ParseRectValue(LPCTSTR value);
 SIZE ParseSizeValue(LPCTSTR value);
-bool IsNameEqual(LPCTSTR a, LPCTSTR b);  // exact attribute-name match
+// Exact attribute-name match. Inline with a first-letter test: attribute
+// setters try dozens of names before the one that matches.
+inline bool IsNameEqual(LPCTSTR a, LPCTSTR b) {
+  if (!a) a = L"";
+  if (!b) b = L"";
+  return *a == *b && std::wcscmp(a, b) == 0;
+}
 
 }  // namespace DuiLib

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "duilib/Core/UIControl.h"
@@ -261,7 +262,11 @@ class CPaintManagerUI {
   std::map<std::wstring, TImageInfo*, NoCaseLess> m_images;
   std::map<std::wstring, std::wstring> m_defaultAttrs;
   std::map<std::wstring, std::wstring> m_styles;
-  std::map<std::wstring, std::vector<CControlUI*>> m_optionGroups;
+  struct OptionGroup {
+    std::vector<CControlUI*> members;         // in the order they joined
+    std::unordered_set<CControlUI*> joined;  // a list of a thousand options joins in linear time
+  };
+  std::map<std::wstring, OptionGroup> m_optionGroups;
   std::set<LPTSTR> m_strings;
   std::unique_ptr<CToolTipWnd> m_toolTip;
   CControlUI* m_pToolTipOwner = nullptr;
