@@ -1,7 +1,7 @@
 #include "yx_log.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -34,77 +34,86 @@ const char* BaseName(const char* path) {
 
 namespace {
 // "[YYYY-MM-DD HH:MM:SS " of the local time, made once a second per thread.
-const std::string& SecondText(const std::tm& tm) {
-  thread_local std::string text;
-  thread_local std::tm shown{};
-  if (text.empty() || tm.tm_sec != shown.tm_sec || tm.tm_min != shown.tm_min || tm.tm_hour != shown.tm_hour ||
-      tm.tm_mday != shown.tm_mday || tm.tm_mon != shown.tm_mon || tm.tm_year != shown.tm_year) {
-    char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "[%.4d-%.2d-%.2d %.2d:%.2d:%.2d ", tm.tm_year + 1900,
+struct SecondText {
+  char text[48];
+  size_t size = 0;
+  std::tm shown{};
+};
+
+const SecondText& SecondOf(const std::tm& tm) {
+  thread_local SecondText s;
+  if (s.size == 0 || tm.tm_sec != s.shown.tm_sec || tm.tm_min != s.shown.tm_min || tm.tm_hour != s.shown.tm_hour ||
+      tm.tm_mday != s.shown.tm_mday || tm.tm_mon != s.shown.tm_mon || tm.tm_year != s.shown.tm_year) {
+    const int n = std::snprintf(s.text, sizeof s.text, "[%.4d-%.2d-%.2d %.2d:%.2d:%.2d ", tm.tm_year + 1900,
                                 tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    text.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
-    shown = tm;
+    s.size = n > 0 ? std::min(static_cast<size_t>(n), sizeof s.text - 1) : 0;
+    s.shown = tm;
   }
-  return text;
+  return s;
 }
 
-void AppendDecimal(std::string& out, unsigned value, int minDigits) {
-  char digits[16];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value);
-  while (n < minDigits) digits[n++] = '0';
-  while (n) out.push_back(digits[--n]);
+// Appends to a line buffer of kMaxLine bytes, never past its last two bytes
+// (kept for the newline and the terminator).
+struct LineWriter {
+  char* out;
+  size_t size = 0;
+  void Put(const char* text, size_t n) {
+    n = std::min(n, kMaxLine - 2 - size);
+    std::memcpy(out + size, text, n);
+    size += n;
+  }
+  void Put(const char* text) { Put(text, std::strlen(text)); }
+  void Decimal(unsigned value, int minDigits) {
+    char digits[16];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value);
+    while (n < minDigits) digits[n++] = '0';
+    char ordered[16];
+    for (int i = 0; i < n; ++i) ordered[i] = digits[n - 1 - i];
+    Put(ordered, static_cast<size_t>(n));
+  }
+};
+
+// The line into out (kMaxLine bytes); its length, newline included. The prefix
+// is put together by hand and the message formatted straight after it.
+size_t FormatInto(char* out, int level, const char* source, int line, const char* format, va_list args) {
+  int ms = 0;
+  const std::tm tm = util::clock::LocalNow(&ms);
+  LineWriter w{out};
+  w.Put("[Corvane]");
+  w.Put(LevelTag(level));
+  const SecondText& second = SecondOf(tm);
+  w.Put(second.text, second.size);
+  w.Decimal(static_cast<unsigned>(ms), 3);
+  w.Put("][");
+  w.Put(BaseName(source));
+  w.Put(":");
+  if (line < 0) {
+    w.Put("-");
+    w.Decimal(0u - static_cast<unsigned>(line), 1);
+  } else {
+    w.Decimal(static_cast<unsigned>(line), 1);
+  }
+  w.Put("] ");
+  size_t size = w.size;
+  if (format) {
+    const int n = std::vsnprintf(out + size, kMaxLine - size, format, args);
+    // A longer message is cut so that the newline is the last byte before the terminator.
+    if (n > 0) size = std::min(size + static_cast<size_t>(n), kMaxLine - 2);
+  }
+  out[size++] = '\n';
+  out[size] = '\0';
+  return size;
 }
 }  // namespace
 
 std::string FormatLine(int level, const char* source, int line, const char* format, va_list args) {
-  int ms = 0;
-  const std::tm tm = util::clock::LocalNow(&ms);
-  // The prefix is put together by hand and the message formatted straight after
-  // it: one pass of the format, no copy of the message.
-  std::string out;
-  out.reserve(256);
-  out += "[Corvane]";
-  out += LevelTag(level);
-  out += SecondText(tm);
-  AppendDecimal(out, static_cast<unsigned>(ms), 3);
-  out += "][";
-  out += BaseName(source);
-  out += ':';
-  if (line < 0) {
-    out += '-';
-    AppendDecimal(out, 0u - static_cast<unsigned>(line), 1);
-  } else {
-    AppendDecimal(out, static_cast<unsigned>(line), 1);
-  }
-  out += "] ";
-  if (out.size() >= kMaxLine - 1) out.resize(kMaxLine - 2);
-  const size_t prefix = out.size();
-  if (format) {
-    va_list copy;
-    va_copy(copy, args);
-    out.resize(out.capacity());
-    int n = std::vsnprintf(out.data() + prefix, out.size() - prefix + 1, format, args);
-    if (n < 0) n = 0;
-    if (static_cast<size_t>(n) > out.size() - prefix) {
-      // Longer than the reserve: once more with room, up to the longest line.
-      const size_t room = std::min(static_cast<size_t>(n), kMaxLine - 1 - prefix);
-      out.resize(prefix + room);
-      std::vsnprintf(out.data() + prefix, room + 1, format, copy);
-      n = static_cast<int>(std::min(static_cast<size_t>(n), room));
-    }
-    va_end(copy);
-    out.resize(prefix + static_cast<size_t>(n));
-  }
-  if (out.size() >= kMaxLine - 1) {
-    // Cut so that the newline is the last byte before the terminator.
-    out.resize(kMaxLine - 2);
-  }
-  out += '\n';
-  return out;
+  thread_local std::vector<char> buffer(kMaxLine);
+  const size_t n = FormatInto(buffer.data(), level, source, line, format, args);
+  return std::string(buffer.data(), n);
 }
 
 bool ShouldDeleteOwnLog(int fileMonth, int fileDay, int todayMonth, int todayDay) {
@@ -116,21 +125,27 @@ FileLogger::FileLogger(LoggerOptions options) : BaseThread(options.threadName), 
 FileLogger::~FileLogger() {
   Stop();
   TakePushed();
+  for (Line* line : backlog_) Line::Free(line);
 }
 
 void FileLogger::WriteLog(int level, const char* source, int line, const char* /*function*/,
                           const char* format, ...) {
-  if (level < threshold_.load() || !*LevelTag(level) || RefusedAsFull()) return;
   va_list args;
   va_start(args, format);
-  std::string text = FormatLine(level, source, line, format, args);
+  WriteLogV(level, source, line, format, args);
   va_end(args);
-  QueueLine(std::move(text));
 }
 
 void FileLogger::WriteLogV(int level, const char* source, int line, const char* format, va_list args) {
-  if (level < threshold_.load() || !*LevelTag(level) || RefusedAsFull()) return;
-  QueueLine(FormatLine(level, source, line, format, args));
+  if (level < threshold_.load(std::memory_order_relaxed) || !*LevelTag(level)) return;
+  // A line that would be dropped is not formatted at all.
+  if (full_.load(std::memory_order_relaxed) && queued_.load(std::memory_order_relaxed) >= options_.maxQueuedLines) {
+    dropped_.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  thread_local std::vector<char> buffer(kMaxLine);
+  const size_t n = FormatInto(buffer.data(), level, source, line, format, args);
+  Queue(buffer.data(), n);
 }
 
 namespace {
@@ -147,31 +162,43 @@ std::string DroppedNote(size_t count) {
 }
 }  // namespace
 
-void FileLogger::QueueLine(const char* text) {
-  if (text && *text) QueueLine(std::string(text));
+FileLogger::Line* FileLogger::Line::Make(const char* text, size_t size) {
+  auto* line = static_cast<Line*>(::operator new(sizeof(Line) + size));
+  line->next = nullptr;
+  line->size = size;
+  std::memcpy(line->Text(), text, size);
+  return line;
 }
 
-bool FileLogger::RefusedAsFull() {
-  // A line that would be dropped is not formatted at all.
-  if (queued_.load(std::memory_order_relaxed) < options_.maxQueuedLines) return false;
-  dropped_.fetch_add(1, std::memory_order_relaxed);
-  return true;
+void FileLogger::Line::Free(Line* line) { ::operator delete(line); }
+
+void FileLogger::QueueLine(const char* text) {
+  if (text && *text) Queue(text, std::strlen(text));
 }
 
 void FileLogger::QueueLine(std::string text) {
-  if (text.empty()) return;
+  if (!text.empty()) Queue(text.data(), text.size());
+}
+
+void FileLogger::Queue(const char* text, size_t size) {
+  // The line is copied before any shared state is touched; then one count and one push.
+  Line* line = Line::Make(text, size);
   if (queued_.fetch_add(1, std::memory_order_relaxed) >= options_.maxQueuedLines) {
     queued_.fetch_sub(1, std::memory_order_relaxed);
+    full_.store(true, std::memory_order_relaxed);
     dropped_.fetch_add(1, std::memory_order_relaxed);
+    Line::Free(line);
     return;
   }
+  if (full_.load(std::memory_order_relaxed)) full_.store(false, std::memory_order_relaxed);
   if (dropped_.load(std::memory_order_relaxed) > 0) {
     if (const size_t count = dropped_.exchange(0)) {
+      const std::string note = DroppedNote(count);
       queued_.fetch_add(1, std::memory_order_relaxed);
-      Push(new Line{nullptr, DroppedNote(count)});
+      Push(Line::Make(note.data(), note.size()));
     }
   }
-  Push(new Line{nullptr, std::move(text)});
+  Push(line);
   if (!IsRunning()) Start();
 }
 
@@ -183,13 +210,14 @@ void FileLogger::Push(Line* line) {
 
 void FileLogger::TakePushed() {
   Line* newest = pushed_.exchange(nullptr, std::memory_order_acquire);
-  std::list<std::string> taken;
+  const size_t end = backlog_.size();
   while (newest) {
-    taken.push_front(std::move(newest->text));
-    delete std::exchange(newest, newest->next);
+    backlog_.push_back(std::exchange(newest, newest->next));
   }
-  backlog_.splice(backlog_.end(), taken);
+  std::reverse(backlog_.begin() + static_cast<std::ptrdiff_t>(end), backlog_.end());
 }
+
+void FileLogger::Written() { queued_.fetch_sub(1, std::memory_order_relaxed); }
 
 size_t FileLogger::PendingLines() { return queued_.load(); }
 
@@ -230,17 +258,19 @@ void FileLogger::DoRun() {
     for (unsigned i = 0; i < kLinesPerRound; ++i) {
       if (backlog_.empty()) TakePushed();
       if (backlog_.empty()) break;
-      std::string line = std::move(backlog_.front());
+      Line* line = backlog_.front();
       backlog_.pop_front();
       if (!opened) {
         opened = true;
         const std::string name = CurrentFileName();
         if (!name.empty()) file = std::fopen(util::os::NativePath(name).c_str(), "a+");
       }
-      if (file && std::fwrite(line.data(), 1, line.size(), file) < line.size())
-        backlog_.push_back(std::move(line));  // tried again after the others
-      else
-        queued_.fetch_sub(1, std::memory_order_relaxed);
+      if (file && std::fwrite(line->Text(), 1, line->size, file) < line->size) {
+        backlog_.push_back(line);  // tried again after the others
+      } else {
+        Line::Free(line);
+        Written();
+      }
       ::Sleep(kLineSleepMs);
     }
     if (file) std::fclose(file);

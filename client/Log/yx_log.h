@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <functional>
+#include <deque>
 #include <list>
 #include <mutex>
 #include <string>
@@ -64,16 +65,20 @@ class FileLogger : public BaseThread {
   // the writer alone keeps them in order in its backlog.
   struct Line {
     Line* next;
-    std::string text;
+    size_t size;
+    char* Text() { return reinterpret_cast<char*>(this + 1); }  // the bytes follow the header
+    static Line* Make(const char* text, size_t size);
+    static void Free(Line* line);
   };
+  void Queue(const char* text, size_t size);
   void Push(Line* line);
-  // Counts the line as dropped when the queue is at its bound.
-  bool RefusedAsFull();
   void TakePushed();
+  void Written();  // one line less in the queue
   alignas(64) std::atomic<Line*> pushed_{nullptr};  // newest first
-  std::atomic<size_t> queued_{0};        // pushed or in the backlog, not yet written
-  alignas(64) std::atomic<size_t> dropped_{0};  // refused since the last note
-  std::list<std::string> backlog_;       // the writer's, oldest first
+  std::atomic<size_t> queued_{0};                   // pushed or in the backlog, not yet written
+  alignas(64) std::atomic<size_t> dropped_{0};      // refused since the last note
+  alignas(64) std::atomic<bool> full_{false};       // set at the bound, read by every caller
+  std::deque<Line*> backlog_;                       // the writer's, oldest first
 };
 
 }  // namespace zu::log
