@@ -85,6 +85,13 @@ int AbortAtExit(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return TransferAbortFlag().load() ? 1 : 0;
 }
 
+// libcurl's global set-up, once per process before any handle; never undone,
+// since pool threads may still hold handles while the process ends.
+void InitLibcurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 // The share and the multi handle of the calling thread, set by its TransferShareScope.
 thread_local CURLSH* tShare = nullptr;
 thread_local CURLM* tMulti = nullptr;
@@ -115,7 +122,7 @@ int PerformOn(CURLM* multi, CURL* curl) {
 
 }  // namespace
 
-HttpTransfer::HttpTransfer(const TransferOptions& options) : curl_(curl_easy_init()) {
+HttpTransfer::HttpTransfer(const TransferOptions& options) : curl_((InitLibcurlOnce(), curl_easy_init())) {
   if (!curl_) return;
   curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -153,6 +160,7 @@ long HttpTransfer::Status() const {
 }
 
 TransferShareScope::TransferShareScope() : outerShare_(tShare), outerMulti_(tMulti) {
+  InitLibcurlOnce();
   multi_ = curl_multi_init();
   tMulti = static_cast<CURLM*>(multi_);
   CURLSH* share = curl_share_init();
