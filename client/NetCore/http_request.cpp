@@ -128,8 +128,10 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
     return rc;
   }
   record->response = std::move(reply);
+  // Parsed once, when decryption or the envelope will read it.
+  const bool decrypts = record->requestType != 1 && record->encrypt && record->useEncryptKey;
   Json::Value root;
-  Json::Value* parsed = const_cast<Json::Value*>(ParseReplyText(*record, root));
+  Json::Value* parsed = decrypts || !record->noParse ? ParseReplyText(*record, root) : nullptr;
   if (!Decrypt(record, parsed)) {
     if (allowKeyResend && record->useEncryptKey) {
       record->useEncryptKey = false;
@@ -151,10 +153,10 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
 int HttpRequest::ReadReply(OPERATION_DATA* record) {
   if (!record) return -1;
   Json::Value root;
-  return ReadEnvelope(record, const_cast<Json::Value*>(ParseReplyText(*record, root)), record->fullUrl);
+  return ReadEnvelope(record, ParseReplyText(*record, root), record->fullUrl);
 }
 
-const Json::Value* HttpRequest::ParseReplyText(const OPERATION_DATA& record, Json::Value& root) {
+Json::Value* HttpRequest::ParseReplyText(const OPERATION_DATA& record, Json::Value& root) {
   return util::ParseJson(record.response, root) && root.isObject() ? &root : nullptr;
 }
 

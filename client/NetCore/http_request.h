@@ -35,7 +35,7 @@ class HttpRequest : public ParesAdapter, public CurlHelper {
  private:
   int Send(OPERATION_DATA* record, bool allowKeyResend);
   // The reply text parsed once for every step after; null when it is no JSON object.
-  static const Json::Value* ParseReplyText(const OPERATION_DATA& record, Json::Value& root);
+  static Json::Value* ParseReplyText(const OPERATION_DATA& record, Json::Value& root);
   // False when an encrypted member could not be decrypted; else root holds the plain reply.
   bool Decrypt(OPERATION_DATA* record, Json::Value* root);
   // The envelope's code, then the parse table or the configuration; what Send returns.
