@@ -139,7 +139,7 @@ void FileLogger::WriteLog(int level, const char* source, int line, const char* /
 void FileLogger::WriteLogV(int level, const char* source, int line, const char* format, va_list args) {
   if (level < threshold_.load(std::memory_order_relaxed) || !*LevelTag(level)) return;
   // A line that would be dropped is not formatted at all.
-  if (full_.load(std::memory_order_relaxed) && queued_.load(std::memory_order_relaxed) >= options_.maxQueuedLines) {
+  if (full_.load(std::memory_order_relaxed) && Queued() >= options_.maxQueuedLines) {
     dropped_.fetch_add(1, std::memory_order_relaxed);
     return;
   }
@@ -180,11 +180,19 @@ void FileLogger::QueueLine(std::string text) {
   if (!text.empty()) Queue(text.data(), text.size());
 }
 
+size_t FileLogger::Queued() const {
+  const uint64_t gone = written_.load(std::memory_order_relaxed) + refused_.load(std::memory_order_relaxed);
+  const uint64_t arrived = arrived_.load(std::memory_order_relaxed);
+  return arrived > gone ? static_cast<size_t>(arrived - gone) : 0;
+}
+
 void FileLogger::Queue(const char* text, size_t size) {
-  // The line is copied before any shared state is touched; then one count and one push.
+  // The line is copied before any shared state is touched; then one number and one push.
   Line* line = Line::Make(text, size);
-  if (queued_.fetch_add(1, std::memory_order_relaxed) >= options_.maxQueuedLines) {
-    queued_.fetch_sub(1, std::memory_order_relaxed);
+  line->order = arrived_.fetch_add(1, std::memory_order_relaxed);
+  const uint64_t gone = written_.load(std::memory_order_relaxed) + refused_.load(std::memory_order_relaxed);
+  if (line->order >= gone + options_.maxQueuedLines) {
+    refused_.fetch_add(1, std::memory_order_relaxed);
     full_.store(true, std::memory_order_relaxed);
     dropped_.fetch_add(1, std::memory_order_relaxed);
     Line::Free(line);
@@ -194,8 +202,10 @@ void FileLogger::Queue(const char* text, size_t size) {
   if (dropped_.load(std::memory_order_relaxed) > 0) {
     if (const size_t count = dropped_.exchange(0)) {
       const std::string note = DroppedNote(count);
-      queued_.fetch_add(1, std::memory_order_relaxed);
-      Push(Line::Make(note.data(), note.size()));
+      Line* noteLine = Line::Make(note.data(), note.size());
+      noteLine->order = line->order;  // just before the line: the writer keeps equal numbers as pushed
+      Push(noteLine);
+      arrived_.fetch_add(1, std::memory_order_relaxed);  // counted, though it takes no number of its own
     }
   }
   Push(line);
@@ -203,23 +213,29 @@ void FileLogger::Queue(const char* text, size_t size) {
 }
 
 void FileLogger::Push(Line* line) {
-  line->next = pushed_.load(std::memory_order_relaxed);
-  while (!pushed_.compare_exchange_weak(line->next, line, std::memory_order_release, std::memory_order_relaxed)) {
+  static std::atomic<unsigned> nextStack{0};
+  thread_local const unsigned stack = nextStack.fetch_add(1, std::memory_order_relaxed) % kStacks;
+  std::atomic<Line*>& newest = stacks_[stack].newest;
+  line->next = newest.load(std::memory_order_relaxed);
+  while (!newest.compare_exchange_weak(line->next, line, std::memory_order_release, std::memory_order_relaxed)) {
   }
 }
 
 void FileLogger::TakePushed() {
-  Line* newest = pushed_.exchange(nullptr, std::memory_order_acquire);
-  const size_t end = backlog_.size();
-  while (newest) {
-    backlog_.push_back(std::exchange(newest, newest->next));
+  std::vector<Line*> taken;
+  for (Stack& s : stacks_) {
+    const size_t first = taken.size();
+    for (Line* l = s.newest.exchange(nullptr, std::memory_order_acquire); l; l = l->next) taken.push_back(l);
+    std::reverse(taken.begin() + static_cast<std::ptrdiff_t>(first), taken.end());  // oldest first
   }
-  std::reverse(backlog_.begin() + static_cast<std::ptrdiff_t>(end), backlog_.end());
+  std::stable_sort(taken.begin(), taken.end(), [](const Line* a, const Line* b) { return a->order < b->order; });
+  backlog_.insert(backlog_.end(), taken.begin(), taken.end());
 }
 
-void FileLogger::Written() { queued_.fetch_sub(1, std::memory_order_relaxed); }
+void FileLogger::Written() { written_.fetch_add(1, std::memory_order_relaxed); }
 
-size_t FileLogger::PendingLines() { return queued_.load(); }
+size_t FileLogger::PendingLines() { return Queued(); }
+
 
 std::string FileLogger::CurrentFileName() {
   const std::string folder = options_.logFolder ? options_.logFolder() : std::string();
