@@ -24,7 +24,7 @@ HINSTANCE g_instance = nullptr;
 IXMLLoadNotify* g_loadNotify = nullptr;
 std::vector<CPaintManagerUI*> g_managers;
 std::map<std::wstring, TImageInfo*, NoCaseLess> g_sharedImages;
-std::map<std::wstring, std::wstring> g_sharedDefaultAttrs;
+std::map<std::wstring, std::wstring, std::less<>> g_sharedDefaultAttrs;
 
 // The pointer resting this long over a window gives WM_MOUSEHOVER (once per rest).
 constexpr UINT_PTR kHoverTimerId = 0x7FEFFFF0;

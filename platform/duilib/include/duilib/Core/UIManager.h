@@ -260,7 +260,7 @@ class CPaintManagerUI {
   std::map<int, std::unique_ptr<TFontInfo>> m_fonts;
   std::unique_ptr<TFontInfo> m_defaultFont;
   std::map<std::wstring, TImageInfo*, NoCaseLess> m_images;
-  std::map<std::wstring, std::wstring> m_defaultAttrs;
+  std::map<std::wstring, std::wstring, std::less<>> m_defaultAttrs;  // looked up by a plain name for every control built
   std::map<std::wstring, std::wstring> m_styles;
   struct OptionGroup {
     std::vector<CControlUI*> members;         // in the order they joined
