@@ -1,6 +1,7 @@
 #include "yx_log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -181,41 +182,58 @@ void FileLogger::QueueLine(std::string text) {
 }
 
 size_t FileLogger::Queued() const {
-  const uint64_t gone = written_.load(std::memory_order_relaxed) + refused_.load(std::memory_order_relaxed);
-  const uint64_t arrived = arrived_.load(std::memory_order_relaxed);
-  return arrived > gone ? static_cast<size_t>(arrived - gone) : 0;
+  size_t n = 0;
+  for (const Stack& s : stacks_) n += s.count.load(std::memory_order_relaxed);
+  return n;
 }
 
+namespace {
+unsigned OwnStack(unsigned stacks) {
+  static std::atomic<unsigned> next{0};
+  thread_local const unsigned own = next.fetch_add(1, std::memory_order_relaxed);
+  return own % stacks;
+}
+}  // namespace
+
 void FileLogger::Queue(const char* text, size_t size) {
-  // The line is copied before any shared state is touched; then one number and one push.
+  // The line is copied before any shared state is touched; then it is counted
+  // and pushed on the caller's own stack.
   Line* line = Line::Make(text, size);
-  line->order = arrived_.fetch_add(1, std::memory_order_relaxed);
-  const uint64_t gone = written_.load(std::memory_order_relaxed) + refused_.load(std::memory_order_relaxed);
-  if (line->order >= gone + options_.maxQueuedLines) {
-    refused_.fetch_add(1, std::memory_order_relaxed);
-    full_.store(true, std::memory_order_relaxed);
-    dropped_.fetch_add(1, std::memory_order_relaxed);
-    Line::Free(line);
-    return;
+  line->order = std::chrono::steady_clock::now().time_since_epoch().count();
+  line->stack = OwnStack(kStacks);
+  // The bound is checked against every stack now and then: every line for a
+  // small bound, every 32nd of a caller for the usual one (it may overshoot by
+  // that much per caller).
+  thread_local unsigned sinceCheck = 0;
+  const unsigned every = static_cast<unsigned>(std::clamp<size_t>(options_.maxQueuedLines / 256, 1, 32));
+  if (++sinceCheck >= every) {
+    sinceCheck = 0;
+    if (Queued() >= options_.maxQueuedLines) {
+      full_.store(true, std::memory_order_relaxed);
+      dropped_.fetch_add(1, std::memory_order_relaxed);
+      Line::Free(line);
+      return;
+    }
   }
   if (full_.load(std::memory_order_relaxed)) full_.store(false, std::memory_order_relaxed);
+  Stack& own = stacks_[line->stack];
   if (dropped_.load(std::memory_order_relaxed) > 0) {
     if (const size_t count = dropped_.exchange(0)) {
       const std::string note = DroppedNote(count);
       Line* noteLine = Line::Make(note.data(), note.size());
-      noteLine->order = line->order;  // just before the line: the writer keeps equal numbers as pushed
+      noteLine->order = line->order;  // the same time, pushed first: written just before the line
+      noteLine->stack = line->stack;
+      own.count.fetch_add(1, std::memory_order_relaxed);
       Push(noteLine);
-      arrived_.fetch_add(1, std::memory_order_relaxed);  // counted, though it takes no number of its own
     }
   }
+  own.count.fetch_add(1, std::memory_order_relaxed);
   Push(line);
   if (!IsRunning()) Start();
 }
 
 void FileLogger::Push(Line* line) {
-  static std::atomic<unsigned> nextStack{0};
-  thread_local const unsigned stack = nextStack.fetch_add(1, std::memory_order_relaxed) % kStacks;
-  std::atomic<Line*>& newest = stacks_[stack].newest;
+  std::atomic<Line*>& newest = stacks_[line->stack].newest;
   line->next = newest.load(std::memory_order_relaxed);
   while (!newest.compare_exchange_weak(line->next, line, std::memory_order_release, std::memory_order_relaxed)) {
   }
@@ -232,7 +250,7 @@ void FileLogger::TakePushed() {
   backlog_.insert(backlog_.end(), taken.begin(), taken.end());
 }
 
-void FileLogger::Written() { written_.fetch_add(1, std::memory_order_relaxed); }
+void FileLogger::Written(const Line* line) { stacks_[line->stack].count.fetch_sub(1, std::memory_order_relaxed); }
 
 size_t FileLogger::PendingLines() { return Queued(); }
 
@@ -284,8 +302,8 @@ void FileLogger::DoRun() {
       if (file && std::fwrite(line->Text(), 1, line->size, file) < line->size) {
         backlog_.push_back(line);  // tried again after the others
       } else {
+        Written(line);
         Line::Free(line);
-        Written();
       }
       ::Sleep(kLineSleepMs);
     }

@@ -63,11 +63,12 @@ class FileLogger : public BaseThread {
   LoggerOptions options_;
   std::atomic<int> threshold_{1};
   // Callers push lines without a lock onto stacks the writer takes whole, one
-  // stack per group of threads so callers rarely meet; each line carries its
-  // number in the order of arrival, by which the writer keeps its backlog.
+  // stack per group of threads so callers rarely meet; each line carries the
+  // monotonic time it arrived, by which the writer orders its backlog.
   struct Line {
     Line* next;
-    uint64_t order;
+    int64_t order;
+    unsigned stack;
     size_t size;
     char* Text() { return reinterpret_cast<char*>(this + 1); }  // the bytes follow the header
     static Line* Make(const char* text, size_t size);
@@ -76,16 +77,14 @@ class FileLogger : public BaseThread {
   void Queue(const char* text, size_t size);
   void Push(Line* line);
   void TakePushed();
-  void Written();  // one line less in the queue
+  void Written(const Line* line);  // one line less in the queue
   size_t Queued() const;
-  static constexpr size_t kStacks = 16;
+  static constexpr unsigned kStacks = 16;
   struct alignas(64) Stack {
     std::atomic<Line*> newest{nullptr};
+    std::atomic<size_t> count{0};  // its lines not yet written
   };
   Stack stacks_[kStacks];
-  alignas(64) std::atomic<uint64_t> arrived_{0};  // lines numbered so far, refused ones included
-  alignas(64) std::atomic<uint64_t> written_{0};  // by the writer
-  std::atomic<uint64_t> refused_{0};              // numbered, then refused at the bound
   alignas(64) std::atomic<size_t> dropped_{0};    // refused since the last note
   alignas(64) std::atomic<bool> full_{false};     // set at the bound, read by every caller
   std::deque<Line*> backlog_;                     // the writer's, oldest first
