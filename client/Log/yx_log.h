@@ -2,12 +2,10 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <cstdarg>
-#include <functional>
+#include <cstdint>
 #include <deque>
-#include <list>
-#include <mutex>
+#include <functional>
 #include <string>
 
 #include "../Util/base_thread.h"
