@@ -55,6 +55,8 @@ LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
   };
   impl_->server.Post(".*", handle);
   impl_->server.Get(".*", handle);
+  // Clients' pools keep connections open; stopping waits for idle ones this long.
+  impl_->server.set_keep_alive_timeout(1);
   port_ = impl_->server.bind_to_any_port("127.0.0.1");
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
   while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
