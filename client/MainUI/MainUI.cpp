@@ -20,6 +20,7 @@
 #include "Util/settings.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
+#include "devicelist/PadCenterUI.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
 #include "win/display.h"
 #include "win/sync.h"
@@ -83,6 +84,7 @@ void CMainUI::InitPage(int, void*) {
   UpdateHeader();
   ReqUserInfo();
   StartTimers();
+  AddChildControl(L"vlay_center_pad", new PadCenterUI(&m_pm, this));
 }
 
 void CMainUI::ReadSystemSettings() {
