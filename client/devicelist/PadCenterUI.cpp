@@ -391,9 +391,10 @@ void PadCenterUI::InvertSelection() {
 void PadCenterUI::RefreshCheckState() {
   const auto& set = devlist::CheckedPads::Instance();
   if (selectAll_) {
-    const bool all = !display_.empty() && std::all_of(display_.begin(), display_.end(), [&](const auto& p) {
-      return set.IsChecked(p->padId);
-    });
+    // Selected while everything shown is checked, or as much as the limit allows: the next click clears.
+    const bool all = set.Full() || (!display_.empty() && std::all_of(display_.begin(), display_.end(), [&](const auto& p) {
+                                      return set.IsChecked(p->padId);
+                                    }));
     if (selectAll_->IsSelected() != all) selectAll_->Selected(all, false);
   }
   for (auto& [id, node] : nodes_) {

@@ -25,6 +25,8 @@ bool PadSortLess(int sortKind, const PadInfo& a, const PadInfo& b) {
     case 1: return PadNameLess(a.padName, b.padName);
     case 2: return a.EffectiveExpireTime() < b.EffectiveExpireTime();
     case 3: return a.EffectiveExpireTime() > b.EffectiveExpireTime();
+    case 5: return PadNameLess(a.romVersion, b.romVersion);
+    case 6: return PadNameLess(b.romVersion, a.romVersion);
     default: return false;
   }
 }
