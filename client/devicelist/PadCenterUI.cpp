@@ -41,7 +41,7 @@ PadCenterUI::PadCenterUI(CPaintManagerUI* pm, void* owner)
 PadCenterUI::~PadCenterUI() {
   closing_ = true;
   *alive_ = false;
-  poller_.Shutdown();
+  PadRefreshThread::Instance().Detach(pollTarget_);
 }
 
 HWND PadCenterUI::Window() const { return pm_ ? pm_->GetPaintWindow() : nullptr; }
@@ -59,8 +59,8 @@ void PadCenterUI::InitControl() {
   sortType_ = 4;
   currentGroup_ = -1;
   ReloadGroups();
-  poller_.SetTarget(Window());
-  poller_.Start();
+  pollTarget_ = Window();
+  PadRefreshThread::Instance().Attach(pollTarget_);
 }
 
 void PadCenterUI::ReloadGroups() {
@@ -572,7 +572,7 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       closing_ = true;
       *alive_ = false;
-      poller_.Shutdown();
+      PadRefreshThread::Instance().Detach(pollTarget_);
       return;
     default:
       return;

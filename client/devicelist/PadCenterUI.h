@@ -65,7 +65,7 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   const std::vector<std::shared_ptr<PadInfo>>& DisplayList() const { return display_; }
   CTreeListUI* GroupNode(int64_t groupId) const;
   CListContainerElementExUI* RowOfPad(int64_t padId) const;
-  PadRefreshThread& Poller() { return poller_; }
+  PadRefreshThread& Poller() { return PadRefreshThread::Instance(); }
 
   // GroupTreeOwner
   void OnGroupClicked(CTreeListUI* node) override;
@@ -98,7 +98,7 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   DuiLib::COptionUI* selectAll_ = nullptr;
   DuiLib::CContainerUI* listPager_ = nullptr;
   ViewPageHander pager_;
-  PadRefreshThread poller_;
+  HWND pollTarget_ = nullptr;
   DuiLib::CDialogBuilder rowBuilder_;
   bool rowSkinLoaded_ = false;
   std::map<int64_t, CTreeListUI*> nodes_;

@@ -203,7 +203,6 @@ TEST_F(DeviceAreaTest, HeaderClicksSortTheList) {
   }
   // Expiry ascending starts with the pads that have run out.
   ASSERT_TRUE(main.Click(L"header_time"));
-  ASSERT_TRUE(main.Click(L"header_time"));
   ASSERT_TRUE(Settle([&] { return area->SortType() == 2 && Text(InRow(0, L"lab_state")) == L"已过期"; }));
 }
 
@@ -254,6 +253,7 @@ TEST_F(DeviceAreaTest, PadAndGroupAreRenamedInPlace) {
   const int64_t padId = Row(0)->PadId();
   ASSERT_TRUE(main.Click(InRow(0, L"padName")));
   ASSERT_TRUE(InRow(0, L"edit_rename")->IsVisible());
+  ASSERT_TRUE(main.PressKey(VK_END));
   ASSERT_TRUE(main.Type(L"-renamed"));
   ASSERT_TRUE(main.PressKey(VK_RETURN));
   ASSERT_TRUE(Settle([&] {
@@ -339,8 +339,12 @@ TEST_F(DeviceAreaTest, StatusPollingUpdatesARebootingPadsRow) {
   ASSERT_GT(padId, 0);
   area->ShowGroup(0);
   dt::Driver main = Main();
-  while (!area->RowOfPad(padId) && main.Find(L"btn_l_right")->IsEnabled()) ASSERT_TRUE(main.Click(L"btn_l_right"));
-  ASSERT_TRUE(Settle([&] { return area->RowOfPad(padId) != nullptr; }));
+  while (!area->RowOfPad(padId) && main.Find(L"btn_l_right")->IsEnabled()) {
+    const std::wstring page = Text(main.Find(L"lab_l_page"));
+    ASSERT_TRUE(main.Click(L"btn_l_right"));
+    ASSERT_TRUE(Settle([&] { return Text(main.Find(L"lab_l_page")) != page && Row(0) && Text(InRow(0, L"lab_name")) != L"Demo-0001"; }));
+  }
+  ASSERT_NE(area->RowOfPad(padId), nullptr);
   auto state = [&] { return Text(main.Manager()->FindSubControlByName(area->RowOfPad(padId), L"lab_state")); };
   EXPECT_EQ(state(), L"重启中");
   auto pad = peer.Service().Model().FindPad(padId);

@@ -15,9 +15,26 @@ PadRefreshThread::PadRefreshThread() : BaseThread("pad_check") {}
 
 PadRefreshThread::~PadRefreshThread() { Shutdown(); }
 
-void PadRefreshThread::SetTarget(HWND target) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  target_ = target;
+PadRefreshThread& PadRefreshThread::Instance() {
+  static auto* poller = new PadRefreshThread();
+  return *poller;
+}
+
+void PadRefreshThread::Attach(HWND target) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    target_ = target;
+  }
+  if (!IsRunning()) Start();
+}
+
+void PadRefreshThread::Detach(HWND target) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (target_ != target) return;
+    target_ = nullptr;
+  }
+  Shutdown();
 }
 
 void PadRefreshThread::AddPriorityPad(int64_t padId, int64_t groupId) {

@@ -14,11 +14,15 @@
 
 class PadRefreshThread : public BaseThread {
  public:
+  // One poller for the process: the newest device area is the window it tells.
+  static PadRefreshThread& Instance();
   PadRefreshThread();
   ~PadRefreshThread() override;
 
-  // The window told of answered pads.
-  void SetTarget(HWND target);
+  // Makes a window the one told of answered pads and starts the thread.
+  void Attach(HWND target);
+  // The window goes: when it is the one told, the thread stops.
+  void Detach(HWND target);
   // Queues a pad for the next pass, wakes the wait and starts the thread when it is not running.
   void AddPriorityPad(int64_t padId, int64_t groupId);
   // Ends the wait at once and stops the thread.
