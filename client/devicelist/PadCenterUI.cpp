@@ -235,29 +235,14 @@ void PadCenterUI::RebuildDisplay() {
     PadDataManager::Instance()->GetGroupPads(pads, g.groupId);
     for (auto& p : pads) display_.push_back(std::make_shared<PadInfo>(std::move(p)));
   }
-  if (sortType_ != 4) {
-    std::stable_sort(display_.begin(), display_.end(),
-                     [t = sortType_](const auto& a, const auto& b) { return PadSortLess(t, *a, *b); });
-  }
+  devlist::SortPads(display_, sortType_);
 }
 
 void PadCenterUI::Sort(int sortType) {
   sortType_ = sortType;
   if (sortType == 4) return;
-  std::stable_sort(display_.begin(), display_.end(),
-                   [sortType](const auto& a, const auto& b) { return PadSortLess(sortType, *a, *b); });
+  devlist::SortPads(display_, sortType);
   ScheduleRedraw(true);
-}
-
-CListContainerElementExUI* PadCenterUI::MakeRow() {
-  if (!rowSkinLoaded_) return nullptr;
-  CControlUI* root = rowBuilder_.Create(nullptr, pm_, nullptr);
-  auto* row = dynamic_cast<CListContainerElementExUI*>(root);
-  if (!row) {
-    delete root;
-    return nullptr;
-  }
-  return row;
 }
 
 void PadCenterUI::FillListPage() {
@@ -288,20 +273,7 @@ void PadCenterUI::FillListPage() {
     listPager_->SetVisible(false);
   }
   // Rows are kept and filled again; only the difference is built or removed.
-  const int wanted = last - first;
-  while (list_->GetCount() > wanted) list_->RemoveAt(list_->GetCount() - 1);
-  while (list_->GetCount() < wanted) {
-    CListContainerElementExUI* row = MakeRow();
-    if (!row || !list_->Add(row)) break;
-  }
-  const int64_t now = devlist::ServerTimeMs();
-  for (int i = 0; i < wanted && i < list_->GetCount(); ++i) {
-    auto* row = dynamic_cast<CListContainerElementExUI*>(list_->GetItemAt(i));
-    if (!row) continue;
-    const auto& pad = display_[static_cast<size_t>(first + i)];
-    row->Fill(pad, first + i, now);
-    row->SetChecked(devlist::CheckedPads::Instance().IsChecked(pad->padId));
-  }
+  if (rowSkinLoaded_) devlist::FillPadRows(list_, rowBuilder_, display_, first, last, devlist::ServerTimeMs());
 }
 
 void PadCenterUI::ChoosePage() {

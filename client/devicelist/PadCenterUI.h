@@ -90,7 +90,6 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   void RefreshCheckState();
   void OnRowCheck(DuiLib::COptionUI* box);
   CListContainerElementExUI* RowOf(DuiLib::CControlUI* control) const;
-  CListContainerElementExUI* MakeRow();
 
   DuiLib::CTabLayoutUI* tab_ = nullptr;
   DuiLib::CVerticalLayoutUI* groups_ = nullptr;

@@ -7,6 +7,9 @@
 #include "devicelist/device_texts.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_grades.h"
+#include "devicelist/pad_selection.h"
+
+#include <algorithm>
 
 using namespace DuiLib;
 
@@ -220,3 +223,37 @@ void RegisterPadRowControl() {
   SetForeignControlCreator(ForeignControl::kListContainerElementEx,
                            []() -> CControlUI* { return new CListContainerElementExUI(); });
 }
+
+namespace devlist {
+
+void FillPadRows(CListUI* list, CDialogBuilder& rowSkin, const std::vector<std::shared_ptr<PadInfo>>& pads, int first,
+                 int last, int64_t serverTimeMs) {
+  if (!list) return;
+  const int wanted = std::max(0, last - first);
+  while (list->GetCount() > wanted) list->RemoveAt(list->GetCount() - 1);
+  while (list->GetCount() < wanted) {
+    CControlUI* root = rowSkin.Create(nullptr, list->GetManager(), nullptr);
+    auto* row = dynamic_cast<CListContainerElementExUI*>(root);
+    if (!row) {
+      delete root;
+      break;
+    }
+    if (!list->Add(row)) break;
+  }
+  const auto& checked = CheckedPads::Instance();
+  for (int i = 0; i < wanted && i < list->GetCount(); ++i) {
+    auto* row = dynamic_cast<CListContainerElementExUI*>(list->GetItemAt(i));
+    if (!row) continue;
+    const auto& pad = pads[static_cast<size_t>(first + i)];
+    row->Fill(pad, first + i, serverTimeMs);
+    row->SetChecked(checked.IsChecked(pad->padId));
+  }
+}
+
+void SortPads(std::vector<std::shared_ptr<PadInfo>>& pads, int sortType) {
+  if (sortType == 4) return;
+  std::stable_sort(pads.begin(), pads.end(),
+                   [sortType](const auto& a, const auto& b) { return PadSortLess(sortType, *a, *b); });
+}
+
+}  // namespace devlist

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "devicelist/store/pad_info.h"
 #include "duilib/UIlib.h"
@@ -83,3 +84,14 @@ class CListContainerElementExUI : public DuiLib::CListContainerElementUI {
 
 // Registers the row class with the control factory.
 void RegisterPadRowControl();
+
+namespace devlist {
+
+// Makes the list hold one row for each of pads[first, last) and fills them,
+// keeping the rows it has (rows are built from the loaded row skin).
+void FillPadRows(DuiLib::CListUI* list, DuiLib::CDialogBuilder& rowSkin,
+                 const std::vector<std::shared_ptr<PadInfo>>& pads, int first, int last, int64_t serverTimeMs);
+// Stable sort of shown pads by a sort type (see PadSortLess); 4 keeps the order.
+void SortPads(std::vector<std::shared_ptr<PadInfo>>& pads, int sortType);
+
+}  // namespace devlist
