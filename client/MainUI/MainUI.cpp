@@ -417,9 +417,10 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!command) return 0;
       const std::wstring name = command;
       m_pm.FreeString(command);
-      // The tray menu's commands; the group menu's come with the device list.
+      // The tray menu's commands; the others belong to the panels (the device list's menus).
       if (name == L"tray_open_main") PostMessage(kMsgTrayIcon, 0, kMsgTrayRestore);
       else if (name == L"tray_exit") PostMessage(kMsgTrayIcon, 0, kMsgTrayExit);
+      else for (UControlBase* child : Children()) child->HandleMessage(kMsgMenuCommand, reinterpret_cast<WPARAM>(name.c_str()), 0);
       return 0;
     }
     case WM_HOTKEY:

@@ -8,6 +8,8 @@
 #include "MsgBox/MsgTip.h"
 #include "NetCore/record/operation_data.h"
 #include "NetCore/record/window_hooks.h"
+#include "duilib/Window/UIMenu.h"
+#include "Util/clipboard.h"
 #include "Util/message_window.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
@@ -103,6 +105,8 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
     case 59: OnPadRenamed(r); return;
     case 63: OnGroupRenameReply(r); return;
     case 191: OnGroupReorderReply(r); return;
+    case 45: OnRebootReply(r); return;
+    case 67: OnExchangeReply(r); return;
     default: handled = false; return;
   }
 }
@@ -203,6 +207,31 @@ void PadCenterUI::OnGroupReorderReply(OPERATION_DATA* r) {
   if (node && groups_) PadDataManager::Instance()->MoveGroup(r->ctx[0], groups_->GetItemIndex(node));
   util::Report::Instance()->ReportStatInfo("padgrouparea_group_click", "");
   Tip(devlist::Text("id_text_move_dev_succ"), 2);
+}
+
+void PadCenterUI::OnRebootReply(OPERATION_DATA* r) {
+  ShowLoading(false);
+  const int64_t padId = static_cast<int64_t>(std::strtoll(r->GetParam("padIds").c_str(), nullptr, 10));
+  if (r->resultCode != 0) {
+    Box(::Utf8ToWide(r->message));
+    return;
+  }
+  // The reboot is under way: the row says so and the poller follows the pad until it settles.
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadById(pad, padId) != 0) return;
+  PadDataManager::Instance()->SetTaskStatus(padId, 2);
+  PadDataManager::Instance()->UpdatePadStatus(padId, PadStatus{pad.faultStatus, pad.maintStatus, 2, 2});
+  if (CListContainerElementExUI* row = RowOfPad(padId)) row->SetTaskStatus(2);
+  PadRefreshThread::Instance().AddPriorityPad(padId, pad.groupId);
+}
+
+void PadCenterUI::OnExchangeReply(OPERATION_DATA* r) {
+  if (r->resultCode != 0) {
+    Box(::Utf8ToWide(r->message));
+    return;
+  }
+  Tip(devlist::Text("id_text_exchange_succ"), 2);
+  ReloadGroups();
 }
 
 // ---- views ----
@@ -456,6 +485,51 @@ void PadCenterUI::PlayPad(int64_t padId) {
   }
 }
 
+void PadCenterUI::ReNewalDev(const std::string& padCode) {
+  bool keepIcons = false;
+  if (!ConfirmReplacePhone(Window(), keepIcons)) return;
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) {
+    YXLOG(2, "error:not find pad padCode:%s", padCode.c_str());
+    return;
+  }
+  CListContainerElementExUI* row = RowOfPad(pad.padId);
+  ReqExchangePad(Window(), padCode, keepIcons, row ? row->GetIndex() : -1, pad.padId);
+}
+
+// ---- per-device menu ----
+
+void PadCenterUI::OpenPadMenu(int64_t padId, POINT client) {
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadById(pad, padId) != 0) return;
+  menuPad_ = padId;
+  util::Report::Instance()->ReportStatInfo("cntxmenu_show", "");
+  ::ClientToScreen(Window(), &client);
+  CMenuWnd::CreateMenu(nullptr, L"DeviceUI/PopDevMenuUI.xml", client, pm_);
+}
+
+void PadCenterUI::OnMenuCommand(const std::wstring& command) {
+  PadInfo pad;
+  if (menuPad_ < 0 || PadDataManager::Instance()->GetPadById(pad, menuPad_) != 0) return;
+  if (command == L"menu_play") {
+    PlayPad(pad.padId);
+  } else if (command == L"menu_rename") {
+    if (CListContainerElementExUI* row = RowOfPad(pad.padId)) row->OpenEditor(false);
+  } else if (command == L"menu_copy_code") {
+    if (util::ClipBoard::Instance()->SetClipboardText(::Utf8ToWide(pad.padCode))) Tip(devlist::Text("id_text_copy_succ"), 2);
+  } else if (command == L"menu_reboot") {
+    MsgBoxParams params;
+    params.parent = Window();
+    params.text = devlist::Text("id_text_reboot_confirm");
+    params.kind = 4;
+    params.width = 300;
+    params.height = 180;
+    if (ShowMsgBox(params)) MakePadIdsParams(Window(), std::to_string(pad.padId), true);
+  } else if (command == L"menu_renew") {
+    ReNewalDev(pad.padCode);
+  }
+}
+
 // ---- events and messages ----
 
 void PadCenterUI::OnNotify(TNotifyUI& msg) {
@@ -490,6 +564,8 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
     if (name == L"header_name") Sort(sortType_ == 1 ? 0 : 1);
     else if (name == L"header_time") Sort(sortType_ == 2 ? 3 : 2);
     else if (name == L"header_system") Sort(sortType_ == 5 ? 6 : 5);
+  } else if (msg.sType == DUI_MSGTYPE_MENU) {
+    if (CListContainerElementExUI* row = RowOf(msg.pSender)) OpenPadMenu(row->PadId(), msg.ptMouse);
   } else if (msg.sType == DUI_MSGTYPE_ITEMCLICK) {
     if (CListContainerElementExUI* row = RowOf(msg.pSender)) list_->SelectItem(row->GetIndex());
   }
@@ -540,6 +616,9 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case kMsgPadNamesChanged:
       if (!closing_) Redraw(false);
+      return;
+    case kMsgDeviceMenuCommand:
+      if (!closing_ && wParam) OnMenuCommand(reinterpret_cast<const wchar_t*>(wParam));
       return;
     case WM_CLOSE:
       closing_ = true;

@@ -57,6 +57,12 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
 
   // Plays a pad after its checks (expiry, sync mode and its memory limit).
   void PlayPad(int64_t padId);
+  // Asks to exchange a pad for a fresh one (after the user confirms).
+  void ReNewalDev(const std::string& padCode);
+  // The per-device menu for a pad, at a point of the window.
+  void OpenPadMenu(int64_t padId, POINT client);
+  int64_t MenuPad() const { return menuPad_; }
+  void OnMenuCommand(const std::wstring& command);
   // Sync mode (group control): play management switches it; kept here for the checks.
   void SetSyncMode(bool on) { syncMode_ = on; }
 
@@ -83,6 +89,8 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   void OnPadRenamed(OPERATION_DATA* r);
   void OnGroupRenameReply(OPERATION_DATA* r);
   void OnGroupReorderReply(OPERATION_DATA* r);
+  void OnRebootReply(OPERATION_DATA* r);
+  void OnExchangeReply(OPERATION_DATA* r);
   void RequestGroupPage(int64_t groupId, int rows);
   void RebuildDisplay();
   void FillListPage();
@@ -98,6 +106,7 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   DuiLib::CContainerUI* listPager_ = nullptr;
   ViewPageHander pager_;
   HWND pollTarget_ = nullptr;
+  int64_t menuPad_ = -1;
   DuiLib::CDialogBuilder rowBuilder_;
   bool rowSkinLoaded_ = false;
   std::map<int64_t, CTreeListUI*> nodes_;

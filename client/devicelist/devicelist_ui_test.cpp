@@ -11,6 +11,7 @@
 #include "NetCore/data_manager.h"
 #include "Util/language.h"
 #include "Util/message_window.h"
+#include "Util/clipboard.h"
 #include "Util/text_convert.h"
 #include "Util/ui/ui_helpers.h"
 #include "app/shell_test_env.h"
@@ -19,6 +20,7 @@
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/store/pad_data_manager.h"
+#include "duilib/Window/UIMenu.h"
 #include "duilib/testing/Driver.h"
 #include "login/LoginPage.h"
 #include "win/clock.h"
@@ -375,6 +377,37 @@ TEST_F(DeviceAreaTest, PlayButtonSaysThePadCannotBePlayedYet) {
     EXPECT_TRUE(Settle([] { return dt::PendingModalAnswers() == 0; }));
     EXPECT_TRUE(dt::TakeModalErrors().empty());
   }
+}
+
+TEST_F(DeviceAreaTest, PadMenuCopiesTheCodeAndRebootsUntilThePadSettles) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  CListContainerElementExUI* row = Row(1);
+  ASSERT_NE(row, nullptr);
+  const int64_t padId = row->PadId();
+  const std::string code = row->PadCode();
+  auto choose = [&](LPCTSTR entry) {
+    const POINT at = dt::Driver::CenterOf(InRow(1, L"lab_time"));
+    Post(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    Post(WM_RBUTTONUP, 0, at);
+    ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+    EXPECT_EQ(area->MenuPad(), padId);
+    dt::Driver menu(CMenuWnd::GetOpenMenus()[0]->GetHWND());
+    ASSERT_TRUE(menu.Click(entry));
+    dt::RunUntilIdle();
+  };
+  choose(L"menu_copy_code");
+  EXPECT_EQ(util::ClipBoard::Instance()->GetClipboardText(), ::Utf8ToWide(code));
+  // A confirmed reboot: the row says so at once and the poller follows the pad until it runs again.
+  auto state = [&] { return Text(InRow(1, L"lab_state")); };
+  const size_t asked = peer.Service().Requests("/api/v1/device/pad/status").size();
+  dt::AnswerNextModal(L"yes_button");
+  choose(L"menu_reboot");
+  ASSERT_TRUE(Settle([&] { return state() == L"重启中"; }));
+  EXPECT_EQ(peer.Service().Model().FindPad(padId)->taskStatus, 2);
+  ASSERT_TRUE(peer.Service().WaitForRequests("/api/v1/device/pad/status", asked + 1, 5000));
+  ASSERT_TRUE(Settle([&] { return state() == L"正常"; }, 15000));
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // parameter belongs to the receiver, which frees it on every path, also when
 // it ignores the message; one allocation rule per message:
 //   text  = UTF-8 text from MakeMessageText (malloc), freed with free();
+//   name  = a text the sender keeps and frees after the call (sent, never posted);
 //   none  = no heap object.
 #pragma once
 
@@ -26,6 +27,7 @@ enum PadCenterUIMessages : UINT {
   kMsgPadStateChanged = 3668,     // first: flag; second: text (pad id)
   kMsgPadNamesChanged = 3671,     // none
   kMsgShowLoading = 11042,        // first: 1 show, 0 hide
+  kMsgDeviceMenuCommand = 1145,   // first: name (the chosen entry of the per-device menu)
 };
 
 // A heap text for a message parameter (see the rule above).

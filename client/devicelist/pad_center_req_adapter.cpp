@@ -6,6 +6,7 @@
 
 #include "NetCore/net_env.h"
 #include "NetCore/record/operation_data.h"
+#include "NetCore/result_records.h"
 #include "NetCore/service_data_manage.h"
 #include "devicelist/pad_center_messages.h"
 
@@ -121,7 +122,8 @@ int PadCenterReqAdpater::MakePadIdsParams(HWND target, const std::string& padIds
   if (!r) return -1;
   r->AddParam("padIds", padIds);
   r->ctx[0] = showWaiting ? 1 : 0;
-  r->result = std::vector<std::string>();
+  // The reply parser fills the succeeded and failed pad ids.
+  r->result = RebootInfo{};
   if (showWaiting) ShowWaiting();
   return Queue(r);
 }
@@ -130,7 +132,7 @@ int PadCenterReqAdpater::MakePadIdsParams2(HWND target, const std::string& padId
   OPERATION_DATA* r = NewRecord(44, target);
   if (!r) return -1;
   r->AddParam("padIds", padIds);
-  r->result = std::vector<std::string>();
+  r->result = RebootInfo{};
   ShowWaiting();
   return Queue(r);
 }

@@ -108,6 +108,11 @@ EndpointReply PadStatus(ServiceState& state, const CallContext& ctx) {
   for (int64_t id : *ids) {
     auto pad = state.model.FindPad(id);
     if (!pad || pad->userId != ctx.session->userId) continue;
+    if (pad->statusAnswersToSettle > 0 && --pad->statusAnswersToSettle == 0) {
+      pad->padStatus = 1;
+      pad->taskStatus = 1;
+    }
+    state.model.UpdatePad(*pad);
     Json::Value e(Json::objectValue);
     e["padId"] = Json::Int64(pad->padId);
     e["padCode"] = pad->padCode;
@@ -116,6 +121,30 @@ EndpointReply PadStatus(ServiceState& state, const CallContext& ctx) {
     e["taskStatus"] = pad->taskStatus;
     e["padStatus"] = pad->padStatus;
     reply.data.append(e);
+  }
+  return reply;
+}
+
+// "padIds": the caller's pads start rebooting and settle after two status answers.
+EndpointReply RebootPads(ServiceState& state, const CallContext& ctx) {
+  const auto ids = Ids(Param(ctx, "padIds"));
+  if (!ids) return Fail(kCodeBadParameter, "bad padIds");
+  EndpointReply reply = Done();
+  reply.data["success"] = Json::Value(Json::arrayValue);
+  reply.data["fail"] = Json::Value(Json::arrayValue);
+  for (int64_t id : *ids) {
+    auto pad = state.model.FindPad(id);
+    Json::Value e(Json::objectValue);
+    e["padId"] = Json::Int64(id);
+    if (!pad || pad->userId != ctx.session->userId) {
+      reply.data["fail"].append(e);
+      continue;
+    }
+    pad->padStatus = 2;
+    pad->taskStatus = 2;
+    pad->statusAnswersToSettle = 2;
+    state.model.UpdatePad(*pad);
+    reply.data["success"].append(e);
   }
   return reply;
 }
@@ -152,6 +181,7 @@ const std::map<std::string, Endpoint>& DeviceEndpoints() {
       {"/api/v1/device/pad/delete-group", {DeleteGroup, true, true}},
       {"/api/v1/device/pad/group-reorder", {ReorderGroup, true, true}},
       {"/api/v1/device/pad/status", {PadStatus, true, true}},
+      {"/api/v1/device/task/reboot", {RebootPads, true, true}},
       {"/vanelogin/pad/renewalPad.html", {ExchangePad, true, true}},
       {"/api/v1/device/pad/grade-icon", {GradeIcons, true, true}},
   };
