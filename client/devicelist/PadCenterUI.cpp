@@ -106,6 +106,7 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
     case 63: OnGroupRenameReply(r); return;
     case 191: OnGroupReorderReply(r); return;
     case 45: OnRebootReply(r); return;
+    case 61: OnGroupCreated(r); return;
     case 67: OnExchangeReply(r); return;
     default: handled = false; return;
   }
@@ -139,6 +140,8 @@ void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
     ShowLoading(false);
     Redraw(false);
   }
+  if (CControlUI* all = pm_->FindSubControlByName(this, L"btn_grp_view_all"))
+    all->SetText(devlist::Text(search_.text.empty() ? "id_text_all_group" : "id_text_all_group_result").c_str());
   pager_.Reset();
 }
 
@@ -207,6 +210,36 @@ void PadCenterUI::OnGroupReorderReply(OPERATION_DATA* r) {
   if (node && groups_) PadDataManager::Instance()->MoveGroup(r->ctx[0], groups_->GetItemIndex(node));
   util::Report::Instance()->ReportStatInfo("padgrouparea_group_click", "");
   Tip(devlist::Text("id_text_move_dev_succ"), 2);
+}
+
+void PadCenterUI::AddGroup() {
+  if (!groups_) return;
+  util::Report::Instance()->ReportStatInfo("usrmenu_addgroup_click", "");
+  const int64_t pendingId = -2 - nextNewGroup_++;
+  auto* node = new CTreeListUI(pm_, this);
+  if (!groups_->Add(node)) return;
+  nodes_[pendingId] = node;
+  node->CreateHeader(PadGroupInfo{pendingId, "", 0});  // an empty name opens the editor
+}
+
+void PadCenterUI::OnGroupCreated(OPERATION_DATA* r) {
+  const int64_t pendingId = r->ctx[1];
+  CTreeListUI* node = GroupNode(pendingId);
+  if (r->resultCode != 0) {
+    if (node) {
+      nodes_.erase(pendingId);
+      if (groups_) groups_->Remove(node);
+    }
+    Box(::Utf8ToWide(r->message));
+    return;
+  }
+  const PadGroupInfo group{r->ctx[0], r->ctxText[0], 0};
+  PadDataManager::Instance()->AddGroup(group);
+  PadDataManager::Instance()->AddFullGroup(group);
+  if (!node) return;
+  nodes_.erase(pendingId);
+  node->SetGroup(group);
+  nodes_[group.groupId] = node;
 }
 
 void PadCenterUI::OnRebootReply(OPERATION_DATA* r) {
@@ -440,6 +473,23 @@ bool PadCenterUI::OnGroupCheckAll(CTreeListUI* node, bool checked) {
 }
 
 void PadCenterUI::OnGroupRenamed(CTreeListUI* node, const std::string& name, const std::string& oldName) {
+  if (node->GroupId() < -1 && name.empty()) {
+    // Removed after the editor's notification has run, since the editor belongs to the node.
+    const int64_t pendingId = node->GroupId();
+    std::weak_ptr<bool> alive = alive_;
+    CMessageWindow::Instance()->PostTask(Window(), [this, alive, pendingId] {
+      auto live = alive.lock();
+      CTreeListUI* gone = live && *live ? GroupNode(pendingId) : nullptr;
+      if (!gone) return;
+      nodes_.erase(pendingId);
+      if (groups_) groups_->Remove(gone);
+    });
+    return;
+  }
+  if (node->GroupId() < -1) {
+    ReqCreateGroup(Window(), name, oldName, static_cast<int32_t>(node->GroupId()), static_cast<int32_t>(node->GroupId() >> 32));
+    return;
+  }
   ReqUpdateGroup(Window(), node->GroupId(), name, oldName);
 }
 
@@ -547,6 +597,8 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
     } else if (name == L"opt_revert_sel") {
       util::Report::Instance()->ReportStatInfo("homemiddialog_revall_click", "");
       InvertSelection();
+    } else if (name == L"btn_add_group") {
+      AddGroup();
     } else if (name == L"btn_grp_view_all") {
       util::Report::Instance()->ReportStatInfo("homemiddialog_allshow_click", "");
       ShowGroup(-1);

@@ -57,6 +57,8 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
 
   // Plays a pad after its checks (expiry, sync mode and its memory limit).
   void PlayPad(int64_t padId);
+  // A new group: its node opens with the name editor; the name sends the create request.
+  void AddGroup();
   // Asks to exchange a pad for a fresh one (after the user confirms).
   void ReNewalDev(const std::string& padCode);
   // The per-device menu for a pad, at a point of the window.
@@ -90,6 +92,7 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   void OnGroupRenameReply(OPERATION_DATA* r);
   void OnGroupReorderReply(OPERATION_DATA* r);
   void OnRebootReply(OPERATION_DATA* r);
+  void OnGroupCreated(OPERATION_DATA* r);
   void OnExchangeReply(OPERATION_DATA* r);
   void RequestGroupPage(int64_t groupId, int rows);
   void RebuildDisplay();
@@ -107,6 +110,7 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   ViewPageHander pager_;
   HWND pollTarget_ = nullptr;
   int64_t menuPad_ = -1;
+  int32_t nextNewGroup_ = 0;  // ids of nodes whose group is not created yet: -2, -3, ...
   DuiLib::CDialogBuilder rowBuilder_;
   bool rowSkinLoaded_ = false;
   std::map<int64_t, CTreeListUI*> nodes_;

@@ -88,18 +88,20 @@ class DeviceAreaTest : public ::testing::Test {
     dt::ClearModalAnswers();
   }
 
+  // Types the demo account into the login window and signs in.
+  void StartSignIn() {
+    CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
+    dt::Driver login(CPageManage::Instance()->GetPageWnd(kPageLogin));
+    EXPECT_TRUE(login.Click(L"opt_pwd_login"));
+    login.Find(L"edit_account")->SetText(L"");
+    login.Find(L"edit_password")->SetText(L"");
+    EXPECT_TRUE(login.TypeText(L"edit_account", ::Utf8ToWide(shelltest::kAccount)));
+    EXPECT_TRUE(login.TypeText(L"edit_password", ::Utf8ToWide(shelltest::kPassword)));
+    EXPECT_TRUE(login.Click(L"btn_login"));
+  }
   // Signs in and waits for the groups and every group's pads.
   PadCenterUI* SignIn() {
-    CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
-    {
-      dt::Driver login(CPageManage::Instance()->GetPageWnd(kPageLogin));
-      EXPECT_TRUE(login.Click(L"opt_pwd_login"));
-      login.Find(L"edit_account")->SetText(L"");
-      login.Find(L"edit_password")->SetText(L"");
-      EXPECT_TRUE(login.TypeText(L"edit_account", ::Utf8ToWide(shelltest::kAccount)));
-      EXPECT_TRUE(login.TypeText(L"edit_password", ::Utf8ToWide(shelltest::kPassword)));
-      EXPECT_TRUE(login.Click(L"btn_login"));
-    }
+    StartSignIn();
     EXPECT_TRUE(Settle([] { return Area() && Area()->OutstandingLists() == 0 && !Area()->DisplayList().empty(); }));
     return Area();
   }
@@ -296,6 +298,45 @@ TEST_F(DeviceAreaTest, PadAndGroupAreRenamedInPlace) {
   std::vector<PadGroupInfo> held;
   PadDataManager::Instance()->GetGroups(held);
   EXPECT_TRUE(std::any_of(held.begin(), held.end(), [](const PadGroupInfo& g) { return g.groupName == "Work team"; }));
+}
+
+TEST_F(DeviceAreaTest, NewGroupIsCreatedFromItsNameEditor) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  ASSERT_TRUE(main.Click(L"btn_add_group"));
+  ASSERT_TRUE(main.Type(L"Night shift"));
+  ASSERT_TRUE(main.PressKey(VK_RETURN));
+  int64_t created = -1;
+  ASSERT_TRUE(Settle([&] {
+    for (const auto& g : peer.Service().Model().Groups(peer.DemoUserId()))
+      if (g.groupName == "Night shift") created = g.groupId;
+    return created > 0 && area->GroupNode(created) != nullptr;
+  }));
+  EXPECT_EQ(Text(main.Manager()->FindSubControlByName(area->GroupNode(created)->Header(), L"lab_groupName")), L"Night shift");
+  EXPECT_EQ(Text(main.Manager()->FindSubControlByName(area->GroupNode(created)->Header(), L"lab_amount")), L"(0)");
+  // A new group left without a name is dropped and nothing is sent.
+  auto* tree = static_cast<CContainerUI*>(area->GroupNode(created)->GetParent());
+  const int nodes = tree->GetCount();
+  ASSERT_TRUE(main.Click(L"btn_add_group"));
+  EXPECT_EQ(tree->GetCount(), nodes + 1);
+  ASSERT_TRUE(main.PressKey(VK_RETURN));
+  ASSERT_TRUE(Settle([&] { return tree->GetCount() == nodes; }));
+  EXPECT_EQ(peer.Service().Requests("/api/v1/device/pad/create-group").size(), 1u);
+}
+
+TEST_F(DeviceAreaTest, UserWithoutPadsSeesTheEmptyPage) {
+  ASSERT_TRUE(peer.Service().SetReply("/api/v1/device/pad/get-groups", "[]", true));
+  PadCenterUI* area = nullptr;
+  StartSignIn();
+  ASSERT_TRUE(Settle([&] {
+    area = Area();
+    return area && peer.Service().Requests("/api/v1/device/pad/get-groups").size() == 1 && area->CurrentPage() == PadCenterUI::kPageEmpty;
+  }));
+  EXPECT_TRUE(area->DisplayList().empty());
+  EXPECT_TRUE(Main().Find(L"vlay_empty")->IsVisible());
+  EXPECT_FALSE(List()->IsVisible());
+  EXPECT_TRUE(peer.Service().Requests("/api/v1/device/pad/detail-info-list").empty());
 }
 
 TEST_F(DeviceAreaTest, GroupsAreReorderedByDraggingAHeader) {

@@ -82,6 +82,17 @@ bool CTreeListUI::CreateHeader(const PadGroupInfo& group) {
   return true;
 }
 
+void CTreeListUI::SetGroup(const PadGroupInfo& group) {
+  groupId_ = group.groupId;
+  const std::wstring id = std::to_wstring(group.groupId);
+  AddCustomAttribute(L"groupId", id.c_str());
+  if (header_) header_->AddCustomAttribute(L"groupId", id.c_str());
+  for (LPCTSTR option : {L"option_root_extend", L"check_select_all"})
+    if (CControlUI* c = Sub(option)) c->AddCustomAttribute(L"groupId", id.c_str());
+  SetGroupName(group.groupName);
+  SetPadCount(group.padCount);
+}
+
 void CTreeListUI::SetGroupName(const std::string& name) {
   name_ = name;
   if (header_) header_->SetUserData(::Utf8ToWide(name).c_str());
@@ -138,6 +149,10 @@ void CTreeListUI::CommitRename() {
   layout->SetVisible(false);
   if (CControlUI* names = Sub(L"name_layout")) names->SetVisible(true);
   const std::string typed = W2U(edit->GetText().GetData());
+  if (typed.empty() && groupId_ < -1 && owner_) {
+    owner_->OnGroupRenamed(this, "", "");  // a new group left without a name is dropped
+    return;
+  }
   if (typed.empty() || typed == name_) return;
   const std::string old = name_;
   SetGroupName(typed);

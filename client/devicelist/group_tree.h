@@ -43,6 +43,8 @@ class CTreeListUI : public DuiLib::CVerticalLayoutUI {
   // Builds the header from the skin for a group record.
   bool CreateHeader(const PadGroupInfo& group);
   int64_t GroupId() const { return groupId_; }
+  // The group a new node became once the service created it.
+  void SetGroup(const PadGroupInfo& group);
   std::string GroupName() const { return name_; }
   void SetGroupName(const std::string& name);
   void SetPadCount(int count);
