@@ -10,6 +10,7 @@
 #include "Util/language.h"
 #include "Util/message_window.h"
 #include "Util/text_convert.h"
+#include "Util/ui/ui_helpers.h"
 #include "app/startup.h"
 #include "app/ver_check.h"
 #include "controls/control_factory.h"
@@ -41,6 +42,8 @@ int main() {
     CPaintManagerUI::SetResuoreNotify(CPageManage::Instance());
     CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
     CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"Skin\\").GetData());
+    // The language table the start-up loads reaches the kit and every lookup of texts by id.
+    InstallUiKitLanguageBridge();
   };
   hooks.startImageDownloader = [] { DownloadImgManager::Instance()->Start(); };
   hooks.stopImageDownloader = [] { DownloadImgManager::Instance()->Stop(); };
