@@ -8,6 +8,7 @@
 #include "MsgBox/MsgTip.h"
 #include "NetCore/record/operation_data.h"
 #include "NetCore/record/window_hooks.h"
+#include "NetCore/service_data_manage.h"
 #include "duilib/Window/UIMenu.h"
 #include "Util/clipboard.h"
 #include "Util/message_window.h"
@@ -24,7 +25,8 @@ using namespace DuiLib;
 namespace {
 
 constexpr UINT kMsgBusy = 21085;
-constexpr int kAllPadsRows = 500;
+// The most rows one pad-list request asks for (the service's own limit).
+constexpr int kMaxRowsPerRequest = 10000;
 
 std::wstring LimitText() {
   wchar_t text[64];
@@ -94,7 +96,7 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
   handled = true;
   auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
   // Lost sessions and maintenance are the main window's.
-  if (msg != WM_USER + 16 || !r || closing_ || r->resultCode == 120006 || r->resultCode == 1100006 ||
+  if (msg != kRequestResultMessage || !r || closing_ || r->resultCode == 120006 || r->resultCode == 1100006 ||
       r->resultCode == -8888) {
     handled = false;
     return;
@@ -115,7 +117,6 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
 void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
   ShowLoading(false);
   if (r->resultCode != 0) {
-    util::Report::Instance()->ReportStatInfo("Toc_Pad", "pad_group_list");
     Box(L"刷新分组列表失败! " + ::Utf8ToWide(r->message));
     return;
   }
@@ -149,7 +150,7 @@ void PadCenterUI::RequestGroupPage(int64_t groupId, int rows) {
   PadSearchRecord record = search_;
   record.groupId = groupId;
   record.page = 1;
-  record.rows = std::min(rows, kAllPadsRows * 20);
+  record.rows = std::min(rows, kMaxRowsPerRequest);
   ++outstanding_;
   if (ReqGroupPads(Window(), record, 0, 0) != 0) --outstanding_;
 }

@@ -44,7 +44,7 @@ void CListContainerElementExUI::Bind() {
   stateIconLayout_ = find(L"state_icon_layout");
   rename_ = find(L"btn_rename");
   edit_ = dynamic_cast<CEditUI*>(find(L"edit_rename"));
-  name_label_ = dynamic_cast<CLabelUI*>(find(L"lab_name"));
+  nameLabel_ = dynamic_cast<CLabelUI*>(find(L"lab_name"));
   speed_ = find(L"speed_label");
   gradeIcon_ = find(L"lab_ico");
   time_ = dynamic_cast<CLabelUI*>(find(L"lab_time"));
@@ -76,9 +76,9 @@ void CListContainerElementExUI::Fill(std::shared_ptr<PadInfo> pad, int index, in
   name_ = ::Utf8ToWide(p.padName);
   renamable_ = p.authStatus != "2";
   CloseEditor();
-  if (name_label_) {
-    name_label_->SetText(name_.c_str());
-    name_label_->SetToolTip(name_.c_str());
+  if (nameLabel_) {
+    nameLabel_->SetText(name_.c_str());
+    nameLabel_->SetToolTip(name_.c_str());
   }
   if (system_) system_->SetText(::Utf8ToWide(p.romVersion).c_str());
   if (gradeIcon_) gradeIcon_->SetAttribute(L"url", ::Utf8ToWide(CDataManager::Instance()->GetGradeIconUrl(p.padGrade)).c_str());
@@ -140,12 +140,12 @@ void CListContainerElementExUI::SetChecked(bool checked) {
 bool CListContainerElementExUI::IsChecked() const { return check_ && check_->IsSelected(); }
 
 void CListContainerElementExUI::OpenEditor(bool keepTyped) {
-  if (!renamable_ || !edit_ || !name_label_) return;
+  if (!renamable_ || !edit_ || !nameLabel_) return;
   if (nameLayout_) nameLayout_->SetVisible(false);
   if (stateIconLayout_) stateIconLayout_->SetVisible(false);
   if (renameLayout_) renameLayout_->SetVisible(true);
   edit_->SetVisible(true);
-  const std::wstring shown = name_label_->GetText().GetData();
+  const std::wstring shown = nameLabel_->GetText().GetData();
   edit_->SetText(keepTyped && shown != name_ ? shown.c_str() : name_.c_str());
   edit_->SetFocus();
   edit_->SetSelAll();
@@ -160,20 +160,20 @@ void CListContainerElementExUI::CloseEditor() {
 }
 
 void CListContainerElementExUI::CommitRename() {
-  if (!edit_ || !edit_->IsVisible() || !name_label_) return;
+  if (!edit_ || !edit_->IsVisible() || !nameLabel_) return;
   const std::wstring typed = edit_->GetText().GetData();
-  const std::wstring shown = name_label_->GetText().GetData();
+  const std::wstring shown = nameLabel_->GetText().GetData();
   if (typed.empty()) {
     edit_->SetText(name_.c_str());
   } else if (typed == name_) {
-    name_label_->SetText(name_.c_str());
-    name_label_->SetToolTip(name_.c_str());
+    nameLabel_->SetText(name_.c_str());
+    nameLabel_->SetToolTip(name_.c_str());
   } else if (typed != shown && !padCode_.empty()) {
     PadCenterReqAdpater::ReqUpdatePadName(m_pManager ? m_pManager->GetPaintWindow() : nullptr,
                                           static_cast<int32_t>(groupId_), static_cast<int32_t>(groupId_ >> 32), padId_,
                                           W2U(typed), GetIndex(), false);
-    name_label_->SetText(typed.c_str());
-    name_label_->SetToolTip(typed.c_str());
+    nameLabel_->SetText(typed.c_str());
+    nameLabel_->SetToolTip(typed.c_str());
   }
   CloseEditor();
 }
@@ -181,9 +181,9 @@ void CListContainerElementExUI::CommitRename() {
 void CListContainerElementExUI::SetName(const std::string& name) {
   if (name.empty()) return;
   name_ = ::Utf8ToWide(name);
-  if (name_label_) {
-    name_label_->SetText(name_.c_str());
-    name_label_->SetToolTip(name_.c_str());
+  if (nameLabel_) {
+    nameLabel_->SetText(name_.c_str());
+    nameLabel_->SetToolTip(name_.c_str());
   }
   if (edit_ && (!m_pManager || m_pManager->GetFocus() != edit_)) edit_->SetText(name_.c_str());
 }

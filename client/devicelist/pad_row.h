@@ -68,7 +68,7 @@ class CListContainerElementExUI : public DuiLib::CListContainerElementUI {
   DuiLib::CControlUI* stateIconLayout_ = nullptr;
   DuiLib::CControlUI* rename_ = nullptr;
   DuiLib::CEditUI* edit_ = nullptr;
-  DuiLib::CLabelUI* name_label_ = nullptr;
+  DuiLib::CLabelUI* nameLabel_ = nullptr;
   DuiLib::CControlUI* speed_ = nullptr;
   DuiLib::CControlUI* gradeIcon_ = nullptr;
   DuiLib::CLabelUI* time_ = nullptr;
