@@ -179,6 +179,17 @@ TEST_F(DeviceAreaTest, SignedInUserSeesTheGroupsAndTheFirstPageOfPads) {
   EXPECT_EQ(Text(main.Find(L"edit_l_page")), std::to_wstring(pages));
   EXPECT_EQ(List()->GetCount(), 320 - (pages - 1) * rows);
   EXPECT_FALSE(main.Find(L"btn_l_right")->IsEnabled());
+  // An empty page number asks for one and stays; 0 goes to the first page.
+  main.Find(L"edit_l_page")->SetText(L"");
+  dt::AnswerNextModalWithCode(IDOK);
+  ASSERT_TRUE(main.Click(L"btn_l_skip"));
+  EXPECT_EQ(dt::PendingModalAnswers(), 0);
+  EXPECT_EQ(Text(main.Find(L"lab_l_page")), std::to_wstring(pages) + L"/" + std::to_wstring(pages));
+  ASSERT_TRUE(main.TypeText(L"edit_l_page", L"0"));
+  ASSERT_TRUE(main.Click(L"btn_l_skip"));
+  ASSERT_TRUE(Settle([&] { return Text(InRow(0, L"lab_name")) == L"Demo-0001"; }));
+  EXPECT_EQ(Text(main.Find(L"lab_l_page")), L"1/" + std::to_wstring(pages));
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
 }
 
 TEST_F(DeviceAreaTest, HeaderClicksSortTheList) {
