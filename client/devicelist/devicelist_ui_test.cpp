@@ -336,6 +336,25 @@ TEST_F(DeviceAreaTest, NewGroupIsCreatedFromItsNameEditor) {
   EXPECT_EQ(peer.Service().Requests("/api/v1/device/pad/create-group").size(), 1u);
 }
 
+TEST_F(DeviceAreaTest, AFailedPageOfPadsIsReportedAndTheOtherGroupsShow) {
+  peer.Service().SetFault("/api/v1/device/pad/detail-info-list", zu::demo::Fault::Error(1100500, "busy").Times(1));
+  dt::AnswerNextModalWithCode(IDOK);
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(dt::PendingModalAnswers(), 0);
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
+  int emptied = 0;
+  for (int64_t id : {0, 101, 102, 103, 104}) {
+    CTreeListUI* node = area->GroupNode(id);
+    ASSERT_NE(node, nullptr);
+    if (Text(Main().Manager()->FindSubControlByName(node->Header(), L"lab_amount")) == L"(0)") ++emptied;
+  }
+  EXPECT_EQ(emptied, 1);
+  EXPECT_GE(area->DisplayList().size(), 320u - 120u);
+  EXPECT_LT(area->DisplayList().size(), 320u);
+  EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageList);
+}
+
 TEST_F(DeviceAreaTest, UserWithoutPadsSeesTheEmptyPage) {
   ASSERT_TRUE(peer.Service().SetReply("/api/v1/device/pad/get-groups", "[]", true));
   PadCenterUI* area = nullptr;
