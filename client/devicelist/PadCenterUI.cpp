@@ -19,6 +19,7 @@
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/store/pad_data_manager.h"
+#include "devicelist/tree_row.h"
 
 using namespace DuiLib;
 
@@ -132,6 +133,7 @@ void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
     if (!groups_ || !groups_->Add(node) || !node->CreateHeader(g)) continue;
     nodes_[g.groupId] = node;
     if (currentGroup_ == g.groupId) node->SetSelectedHeader(true);
+    if (CTreeListUI::RememberedExpanded(g.groupId)) node->Expand(true);
   }
   // The first page of all groups: every group's pads are asked for, a page each.
   for (const auto& g : groups)
@@ -165,7 +167,22 @@ void PadCenterUI::OnPadList(OPERATION_DATA* r) {
   if (outstanding_ > 0) return;
   ShowLoading(false);
   firstLoad_ = false;
+  for (auto& [id, node] : nodes_)
+    if (node->IsExpanded()) FillTreeRows(node);
   Redraw(false);
+}
+
+void PadCenterUI::FillTreeRows(CTreeListUI* node) {
+  std::vector<PadInfo> pads;
+  PadDataManager::Instance()->GetGroupPads(pads, node->GroupId());
+  node->ShowPads(pads, devlist::ServerTimeMs());
+  const auto& set = devlist::CheckedPads::Instance();
+  for (int i = 0; i < node->RowCount(); ++i)
+    if (CListItemExUI* row = node->RowAt(i)) row->SetChecked(set.IsChecked(row->PadId()));
+}
+
+void PadCenterUI::OnGroupExpanded(CTreeListUI* node, bool expanded) {
+  if (expanded) FillTreeRows(node);
 }
 
 void PadCenterUI::OnPadRenamed(OPERATION_DATA* r) {
@@ -437,19 +454,28 @@ void PadCenterUI::RefreshCheckState() {
     PadDataManager::Instance()->GetGroupPads(pads, id);
     node->SetCheckAll(!pads.empty() &&
                       std::all_of(pads.begin(), pads.end(), [&](const PadInfo& p) { return set.IsChecked(p.padId); }));
+    for (int i = 0; i < node->RowCount(); ++i)
+      if (CListItemExUI* row = node->RowAt(i)) row->SetChecked(set.IsChecked(row->PadId()));
   }
   if (CControlUI* count = pm_->FindSubControlByName(this, L"lab_sel_count"))
     count->SetText((L"已选 " + std::to_wstring(set.Count()) + L" 台").c_str());
 }
 
 void PadCenterUI::OnRowCheck(COptionUI* box) {
-  CListContainerElementExUI* row = RowOf(box);
-  if (!row) return;
-  if (!CheckPad(row->PadId(), row->GroupId(), box->IsSelected())) {
+  int64_t padId = -1, groupId = -1;
+  if (CListContainerElementExUI* row = RowOf(box)) {
+    padId = row->PadId();
+    groupId = row->GroupId();
+  } else if (auto* treeRow = dynamic_cast<CListItemExUI*>(box->GetParent())) {
+    padId = treeRow->PadId();
+    groupId = treeRow->GroupId();
+  }
+  if (padId < 0) return;
+  if (!CheckPad(padId, groupId, box->IsSelected())) {
     box->Selected(false, false);
     Tip(LimitText(), 2);
   }
-  RefreshCheckState();
+  Redraw(true);
 }
 
 // ---- group tree ----
@@ -617,6 +643,8 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
     if (name == L"header_name") Sort(sortType_ == 1 ? 0 : 1);
     else if (name == L"header_time") Sort(sortType_ == 2 ? 3 : 2);
     else if (name == L"header_system") Sort(sortType_ == 5 ? 6 : 5);
+  } else if (msg.sType == L"treeitemdbclick") {
+    if (auto* treeRow = dynamic_cast<CListItemExUI*>(msg.pSender)) PlayPad(treeRow->PadId());
   } else if (msg.sType == DUI_MSGTYPE_MENU) {
     if (CListContainerElementExUI* row = RowOf(msg.pSender)) OpenPadMenu(row->PadId(), msg.ptMouse);
   } else if (msg.sType == DUI_MSGTYPE_ITEMCLICK) {
@@ -664,7 +692,11 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (closing_ || text.empty() || PadDataManager::Instance()->GetPadById(pad, padId) != 0) return;
       for (auto& shown : display_)
         if (shown->padId == padId) *shown = pad;
-      if (CListContainerElementExUI* row = RowOfPad(padId)) row->Fill(std::make_shared<PadInfo>(pad), row->GetIndex(), devlist::ServerTimeMs());
+      const int64_t now = devlist::ServerTimeMs();
+      if (CListContainerElementExUI* row = RowOfPad(padId)) row->Fill(std::make_shared<PadInfo>(pad), row->GetIndex(), now);
+      if (CTreeListUI* node = GroupNode(pad.groupId))
+        for (int i = 0; i < node->RowCount(); ++i)
+          if (CListItemExUI* treeRow = node->RowAt(i); treeRow && treeRow->PadId() == padId) treeRow->Fill(pad, now);
       return;
     }
     case kMsgPadNamesChanged:
@@ -683,4 +715,7 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void RegisterDeviceListControls() { RegisterPadRowControl(); }
+void RegisterDeviceListControls() {
+  RegisterPadRowControl();
+  RegisterTreeRowControl();
+}

@@ -80,6 +80,7 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   bool OnGroupCheckAll(CTreeListUI* node, bool checked) override;
   void OnGroupRenamed(CTreeListUI* node, const std::string& name, const std::string& oldName) override;
   void OnGroupMoved(CTreeListUI* node, int index, int oldIndex) override;
+  void OnGroupExpanded(CTreeListUI* node, bool expanded) override;
 
  private:
   HWND Window() const;
@@ -100,6 +101,7 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   void ChoosePage();
   void RefreshCheckState();
   void OnRowCheck(DuiLib::COptionUI* box);
+  void FillTreeRows(CTreeListUI* node);
   CListContainerElementExUI* RowOf(DuiLib::CControlUI* control) const;
 
   DuiLib::CTabLayoutUI* tab_ = nullptr;

@@ -20,6 +20,7 @@
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/store/pad_data_manager.h"
+#include "devicelist/tree_row.h"
 #include "duilib/Window/UIMenu.h"
 #include "duilib/testing/Driver.h"
 #include "login/LoginPage.h"
@@ -259,6 +260,45 @@ TEST_F(DeviceAreaTest, CheckingStopsAtFiveHundredPads) {
   ASSERT_NE(lab, nullptr);
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(lab->Header(), L"check_select_all")));
   EXPECT_EQ(area->CheckedCount(), 36);
+}
+
+TEST_F(DeviceAreaTest, AGroupExpandsIntoItsPadRows) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  CTreeListUI* lab = area->GroupNode(103);
+  ASSERT_NE(lab, nullptr);
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(lab->Header(), L"option_root_extend")));
+  ASSERT_EQ(lab->RowCount(), 36);
+  EXPECT_GT(lab->GetFixedHeight(), CTreeListUI::kHeaderHeight + 36 * CListItemExUI::kRowHeight);
+  CListItemExUI* first = lab->RowAt(0);
+  EXPECT_EQ(Text(main.Manager()->FindSubControlByName(first, L"lab_name")), L"Lab-0001");
+  // A tree row's box checks the pad; the list shows it checked too.
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(first, L"checkbox_sel")));
+  EXPECT_TRUE(devlist::CheckedPads::Instance().IsChecked(first->PadId()));
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(lab->Header(), L"lab_groupName")));
+  EXPECT_EQ(area->CurrentGroup(), 103);
+  ASSERT_TRUE(Settle([&] { return Text(InRow(0, L"lab_name")) == L"Lab-0001"; }));
+  EXPECT_TRUE(static_cast<COptionUI*>(InRow(0, L"checkbox_sel"))->IsSelected());
+  EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/device-area-group.png"));
+  // A double-click plays the pad (play management is not there yet: the box says so).
+  dt::AnswerNextModalWithCode(IDOK);
+  Post(WM_LBUTTONDBLCLK, MK_LBUTTON, dt::Driver::CenterOf(main.Manager()->FindSubControlByName(lab->RowAt(1), L"lab_name")));
+  Post(WM_LBUTTONUP, 0, dt::Driver::CenterOf(lab->RowAt(1)));
+  EXPECT_TRUE(Settle([] { return dt::PendingModalAnswers() == 0; }));
+  // A reload keeps the group expanded; collapsing hides the rows.
+  const size_t lists = peer.Service().Requests("/api/v1/device/pad/get-groups").size();
+  ASSERT_TRUE(main.Click(L"btn_refresh"));
+  ASSERT_TRUE(Settle([&] {
+    return peer.Service().Requests("/api/v1/device/pad/get-groups").size() == lists + 1 && area->GroupNode(103) != lab &&
+           area->OutstandingLists() == 0 && area->GroupNode(103)->RowCount() == 36;
+  }));
+  lab = area->GroupNode(103);
+  EXPECT_TRUE(lab->IsExpanded());
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(lab->Header(), L"option_root_extend")));
+  EXPECT_EQ(lab->GetFixedHeight(), CTreeListUI::kHeaderHeight);
+  EXPECT_FALSE(lab->RowAt(0)->IsVisible());
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
 }
 
 TEST_F(DeviceAreaTest, PadAndGroupAreRenamedInPlace) {

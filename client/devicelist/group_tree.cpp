@@ -1,11 +1,25 @@
 #include "devicelist/group_tree.h"
 
 #include <cstdlib>
+#include <map>
 
 #include "Util/report.h"
 #include "Util/text_convert.h"
+#include "devicelist/tree_row.h"
 
 using namespace DuiLib;
+
+namespace {
+
+// Group id -> expanded, kept while the process runs.
+std::map<int64_t, bool>& ExpandMemory() {
+  static auto* memory = new std::map<int64_t, bool>();
+  return *memory;
+}
+
+constexpr int kRowPadding = 4;
+
+}  // namespace
 
 void CListHeaderExUI::DoEvent(TEventUI& event) {
   if (!IsEnabled() || !tree_) {
@@ -118,9 +132,54 @@ void CTreeListUI::SetCheckAll(bool checked) {
   suppress_ = false;
 }
 
+bool CTreeListUI::RememberedExpanded(int64_t groupId) {
+  auto it = ExpandMemory().find(groupId);
+  return it != ExpandMemory().end() && it->second;
+}
+
+void CTreeListUI::Expand(bool expanded) {
+  expanded_ = expanded;
+  ExpandMemory()[groupId_] = expanded;
+  if (auto* option = dynamic_cast<COptionUI*>(Sub(L"option_root_extend")); option && option->IsSelected() != expanded) {
+    suppress_ = true;
+    option->Selected(expanded);
+    suppress_ = false;
+  }
+  for (int i = 1; i < GetCount(); ++i) GetItemAt(i)->SetVisible(expanded);
+  SetFixedHeight(kHeaderHeight + (expanded ? RowCount() * (CListItemExUI::kRowHeight + kRowPadding) : 0));
+}
+
+void CTreeListUI::ShowPads(const std::vector<PadInfo>& pads, int64_t serverTimeMs) {
+  while (GetCount() > 1) RemoveAt(GetCount() - 1);
+  if (expanded_) {
+    CDialogBuilder skin;
+    if (skin.Load(L"DeviceUI/ListItemUI.xml")) {
+      for (size_t i = 0; i < pads.size(); ++i) {
+        CControlUI* root = skin.Create(nullptr, pm_, nullptr);
+        auto* row = dynamic_cast<CListItemExUI*>(root);
+        if (!row) {
+          delete root;
+          break;
+        }
+        row->AddCustomAttribute(L"groupId", std::to_wstring(groupId_).c_str());
+        Add(row);
+        row->Bind(this, pads[i], static_cast<int>(i), serverTimeMs);
+      }
+    }
+  }
+  Expand(expanded_);
+}
+
+CListItemExUI* CTreeListUI::RowAt(int index) const { return dynamic_cast<CListItemExUI*>(GetItemAt(index + 1)); }
+
 bool CTreeListUI::OnOptionNotify(void* param) {
   auto* msg = static_cast<TNotifyUI*>(param);
   if (!msg || msg->sType != DUI_MSGTYPE_SELECTCHANGED || suppress_) return true;
+  if (msg->pSender->GetName() == L"option_root_extend") {
+    Expand(static_cast<COptionUI*>(msg->pSender)->IsSelected());
+    if (owner_) owner_->OnGroupExpanded(this, expanded_);
+    return true;
+  }
   if (msg->pSender->GetName() == L"check_select_all" && owner_) {
     auto* box = static_cast<COptionUI*>(msg->pSender);
     const bool wanted = box->IsSelected();

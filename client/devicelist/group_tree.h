@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "devicelist/store/pad_info.h"
 #include "duilib/UIlib.h"
 
 class CTreeListUI;
+class CListItemExUI;
 
 // What the tree asks of the device area.
 class GroupTreeOwner {
@@ -20,6 +22,8 @@ class GroupTreeOwner {
   virtual bool OnGroupCheckAll(CTreeListUI* node, bool checked) = 0;
   virtual void OnGroupRenamed(CTreeListUI* node, const std::string& name, const std::string& oldName) = 0;
   virtual void OnGroupMoved(CTreeListUI* node, int index, int oldIndex) = 0;
+  // The node was expanded (its pad rows are to be filled) or collapsed.
+  virtual void OnGroupExpanded(CTreeListUI* node, bool expanded) = 0;
 };
 
 class CListHeaderExUI : public DuiLib::CHorizontalLayoutUI {
@@ -58,6 +62,15 @@ class CTreeListUI : public DuiLib::CVerticalLayoutUI {
   void OpenRename();
   void CommitRename();
 
+  // Expanding shows the group's pad rows under the header; the choice is kept per group across reloads.
+  void Expand(bool expanded);
+  bool IsExpanded() const { return expanded_; }
+  static bool RememberedExpanded(int64_t groupId);
+  // Replaces the pad rows (only an expanded node holds rows).
+  void ShowPads(const std::vector<PadInfo>& pads, int64_t serverTimeMs);
+  int RowCount() const { return GetCount() - 1; }
+  CListItemExUI* RowAt(int index) const;
+
   // Header mouse events: press, move and release of a possible drag.
   void PressAt(POINT pt);
   void MoveTo(POINT pt);
@@ -80,6 +93,7 @@ class CTreeListUI : public DuiLib::CVerticalLayoutUI {
   std::string name_;
   int padCount_ = 0;
   bool selected_ = false;
+  bool expanded_ = false;
   bool suppress_ = false;
   bool dragging_ = false;
   bool dragShown_ = false;
