@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Log/yx_log.h"
+#include "Util/window_messages.h"
 #include "Module/WndBase/AnimationUI.h"
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
@@ -25,7 +26,6 @@ using namespace DuiLib;
 
 namespace {
 
-constexpr UINT kMsgBusy = 21085;
 // The most rows one pad-list request asks for (the service's own limit).
 constexpr int kMaxRowsPerRequest = 10000;
 
@@ -75,7 +75,7 @@ void PadCenterUI::ReloadGroups() {
 }
 
 void PadCenterUI::ShowLoading(bool show) {
-  if (HWND w = Window()) PostMessageW(w, WM_SHOWWAITING, show ? 1 : 0, 0);
+  if (HWND w = Window()) PostMessageW(w, kMsgShowWaiting, show ? 1 : 0, 0);
 }
 
 void PadCenterUI::Tip(const std::wstring& text, int seconds) {
@@ -97,7 +97,7 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
   handled = true;
   auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
   // Lost sessions and maintenance are the main window's.
-  if (msg != kRequestResultMessage || !r || closing_ || r->resultCode == 120006 || r->resultCode == 1100006 ||
+  if (msg != kMsgRequestResult || !r || closing_ || r->resultCode == 120006 || r->resultCode == 1100006 ||
       r->resultCode == -8888) {
     handled = false;
     return;

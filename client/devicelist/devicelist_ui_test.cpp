@@ -25,6 +25,7 @@
 #include "duilib/testing/Driver.h"
 #include "login/LoginPage.h"
 #include "win/clock.h"
+#include "wait_until.h"
 #include "win/test.h"
 
 using namespace DuiLib;
@@ -68,10 +69,10 @@ std::wstring Text(CControlUI* c) { return c ? std::wstring(c->GetText().GetData(
 
 // Runs the queue and the manual clock until done() or ms of real time pass.
 bool Settle(const std::function<bool()>& done, int ms = 8000) {
-  return shelltest::PumpUntil([&] {
+  return zu::testkit::PumpUntil([&] {
     dt::AdvanceClock(30, 10);
     return done();
-  }, ms);
+  }, ms / 1000.0);
 }
 
 class DeviceAreaTest : public ::testing::Test {
@@ -85,7 +86,7 @@ class DeviceAreaTest : public ::testing::Test {
     CPageManage::Instance()->CloseAllPages();
     dt::RunUntilIdle();
     dt::AdvanceClock(5000, 100);
-    shelltest::PumpUntil([] { return OpenMsgTipCount() == 0; }, 2000);
+    zu::testkit::PumpUntil([] { return OpenMsgTipCount() == 0; }, 2);
     dt::ClearModalAnswers();
   }
 
@@ -232,7 +233,7 @@ TEST_F(DeviceAreaTest, CheckingStopsAtFiveHundredPads) {
   const int tips = OpenMsgTipCount();
   ASSERT_TRUE(main.Click(L"opt_sel_all"));
   EXPECT_EQ(area->CheckedCount(), 500);
-  EXPECT_TRUE(shelltest::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 2000));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 2));
   EXPECT_TRUE(static_cast<COptionUI*>(InRow(0, L"checkbox_sel"))->IsSelected());
   EXPECT_EQ(Text(main.Find(L"lab_sel_count")), L"已选 500 台");
   // The last page holds pads past the limit: their boxes refuse.
@@ -471,7 +472,7 @@ TEST_F(DeviceAreaTest, StatusPollingUpdatesARebootingPadsRow) {
   // Settled pads are no longer polled: another interval sends nothing for them.
   const auto after = peer.Service().Requests("/api/v1/device/pad/status");
   dt::AdvanceClock(21000, 100);
-  shelltest::PumpUntil([] { return false; }, 200);
+  zu::testkit::PumpUntil([] { return false; }, 0.2);
   const auto later = peer.Service().Requests("/api/v1/device/pad/status");
   for (size_t i = after.size(); i < later.size(); ++i)
     EXPECT_EQ(later[i].body.find(std::to_string(padId)), std::string::npos);
