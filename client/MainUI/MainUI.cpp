@@ -20,6 +20,7 @@
 #include "Util/settings.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
+#include "devicelist/PadCenterUI.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
 #include "win/display.h"
 #include "win/sync.h"
@@ -85,6 +86,7 @@ void CMainUI::InitPage(int, void*) {
   UpdateHeader();
   ReqUserInfo();
   StartTimers();
+  AddChildControl(L"vlay_center_pad", new PadCenterUI(&m_pm, this));
 }
 
 void CMainUI::ReadSystemSettings() {
@@ -423,9 +425,10 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!command) return 0;
       const std::wstring name = command;
       m_pm.FreeString(command);
-      // The tray menu's commands; the group menu's come with the device list.
+      // The tray menu's commands; the others belong to the panels (the device list's menus).
       if (name == L"tray_open_main") PostMessage(kMsgTrayIcon, 0, kMsgTrayRestore);
       else if (name == L"tray_exit") PostMessage(kMsgTrayIcon, 0, kMsgTrayExit);
+      else for (UControlBase* child : Children()) child->HandleMessage(kMsgMenuCommand, reinterpret_cast<WPARAM>(name.c_str()), 0);
       return 0;
     }
     case WM_HOTKEY:

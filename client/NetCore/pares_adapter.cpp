@@ -113,6 +113,7 @@ int ParesAdapter::InitPadInfo(PadInfo* out, const Json::Value& pad) {
     out->authExpireTime = parse::Int64Of(pad["authExpireTime"]);
     out->authGrantControl = pad["authGrantControl"].asString();
     out->romVersion = pad["romVersion"].asString();
+    if (pad["padStatus"].isInt()) out->padState = pad["padStatus"].asInt();
   } catch (const std::exception& ex) {
     YXLOG(3, "%s", ex.what());
     return -1;

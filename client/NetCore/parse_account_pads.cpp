@@ -91,7 +91,7 @@ int ParesAdapter::ParseAllPadList(OPERATION_DATA* r, Json::Value&) {
 
 int ParesAdapter::ParseGroupList(OPERATION_DATA*, Json::Value& v) {
   if (!v.isArray()) return -1;
-  if (v.empty()) return 0;
+  // An empty list is a user without groups: nothing of an earlier list may stay.
   std::vector<PadGroupItem> groups;
   AppendDecoded(v, groups);
   PadDataManager::Instance()->ClearGroups();

@@ -329,6 +329,7 @@ int ParesAdapter::ParsePadStatusList(OPERATION_DATA* r, Json::Value& v) {
     s.faultStatus = e["faultStatus"].asInt();
     s.maintStatus = e["maintStatus"].asInt();
     s.taskStatus = e["taskStatus"].asInt();
+    s.padState = e["padStatus"].asInt();
     s.padCode = e["padCode"].asString();
     s.padId = e["padId"].asInt64();
     out->push_back(s);

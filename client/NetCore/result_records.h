@@ -133,6 +133,7 @@ struct PadStatusInfo {
   int faultStatus = 0;
   int maintStatus = 0;
   int taskStatus = 0;
+  int padState = 0;  // "padStatus"; 0 when the reply has none
   std::string padCode;
   int64_t padId = 0;
 };

@@ -82,6 +82,8 @@ struct Endpoint {
 const std::map<std::string, Endpoint>& Endpoints();
 // Sign-in endpoints (login_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& LoginEndpoints();
+// Device-list endpoints (device_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& DeviceEndpoints();
 EndpointReply Fail(int code, const std::string& message);
 
 // The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.
