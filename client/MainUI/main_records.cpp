@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Log/yx_log.h"
+#include "Util/json_text.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "Util/os_seam.h"
@@ -33,10 +34,7 @@ bool InitCustomAbnormalDevicesData() {
     return false;
   }
   Json::Value root;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  if (!reader->parse(text->data(), text->data() + text->size(), &root, &errors) || !root.isArray()) {
+  if (!util::ParseJson(*text, root) || !root.isArray()) {
     YXLOG(3, "reader parse failed ...");
     return false;
   }

@@ -21,9 +21,12 @@ TEST(MainRecords, AbnormalDevicesRoundTripAndBrokenFileKeepsTheList) {
   EXPECT_EQ(list[1].name, "Pad \"2\"");
   EXPECT_EQ(list[0].timeLeft, "3天");
 
-  util::os::WriteFileAtomic(util::Path::Instance()->GetCustomAbnormalDevicesPath(), "[{broken");
-  EXPECT_FALSE(mainui::InitCustomAbnormalDevicesData());
-  EXPECT_EQ(list.size(), 2u);
+  // Broken and nested past the reader's limit: read as nothing, the list kept.
+  for (const std::string& bad : {std::string("[{broken"), std::string(1200, '[') + std::string(1200, ']')}) {
+    util::os::WriteFileAtomic(util::Path::Instance()->GetCustomAbnormalDevicesPath(), bad);
+    EXPECT_FALSE(mainui::InitCustomAbnormalDevicesData());
+    EXPECT_EQ(list.size(), 2u);
+  }
 }
 
 TEST(MainRecords, ExpiryMarkOncePerDayAndOnlySignedIn) {

@@ -124,6 +124,7 @@ void CPageBaseUI::Notify(TNotifyUI& msg) {
 void CPageBaseUI::OnFinalMessage(HWND hwnd) {
   closing_ = true;
   waiting_.Release();
+  FreeQueuedResults(hwnd);
   WindowImplBase::OnFinalMessage(hwnd);
   if (constructed_) delete this;
 }

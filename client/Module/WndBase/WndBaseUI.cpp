@@ -62,6 +62,7 @@ LRESULT WndBaseUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void WndBaseUI::OnFinalMessage(HWND hwnd) {
   waiting_.Release();
+  FreeQueuedResults(hwnd);
   WindowImplBase::OnFinalMessage(hwnd);
   CPageManage::Instance()->RemoveWindow(hwnd);
 }

@@ -1,5 +1,8 @@
 #include "NetCore/record/operation_data.h"
 
+#include "Util/window_messages.h"
+#include "win/window.h"
+
 OPERATION_DATA::OPERATION_DATA(HWND target) : hwnd(target) {}
 
 OPERATION_DATA::~OPERATION_DATA() = default;
@@ -18,4 +21,12 @@ std::string OPERATION_DATA::GetParam(const std::string& key) const {
     if (params[i] == key) found = params[i + 1];
   }
   return found;
+}
+
+void FreeQueuedResults(HWND hwnd) {
+  if (!hwnd) return;
+  MSG msg;
+  while (PeekMessageW(&msg, hwnd, kMsgRequestResult, kMsgRequestResult, PM_REMOVE)) {
+    if (msg.hwnd == hwnd) delete reinterpret_cast<OPERATION_DATA*>(msg.wParam);
+  }
 }

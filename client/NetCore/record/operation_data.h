@@ -70,3 +70,7 @@ struct OPERATION_DATA {
   // Total transfer limit in seconds (a value below 1 means 30).
   int EffectiveTimeout() const { return timeoutSeconds < 1 ? 30 : timeoutSeconds; }
 };
+
+// Deletes the result records (message 1040) still queued on this thread for a window that is going:
+// the window would never read them, and the layer drops a dead window's messages unread.
+void FreeQueuedResults(HWND hwnd);
