@@ -136,6 +136,7 @@ struct DemoService::Impl {
     while ((http && !http->is_running()) || (https && !https->is_running()))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     running = true;
+    if (https) state.accounts.SetHttpsBase("https://" + state.options.host + ":" + std::to_string(httpsPort));
     return true;
   }
 
@@ -183,6 +184,7 @@ std::string DemoService::HttpsBaseUrl() const {
 }
 std::string DemoService::CertificateFile() const { return impl_->certFile; }
 Model& DemoService::Model() { return impl_->state.model; }
+AccountData& DemoService::Accounts() { return impl_->state.accounts; }
 const DemoOptions& DemoService::Options() const { return impl_->state.options; }
 
 std::string DemoService::PrivateKeyForClients() const { return impl_->state.keys.Reply().privateBody; }
