@@ -71,7 +71,7 @@ int WindowsWith(const wchar_t* control) {
   return count.n;
 }
 
-bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"tab_main") == 0 && WindowsWith(L"btn_login") == 1; }
+bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"btn_header") == 0 && WindowsWith(L"btn_login") == 1; }
 
 class ShellUiTest : public ::testing::Test {
  protected:
@@ -314,7 +314,7 @@ TEST_F(ShellUiTest, TrayMenuRestoresAndExits) {
 TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
   for (int cycle = 0; cycle < 2; ++cycle) {
     ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
-    ASSERT_TRUE(shelltest::PumpUntil([] { return WindowsWith(L"tab_main") == 1; }, 5000));
+    ASSERT_TRUE(shelltest::PumpUntil([] { return WindowsWith(L"btn_header") == 1; }, 5000));
     PostMessageW(PageWnd(kPageMain), kMsgSignOut, 0, 0);
     ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3000));
     EXPECT_TRUE(shelltest::PumpUntil(OnlyTheLoginWindowIsLeft, 5000)) << "cycle " << cycle;

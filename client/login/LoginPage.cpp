@@ -1,9 +1,13 @@
 #include "login/LoginPage.h"
 
+#include <memory>
+
 #include "Module/WndBase/PageManage.h"
 #include "duilib/UIlib.h"
 #include "duilib/Window/UIMenu.h"
 #include "login/accounts/login_util.h"
+#include "login/forget_password_ui.h"
+#include "login/register_ui.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "MsgBox/MsgBox.h"
@@ -67,6 +71,12 @@ void CLoginPage::InitPage(int kind, void*) {
   RECT rc{};
   GetClientRect(m_hWnd, &rc);
   CreateWaiting(RECT{(rc.right - 64) / 2, (rc.bottom - 64) / 2 + 60, 64, 64});
+  register_ = new CRegisterUI(&m_pm, this);
+  AddChildControl(L"register_container", register_);
+  register_->InitControl();
+  forget_ = new CForgetPasswordEx(&m_pm, this);
+  AddChildControl(L"forget_container", forget_);
+  forget_->InitControl();
   // The phone form only when it was the last one used; a first start shows the account form.
   const std::string ini = util::Path::Instance()->GetAppSystemIniPath();
   SelectForm(util::os::IniGetInt(ini, "System Settings", "LoginType", -1) == 1 ? 1 : 0);
@@ -182,6 +192,10 @@ void CLoginPage::Notify(TNotifyUI& msg) {
         login_.SendSmsCode(phone, Text("label_phone_region"));
         if (CControlUI* b = m_pm.FindControl(L"btn_get_sms")) b->SetEnabled(false);
       }
+    } else if (name == L"btn_register") {
+      ShowFormPage(1);
+    } else if (name == L"btn_forget_pwd") {
+      ShowFormPage(2);
     } else if (name == L"btn_kefu") {
       const std::string url = CDataManager::Instance()->MakeKefuUrl();
       if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0)
@@ -198,7 +212,44 @@ void CLoginPage::Notify(TNotifyUI& msg) {
   CPageBaseUI::Notify(msg);
 }
 
+void CLoginPage::ShowFormPage(int page) {
+  if (auto* t = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_switch"))) t->SelectItem(page == 2 ? 1 : 0);
+  if (auto* t = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_main"))) t->SelectItem(page == 1 ? 1 : 0);
+  ShowControl(L"vlay_login_type", page == 0);
+  ShowControl(L"landding_control", page != 0);
+  if (page == 1 && register_) register_->ResetForm(true);
+  if (page == 2 && forget_) forget_->ResetForm(true);
+}
+
+void CLoginPage::FillHandedAccount(const std::wstring& account, const std::wstring& password) {
+  ShowFormPage(0);
+  SelectForm(0);
+  fillingForm_ = true;
+  SetText(L"edit_account", account);
+  SetText(L"edit_password", password);
+  fillingForm_ = false;
+  passwordUntouched_ = false;
+}
+
+void CLoginPage::ShowLoginOptions(bool google, bool registration, bool sms) {
+  ShowControl(L"btn_google_login", google);
+  ShowControl(L"btn_register", registration);
+  ShowControl(L"opt_sms_login", sms);
+  if (!sms && FormTab() != 0) SelectForm(0);
+}
+
 LRESULT CLoginPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kRegisteredMessage) {
+    std::unique_ptr<RegisteredAccount> handed(reinterpret_cast<RegisteredAccount*>(lParam));
+    if (handed && !closing_) FillHandedAccount(handed->account, handed->password);
+    return 0;
+  }
+  if (msg == kPasswordResetMessage) {
+    std::unique_ptr<char[]> account(reinterpret_cast<char*>(wParam));
+    std::unique_ptr<char[]> password(reinterpret_cast<char*>(lParam));
+    if (account && password && !closing_) FillHandedAccount(::Utf8ToWide(account.get()), ::Utf8ToWide(password.get()));
+    return 0;
+  }
   if (msg == kMenuCommand) {
     auto* command = reinterpret_cast<LPTSTR>(wParam);
     if (!command) return 0;

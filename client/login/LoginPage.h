@@ -6,6 +6,9 @@
 #include "login/login_ui.h"
 #include "login/login_view.h"
 
+class CRegisterUI;
+class CForgetPasswordEx;
+
 class CLoginPage : public CPageBaseUI, public LoginView {
  public:
   CLoginPage();
@@ -16,6 +19,8 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
   CLoginUI& Login() { return login_; }
+  CRegisterUI* RegisterPage() const { return register_; }
+  CForgetPasswordEx* ForgetPasswordPage() const { return forget_; }
 
   // LoginView
   HWND Hwnd() override { return m_hWnd; }
@@ -34,6 +39,7 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void ShowPage(int page) override;
   bool ShowUpdateNotice(const std::wstring& version, const std::wstring& description) override;
   void EndClient() override;
+  void ShowLoginOptions(bool google, bool registration, bool sms) override;
 
   static constexpr UINT kSmsTimer = 1124;
 
@@ -45,8 +51,14 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void FillAccount(const SavedAccount& entry);
   void SetText(const wchar_t* control, const std::wstring& text);
   void ShowControl(const wchar_t* control, bool show);
+  // 0 the sign-in forms, 1 registration, 2 forgotten password.
+  void ShowFormPage(int page);
+  // Back on the account form with what registration or the password reset handed over.
+  void FillHandedAccount(const std::wstring& account, const std::wstring& password);
 
   CLoginUI login_{*this};
+  CRegisterUI* register_ = nullptr;      // owned by the window's control tree
+  CForgetPasswordEx* forget_ = nullptr;
   bool passwordUntouched_ = false;
   bool fillingForm_ = false;
   int smsSeconds_ = 0;

@@ -13,6 +13,7 @@
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/report.h"
+#include "Util/settings.h"
 #include "Util/sys_info.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
@@ -26,6 +27,11 @@
 namespace {
 
 bool g_sessionExpiredBoxAllowed = true;
+
+// Service configuration values that switch parts of the login window on ("1") or off ("0").
+constexpr const char* kGoogleLoginSwitch = "google_login_switch";
+constexpr const char* kRegisterSwitch = "register_switch";
+constexpr const char* kSmsLoginSwitch = "sms_login_switch";
 
 std::wstring Lang(const char* id) { return shell::Text(id); }
 
@@ -349,7 +355,13 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
       HandOver(r);
       return;
     case 220:
-      if (rc != 0 && r->ctx[1] >= 1) SendSysConfig(static_cast<int>(r->ctx[1] - 1));
+      if (rc == 0) {
+        auto* config = CfgDtMgr::Instance();
+        view_.ShowLoginOptions(config->GetInt(kGoogleLoginSwitch, 1) != 0, config->GetInt(kRegisterSwitch, 1) != 0,
+                               config->GetInt(kSmsLoginSwitch, 1) != 0);
+      } else if (r->ctx[1] >= 1) {
+        SendSysConfig(static_cast<int>(r->ctx[1] - 1));
+      }
       return;
     default:
       if (handled) *handled = 0;

@@ -41,4 +41,6 @@ class LoginView {
   virtual bool ShowUpdateNotice(const std::wstring& version, const std::wstring& description) = 0;
   // Hides the window, marks it closing and ends the message loop (exit code 0).
   virtual void EndClient() = 0;
+  // What the service configuration switches on: Google sign-in, registration, the SMS-code form.
+  virtual void ShowLoginOptions(bool google, bool registration, bool sms) { (void)google, (void)registration, (void)sms; }
 };
