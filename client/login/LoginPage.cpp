@@ -6,7 +6,9 @@
 #include "duilib/UIlib.h"
 #include "duilib/Window/UIMenu.h"
 #include "login/accounts/login_util.h"
+#include "login/code_form.h"
 #include "login/forget_password_ui.h"
+#include "login/new_device_verify_ui.h"
 #include "login/register_ui.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
@@ -192,6 +194,8 @@ void CLoginPage::Notify(TNotifyUI& msg) {
         login_.SendSmsCode(phone, Text("label_phone_region"));
         if (CControlUI* b = m_pm.FindControl(L"btn_get_sms")) b->SetEnabled(false);
       }
+    } else if (name == L"btn_verify_code") {
+      login_.SendLoginImageRequest();
     } else if (name == L"btn_register") {
       ShowFormPage(1);
     } else if (name == L"btn_forget_pwd") {
@@ -236,6 +240,28 @@ void CLoginPage::ShowLoginOptions(bool google, bool registration, bool sms) {
   ShowControl(L"btn_register", registration);
   ShowControl(L"opt_sms_login", sms);
   if (!sms && FormTab() != 0) SelectForm(0);
+}
+
+void CLoginPage::OpenNewDeviceCheck(const std::wstring& message, const std::string& phone, const std::string& region) {
+  if (newDevice_) return;
+  newDevice_ = new CNewDeviceVerifyUI(
+      m_hWnd, ::W2U(message), [this](const std::string& code) { login_.SignInWithDeviceCode(code); },
+      [this] { newDevice_ = nullptr; });
+  newDevice_->SetPhone(phone, region);
+  newDevice_->Start();
+  newDevice_->ShowWindow(true, true);
+}
+
+void CLoginPage::CloseNewDeviceCheck() {
+  if (newDevice_) newDevice_->Close(0);
+}
+
+void CLoginPage::ShowLoginImage(const std::string& fileName) {
+  const std::wstring path = CodeForm::TakePicture(&m_pm, fileName);
+  if (CControlUI* button = m_pm.FindControl(L"btn_verify_code")) {
+    button->SetBkImage(path.c_str());
+    button->Invalidate();
+  }
 }
 
 LRESULT CLoginPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

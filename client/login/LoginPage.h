@@ -6,6 +6,7 @@
 #include "login/login_ui.h"
 #include "login/login_view.h"
 
+class CNewDeviceVerifyUI;
 class CRegisterUI;
 class CForgetPasswordEx;
 
@@ -40,6 +41,11 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   bool ShowUpdateNotice(const std::wstring& version, const std::wstring& description) override;
   void EndClient() override;
   void ShowLoginOptions(bool google, bool registration, bool sms) override;
+  void OpenNewDeviceCheck(const std::wstring& message, const std::string& phone, const std::string& region) override;
+  bool NewDeviceCheckOpen() override { return newDevice_ != nullptr; }
+  void CloseNewDeviceCheck() override;
+  void ShowLoginImage(const std::string& fileName) override;
+  CNewDeviceVerifyUI* NewDeviceCheck() const { return newDevice_; }
 
   static constexpr UINT kSmsTimer = 1124;
 
@@ -59,6 +65,7 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   CLoginUI login_{*this};
   CRegisterUI* register_ = nullptr;      // owned by the window's control tree
   CForgetPasswordEx* forget_ = nullptr;
+  CNewDeviceVerifyUI* newDevice_ = nullptr;  // deletes itself when closed
   bool passwordUntouched_ = false;
   bool fillingForm_ = false;
   int smsSeconds_ = 0;

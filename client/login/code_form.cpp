@@ -25,11 +25,11 @@ bool IsInside(const CControlUI* control, const CControlUI* container) {
   return false;
 }
 
-void CodeForm::RequestImageCode(const Params& params, const std::string& tag, bool secondary) {
+void CodeForm::RequestPicture(int requestType, const Params& params, const std::string& tag, bool secondary) {
   HWND target = pm_->GetPaintWindow();
   if (CControlUI* button = pm_->FindControl(names_.pictureButton)) button->SetEnabled(false);
   auto* r = new OPERATION_DATA(target);
-  r->requestType = kRequestImageCode;
+  r->requestType = requestType;
   r->post = false;
   // The reply is a picture, left in the picture file by the request layer.
   r->encrypt = false;

@@ -48,7 +48,10 @@ class CodeForm {
   CodeForm(DuiLib::CPaintManagerUI* pm, const CodeFormNames& names) : pm_(pm), names_(names) {}
 
   // Request 17 (a picture, GET, not parsed) to the form's window; disables the picture button.
-  void RequestImageCode(const Params& params, const std::string& tag, bool secondary);
+  void RequestImageCode(const Params& params, const std::string& tag, bool secondary) {
+    RequestPicture(kRequestImageCode, params, tag, secondary);
+  }
+  void RequestPicture(int requestType, const Params& params, const std::string& tag, bool secondary);
   // Request 18 to target with the fields and the purpose tag, on the secondary pool.
   static void SendVerifyCode(HWND target, const CodeFormFields& fields, const std::string& tag);
   // The picture on the picture button; an empty path shows the retry text.

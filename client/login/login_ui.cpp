@@ -28,6 +28,11 @@ namespace {
 
 bool g_sessionExpiredBoxAllowed = true;
 
+constexpr int kRequestLoginImage = 51;
+constexpr int kRequestImageCode = 17;
+constexpr const char* kLoginImageFile = "LOGIN_IMAGE";
+constexpr const char* kPhoneImagePurpose = "LoginByPhone";
+
 // Service configuration values that switch parts of the login window on ("1") or off ("0").
 constexpr const char* kGoogleLoginSwitch = "google_login_switch";
 constexpr const char* kRegisterSwitch = "register_switch";
@@ -246,6 +251,7 @@ int CLoginUI::SendPasswordSignIn(OPERATION_DATA* key) {
     r->AddParam("mobile", key->ctxText[3]);
     r->AddParam("userEmail", key->ctxText[4]);
     r->AddParam("pwd", encrypted);
+    if (!secondFactor_.empty()) r->AddParam("riskSmsCode", secondFactor_);
     r->ctxText[0] = view_.Text("edit_account");
     r->ctxText[1] = password;
     r->ctxText[2] = password2;
@@ -290,6 +296,25 @@ void CLoginUI::SendSysConfig(int retries) {
   r->ctx[1] = retries;
   Submit(r);
 }
+
+void CLoginUI::SignInWithDeviceCode(const std::string& code) {
+  secondFactor_ = code;
+  if (!StartLogin(LoginParams{})) secondFactor_.clear();
+}
+
+void CLoginUI::SendPicture(int type, const char* purpose, const std::string& fileName) {
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = type;
+  r->post = false;
+  r->encrypt = false;
+  r->noParse = true;
+  if (purpose) r->AddParam("type", purpose);
+  r->AddParam("uuid", util::CSysInfo::Instance()->GetMachineId());
+  r->ctxText[0] = fileName;
+  CServiceDataManage::Instance()->AsyncReq(r);
+}
+
+void CLoginUI::SendLoginImageRequest() { SendPicture(kRequestLoginImage, nullptr, kLoginImageFile); }
 
 void CLoginUI::SendSmsCode(const std::string& phone, const std::string& region) {
   auto* r = new OPERATION_DATA(view_.Hwnd());
@@ -354,6 +379,13 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
     case 125:
       HandOver(r);
       return;
+    case kRequestLoginImage:
+      if (rc == 0) view_.ShowLoginImage(r->ctxText[0]);
+      return;
+    case kRequestImageCode:
+      if (r->ctxText[0] != kPhoneImagePurpose) break;
+      if (rc == 0) view_.ShowLoginImage(r->ctxText[0]);
+      return;
     case 220:
       if (rc == 0) {
         auto* config = CfgDtMgr::Instance();
@@ -364,9 +396,9 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
       }
       return;
     default:
-      if (handled) *handled = 0;
-      return;
+      break;
   }
+  if (handled) *handled = 0;
 }
 
 void CLoginUI::LoginReply(OPERATION_DATA* r) {
@@ -377,12 +409,17 @@ void CLoginUI::LoginReply(OPERATION_DATA* r) {
   }
   switch (rc) {
     case 0: {
+      view_.CloseNewDeviceCheck();
+      secondFactor_.clear();
       UserLoginsResp reply;
       if (r->result.IsType<LoginRespParam::UserLoginsResp>()) reply = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
       SaveLoginResult(reply, static_cast<int>(r->ctx[0]), r->ctxText[0], r->ctxText[1], r->ctxText[2]);
       view_.ShowPage(4);
       return;
     }
+    case 1102073:
+      NewDevice(r);
+      return;
     case 1:
     case 2:
     case 5:
@@ -390,6 +427,7 @@ void CLoginUI::LoginReply(OPERATION_DATA* r) {
     case 1102006:
     case 1102007:
       view_.ShowImageCodeRow();
+      SendLoginImageRequest();
       view_.ShowMessage(Utf8ToWide(r->message));
       return;
     case 1142002:
@@ -408,6 +446,18 @@ void CLoginUI::LoginReply(OPERATION_DATA* r) {
       GeneralFailure(r);
       return;
   }
+}
+
+void CLoginUI::NewDevice(OPERATION_DATA* r) {
+  secondFactor_.clear();
+  if (view_.NewDeviceCheckOpen()) return;
+  Json::Value root;
+  std::string phone, region;
+  if (util::ParseJson(r->response, root) && root.isObject()) {
+    if (root["mobile"].isString()) phone = root["mobile"].asString();
+    if (root["mobileRegion"].isString()) region = root["mobileRegion"].asString();
+  }
+  view_.OpenNewDeviceCheck(Utf8ToWide(r->message), phone, region);
 }
 
 void CLoginUI::GeneralFailure(OPERATION_DATA* r) {
@@ -550,7 +600,10 @@ void CLoginUI::SmsReply(OPERATION_DATA* r) {
     view_.StartSmsCountdown();
     return;
   }
-  if (r->resultCode == 1102057) view_.ShowImageCodeRow();
+  if (r->resultCode == 1102057) {
+    view_.ShowImageCodeRow();
+    SendPicture(kRequestImageCode, kPhoneImagePurpose, kPhoneImagePurpose);
+  }
   view_.ResetSmsButton();
   view_.ShowFieldError(LoginField::Phone, Utf8ToWide(r->message));
 }

@@ -21,6 +21,10 @@ class CLoginUI {
   int SendPasswordSignIn(OPERATION_DATA* keyReply);
   void SendCodeLogin(const std::string& phone, const std::string& region, const std::string& code);
   void SendThirdTokenLogin(int kind, const LoginParams& params);
+  // The sign-in again from the form with the SMS code of the new-device check.
+  void SignInWithDeviceCode(const std::string& code);
+  // The login picture code (request 51), kept under the name given.
+  void SendLoginImageRequest();
   // Asks the service to send a sign-in code to the phone (request 18).
   void SendSmsCode(const std::string& phone, const std::string& region);
   // The service configuration (request 220), sent again up to retries times on failure.
@@ -54,6 +58,8 @@ class CLoginUI {
   void GeneralFailure(OPERATION_DATA* record);
   void SendBindPhoneRemind();
   void Submit(OPERATION_DATA* record);
+  void SendPicture(int type, const char* purpose, const std::string& fileName);
+  void NewDevice(OPERATION_DATA* record);
   bool AccountForm() { return view_.FormTab() == 0; }
 
   LoginView& view_;
@@ -63,5 +69,6 @@ class CLoginUI {
   bool entryUpdated_ = false;
   SavedAccount pending_;  // index 0: none
   std::string keptAccount_;
+  std::string secondFactor_;  // the new-device SMS code of the sign-in under way
   std::string loginTypeReport_;
 };

@@ -41,6 +41,14 @@ class LoginView {
   virtual bool ShowUpdateNotice(const std::wstring& version, const std::wstring& description) = 0;
   // Hides the window, marks it closing and ends the message loop (exit code 0).
   virtual void EndClient() = 0;
+  // The new-device check over the login window, with the service's message and the bound phone.
+  virtual void OpenNewDeviceCheck(const std::wstring& message, const std::string& phone, const std::string& region) {
+    (void)message, (void)phone, (void)region;
+  }
+  virtual bool NewDeviceCheckOpen() { return false; }
+  virtual void CloseNewDeviceCheck() {}
+  // The downloaded login picture code, kept in the user folder under that name, on "btn_verify_code".
+  virtual void ShowLoginImage(const std::string& fileName) { (void)fileName; }
   // What the service configuration switches on: Google sign-in, registration, the SMS-code form.
   virtual void ShowLoginOptions(bool google, bool registration, bool sms) { (void)google, (void)registration, (void)sms; }
 };
