@@ -43,6 +43,8 @@ void LoginWindowTest::SetUp() {
   CPageManage::Instance()->ShowPage(kPageLogin, 1, nullptr);
   ASSERT_NE(Page(), nullptr);
   ui = std::make_unique<DuiLib::testing::Driver>(Window());
+  // The last form used comes back; these tests start on the account form.
+  ASSERT_TRUE(ui->Click(L"opt_pwd_login"));
 }
 
 void LoginWindowTest::TearDown() {
