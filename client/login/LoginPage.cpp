@@ -19,6 +19,7 @@
 #include "NetCore/service_data_manage.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
+#include "Module/WndBase/shell_open.h"
 #include "win/shell.h"
 
 using namespace DuiLib;
@@ -196,6 +197,8 @@ void CLoginPage::Notify(TNotifyUI& msg) {
       }
     } else if (name == L"btn_verify_code") {
       login_.SendLoginImageRequest();
+    } else if (name == L"btn_google_login") {
+      login_.StartGoogleSignIn();
     } else if (name == L"btn_register") {
       ShowFormPage(1);
     } else if (name == L"btn_forget_pwd") {
@@ -256,6 +259,12 @@ void CLoginPage::CloseNewDeviceCheck() {
   if (newDevice_) newDevice_->Close(0);
 }
 
+void CLoginPage::StartGoogleTimer() { SetTimer(m_hWnd, kGoogleTimer, 1000, nullptr); }
+
+void CLoginPage::StopGoogleTimer() { KillTimer(m_hWnd, kGoogleTimer); }
+
+void CLoginPage::OpenInBrowser(const std::string& url) { wndbase::OpenWebAddress(::Utf8ToWide(url)); }
+
 void CLoginPage::ShowLoginImage(const std::string& fileName) {
   const std::wstring path = CodeForm::TakePicture(&m_pm, fileName);
   if (CControlUI* button = m_pm.FindControl(L"btn_verify_code")) {
@@ -287,6 +296,10 @@ LRESULT CLoginPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       const size_t index = std::wcstoul(name.c_str() + prefix.size(), nullptr, 10);
       if (index < accounts.size()) FillAccount(accounts[index]);
     }
+    return 0;
+  }
+  if (msg == WM_TIMER && wParam == kGoogleTimer) {
+    login_.GoogleTick();
     return 0;
   }
   if (msg == WM_TIMER && wParam == kSmsTimer) {

@@ -45,9 +45,13 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   bool NewDeviceCheckOpen() override { return newDevice_ != nullptr; }
   void CloseNewDeviceCheck() override;
   void ShowLoginImage(const std::string& fileName) override;
+  void StartGoogleTimer() override;
+  void StopGoogleTimer() override;
+  void OpenInBrowser(const std::string& url) override;
   CNewDeviceVerifyUI* NewDeviceCheck() const { return newDevice_; }
 
   static constexpr UINT kSmsTimer = 1124;
+  static constexpr UINT kGoogleTimer = 21162;
 
  private:
   void SelectForm(int tab);

@@ -13,7 +13,11 @@
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/report.h"
+#include "Util/language.h"
 #include "Util/settings.h"
+#include "Util/validators.h"
+#include "login/web_site.h"
+#include "win/clock.h"
 #include "Util/sys_info.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
@@ -29,6 +33,9 @@ namespace {
 bool g_sessionExpiredBoxAllowed = true;
 
 constexpr int kRequestLoginImage = 51;
+constexpr int kRequestGoogleCode = 221;
+constexpr int kRequestGooglePoll = 235;
+constexpr uint64_t kGoogleLimitMs = 300000;
 constexpr int kRequestImageCode = 17;
 constexpr const char* kLoginImageFile = "LOGIN_IMAGE";
 constexpr const char* kPhoneImagePurpose = "LoginByPhone";
@@ -316,6 +323,85 @@ void CLoginUI::SendPicture(int type, const char* purpose, const std::string& fil
 
 void CLoginUI::SendLoginImageRequest() { SendPicture(kRequestLoginImage, nullptr, kLoginImageFile); }
 
+std::string CLoginUI::GoogleState() {
+  Json::Value state(Json::objectValue);
+  state["clientType"] = "win";
+  state["lang"] = GetCurrentLanguageCode();
+  state["token"] = util::CSysInfo::Instance()->GetMachineId();
+  Json::StreamWriterBuilder styled;
+  styled["indentation"] = "   ";
+  return util::algorithm::Instance()->Base64Encode(Json::writeString(styled, state));
+}
+
+std::string CLoginUI::GetGoogleUrl() {
+  try {
+    std::string redirect;
+    util::Interface::Instance()->GetFullUrl(redirect, kRequestGoogleCode, false);
+    // Base64 holds "+", "/" and "=": both values are encoded so they come back unchanged.
+    return login::GoogleAuthEndpoint() + "/o/oauth2/v2/auth?response_type=code&scope=email%20profile&redirect_uri=" +
+           UrlEncode(redirect) + "&client_id=" + UrlEncode(login::GoogleClientId()) + "&state=" +
+           UrlEncode(GoogleState()) + "&prompt=select_account";
+  } catch (const std::exception& ex) {
+    YXLOG(3, "google login failed: %s", ex.what());
+    return std::string();
+  }
+}
+
+void CLoginUI::StartGoogleSignIn() {
+  const std::string url = GetGoogleUrl();
+  if (url.empty()) return;
+  pollAllowed_ = true;
+  loginStarted_ = false;
+  googlePolling_ = true;
+  view_.OpenInBrowser(url);
+  googleStartMs_ = GetTickCount64();
+  view_.StartGoogleTimer();
+}
+
+void CLoginUI::GoogleTick() {
+  if (!googlePolling_) return;
+  if (GetTickCount64() - googleStartMs_ > kGoogleLimitMs - 1) {
+    googlePolling_ = false;
+    view_.StopGoogleTimer();
+    view_.ShowMessage(Lang("id_msg_login_timeout"));
+    return;
+  }
+  loginStarted_ = false;
+  if (!pollAllowed_) return;  // at most one poll outstanding
+  pollAllowed_ = false;
+  PollGoogleState();
+}
+
+void CLoginUI::PollGoogleState() {
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = kRequestGooglePoll;
+  r->AddParam("state", GoogleState());
+  r->AddParam("clientId", login::GoogleClientId());
+  Submit(r);
+}
+
+void CLoginUI::SendGoogleLogin() {
+  view_.ShowWaiting(true);
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 3;
+  r->AddParam("state", GoogleState());
+  r->AddParam("pcName", GetHostNameText());
+  r->AddParam("clientId", login::GoogleClientId());
+  r->AddParam("loginType", "google");
+  r->result = LoginRespParam::UserLoginsResp{};
+  Submit(r);
+}
+
+void CLoginUI::GooglePollReply(OPERATION_DATA* r) {
+  pollAllowed_ = true;
+  if (r->resultCode != 0 || !googlePolling_) return;
+  googlePolling_ = false;
+  view_.StopGoogleTimer();
+  if (loginStarted_) return;
+  loginStarted_ = true;
+  SendGoogleLogin();
+}
+
 void CLoginUI::SendSmsCode(const std::string& phone, const std::string& region) {
   auto* r = new OPERATION_DATA(view_.Hwnd());
   r->requestType = 18;
@@ -378,6 +464,9 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
       return;
     case 125:
       HandOver(r);
+      return;
+    case kRequestGooglePoll:
+      GooglePollReply(r);
       return;
     case kRequestLoginImage:
       if (rc == 0) view_.ShowLoginImage(r->ctxText[0]);

@@ -30,6 +30,16 @@ class CLoginUI {
   // The service configuration (request 220), sent again up to retries times on failure.
   void SendSysConfig(int retries);
 
+  // Google: the state sent with every request, the authorization address, starting the poll from
+  // the button, one timer tick, the poll (235) and the sign-in once the poll succeeded.
+  std::string GoogleState();
+  std::string GetGoogleUrl();
+  void StartGoogleSignIn();
+  void GoogleTick();
+  void PollGoogleState();
+  void SendGoogleLogin();
+  bool GooglePolling() const { return googlePolling_; }
+
   // Finished requests (message 1040). Sets *handled to 0 for types it does not know.
   void OperateServiceEvent(UINT message, OPERATION_DATA* record, LPARAM unused, int* handled);
   bool SaveLoginResult(const UserLoginsResp& reply, int kind, const std::string& account,
@@ -60,6 +70,7 @@ class CLoginUI {
   void Submit(OPERATION_DATA* record);
   void SendPicture(int type, const char* purpose, const std::string& fileName);
   void NewDevice(OPERATION_DATA* record);
+  void GooglePollReply(OPERATION_DATA* record);
   bool AccountForm() { return view_.FormTab() == 0; }
 
   LoginView& view_;
@@ -69,6 +80,11 @@ class CLoginUI {
   bool entryUpdated_ = false;
   SavedAccount pending_;  // index 0: none
   std::string keptAccount_;
-  std::string secondFactor_;  // the new-device SMS code of the sign-in under way
+  std::string secondFactor_;
+  // Google poll: a reply came since the last poll, the sign-in was sent, when the poll started.
+  bool pollAllowed_ = false;
+  bool loginStarted_ = false;
+  bool googlePolling_ = false;
+  uint64_t googleStartMs_ = 0;  // the new-device SMS code of the sign-in under way
   std::string loginTypeReport_;
 };

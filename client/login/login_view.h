@@ -49,6 +49,11 @@ class LoginView {
   virtual void CloseNewDeviceCheck() {}
   // The downloaded login picture code, kept in the user folder under that name, on "btn_verify_code".
   virtual void ShowLoginImage(const std::string& fileName) { (void)fileName; }
+  // Window timer 21162 of the Google poll, every 1000 ms; each tick calls CLoginUI::GoogleTick.
+  virtual void StartGoogleTimer() {}
+  virtual void StopGoogleTimer() {}
+  // Opens a web address in the system's browser.
+  virtual void OpenInBrowser(const std::string& url) { (void)url; }
   // What the service configuration switches on: Google sign-in, registration, the SMS-code form.
   virtual void ShowLoginOptions(bool google, bool registration, bool sms) { (void)google, (void)registration, (void)sms; }
 };
