@@ -9,6 +9,7 @@
 #include "login/code_form.h"
 #include "login/forget_password_ui.h"
 #include "login/new_device_verify_ui.h"
+#include "login/web/third_login_ui.h"
 #include "login/register_ui.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
@@ -197,6 +198,8 @@ void CLoginPage::Notify(TNotifyUI& msg) {
       }
     } else if (name == L"btn_verify_code") {
       login_.SendLoginImageRequest();
+    } else if (name == L"btn_pavo_login" || name == L"btn_qq_login") {
+      OpenWebSignIn(name == L"btn_qq_login" ? kThirdKindQQ : kThirdKindPavo);
     } else if (name == L"btn_google_login") {
       login_.StartGoogleSignIn();
     } else if (name == L"btn_register") {
@@ -259,6 +262,21 @@ void CLoginPage::CloseNewDeviceCheck() {
   if (newDevice_) newDevice_->Close(0);
 }
 
+void CLoginPage::OpenWebSignIn(int kind) {
+  HWND open = kind == kThirdKindQQ ? CQQLoginUI::OpenWindow() : CPavoLoginUI::OpenWindow();
+  if (open && IsWindow(open)) {
+    ::SetForegroundWindow(open);
+    return;
+  }
+  CThirdLoginUI* window = kind == kThirdKindQQ ? static_cast<CThirdLoginUI*>(new CQQLoginUI(m_hWnd))
+                                               : static_cast<CThirdLoginUI*>(new CPavoLoginUI(m_hWnd));
+  if (!window->GetHWND()) {
+    delete window;
+    return;
+  }
+  window->Start();
+}
+
 void CLoginPage::StartGoogleTimer() { SetTimer(m_hWnd, kGoogleTimer, 1000, nullptr); }
 
 void CLoginPage::StopGoogleTimer() { KillTimer(m_hWnd, kGoogleTimer); }
@@ -274,6 +292,12 @@ void CLoginPage::ShowLoginImage(const std::string& fileName) {
 }
 
 LRESULT CLoginPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg >= WM_THIRD_CODE && msg <= WM_THIRD_RETRY) {
+    // Every string posted in lParam is freed here, also when it is not used.
+    std::unique_ptr<CDuiString> text(msg == WM_THIRD_RETRY ? nullptr : reinterpret_cast<CDuiString*>(lParam));
+    if (!closing_) login_.ThirdMessageHandle(msg, static_cast<int>(wParam), text ? ::W2U(text->GetData()) : std::string());
+    return 0;
+  }
   if (msg == kRegisteredMessage) {
     std::unique_ptr<RegisteredAccount> handed(reinterpret_cast<RegisteredAccount*>(lParam));
     if (handed && !closing_) FillHandedAccount(handed->account, handed->password);

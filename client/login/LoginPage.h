@@ -63,6 +63,8 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void ShowControl(const wchar_t* control, bool show);
   // 0 the sign-in forms, 1 registration, 2 forgotten password.
   void ShowFormPage(int page);
+  // The QQ (2) or Pavo (4) sign-in window; an open one comes to the front.
+  void OpenWebSignIn(int kind);
   // Back on the account form with what registration or the password reset handed over.
   void FillHandedAccount(const std::wstring& account, const std::wstring& password);
 

@@ -304,6 +304,89 @@ void CLoginUI::SendSysConfig(int retries) {
   Submit(r);
 }
 
+void CLoginUI::SendThirdCodeLogin(const std::string& code) {
+  view_.ShowWaiting(true);
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 3;
+  r->AddParam("thirdType", "4");
+  r->AddParam("pavoCode", code);
+  r->AddParam("uuid", util::CSysInfo::Instance()->GetMachineId());
+  r->AddParam("machineName", ComputerName());
+  r->ctx[0] = 4;
+  r->result = LoginRespParam::UserLoginsResp{};
+  Submit(r);
+}
+
+void CLoginUI::SendReturnedTokenLogin(int kind, const std::string& text) {
+  view_.ShowWaiting(true);
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 6;
+  r->AddParam("thirdType", std::to_string(kind));
+  // The token the page returned; without it the request could sign no one in.
+  r->AddParam("opid", text);
+  r->ctx[0] = kind;
+  Submit(r);
+}
+
+namespace {
+const char* RetryText(int kind) { return kind == 2 ? "QQ授权登录失败，请重试！" : "百度授权登录失败，请重试！"; }
+const char* AgainText(int kind) { return kind == 2 ? "QQ授权登录失败，请重新登录！" : "百度授权登录失败，请重新登录！"; }
+}  // namespace
+
+void CLoginUI::ThirdMessageHandle(UINT message, int kind, const std::string& text) {
+  switch (message) {
+    case 21045:
+      ThirdResult(kind, text);
+      return;
+    case 21046:
+      if (!text.empty()) view_.ShowMessage(Utf8ToWide(text));
+      return;
+    case 21047:
+      view_.ShowMessage(Utf8ToWide(RetryText(kind)));
+      return;
+    case 21044:
+      if (!text.empty()) SendReturnedTokenLogin(kind, text);
+      return;
+    default:
+      return;
+  }
+}
+
+void CLoginUI::ThirdResult(int kind, const std::string& text) {
+  Json::Value root;
+  const bool json = !text.empty() && text.front() == '{' && text.back() == '}' && util::ParseJson(text, root) &&
+                    root.isObject();
+  if (!json) {
+    if (kind == 4)
+      SendThirdCodeLogin(text);
+    else
+      view_.ShowMessage(L"QQ授权登录失败，请重新登录！");
+    return;
+  }
+  try {
+    const Json::Value& c = root["code"];
+    const std::string code = c.isIntegral() ? std::to_string(c.asInt64()) : (c.isString() ? c.asString() : std::string());
+    const std::string msg = root["msg"].isString() ? root["msg"].asString() : std::string();
+    YXLOG(1, "点击登录：code=%s ,msg=%s ,time=%lld", code.c_str(), msg.c_str(),
+           static_cast<long long>(root["times"].isIntegral() ? root["times"].asInt64() : 0));
+    if (code != "0") {
+      std::string shown = msg.empty() ? AgainText(kind) : msg;
+      if (!msg.empty() && shown.find('!') == std::string::npos && shown.find("！") == std::string::npos) shown += "！";
+      view_.ShowMessage(Utf8ToWide(shown));
+      return;
+    }
+    const Json::Value& resp = root["response"];
+    if (!resp.isObject()) {
+      view_.ShowMessage(Utf8ToWide(AgainText(kind)));
+      return;
+    }
+    TakeSession(kind, std::string(), resp, true);
+  } catch (const Json::Exception& ex) {
+    YXLOG(3, "json parase exception!, exception=%s", ex.what());
+    view_.ShowMessage(Utf8ToWide(AgainText(kind)));
+  }
+}
+
 void CLoginUI::SignInWithDeviceCode(const std::string& code) {
   secondFactor_ = code;
   if (!StartLogin(LoginParams{})) secondFactor_.clear();
@@ -611,6 +694,38 @@ bool CLoginUI::SaveLoginResult(const UserLoginsResp& reply, int kind, const std:
   return true;
 }
 
+void CLoginUI::TakeSession(int kind, const std::string& accountText, const Json::Value& resp, bool fromPage) {
+  UserLoginsResp reply;
+  reply.userId = resp["userId"].asInt64();
+  reply.session = resp["sessionId"].asString();
+  reply.userName = resp["userName"].asString();
+  reply.email = resp["email"].asString();
+  reply.mobile = resp["mobile"].asString();
+  reply.mobileRegion = resp["mobileRegion"].asString();
+  reply.imageUrl = resp["imageUrl"].asString();
+  const std::string account = accountText.empty() ? std::to_string(reply.userId) : accountText;
+  UserRecord& user = CDataManager::Instance()->GetUserRecord();
+  user.userId = reply.userId;
+  user.session = reply.session;
+  user.accessToken = resp["accessToken"].asString();
+  user.refreshToken = resp["refreshToken"].asString();
+  if (fromPage)
+    user.loginKind = kind;
+  else
+    LoginUtil::ReadSavedLoginType(user);
+  LoginParams again;
+  again.kind = kind;
+  again.account = account;
+  again.openId = resp["opid"].asString();
+  again.sessionId = reply.session;
+  again.accessToken = user.accessToken;
+  again.refreshToken = user.refreshToken;
+  // Only stores the account: the sign-in is done, so nothing is sent again.
+  StartLogin(again);
+  SaveLoginResult(reply, kind, account, std::string(), std::string());
+  SendBindPhoneRemind();
+}
+
 void CLoginUI::TokenReply(OPERATION_DATA* r) {
   const std::string account = r->ctxText[2];
   bool success = false;
@@ -642,33 +757,9 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
       } else if (!resp.isObject()) {
         YXLOG(3, "Third login failed, jResponse is null!");
       } else {
-        UserLoginsResp reply;
-        reply.userId = resp["userId"].asInt64();
-        reply.session = resp["sessionId"].asString();
-        reply.userName = resp["userName"].asString();
-        reply.email = resp["email"].asString();
-        reply.mobile = resp["mobile"].asString();
-        reply.mobileRegion = resp["mobileRegion"].asString();
-        reply.imageUrl = resp["imageUrl"].asString();
-        const int kind = static_cast<int>(r->ctx[0]);
-        UserRecord& user = CDataManager::Instance()->GetUserRecord();
-        user.userId = reply.userId;
-        user.session = reply.session;
-        user.accessToken = resp["accessToken"].asString();
-        user.refreshToken = resp["refreshToken"].asString();
-        LoginUtil::ReadSavedLoginType(user);
-        LoginParams again;
-        again.kind = kind;
-        again.account = account;
-        again.openId = resp["opid"].asString();
-        again.sessionId = reply.session;
-        again.accessToken = user.accessToken;
-        again.refreshToken = user.refreshToken;
-        StartLogin(again);
-        SaveLoginResult(reply, kind, account, std::string(), std::string());
+        TakeSession(static_cast<int>(r->ctx[0]), account, resp, false);
         success = true;
         YXLOG(1, "Third login success!");
-        SendBindPhoneRemind();
       }
     }
     if (!success) view_.ShowWaiting(false);

@@ -10,6 +10,9 @@
 #include "login/accounts/saved_account.h"
 
 struct OPERATION_DATA;
+namespace Json {
+class Value;
+}
 
 class CLoginUI {
  public:
@@ -21,6 +24,11 @@ class CLoginUI {
   int SendPasswordSignIn(OPERATION_DATA* keyReply);
   void SendCodeLogin(const std::string& phone, const std::string& region, const std::string& code);
   void SendThirdTokenLogin(int kind, const LoginParams& params);
+  // After another service's sign-in: its code (request 3) or its returned token (request 6).
+  void SendThirdCodeLogin(const std::string& code);
+  void SendReturnedTokenLogin(int kind, const std::string& text);
+  // Messages 21044 to 21047 of the web sign-in windows; text is what lParam carried.
+  void ThirdMessageHandle(UINT message, int kind, const std::string& text);
   // The sign-in again from the form with the SMS code of the new-device check.
   void SignInWithDeviceCode(const std::string& code);
   // The login picture code (request 51), kept under the name given.
@@ -71,6 +79,10 @@ class CLoginUI {
   void SendPicture(int type, const char* purpose, const std::string& fileName);
   void NewDevice(OPERATION_DATA* record);
   void GooglePollReply(OPERATION_DATA* record);
+  void ThirdResult(int kind, const std::string& text);
+  // A session the service answered (token login or a web page): the user record, the saved account,
+  // the switcher, then the phone-binding reminder and the hand-over.
+  void TakeSession(int kind, const std::string& account, const Json::Value& resp, bool fromPage);
   bool AccountForm() { return view_.FormTab() == 0; }
 
   LoginView& view_;

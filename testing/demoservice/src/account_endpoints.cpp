@@ -150,7 +150,7 @@ EndpointReply ThirdUrl(ServiceState& state, const CallContext& ctx) {
   const std::string kind = Param(ctx, "type") == "2" ? "qq" : "pavo";
   EndpointReply reply;
   reply.data = Json::Value(Json::objectValue);
-  reply.data["url"] = state.accounts.HttpsBase() + "/web/" + kind + "/signin";
+  reply.data["url"] = state.accounts.WebBase() + "/web/" + kind + "/signin";
   return reply;
 }
 

@@ -104,14 +104,14 @@ std::optional<int64_t> AccountData::TakeWebCode(const std::string& code) {
   return user;
 }
 
-void AccountData::SetHttpsBase(const std::string& base) {
+void AccountData::SetWebBase(const std::string& base) {
   std::lock_guard lock(mutex_);
-  httpsBase_ = base;
+  webBase_ = base;
 }
 
-std::string AccountData::HttpsBase() const {
+std::string AccountData::WebBase() const {
   std::lock_guard lock(mutex_);
-  return httpsBase_;
+  return webBase_;
 }
 
 }  // namespace zu::demo

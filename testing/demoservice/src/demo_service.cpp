@@ -136,7 +136,8 @@ struct DemoService::Impl {
     while ((http && !http->is_running()) || (https && !https->is_running()))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     running = true;
-    if (https) state.accounts.SetHttpsBase("https://" + state.options.host + ":" + std::to_string(httpsPort));
+    state.accounts.SetWebBase(https ? "https://" + state.options.host + ":" + std::to_string(httpsPort)
+                                    : "http://" + state.options.host + ":" + std::to_string(httpPort));
     return true;
   }
 

@@ -56,9 +56,9 @@ class AccountData {
   std::string IssueWebCode(int64_t userId);
   std::optional<int64_t> TakeWebCode(const std::string& code);
 
-  // The HTTPS address of the service, for the addresses it hands out.
-  void SetHttpsBase(const std::string& base);
-  std::string HttpsBase() const;
+  // The service's own address for the pages it hands out: HTTPS when it serves it, else HTTP.
+  void SetWebBase(const std::string& base);
+  std::string WebBase() const;
 
  private:
   mutable std::mutex mutex_;
@@ -71,7 +71,7 @@ class AccountData {
   int64_t webUser_ = 0;
   std::map<std::string, int64_t> webCodes_;
   int nextCode_ = 1;
-  std::string httpsBase_;
+  std::string webBase_;
 };
 
 }  // namespace zu::demo
