@@ -6,6 +6,7 @@
 #include "duilib/UIlib.h"
 #include "duilib/Window/UIMenu.h"
 #include "login/accounts/login_util.h"
+#include "login/bind_phone_ui.h"
 #include "login/code_form.h"
 #include "login/forget_password_ui.h"
 #include "login/new_device_verify_ui.h"
@@ -272,6 +273,16 @@ void CLoginPage::OpenWebSignIn(int kind) {
                                                : static_cast<CThirdLoginUI*>(new CPavoLoginUI(m_hWnd));
   if (!window->GetHWND()) {
     delete window;
+    return;
+  }
+  window->Start();
+}
+
+void CLoginPage::OpenPhoneBinding(std::function<void()> done) {
+  auto* window = new CLoginBindPhoneUI(m_hWnd, done);
+  if (!window->GetHWND()) {
+    delete window;
+    done();
     return;
   }
   window->Start();

@@ -48,6 +48,7 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void StartGoogleTimer() override;
   void StopGoogleTimer() override;
   void OpenInBrowser(const std::string& url) override;
+  void OpenPhoneBinding(std::function<void()> done) override;
   CNewDeviceVerifyUI* NewDeviceCheck() const { return newDevice_; }
 
   static constexpr UINT kSmsTimer = 1124;

@@ -788,9 +788,16 @@ void CLoginUI::SmsReply(OPERATION_DATA* r) {
   view_.ShowFieldError(LoginField::Phone, Utf8ToWide(r->message));
 }
 
-void CLoginUI::HandOver(OPERATION_DATA*) {
+void CLoginUI::HandOver(OPERATION_DATA* r) {
   view_.ShowWaiting(false);
   if (automaticLogin_) loginTypeReport_ += AccountForm() ? "psw,auto" : "code,auto";
+  if (r->resultCode == 0 && CDataManager::Instance()->CopyUserRecord().bindPhoneShow) {
+    view_.OpenPhoneBinding([this] {
+      util::Report::Instance()->ReportStatInfo("logintype_report", loginTypeReport_);
+      view_.ShowPage(4);
+    });
+    return;
+  }
   util::Report::Instance()->ReportStatInfo("logintype_report", loginTypeReport_);
   view_.ShowPage(4);
 }

@@ -2,6 +2,7 @@
 // the feedback it shows. The skin window implements it; tests script it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "win/types.h"
@@ -54,6 +55,8 @@ class LoginView {
   virtual void StopGoogleTimer() {}
   // Opens a web address in the system's browser.
   virtual void OpenInBrowser(const std::string& url) { (void)url; }
+  // The phone binding at sign-in; done continues the hand-over once it is closed.
+  virtual void OpenPhoneBinding(std::function<void()> done) { done(); }
   // What the service configuration switches on: Google sign-in, registration, the SMS-code form.
   virtual void ShowLoginOptions(bool google, bool registration, bool sms) { (void)google, (void)registration, (void)sms; }
 };

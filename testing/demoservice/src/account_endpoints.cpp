@@ -145,6 +145,19 @@ EndpointReply AgreementsRead(ServiceState& state, const CallContext& ctx) {
   return reply;
 }
 
+// Binding a phone at sign-in: the texted code must be the one every SMS carries.
+EndpointReply BindPhone(ServiceState& state, const CallContext& ctx) {
+  const std::string mobile = Param(ctx, "mobile");
+  if (mobile.empty()) return Fail(kCodeBadParameter, "参数错误");
+  if (Param(ctx, "smsCode") != state.options.smsCode) return Fail(kCodeWrongMailCode, "短信验证码错误");
+  state.model.SetUserMobile(ctx.session->userId, "+86", mobile);
+  state.accounts.PhoneBound(ctx.session->userId);
+  EndpointReply reply;
+  reply.message = "绑定成功";
+  reply.data = Json::Value(Json::objectValue);
+  return reply;
+}
+
 // The web-account sign-in page of the service for the kind ("2" or "4").
 EndpointReply ThirdUrl(ServiceState& state, const CallContext& ctx) {
   const std::string kind = Param(ctx, "type") == "2" ? "qq" : "pavo";
@@ -196,6 +209,7 @@ const std::map<std::string, Endpoint>& AccountEndpoints() {
       {kPathAgreements, {Agreements, true, true}},
       {kPathAgreementsRead, {AgreementsRead, true, true}},
       {kPathThirdUrl, {ThirdUrl, false, true}},
+      {kPathBindPhone, {BindPhone, true, true}},
   };
   return table;
 }

@@ -16,6 +16,21 @@ bool AccountData::NeedsNewDeviceCheck(const std::string& account) const {
   return newDeviceCheck_.count(account) != 0;
 }
 
+void AccountData::RequirePhoneBinding(int64_t userId) {
+  std::lock_guard lock(mutex_);
+  phoneBinding_.insert(userId);
+}
+
+bool AccountData::NeedsPhoneBinding(int64_t userId) const {
+  std::lock_guard lock(mutex_);
+  return phoneBinding_.count(userId) != 0;
+}
+
+void AccountData::PhoneBound(int64_t userId) {
+  std::lock_guard lock(mutex_);
+  phoneBinding_.erase(userId);
+}
+
 void AccountData::AddMachine(int64_t userId, const LoginMachine& machine) {
   std::lock_guard lock(mutex_);
   auto& list = machines_[userId];

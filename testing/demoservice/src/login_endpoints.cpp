@@ -121,7 +121,7 @@ EndpointReply BindPhoneRemind(ServiceState& state, const CallContext& ctx) {
   auto user = state.model.FindUser(ctx.session->userId);
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
-  d["remindFlag"] = false;
+  d["remindFlag"] = state.accounts.NeedsPhoneBinding(ctx.session->userId);
   d["doneFlag"] = user && !user->mobile.empty();
   d["isNewUser"] = false;
   return reply;

@@ -35,6 +35,11 @@ class AccountData {
   void RequireNewDeviceCheck(const std::string& account);
   bool NeedsNewDeviceCheck(const std::string& account) const;
 
+  // Users the phone-binding reminder asks to bind a phone at sign-in.
+  void RequirePhoneBinding(int64_t userId);
+  bool NeedsPhoneBinding(int64_t userId) const;
+  void PhoneBound(int64_t userId);
+
   // A sign-in from a machine replaces the entry of that machine.
   void AddMachine(int64_t userId, const LoginMachine& machine);
   std::vector<LoginMachine> Machines(int64_t userId) const;
@@ -63,6 +68,7 @@ class AccountData {
  private:
   mutable std::mutex mutex_;
   std::set<std::string> newDeviceCheck_;
+  std::set<int64_t> phoneBinding_;
   std::map<int64_t, std::vector<LoginMachine>> machines_;
   std::map<int64_t, std::vector<AgreementMessage>> agreements_;
   std::map<int64_t, std::set<int64_t>> readAgreements_;

@@ -59,6 +59,7 @@ inline constexpr const char* kPathDeleteLoginMachine = "/qtx/user/post/delLoginM
 inline constexpr const char* kPathAgreements = "/qtx/information/post/checkUserProtocol";  // type 74
 inline constexpr const char* kPathAgreementsRead = "/qtx/information/post/updateMsgStatus";  // type 75
 inline constexpr const char* kPathThirdUrl = "/qtx/oauth/get/pcThirdUrl";             // type 5
+inline constexpr const char* kPathBindPhone = "/qtx/user/post/bindMobilePhone";       // type 100
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
 
