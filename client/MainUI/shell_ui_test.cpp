@@ -321,6 +321,36 @@ TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
   }
 }
 
+TEST_F(ShellUiTest, HeaderOpensTheAccountWindows) {
+  peer.Service().Accounts().AddAgreement(peer.DemoUserId(), {3, "协议更新", "内容"});
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  // The agreement messages come up over the main window once it opens.
+  ASSERT_TRUE(shelltest::PumpUntil([] { return FindWindowW(L"CheckUserProtocelUI", nullptr) != nullptr; }, 5000));
+  {
+    DuiLib::testing::Driver agreement(FindWindowW(L"CheckUserProtocelUI", nullptr));
+    ASSERT_TRUE(agreement.Click(L"btn_agree"));
+  }
+  DuiLib::testing::Driver main(PageWnd(kPageMain));
+  ASSERT_TRUE(main.Click(L"btn_device_login"));
+  ASSERT_TRUE(shelltest::PumpUntil([] { return FindWindowW(L"CDeviceLoginManagerUI", nullptr) != nullptr; }, 3000));
+  {
+    DuiLib::testing::Driver devices(FindWindowW(L"CDeviceLoginManagerUI", nullptr));
+    auto* list = devices.FindAs<CListUI>(L"DeviceLogin_List");
+    // This machine signed in a moment ago.
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return list->GetCount() == 1; }, 3000));
+    ASSERT_TRUE(devices.Click(L"btn_close"));
+  }
+  ASSERT_TRUE(main.Click(L"btn_header"));
+  ASSERT_NE(FindWindowW(L"CPersonalDataUI", nullptr), nullptr);
+  DuiLib::testing::AnswerNextModal(L"yes_button");
+  {
+    DuiLib::testing::Driver personal(FindWindowW(L"CPersonalDataUI", nullptr));
+    ASSERT_TRUE(personal.Click(L"btn_exit_login"));
+  }
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3000));
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+}
+
 TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   DuiLib::testing::Driver main(PageWnd(kPageMain));
