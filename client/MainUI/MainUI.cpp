@@ -23,9 +23,11 @@
 #include "login/account/device_login_manager_ui.h"
 #include "login/account/personal_data_ui.h"
 #include "login/account/user_protocol_ui.h"
+#include "devicelist/PadCenterUI.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
 #include "win/display.h"
 #include "win/sync.h"
+#include "NetCore/record/request_types.h"
 
 using namespace DuiLib;
 
@@ -57,10 +59,7 @@ void IniSet(const char* key, int value) { util::os::IniWrite(SystemIni(), "Size"
 
 void RegisterMainPage() {
   CPageManage::Instance()->SetPageCreator(kPageMain, [] { return new CMainUI(); });
-  // Only integer parameters: nothing here is read as a pointer.
-  for (UINT msg : std::initializer_list<UINT>{kMsgPlayIosLayout, kMsgPlayReconnectShown, kMsgPlayDeviceRestarting,
-                                              kMsgPlayRecordingSaved, kMsgSessionInvalid})
-    ChangeWindowMessageFilter(msg, MSGFLT_ADD);
+  AllowCrossProcessMessages();
 }
 
 CMainUI::CMainUI() = default;
@@ -91,6 +90,7 @@ void CMainUI::InitPage(int, void*) {
   ReqUserInfo();
   CheckUserProtocelUI::Request(m_hWnd);
   StartTimers();
+  AddChildControl(L"vlay_center_pad", new PadCenterUI(&m_pm, this));
 }
 
 void CMainUI::ReadSystemSettings() {
@@ -189,7 +189,7 @@ void CMainUI::RestoreWindowPos() {
 
 void CMainUI::ReqUserInfo() {
   auto* r = new OPERATION_DATA(m_hWnd);
-  r->requestType = 8;
+  r->requestType = kReqUserInfo;
   r->result = LoginRespParam::UserLoginsResp{};
   CServiceDataManage::Instance()->AsyncReq(r);
 }
@@ -314,7 +314,7 @@ void CMainUI::Notify(TNotifyUI& msg) {
 void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
   handled = true;
   auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
-  if (msg != WM_OPERATION_RESULT || !r) return;
+  if (msg != kMsgRequestResult || !r) return;
   if (r->resultCode == 120006 || r->resultCode == 1100006) {
     SessionInvalid(r->message);
     return;
@@ -326,10 +326,10 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
     return;
   }
   switch (r->requestType) {
-    case kRequestUserProtocol:
+    case kReqCheckUserProtocol:
       CheckUserProtocelUI::ShowFor(m_hWnd, r);
       return;
-    case 8:
+    case kReqUserInfo:
       if (r->resultCode == 0 && r->result.IsType<LoginRespParam::UserLoginsResp>()) {
         const auto& info = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
         UserRecord& user = CDataManager::Instance()->GetUserRecord();
@@ -340,7 +340,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
         UpdateHeader();
       }
       return;
-    case 9:
+    case kReqHeadImage:
       if (r->resultCode == 0) {
         if (CControlUI* header = m_pm.FindControl(L"btn_header")) {
           const std::string file = util::Path::Instance()->GetUserHeadImagePath();
@@ -349,7 +349,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
         }
       }
       return;
-    case 36:
+    case kReqExpirePadList:
       if (r->resultCode == 0) {
         lastExpireListTime_ = std::time(nullptr);
         mainui::MarkExpireRemind(lastExpireListTime_);
@@ -435,9 +435,10 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!command) return 0;
       const std::wstring name = command;
       m_pm.FreeString(command);
-      // The tray menu's commands; the group menu's come with the device list.
+      // The tray menu's commands; the others belong to the panels (the device list's menus).
       if (name == L"tray_open_main") PostMessage(kMsgTrayIcon, 0, kMsgTrayRestore);
       else if (name == L"tray_exit") PostMessage(kMsgTrayIcon, 0, kMsgTrayExit);
+      else for (UControlBase* child : Children()) child->HandleMessage(kMsgMenuCommand, reinterpret_cast<WPARAM>(name.c_str()), 0);
       return 0;
     }
     case WM_HOTKEY:

@@ -8,32 +8,8 @@
 #include <vector>
 
 #include "Module/WndBase/PageBaseUI.h"
+#include "Util/window_messages.h"
 #include "win/tray.h"
-
-// Window messages of the main window.
-enum MainMessage : UINT {
-  kMsgTrayIcon = 12026,
-  kMsgTrayRestore = 12027,
-  kMsgTrayExit = 12028,
-  kMsgAbnormalChanged = 3669,
-  kMsgShowText = 3684,
-  kMsgMenuCommand = 1145,
-  kMsgReqUserInfo = 3686,
-  kMsgCloseMain = 11049,
-  kMsgSignOut = 21026,
-  kMsgComingSoon = 21059,
-  kMsgAskSignOut = 21065,
-  kMsgSessionInvalid = 21066,
-  kMsgBusy = 21085,
-};
-
-// Messages the play host's windows post or send to the main window from their own process.
-enum PlayHostMessage : UINT {
-  kMsgPlayIosLayout = 3034,
-  kMsgPlayReconnectShown = 3040,
-  kMsgPlayDeviceRestarting = 3668,
-  kMsgPlayRecordingSaved = 21054,
-};
 
 // Timers of the main window.
 enum MainTimer : UINT_PTR {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "MainUI/MainUI.h"
+#include "wait_until.h"
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
@@ -27,6 +28,7 @@
 #include "win/clock.h"
 #include "win/paths.h"
 #include "win/test.h"
+#include "wait_until.h"
 
 using namespace DuiLib;
 
@@ -84,7 +86,7 @@ class ShellUiTest : public ::testing::Test {
     DuiLib::testing::RunUntilIdle();
     // Tips and toasts of this case end before the next one starts.
     DuiLib::testing::AdvanceClock(5000, 100);
-    shelltest::PumpUntil([] { return OpenMsgTipCount() == 0; }, 2000);
+    zu::testkit::PumpUntil([] { return OpenMsgTipCount() == 0; }, 2);
   }
   CLoginPage* LoginPage() { return dynamic_cast<CLoginPage*>(CPageManage::Instance()->GetPage(kPageLogin)); }
   CMainUI* MainPage() { return MainPageAccess::GetMainUI(); }
@@ -99,8 +101,7 @@ class ShellUiTest : public ::testing::Test {
     EXPECT_TRUE(login.TypeText(L"edit_password", password));
     EXPECT_TRUE(login.Click(L"btn_login"));
     // Signed in, or the button is back for another try.
-    shelltest::PumpUntil([&] { return MainPage() != nullptr || (LoginPage() && login.Find(L"btn_login")->IsEnabled()); },
-                         5000);
+    zu::testkit::PumpUntil([&] { return MainPage() != nullptr || (LoginPage() && login.Find(L"btn_login")->IsEnabled()); }, 5);
     return MainPage() != nullptr;
   }
 
@@ -117,14 +118,14 @@ TEST_F(ShellUiTest, PasswordSignInLandsInTheMainWindowWithTheUserRecord) {
     EXPECT_TRUE(login.SavePng(ZU_PNG_DIR "/login.png"));
     ASSERT_TRUE(login.Click(L"btn_login"));
   }
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return MainPage() != nullptr; }, 5000));
-  shelltest::PumpUntil([&] { return LoginPage() == nullptr; }, 1000);
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return MainPage() != nullptr; }, 5));
+  zu::testkit::PumpUntil([&] { return LoginPage() == nullptr; }, 1);
   EXPECT_EQ(LoginPage(), nullptr);
   EXPECT_EQ(net::MainWindow(), PageWnd(kPageMain));
   EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
   // Without a nickname the header shows the e-mail address.
   DuiLib::testing::Driver main(PageWnd(kPageMain));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return peer.Service().Requests("/api/v1/auth/user/get-info").size() == 1; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return peer.Service().Requests("/api/v1/auth/user/get-info").size() == 1; }));
   DuiLib::testing::RunUntilIdle();
   EXPECT_EQ(main.Find(L"btn_header")->GetText(), ::Utf8ToWide(shelltest::kAccount));
   EXPECT_EQ(main.Find(L"lab_ver")->GetText(), L"v1.00.004");
@@ -142,7 +143,7 @@ TEST_F(ShellUiTest, WrongPasswordStaysOnTheLoginWindowWithATip) {
   EXPECT_FALSE(SignIn(L"wrong-password"));
   ASSERT_NE(LoginPage(), nullptr);
   // The tip runs on a thread of its own.
-  EXPECT_TRUE(shelltest::PumpUntil([&] { return OpenMsgTipCount() > tipsBefore; }, 2000));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tipsBefore; }, 2));
   DuiLib::testing::Driver login(PageWnd(kPageLogin));
   EXPECT_TRUE(login.Find(L"btn_login")->IsEnabled());
   EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
@@ -164,11 +165,11 @@ TEST_F(ShellUiTest, SmsCodeSignInFromThePhoneForm) {
     ASSERT_TRUE(login.Click(L"opt_sms_login"));
     ASSERT_TRUE(login.TypeText(L"edit_phone", ::Utf8ToWide(zu::demo::Model::kDemoMobile)));
     ASSERT_TRUE(login.Click(L"btn_get_sms"));
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return login.Find(L"btn_get_sms")->GetText() == L"60s"; }, 3000));
+    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return login.Find(L"btn_get_sms")->GetText() == L"60s"; }, 3));
     ASSERT_TRUE(login.TypeText(L"edit_sms_code", L"246810"));
     ASSERT_TRUE(login.Click(L"btn_login"));
   }
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return MainPage() != nullptr; }, 5000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return MainPage() != nullptr; }, 5));
   EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
 }
 
@@ -195,7 +196,7 @@ TEST_F(ShellUiTest, SavedAccountDropDownFillsTheForm) {
   EXPECT_EQ(login.Find(L"edit_account")->GetText(), ::Utf8ToWide(shelltest::kAccount));
   // The saved password signs in without being typed.
   ASSERT_TRUE(login.Click(L"btn_login"));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return MainPage() != nullptr; }, 5000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return MainPage() != nullptr; }, 5));
 }
 
 TEST_F(ShellUiTest, SavedTokenSignsInByItself) {
@@ -208,7 +209,7 @@ TEST_F(ShellUiTest, SavedTokenSignsInByItself) {
   CDataManager::Instance()->GetSavedLogins(true).push_back(entry);
   LoginUtil::WriteLoginType(true);
   CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return MainPage() != nullptr; }, 5000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return MainPage() != nullptr; }, 5));
   EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
   EXPECT_EQ(peer.Service().Requests("/api/v1/auth/user/logins").size(), 1u);
 }
@@ -216,17 +217,17 @@ TEST_F(ShellUiTest, SavedTokenSignsInByItself) {
 TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   peer.Service().Model().CloseSession(CDataManager::Instance()->CopyUserRecord().session);
-  // The next user-information request finds the session gone; the service client posts 21066.
+  // The next user-information request finds the session gone; the service client posts kMsgSessionInvalid.
   PostMessageW(PageWnd(kPageMain), kMsgReqUserInfo, 0, 0);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5000));
-  EXPECT_TRUE(shelltest::PumpUntil(OnlyTheLoginWindowIsLeft, 5000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5));
+  EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5));
   EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
   EXPECT_EQ(net::MainWindow(), nullptr);
 }
 
 TEST_F(ShellUiTest, TwoExpiredSessionRepliesShowOneBoxAndReturnToTheLoginWindow) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return peer.Service().Requests("/api/v1/auth/user/get-info").size() == 1; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return peer.Service().Requests("/api/v1/auth/user/get-info").size() == 1; }));
   DuiLib::testing::RunUntilIdle();
   peer.Service().SetFault("/api/v1/auth/user/get-info", zu::demo::Fault::Error(120006, "登录已过期").Times(2));
   DuiLib::testing::TakeModalErrors();
@@ -237,7 +238,7 @@ TEST_F(ShellUiTest, TwoExpiredSessionRepliesShowOneBoxAndReturnToTheLoginWindow)
   // Both replies reach the main window's queue before it runs again.
   ASSERT_TRUE(peer.Service().WaitForRequests("/api/v1/auth/user/get-info", 3, 3000));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5));
   EXPECT_EQ(DuiLib::testing::PendingModalAnswers(), 0);
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
 }
@@ -273,7 +274,7 @@ TEST_F(ShellUiTest, PositionIsKeptAndMinimisingStopsTheTimers) {
   DuiLib::testing::RunUntilIdle();
   EXPECT_TRUE(MainPage()->TimersStarted());
   PostMessageW(main, kMsgSignOut, 0, 0);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3));
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   RECT rc{};
   GetWindowRect(PageWnd(kPageMain), &rc);
@@ -314,10 +315,10 @@ TEST_F(ShellUiTest, TrayMenuRestoresAndExits) {
 TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
   for (int cycle = 0; cycle < 2; ++cycle) {
     ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
-    ASSERT_TRUE(shelltest::PumpUntil([] { return WindowsWith(L"btn_header") == 1; }, 5000));
+    ASSERT_TRUE(zu::testkit::PumpUntil([] { return WindowsWith(L"btn_header") == 1; }, 5));
     PostMessageW(PageWnd(kPageMain), kMsgSignOut, 0, 0);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3000));
-    EXPECT_TRUE(shelltest::PumpUntil(OnlyTheLoginWindowIsLeft, 5000)) << "cycle " << cycle;
+    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3));
+    EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5)) << "cycle " << cycle;
   }
 }
 
@@ -325,19 +326,19 @@ TEST_F(ShellUiTest, HeaderOpensTheAccountWindows) {
   peer.Service().Accounts().AddAgreement(peer.DemoUserId(), {3, "协议更新", "内容"});
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   // The agreement messages come up over the main window once it opens.
-  ASSERT_TRUE(shelltest::PumpUntil([] { return FindWindowW(L"CheckUserProtocelUI", nullptr) != nullptr; }, 5000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindWindowW(L"CheckUserProtocelUI", nullptr) != nullptr; }, 5));
   {
     DuiLib::testing::Driver agreement(FindWindowW(L"CheckUserProtocelUI", nullptr));
     ASSERT_TRUE(agreement.Click(L"btn_agree"));
   }
   DuiLib::testing::Driver main(PageWnd(kPageMain));
   ASSERT_TRUE(main.Click(L"btn_device_login"));
-  ASSERT_TRUE(shelltest::PumpUntil([] { return FindWindowW(L"CDeviceLoginManagerUI", nullptr) != nullptr; }, 3000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindWindowW(L"CDeviceLoginManagerUI", nullptr) != nullptr; }, 3));
   {
     DuiLib::testing::Driver devices(FindWindowW(L"CDeviceLoginManagerUI", nullptr));
     auto* list = devices.FindAs<CListUI>(L"DeviceLogin_List");
     // This machine signed in a moment ago.
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return list->GetCount() == 1; }, 3000));
+    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return list->GetCount() == 1; }, 3));
     ASSERT_TRUE(devices.Click(L"btn_close"));
   }
   ASSERT_TRUE(main.Click(L"btn_header"));
@@ -347,7 +348,7 @@ TEST_F(ShellUiTest, HeaderOpensTheAccountWindows) {
     DuiLib::testing::Driver personal(FindWindowW(L"CPersonalDataUI", nullptr));
     ASSERT_TRUE(personal.Click(L"btn_exit_login"));
   }
-  EXPECT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3000));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3));
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
 }
 

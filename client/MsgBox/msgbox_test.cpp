@@ -1,7 +1,5 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +20,8 @@
 #include "duilib/testing/Driver.h"
 #include "win/clock.h"
 #include "win/surface.h"
+#include "wait_until.h"
+#include "loopback_http_server.h"
 
 using namespace DuiLib;
 using DuiLib::testing::AnswerNextModal;
@@ -29,15 +29,8 @@ using DuiLib::testing::AnswerNextModalWithCode;
 
 namespace {
 
-// Waits (real time, up to seconds) until a condition of the tip threads holds.
-bool WaitFor(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return done();
-}
-
 bool WaitForTips(int count) {
-  return WaitFor([count] { return OpenMsgTipCount() == count; });
+  return zu::testkit::WaitUntil([count] { return OpenMsgTipCount() == count; });
 }
 
 // Advances the manual clock in 100 ms steps, waiting for the open tips to handle each tick.
@@ -46,7 +39,7 @@ void TipTicks(int ticks) {
     int before = MsgTipTicksHandled();
     int open = OpenMsgTipCount();
     zu::win::clock::Advance(100);
-    WaitFor([&] { return MsgTipTicksHandled() >= before + open; });
+    zu::testkit::WaitUntil([&] { return MsgTipTicksHandled() >= before + open; });
   }
 }
 
@@ -321,21 +314,8 @@ TEST(MessageBoxes, MinimisedParentIsRestoredAfterTheBox) {
 TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
   std::ifstream in(std::string(ZU_SKIN_SOURCE_DIR_NARROW) + "/MsgBox/err-16.png", std::ios::binary);
   std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  httplib::Server server;
-  server.Get("/pic", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
-  int port = server.bind_to_any_port("127.0.0.1");
-  ASSERT_GT(port, 0);
-  std::thread listener([&] { server.listen_after_bind(); });
-  // Stopped and joined even when an assertion ends the test early.
-  struct Stop {
-    httplib::Server& server;
-    std::thread& listener;
-    ~Stop() {
-      server.stop();
-      listener.join();
-    }
-  } stop{server, listener};
-  while (!server.is_running()) std::this_thread::yield();
+  zu::testkit::LoopbackHttpServer server;
+  server.Route("/pic", [&](const zu::testkit::RecordedRequest&) { return zu::testkit::HttpReply{200, png, "image/png"}; });
 
   std::vector<std::wstring> opened;
   wndbase::SetShellOpener([&](const std::wstring& url) {
@@ -344,7 +324,7 @@ TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
   });
   MaintenanceNotice n;
   n.hasLink = "1";
-  n.imageUrl = "http://127.0.0.1:" + std::to_string(port) + "/pic";
+  n.imageUrl = server.Url("/pic");
   n.linkUrl = "https://example.invalid/download";
   n.message = "维护中";
   n.linkText = "去下载";
@@ -352,10 +332,7 @@ TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
     CUpMsgBox box(n);
     box.Create(nullptr, L"维护提示", WS_POPUP, 0);
     ASSERT_TRUE(IsWindow(box.GetHWND()));
-    EXPECT_TRUE(WaitFor([&] {
-      DuiLib::testing::RunUntilIdle();
-      return box.PictureShown();
-    }));
+    EXPECT_TRUE(zu::testkit::PumpUntil([&] { return box.PictureShown(); }));
     DuiLib::testing::Driver(box.GetHWND()).Click(L"download");
     EXPECT_FALSE(IsWindow(box.GetHWND()));
   }

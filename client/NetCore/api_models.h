@@ -16,7 +16,7 @@ struct AppVersionItem {
   ZU_JSON_FIELDS(appVersionId, fileSize, versionName)
 };
 
-// request 239
+// kReqMarketAppList
 struct MarketAppItem {
   int64_t appId = 0;
   std::string appIcon;
@@ -37,14 +37,14 @@ struct AreaIdcItem {
   ZU_JSON_FIELDS(areaIdcId, area, idcIds, supportRenewalSysRomConfigIdList)
 };
 
-// request 4
+// kReqLoginKey
 struct UserKeyInfo {
   int64_t userId = 0;
   std::string rsaPubKey;
   ZU_JSON_FIELDS(userId, rsaPubKey)
 };
 
-// request 139, request 141
+// kReqBatchGrantAuthorization, kReqExtendAuthorizationTime
 struct BatchGrantResult {
   int32_t failNum = 0;
   std::string failReason;
@@ -60,7 +60,7 @@ struct SupportGoodsItem {
   ZU_JSON_FIELDS(goodsId, goodsType, padType)
 };
 
-// request 159, request 161
+// kReqTreasureActivityInfo, kReqOpenTreasure
 struct TreasureCouponItem {
   int32_t couponId = 0;
   int32_t typeId = 0;
@@ -80,7 +80,7 @@ struct TreasureCouponItem {
   ZU_JSON_FIELDS(couponId, typeId, couponStatus, bindStatus, couponStartTime, couponEndTime, mosFavorableMoney, couponCode, couponName, couponMoney, couponCondition, couponType, supportGoods, usageScene, romVersions)
 };
 
-// request 159
+// kReqTreasureActivityInfo
 struct TreasureActivityInfo {
   int32_t activityId = 0;
   int32_t checkDeskFloatTreasureStatus = 0;
@@ -103,7 +103,7 @@ struct TreasureActivityInfo {
   ZU_JSON_FIELDS(activityId, checkDeskFloatTreasureStatus, checkDeskPopStatus, fingerBottomDistance, fingerRightDistance, fingerSwitch, homePageFloatTreasureStatus, homePagePopStatus, intervalTime, treasureType, scene, openTreasureWay, treasureSubTitle, unopenedTreasureTitle, treasureTitlePicture, treasureTitlePicturePc, openedTreasureTitle, checkDeskFloatTreasureTitle)
 };
 
-// request 14
+// kReqRenewPadList
 struct RenewPadItem {
   std::string padCode;
   std::string userPadName;
@@ -113,7 +113,7 @@ struct RenewPadItem {
   ZU_JSON_FIELDS(padCode, userPadName, padStatus, padId, expireTime)
 };
 
-// request 20
+// kReqScreenshotList
 struct PadScreenItem {
   int32_t screenFrequency = 0;
   std::string padCode;
@@ -121,7 +121,7 @@ struct PadScreenItem {
   ZU_JSON_FIELDS(screenFrequency, padCode, screenshotImgUrl)
 };
 
-// request 125
+// kReqBindPhoneRemind
 struct BindPhoneRemind {
   bool remindFlag = false;
   bool doneFlag = false;
@@ -129,14 +129,14 @@ struct BindPhoneRemind {
   ZU_JSON_FIELDS(remindFlag, doneFlag, isNewUser)
 };
 
-// request 62
+// kReqCheckIosPadBuy
 struct IosBuyCheck {
   int16_t buyStatus = 0;
   std::string title;
   ZU_JSON_FIELDS(buyStatus, title)
 };
 
-// request 41
+// kReqGoodsList
 struct CheckStandInfo {
   std::string endTime;
   std::string limitedOfferText;
@@ -169,7 +169,7 @@ struct UsableCouponItem {
   ZU_JSON_FIELDS(couponName, couponMoney, goodsDiscountMoney, couponType, couponCode, couponCondition, couponStartTime, couponEndTime, isUsable)
 };
 
-// request 12
+// kReqGroupList
 struct PadGroupItem {
   int64_t groupId = 0;
   std::string groupName;
@@ -177,7 +177,7 @@ struct PadGroupItem {
   ZU_JSON_FIELDS(groupId, groupName, padCount)
 };
 
-// request 129
+// kReqSigninTask
 struct SigninTaskItem {
   std::string taskName;
   std::string taskModule;
@@ -193,7 +193,7 @@ struct SigninTaskItem {
   ZU_JSON_FIELDS(taskName, taskModule, taskType, taskCode, taskThreshold, conditionType, finishCount, awardCount, awardDesc, scoreAward, rbcAward)
 };
 
-// request 130
+// kReqFinishTaskAward
 struct TaskAwardInfo {
   int32_t rbcAward = 0;
   int32_t scoreAward = 0;
@@ -202,7 +202,7 @@ struct TaskAwardInfo {
   ZU_JSON_FIELDS(rbcAward, scoreAward, taskId, timesAward)
 };
 
-// request 148
+// kReqGameAppList
 struct GameAppItem {
   std::string gameAppName;
   std::string packageName;
@@ -210,7 +210,7 @@ struct GameAppItem {
   ZU_JSON_FIELDS(gameAppName, packageName, gameImage)
 };
 
-// request 36
+// kReqExpirePadList
 struct ExpirePadItem {
   int32_t padId = 0;
   std::string padCode;
@@ -222,7 +222,7 @@ struct ExpirePadItem {
   ZU_JSON_FIELDS(padId, padCode, expireTime, padName, padGrade, padType, userPadId)
 };
 
-// request 108
+// kReqGifts
 struct GiftActivationItem {
   std::string activationCode;
   std::string activationName;
@@ -232,7 +232,7 @@ struct GiftActivationItem {
   ZU_JSON_FIELDS(activationCode, activationName, activationStatus, endTime, startTime)
 };
 
-// request 108
+// kReqGifts
 struct GiftCouponItem {
   std::string couponCode;
   std::string couponCondition;
@@ -245,7 +245,7 @@ struct GiftCouponItem {
   ZU_JSON_FIELDS(couponCode, couponCondition, couponMoney, couponName, couponStatus, couponType, endTime, startTime)
 };
 
-// request 41
+// kReqGoodsList
 struct GoodsItem {
   int32_t goodsId = 0;
   int32_t goodsRealPrice = 0;
@@ -273,7 +273,7 @@ struct PrivilegeItem {
   ZU_JSON_FIELDS(privilegeIcon, privilegeName)
 };
 
-// request 41
+// kReqGoodsList
 struct GoodsTypeItem {
   CheckStandInfo checkStandInfo;
   int32_t goodsTypeId = 0;
@@ -287,7 +287,7 @@ struct GoodsTypeItem {
   ZU_JSON_FIELDS(checkStandInfo, goodsTypeId, goodsTypeIndex, goodsTypeName, goodsTypeDesc, privilegeDesc, goodsTypeIconUrl, privilegeInfos, strategys)
 };
 
-// request 81
+// kReqFindLbsCollect
 struct LbsCollectItem {
   int32_t userId = 0;
   int32_t collectId = 0;
@@ -297,7 +297,7 @@ struct LbsCollectItem {
   ZU_JSON_FIELDS(userId, collectId, longitude, latitude, alias)
 };
 
-// request 73
+// kReqPadGradeCount
 struct PadGradeCount {
   int32_t vipCount = 0;
   int32_t svipCount = 0;
@@ -333,7 +333,7 @@ struct GrantDetail {
   ZU_JSON_FIELDS(grantOperate, grantMode, grantRelationType, grantInfo, grantCode)
 };
 
-// request 124
+// kReqGrantListByPadIds
 struct GrantPadItem {
   std::string padCode;
   int32_t userPadId = 0;
@@ -343,20 +343,20 @@ struct GrantPadItem {
   ZU_JSON_FIELDS(padCode, userPadId, userPadName, expireTime, grant)
 };
 
-// request 123
+// kReqGrantList
 struct GrantList {
   std::vector<GrantPadItem> grantList;
   ZU_JSON_FIELDS(grantList)
 };
 
-// request 149
+// kReqHotSearchList
 struct HotSearchItem {
   int32_t id = 0;
   std::string searchName;
   ZU_JSON_FIELDS(id, searchName)
 };
 
-// request 22
+// kReqInstalledApps
 struct InstalledAppItem {
   std::string appName;
   std::string appPackage;
@@ -364,7 +364,7 @@ struct InstalledAppItem {
   ZU_JSON_FIELDS(appName, appPackage, appVersionName)
 };
 
-// request 267
+// kReqMyAppList
 struct MyAppItem {
   int64_t id = 0;
   std::string fileName;
@@ -386,7 +386,7 @@ struct MyAppItem {
   ZU_JSON_FIELDS(id, fileName, fileTime, idcCode, packageName, sha, md5, fileExtensionName, fileSize, createTime, iconUrl, downloadServer, filePath, version, versionName, preInstallFlag, preInstallRootStatus)
 };
 
-// request 48, request 85
+// kReqNewPadReboot, kReqBatchUpdatePadInfo
 struct PadTaskItem {
   std::string appOp;
   std::string brand;
@@ -395,7 +395,7 @@ struct PadTaskItem {
   ZU_JSON_FIELDS(appOp, brand, padId, taskId)
 };
 
-// request 65
+// kReqOrderQuery
 struct OrderQueryItem {
   int64_t createTime = 0;
   std::string orderBizType;
@@ -404,14 +404,14 @@ struct OrderQueryItem {
   ZU_JSON_FIELDS(createTime, orderBizType, orderPayStatus, totalFee)
 };
 
-// request 13
+// kReqPadCount
 struct RenewPadCount {
   int32_t count = 0;
   int32_t canRenewPadCount = 0;
   ZU_JSON_FIELDS(count, canRenewPadCount)
 };
 
-// request 237
+// kReqPanLogAppList
 struct UploadLogItem {
   std::string fileName;
   std::string iconUrl;
@@ -426,7 +426,7 @@ struct UploadLogItem {
   ZU_JSON_FIELDS(fileName, iconUrl, packageName, versionName, id, fileSize, version, finishTime, downloadServer, filePath)
 };
 
-// request 264
+// kReqPermissionList
 struct PermissionItem {
   std::string permissionType;
   std::string permissionName;
@@ -435,7 +435,7 @@ struct PermissionItem {
   ZU_JSON_FIELDS(permissionType, permissionName, permissionCode, checked)
 };
 
-// request 90
+// kReqPreviewUp
 struct PreviewUpItem {
   int64_t expendTime = 0;
   std::string leftTime;
@@ -445,14 +445,14 @@ struct PreviewUpItem {
   ZU_JSON_FIELDS(expendTime, leftTime, betweenPrice, iconIndex, strategys)
 };
 
-// request 74
+// kReqCheckUserProtocol
 struct UserProtocolItem {
   std::string protocolName;
   std::string protocolUrl;
   ZU_JSON_FIELDS(protocolName, protocolUrl)
 };
 
-// request 109
+// kReqRbcRecords
 struct RbcRecordItem {
   int32_t recordId = 0;
   int32_t type = 0;
@@ -462,7 +462,7 @@ struct RbcRecordItem {
   ZU_JSON_FIELDS(recordId, type, typeName, amount, createTime)
 };
 
-// request 116
+// kReqUserRbcInfo
 struct UserRbcInfo {
   int64_t rbcAmount = 0;
   std::string rbcFeatureRule;
@@ -481,7 +481,7 @@ struct RenewalRomItem {
   ZU_JSON_FIELDS(renewalSysRomConfigId, padGrade, romVersion, padTypeName, supportAreaIdcIdList)
 };
 
-// request 144
+// kReqRenewalConditionalOptions
 struct RenewalOptions {
   std::vector<RenewalRomItem> romList;
   std::vector<AreaIdcItem> areaIdcList;
@@ -489,7 +489,7 @@ struct RenewalOptions {
   ZU_JSON_FIELDS(romList, areaIdcList, losslessAvailable)
 };
 
-// request 143
+// kReqRenewal
 struct RenewalResultItem {
   std::string padCode;
   std::string newPadCode;
@@ -511,7 +511,7 @@ struct RenewalResultItem {
   ZU_JSON_FIELDS(padCode, newPadCode, reason, result, newPadId, padId, idcId, padClassify, romVersion, padGrade, grade, newIdcId, newPadClassify, newRomVersion, newPadGrade, newGrade, newPackageNames)
 };
 
-// request 185
+// kReqScreenshotToken
 struct ScreenshotTokenItem {
   int64_t padId = 0;
   std::string screenshotToken;
@@ -519,14 +519,14 @@ struct ScreenshotTokenItem {
   ZU_JSON_FIELDS(padId, screenshotToken, screenshotUrl)
 };
 
-// request 129
+// kReqSigninTask
 struct SigninDayItem {
   int32_t finishDay = 0;
   int64_t finishTime = 0;
   ZU_JSON_FIELDS(finishDay, finishTime)
 };
 
-// request 129
+// kReqSigninTask
 struct SigninStageItem {
   std::string remark;
   std::string taskName;
@@ -538,7 +538,7 @@ struct SigninStageItem {
   ZU_JSON_FIELDS(remark, taskName, scoreAward, rbcAward, conditionValueEnd, conditionValueStart, conditionType)
 };
 
-// request 33
+// kReqInformationList
 struct InformationItem {
   int16_t informationId = 0;
   std::string informationType;
@@ -553,7 +553,7 @@ struct InformationItem {
   ZU_JSON_FIELDS(informationId, informationType, informationTitle, informationBigPicture, informationSmallPicture, informationContent, informationDetailUrl, isRead, informationDate, isTotalWords)
 };
 
-// request 35
+// kReqMessageList
 struct MessageItem {
   int32_t userId = 0;
   int32_t id = 0;
@@ -568,7 +568,7 @@ struct MessageItem {
   ZU_JSON_FIELDS(userId, id, content, title, notifyType, msgType, createTime, isRead, userPadId, padCode)
 };
 
-// request 32
+// kReqUserNoticePage
 struct UserNoticeItem {
   int64_t createTime = 0;
   int32_t noticeId = 0;
@@ -580,7 +580,7 @@ struct UserNoticeItem {
   ZU_JSON_FIELDS(createTime, noticeId, userNoticeId, noticeTitle, noticeContent, popStatus, userNoticeStatus)
 };
 
-// request 106
+// kReqUpGradePadList
 struct UpgradePadItem {
   int32_t padId = 0;
   std::string padCode;
@@ -592,7 +592,7 @@ struct UpgradePadItem {
   ZU_JSON_FIELDS(padId, padCode, leftTime, padGrade, userPadName, userPadId, autoRenewal)
 };
 
-// request 117
+// kReqUserAssets
 struct UserAssetsInfo {
   int32_t currentScoreAmount = 0;
   int32_t freeRate = 0;
@@ -608,7 +608,7 @@ struct UserAssetsInfo {
   ZU_JSON_FIELDS(currentScoreAmount, freeRate, gvipRate, nextFirstRbc, nextScoreAmount, rbcAmount, scoreAmount, scoreGrade, userId, vipRate, walletAmount)
 };
 
-// request 3, request 234
+// kReqLogin, kReqSessionUserInfo
 struct UserLoginsResp {
   int64_t userId = 0;
   std::string externalId;
@@ -622,7 +622,7 @@ struct UserLoginsResp {
   ZU_JSON_FIELDS(userId, externalId, session, isRegister, imageUrl, userName, email, mobileRegion, mobile)
 };
 
-// request 74
+// kReqCheckUserProtocol
 struct ProtocolNoticeInfo {
   std::string title;
   std::string content;
@@ -631,7 +631,7 @@ struct ProtocolNoticeInfo {
   ZU_JSON_FIELDS(title, content, messageId, isNeedConfirm)
 };
 
-// request 127
+// kReqUserScoreInfo
 struct UserScoreItem {
   int32_t score = 0;
   int64_t createTime = 0;
@@ -639,7 +639,7 @@ struct UserScoreItem {
   ZU_JSON_FIELDS(score, createTime, taskName)
 };
 
-// request 2
+// kReqCheckNewVersion
 struct ClientVersionInfo {
   int16_t isNewClient = 0;
   int16_t updateMust = 0;
@@ -651,7 +651,7 @@ struct ClientVersionInfo {
   ZU_JSON_FIELDS(isNewClient, updateMust, updateUrl, uuid, versionCode, versionDesc, simulatorFullPackageUrl)
 };
 
-// request 110
+// kReqRbcWaitReceiveList
 struct RbcWaitReceiveItem {
   int64_t giveTime = 0;
   std::string reasons;
@@ -660,7 +660,7 @@ struct RbcWaitReceiveItem {
   ZU_JSON_FIELDS(giveTime, reasons, rbcNum, recordId)
 };
 
-// request 42, request 92
+// kReqPayGateway, kReqPayGatewayRenew
 struct WxPayOrderInfo {
   std::string nonce_str;
   std::string code_url;

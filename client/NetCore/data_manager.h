@@ -18,7 +18,7 @@
 #include "Util/singleton.h"
 #include "login/accounts/saved_account.h"
 
-// Sign-in task state of request 129.
+// Sign-in task state of kReqSigninTask.
 struct SigninRecord {
   int32_t month = 0;
   std::vector<SigninTaskItem> tasks;
@@ -66,7 +66,7 @@ struct SwitchAccountEntry {
   std::string strUserAccount;
 };
 
-// Pay order of requests 42, 91 and 92.
+// Pay order of kReqPayGateway, kReqExpendTimeUp and kReqPayGatewayRenew.
 struct PayOrderRecord {
   std::string payModeCode;
   std::string paymentId;
@@ -109,7 +109,7 @@ class CDataManager : public tovk::singleton<CDataManager> {
   // Local ms + the offset to the service's clock.
   int64_t GetServiceTimeMs();
 
-  // Configuration reply of request 220 ("data" part as JSON text).
+  // Configuration reply of kReqSysConfig ("data" part as JSON text).
   void SetConfigRecord(const std::string& record);
   std::string GetConfigRecord();
 

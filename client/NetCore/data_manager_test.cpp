@@ -50,7 +50,8 @@ TEST(DataManager, KefuUrlBeforeSignInAndSwitchAccountFile) {
   auto text = util::os::ReadWholeFile(util::Path::Instance()->GetSwitchAccountPath());
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(text->back(), '\n');
-  EXPECT_EQ(text->find("acc"), std::string::npos);  // never in the clear
+  // Never in the clear (the encrypted text is Base64, which may hold the letters but no quotes).
+  EXPECT_EQ(text->find("\"acc\""), std::string::npos);
   CDataManager::Instance()->ClearSavedPassword(2);
   EXPECT_TRUE(CDataManager::Instance()->GetSwitchAccounts().back().pwd.empty());
 }

@@ -1,4 +1,4 @@
-// Chunked file upload to an upload server (request type 230): one multipart
+// Chunked file upload to an upload server (kReqResumeUpload): one multipart
 // POST per chunk of 1 MiB, with the common client fields.
 #pragma once
 

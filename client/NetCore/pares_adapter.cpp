@@ -7,6 +7,7 @@
 #include "NetCore/result_records.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "Log/yx_log.h"
+#include "NetCore/record/request_types.h"
 
 namespace {
 
@@ -14,45 +15,45 @@ using P = ParesAdapter;
 
 const std::map<int, ParesAdapter::ParseFn>& Table() {
   static const std::map<int, ParesAdapter::ParseFn> table = {
-      {1, &P::ParseAuthEncryptKey},      {2, &P::ParseCheckNewVersion},     {3, &P::ParseLogins},
-      {4, &P::ParseGetKey},              {10, &P::ParseGroupPadList},       {11, &P::ParseAllPadList},
-      {12, &P::ParseGroupList},          {13, &P::ParsePadCount},           {14, &P::ParseRenewPadList},
-      {19, &P::ParseCustomerAuthCode},   {20, &P::ParseScreenshotList},     {22, &P::ParseInstalledApps},
-      {23, &P::ParseBatchOperation},     {25, &P::ParseOperationStatus},    {27, &P::ParseCheckSupportMac},
-      {32, &P::ParseUserNoticePage},     {33, &P::ParseInformationList},    {35, &P::ParseMessageList},
-      {36, &P::ParseExpirePadList},      {40, &P::ParseConfigValue},        {41, &P::ParseGoodsList},
-      {42, &P::ParsePayOrder},           {43, &P::ParsePayCode},            {44, &P::ParseResetResult},
-      {45, &P::ParseRebootResult},       {48, &P::ParseNewPadResult},       {49, &P::ParseMobileModels},
-      {58, &P::ParseAdList},             {61, &P::ParseCreateGroup},        {62, &P::ParseCheckIosPadBuy},
-      {65, &P::ParseOrderQuery},         {67, &P::PareRenewPad},            {73, &P::ParsePadGradeCount},
-      {74, &P::ParseCheckUserProtocol},  {77, &P::ParseFindPadInfo},        {81, &P::ParseLbsCollect},
-      {85, &P::ParseNewPadResult},       {89, &P::ParsePadStatistic},       {90, &P::ParePreviewUp},
-      {91, &P::ParseOrderTimes},         {92, &P::ParsePayOrder},           {106, &P::ParseUpGradePadList},
-      {107, &P::ParseNothing},           {108, &P::ParseGifts},             {109, &P::ParseRbcRecords},
-      {110, &P::ParseRbcWaitReceiveList}, {114, &P::ParseExchangePadTimeRate}, {116, &P::ParseUserRbcInfo},
-      {117, &P::ParseUserAssets},        {118, &P::ParsePadExpireTime},     {123, &P::ParseGrantList},
-      {124, &P::ParseGrantListByPadIds}, {125, &P::ParseBindPhoneRemind},   {127, &P::ParseUserScoreInfo},
-      {129, &P::ParseSigninTask},        {130, &P::ParseFinishTaskAward},   {139, &P::ParseBatchGrantResult},
-      {141, &P::ParseBatchGrantResult},  {142, &P::ParseCheckBatchAuthorization}, {143, &P::ParseRenewal},
-      {144, &P::ParseRenewalCdlOpt},     {146, &P::ParseAdbSockets},        {148, &P::ParseGameAppList},
-      {149, &P::ParseHotSearchList},     {150, &P::ParsePadGradeIcons},     {151, &P::ParseOrderPayStatus},
-      {152, &P::ParsePayResult},         {153, &P::ReadPayOrderInfo},       {154, &P::ParseWalletRecords},
-      {155, &P::ParsePayResult},         {156, &P::ParseBatchRename},       {157, &P::ParseRenewalGoodsList},
-      {158, &P::ParseRenewalGoodsAction}, {159, &P::ParseTreasureActivityInfo}, {160, &P::ParseTreasureAwardBroadcast},
-      {161, &P::ParseOpenTreasure},      {165, &P::ParsePanConfig},         {167, &P::ParsePanFileList},
-      {168, &P::ParsePanFileDelete},     {170, &P::ParsePanSignTime},       {174, &P::ParsePanFileList},
-      {176, &P::ParsePanTransmissionLog}, {177, &P::PareGetOrdersInfo},     {178, &P::ParseAcceleratorList},
-      {179, &P::ParseFreeAccelerator},   {183, &P::ParseRefreshToken},      {184, &P::ParsePadGradeIcons},
-      {185, &P::ParseSuccess},           {190, &P::ParseCustomerService},   {194, &P::ParsePadStatusList},
-      {196, &P::ParsePadTemplateList},   {197, &P::ParsePadSnapshotId},     {200, &P::ParsePadCopyCheck},
-      {202, &P::ParseTaskId},            {204, &P::ParsePadCopyProgress},   {206, &P::ParseRule},
-      {207, &P::ParseExpirePadInfo},     {208, &P::ParseSimplePadList},     {210, &P::ParsePadDevicePhone},
-      {211, &P::ParseSshInfo},           {212, &P::ParsePictureQualityStrategy}, {214, &P::ParseDeepRebootConfig},
-      {215, &P::ParseRebootStatus},      {216, &P::ParseHeaderImages},      {225, &P::ParseIdList},
-      {226, &P::ParseLanguageList},      {227, &P::ParseZoneList},          {229, &P::ParseSpeedUpload},
-      {231, &P::ParseUploadLogList},     {232, &P::ParsePadGradeIcon},      {234, &P::ParseUserInfo},
-      {237, &P::ParsePanLogAppList},     {239, &P::ParseMarketAppList},     {255, &P::ParsePadDetailList},
-      {264, &P::ParsePermissionList},    {267, &P::ParseMyAppList},
+      {kReqAuthEncryptKey, &P::ParseAuthEncryptKey},      {kReqCheckNewVersion, &P::ParseCheckNewVersion},     {kReqLogin, &P::ParseLogins},
+      {kReqLoginKey, &P::ParseGetKey},              {kReqPadList, &P::ParseGroupPadList},       {kReqAllPadList, &P::ParseAllPadList},
+      {kReqGroupList, &P::ParseGroupList},          {kReqPadCount, &P::ParsePadCount},           {kReqRenewPadList, &P::ParseRenewPadList},
+      {kReqCustomerAuthCode, &P::ParseCustomerAuthCode},   {kReqScreenshotList, &P::ParseScreenshotList},     {kReqInstalledApps, &P::ParseInstalledApps},
+      {kReqBatchOperation, &P::ParseBatchOperation},     {kReqOperationResult, &P::ParseOperationStatus},    {kReqCheckSupportMac, &P::ParseCheckSupportMac},
+      {kReqUserNoticePage, &P::ParseUserNoticePage},     {kReqInformationList, &P::ParseInformationList},    {kReqMessageList, &P::ParseMessageList},
+      {kReqExpirePadList, &P::ParseExpirePadList},      {kReqConfigValue, &P::ParseConfigValue},        {kReqGoodsList, &P::ParseGoodsList},
+      {kReqPayGateway, &P::ParsePayOrder},           {kReqCreatePayQrcode, &P::ParsePayCode},            {kReqResetPad, &P::ParseResetResult},
+      {kReqRebootPad, &P::ParseRebootResult},       {kReqNewPadReboot, &P::ParseNewPadResult},       {kReqMobileBrandList, &P::ParseMobileModels},
+      {kReqAdList, &P::ParseAdList},             {kReqCreateGroup, &P::ParseCreateGroup},        {kReqCheckIosPadBuy, &P::ParseCheckIosPadBuy},
+      {kReqOrderQuery, &P::ParseOrderQuery},         {kReqRenewalPad, &P::PareRenewPad},            {kReqPadGradeCount, &P::ParsePadGradeCount},
+      {kReqCheckUserProtocol, &P::ParseCheckUserProtocol},  {kReqFindPadInfo, &P::ParseFindPadInfo},        {kReqFindLbsCollect, &P::ParseLbsCollect},
+      {kReqBatchUpdatePadInfo, &P::ParseNewPadResult},       {kReqPadStatistic, &P::ParsePadStatistic},       {kReqPreviewUp, &P::ParePreviewUp},
+      {kReqExpendTimeUp, &P::ParseOrderTimes},         {kReqPayGatewayRenew, &P::ParsePayOrder},           {kReqUpGradePadList, &P::ParseUpGradePadList},
+      {kReqRebootStatus, &P::ParseNothing},           {kReqGifts, &P::ParseGifts},             {kReqRbcRecords, &P::ParseRbcRecords},
+      {kReqRbcWaitReceiveList, &P::ParseRbcWaitReceiveList}, {kReqExchangePadTimeRate, &P::ParseExchangePadTimeRate}, {kReqUserRbcInfo, &P::ParseUserRbcInfo},
+      {kReqUserAssets, &P::ParseUserAssets},        {kReqPadExpireTime, &P::ParsePadExpireTime},     {kReqGrantList, &P::ParseGrantList},
+      {kReqGrantListByPadIds, &P::ParseGrantListByPadIds}, {kReqBindPhoneRemind, &P::ParseBindPhoneRemind},   {kReqUserScoreInfo, &P::ParseUserScoreInfo},
+      {kReqSigninTask, &P::ParseSigninTask},        {kReqFinishTaskAward, &P::ParseFinishTaskAward},   {kReqBatchGrantAuthorization, &P::ParseBatchGrantResult},
+      {kReqExtendAuthorizationTime, &P::ParseBatchGrantResult},  {kReqCheckBatchAuthorization, &P::ParseCheckBatchAuthorization}, {kReqRenewal, &P::ParseRenewal},
+      {kReqRenewalConditionalOptions, &P::ParseRenewalCdlOpt},     {kReqLosslessRenewalCancel, &P::ParseAdbSockets},        {kReqGameAppList, &P::ParseGameAppList},
+      {kReqHotSearchList, &P::ParseHotSearchList},     {kReqOrderBroadcast, &P::ParsePadGradeIcons},     {kReqOrderPayByCache, &P::ParseOrderPayStatus},
+      {kReqPayModes, &P::ParsePayResult},         {kReqPayOrderInfo, &P::ReadPayOrderInfo},       {kReqWalletRecords, &P::ParseWalletRecords},
+      {kReqWalletGoods, &P::ParsePayResult},         {kReqBatchRename, &P::ParseBatchRename},       {kReqContractPads, &P::ParseRenewalGoodsList},
+      {kReqContractPadOperation, &P::ParseRenewalGoodsAction}, {kReqTreasureActivityInfo, &P::ParseTreasureActivityInfo}, {kReqTreasureAwardBroadcast, &P::ParseTreasureAwardBroadcast},
+      {kReqOpenTreasure, &P::ParseOpenTreasure},      {kReqPanConfig, &P::ParsePanConfig},         {kReqPanFileList, &P::ParsePanFileList},
+      {kReqPanFileDelete, &P::ParsePanFileDelete},     {kReqUpdatePanSignTime, &P::ParsePanSignTime},       {kReqPanUploadLogList, &P::ParsePanFileList},
+      {kReqPadTransmissionLog, &P::ParsePanTransmissionLog}, {kReqFindOrders, &P::PareGetOrdersInfo},     {kReqAcceleratorList, &P::ParseAcceleratorList},
+      {kReqFindFreeAccelerator, &P::ParseFreeAccelerator},   {kReqRefreshToken, &P::ParseRefreshToken},      {kReqOrderBroadcastAcc, &P::ParsePadGradeIcons},
+      {kReqScreenshotToken, &P::ParseSuccess},           {kReqCustomerServiceAddress, &P::ParseCustomerService},   {kReqPadStatus, &P::ParsePadStatusList},
+      {kReqPadTemplateList, &P::ParsePadTemplateList},   {kReqMakePadTemplate, &P::ParsePadSnapshotId},     {kReqCheckCopyPadTemplate, &P::ParsePadCopyCheck},
+      {kReqCopyPadTemplate, &P::ParseTaskId},            {kReqCopyPadProgress, &P::ParsePadCopyProgress},   {kReqPadCopyRule, &P::ParseRule},
+      {kReqExpiringSoonPadInfo, &P::ParseExpirePadInfo},     {kReqSimplePadList, &P::ParseSimplePadList},     {kReqPadModelInfo, &P::ParsePadDevicePhone},
+      {kReqPadSshInfo, &P::ParseSshInfo},           {kReqPictureQualityStrategy, &P::ParsePictureQualityStrategy}, {kReqCheckDepthRestart, &P::ParseDeepRebootConfig},
+      {kReqPadReboot, &P::ParseRebootStatus},      {kReqDefaultAvatars, &P::ParseHeaderImages},      {kReqConnectInfo, &P::ParseIdList},
+      {kReqPadLanguages, &P::ParseLanguageList},      {kReqPadTimezones, &P::ParseZoneList},          {kReqSpeedUpload, &P::ParseSpeedUpload},
+      {kReqUploadLogList, &P::ParseUploadLogList},     {kReqPadGradeIcon, &P::ParsePadGradeIcon},      {kReqSessionUserInfo, &P::ParseUserInfo},
+      {kReqPanLogAppList, &P::ParsePanLogAppList},     {kReqMarketAppList, &P::ParseMarketAppList},     {kReqPadSearch, &P::ParsePadDetailList},
+      {kReqPermissionList, &P::ParsePermissionList},    {kReqMyAppList, &P::ParseMyAppList},
   };
   return table;
 }
@@ -86,7 +87,12 @@ std::string ParesAdapter::CompactText(const Json::Value& value) {
   return Json::writeString(b, value);
 }
 
-int ParesAdapter::InitPadInfo(PadInfo* out, Json::Value pad) {
+const Json::Value* ParesAdapter::WholeReply(const OPERATION_DATA* r, Json::Value& storage) const {
+  if (wholeReply_) return wholeReply_;
+  return r && util::ParseJson(r->response, storage) ? &storage : nullptr;
+}
+
+int ParesAdapter::InitPadInfo(PadInfo* out, const Json::Value& pad) {
   if (!out || !pad.isObject()) return -1;
   try {
     out->groupId = parse::Int64Of(pad["groupId"]);
@@ -107,6 +113,7 @@ int ParesAdapter::InitPadInfo(PadInfo* out, Json::Value pad) {
     out->authExpireTime = parse::Int64Of(pad["authExpireTime"]);
     out->authGrantControl = pad["authGrantControl"].asString();
     out->romVersion = pad["romVersion"].asString();
+    if (pad["padStatus"].isInt()) out->padState = pad["padStatus"].asInt();
   } catch (const std::exception& ex) {
     YXLOG(3, "%s", ex.what());
     return -1;

@@ -12,13 +12,12 @@
 using parse::AppendDecoded;
 using parse::Held;
 using parse::HeldPtr;
-using parse::ReparseBody;
 
 namespace {
 
 bool FlagText(const Json::Value& v) { return v.isString() ? v.asString() == "1" : (v.isBool() ? v.asBool() : v.asInt() == 1); }
 
-// Cloud-disk transfer log reader (the file transfer's record of request 176).
+// Cloud-disk transfer log reader (the file transfer's record of kReqPadTransmissionLog).
 void ReadTransmissionLog(const Json::Value& v, CloudDiskTransmissionLog& out) {
   out.totalPage = v["totalPage"].asInt64();
   out.pageSize = v["pageSize"].asInt64();
@@ -162,8 +161,9 @@ int ParesAdapter::ParsePictureQualityStrategy(OPERATION_DATA* r, Json::Value& v)
 }
 
 int ParesAdapter::ParePreviewUp(OPERATION_DATA* r, Json::Value& v) {
-  Json::Value root;
-  if (ReparseBody(r, root) && root["times"].isString()) r->message = root["times"].asString();
+  Json::Value storage;
+  const Json::Value* root = WholeReply(r, storage);
+  if (root && (*root)["times"].isString()) r->message = (*root)["times"].asString();
   std::vector<PreviewUpItem> items;
   for (const auto& e : v) {
     YXLOG(1, "%s", CompactText(e).c_str());

@@ -12,6 +12,7 @@
 #include "Util/text_convert.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "Log/yx_log.h"
+#include "NetCore/record/request_types.h"
 
 using parse::CBool;
 using parse::CInt;
@@ -328,6 +329,7 @@ int ParesAdapter::ParsePadStatusList(OPERATION_DATA* r, Json::Value& v) {
     s.faultStatus = e["faultStatus"].asInt();
     s.maintStatus = e["maintStatus"].asInt();
     s.taskStatus = e["taskStatus"].asInt();
+    s.padState = e["padStatus"].asInt();
     s.padCode = e["padCode"].asString();
     s.padId = e["padId"].asInt64();
     out->push_back(s);
@@ -463,7 +465,7 @@ int ParesAdapter::ParseAdbSockets(OPERATION_DATA* r, Json::Value& v) {
 void ParesAdapter::RequestPadInfo(const std::string& userPadIds) {
   try {
     OPERATION_DATA rec(nullptr);
-    rec.requestType = 77;
+    rec.requestType = kReqFindPadInfo;
     rec.AddParam("userPadIds", userPadIds);
     rec.noParse = true;
     HttpRequest sender;

@@ -10,6 +10,7 @@
 #include "NetCore/pares_adapter.h"
 #include "NetCore/result_records.h"
 #include "devicelist/store/pad_data_manager.h"
+#include "NetCore/record/request_types.h"
 
 namespace {
 
@@ -44,24 +45,24 @@ TEST(ParseTable, PadObjectsAndPadLists) {
   PadDataManager::Instance()->Clear();
   OPERATION_DATA rec(nullptr);
   rec.ctx[1] = 77;
-  EXPECT_EQ(RunParse(10, rec, R"({"pageData":[{"padId":1,"padName":"b"},{"padId":2,"padName":"a"}]})"), 0);
+  EXPECT_EQ(RunParse(kReqPadList, rec, R"({"pageData":[{"padId":1,"padName":"b"},{"padId":2,"padName":"a"}]})"), 0);
   EXPECT_EQ(PadDataManager::Instance()->GetGroupSize(77), 2);
-  EXPECT_EQ(RunParse(10, rec, R"({"pageData":{}})"), -1);
+  EXPECT_EQ(RunParse(kReqPadList, rec, R"({"pageData":{}})"), -1);
 
   OPERATION_DATA detail(nullptr);
   detail.result = std::vector<PadInfo>();
-  EXPECT_EQ(RunParse(255, detail, R"({"totalPage":4,"pageData":[{"padId":9,"romVersion":"r12"}]})"), 0);
+  EXPECT_EQ(RunParse(kReqPadSearch, detail, R"({"totalPage":4,"pageData":[{"padId":9,"romVersion":"r12"}]})"), 0);
   EXPECT_EQ(detail.ctx[0], 4);
   EXPECT_EQ(detail.result.AnyCast<std::vector<PadInfo>>().at(0).romVersion, "r12");
 
   OPERATION_DATA groups(nullptr);
-  EXPECT_EQ(RunParse(12, groups, R"([{"groupId":0,"groupName":"x","padCount":3},{"groupId":5,"groupName":"g5"}])"), 0);
+  EXPECT_EQ(RunParse(kReqGroupList, groups, R"([{"groupId":0,"groupName":"x","padCount":3},{"groupId":5,"groupName":"g5"}])"), 0);
   std::vector<PadGroupInfo> g;
   PadDataManager::Instance()->GetGroups(g);
   ASSERT_EQ(g.size(), 2u);
   EXPECT_EQ(g[0].padCount, 3);
   EXPECT_EQ(g[1].groupName, "g5");
-  EXPECT_EQ(RunParse(12, groups, R"({})"), -1);
+  EXPECT_EQ(RunParse(kReqGroupList, groups, R"({})"), -1);
 }
 
 TEST(ParseTable, RecordsOfManyTypes) {
@@ -78,51 +79,51 @@ TEST(ParseTable, RecordsOfManyTypes) {
   static std::string receipt;
   static CloudDiskFileListData files;
   const Case cases[] = {
-      {1, nullptr, R"({"privateKey":"pk","publicKey":"pub"})", 0,
+      {kReqAuthEncryptKey, nullptr, R"({"privateKey":"pk","publicKey":"pub"})", 0,
        [](OPERATION_DATA&) { EXPECT_EQ(CDataManager::Instance()->GetPublicKey(), "pub"); }},
-      {1, nullptr, R"({"privateKey":"","publicKey":"pub"})", -1, nullptr},
-      {2, [](OPERATION_DATA& r) { r.result = VersionInfo(); }, R"({"updateMust":1,"versionCode":"1.2.3"})", 0,
+      {kReqAuthEncryptKey, nullptr, R"({"privateKey":"","publicKey":"pub"})", -1, nullptr},
+      {kReqCheckNewVersion, [](OPERATION_DATA& r) { r.result = VersionInfo(); }, R"({"updateMust":1,"versionCode":"1.2.3"})", 0,
        [](OPERATION_DATA& r) { EXPECT_EQ(r.result.AnyCast<VersionInfo>().versionCode, "1.2.3"); }},
-      {3, [](OPERATION_DATA& r) { r.result = LoginRespParam::UserLoginsResp(); },
+      {kReqLogin, [](OPERATION_DATA& r) { r.result = LoginRespParam::UserLoginsResp(); },
        R"({"userId":10001,"session":"s","mobile":"1"})", 0,
        [](OPERATION_DATA& r) { EXPECT_EQ(r.result.AnyCast<UserLoginsResp>().userId, 10001); }},
-      {25, [](OPERATION_DATA& r) { r.result = &opStatus; }, R"({"operationStatus":3})", 0,
+      {kReqOperationResult, [](OPERATION_DATA& r) { r.result = &opStatus; }, R"({"operationStatus":3})", 0,
        [](OPERATION_DATA&) { EXPECT_EQ(opStatus, 3); }},
-      {27, nullptr, R"({"supportMac":1})", 0, [](OPERATION_DATA& r) { EXPECT_EQ(r.message, "1"); }},
-      {23, [](OPERATION_DATA& r) { r.result = &receipt; }, R"({"receipt":"rc"})", 0,
+      {kReqCheckSupportMac, nullptr, R"({"supportMac":1})", 0, [](OPERATION_DATA& r) { EXPECT_EQ(r.message, "1"); }},
+      {kReqBatchOperation, [](OPERATION_DATA& r) { r.result = &receipt; }, R"({"receipt":"rc"})", 0,
        [](OPERATION_DATA&) { EXPECT_EQ(receipt, "rc"); }},
-      {23, nullptr, "null", -1, nullptr},
-      {61, nullptr, R"({"groupId":12})", 0, [](OPERATION_DATA& r) { EXPECT_EQ(r.ctx[0], 12); }},
-      {61, nullptr, R"({"groupId":"12"})", 1, nullptr},
-      {73, [](OPERATION_DATA& r) { r.result = GradeCountInfo(); }, R"({"svipCount":2})", 0,
+      {kReqBatchOperation, nullptr, "null", -1, nullptr},
+      {kReqCreateGroup, nullptr, R"({"groupId":12})", 0, [](OPERATION_DATA& r) { EXPECT_EQ(r.ctx[0], 12); }},
+      {kReqCreateGroup, nullptr, R"({"groupId":"12"})", 1, nullptr},
+      {kReqPadGradeCount, [](OPERATION_DATA& r) { r.result = GradeCountInfo(); }, R"({"svipCount":2})", 0,
        [](OPERATION_DATA&) { EXPECT_TRUE(CDataManager::Instance()->GetVipLevel()); }},
-      {107, nullptr, "{}", 0, nullptr},
-      {114, nullptr, R"({"rbcRate":8})", 0, [](OPERATION_DATA& r) { EXPECT_EQ(r.ctx[0], 8); }},
-      {167, [](OPERATION_DATA& r) { files = CloudDiskFileListData(); r.result = &files; }, R"({"totalPage":2,"fileList":[{"id":5,"fileName":"f"}]})", 0,
+      {kReqRebootStatus, nullptr, "{}", 0, nullptr},
+      {kReqExchangePadTimeRate, nullptr, R"({"rbcRate":8})", 0, [](OPERATION_DATA& r) { EXPECT_EQ(r.ctx[0], 8); }},
+      {kReqPanFileList, [](OPERATION_DATA& r) { files = CloudDiskFileListData(); r.result = &files; }, R"({"totalPage":2,"fileList":[{"id":5,"fileName":"f"}]})", 0,
        [](OPERATION_DATA&) { EXPECT_EQ(files.fileList.at(0).fileName, L"f"); }},
-      {167, [](OPERATION_DATA& r) { r.result = &files; }, R"({"fileList":{}})", -1, nullptr},
-      {200, [](OPERATION_DATA& r) { copyCheck.clear(); r.result = &copyCheck; },
+      {kReqPanFileList, [](OPERATION_DATA& r) { r.result = &files; }, R"({"fileList":{}})", -1, nullptr},
+      {kReqCheckCopyPadTemplate, [](OPERATION_DATA& r) { copyCheck.clear(); r.result = &copyCheck; },
        R"({"results":[{"code":1,"padName":"n","userPadId":"x"},{"padCode":"skip"}]})", 0,
        [](OPERATION_DATA&) {
          ASSERT_EQ(copyCheck.size(), 1u);
          EXPECT_EQ(copyCheck.front().userPadId, -1);  // unchecked kind keeps the default
        }},
-      {215, [](OPERATION_DATA& r) { rebooting.clear(); r.result = &rebooting; },
+      {kReqPadReboot, [](OPERATION_DATA& r) { rebooting.clear(); r.result = &rebooting; },
        R"([{"rebootStatus":1,"rebootResult":"busy"},{"rebootStatus":0,"padId":7},{"rebootStatus":"x"}])", 0,
        [](OPERATION_DATA& r) {
          EXPECT_EQ(rebooting.count(7), 1u);
          EXPECT_EQ(r.message, "busy");
        }},
-      {215, [](OPERATION_DATA& r) { r.result = &rebooting; }, R"({})", -1, nullptr},
-      {225, [](OPERATION_DATA& r) { r.result = std::vector<int64_t>{1, 2}; },
+      {kReqPadReboot, [](OPERATION_DATA& r) { r.result = &rebooting; }, R"({})", -1, nullptr},
+      {kReqConnectInfo, [](OPERATION_DATA& r) { r.result = std::vector<int64_t>{1, 2}; },
        R"([{"padCode":"AC1","errorCode":0,"connectToken":{"sessionId":"x"}}])", 0, nullptr},
-      {239, [](OPERATION_DATA& r) { r.result = std::vector<AppDetailInfo>(); },
+      {kReqMarketAppList, [](OPERATION_DATA& r) { r.result = std::vector<AppDetailInfo>(); },
        R"({"totalPage":3,"pageData":[{"appId":1,"versionList":[{"appVersionId":2}]}]})", 0,
        [](OPERATION_DATA& r) {
          EXPECT_EQ(r.ctx[1], 3);
          EXPECT_EQ(r.result.AnyCast<std::vector<AppDetailInfo>>().at(0).versionList.at(0).appVersionId, 2);
        }},
-      {229, [](OPERATION_DATA& r) { r.result = SpeedUploadInfo(); }, R"({"uploadId":5,"uploadCode":230001})", 0,
+      {kReqSpeedUpload, [](OPERATION_DATA& r) { r.result = SpeedUploadInfo(); }, R"({"uploadId":5,"uploadCode":230001})", 0,
        [](OPERATION_DATA& r) { EXPECT_EQ(r.result.AnyCast<SpeedUploadInfo>().uploadCode, 230001); }},
       {300, nullptr, "{}", 0, nullptr},
   };
@@ -141,15 +142,15 @@ TEST(ParseTable, MalformedRepliesThrowTheBindingTexts) {
     const char* data;
     const char* text;
   } cases[] = {
-      {3, [](OPERATION_DATA& r) { r.result = LoginRespParam::UserLoginsResp(); }, R"({"userId":"x"})",
+      {kReqLogin, [](OPERATION_DATA& r) { r.result = LoginRespParam::UserLoginsResp(); }, R"({"userId":"x"})",
        "type unmatch[userId]"},
-      {2, [](OPERATION_DATA& r) { r.result = VersionInfo(); }, R"({"updateUrl":3})", "type unmatch[updateUrl]"},
-      {239, [](OPERATION_DATA& r) { r.result = std::vector<AppDetailInfo>(); },
+      {kReqCheckNewVersion, [](OPERATION_DATA& r) { r.result = VersionInfo(); }, R"({"updateUrl":3})", "type unmatch[updateUrl]"},
+      {kReqMarketAppList, [](OPERATION_DATA& r) { r.result = std::vector<AppDetailInfo>(); },
        R"({"pageData":[{"versionList":[{"fileSize":"1"}]}]})", "type unmatch[versionList[0].fileSize]"},
-      {12, nullptr, R"([{"groupId":true}])", "type unmatch[groupId]"},
-      {125, nullptr, R"({"remindFlag":"yes"})", nullptr},
-      {196, nullptr, R"([{"id":"x"}])", nullptr},  // the half-read template is not leaked
-      {2, [](OPERATION_DATA& r) { r.result = 5; }, R"({})", "bad cast"},
+      {kReqGroupList, nullptr, R"([{"groupId":true}])", "type unmatch[groupId]"},
+      {kReqBindPhoneRemind, nullptr, R"({"remindFlag":"yes"})", nullptr},
+      {kReqPadTemplateList, nullptr, R"([{"id":"x"}])", nullptr},  // the half-read template is not leaked
+      {kReqCheckNewVersion, [](OPERATION_DATA& r) { r.result = 5; }, R"({})", "bad cast"},
   };
   for (const auto& c : cases) {
     OPERATION_DATA rec(nullptr);

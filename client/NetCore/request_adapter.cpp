@@ -2,17 +2,18 @@
 
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
+#include "NetCore/record/request_types.h"
 
 void RequestAdapter::ReqDeleteGroup(HWND window, int64_t groupId) {
   auto* r = new OPERATION_DATA(window);
-  r->requestType = 64;
+  r->requestType = kReqDeleteGroup;
   r->AddParam("groupId", std::to_string(groupId));
   CServiceDataManage::Instance()->AsyncReq(r, false);
 }
 
 void RequestAdapter::ReqPreviewUp(HWND window, const std::string& padCode, int flag) {
   auto* r = new OPERATION_DATA(window);
-  r->requestType = 90;
+  r->requestType = kReqPreviewUp;
   r->AddParam("padCode", padCode);
   r->ctx[0] = flag;
   CServiceDataManage::Instance()->AsyncReq(r, false);
@@ -20,7 +21,7 @@ void RequestAdapter::ReqPreviewUp(HWND window, const std::string& padCode, int f
 
 void RequestAdapter::ReqSysConfig(HWND window, int retryCount) {
   auto* r = new OPERATION_DATA(window);
-  r->requestType = 220;
+  r->requestType = kReqSysConfig;
   r->ctx[0] = retryCount;
   CServiceDataManage::Instance()->AsyncReq(r, false);
 }

@@ -8,10 +8,10 @@
 
 class RequestAdapter {
  public:
-  // Type 64 with "groupId"; the result is posted to window.
+  // kReqDeleteGroup with "groupId"; the result is posted to window.
   static void ReqDeleteGroup(HWND window, int64_t groupId);
-  // Type 90 for one pad; the flag travels in the first context integer.
+  // kReqPreviewUp for one pad; the flag travels in the first context integer.
   static void ReqPreviewUp(HWND window, const std::string& padCode, int flag);
-  // Type 220; the retry count travels in the first context integer.
+  // kReqSysConfig; the retry count travels in the first context integer.
   static void ReqSysConfig(HWND window, int retryCount);
 };

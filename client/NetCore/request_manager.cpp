@@ -4,6 +4,7 @@
 #include "NetCore/service_data_manage.h"
 #include "win/clock.h"
 #include "win/window.h"
+#include "NetCore/record/request_types.h"
 
 RequestManager::RequestManager() : BaseThread("http_request_manager") {}
 
@@ -55,7 +56,7 @@ void RequestManager::DoRun() {
     if (rc == 1100013 && !record->retried) {
       record->retried = true;
       OPERATION_DATA key(nullptr);
-      key.requestType = 1;
+      key.requestType = kReqAuthEncryptKey;
       key.encrypt = true;
       HttpRequest keySender;
       keySender.Req(&key);

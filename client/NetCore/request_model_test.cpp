@@ -15,6 +15,7 @@
 #include "Util/deployment.h"
 #include "Util/language.h"
 #include "Util/sys_info.h"
+#include "NetCore/record/request_types.h"
 
 class InterfaceTest : public ::testing::Test {
  protected:
@@ -83,7 +84,7 @@ TEST_F(InterfaceTest, EnvironmentsKeysAndKefu) {
   EXPECT_NE(s.find("&cuid=" + util::CSysInfo::Instance()->GetMachineId() + "&channelCode=googleplay"), std::string::npos);
   EXPECT_EQ(s.substr(s.size() - 18), "&userSource=origin");
   I()->SetDeploymentHosts(1, {});
-  EXPECT_FALSE(I()->GetUrl(s, 230, false));  // no gateway: type 230 too
+  EXPECT_FALSE(I()->GetUrl(s, kReqResumeUpload, false));  // no gateway: kReqResumeUpload too
 }
 
 TEST(CurlHelper, ResultTextsAndEnvelope) {
@@ -180,7 +181,7 @@ TEST(GatewayBuild, QueryBodySignatureAndUrl) {
   CDataManager::Instance()->SetSecret("S");
 
   OPERATION_DATA get(nullptr);
-  get.requestType = 17;
+  get.requestType = kReqImageCode;
   get.post = false;
   get.AddParam("b", "2");
   get.AddParam("a", "1 &x");
@@ -191,7 +192,7 @@ TEST(GatewayBuild, QueryBodySignatureAndUrl) {
   EXPECT_TRUE(b.body.empty());
 
   OPERATION_DATA post(nullptr);
-  post.requestType = 12;
+  post.requestType = kReqGroupList;
   post.AddParam("userId", "7");
   post.AddParam("z", "1");
   ASSERT_TRUE(HttpRequest::Build(post, b));
@@ -210,7 +211,7 @@ TEST(GatewayBuild, QueryBodySignatureAndUrl) {
   EXPECT_EQ(b.sign, util::algorithm::Instance()->Md5Hex(concat + "S" + "userId7z1")) << b.query;
 
   OPERATION_DATA full(nullptr);
-  full.requestType = 9;
+  full.requestType = kReqHeadImage;
   full.fullUrl = "https://img.test/head.png";
   ASSERT_TRUE(HttpRequest::Build(full, b));
   EXPECT_EQ(b.url.rfind("https://img.test/head.png?", 0), 0u);
@@ -218,7 +219,7 @@ TEST(GatewayBuild, QueryBodySignatureAndUrl) {
   ASSERT_TRUE(HttpRequest::Build(full, b));
   EXPECT_EQ(b.url.rfind("https://img.test/head.png?s=1&", 0), 0u);
   OPERATION_DATA unknown(nullptr);
-  unknown.requestType = 9;
+  unknown.requestType = kReqHeadImage;
   EXPECT_FALSE(HttpRequest::Build(unknown, b));
   CDataManager::Instance()->SetUserRecord(UserRecord());
 }

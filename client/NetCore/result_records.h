@@ -29,7 +29,7 @@ struct ScreenNode {
   std::string bitrate;
   std::string resolution;
 };
-// Connection information of one pad (request 225, 183).
+// Connection information of one pad (kReqConnectInfo, kReqRefreshToken).
 struct ConnectNode {
   std::string padCode;
   std::string sessionId;
@@ -133,6 +133,7 @@ struct PadStatusInfo {
   int faultStatus = 0;
   int maintStatus = 0;
   int taskStatus = 0;
+  int padState = 0;  // "padStatus"; 0 when the reply has none
   std::string padCode;
   int64_t padId = 0;
 };

@@ -12,6 +12,7 @@
 #include "win/window.h"
 #include "Log/yx_log.h"
 #include "Util/message_window.h"
+#include "NetCore/record/request_types.h"
 
 void ReleaseRecord(OPERATION_DATA* record) {
   if (record && record->requestType >= 0) delete record;
@@ -71,7 +72,7 @@ void CServiceDataManage::Work(OPERATION_DATA* record) {
   if (!record) return;
   int rc = -1;
   try {
-    rc = record->requestType == 10 && record->parse ? ReqMultPadList(record) : SendOnce(record);
+    rc = record->requestType == kReqPadList && record->parse ? ReqMultPadList(record) : SendOnce(record);
   } catch (const std::exception& ex) {
     YXLOG(3, "%d, %s", record->requestType, ex.what());
     rc = CurlHelper::MarkUnreadable(record);
@@ -94,7 +95,7 @@ void CServiceDataManage::Deliver(OPERATION_DATA* record) {
   if (rc == 120006 || rc == -8888) {
     HWND page = net::CurrentPageWindow();
     if (page && !record->callback) {
-      if (PostMessageW(page, kRequestResultMessage, reinterpret_cast<WPARAM>(record), 0)) return;
+      if (PostMessageW(page, kMsgRequestResult, reinterpret_cast<WPARAM>(record), 0)) return;
     } else if (page) {
       // The page still learns of the session or maintenance state; the
       // callback keeps the original record.
@@ -104,7 +105,7 @@ void CServiceDataManage::Deliver(OPERATION_DATA* record) {
       notice->message = record->message;
       for (int i = 0; i < 5; ++i) notice->resultText[i] = record->resultText[i];
       notice->response = record->response;
-      if (!PostMessageW(page, kRequestResultMessage, reinterpret_cast<WPARAM>(notice), 0)) delete notice;
+      if (!PostMessageW(page, kMsgRequestResult, reinterpret_cast<WPARAM>(notice), 0)) delete notice;
     }
   }
   HWND target = record->hwnd;
@@ -117,7 +118,7 @@ void CServiceDataManage::Deliver(OPERATION_DATA* record) {
     });
     return;
   }
-  if (target && IsWindow(target) && PostMessageW(target, kRequestResultMessage, reinterpret_cast<WPARAM>(record), 0)) return;
+  if (target && IsWindow(target) && PostMessageW(target, kMsgRequestResult, reinterpret_cast<WPARAM>(record), 0)) return;
   ReleaseRecord(record);
 }
 
@@ -136,7 +137,7 @@ int CServiceDataManage::SyncReq(OPERATION_DATA* record) {
 
 bool CServiceDataManage::GetKey() {
   auto* rec = new OPERATION_DATA(nullptr);
-  rec->requestType = 1;
+  rec->requestType = kReqAuthEncryptKey;
   rec->encrypt = true;
   rec->retried = true;  // a key request is never resent for a key
   int rc = SyncReq(rec);
@@ -234,7 +235,7 @@ bool CServiceDataManage::ReqPadConnectInfo(HWND target) {
     std::string joined = batches[b];
     connectInfo_.AddTask([target, joined, part, total, b] {
       auto* rec = new OPERATION_DATA(target);
-      rec->requestType = 225;
+      rec->requestType = kReqConnectInfo;
       rec->encrypt = true;
       rec->post = true;
       rec->AddParam("padIds", joined);
@@ -245,7 +246,7 @@ bool CServiceDataManage::ReqPadConnectInfo(HWND target) {
       sender.Req(rec);
       // A window that is gone gets nothing; the record is freed here.
       if (!target || !IsWindow(target) ||
-          !PostMessageW(target, kRequestResultMessage, reinterpret_cast<WPARAM>(rec), 0))
+          !PostMessageW(target, kMsgRequestResult, reinterpret_cast<WPARAM>(rec), 0))
         delete rec;
     });
   }

@@ -1,5 +1,5 @@
 // The request service: pages hand it request records; worker pools send them
-// and deliver the answered record as message 1040 or to its callback.
+// and deliver the answered record as kMsgRequestResult or to its callback.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,7 @@
 
 #include "NetCore/record/operation_data.h"
 #include "Util/thread_pool.h"
-
-constexpr UINT kRequestResultMessage = WM_USER + 16;  // 1040
-constexpr UINT kSessionInvalidMessage = 21066;
+#include "Util/window_messages.h"
 
 class CServiceDataManage {
  public:
@@ -25,7 +23,7 @@ class CServiceDataManage {
   // Sends on the caller's thread; the record stays the caller's.
   int SyncReq(OPERATION_DATA* record);
   bool GetKey();
-  // Paged pad list (type 10): sub-pages of 200 rows.
+  // Paged pad list (kReqPadList): sub-pages of 200 rows.
   int ReqMultPadList(OPERATION_DATA* record);
   // Connection information of the pads that lack it, in batches of 50 posted
   // to target; false when there are none.

@@ -1,5 +1,5 @@
 // End to end against the demo service on loopback, over HTTP and HTTPS:
-// signing, encryption, parsing, delivery by message 1040 and by callback.
+// signing, encryption, parsing, delivery by kMsgRequestResult and by callback.
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <openssl/evp.h>
@@ -25,6 +25,8 @@
 #include "loopback_http_server.h"
 #include "win/test.h"
 #include "win/window.h"
+#include "NetCore/record/request_types.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -32,11 +34,11 @@ std::vector<OPERATION_DATA*> g_delivered;
 int g_sessionInvalid = 0;
 
 LRESULT CALLBACK_Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == kRequestResultMessage) {
+  if (msg == kMsgRequestResult) {
     g_delivered.push_back(reinterpret_cast<OPERATION_DATA*>(wp));
     return 0;
   }
-  if (msg == kSessionInvalidMessage && wp == 1) ++g_sessionInvalid;
+  if (msg == kMsgSessionInvalid && wp == 1) ++g_sessionInvalid;
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
@@ -52,16 +54,6 @@ HWND MakeWindow() {
   }
   return CreateWindowExW(0, L"NetcoreTestWindow", L"", 0, 0, 0, 10, 10, nullptr, nullptr,
                          GetModuleHandleW(nullptr), nullptr);
-}
-
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    zu::win::test::RunUntilIdle();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return done();
 }
 
 void FreeDelivered() {
@@ -115,7 +107,7 @@ class ServiceE2E : public ::testing::TestWithParam<bool> {
   OPERATION_DATA* SendAndWait(OPERATION_DATA* r) {
     size_t before = g_delivered.size();
     CServiceDataManage::Instance()->AsyncReq(r, false);
-    EXPECT_TRUE(PumpUntil([&] { return g_delivered.size() > before; }));
+    EXPECT_TRUE(zu::testkit::PumpUntil([&] { return g_delivered.size() > before; }));
     return g_delivered.size() > before ? g_delivered.back() : nullptr;
   }
 
@@ -132,7 +124,7 @@ zu::demo::Session ServiceE2E::session_;
 
 TEST_P(ServiceE2E, SignedEncryptedReplyIsParsedAndPostedAs1040) {
   svc_->Model().AddGroup(userId_, "work");
-  OPERATION_DATA* r = SendAndWait(Record(12));
+  OPERATION_DATA* r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 0) << r->message;
   auto seen = svc_->Requests(zu::demo::kPathGroups);
@@ -149,7 +141,7 @@ TEST_P(ServiceE2E, CallbackRunsOnTheUiThreadAndFreesTheRecord) {
   std::weak_ptr<int> watch = token;
   std::thread::id ran;
   std::atomic<int> code{-100};
-  OPERATION_DATA* r = Record(234);
+  OPERATION_DATA* r = Record(kReqSessionUserInfo);
   r->result = LoginRespParam::UserLoginsResp();
   r->ctxMap["token"] = "x";
   r->callback = [&ran, &code, token](OPERATION_DATA* rec) {
@@ -159,7 +151,7 @@ TEST_P(ServiceE2E, CallbackRunsOnTheUiThreadAndFreesTheRecord) {
   };
   token.reset();
   CServiceDataManage::Instance()->AsyncReq(r, true);
-  ASSERT_TRUE(PumpUntil([&] { return watch.expired(); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return watch.expired(); }));
   EXPECT_EQ(ran, std::this_thread::get_id());
   EXPECT_EQ(code.load(), 0);
 }
@@ -170,7 +162,7 @@ TEST_P(ServiceE2E, PagedPadListFetchesSubPagesOf200) {
   PadDataManager::Instance()->ClearGroups();
   PadDataManager::Instance()->Clear();
   PadDataManager::Instance()->AddGroup({group, "many", 450});
-  OPERATION_DATA* r = Record(10);
+  OPERATION_DATA* r = Record(kReqPadList);
   r->AddParam("groupId", std::to_string(group));
   r->AddParam("page", "1");
   r->AddParam("rows", "500");
@@ -202,7 +194,7 @@ TEST_P(ServiceE2E, ConnectInfoGoesInBatchesOf50) {
     PadDataManager::Instance()->AddPad(group, p);
   }
   ASSERT_TRUE(CServiceDataManage::Instance()->ReqPadConnectInfo(hwnd_));
-  ASSERT_TRUE(PumpUntil([] { return g_delivered.size() >= 3; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return g_delivered.size() >= 3; }));
   std::set<int64_t> numbers;
   for (auto* r : g_delivered) {
     EXPECT_EQ(r->ctx[0], 3);
@@ -218,7 +210,7 @@ TEST_P(ServiceE2E, ConnectInfoGoesInBatchesOf50) {
 
 TEST_P(ServiceE2E, KeyExpiredIsResentOnce) {
   svc_->ExpireKeyOnNextCall();
-  OPERATION_DATA* r = SendAndWait(Record(12));
+  OPERATION_DATA* r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 0) << r->message;
   EXPECT_TRUE(r->retried);
@@ -226,7 +218,7 @@ TEST_P(ServiceE2E, KeyExpiredIsResentOnce) {
   FreeDelivered();
   svc_->ClearRequests();
   svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(1100013));
-  r = SendAndWait(Record(12));
+  r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 1100013);  // the second answer is delivered as it is
   EXPECT_EQ(svc_->Requests(zu::demo::kPathGroups).size(), 2u);
@@ -236,12 +228,12 @@ TEST_P(ServiceE2E, DeadWindowsRecordIsFreed) {
   svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Delay(300));
   auto token = std::make_shared<int>(1);
   std::weak_ptr<int> watch = token;
-  OPERATION_DATA* r = Record(12);
+  OPERATION_DATA* r = Record(kReqGroupList);
   r->result = token;
   token.reset();
   CServiceDataManage::Instance()->AsyncReq(r, false);
   DestroyWindow(hwnd_);
-  ASSERT_TRUE(PumpUntil([&] { return watch.expired(); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return watch.expired(); }));
   EXPECT_TRUE(g_delivered.empty());
 }
 
@@ -260,7 +252,7 @@ TEST_P(ServiceE2E, TransportFailuresGiveTheirCodes) {
   };
   for (const auto& c : cases) {
     svc_->SetFault(zu::demo::kPathGroups, c.fault);
-    OPERATION_DATA* rec = Record(12);
+    OPERATION_DATA* rec = Record(kReqGroupList);
     rec->timeoutSeconds = static_cast<int16_t>(c.timeout);
     OPERATION_DATA* r = SendAndWait(rec);
     ASSERT_NE(r, nullptr);
@@ -275,7 +267,7 @@ TEST_P(ServiceE2E, TransportFailuresGiveTheirCodes) {
 }
 
 TEST_P(ServiceE2E, JsonSenderPostsEncryptedSignedBody) {
-  OPERATION_DATA* r = Record(188);
+  OPERATION_DATA* r = Record(kReqSaveKeyMapping);
   r->jsonTarget = "{\"padCode\":\"AC1\",\"keys\":[1,2]}\n";
   r->AddParam("padCode", "AC1");
   r = SendAndWait(r);
@@ -292,16 +284,16 @@ TEST_P(ServiceE2E, SessionEndedGoesToTheCurrentPage) {
   HWND page = MakeWindow();
   net::SetCurrentPageProvider([page] { return page; });
   svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(120006));
-  OPERATION_DATA* r = SendAndWait(Record(12));
+  OPERATION_DATA* r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 120006);
   EXPECT_EQ(r->hwnd, hwnd_);  // the record itself, delivered to the page
   // A record with a callback still gets it; the page receives a notice.
   std::atomic<bool> called{false};
-  OPERATION_DATA* cb = Record(12);
+  OPERATION_DATA* cb = Record(kReqGroupList);
   cb->callback = [&called](OPERATION_DATA*) { called = true; };
   CServiceDataManage::Instance()->AsyncReq(cb, false);
-  ASSERT_TRUE(PumpUntil([&] { return called.load() && g_delivered.size() == 2; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return called.load() && g_delivered.size() == 2; }));
   net::SetCurrentPageProvider(nullptr);
   DestroyWindow(page);
 }
@@ -314,7 +306,7 @@ TEST_P(ServiceE2E, RequestManagerCallsBackOnItsThread) {
   g_closureGone = g_closureLivedOn = g_callbackDone = false;
   std::thread::id ran;
   auto* r = new OPERATION_DATA(nullptr);
-  r->requestType = 12;
+  r->requestType = kReqGroupList;
   // The callback frees its record; the function it runs in must outlive that.
   std::shared_ptr<int> witness(new int(0), [](int* p) {
     delete p;
@@ -329,7 +321,7 @@ TEST_P(ServiceE2E, RequestManagerCallsBackOnItsThread) {
   };
   witness.reset();
   RequestManager::Instance()->AddRequest(r);
-  ASSERT_TRUE(PumpUntil([&] { return g_callbackDone.load(); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return g_callbackDone.load(); }));
   EXPECT_NE(ran, std::this_thread::get_id());
   EXPECT_TRUE(g_closureLivedOn);
 }
@@ -373,14 +365,14 @@ TEST_P(ScriptedReplies, EveryBrokenReplyEndsAsUnreadableOnEveryPath) {
     std::string reply;
     std::function<void(OPERATION_DATA&)> shape;
   } cases[] = {
-      {"gateway, plain", deep, [](OPERATION_DATA& r) { r.requestType = 12; r.encrypt = false; }},
-      {"gateway, encrypted", deep, [](OPERATION_DATA& r) { r.requestType = 12; }},
-      {"JSON sender, deep", deepResponse, [](OPERATION_DATA& r) { r.requestType = 42; r.jsonTarget = "{}"; }},
+      {"gateway, plain", deep, [](OPERATION_DATA& r) { r.requestType = kReqGroupList; r.encrypt = false; }},
+      {"gateway, encrypted", deep, [](OPERATION_DATA& r) { r.requestType = kReqGroupList; }},
+      {"JSON sender, deep", deepResponse, [](OPERATION_DATA& r) { r.requestType = kReqPayGateway; r.jsonTarget = "{}"; }},
       {"JSON sender, parser throws", badPayOrder,
-       [](OPERATION_DATA& r) { r.requestType = 42; r.jsonTarget = "{}"; }},
+       [](OPERATION_DATA& r) { r.requestType = kReqPayGateway; r.jsonTarget = "{}"; }},
       {"paged pad list", deep,
        [](OPERATION_DATA& r) {
-         r.requestType = 10;
+         r.requestType = kReqPadList;
          r.ctx[1] = 9001;
          r.ctx[3] = 1;
          r.ctx[4] = 20;
@@ -411,7 +403,7 @@ TEST_P(ScriptedReplies, EncryptedConfigurationIsRead) {
   root["secretKey"] = wrapped;
   root["secret"] = "scripted-secret";
   peer_.SetReply(200, Json::writeString(Json::StreamWriterBuilder(), root));
-  OPERATION_DATA* r = SendAndWait(Record(220));
+  OPERATION_DATA* r = SendAndWait(Record(kReqSysConfig));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 0) << r->message;
   EXPECT_EQ(CfgDtMgr::Instance()->GetString("config_scripted_text", ""), "from the peer");
@@ -421,7 +413,7 @@ TEST_P(ScriptedReplies, EncryptedConfigurationIsRead) {
 TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
   // The parser throws on a wrongly typed member: never a success with a half-filled result.
   svc_->SetReply(zu::demo::kPathGroups, R"([{"groupId":true,"groupName":"x"}])", true);
-  OPERATION_DATA* r = SendAndWait(Record(12));
+  OPERATION_DATA* r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, -1);
   EXPECT_EQ(r->message, "数据解析错误！");
@@ -430,16 +422,16 @@ TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
   net::SetMainWindow(main);
   g_sessionInvalid = 0;
   svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(1100001, "gone"));
-  r = SendAndWait(Record(12));
+  r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 1100001);
   EXPECT_TRUE(r->message.empty());
-  EXPECT_TRUE(PumpUntil([] { return g_sessionInvalid == 1; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([] { return g_sessionInvalid == 1; }));
   net::SetMainWindow(nullptr);
   DestroyWindow(main);
   FreeDelivered();
   svc_->SetFault(zu::demo::kPathGroups, zu::demo::Fault::Error(1100014, "clock"));
-  r = SendAndWait(Record(12));
+  r = SendAndWait(Record(kReqGroupList));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->message, "检测本地时间异常导致服务失效，请重启客户端再试。");
   // A failed sign-in key request opens the login-failed page with the URL and the reply.
@@ -448,7 +440,7 @@ TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
     page = p;
     url = u;
   });
-  r = SendAndWait(Record(4));
+  r = SendAndWait(Record(kReqLoginKey));
   ASSERT_NE(r, nullptr);
   EXPECT_NE(r->resultCode, 0);
   EXPECT_EQ(page, "loginfailed_show");
@@ -459,7 +451,7 @@ TEST_P(ServiceE2E, UnreadableRepliesAndSessionLossAreFailures) {
 TEST_P(ServiceE2E, ConfigurationAndPadDetailReplies) {
   svc_->Model().SetConfig("config_enable_h265", "1");
   svc_->Model().SetConfig("config_demo_text", "hello");
-  OPERATION_DATA* r = SendAndWait(Record(220));
+  OPERATION_DATA* r = SendAndWait(Record(kReqSysConfig));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 0) << r->message;
   EXPECT_EQ(CDataManager::Instance()->GetVideoCodec(), "H265");
@@ -467,7 +459,7 @@ TEST_P(ServiceE2E, ConfigurationAndPadDetailReplies) {
   EXPECT_FALSE(CDataManager::Instance()->GetSecret().empty());
   CDataManager::Instance()->SetSecret(session_.secret);
 
-  OPERATION_DATA* cv = Record(40);
+  OPERATION_DATA* cv = Record(kReqConfigValue);
   cv->AddParam("configCode", "config_demo_text");
   r = SendAndWait(cv);
   ASSERT_NE(r, nullptr);
@@ -477,7 +469,7 @@ TEST_P(ServiceE2E, ConfigurationAndPadDetailReplies) {
 
   int64_t group = svc_->Model().AddGroup(userId_, "detail");
   svc_->Model().AddPads(userId_, group, 30, "D");
-  OPERATION_DATA* d = Record(255);
+  OPERATION_DATA* d = Record(kReqPadSearch);
   d->AddParam("groupId", std::to_string(group));
   d->AddParam("page", "2");
   d->AddParam("rows", "20");
@@ -496,9 +488,9 @@ TEST(ServiceLifecycle, RequestsWhileStoppedAreAnsweredNotLost) {
   HWND w = MakeWindow();
   CServiceDataManage::Instance()->Stop();
   auto* r = new OPERATION_DATA(w);
-  r->requestType = 12;
+  r->requestType = kReqGroupList;
   CServiceDataManage::Instance()->AsyncReq(r, false);
-  ASSERT_TRUE(PumpUntil([] { return !g_delivered.empty(); }, 2000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return !g_delivered.empty(); }, 2));
   EXPECT_EQ(g_delivered.back(), r);
   EXPECT_EQ(r->resultCode, -1);
   FreeDelivered();

@@ -11,6 +11,7 @@
 #include "Util/text_convert.h"
 #include "loopback_http_server.h"
 #include "Util/language.h"
+#include "NetCore/record/request_types.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(Upload, SendsChunksWithFieldsAndProgress) {
                                                 : R"({"code":0,"data":{"uploadCode":230002}})"));
   });
   OPERATION_DATA rec(nullptr);
-  rec.requestType = 230;
+  rec.requestType = kReqResumeUpload;
   rec.baseUrl = server.BaseUrl();
   rec.wideText = MakeFile("up.bin", 2 * 1048576 + 100);
   rec.AddParam("uploadId", "9");

@@ -10,6 +10,7 @@
 #include "path.h"
 #include "settings.h"
 #include "time_util.h"
+#include "window_messages.h"
 #include "user_context.h"
 #include "win/clock.h"
 #include "win/window.h"
@@ -159,7 +160,7 @@ void MonitorReport::DoRun() {
   std::string codes;
   for (const auto& [code, hwnd] : windows) {
     if (!code.empty()) codes += code + ",";
-    if (hwnd) PostMessageW(hwnd, kSummaryMessage, 0, 0);
+    if (hwnd) PostMessageW(hwnd, kMsgMonitorSummary, 0, 0);
   }
   if (codes.empty()) {
     YXLOG_E("error");

@@ -42,8 +42,6 @@ class MonitorReport : public tovk::heap_singleton<MonitorReport>, public BaseThr
   void SetPlayWindowSource(util::PlayWindowSource source);
   void SetNetworkTypeSource(std::function<int()> source);
 
-  static constexpr UINT kSummaryMessage = 21161;
-
  protected:
   void DoRun() override;
 

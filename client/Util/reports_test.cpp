@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "../../testing/testkit/loopback_http_server.h"
+#include "loopback_http_server.h"
 #include "algorithm.h"
 #include "crash_report.h"
 #include "deployment.h"
@@ -26,6 +26,7 @@
 #include "time_util.h"
 #include "user_context.h"
 #include "win/clock.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ class MonitorTest : public ::testing::Test {
   }
   void RunRound() {
     monitor_.Start();
-    for (int i = 0; i < 500 && monitor_.IsRunning(); ++i) std::this_thread::sleep_for(10ms);
+    zu::testkit::WaitUntil([&] { return !monitor_.IsRunning(); }, 5);
   }
   MonitorReport monitor_;
   std::mutex m_;

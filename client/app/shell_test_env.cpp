@@ -14,6 +14,7 @@
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "win/test.h"
+#include "NetCore/record/request_types.h"
 
 namespace shelltest {
 namespace {
@@ -56,24 +57,13 @@ ServicePeer::ServicePeer(bool fetchConfig) {
   // The signing secret comes with the configuration, as the login window asks for it when it opens.
   if (!fetchConfig) return;
   OPERATION_DATA config(nullptr);
-  config.requestType = 220;
+  config.requestType = kReqSysConfig;
   CServiceDataManage::Instance()->SyncReq(&config);
 }
 
 ServicePeer::~ServicePeer() {
   zu::win::test::RunUntilIdle();
   service_->Stop();
-}
-
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    zu::win::test::RunUntilIdle();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  zu::win::test::RunUntilIdle();
-  return done();
 }
 
 }  // namespace shelltest

@@ -27,7 +27,4 @@ class ServicePeer {
   int64_t userId_ = 0;
 };
 
-// Runs the calling thread's messages until done() or ms pass; true when done.
-bool PumpUntil(const std::function<bool()>& done, int ms = 8000);
-
 }  // namespace shelltest

@@ -10,10 +10,11 @@
 #include "Util/text_convert.h"
 #include "app/updater_launch.h"
 #include "app/version_text.h"
+#include "NetCore/record/request_types.h"
 
 bool VerCheck::Check() {
   OPERATION_DATA record(nullptr);
-  record.requestType = 2;
+  record.requestType = kReqCheckNewVersion;
   record.encrypt = true;
   record.post = true;
   // Read before the install way is reset below, so a value placed from outside is sent once.

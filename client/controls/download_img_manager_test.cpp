@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +12,8 @@
 #include "controls/url_controls.h"
 #include "duilib/testing/Driver.h"
 #include "win/paths.h"
+#include "wait_until.h"
+#include "loopback_http_server.h"
 
 using namespace DuiLib;
 
@@ -27,52 +29,32 @@ const bool kPrivateRoot = [] {
 
 const char kPng[] = "\x89PNG picture bytes";
 
+// Picture paths on a loopback server, counting the requests that reach them.
 class PictureServer {
  public:
   PictureServer() {
-    server_.Get("/icon", [this](const httplib::Request&, httplib::Response& res) {
+    using zu::testkit::HttpReply;
+    using zu::testkit::RecordedRequest;
+    const std::string png(kPng, sizeof(kPng) - 1);
+    server_.Route("/icon", [this, png](const RecordedRequest&) {
       ++hits;
-      res.set_content(std::string(kPng, sizeof(kPng) - 1), "image/png");
+      return HttpReply{200, png, "image/png"};
     });
-    server_.Get("/chunked", [this](const httplib::Request&, httplib::Response& res) {
+    server_.Route("/chunked", [this, png](const RecordedRequest&) {
       ++hits;
-      res.set_chunked_content_provider("image/png", [](size_t, httplib::DataSink& sink) {
-        sink.write(kPng, sizeof(kPng) - 1);
-        sink.done();
-        return true;
-      });
+      return HttpReply{200, png, "image/png", true};
     });
-    server_.Get("/missing", [this](const httplib::Request&, httplib::Response& res) {
+    server_.Route("/missing", [this](const RecordedRequest&) {
       ++hits;
-      res.status = 404;
+      return HttpReply{404, ""};
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ~PictureServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::wstring Url(const char* path) const {
-    return L"http://127.0.0.1:" + std::to_wstring(port_) + ::Utf8ToWide(path);
-  }
+  std::wstring Url(const char* path) const { return ::Utf8ToWide(server_.Url(path)); }
   std::atomic<int> hits{0};
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  zu::testkit::LoopbackHttpServer server_;
 };
-
-bool WaitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 400; ++i) {
-    DuiLib::testing::RunUntilIdle();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
-}
 
 std::string KeyOf(const std::wstring& url) { return util::algorithm::Instance()->Md5Hex(W2U(url)); }
 
@@ -98,7 +80,7 @@ TEST(DownloadImgManager, DownloadsOnceIntoTheCacheAndShowsEveryWaitingControl) {
   EXPECT_EQ(a->GetRegistrationCount(), 1);
   delete gone;  // a destroyed control is taken off the list
   std::wstring local = dir + ::Utf8ToWide(KeyOf(url));
-  ASSERT_TRUE(WaitUntil([&] { return a->GetBkImage().str() == local && b->GetBkImage().str() == local; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return a->GetBkImage().str() == local && b->GetBkImage().str() == local; }, 2));
   EXPECT_EQ(server.hits.load(), 1);
   EXPECT_TRUE(std::filesystem::exists(zu::win::paths::Resolve(local)));  // no extension
   EXPECT_FALSE(std::filesystem::exists(zu::win::paths::Resolve(local + L".cache")));
@@ -115,7 +97,7 @@ TEST(DownloadImgManager, DownloadsOnceIntoTheCacheAndShowsEveryWaitingControl) {
   std::wstring chunked = server.Url("/chunked");
   sub->SetAttribute(L"url", chunked.c_str());
   std::wstring subLocal = dir + L"heads\\" + ::Utf8ToWide(KeyOf(chunked));
-  ASSERT_TRUE(WaitUntil([&] { return sub->GetBkImage().str() == subLocal; }));  // no length header: accepted
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return sub->GetBkImage().str() == subLocal; }, 2));  // no length header: accepted
 
   delete a;
   delete b;
@@ -131,13 +113,13 @@ TEST(DownloadImgManager, FailedAddressKeepsThePlaceholderAndIsRetriedOnce) {
   auto* c = new CUrlButtonUI();
   c->SetBkImage(L"Main/head.png");
   c->SetAttribute(L"url", url.c_str());
-  ASSERT_TRUE(WaitUntil([&] { return server.hits.load() == 1; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return server.hits.load() == 1; }, 2));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   DuiLib::testing::RunUntilIdle();
   EXPECT_EQ(c->GetBkImage().str(), L"Main/head.png");
   auto* again = new CUrlLabelUI();
   again->SetAttribute(L"url", url.c_str());
-  ASSERT_TRUE(WaitUntil([&] { return server.hits.load() == 2; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return server.hits.load() == 2; }, 2));
   auto* third = new CUrlLabelUI();
   third->SetAttribute(L"url", url.c_str());
   std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "Util/common_util.h"
+#include "Util/text_helpers.h"
 #include "Util/text_convert.h"
 #include "duilib/Control/UIButton.h"
 #include "duilib/Core/UIManager.h"

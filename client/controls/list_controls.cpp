@@ -2,7 +2,8 @@
 
 #include <ctime>
 
-#include "Util/common_util.h"
+#include "Util/size_text.h"
+#include "Util/state_texts.h"
 #include "Util/text_convert.h"
 #include "devicelist/store/pad_info.h"
 #include "duilib/Control/UIButton.h"

@@ -20,6 +20,7 @@
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/text_convert.h"
+#include "Util/window_messages.h"
 #include "app/shell_texts.h"
 #include "Module/WndBase/shell_open.h"
 #include "win/shell.h"
@@ -45,7 +46,6 @@ FieldRows RowsOf(LoginField field) {
 }
 
 constexpr DWORD kInputBorder = 0xFFE5E6EB;
-constexpr UINT kMenuCommand = 1145;  // a menu element was clicked (its name as the first parameter)
 constexpr const wchar_t* kAccountItem = L"saved_account_";
 
 std::wstring XmlEscaped(const std::wstring& text) {
@@ -320,7 +320,7 @@ LRESULT CLoginPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (account && password && !closing_) FillHandedAccount(::Utf8ToWide(account.get()), ::Utf8ToWide(password.get()));
     return 0;
   }
-  if (msg == kMenuCommand) {
+  if (msg == kMsgMenuCommand) {
     auto* command = reinterpret_cast<LPTSTR>(wParam);
     if (!command) return 0;
     const std::wstring name = command;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "MsgBox/MsgTip.h"
+#include "wait_until.h"
 #include "Util/os_seam.h"
 #include "Util/text_convert.h"
 #include "login/forget_password_ui.h"
@@ -31,7 +32,7 @@ class AccountFormsTest : public LoginWindowTest {
     ASSERT_TRUE(WaitPicture(L"btn_veryCode_pwd"));
   }
   bool WaitPicture(const wchar_t* button) {
-    return shelltest::PumpUntil([&] {
+    return zu::testkit::PumpUntil([&] {
       CControlUI* b = ui->Find(button);
       return b && b->IsEnabled() && !b->GetBkImage().IsEmpty();
     });
@@ -77,7 +78,7 @@ TEST_F(AccountFormsTest, RegistrationRefusesBadInputWithOneErrorRow) {
     EXPECT_EQ(shown, 1) << ::W2U(c.account) << " " << ::W2U(c.password);
     EXPECT_EQ(TextOf(c.errorLabel), c.text);
   }
-  shelltest::PumpUntil([] { return false; }, 50);
+  zu::testkit::PumpUntil([] { return false; }, 0.05);
   EXPECT_EQ(Sent(kSmsPath), 0u);
   EXPECT_TRUE(peer.Service().Requests("/api/v1/auth/user/logins").empty());
 
@@ -92,7 +93,7 @@ TEST_F(AccountFormsTest, RegistrationCountsDownAndHandsTheAccountBack) {
   Type(L"verifyCode_edit", L"a1b2");
   ASSERT_TRUE(ui->Click(L"getSms_button"));
   EXPECT_FALSE(ui->Find(L"getSms_button")->IsEnabled());
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return TextOf(L"getSms_button") == L"60s"; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return TextOf(L"getSms_button") == L"60s"; }));
   const auto sent = peer.Service().Requests(kSmsPath);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].params.at("type"), "email");
@@ -112,7 +113,7 @@ TEST_F(AccountFormsTest, RegistrationCountsDownAndHandsTheAccountBack) {
   Type(L"passwd_edit", L"fresh2026ok");
   ui_test::AnswerNextModal(L"yes_button");
   ASSERT_TRUE(ui->Click(L"register_button"));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return Visible(L"vlay_login_type"); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return Visible(L"vlay_login_type"); }));
   EXPECT_TRUE(ui_test::TakeModalErrors().empty());
   EXPECT_EQ(TextOf(L"edit_account"), L"fresh@corvane.test");
   EXPECT_EQ(TextOf(L"edit_password"), L"fresh2026ok");
@@ -129,14 +130,14 @@ TEST_F(AccountFormsTest, WrongMailedCodeIsATipAndBackToLoginResetsTheForm) {
   Type(L"account_edit", L"other@corvane.test");
   Type(L"verifyCode_edit", L"a1b2");
   ASSERT_TRUE(ui->Click(L"getSms_button"));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return TextOf(L"getSms_button") == L"60s"; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return TextOf(L"getSms_button") == L"60s"; }));
   Type(L"SmsVerify_edit", L"999999");
   Type(L"passwd_edit", L"other2026ok");
   const size_t pictures = Sent(kPicturePath);
   const int tips = OpenMsgTipCount();
   ASSERT_TRUE(ui->Click(L"register_button"));
   // The service has spent the picture: a new one is fetched, the message shows beside the code field.
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return Sent(kPicturePath) > pictures && OpenMsgTipCount() > tips; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return Sent(kPicturePath) > pictures && OpenMsgTipCount() > tips; }));
   EXPECT_TRUE(ui_test::TakeModalErrors().empty());
   EXPECT_FALSE(peer.Service().Model().FindUserByAccount("other@corvane.test").has_value());
 
@@ -177,19 +178,19 @@ TEST_F(AccountFormsTest, ForgottenPasswordChecksAndResets) {
     ASSERT_TRUE(ui->Click(L"btn_forgetPasswd"));
     EXPECT_EQ(TextOf(c.errorLabel), c.text) << ::W2U(c.account);
   }
-  shelltest::PumpUntil([] { return false; }, 50);
+  zu::testkit::PumpUntil([] { return false; }, 0.05);
   EXPECT_TRUE(peer.Service().Requests("/api/v1/auth/user/forget-pwd").empty());
 
   Type(L"edit_account_pwd", ::Utf8ToWide(shelltest::kAccount));
   Type(L"edit_code_pwd", L"a1b2");
   ASSERT_TRUE(ui->Click(L"btn_getSms_pwd"));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return TextOf(L"btn_getSms_pwd") == L"60s"; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return TextOf(L"btn_getSms_pwd") == L"60s"; }));
   EXPECT_EQ(peer.Service().Requests(kSmsPath).at(0).params.at("type"), "forget-pwd-email");
   Type(L"edit_SmsVerify_pwd", L"246810");
   Type(L"edit_passwd_pwd", L"renewed2026");
   ui_test::AnswerNextModal(L"yes_button");
   ASSERT_TRUE(ui->Click(L"btn_forgetPasswd"));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return TextOf(L"edit_password") == L"renewed2026"; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return TextOf(L"edit_password") == L"renewed2026"; }));
   EXPECT_TRUE(ui_test::TakeModalErrors().empty());
   EXPECT_EQ(TextOf(L"edit_account"), ::Utf8ToWide(shelltest::kAccount));
   EXPECT_TRUE(Visible(L"vlay_login_type"));

@@ -1,4 +1,5 @@
 #include "login/bind_phone_ui.h"
+#include "NetCore/record/request_types.h"
 
 #include "MsgBox/MsgBox.h"
 #include "NetCore/net_env.h"
@@ -44,7 +45,7 @@ void CLoginBindPhoneUI::RequestImageCode() {
 
 void CLoginBindPhoneUI::SendBind() {
   auto* r = new OPERATION_DATA(m_hWnd);
-  r->requestType = kRequestBindPhone;
+  r->requestType = kReqBindMobilePhone;
   r->post = true;
   r->encrypt = true;
   r->AddParam("type", kSendTag);
@@ -102,7 +103,7 @@ void CLoginBindPhoneUI::Notify(TNotifyUI& msg) {
 void CLoginBindPhoneUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
   handled = false;
   const std::string raw = net::MaskSecrets(r->response);
-  if (r->requestType == kRequestImageCode && r->ctxText[0] == kPictureTag) {
+  if (r->requestType == kReqImageCode && r->ctxText[0] == kPictureTag) {
     handled = true;
     if (r->resultCode != 0) {
       ReportMetricEvent("Toc_Login", "bindPhone_imageCode", r->resultCode, raw.c_str(), "");
@@ -110,7 +111,7 @@ void CLoginBindPhoneUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
     } else {
       form_.ShowImageCode(CodeForm::TakePicture(&m_pm, kPictureTag));
     }
-  } else if (r->requestType == kRequestSendCode && r->ctxText[0] == kSendTag) {
+  } else if (r->requestType == kReqSendSmsCode && r->ctxText[0] == kSendTag) {
     handled = true;
     if (r->resultCode != 0) {
       ReportMetricEvent("Toc_Login", "bindPhone_sms", r->resultCode, raw.c_str(), "");
@@ -121,7 +122,7 @@ void CLoginBindPhoneUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
     }
     form_.StartCountdown();
     form_.Tip("短信发送成功");
-  } else if (r->requestType == kRequestBindPhone) {
+  } else if (r->requestType == kReqBindMobilePhone) {
     handled = true;
     if (r->resultCode != 0) {
       ReportMetricEvent("Toc_Login", "bindPhone", r->resultCode, raw.c_str(), "");

@@ -8,7 +8,6 @@
 #include "Module/WndBase/WndBaseUI.h"
 #include "login/code_form.h"
 
-inline constexpr int kRequestBindPhone = 100;
 
 class CLoginBindPhoneUI : public WndBaseUI {
  public:

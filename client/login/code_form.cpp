@@ -1,4 +1,5 @@
 #include "login/code_form.h"
+#include "NetCore/record/request_types.h"
 
 #include <algorithm>
 #include <regex>
@@ -42,7 +43,7 @@ void CodeForm::RequestPicture(int requestType, const Params& params, const std::
 
 void CodeForm::SendVerifyCode(HWND target, const CodeFormFields& f, const std::string& tag) {
   auto* r = new OPERATION_DATA(target);
-  r->requestType = kRequestSendCode;
+  r->requestType = kReqSendSmsCode;
   r->post = true;
   r->encrypt = true;
   r->AddParam("type", f.type);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "duilib/UIlib.h"
+#include "NetCore/record/request_types.h"
 
 struct OPERATION_DATA;
 
@@ -33,8 +34,6 @@ struct CodeFormNames {
   const wchar_t* paddedRow;
 };
 
-inline constexpr int kRequestImageCode = 17;
-inline constexpr int kRequestSendCode = 18;
 inline constexpr DWORD kCodeButtonColour = 0xFFFEF3F4;
 inline constexpr DWORD kTipColour = 0xFFF96D6F;
 
@@ -49,7 +48,7 @@ class CodeForm {
 
   // Request 17 (a picture, GET, not parsed) to the form's window; disables the picture button.
   void RequestImageCode(const Params& params, const std::string& tag, bool secondary) {
-    RequestPicture(kRequestImageCode, params, tag, secondary);
+    RequestPicture(kReqImageCode, params, tag, secondary);
   }
   void RequestPicture(int requestType, const Params& params, const std::string& tag, bool secondary);
   // Request 18 to target with the fields and the purpose tag, on the secondary pool.

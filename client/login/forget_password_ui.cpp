@@ -1,4 +1,6 @@
 #include "login/forget_password_ui.h"
+#include "Util/window_messages.h"
+#include "NetCore/record/request_types.h"
 
 #include <cstring>
 
@@ -106,9 +108,9 @@ bool CForgetPasswordEx::ValidateResetForm() {
 }
 
 void CForgetPasswordEx::SendResetPassword() {
-  ::PostMessageW(OwnerWindow(), WM_SHOWWAITING, 1, 0);
+  ::PostMessageW(OwnerWindow(), kMsgShowWaiting, 1, 0);
   auto* r = new OPERATION_DATA(OwnerWindow());
-  r->requestType = kRequestResetPassword;
+  r->requestType = kReqForgetPassword;
   r->post = true;
   r->encrypt = true;
   r->AddParam("type", kPurpose);
@@ -169,8 +171,8 @@ void CForgetPasswordEx::OnNotify(TNotifyUI& msg) {
 void CForgetPasswordEx::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
   handled = false;
   auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
-  if (msg != kRequestResultMessage || !r) return;
-  if (r->requestType == kRequestImageCode && r->ctxText[0] == kTag) {
+  if (msg != kMsgRequestResult || !r) return;
+  if (r->requestType == kReqImageCode && r->ctxText[0] == kTag) {
     handled = true;
     if (r->resultCode != 0) {
       form_.TipAt(L"edit_code_pwd", r->message);
@@ -178,9 +180,9 @@ void CForgetPasswordEx::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, boo
     } else {
       form_.ShowImageCode(CodeForm::TakePicture(pm_, kTag));
     }
-  } else if (r->requestType == kRequestResetPassword) {
+  } else if (r->requestType == kReqForgetPassword) {
     handled = true;
-    ::PostMessageW(OwnerWindow(), WM_SHOWWAITING, 0, 0);
+    ::PostMessageW(OwnerWindow(), kMsgShowWaiting, 0, 0);
     if (r->resultCode != 0) {
       form_.TipAt(L"edit_SmsVerify_pwd", r->message);
       return;
@@ -200,7 +202,7 @@ void CForgetPasswordEx::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, boo
       delete[] account;
       delete[] password;
     }
-  } else if (r->requestType == kRequestSendCode && r->ctxText[0] == kTag) {
+  } else if (r->requestType == kReqSendSmsCode && r->ctxText[0] == kTag) {
     handled = true;
     if (r->resultCode != 0) {
       form_.ResetCodeButton();

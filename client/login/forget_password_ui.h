@@ -11,7 +11,6 @@
 // Hand-over to the login page: wParam and lParam are new UTF-8 strings (account, new password).
 inline constexpr UINT kPasswordResetMessage = 11037;
 inline constexpr UINT kForgetPasswordTimer = 21064;
-inline constexpr int kRequestResetPassword = 101;
 
 class CForgetPasswordEx : public UControlBase {
  public:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Module/WndBase/shell_open.h"
+#include "wait_until.h"
 #include "NetCore/data_manager.h"
 #include "Util/text_convert.h"
 #include "login/login_test_env.h"
@@ -50,7 +51,7 @@ class GoogleTest : public logintest::LoginWindowTest {
   bool TickUntil(const std::function<bool()>& done, int ticks) {
     for (int i = 0; i < ticks; ++i) {
       ui_test::AdvanceClock(1000, 100);
-      if (shelltest::PumpUntil(done, 300)) return true;
+      if (zu::testkit::PumpUntil(done, 0.3)) return true;
     }
     return false;
   }
@@ -92,11 +93,11 @@ TEST_F(GoogleTest, GivesUpAfter300SecondsWithOneBox) {
   ui_test::AdvanceClock(1000, 100);
   EXPECT_EQ(ui_test::PendingModalAnswers(), 0);
   EXPECT_FALSE(Page()->Login().GooglePolling());
-  shelltest::PumpUntil([] { return false; }, 100);
+  zu::testkit::PumpUntil([] { return false; }, 0.1);
   const size_t polls = Polls();
   EXPECT_GE(polls, 1u);
   ui_test::AdvanceClock(10000, 100);
-  shelltest::PumpUntil([] { return false; }, 100);
+  zu::testkit::PumpUntil([] { return false; }, 0.1);
   EXPECT_EQ(Polls(), polls);
   EXPECT_TRUE(ui_test::TakeModalErrors().empty());
   EXPECT_NE(Page(), nullptr);

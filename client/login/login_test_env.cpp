@@ -1,4 +1,5 @@
 #include "login/login_test_env.h"
+#include "wait_until.h"
 
 #include <filesystem>
 
@@ -52,7 +53,7 @@ void LoginWindowTest::TearDown() {
   CPageManage::Instance()->CloseAllPages();
   DuiLib::testing::RunUntilIdle();
   DuiLib::testing::AdvanceClock(5000, 100);
-  shelltest::PumpUntil([] { return OpenMsgTipCount() == 0; }, 2000);
+  zu::testkit::PumpUntil([] { return OpenMsgTipCount() == 0; }, 2);
   DuiLib::testing::ClearModalAnswers();
   DuiLib::testing::TakeModalErrors();
 }

@@ -1,4 +1,5 @@
 #include "login/login_ui.h"
+#include "Util/window_messages.h"
 
 #include <unistd.h>
 
@@ -27,16 +28,13 @@
 #include "Log/yx_log.h"
 #include "Util/algorithm.h"
 #include "Util/json_text.h"
+#include "NetCore/record/request_types.h"
 
 namespace {
 
 bool g_sessionExpiredBoxAllowed = true;
 
-constexpr int kRequestLoginImage = 51;
-constexpr int kRequestGoogleCode = 221;
-constexpr int kRequestGooglePoll = 235;
 constexpr uint64_t kGoogleLimitMs = 300000;
-constexpr int kRequestImageCode = 17;
 constexpr const char* kLoginImageFile = "LOGIN_IMAGE";
 constexpr const char* kPhoneImagePurpose = "LoginByPhone";
 
@@ -195,7 +193,7 @@ void CLoginUI::SendKeyRequest(int accountType, const std::string& region, const 
                               const std::string& password, bool automatic) {
   const bool email = accountType == 2;
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 4;
+  r->requestType = kReqLoginKey;
   const std::string loginType = email ? "email_pwd" : "mobile_pwd";
   r->AddParam("loginType", loginType);
   r->AddParam("mobileRegion", region);
@@ -231,7 +229,7 @@ int CLoginUI::SendPasswordSignIn(OPERATION_DATA* key) {
   }
 
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 3;
+  r->requestType = kReqLogin;
   r->timeoutSeconds = 15;
   r->result = LoginRespParam::UserLoginsResp{};
   if (!accountForm) {
@@ -269,7 +267,7 @@ int CLoginUI::SendPasswordSignIn(OPERATION_DATA* key) {
 
 void CLoginUI::SendCodeLogin(const std::string& phone, const std::string& region, const std::string& code) {
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 3;
+  r->requestType = kReqLogin;
   r->AddParam("loginType", "mobile");
   r->AddParam("mobile", phone);
   r->AddParam("mobileRegion", region);
@@ -282,7 +280,7 @@ void CLoginUI::SendCodeLogin(const std::string& phone, const std::string& region
 
 void CLoginUI::SendThirdTokenLogin(int kind, const LoginParams& p) {
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 6;
+  r->requestType = kReqThirdTokenLogin;
   const std::string machine = util::CSysInfo::Instance()->GetMachineId();
   r->AddParam("userName", p.account);
   r->AddParam("isAuto", p.automatic ? "1" : "0");
@@ -299,7 +297,7 @@ void CLoginUI::SendThirdTokenLogin(int kind, const LoginParams& p) {
 
 void CLoginUI::SendSysConfig(int retries) {
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 220;
+  r->requestType = kReqSysConfig;
   r->ctx[1] = retries;
   Submit(r);
 }
@@ -404,7 +402,7 @@ void CLoginUI::SendPicture(int type, const char* purpose, const std::string& fil
   CServiceDataManage::Instance()->AsyncReq(r);
 }
 
-void CLoginUI::SendLoginImageRequest() { SendPicture(kRequestLoginImage, nullptr, kLoginImageFile); }
+void CLoginUI::SendLoginImageRequest() { SendPicture(kReqLoginImage, nullptr, kLoginImageFile); }
 
 std::string CLoginUI::GoogleState() {
   Json::Value state(Json::objectValue);
@@ -419,7 +417,7 @@ std::string CLoginUI::GoogleState() {
 std::string CLoginUI::GetGoogleUrl() {
   try {
     std::string redirect;
-    util::Interface::Instance()->GetFullUrl(redirect, kRequestGoogleCode, false);
+    util::Interface::Instance()->GetFullUrl(redirect, kReqGoogleCode, false);
     // Base64 holds "+", "/" and "=": both values are encoded so they come back unchanged.
     return login::GoogleAuthEndpoint() + "/o/oauth2/v2/auth?response_type=code&scope=email%20profile&redirect_uri=" +
            UrlEncode(redirect) + "&client_id=" + UrlEncode(login::GoogleClientId()) + "&state=" +
@@ -457,7 +455,7 @@ void CLoginUI::GoogleTick() {
 
 void CLoginUI::PollGoogleState() {
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = kRequestGooglePoll;
+  r->requestType = kReqGoogleStatus;
   r->AddParam("state", GoogleState());
   r->AddParam("clientId", login::GoogleClientId());
   Submit(r);
@@ -487,7 +485,7 @@ void CLoginUI::GooglePollReply(OPERATION_DATA* r) {
 
 void CLoginUI::SendSmsCode(const std::string& phone, const std::string& region) {
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 18;
+  r->requestType = kReqSendSmsCode;
   r->AddParam("mobile", phone);
   r->AddParam("mobileRegion", region);
   r->AddParam("smsType", "PHONE_SMS_REGISTER_LOGIN");
@@ -497,15 +495,15 @@ void CLoginUI::SendSmsCode(const std::string& phone, const std::string& region) 
 
 void CLoginUI::SendBindPhoneRemind() {
   auto* r = new OPERATION_DATA(view_.Hwnd());
-  r->requestType = 125;
+  r->requestType = kReqBindPhoneRemind;
   Submit(r);
 }
 
 void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int* handled) {
   if (handled) *handled = 1;
-  if (message != kRequestResultMessage || !r) return;
+  if (message != kMsgRequestResult || !r) return;
   const int rc = r->resultCode;
-  if (rc == 120006 && r->requestType != 58) {
+  if (rc == 120006 && r->requestType != kReqAdList) {
     view_.ShowWaiting(false);
     if (g_sessionExpiredBoxAllowed) {
       g_sessionExpiredBoxAllowed = false;
@@ -513,19 +511,19 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
     }
     return;
   }
-  if ((rc == -8888 || rc == 1100006) && r->requestType != 58) {
+  if ((rc == -8888 || rc == 1100006) && r->requestType != kReqAdList) {
     view_.ShowWaiting(false);
     view_.ShowMessage(Lang("id_msg_login_system_maintain"));
     return;
   }
   switch (r->requestType) {
-    case 3:
-    case 234:
+    case kReqLogin:
+    case kReqSessionUserInfo:
       view_.ShowFieldError(LoginField::Account, L"");
       view_.ShowWaiting(false);
       LoginReply(r);
       return;
-    case 4:
+    case kReqLoginKey:
       view_.ShowWaiting(false);
       if (rc != 0) {
         automaticLogin_ = false;
@@ -539,26 +537,26 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
         view_.ShowMessage(Lang("id_msg_login_failed_2") + Lang("id_msg_login_req_failed"));
       }
       return;
-    case 6:
+    case kReqThirdTokenLogin:
       TokenReply(r);
       return;
-    case 18:
+    case kReqSendSmsCode:
       SmsReply(r);
       return;
-    case 125:
+    case kReqBindPhoneRemind:
       HandOver(r);
       return;
-    case kRequestGooglePoll:
+    case kReqGoogleStatus:
       GooglePollReply(r);
       return;
-    case kRequestLoginImage:
+    case kReqLoginImage:
       if (rc == 0) view_.ShowLoginImage(r->ctxText[0]);
       return;
-    case kRequestImageCode:
+    case kReqImageCode:
       if (r->ctxText[0] != kPhoneImagePurpose) break;
       if (rc == 0) view_.ShowLoginImage(r->ctxText[0]);
       return;
-    case 220:
+    case kReqSysConfig:
       if (rc == 0) {
         auto* config = CfgDtMgr::Instance();
         view_.ShowLoginOptions(config->GetInt(kGoogleLoginSwitch, 1) != 0, config->GetInt(kRegisterSwitch, 1) != 0,
@@ -782,7 +780,7 @@ void CLoginUI::SmsReply(OPERATION_DATA* r) {
   }
   if (r->resultCode == 1102057) {
     view_.ShowImageCodeRow();
-    SendPicture(kRequestImageCode, kPhoneImagePurpose, kPhoneImagePurpose);
+    SendPicture(kReqImageCode, kPhoneImagePurpose, kPhoneImagePurpose);
   }
   view_.ResetSmsButton();
   view_.ShowFieldError(LoginField::Phone, Utf8ToWide(r->message));

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "NetCore/api_models.h"
+#include "Util/window_messages.h"
+#include "NetCore/record/request_types.h"
 #include "login/login_params.h"
 #include "login/login_view.h"
 #include "login/accounts/saved_account.h"
@@ -33,9 +35,9 @@ class CLoginUI {
   void SignInWithDeviceCode(const std::string& code);
   // The login picture code (request 51), kept under the name given.
   void SendLoginImageRequest();
-  // Asks the service to send a sign-in code to the phone (request 18).
+  // Asks the service to send a sign-in code to the phone (kReqSendSmsCode).
   void SendSmsCode(const std::string& phone, const std::string& region);
-  // The service configuration (request 220), sent again up to retries times on failure.
+  // The service configuration (kReqSysConfig), sent again up to retries times on failure.
   void SendSysConfig(int retries);
 
   // Google: the state sent with every request, the authorization address, starting the poll from
@@ -48,7 +50,7 @@ class CLoginUI {
   void SendGoogleLogin();
   bool GooglePolling() const { return googlePolling_; }
 
-  // Finished requests (message 1040). Sets *handled to 0 for types it does not know.
+  // Finished requests (kMsgRequestResult). Sets *handled to 0 for types it does not know.
   void OperateServiceEvent(UINT message, OPERATION_DATA* record, LPARAM unused, int* handled);
   bool SaveLoginResult(const UserLoginsResp& reply, int kind, const std::string& account,
                        const std::string& password, const std::string& code);

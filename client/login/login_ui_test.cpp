@@ -1,5 +1,5 @@
 // Sign-in against the demo service: password, wrong password, SMS code and a
-// saved token, each through the request service and message 1040.
+// saved token, each through the request service and kMsgRequestResult.
 #include <map>
 #include <vector>
 
@@ -13,6 +13,8 @@
 #include "app/shell_test_env.h"
 #include "login/login_ui.h"
 #include "win/window.h"
+#include "NetCore/record/request_types.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ class ScriptedView : public LoginView {
 CLoginUI* g_login = nullptr;
 
 LRESULT LoginProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == kRequestResultMessage && g_login) {
+  if (msg == kMsgRequestResult && g_login) {
     auto* record = reinterpret_cast<OPERATION_DATA*>(wParam);
     int handled = 0;
     g_login->OperateServiceEvent(msg, record, lParam, &handled);
@@ -83,7 +85,7 @@ class LoginTest : public ::testing::Test {
     DestroyWindow(view.hwnd);
   }
   bool WaitSettled() {
-    return shelltest::PumpUntil([&] { return view.shownPage >= 0 || !view.messages.empty() || !view.tips.empty(); });
+    return zu::testkit::PumpUntil([&] { return view.shownPage >= 0 || !view.messages.empty() || !view.tips.empty(); });
   }
 
   shelltest::ServicePeer peer;
@@ -147,7 +149,7 @@ TEST_F(LoginTest, FormChecksStopBeforeAnyRequest) {
     EXPECT_FALSE(login->StartLogin(LoginParams{}));
     EXPECT_EQ(view.fieldErrors.size(), 1u);
   }
-  shelltest::PumpUntil([] { return false; }, 50);
+  zu::testkit::PumpUntil([] { return false; }, 0.05);
   EXPECT_TRUE(peer.Service().Requests("/api/v1/auth/user/getKey").empty());
   EXPECT_TRUE(peer.Service().Requests("/api/v1/auth/user/logins").empty());
 }
@@ -240,11 +242,11 @@ TEST_F(LoginTest, BrokenTokenAndVersionRepliesLeaveTheWindowStanding) {
     int type;
     std::string response;
   } cases[] = {
-      {6, deep},
-      {6, R"({"code":0,"response":{"userId":"x","sessionId":7}})"},
-      {6, R"({"code":{"a":1},"msg":[1]})"},
-      {2, deep},
-      {2, R"({"code":0,"data":{"updateMust":"1","updateUrl":5,"versionCode":true}})"},
+      {kReqThirdTokenLogin, deep},
+      {kReqThirdTokenLogin, R"({"code":0,"response":{"userId":"x","sessionId":7}})"},
+      {kReqThirdTokenLogin, R"({"code":{"a":1},"msg":[1]})"},
+      {kReqCheckNewVersion, deep},
+      {kReqCheckNewVersion, R"({"code":0,"data":{"updateMust":"1","updateUrl":5,"versionCode":true}})"},
   };
   for (const auto& c : cases) {
     OPERATION_DATA r(view.hwnd);
@@ -252,7 +254,7 @@ TEST_F(LoginTest, BrokenTokenAndVersionRepliesLeaveTheWindowStanding) {
     r.resultCode = 0;
     r.response = c.response;
     int handled = 0;
-    login->OperateServiceEvent(kRequestResultMessage, &r, 0, &handled);
+    login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
     EXPECT_EQ(view.shownPage, -1) << c.response.substr(0, 40);
     EXPECT_FALSE(view.ended);
   }
@@ -262,10 +264,10 @@ TEST_F(LoginTest, RepliesWithoutNetwork) {
   // The session-expired box appears once per process.
   for (int i = 0; i < 2; ++i) {
     OPERATION_DATA r(view.hwnd);
-    r.requestType = 8;
+    r.requestType = kReqUserInfo;
     r.resultCode = 120006;
     int handled = 0;
-    login->OperateServiceEvent(kRequestResultMessage, &r, 0, &handled);
+    login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
     EXPECT_EQ(handled, 1);
   }
   EXPECT_EQ(view.messages.size(), 1u);
@@ -282,20 +284,20 @@ TEST_F(LoginTest, RepliesWithoutNetwork) {
   for (const auto& c : cases) {
     view.ended = false;
     OPERATION_DATA r(view.hwnd);
-    r.requestType = 3;
+    r.requestType = kReqLogin;
     r.resultCode = 1142002;
     r.response = c.reply;
     int handled = 0;
-    login->OperateServiceEvent(kRequestResultMessage, &r, 0, &handled);
+    login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
     EXPECT_EQ(view.ended, c.ends) << c.reply;
   }
 
   // Unknown request types are left to the window.
   OPERATION_DATA other(view.hwnd);
-  other.requestType = 77;
+  other.requestType = kReqFindPadInfo;
   other.resultCode = 0;
   int handled = 1;
-  login->OperateServiceEvent(kRequestResultMessage, &other, 0, &handled);
+  login->OperateServiceEvent(kMsgRequestResult, &other, 0, &handled);
   EXPECT_EQ(handled, 0);
 }
 

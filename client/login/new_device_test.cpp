@@ -1,6 +1,7 @@
 // The new-device check: a password sign-in the service answers with 1102073
 // opens the check, which signs in again with the SMS code of the bound phone.
 #include "NetCore/data_manager.h"
+#include "wait_until.h"
 #include "Util/text_convert.h"
 #include "login/login_test_env.h"
 #include "login/new_device_verify_ui.h"
@@ -17,10 +18,10 @@ TEST_F(NewDeviceTest, ChallengeCompletedWithTheSmsCode) {
   Type(L"edit_account", ::Utf8ToWide(shelltest::kAccount));
   Type(L"edit_password", ::Utf8ToWide(shelltest::kPassword));
   ASSERT_TRUE(ui->Click(L"btn_login"));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return Page()->NewDeviceCheck() != nullptr; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return Page()->NewDeviceCheck() != nullptr; }));
   CNewDeviceVerifyUI* check = Page()->NewDeviceCheck();
   ui_test::Driver box(check->GetHWND());
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return !box.Find(L"btn_image_code_get")->GetBkImage().IsEmpty(); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !box.Find(L"btn_image_code_get")->GetBkImage().IsEmpty(); }));
   EXPECT_EQ(box.Find(L"label_show_bind_phone")->GetText(), L"138****8000");
   EXPECT_EQ(box.Find(L"label_show_phone_msg")->GetText(), L"请发送验证码至绑定手机：");
   EXPECT_TRUE(box.SavePng(logintest::PngPath("new-device.png")));
@@ -36,7 +37,7 @@ TEST_F(NewDeviceTest, ChallengeCompletedWithTheSmsCode) {
 
   ASSERT_TRUE(box.TypeText(L"edit_image_code", L"a1b2"));
   ASSERT_TRUE(box.Click(L"btn_phone_code_get"));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return box.Find(L"btn_phone_code_get")->GetText() == L"60s"; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return box.Find(L"btn_phone_code_get")->GetText() == L"60s"; }));
   EXPECT_EQ(box.Find(L"label_show_phone_msg")->GetText(), L"已发送验证码至绑定手机：");
   const auto sent = peer.Service().Requests("/api/v1/auth/valid/code/send");
   ASSERT_EQ(sent.size(), 1u);
@@ -46,7 +47,7 @@ TEST_F(NewDeviceTest, ChallengeCompletedWithTheSmsCode) {
   ASSERT_TRUE(box.TypeText(L"edit_phone_code", L"246810"));
   ASSERT_TRUE(box.Click(L"btn_ok"));
   // Signed in: the check and the login window are gone and the user record is filled.
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return Page() == nullptr; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return Page() == nullptr; }));
   EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
   EXPECT_FALSE(IsWindow(box.Window()));
 }

@@ -1,4 +1,5 @@
 #include "login/new_device_verify_ui.h"
+#include "NetCore/record/request_types.h"
 
 #include "MsgBox/MsgBox.h"
 #include "NetCore/record/operation_data.h"
@@ -50,7 +51,7 @@ void CNewDeviceVerifyUI::Start() {
 }
 
 void CNewDeviceVerifyUI::RequestImageCode() {
-  form_.RequestPicture(kRequestNewDeviceImage, {{"type", "12"}, {"uuid", util::CSysInfo::Instance()->GetMachineId()}},
+  form_.RequestPicture(kReqResourceImageCode, {{"type", "12"}, {"uuid", util::CSysInfo::Instance()->GetMachineId()}},
                        kPictureName, false);
 }
 
@@ -105,10 +106,10 @@ void CNewDeviceVerifyUI::Notify(TNotifyUI& msg) {
 
 void CNewDeviceVerifyUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
   handled = false;
-  if (r->requestType == kRequestNewDeviceImage && r->ctxText[0] == kPictureName) {
+  if (r->requestType == kReqResourceImageCode && r->ctxText[0] == kPictureName) {
     handled = true;
     form_.ShowImageCode(r->resultCode == 0 ? CodeForm::TakePicture(&m_pm, kPictureName) : std::wstring());
-  } else if (r->requestType == kRequestSendCode && r->ctxText[0] == kPurpose) {
+  } else if (r->requestType == kReqSendSmsCode && r->ctxText[0] == kPurpose) {
     handled = true;
     if (r->resultCode != 0) {
       form_.ResetCodeButton();

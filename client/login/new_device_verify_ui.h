@@ -9,7 +9,6 @@
 #include "Module/WndBase/WndBaseUI.h"
 #include "login/code_form.h"
 
-inline constexpr int kRequestNewDeviceImage = 105;
 
 class CNewDeviceVerifyUI : public WndBaseUI {
  public:

@@ -1,4 +1,6 @@
 #include "login/register_ui.h"
+#include "Util/window_messages.h"
+#include "NetCore/record/request_types.h"
 
 #include "Module/WndBase/AnimationUI.h"
 #include "Module/WndBase/PageManage.h"
@@ -119,9 +121,9 @@ bool CRegisterUI::ValidateRegisterForm() {
 }
 
 void CRegisterUI::SendRegister() {
-  ::SendMessageW(OwnerWindow(), WM_SHOWWAITING, 1, 0);
+  ::SendMessageW(OwnerWindow(), kMsgShowWaiting, 1, 0);
   auto* r = new OPERATION_DATA(OwnerWindow());
-  r->requestType = kRequestRegister;
+  r->requestType = kReqRegister;
   r->post = true;
   r->encrypt = true;
   r->AddParam("loginType", "email");
@@ -186,19 +188,19 @@ void CRegisterUI::OnNotify(TNotifyUI& msg) {
 void CRegisterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
   handled = false;
   auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
-  if (msg != kRequestResultMessage || !r) return;
-  const bool mine = r->requestType == kRequestRegister ||
-                    ((r->requestType == kRequestImageCode || r->requestType == kRequestSendCode) && r->ctxText[0] == kTag);
+  if (msg != kMsgRequestResult || !r) return;
+  const bool mine = r->requestType == kReqRegister ||
+                    ((r->requestType == kReqImageCode || r->requestType == kReqSendSmsCode) && r->ctxText[0] == kTag);
   if (!mine) return;
   handled = true;
-  if (r->requestType == kRequestRegister) {
+  if (r->requestType == kReqRegister) {
     if (registerButton_) registerButton_->SetEnabled(true);
-    ::SendMessageW(OwnerWindow(), WM_SHOWWAITING, 0, 0);
+    ::SendMessageW(OwnerWindow(), kMsgShowWaiting, 0, 0);
   }
   if (CodeForm::CommonReply(OwnerWindow(), r)) return;
-  if (r->requestType == kRequestRegister)
+  if (r->requestType == kReqRegister)
     RegisterReply(r);
-  else if (r->requestType == kRequestImageCode)
+  else if (r->requestType == kReqImageCode)
     PictureReply(r);
   else
     SendCodeReply(r);

@@ -11,7 +11,6 @@
 // Registration hand-over to the login window: wParam 2, lParam a new RegisteredAccount.
 inline constexpr UINT kRegisteredMessage = 21062;
 inline constexpr UINT kRegisterTimer = 1124;
-inline constexpr int kRequestRegister = 16;
 
 // Freed by the receiver of kRegisteredMessage.
 struct RegisteredAccount {

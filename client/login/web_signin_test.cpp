@@ -2,6 +2,7 @@
 // its answer taken only from the service's own hosts, and the sign-in that
 // follows; the page callbacks' rules on their own.
 #include "NetCore/data_manager.h"
+#include "wait_until.h"
 #include "Util/text_convert.h"
 #include "controls/browser/url_view.h"
 #include "controls/control_factory.h"
@@ -52,7 +53,7 @@ TEST_F(WebSignInTest, ServicePageSignsInAndForeignPagesAreRefused) {
     pavo->OnRedirectUrl(foreign + "/web/pavo/thirdRedirect?code=stolen", "");
     auto* qq = new CQQLoginUI(Window());
     qq->OnPageText(foreign + "/x", R"({"code":0,"msg":"success","response":{"sessionId":"s"}})");
-    shelltest::PumpUntil([] { return false; }, 100);
+    zu::testkit::PumpUntil([] { return false; }, 0.1);
     EXPECT_TRUE(IsWindow(pavo->GetHWND()));
     EXPECT_TRUE(IsWindow(qq->GetHWND()));
     pavo->Close(0);
@@ -64,7 +65,7 @@ TEST_F(WebSignInTest, ServicePageSignsInAndForeignPagesAreRefused) {
   // The service's page redirects to an address with a one-off code; the code signs in.
   ASSERT_TRUE(ui->Click(L"btn_pavo_login"));
   ASSERT_NE(CPavoLoginUI::OpenWindow(), nullptr);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return Page() == nullptr; }, 10000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return Page() == nullptr; }, 10));
   EXPECT_EQ(CPavoLoginUI::OpenWindow(), nullptr);
   auto logins = peer.Service().Requests("/api/v1/auth/user/logins");
   ASSERT_EQ(logins.size(), 1u);
@@ -79,7 +80,7 @@ TEST_F(WebSignInTest, ServicePageSignsInAndForeignPagesAreRefused) {
   ASSERT_NE(Page(), nullptr);
   ui = std::make_unique<ui_test::Driver>(Window());
   ASSERT_TRUE(ui->Click(L"btn_qq_login"));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return Page() == nullptr; }, 10000));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return Page() == nullptr; }, 10));
   EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
   EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().loginKind, 2);
   EXPECT_FALSE(CDataManager::Instance()->CopyUserRecord().session.empty());

@@ -1,5 +1,5 @@
 // A small HTTP server on 127.0.0.1 (a free port) for tests: records every
-// request and answers with a scripted status.
+// request and answers with a scripted status, or per path from a handler.
 #pragma once
 
 #include <atomic>
@@ -28,17 +28,28 @@ struct RecordedRequest {
   std::vector<RecordedPart> parts;  // multipart form fields and files
 };
 
+struct HttpReply {
+  int status = 200;
+  std::string body;
+  std::string contentType = "text/plain";
+  bool chunked = false;  // sent with chunked transfer encoding
+};
+
 class LoopbackHttpServer {
  public:
   LoopbackHttpServer();
   ~LoopbackHttpServer();
   // "http://127.0.0.1:<port>"
   std::string BaseUrl() const;
+  std::string Url(const std::string& path) const { return BaseUrl() + path; }
   int Port() const { return port_; }
   // Status and body of every answer to POST/GET on any path (200 "ok" at first).
   void SetReply(int status, const std::string& body = "ok");
   // Full control: answers (status, body) for a request.
   void SetHandler(std::function<std::pair<int, std::string>(const RecordedRequest&)> handler);
+  // Answers GET and POST of exactly this path. The handler runs on a server
+  // thread without the server's lock, so it may wait (a slow page).
+  void Route(const std::string& path, std::function<HttpReply(const RecordedRequest&)> handler);
   std::vector<RecordedRequest> Requests();
   // Waits (real time) until at least n requests arrived.
   bool WaitForRequests(size_t n, int timeoutMs = 5000);

@@ -33,9 +33,8 @@ bool Split(const std::string& url, Parts* out) {
 
 }  // namespace
 
-// Production hosts of the service and the test environment's local pages.
-const char OriginPolicy::kDefaultAllowed[] =
-    "https://*.zucorvane.example;http://127.0.0.1:8000;http://localhost:8000";
+// The service's own HTTPS hosts only; a test environment's local pages are allowed by its own setting.
+const char OriginPolicy::kDefaultAllowed[] = "https://*.corvane.example;https://*.zucorvane.example";
 
 OriginPolicy::OriginPolicy() { SetAllowed(kDefaultAllowed); }
 

@@ -1,14 +1,16 @@
 // The bridge against page servers on loopback: browsers and their events,
 // script calls both ways, load errors and the origin check.
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "browser_manager.h"
@@ -17,6 +19,8 @@
 #include "webpane/webpane.h"
 #include "win/test.h"
 #include "win/window.h"
+#include "wait_until.h"
+#include "loopback_http_server.h"
 
 namespace {
 
@@ -59,17 +63,6 @@ Recorder gRec;
 std::string Hex(HWND h) { return std::to_string(reinterpret_cast<uintptr_t>(h)); }
 std::string Utf8(const std::wstring& w) { return CefString(w).ToString(); }
 
-// Runs the host thread's messages while waiting for the engine.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10000ms) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    zu::win::test::RunUntilIdle();
-    if (done()) return true;
-    std::this_thread::sleep_for(1ms);
-  }
-  return done();
-}
-
 int ClosedPort() {
   int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
@@ -83,9 +76,7 @@ int ClosedPort() {
 }
 
 struct PageServer {
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
+  std::unique_ptr<zu::testkit::LoopbackHttpServer> server;
   int closedPort = ClosedPort();
   std::mutex slowMutex;
   std::condition_variable slowCv;
@@ -96,27 +87,28 @@ struct PageServer {
     return slowStarted;
   }
   void Start() {
-    server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<html><head><title>T</title></head><body><p>Hello page</p></body></html>", "text/html");
+    using zu::testkit::HttpReply;
+    using zu::testkit::RecordedRequest;
+    server = std::make_unique<zu::testkit::LoopbackHttpServer>();
+    server->Route("/page", [](const RecordedRequest&) {
+      return HttpReply{200, "<html><head><title>T</title></head><body><p>Hello page</p></body></html>", "text/html"};
     });
-    server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-      res.status = 404;
-      res.set_content("<html><body>gone</body></html>", "text/html");
+    server->Route("/missing", [](const RecordedRequest&) {
+      return HttpReply{404, "<html><body>gone</body></html>", "text/html"};
     });
-    server.Get("/framed", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<html><body>outer<iframe src='http://127.0.0.1:" + std::to_string(closedPort) +
-                          "/inner'></iframe></body></html>",
-                      "text/html");
+    server->Route("/framed", [this](const RecordedRequest&) {
+      return HttpReply{200,
+                       "<html><body>outer<iframe src='http://127.0.0.1:" + std::to_string(closedPort) +
+                           "/inner'></iframe></body></html>",
+                       "text/html"};
     });
     // Answers only when released, so a test can start another load meanwhile.
-    server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+    server->Route("/slow", [this](const RecordedRequest&) {
       std::unique_lock lock(slowMutex);
       slowStarted = true;
       slowCv.wait_for(lock, 5s, [this] { return slowReleased; });
-      res.set_content("<html><body>late</body></html>", "text/html");
+      return HttpReply{200, "<html><body>late</body></html>", "text/html"};
     });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
   }
   void ReleaseSlow() {
     std::lock_guard lock(slowMutex);
@@ -125,10 +117,9 @@ struct PageServer {
   }
   void Stop() {
     ReleaseSlow();
-    server.stop();
-    if (thread.joinable()) thread.join();
+    server.reset();
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+  std::string Url(const std::string& path) const { return server->Url(path); }
 };
 
 PageServer gOwn;      // an allowed origin
@@ -186,14 +177,14 @@ class Environment : public ::testing::Environment {
     HWND host = NewHostWindow();
     const std::string first = gOwn.Url("/page");
     ASSERT_TRUE(Webpane::LoadCef(host, CefString(first).ToWString(), RECT{0, 0, 10, 10}, false));
-    ASSERT_TRUE(WaitUntil([&] { return BrowserIdOf(host) > 0 && gRec.Has("loadEnd 200 " + first + " OnLoadEnd"); }));
+    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return BrowserIdOf(host) > 0 && gRec.Has("loadEnd 200 " + first + " OnLoadEnd"); }));
     Webpane::CloseBrowserByID(BrowserIdOf(host), true);
-    ASSERT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().empty(); }));
+    ASSERT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().empty(); }));
     DestroyWindow(host);
   }
   void TearDown() override {
     Webpane::CloseAllBrowsers(true);
-    WaitUntil([] { return zu::cef::test::BrowserIds().empty(); });
+    zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().empty(); });
     Webpane::UnInitialize();
     gOwn.Stop();
     gForeign.Stop();
@@ -214,7 +205,7 @@ class BrowserTest : public ::testing::Test {
   void TearDown() override {
     if (id_ > 0) {
       Webpane::CloseBrowserByID(id_, true);
-      WaitUntil([this] { return !Contains(zu::cef::test::BrowserIds(), id_); });
+      zu::testkit::PumpUntil([this] { return !Contains(zu::cef::test::BrowserIds(), id_); });
     }
     if (parent_) DestroyWindow(parent_);
   }
@@ -223,12 +214,12 @@ class BrowserTest : public ::testing::Test {
   // Opens the address and waits for the browser id and the first load to end.
   void Open(const std::string& url, bool devTools = false) {
     ASSERT_TRUE(Webpane::LoadCef(parent_, CefString(url).ToWString(), RECT{10, 20, 310, 220}, devTools));
-    ASSERT_TRUE(WaitUntil([&] { return BrowserIdOf(parent_) > 0; }));
+    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return BrowserIdOf(parent_) > 0; }));
     id_ = BrowserIdOf(parent_);
     ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
   }
   bool WaitFor(const std::string& event) {
-    if (WaitUntil([&] { return gRec.Has(event); })) return true;
+    if (zu::testkit::PumpUntil([&] { return gRec.Has(event); })) return true;
     for (const auto& e : gRec.Events()) ADD_FAILURE() << "seen: " << e;
     return false;
   }
@@ -309,7 +300,7 @@ TEST_F(BrowserTest, BrowserLivesMovesShowsAndClosesWithEventsInOrder) {
     gRec.Add("text " + Utf8(u) + " " + Utf8(text) + " " + std::to_string(id));
     gotText = true;
   });
-  ASSERT_TRUE(WaitUntil([&] { return gotText.load(); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return gotText.load(); }));
   EXPECT_TRUE(gRec.Has("text " + url + " Hello page " + std::to_string(id_)));
 
   // An HTTP error still ends the load, with its status.
@@ -330,8 +321,8 @@ TEST_F(BrowserTest, BrowserLivesMovesShowsAndClosesWithEventsInOrder) {
 
   const int quits = zu::cef::test::QuitMessageLoopRequests();
   Webpane::CloseBrowserByID(id_, true);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(window); }));
-  EXPECT_TRUE(WaitUntil([&] { return zu::cef::test::QuitMessageLoopRequests() == quits + 1; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !IsWindow(window); }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return zu::cef::test::QuitMessageLoopRequests() == quits + 1; }));
   EXPECT_FALSE(Webpane::ShowBrowserWindow(id_, true));
   EXPECT_FALSE(gRec.offEngineThread);
   id_ = 0;
@@ -438,7 +429,7 @@ TEST_F(BrowserTest, LoadErrorShowsEscapedErrorPage) {
   gRec.Clear();
   ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(failed).ToWString()));
   ASSERT_TRUE(WaitFor("loadEnd -102 " + failed + " load error,ERR_CONNECTION_REFUSED"));
-  ASSERT_TRUE(WaitUntil([&] { return zu::cef::test::MainFrameUrl(id_).rfind("data:text/html;base64,", 0) == 0; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return zu::cef::test::MainFrameUrl(id_).rfind("data:text/html;base64,", 0) == 0; }));
   ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
   const std::string source = zu::cef::test::MainFrameSource(id_);
   EXPECT_NE(source.find("q=&lt;script&gt;alert(1)&lt;/script&gt; with error ERR_CONNECTION_REFUSED (-102)."),
@@ -465,7 +456,7 @@ TEST_F(BrowserTest, SubFrameErrorsAndAbortedLoads) {
   // A load replaced by another is aborted and shows no error page.
   gRec.Clear();
   ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(gOwn.Url("/slow")).ToWString()));
-  ASSERT_TRUE(WaitUntil([&] { return gOwn.SlowStarted(); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return gOwn.SlowStarted(); }));
   ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(gOwn.Url("/page")).ToWString()));
   EXPECT_TRUE(WaitFor("loadEnd 200 " + gOwn.Url("/page") + " OnLoadEnd"));
   gOwn.ReleaseSlow();
@@ -495,7 +486,7 @@ TEST_F(BrowserTest, ExportsRefuseWhatTheyCannotReach) {
 
   // DevTools open as a top-level browser of their own that reports no id.
   ASSERT_TRUE(Webpane::OpenDevTools(id_, L"tools"));
-  ASSERT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().size() == 2; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().size() == 2; }));
   const int tools = zu::cef::test::BrowserIds()[1];
   HWND toolsWindow = zu::cef::test::BrowserWindow(tools);
   EXPECT_EQ(GetParent(toolsWindow), nullptr);
@@ -505,22 +496,22 @@ TEST_F(BrowserTest, ExportsRefuseWhatTheyCannotReach) {
   EXPECT_EQ(BrowserIdOf(nullptr), 0);
   EXPECT_FALSE(Webpane::ShowBrowserWindow(tools, true));  // not one of the library's browsers
   PostMessageW(toolsWindow, WM_CLOSE, 0, 0);  // the user closes it
-  EXPECT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().size() == 1; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().size() == 1; }));
 
   // The menu's DevTools command opens them under the fixed title; every command counts as handled.
   EXPECT_TRUE(zu::cef::test::ChooseContextMenuCommand(id_, 26501));
   EXPECT_TRUE(zu::cef::test::ChooseContextMenuCommand(id_, 100));
-  ASSERT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().size() == 2; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().size() == 2; }));
   toolsWindow = zu::cef::test::BrowserWindow(zu::cef::test::BrowserIds()[1]);
   GetWindowTextW(toolsWindow, title, 32);
   EXPECT_STREQ(title, L"cef_devtools");
   PostMessageW(toolsWindow, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(WaitUntil([] { return zu::cef::test::BrowserIds().size() == 1; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().size() == 1; }));
   EXPECT_TRUE(IsWindow(zu::cef::test::BrowserWindow(id_)));
 
   // A browser whose window goes away with its parent leaves the list.
   DestroyWindow(parent_);
-  EXPECT_TRUE(WaitUntil([&] { return zu::cef::test::BrowserIds().empty(); }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return zu::cef::test::BrowserIds().empty(); }));
   EXPECT_FALSE(Webpane::ShowBrowserWindow(id_, true));
   parent_ = nullptr;
   id_ = 0;
@@ -574,6 +565,19 @@ TEST(OriginPolicy, MatchesOriginsAndSubDomainsOnly) {
   };
   for (const auto& [url, allowed] : cases) EXPECT_EQ(policy.Allows(url), allowed) << url;
   EXPECT_EQ(Webpane::OriginOf("HTTPS://Pay.zucorvane.example:443/p"), "https://pay.zucorvane.example");
+}
+
+TEST(OriginPolicy, DefaultAllowsOnlyTheServiceHttpsHosts) {
+  Webpane::OriginPolicy policy;
+  const std::pair<const char*, bool> cases[] = {
+      {"https://www.corvane.example/h5/checkstand", true},
+      {"https://kefu.corvane.example/", true},
+      {"https://metrics.zucorvane.example/", true},
+      {"http://www.corvane.example/", false},
+      {"http://127.0.0.1:8000/marketing-console-web/h5/checkstand", false},
+      {"http://localhost:8000/", false},
+  };
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(policy.Allows(url), allowed) << url;
 }
 
 }  // namespace

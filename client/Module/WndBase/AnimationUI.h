@@ -2,9 +2,8 @@
 // owner window while a request runs.
 #pragma once
 
+#include "Util/window_messages.h"
 #include "duilib/Window/UIWindow.h"
-
-#define WM_SHOWWAITING 11042
 
 class CAnimationUI : public DuiLib::WindowImplBase {
  public:

@@ -51,7 +51,7 @@ HWND ContainerBase::GetPaintWindow() const { return pm_ ? pm_->GetPaintWindow() 
 CControlUI* ContainerBase::CreateControlFromXml(const CDuiString& xml) { return Build(pm_, xml); }
 
 LRESULT ContainerBase::MessageHandler(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
-  if (handled || msg != WM_OPERATION_RESULT || !wParam) return 0;
+  if (handled || msg != kMsgRequestResult || !wParam) return 0;
   auto* record = reinterpret_cast<OPERATION_DATA*>(wParam);
   OperateServiceEvent(record, handled);
   if (handled) delete record;

@@ -85,9 +85,9 @@ void CPageBaseUI::OnForcedUpdate(const std::string& message) {
 LRESULT CPageBaseUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_MOVE) {
     if (waiting_) waiting_->FollowParent();
-  } else if (msg == WM_SHOWWAITING) {
+  } else if (msg == kMsgShowWaiting) {
     ShowWaiting(wParam == 1);
-  } else if (msg == WM_OPERATION_RESULT && wParam) {
+  } else if (msg == kMsgRequestResult && wParam) {
     auto* record = reinterpret_cast<OPERATION_DATA*>(wParam);
     if (record->resultCode == -7777) OnForcedUpdate(record->message);
     if (!closing_) {

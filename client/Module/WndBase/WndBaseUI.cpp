@@ -35,13 +35,13 @@ void WndBaseUI::InitWindow() {
 void WndBaseUI::OperateServiceEvent(OPERATION_DATA*, bool&) {}
 
 LRESULT WndBaseUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_SHOWWAITING) {
+  if (msg == kMsgShowWaiting) {
     ShowWaiting(wParam == 1);
   } else if (msg == WM_MOVE) {
     if (waiting_) waiting_->FollowParent();
   } else if (msg == WM_CLOSE) {
     if (waiting_) waiting_->Show(false);
-  } else if (msg == WM_OPERATION_RESULT) {
+  } else if (msg == kMsgRequestResult) {
     bool handled = false;
     auto* record = reinterpret_cast<OPERATION_DATA*>(wParam);
     if (record) {

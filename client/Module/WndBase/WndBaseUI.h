@@ -8,9 +8,6 @@
 
 struct OPERATION_DATA;
 
-// Message of a finished request; wParam is the OPERATION_DATA record.
-#define WM_OPERATION_RESULT (WM_USER + 16)  // 1040
-
 // A waiting rectangle: x, y, width and height; a height of 0 means no animation.
 struct WaitingRect {
   int x = 0, y = 0, width = 0, height = 0;

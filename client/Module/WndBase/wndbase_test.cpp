@@ -150,7 +150,7 @@ TEST(PageManager, RequestResultsGoToPanelsFirst) {
   page->AddChildControl(_T("page_root"), first);
   page->AddChildControl(_T("page_root"), first);
   EXPECT_EQ(page->Children().size(), 1u);
-  SendMessageW(page->GetHWND(), WM_OPERATION_RESULT, reinterpret_cast<WPARAM>(new OPERATION_DATA()), 0);
+  SendMessageW(page->GetHWND(), kMsgRequestResult, reinterpret_cast<WPARAM>(new OPERATION_DATA()), 0);
   EXPECT_EQ(first->seen, 1);
   EXPECT_EQ(page->seen, 0);
   pm->ClosePage(4);
@@ -189,11 +189,11 @@ TEST(PopupBase, WaitingAnimationAndCloseButton) {
   auto* popup = new Popup(WaitingRect{0, 40, 300, 200});
   ASSERT_NE(popup->GetWaiting(), nullptr);
   HWND hwnd = popup->GetHWND();
-  SendMessageW(hwnd, WM_SHOWWAITING, 1, 0);
+  SendMessageW(hwnd, kMsgShowWaiting, 1, 0);
   EXPECT_TRUE(popup->GetWaiting()->IsShown());
   DuiLib::testing::AdvanceClock(200 * 13);
   EXPECT_EQ(popup->GetWaiting()->GetFrameLabel()->GetBkImage(), CDuiString(_T("Waiting/00.png")));
-  SendMessageW(hwnd, WM_SHOWWAITING, 2, 0);
+  SendMessageW(hwnd, kMsgShowWaiting, 2, 0);
   EXPECT_FALSE(popup->GetWaiting()->IsShown());
   popup->GetWaiting()->SetInterval(0);
   popup->GetWaiting()->SetInterval(-5);
@@ -201,7 +201,7 @@ TEST(PopupBase, WaitingAnimationAndCloseButton) {
 
   // A record nobody marks handled stays with the message.
   auto* record = new OPERATION_DATA();
-  SendMessageW(hwnd, WM_OPERATION_RESULT, reinterpret_cast<WPARAM>(record), 0);
+  SendMessageW(hwnd, kMsgRequestResult, reinterpret_cast<WPARAM>(record), 0);
   delete record;
 
   auto* modal = new Popup();
@@ -212,7 +212,7 @@ TEST(PopupBase, WaitingAnimationAndCloseButton) {
   DestroyWindow(popup->GetWaiting()->GetHWND());
   EXPECT_EQ(popup->GetWaiting(), nullptr);
   SendMessageW(hwnd, WM_MOVE, 0, 0);
-  SendMessageW(hwnd, WM_SHOWWAITING, 1, 0);
+  SendMessageW(hwnd, kMsgShowWaiting, 1, 0);
   SendMessageW(hwnd, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(hwnd));
 }
@@ -341,12 +341,12 @@ TEST(Containers, MessageFiltersSeeResultsInOrder) {
   Filter off(&pm, true), first(&pm, true), second(&pm, true);
   first.EnableMessageFilter();
   second.EnableMessageFilter();
-  SendMessageW(popup->GetHWND(), WM_OPERATION_RESULT, reinterpret_cast<WPARAM>(new OPERATION_DATA()), 0);
+  SendMessageW(popup->GetHWND(), kMsgRequestResult, reinterpret_cast<WPARAM>(new OPERATION_DATA()), 0);
   EXPECT_EQ(off.seen, 0);  // filter not enabled
   EXPECT_EQ(first.seen, 1);
   EXPECT_EQ(second.seen, 0);
   bool handled = true;
-  EXPECT_EQ(second.MessageHandler(WM_OPERATION_RESULT, 1, 0, handled), 0);  // already handled: untouched
+  EXPECT_EQ(second.MessageHandler(kMsgRequestResult, 1, 0, handled), 0);  // already handled: untouched
   EXPECT_EQ(second.seen, 0);
   EXPECT_EQ(first.GetPaintWindow(), popup->GetHWND());
 
@@ -396,7 +396,7 @@ TEST(PageManager, ForcedUpdateStartsTheUpdaterOnlyWhenItExists) {
   record->resultCode = -7777;
   record->message = "请升级到最新版本";
   AnswerNextModal(_T("yes_button"));
-  SendMessageW(page, WM_OPERATION_RESULT, reinterpret_cast<WPARAM>(record), 0);
+  SendMessageW(page, kMsgRequestResult, reinterpret_cast<WPARAM>(record), 0);
   delete record;
   // No updater is installed in the test folders: the page stays.
   EXPECT_TRUE(started.empty());

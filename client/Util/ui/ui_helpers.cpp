@@ -3,10 +3,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "../common_util.h"
 #include "../language.h"
 #include "../text_convert.h"
+#include "../text_helpers.h"
 #include "duilib/UIlib.h"
+#include "Util/window_messages.h"
+#include "duilib/Core/UIDefine.h"
+
+static_assert(kMsgMenuCommand == WM_MENUCLICK, "menu clicks arrive as the kit posts them");
 
 using namespace DuiLib;
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <memory>
@@ -14,6 +13,8 @@
 #include "duilib/Window/UIWindow.h"
 #include "webpane/webpane.h"
 #include "win/ini.h"
+#include "wait_until.h"
+#include "loopback_http_server.h"
 
 using namespace DuiLib;
 using control_ex::CUrlViewUI;
@@ -38,42 +39,19 @@ class Host : public WindowImplBase {
   }
 };
 
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    DuiLib::testing::RunUntilIdle();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
-}
-
 // A page server on loopback, stopped even when an assertion ends the test early.
 class PageServer {
  public:
   PageServer() {
-    server_.Get("/a", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<html><body>page a</body></html>", "text/html");
-    });
-    server_.Get("/b", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<html><body>page b</body></html>", "text/html");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) return;  // the test then fails on its first page
-    listener_ = std::thread([this] { server_.listen_after_bind(); });
-    // stop() only reaches a server that runs.
-    while (!server_.is_running()) std::this_thread::yield();
+    using zu::testkit::HttpReply;
+    using zu::testkit::RecordedRequest;
+    server_.Route("/a", [](const RecordedRequest&) { return HttpReply{200, "<html><body>page a</body></html>", "text/html"}; });
+    server_.Route("/b", [](const RecordedRequest&) { return HttpReply{200, "<html><body>page b</body></html>", "text/html"}; });
   }
-  ~PageServer() {
-    server_.stop();
-    if (listener_.joinable()) listener_.join();
-  }
-  std::wstring Base() const { return L"http://127.0.0.1:" + std::to_wstring(port_); }
+  std::wstring Base() const { return ::Utf8ToWide(server_.BaseUrl()); }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread listener_;
+  zu::testkit::LoopbackHttpServer server_;
 };
 
 int ReadKey(const wchar_t* section, const wchar_t* key) {
@@ -133,9 +111,9 @@ TEST_F(BrowserControl, ControlsGetTheirOwnBrowsers) {
     EXPECT_FALSE(a->Reload(L""));
     ASSERT_TRUE(a->OpenUrl(base + L"/a", false, RECT{}));
     ASSERT_TRUE(b->OpenUrl(base + L"/b", false, RECT{}));
-    ASSERT_TRUE(WaitUntil([&] { return a->GetBrowserId() > 0 && b->GetBrowserId() > 0; }));
+    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return a->GetBrowserId() > 0 && b->GetBrowserId() > 0; }));
     EXPECT_NE(a->GetBrowserId(), b->GetBrowserId());
-    EXPECT_TRUE(WaitUntil([&] { return !textA.empty() && !textB.empty(); }));
+    EXPECT_TRUE(zu::testkit::PumpUntil([&] { return !textA.empty() && !textB.empty(); }));
     EXPECT_NE(textA.find("page a"), std::string::npos);
     EXPECT_NE(textB.find("page b"), std::string::npos);
     a->MoveBrowser(10, 10, 5, 5);  // inverted: ignored

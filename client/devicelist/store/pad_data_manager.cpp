@@ -3,16 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// Byte-wise comparison of UTF-8 names (unsigned bytes, shorter prefix first).
-bool NameLess(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  });
-}
-
-}  // namespace
 
 PadDataManager::~PadDataManager() { ClearTemplates(); }
 
@@ -40,7 +30,7 @@ int PadDataManager::AddPad(int64_t groupId, const PadInfo& pad) {
     }
   }
   auto pos = std::lower_bound(pads.begin(), pads.end(), pad,
-                              [](const PadInfo& a, const PadInfo& b) { return NameLess(a.padName, b.padName); });
+                              [](const PadInfo& a, const PadInfo& b) { return PadNameLess(a.padName, b.padName); });
   pads.insert(pos, pad);
   return 0;
 }
@@ -149,7 +139,7 @@ int PadDataManager::CollectPadIds(std::map<int64_t, std::pair<int64_t, int64_t>>
       bool wanted = priority.count(p.padId) > 0;
       if (!wanted) {
         wanted = p.NeedsStatusRefresh() && p.padId >= 0 &&
-                 copyMarks_.find(static_cast<int32_t>(p.padId)) == copyMarks_.end();
+                 copyMarks_.find(p.padId) == copyMarks_.end();
       }
       if (wanted) out[p.padId] = {p.padId, gid};
     }
@@ -248,26 +238,30 @@ void PadDataManager::SortGroupPads(int64_t groupId, int sortKind) {
   auto it = padsByGroup_.find(groupId);
   if (it == padsByGroup_.end()) return;
   auto& v = it->second;
-  switch (sortKind) {
-    case 0:
-      std::stable_sort(v.begin(), v.end(), [](const PadInfo& a, const PadInfo& b) { return NameLess(b.padName, a.padName); });
-      break;
-    case 1:
-      std::stable_sort(v.begin(), v.end(), [](const PadInfo& a, const PadInfo& b) { return NameLess(a.padName, b.padName); });
-      break;
-    case 2:
-      std::stable_sort(v.begin(), v.end(), [](const PadInfo& a, const PadInfo& b) {
-        return a.EffectiveExpireTime() < b.EffectiveExpireTime();
-      });
-      break;
-    case 3:
-      std::stable_sort(v.begin(), v.end(), [](const PadInfo& a, const PadInfo& b) {
-        return a.EffectiveExpireTime() > b.EffectiveExpireTime();
-      });
-      break;
-    default:
-      break;
-  }
+  if (sortKind < 0 || sortKind > 3) return;
+  std::stable_sort(v.begin(), v.end(), [sortKind](const PadInfo& a, const PadInfo& b) { return PadSortLess(sortKind, a, b); });
+}
+
+bool PadDataManager::UpdatePadStatus(int64_t padId, const PadStatus& status) {
+  std::lock_guard<std::mutex> g(mutex_);
+  PadInfo* p = FindByIdLocked(padId);
+  if (!p) return false;
+  p->faultStatus = status.faultStatus;
+  p->maintStatus = status.maintStatus;
+  if (status.taskStatus <= 5) p->taskStatus = status.taskStatus;
+  if (status.padState > 0) p->padState = status.padState;
+  return true;
+}
+
+bool PadDataManager::MoveGroup(int64_t groupId, int index) {
+  std::lock_guard<std::mutex> g(mutex_);
+  auto it = std::find_if(groups_.begin(), groups_.end(), [&](const PadGroupInfo& x) { return x.groupId == groupId; });
+  if (it == groups_.end()) return false;
+  PadGroupInfo moved = *it;
+  groups_.erase(it);
+  const size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), groups_.size());
+  groups_.insert(groups_.begin() + static_cast<long>(at), moved);
+  return true;
 }
 
 int PadDataManager::MergeGroupInto(int64_t fromGroupId, int64_t toGroupId) {
@@ -297,17 +291,17 @@ int PadDataManager::MergeGroupInto(int64_t fromGroupId, int64_t toGroupId) {
     }
     padsByGroup_.erase(from);
   }
-  std::stable_sort(to.begin(), to.end(), [](const PadInfo& a, const PadInfo& b) { return NameLess(a.padName, b.padName); });
+  std::stable_sort(to.begin(), to.end(), [](const PadInfo& a, const PadInfo& b) { return PadNameLess(a.padName, b.padName); });
   return newCount;
 }
 
-void PadDataManager::SetCopyMark(int32_t padId, const PadCopyMark& mark) {
+void PadDataManager::SetCopyMark(int64_t padId, const PadCopyMark& mark) {
   if (padId < 0 || mark.taskNumber < 0) return;
   std::lock_guard<std::mutex> g(mutex_);
   copyMarks_[padId] = mark;
 }
 
-void PadDataManager::ClearCopyMark(int32_t padId) {
+void PadDataManager::ClearCopyMark(int64_t padId) {
   if (padId < 0) return;
   std::lock_guard<std::mutex> g(mutex_);
   copyMarks_.erase(padId);

@@ -42,15 +42,20 @@ class PadDataManager : public tovk::heap_singleton<PadDataManager> {
   void SetPreviewState(const std::string& padCode, int value);
   void SetRebootStatus(int64_t padId, int value);
   void SetTaskStatus(int64_t padId, int value);
+  // A status answer: false when no held pad has that id.
+  bool UpdatePadStatus(int64_t padId, const PadStatus& status);
   void UpdatePadExpiry(int64_t padId, int64_t expireTime, int64_t grantExpireTime);
   int UpdatePadName(int64_t groupId, int64_t padId, const std::string& name);
   int RenameGroup(int64_t groupId, const std::string& name);
   // 0 name descending, 1 name ascending, 2 effective expiry ascending,
   // 3 effective expiry descending, 4 unchanged.
   void SortGroupPads(int64_t groupId, int sortKind);
+  // Moves a group of the group list to an index (clamped); false when absent.
+  bool MoveGroup(int64_t groupId, int index);
   int MergeGroupInto(int64_t fromGroupId, int64_t toGroupId);
-  void SetCopyMark(int32_t padId, const PadCopyMark& mark);
-  void ClearCopyMark(int32_t padId);
+  // Keyed by the whole pad id: two pads never share a mark.
+  void SetCopyMark(int64_t padId, const PadCopyMark& mark);
+  void ClearCopyMark(int64_t padId);
   // Takes ownership.
   void AddTemplate(PadTemplateInfo* record);
   void ClearTemplates();
@@ -68,5 +73,5 @@ class PadDataManager : public tovk::heap_singleton<PadDataManager> {
   std::vector<PadGroupInfo> fullGroups_;
   std::map<int64_t, std::vector<PadInfo>> padsByGroup_;
   std::list<PadTemplateInfo*> templates_;
-  std::map<int32_t, PadCopyMark> copyMarks_;
+  std::map<int64_t, PadCopyMark> copyMarks_;
 };

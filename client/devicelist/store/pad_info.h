@@ -58,6 +58,21 @@ struct PadInfo {
   int64_t EffectiveExpireTime() const;
 };
 
+// Byte-wise comparison of UTF-8 names (unsigned bytes, shorter prefix first).
+bool PadNameLess(const std::string& a, const std::string& b);
+// The pad orders of the store and the views: 0 name descending, 1 name ascending,
+// 2 effective expiry ascending, 3 effective expiry descending, 5 and 6 the system ascending and
+// descending; any other kind keeps the order.
+bool PadSortLess(int sortKind, const PadInfo& a, const PadInfo& b);
+
+// What a status answer tells of one pad; a pad state of 0 leaves the held one.
+struct PadStatus {
+  int32_t faultStatus = 0;
+  int32_t maintStatus = 0;
+  int32_t taskStatus = 0;
+  int32_t padState = 0;
+};
+
 struct PadGroupInfo {
   int64_t groupId = 0;     // "groupId"
   std::string groupName;   // "groupName"

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "Module/WndBase/shell_open.h"
+#include "Util/window_messages.h"
+#include "NetCore/record/request_types.h"
+#include "wait_until.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
@@ -46,9 +49,9 @@ std::string Png(const char* name) { return std::string(ZU_PNG_DIR) + "/" + name;
 struct HostWindow {
   static inline int signOuts = 0;
   static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == kRequestResultMessage) {
+    if (msg == kMsgRequestResult) {
       auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
-      if (r && r->requestType == kRequestUserProtocol) CheckUserProtocelUI::ShowFor(hwnd, r);
+      if (r && r->requestType == kReqCheckUserProtocol) CheckUserProtocelUI::ShowFor(hwnd, r);
       ReleaseRecord(r);
       return 0;
     }
@@ -104,7 +107,7 @@ TEST_F(AccountWindowsTest, DevicesListedAndOneRemovedAfterTheConfirmBox) {
   ui_test::Driver ui(window->GetHWND());
   auto* list = ui.FindAs<CListUI>(L"DeviceLogin_List");
   ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return list->GetCount() == 2; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return list->GetCount() == 2; }));
   const auto request = peer.Service().Requests(zu::demo::kPathLoginMachines).at(0);
   EXPECT_EQ(request.params.at("pageNo"), "1");
   EXPECT_EQ(request.params.at("pageSize"), "200");
@@ -124,7 +127,7 @@ TEST_F(AccountWindowsTest, DevicesListedAndOneRemovedAfterTheConfirmBox) {
   // Confirmed: the device goes, and the list shows what the service has left.
   ui_test::AnswerNextModal(L"btn_ok");
   ASSERT_TRUE(ui.Click(remove));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return list->GetCount() == 1; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return list->GetCount() == 1; }));
   EXPECT_TRUE(ui_test::TakeModalErrors().empty());
   EXPECT_EQ(peer.Service().Requests(zu::demo::kPathDeleteLoginMachine).at(0).params.at("machineUnique"), "m-other");
   EXPECT_EQ(peer.Service().Accounts().Machines(peer.DemoUserId()).size(), 1u);
@@ -135,7 +138,7 @@ TEST_F(AccountWindowsTest, AgreementPagesReadAndMarked) {
   peer.Service().Accounts().AddAgreement(peer.DemoUserId(), {7, "服务条款更新", "第一页内容"});
   peer.Service().Accounts().AddAgreement(peer.DemoUserId(), {8, "隐私政策更新", "第二页内容"});
   CheckUserProtocelUI::Request(host.hwnd);
-  ASSERT_TRUE(shelltest::PumpUntil([] { return FindByClass(L"CheckUserProtocelUI") != nullptr; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindByClass(L"CheckUserProtocelUI") != nullptr; }));
   ui_test::Driver ui(FindByClass(L"CheckUserProtocelUI"));
   EXPECT_EQ(ui.Find(L"lab_title")->GetText(), L"服务条款更新");
   EXPECT_EQ(ui.Find(L"lab_page")->GetText(), L"1/2");
@@ -163,9 +166,9 @@ TEST_F(AccountWindowsTest, AgreementPagesReadAndMarked) {
   EXPECT_EQ(opened[0], L"https://www.zucorvane.example/terms");
 
   ASSERT_TRUE(ui.Click(L"btn_agree"));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return !peer.Service().Requests(zu::demo::kPathAgreementsRead).empty(); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !peer.Service().Requests(zu::demo::kPathAgreementsRead).empty(); }));
   EXPECT_EQ(peer.Service().Requests(zu::demo::kPathAgreementsRead)[0].params.at("messageIds"), "7,8");
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return peer.Service().Accounts().UnreadAgreements(peer.DemoUserId()).empty(); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return peer.Service().Accounts().UnreadAgreements(peer.DemoUserId()).empty(); }));
   EXPECT_EQ(FindByClass(L"CheckUserProtocelUI"), nullptr);
   EXPECT_FALSE(CheckUserProtocelUI::SendRead({}));
 }
@@ -179,7 +182,7 @@ TEST_F(AccountWindowsTest, PersonalDataSignsOutThroughTheMainWindow) {
   EXPECT_TRUE(ui.SavePng(Png("personal-data.png")));
   const int before = HostWindow::signOuts;
   ASSERT_TRUE(ui.Click(L"btn_exit_login"));
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return HostWindow::signOuts == before + 1; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return HostWindow::signOuts == before + 1; }));
   EXPECT_EQ(FindByClass(L"CPersonalDataUI"), nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include "login/account/device_login_manager_ui.h"
+#include "NetCore/record/request_types.h"
 
 #include <memory>
 
@@ -47,7 +48,7 @@ void CDeviceLoginManagerUI::Start() {
 
 void CDeviceLoginManagerUI::ReqDeviceList(int pageNo, int pageSize, HWND target) {
   auto* r = new OPERATION_DATA(target);
-  r->requestType = kRequestLoginMachines;
+  r->requestType = kReqLoginMachines;
   r->post = true;
   r->encrypt = true;
   r->AddParam("pageNo", std::to_string(pageNo));
@@ -80,7 +81,7 @@ void CDeviceLoginManagerUI::ShowDeviceList(OPERATION_DATA* reply) {
 
 void CDeviceLoginManagerUI::DeleteDevice(const std::string& machineUnique) {
   auto* r = new OPERATION_DATA(m_hWnd);
-  r->requestType = kRequestDeleteLoginMachine;
+  r->requestType = kReqDelLoginMachine;
   r->post = true;
   r->encrypt = true;
   r->AddParam("machineUnique", machineUnique);
@@ -109,10 +110,10 @@ void CDeviceLoginManagerUI::Notify(TNotifyUI& msg) {
 
 void CDeviceLoginManagerUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
   handled = false;
-  if (r->requestType == kRequestLoginMachines) {
+  if (r->requestType == kReqLoginMachines) {
     handled = true;
     if (r->resultCode == 0) ShowDeviceList(r);
-  } else if (r->requestType == kRequestDeleteLoginMachine) {
+  } else if (r->requestType == kReqDelLoginMachine) {
     handled = true;
     // The list as the service has it after the removal.
     if (r->resultCode == 0) ReqDeviceList(1, 200, m_hWnd);

@@ -6,8 +6,6 @@
 
 #include "Module/WndBase/WndBaseUI.h"
 
-inline constexpr int kRequestLoginMachines = 103;
-inline constexpr int kRequestDeleteLoginMachine = 104;
 
 class CDeviceLoginManagerUI : public WndBaseUI {
  public:

@@ -1,4 +1,5 @@
 #include "login/account/user_protocol_ui.h"
+#include "NetCore/record/request_types.h"
 
 #include "Module/WndBase/shell_open.h"
 #include "duilib/UIlib.h"
@@ -16,7 +17,7 @@ CheckUserProtocelUI::CheckUserProtocelUI(HWND owner, std::vector<AgreementMessag
 
 void CheckUserProtocelUI::Request(HWND target) {
   auto* r = new OPERATION_DATA(target);
-  r->requestType = kRequestUserProtocol;
+  r->requestType = kReqCheckUserProtocol;
   r->post = true;
   r->encrypt = true;
   r->result = UserProtocolList{};
@@ -49,7 +50,7 @@ bool CheckUserProtocelUI::SendRead(const std::vector<int64_t>& ids) {
   std::string joined;
   for (int64_t id : ids) joined += (joined.empty() ? "" : ",") + std::to_string(id);
   auto* r = new OPERATION_DATA(net::MainWindow());
-  r->requestType = kRequestProtocolRead;
+  r->requestType = kReqUpdateMsgStatus;
   r->post = true;
   r->encrypt = true;
   r->AddParam("messageIds", joined);

@@ -8,8 +8,6 @@
 
 #include "Module/WndBase/WndBaseUI.h"
 
-inline constexpr int kRequestUserProtocol = 74;
-inline constexpr int kRequestProtocolRead = 75;
 
 struct AgreementMessage {
   int64_t messageId = 0;

@@ -1,4 +1,5 @@
 #include "login/web/third_login_ui.h"
+#include "NetCore/record/request_types.h"
 
 #include <memory>
 
@@ -21,7 +22,7 @@ namespace login {
 
 void SendThirdUrlRequest(HWND target, int kind) {
   auto* r = new OPERATION_DATA(target);
-  r->requestType = kRequestThirdUrl;
+  r->requestType = kReqPcThirdUrl;
   r->post = true;
   r->encrypt = true;
   const std::string machine = util::CSysInfo::Instance()->GetMachineId();
@@ -89,7 +90,7 @@ void CThirdLoginUI::PostText(const std::string& text) {
 
 void CThirdLoginUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
   handled = false;
-  if (r->requestType != kRequestThirdUrl) return;
+  if (r->requestType != kReqPcThirdUrl) return;
   handled = true;
   ShowWaiting(false);
   if (r->resultCode < 0) {

@@ -14,7 +14,6 @@ inline constexpr UINT WM_THIRD_FAILED = 21046;
 inline constexpr UINT WM_THIRD_RETRY = 21047;
 inline constexpr int kThirdKindQQ = 2;
 inline constexpr int kThirdKindPavo = 4;
-inline constexpr int kRequestThirdUrl = 5;
 
 namespace login {
 // Request 5: the sign-in address of another service for the kind, answered to target.

@@ -20,6 +20,7 @@
 #include "win/process.h"
 #include "win/test.h"
 #include "win/windows.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -99,16 +100,9 @@ TEST(CrossProcess, WindowsOfAnotherProcess) {
   // A third process posts and sends to both; our sends are answered while we pump.
   Child client;
   Start(client, {L"client", HandleText(theirs), HandleText(mine)});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (WaitForSingleObject(client.process, 0) == WAIT_TIMEOUT && gPings.load() == 0 &&
-         std::chrono::steady_clock::now() < deadline) {
-    zu::win::test::RunUntilIdle();
-    Sleep(1);
-  }
-  for (int i = 0; i < 200 && gPings.load() == 0; ++i) {
-    zu::win::test::RunUntilIdle();
-    Sleep(5);
-  }
+  const auto clientRunning = [&] { return WaitForSingleObject(client.process, 0) == WAIT_TIMEOUT; };
+  zu::testkit::PumpUntil([&] { return gPings.load() != 0 || !clientRunning(); }, 20);
+  zu::testkit::PumpUntil([&] { return gPings.load() != 0; }, 1);
   EXPECT_EQ(gPings.load(), 1);
   // The sent message arrives after the post; keep pumping until the client reports.
   std::string said;
@@ -117,11 +111,7 @@ TEST(CrossProcess, WindowsOfAnotherProcess) {
     said = client.ReadLine();
     heard = true;
   });
-  while (!heard.load() && WaitForSingleObject(client.process, 0) == WAIT_TIMEOUT &&
-         std::chrono::steady_clock::now() < deadline) {
-    zu::win::test::RunUntilIdle();
-    Sleep(1);
-  }
+  zu::testkit::PumpUntil([&] { return heard.load() || !clientRunning(); }, 20);
   reader.join();
   EXPECT_EQ(said, "sent");
 

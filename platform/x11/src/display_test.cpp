@@ -22,6 +22,7 @@
 #include "x11/backend.h"
 #include "x11/display.h"
 #include "xvfb_server.h"
+#include "wait_until.h"
 
 namespace zu::x11 {
 namespace {
@@ -66,21 +67,6 @@ struct Painted {
   }
 };
 
-// Runs this thread's messages until pred() holds (bounded real time: input comes from the server).
-bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 10000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (pred()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
-
 bool Saw(UINT msg, const std::function<bool(const MSG&)>& also = nullptr) {
   for (const auto& m : Painted::seen) {
     if (m.message == msg && (!also || also(m))) return true;
@@ -117,10 +103,10 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
     if (window->xid() != 0) XGetWindowAttributes(d, window->xid(), &a);
     return a;
   };
-  ASSERT_TRUE(PumpUntil([&] { return attrs().map_state == IsViewable && Painted::paints > 0; }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return attrs().map_state == IsViewable && Painted::paints > 0; }));
   EXPECT_EQ(attrs().width, 240);
   EXPECT_EQ(attrs().height, 160);
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] {
     XImage* image = XGetImage(d, window->xid(), 0, 0, 240, 160, AllPlanes, ZPixmap);
     if (image == nullptr) return false;
     const bool ok = (XGetPixel(image, 5, 5) & 0xffffff) == 0xff8000 &&
@@ -135,7 +121,7 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
-  EXPECT_TRUE(PumpUntil([] {
+  EXPECT_TRUE(zu::testkit::PumpUntil([] {
     return Saw(WM_LBUTTONDOWN, [](const MSG& m) { return GET_X_LPARAM(m.lParam) == 50 && GET_Y_LPARAM(m.lParam) == 80; }) &&
            Saw(WM_LBUTTONUP);
   }));
@@ -148,7 +134,7 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
     XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), False, CurrentTime);
   }
   XSync(d, False);
-  EXPECT_TRUE(PumpUntil([] {
+  EXPECT_TRUE(zu::testkit::PumpUntil([] {
     return Saw(WM_CHAR, [](const MSG& m) { return m.wParam == 'o'; }) &&
            Saw(WM_CHAR, [](const MSG& m) { return m.wParam == 'k'; });
   }));
@@ -159,11 +145,11 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XSync(d, False);
   // The press is a move once the window has answered its hit test.
-  EXPECT_TRUE(PumpUntil([] { return Saw(WM_ENTERSIZEMOVE); }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([] { return Saw(WM_ENTERSIZEMOVE); }));
   XTestFakeMotionEvent(d, -1, 170, 135, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] {
     RECT r{};
     GetWindowRect(hwnd, &r);
     return r.left == 150 && r.top == 130 && r.right == 390;
@@ -176,7 +162,7 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_F2), False, CurrentTime);
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), False, CurrentTime);
   XSync(d, False);
-  EXPECT_TRUE(PumpUntil([] { return Saw(WM_HOTKEY, [](const MSG& m) { return m.wParam == 77; }); }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([] { return Saw(WM_HOTKEY, [](const MSG& m) { return m.wParam == 77; }); }));
   EXPECT_TRUE(UnregisterHotKey(hwnd, 77));
   // A combination another program of the display holds is refused.
   const KeyCode f3 = XKeysymToKeycode(d, XK_F3);
@@ -200,20 +186,20 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
 
   // Moves and hiding made by the program reach the display.
   MoveWindow(hwnd, 300, 200, 200, 100, TRUE);
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] {
     auto a = attrs();
     return a.x == 300 && a.y == 200 && a.width == 200 && a.height == 100;
   }));
   // Minimising and restoring a visible window (no window manager: it is unmapped meanwhile).
   ShowWindow(hwnd, SW_MINIMIZE);
-  EXPECT_TRUE(PumpUntil([&] { return attrs().map_state != IsViewable; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return attrs().map_state != IsViewable; }));
   ShowWindow(hwnd, SW_RESTORE);
-  EXPECT_TRUE(PumpUntil([&] { return attrs().map_state == IsViewable; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return attrs().map_state == IsViewable; }));
   ShowWindow(hwnd, SW_HIDE);
-  EXPECT_TRUE(PumpUntil([&] { return attrs().map_state != IsViewable; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return attrs().map_state != IsViewable; }));
   const ::Window xid = window->xid();
   DestroyWindow(hwnd);
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] {
     XWindowAttributes a{};
     return XGetWindowAttributes(d, xid, &a) == 0;
   }));
@@ -242,7 +228,7 @@ TEST(DisplayPresenter, WindowsMadeBeforeTheDisplayAreShownToo) {
   auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
   ASSERT_NE(window, nullptr);
   testing::Probe probe(xvfb->name());
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] {
     XWindowAttributes a{};
     return window->xid() != 0 && XGetWindowAttributes(probe.display(), window->xid(), &a) &&
            a.map_state == IsViewable && a.width == 90 && a.height == 60;
@@ -293,7 +279,7 @@ TEST(DisplayPresenter, CaptureKeepsThePointerAndCursorShapesReachTheDisplay) {
   testing::Probe probe(xvfb->name());
   Display* d = probe.display();
   ShownWindow shown(L"ZuX11Capture", 100, 100);
-  ASSERT_TRUE(PumpUntil([&] { return shown.Viewable(d); }));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return shown.Viewable(d); }));
 
   // With the capture, the pointer outside the window still moves over it.
   auto grabbedByUs = [&] {
@@ -308,7 +294,7 @@ TEST(DisplayPresenter, CaptureKeepsThePointerAndCursorShapesReachTheDisplay) {
   SetCapture(shown.hwnd);
   Painted::seen.clear();
   int step = 0;
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] {
     XTestFakeMotionEvent(d, -1, 40 + (step++ % 2), 30, CurrentTime);
     XSync(d, False);
     return Saw(WM_MOUSEMOVE, [](const MSG& m) {
@@ -317,7 +303,7 @@ TEST(DisplayPresenter, CaptureKeepsThePointerAndCursorShapesReachTheDisplay) {
   }));
   EXPECT_TRUE(grabbedByUs());
   ReleaseCapture();
-  EXPECT_TRUE(PumpUntil([&] { return !grabbedByUs(); }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return !grabbedByUs(); }));
 
   // The shape the thread sets is the one shown over the window.
   ::Window reference = XCreateSimpleWindow(d, DefaultRootWindow(d), 600, 400, 50, 50, 0, 0, 0);
@@ -337,16 +323,16 @@ TEST(DisplayPresenter, CaptureKeepsThePointerAndCursorShapesReachTheDisplay) {
   }));
   XTestFakeMotionEvent(d, -1, 200, 150, CurrentTime);
   XSync(d, False);
-  ASSERT_TRUE(PumpUntil([] {
+  ASSERT_TRUE(zu::testkit::PumpUntil([] {
     POINT pt{};
     GetCursorPos(&pt);
     return pt.x == 200 && pt.y == 150;
   }));
   EXPECT_NE(CursorImage(d), hand);
   SetCursor(LoadCursorW(nullptr, IDC_HAND));
-  EXPECT_TRUE(PumpUntil([&] { return CursorImage(d) == hand; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return CursorImage(d) == hand; }));
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-  EXPECT_TRUE(PumpUntil([&] { return CursorImage(d) != hand; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return CursorImage(d) != hand; }));
 
   XDestroyWindow(d, reference);
   XSync(d, False);
@@ -377,7 +363,7 @@ TEST(DisplayPresenter, ComposedTextIsTheResultStringAndFocusCanGoToAnotherProgra
   testing::DisplaySession session(xvfb->name());
   ASSERT_TRUE(session.started());
   ShownWindow shown(L"ZuX11Compose", 100, 100);
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] {
     ::Window focus = None;
     int revert = 0;
     XGetInputFocus(d, &focus, &revert);
@@ -392,7 +378,7 @@ TEST(DisplayPresenter, ComposedTextIsTheResultStringAndFocusCanGoToAnotherProgra
     XTestFakeKeyEvent(d, code, False, CurrentTime);
   }
   XSync(d, False);
-  EXPECT_TRUE(PumpUntil([] { return Saw(WM_CHAR, [](const MSG& m) { return m.wParam == 0xe9; }); }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([] { return Saw(WM_CHAR, [](const MSG& m) { return m.wParam == 0xe9; }); }));
   EXPECT_TRUE(Saw(WM_IME_COMPOSITION, [](const MSG& m) { return (m.lParam & GCS_RESULTSTR) != 0; }));
   HIMC context = ImmGetContext(shown.hwnd);
   wchar_t result[4] = {};
@@ -413,7 +399,7 @@ TEST(DisplayPresenter, ComposedTextIsTheResultStringAndFocusCanGoToAnotherProgra
     XSync(d, False);
     return true;
   }));
-  EXPECT_TRUE(PumpUntil([] {
+  EXPECT_TRUE(zu::testkit::PumpUntil([] {
     return Saw(WM_ACTIVATE, [](const MSG& m) { return LOWORD(m.wParam) == WA_INACTIVE; }) && Saw(WM_KILLFOCUS);
   }));
   EXPECT_EQ(GetActiveWindow(), nullptr);
@@ -422,7 +408,7 @@ TEST(DisplayPresenter, ComposedTextIsTheResultStringAndFocusCanGoToAnotherProgra
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] {
     return GetActiveWindow() == shown.hwnd &&
            Saw(WM_ACTIVATE, [](const MSG& m) { return LOWORD(m.wParam) != WA_INACTIVE; });
   }));

@@ -12,6 +12,7 @@
 #include "x11/backend.h"
 #include "x11/display.h"
 #include "xvfb_server.h"
+#include "wait_until.h"
 
 extern "C" HWND ZuSecondKitShowWindow(int x, int y);
 extern "C" bool ZuSecondKitOwns(HWND hwnd);
@@ -43,20 +44,6 @@ class KitWindow : public DuiLib::WindowImplBase {
   bool moving = false;
 };
 
-bool Pump(const std::function<bool()>& pred, int timeoutMs = 10000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (pred()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
-
 TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
   ZU_REQUIRE_XVFB(xvfb);
   testing::DisplaySession session(xvfb->name());
@@ -73,7 +60,7 @@ TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
     return window->xid() != 0 && XGetWindowAttributes(d, window->xid(), &a) && a.map_state == IsViewable &&
            a.width == 240 && a.height == 160;
   };
-  ASSERT_TRUE(Pump(viewable));
+  ASSERT_TRUE(zu::testkit::PumpUntil(viewable));
 
   // What the server shows is the kit's off-screen canvas, pixel for pixel.
   auto& pm = kit.GetPaintManager();
@@ -90,14 +77,14 @@ TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
     XDestroyImage(image);
     return same;
   };
-  EXPECT_TRUE(Pump(sameAsCanvas));
+  EXPECT_TRUE(zu::testkit::PumpUntil(sameAsCanvas));
 
   const RECT ok = pm.FindControl(L"ok")->GetPos();
   XTestFakeMotionEvent(d, -1, 300 + (ok.left + ok.right) / 2, 200 + (ok.top + ok.bottom) / 2, CurrentTime);
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
-  EXPECT_TRUE(Pump([&] { return kit.clicked == std::vector<std::wstring>{L"ok"}; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return kit.clicked == std::vector<std::wstring>{L"ok"}; }));
 
   auto* edit = static_cast<DuiLib::CEditUI*>(pm.FindControl(L"input"));
   ASSERT_NE(edit, nullptr);
@@ -110,26 +97,26 @@ TEST(KitOnDisplay, SkinnedWindowShowsItsCanvasAndItsControlsGetClicksAndText) {
     XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), False, CurrentTime);
   }
   XSync(d, False);
-  EXPECT_TRUE(Pump([&] { return std::wstring(edit->GetText().GetData()) == L"hi"; }))
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return std::wstring(edit->GetText().GetData()) == L"hi"; }))
       << std::string(edit->GetText().GetData(), edit->GetText().GetData() + edit->GetText().GetLength());
   // The typed text is on the screen too.
-  EXPECT_TRUE(Pump(sameAsCanvas));
+  EXPECT_TRUE(zu::testkit::PumpUntil(sameAsCanvas));
 
   // The caption moves the window.
   XTestFakeMotionEvent(d, -1, 310, 205, CurrentTime);
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XSync(d, False);
-  EXPECT_TRUE(Pump([&] { return kit.moving; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return kit.moving; }));
   XTestFakeMotionEvent(d, -1, 360, 245, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
-  EXPECT_TRUE(Pump([&] {
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] {
     RECT r{};
     GetWindowRect(kit.GetHWND(), &r);
     return r.left == 350 && r.top == 240;
   }));
   DestroyWindow(kit.GetHWND());
-  Pump([] { return false; }, 50);
+  zu::testkit::PumpUntil([] { return false; }, 0.05);
 }
 
 TEST(KitOnDisplay, AWindowOfAnotherCopyOfTheKitIsPaintedToo) {
@@ -163,12 +150,12 @@ TEST(KitOnDisplay, AWindowOfAnotherCopyOfTheKitIsPaintedToo) {
     XDestroyImage(image);
     return same;
   };
-  EXPECT_TRUE(Pump([&] { return shows(theirs, {{{10, 10}, 0xff8000}, {{100, 80}, 0x22aa22}}); }));
-  EXPECT_TRUE(Pump([&] { return shows(ours.GetHWND(), {{{10, 10}, 0xff8000}, {{100, 100}, 0x3366cc}}); }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return shows(theirs, {{{10, 10}, 0xff8000}, {{100, 80}, 0x22aa22}}); }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return shows(ours.GetHWND(), {{{10, 10}, 0xff8000}, {{100, 100}, 0x3366cc}}); }));
 
   DestroyWindow(theirs);
   DestroyWindow(ours.GetHWND());
-  Pump([] { return false; }, 50);
+  zu::testkit::PumpUntil([] { return false; }, 0.05);
 }
 
 }  // namespace

@@ -71,6 +71,9 @@ struct DemoService::Impl {
     const int threads = state.options.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server.set_keep_alive_max_count(100000);
+    // Clients keep their connections open between requests; a stopping service
+    // waits for its idle ones, so they are let go after a second.
+    server.set_keep_alive_timeout(1);
     // Replies go out as headers and body in two writes; without this a keep-alive
     // client waits for its delayed acknowledgement on every request.
     server.set_tcp_nodelay(true);
@@ -135,6 +138,7 @@ struct DemoService::Impl {
     if (state.options.httpsPort >= 0 && !StartHttps()) return false;
     while ((http && !http->is_running()) || (https && !https->is_running()))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state.watchdog.Start({httpPort, httpsPort}, state.options.requestTimeoutMs);
     running = true;
     state.accounts.SetWebBase(https ? "https://" + state.options.host + ":" + std::to_string(httpsPort)
                                     : "http://" + state.options.host + ":" + std::to_string(httpPort));
@@ -147,6 +151,7 @@ struct DemoService::Impl {
       state.stopping = true;
     }
     state.waitCv.notify_all();
+    state.watchdog.Stop();
     if (http) http->stop();
     if (https) https->stop();
     if (httpThread.joinable()) httpThread.join();
@@ -213,9 +218,23 @@ void DemoService::ClearReply(const std::string& path) {
   impl_->state.replies.erase(path);
 }
 
+DemoService::DirectReply DemoService::Handle(const std::string& method, const std::string& target,
+                                            const std::vector<std::pair<std::string, std::string>>& headers,
+                                            const std::string& body) {
+  httplib::Request req;
+  req.method = method;
+  req.target = target;
+  req.path = target.substr(0, target.find('?'));
+  for (const auto& [name, value] : headers) req.headers.emplace(name, value);
+  req.body = body;
+  httplib::Response res;
+  Dispatch(impl_->state, req, res);
+  return DirectReply{res.status, res.body};
+}
+
 std::vector<RecordedRequest> DemoService::Requests() const {
   std::lock_guard lock(impl_->state.recordsMutex);
-  return impl_->state.records;
+  return impl_->state.records.Items();
 }
 
 std::vector<RecordedRequest> DemoService::Requests(const std::string& path) const {
@@ -229,7 +248,7 @@ bool DemoService::WaitForRequests(const std::string& path, size_t count, int tim
   auto& state = impl_->state;
   auto enough = [&] {
     size_t n = 0;
-    for (const auto& r : state.records) n += r.path == path;
+    state.records.ForEach([&](const RecordedRequest& r) { n += r.path == path; });
     return n >= count;
   };
   std::unique_lock lock(state.recordsMutex);
@@ -238,7 +257,7 @@ bool DemoService::WaitForRequests(const std::string& path, size_t count, int tim
 
 void DemoService::ClearRequests() {
   std::lock_guard lock(impl_->state.recordsMutex);
-  impl_->state.records.clear();
+  impl_->state.records.Clear();
 }
 
 }  // namespace zu::demo

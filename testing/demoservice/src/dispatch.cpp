@@ -51,9 +51,11 @@ Json::Value KeyAndClockChecks(ServiceState& state, const std::string& cuid, cons
 
 void ServiceState::Record(RecordedRequest request) {
   if (options.onRequest) options.onRequest(request);
+  if (request.body.size() > options.recordedBytesLimit) request.body.resize(options.recordedBytesLimit);
+  const size_t bytes = request.body.size() + request.jsonBody.size();
   {
     std::lock_guard lock(recordsMutex);
-    records.push_back(std::move(request));
+    records.Push(std::move(request), bytes);
   }
   recordsCv.notify_all();
 }
@@ -124,10 +126,12 @@ bool EncryptInto(ServiceState& state, Json::Value& root, const Json::Value& data
 }
 
 void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Response& res) {
+  ConnectionWatchdog::Busy busy(state.watchdog, {req.local_port, req.remote_addr, req.remote_port});
   RecordedRequest rec;
   rec.method = req.method;
   rec.path = req.path;
   rec.body = req.body;
+  rec.bodySize = req.body.size();
   rec.sessionId = req.get_header_value("sessionId");
   rec.code = -1;
 

@@ -48,6 +48,7 @@ Json::Value PadJson(const Pad& pad) {
   v["idcCode"] = pad.idcCode;
   v["uploadServer"] = pad.uploadServer;
   v["taskStatus"] = pad.taskStatus;
+  v["padStatus"] = pad.padStatus;
   v["authStatus"] = pad.authStatus;
   v["authUser"] = pad.authUser;
   v["authExpireTime"] = Json::Int64(pad.authExpireTime);
@@ -219,6 +220,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     };
     all.insert(LoginEndpoints().begin(), LoginEndpoints().end());
     all.insert(AccountEndpoints().begin(), AccountEndpoints().end());
+    all.insert(DeviceEndpoints().begin(), DeviceEndpoints().end());
     return all;
   }();
   return table;

@@ -8,14 +8,37 @@
 namespace zu::demo {
 namespace {
 
-// Secrets the client may sign with: the session's and the one type 220 gave its machine; none issued: "".
+// Secrets the client may sign with: the session's, the one type 220 gave its machine, and, without a
+// session, none at all: a client keeps its secret in memory only, so after a restart it signs with ""
+// until type 220 answers again.
 std::vector<std::string> SecretCandidates(ServiceState& state, const std::optional<Session>& session,
                                           const std::string& cuid) {
   std::vector<std::string> out;
   if (session) out.push_back(session->secret);
   if (auto issued = state.keys.IssuedSecret(cuid)) out.push_back(*issued);
-  if (out.empty()) out.emplace_back();
+  if (!session) out.emplace_back();
   return out;
+}
+
+// A machine that was given a secret and signs without one has started afresh: it holds no reply key
+// either, so its replies stay plain until it fetches the key again.
+void NoteFreshStart(ServiceState& state, const std::optional<Session>& session, const std::string& cuid,
+                    const std::string& usedSecret) {
+  if (session || !usedSecret.empty()) return;
+  auto issued = state.keys.IssuedSecret(cuid);
+  if (issued && !issued->empty()) state.keys.ForgetFetch(cuid);
+}
+
+// The data of a successful reply: encrypted under a fresh key when the caller holds the reply key,
+// plain otherwise.
+void PutData(ServiceState& state, const std::string& cuid, bool encryptable, const Json::Value& data,
+             Json::Value& root, RecordedRequest& rec) {
+  const bool encrypt = state.options.encryptReplies && encryptable &&
+                       state.keys.StateOf(cuid) == KeyStore::ClientKey::Current;
+  if (encrypt && EncryptInto(state, root, data))
+    rec.encryptedReply = true;
+  else if (!data.isNull())
+    root["data"] = data;
 }
 
 Json::Value AuthKeyData(ServiceState& state, const std::string& cuid) {
@@ -52,8 +75,13 @@ void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Res
   const std::string signed_ = wire::Concat(rec.query);
   const std::string bodyConcat = isPost ? wire::Concat(rec.params) : std::string();
   const std::string sign = req.get_header_value("x-sign");
-  for (const auto& secret : SecretCandidates(state, ctx.session, ctx.cuid))
-    if (crypto::Md5Hex(signed_ + secret + bodyConcat) == sign) rec.signatureOk = true;
+  for (const auto& secret : SecretCandidates(state, ctx.session, ctx.cuid)) {
+    if (crypto::Md5Hex(signed_ + secret + bodyConcat) != sign) continue;
+    rec.signatureOk = true;
+    NoteFreshStart(state, ctx.session, ctx.cuid, secret);
+    break;
+  }
+  if (!state.options.checkSignatures) rec.signatureOk = true;
   if (!rec.signatureOk) {
     Reply(res, rec, wire::Envelope(kCodeBadSignature, "sign check failed"));
     return;
@@ -73,13 +101,13 @@ void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Res
   }
 
   if (rec.path == kPathConfig) {
-    // The configuration reader takes "data" and "secret" of the root; never encrypted.
+    // "serviceTime" and "secret" stay beside the data, which is encrypted like any other.
     Json::Value root = wire::Envelope(kCodeOk, "success");
     Json::Value data(Json::objectValue);
     for (const auto& [k, v] : state.model.Config()) data[k] = v;
-    root["data"] = data;
     root["serviceTime"] = Json::Int64(wire::NowMs());
     root["secret"] = ctx.session ? ctx.session->secret : state.keys.SecretFor(ctx.cuid);
+    PutData(state, ctx.cuid, true, data, root, rec);
     Reply(res, rec, root);
     return;
   }
@@ -98,13 +126,7 @@ void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Res
   if (reply.rootExtras.isObject())
     for (const auto& key : reply.rootExtras.getMemberNames()) root[key] = reply.rootExtras[key];
   if (reply.code == kCodeOk) {
-    const bool encrypt = state.options.encryptReplies && call->endpoint.encryptable &&
-                         state.keys.StateOf(ctx.cuid) == KeyStore::ClientKey::Current;
-    if (encrypt && EncryptInto(state, root, reply.data)) {
-      rec.encryptedReply = true;
-    } else if (!reply.data.isNull()) {
-      root["data"] = reply.data;
-    }
+    PutData(state, ctx.cuid, call->endpoint.encryptable, reply.data, root, rec);
   }
   Reply(res, rec, root);
 }

@@ -92,16 +92,61 @@ TEST_F(GatewayTest, ConfigIssuesTheSecretThatSignsLaterCalls) {
   EXPECT_TRUE(root["serviceTime"].isInt64());
   const std::string secret = root["secret"].asString();
   ASSERT_FALSE(secret.empty());
+  EXPECT_EQ(config.Send(svc).Json().value()["secret"].asString(), secret);  // the same on every call
 
   GatewayCall value;
   value.path = kPathConfigValue;
   value.params = {{"configCode", "config_enable_h265"}};
-  EXPECT_EQ(value.Send(svc).Json().value()["code"].asInt(), kCodeBadSignature);  // still signed without it
   value.secret = secret;
   auto answer = value.Send(svc).Json().value();
   EXPECT_EQ(answer["code"].asInt(), 0);
   EXPECT_EQ(answer["data"]["configValue"].asString(), "1");
-  EXPECT_EQ(config.Send(svc).Json().value()["code"].asInt(), kCodeBadSignature);  // the secret now applies
+  value.secret = "not-the-secret";
+  EXPECT_EQ(value.Send(svc).Json().value()["code"].asInt(), kCodeBadSignature);
+}
+
+TEST_F(GatewayTest, ConfigIsEncryptedOnceTheKeyWasFetched) {
+  svc.Model().SetConfig("config_enable_h265", "1");
+  ASSERT_EQ(Call(kPathAuthKey).Send(svc).Json().value()["code"].asInt(), 0);
+  auto root = Call(kPathConfig).Send(svc).Json().value();
+  ASSERT_EQ(root["code"].asInt(), 0);
+  EXPECT_FALSE(root.isMember("data"));
+  EXPECT_TRUE(root["serviceTime"].isInt64());
+  EXPECT_EQ(root["secret"].asString(), session.secret);
+  auto data = DecryptReply(root, svc.PrivateKeyForClients(), svc.Options().aesIv);
+  ASSERT_TRUE(data);
+  EXPECT_EQ((*data)["config_enable_h265"].asString(), "1");
+}
+
+// A client keeps its secret and keys in memory only: started again on the same machine, it signs
+// with no secret and holds no reply key, and must still get through to a sign-in.
+TEST_F(GatewayTest, ClientStartedAgainOnTheSameMachineSignsIn) {
+  GatewayCall config;
+  config.path = kPathConfig;
+  const std::string secret = config.Send(svc).Json().value()["secret"].asString();
+  GatewayCall key = config;
+  key.path = kPathAuthKey;
+  key.secret = secret;
+  ASSERT_EQ(key.Send(svc).Json().value()["code"].asInt(), 0);
+
+  // The second start: no session, no secret, no key.
+  GatewayCall version;
+  version.path = kPathCheckVersion;
+  auto checked = version.Send(svc).Json().value();
+  ASSERT_EQ(checked["code"].asInt(), 0) << checked["msg"].asString();
+  EXPECT_TRUE(checked["data"]["versionCode"].isString());  // plain: this start has no key
+  auto configured = config.Send(svc).Json().value();
+  ASSERT_EQ(configured["code"].asInt(), 0);
+  EXPECT_EQ(configured["secret"].asString(), secret);
+
+  const std::string password = Rsa(svc.PublicKeyForClients(), "{\"userPwd\":\"pw\"}", true);
+  GatewayCall signIn;
+  signIn.path = kPathLogins;
+  signIn.secret = secret;
+  signIn.params = {{"userEmail", "tester@example.com"}, {"pwd", B64(password)}};
+  auto signedIn = signIn.Send(svc).Json().value();
+  ASSERT_EQ(signedIn["code"].asInt(), 0) << signedIn["msg"].asString();
+  EXPECT_EQ(signedIn["data"]["userId"].asInt64(), user);
 }
 
 TEST_F(GatewayTest, RepliesAreEncryptedOnceTheKeyWasFetched) {

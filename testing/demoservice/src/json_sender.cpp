@@ -42,7 +42,8 @@ void ServeJsonSender(ServiceState& state, const httplib::Request& req, httplib::
   }
   const std::string joined = queryText->substr(0, at);
   const std::string sign = queryText->substr(at + marker.size());
-  rec.signatureOk = crypto::Md5Hex(joined + *jsonText + state.options.clientSalt).substr(8, 16) == sign;
+  rec.signatureOk = !state.options.checkSignatures ||
+                    crypto::Md5Hex(joined + *jsonText + state.options.clientSalt).substr(8, 16) == sign;
   // The text was decoded as a whole, so its pairs are split without decoding again.
   size_t start = 0;
   while (start <= joined.size()) {

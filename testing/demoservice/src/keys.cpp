@@ -50,6 +50,11 @@ KeyStore::ClientKey KeyStore::StateOf(const std::string& cuid) const {
   return it->second == generation_ ? ClientKey::Current : ClientKey::Stale;
 }
 
+void KeyStore::ForgetFetch(const std::string& cuid) {
+  std::lock_guard lock(mutex_);
+  fetched_.erase(cuid);
+}
+
 void KeyStore::ArmExpiry() {
   std::lock_guard lock(mutex_);
   expiryArmed_ = true;

@@ -24,6 +24,8 @@ class KeyStore {
   void MarkFetched(const std::string& cuid);
   enum class ClientKey { None, Current, Stale };
   ClientKey StateOf(const std::string& cuid) const;
+  // The client no longer holds a key (it started afresh).
+  void ForgetFetch(const std::string& cuid);
 
   // Arms a one-shot expiry; Consume returns true once and renews the generated pairs.
   void ArmExpiry();

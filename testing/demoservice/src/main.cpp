@@ -3,7 +3,7 @@
 //   --https-port N   HTTPS port (default: a free port)
 //   --host ADDR      address to listen on (default 127.0.0.1)
 //   --work-dir DIR   where the certificate is written (default: a temporary folder)
-//   --seed demo      create the demo account with a few dozen pads in groups
+//   --seed demo      create the demo account with a few hundred pads in groups
 //   --account A --password P   the demo account's sign-in (with --seed demo)
 //   --plain-replies  never encrypt replies
 //   --log-requests   print one line per request (method, path, HTTP status, envelope code)

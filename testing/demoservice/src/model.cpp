@@ -7,7 +7,7 @@
 
 namespace zu::demo {
 
-Model::Model() = default;
+Model::Model(size_t telemetryBytesLimit) : metrics_(telemetryBytesLimit), crashes_(telemetryBytesLimit) {}
 
 int64_t Model::AddUser(const std::string& account, const std::string& password, const std::string& userName) {
   std::lock_guard lock(mutex_);
@@ -204,28 +204,30 @@ std::map<std::string, std::string> Model::Config() const {
 
 void Model::RecordMetric(MetricPush push) {
   std::lock_guard lock(mutex_);
-  metrics_.push_back(std::move(push));
+  const size_t bytes = push.body.size();
+  metrics_.Push(std::move(push), bytes);
 }
 
 void Model::RecordCrash(CrashUpload upload) {
   std::lock_guard lock(mutex_);
-  crashes_.push_back(std::move(upload));
+  const size_t bytes = upload.fact.size() + upload.body.size() + upload.eventText.size() + upload.fileContent.size();
+  crashes_.Push(std::move(upload), bytes);
 }
 
 std::vector<MetricPush> Model::Metrics() const {
   std::lock_guard lock(mutex_);
-  return metrics_;
+  return metrics_.Items();
 }
 
 std::vector<CrashUpload> Model::CrashUploads() const {
   std::lock_guard lock(mutex_);
-  return crashes_;
+  return crashes_.Items();
 }
 
 void Model::ClearTelemetry() {
   std::lock_guard lock(mutex_);
-  metrics_.clear();
-  crashes_.clear();
+  metrics_.Clear();
+  crashes_.Clear();
 }
 
 }  // namespace zu::demo

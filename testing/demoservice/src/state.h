@@ -13,6 +13,8 @@
 #include <json/json.h>
 
 #include "demoservice/demo_service.h"
+#include "connection_watchdog.h"
+#include "demoservice/bounded_log.h"
 #include "faults.h"
 #include "keys.h"
 
@@ -26,16 +28,18 @@ namespace zu::demo {
 struct Endpoint;
 
 struct ServiceState {
-  explicit ServiceState(DemoOptions opts) : options(std::move(opts)) {}
+  explicit ServiceState(DemoOptions opts)
+      : options(std::move(opts)), model(options.recordedBytesLimit), records(options.recordedBytesLimit) {}
 
   DemoOptions options;
   demo::Model model;
   AccountData accounts;
   KeyStore keys;
   FaultTable faults;
+  ConnectionWatchdog watchdog;
 
   std::mutex recordsMutex;
-  std::vector<RecordedRequest> records;
+  BoundedLog<RecordedRequest> records;
   std::condition_variable recordsCv;
   void Record(RecordedRequest request);
 
@@ -81,6 +85,8 @@ struct Endpoint {
 const std::map<std::string, Endpoint>& Endpoints();
 // Sign-in endpoints (login_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& LoginEndpoints();
+// Device-list endpoints (device_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& DeviceEndpoints();
 EndpointReply Fail(int code, const std::string& message);
 
 // The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.

@@ -123,8 +123,8 @@ bool Simulator::SetReachable(const std::string& padCode, ConnectKind kind, bool 
   if (!pad) return false;
   const int slot = static_cast<int>(kind) - 1;
   if (!reachable) {
-    s.CloseListener(*pad, slot);
-    if (kind == ConnectKind::WebRtc) s.CloseListener(*pad, 3);
+    s.HoldListener(*pad, slot);
+    if (kind == ConnectKind::WebRtc) s.HoldListener(*pad, 3);
     return true;
   }
   return s.OpenListener(*pad, slot) && (kind != ConnectKind::WebRtc || s.OpenListener(*pad, 3));

@@ -34,6 +34,9 @@ struct Pad {
   PadPorts ports;
   int listenFd[3] = {-1, -1, -1};  // old TCP, new TCP, WebSocket
   int udpFd = -1;
+  // A TCP port kept bound but not listening while its kind is unreachable, so connects are refused and
+  // no other socket of the machine takes the port before the kind is reachable again.
+  int heldFd[3] = {-1, -1, -1};
   uint64_t listenToken[3] = {0, 0, 0};
   uint64_t udpToken = 0;
 
@@ -115,6 +118,8 @@ struct Simulator::Impl {
   // Listeners (listeners.cpp).
   bool OpenListener(Pad& pad, int slot);
   void CloseListener(Pad& pad, int slot);
+  // Refuses the slot's connects (and, for the UDP peer, closes it) until OpenListener opens it again.
+  void HoldListener(Pad& pad, int slot);
 
   // Sessions (session.cpp).
   void OnMessage(Connection& c, const ClientMessage& m);

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demoservice/accounts.h"
@@ -88,6 +89,12 @@ struct DemoOptions {
   // Answer 1100014 when the request's "time" is further than this from the service clock; 0: never.
   int64_t maxClockSkewMs = 0;
   int threads = 16;
+  // Bytes of request bodies kept for Requests() (and, separately, of telemetry in the model); the
+  // oldest records go first beyond it.
+  size_t recordedBytesLimit = 32 * 1024 * 1024;
+  // A connection that has not brought a whole request this long after it opened or after its last
+  // reply is closed, so slow clients cannot hold every service thread. 0: never.
+  int requestTimeoutMs = 10000;
   // Sign-in: the code every "sent" SMS carries, and the client version the version check offers.
   std::string smsCode = "246810";
   std::string latestVersion = "1.00.004";
@@ -96,6 +103,8 @@ struct DemoOptions {
   // The pad simulator's nodes file (zu-padsim --nodes-file): the connection information of the pads it
   // names carries its ports and session ids. Empty: every pad's own node address.
   std::string padNodesFile;
+  // false: any signature passes, so a fuzzer's requests reach the endpoints.
+  bool checkSignatures = true;
   // Called on a service thread after each request was handled.
   std::function<void(const RecordedRequest&)> onRequest;
 };
@@ -106,7 +115,8 @@ struct RecordedRequest {
   std::string path;
   std::map<std::string, std::string> query;   // decoded query (the decrypted one for the JSON sender)
   std::map<std::string, std::string> params;  // body parameters (gateway POST) or the query (GET)
-  std::string body;                           // as it arrived
+  std::string body;                           // as it arrived (a long one cut to the recorded limit)
+  size_t bodySize = 0;                        // length of the body that arrived
   std::string jsonBody;                       // JSON sender: the decrypted body
   std::string sessionId;
   bool signatureOk = false;
@@ -154,6 +164,14 @@ class DemoService {
   // and encryption rules), in place of the built-in endpoint if there is one. False when it is not JSON.
   bool SetReply(const std::string& path, const std::string& dataJson, bool needsUser = false);
   void ClearReply(const std::string& path);
+
+  // One request handled in-process, without a socket, as the ports would handle it. Start first.
+  struct DirectReply {
+    int status = 0;
+    std::string body;
+  };
+  DirectReply Handle(const std::string& method, const std::string& target,
+                     const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body);
 
   std::vector<RecordedRequest> Requests() const;
   std::vector<RecordedRequest> Requests(const std::string& path) const;

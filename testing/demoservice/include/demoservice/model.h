@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "demoservice/bounded_log.h"
+
 namespace zu::demo {
 
 struct User {
@@ -51,6 +53,8 @@ struct Pad {
   int faultStatus = 0;
   int maintStatus = 0;
   int taskStatus = 0;
+  int padStatus = 1;  // 1 running; 2, 3, 4, 7, 8, 9 changing (rebooting, resetting, ...)
+  int statusAnswersToSettle = 0;  // a changing pad settles after this many status answers; 0: it stays
   int authStatus = 0;
   std::string authUser;
   int64_t authExpireTime = 0;
@@ -74,7 +78,9 @@ struct CrashUpload {
 
 class Model {
  public:
-  Model();
+  // Telemetry received is kept within telemetryBytesLimit bytes, the oldest dropped first.
+  explicit Model(size_t telemetryBytesLimit = kDefaultTelemetryBytesLimit);
+  static constexpr size_t kDefaultTelemetryBytesLimit = 32 * 1024 * 1024;
 
   // Users and sessions.
   int64_t AddUser(const std::string& account, const std::string& password, const std::string& userName = "");
@@ -97,6 +103,13 @@ class Model {
   int64_t AddGroup(int64_t userId, const std::string& name);
   bool RenameGroup(int64_t userId, int64_t groupId, const std::string& name);
   std::vector<Group> Groups(int64_t userId) const;
+  // Device management (model_devices.cpp).
+  bool DeleteGroup(int64_t userId, int64_t groupId);  // its pads go to the default group
+  // Puts a group of the user at an index of the user's group order; false when absent.
+  bool MoveGroup(int64_t userId, int64_t groupId, int index);
+  bool RenamePad(int64_t userId, int64_t padId, const std::string& name);
+  // Moves pads of the user to a group of the user; the number moved, -1 when the group is absent.
+  int MovePads(int64_t userId, const std::vector<int64_t>& padIds, int64_t groupId);
   int64_t AddPad(Pad pad);  // padId and padCode are made when empty
   // Adds `count` pads named prefix-0001... to a group; returns their ids.
   std::vector<int64_t> AddPads(int64_t userId, int64_t groupId, int count, const std::string& namePrefix = "Pad");
@@ -117,7 +130,7 @@ class Model {
   std::vector<CrashUpload> CrashUploads() const;
   void ClearTelemetry();
 
-  // A demo account with a few dozen pads in groups (and the phone number kDemoMobile). Returns the user id.
+  // A demo account with a few hundred pads in groups and varied states (and the phone number kDemoMobile). Returns the user id.
   int64_t SeedDemo(const std::string& account, const std::string& password);
   static constexpr const char* kDemoMobile = "13800138000";
 
@@ -132,8 +145,8 @@ class Model {
   std::vector<Group> groups_;
   std::map<int64_t, Pad> pads_;
   std::map<std::string, std::string> config_;
-  std::vector<MetricPush> metrics_;
-  std::vector<CrashUpload> crashes_;
+  BoundedLog<MetricPush> metrics_;
+  BoundedLog<CrashUpload> crashes_;
 };
 
 }  // namespace zu::demo

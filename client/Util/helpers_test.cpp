@@ -3,8 +3,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../testing/testkit/loopback_http_server.h"
-#include "common_util.h"
+#include "loopback_http_server.h"
+#include "apk_info.h"
+#include "command_run.h"
+#include "file_io.h"
+#include "file_kinds.h"
+#include "pad_status.h"
+#include "size_text.h"
+#include "state_texts.h"
+#include "text_helpers.h"
+#include "util_file.h"
+#include "window_messages.h"
 #include "os_seam.h"
 #include "text_convert.h"
 
@@ -61,7 +70,8 @@ TEST(CommonUtilTest, SmallTextHelpers) {
   EXPECT_FALSE(NeedsStatusRefresh(1, 0));
   EXPECT_EQ(CommonUtil::LimitText(std::wstring(30, L'中')), std::wstring(25, L'中'));
   EXPECT_EQ(CommonUtil::LimitText(std::wstring(60, L'a')), std::wstring(50, L'a'));
-  EXPECT_EQ(AllowWindowMessage(0x4A, true), 0);
+  EXPECT_EQ(AllowWindowMessage(0x4A, true), 1);
+  EXPECT_EQ(AllowWindowMessage(0x4A, false), 1);
 }
 
 TEST(CommonUtilTest, FilesAreReadWholeAndReplacedSafely) {

@@ -1,0 +1,52 @@
+// Window messages of the client by name: the service client, the window framework, the
+// main window and the play host's windows speak these numbers.
+//
+// The layer refuses a message from another process unless the receiving process allows
+// its number; kCrossProcessMessages marks the ones the play host's windows post or send
+// to the main window (integer parameters only). Everything else stays in the process,
+// above all kMsgRequestResult, whose first parameter is a record pointer.
+#pragma once
+
+#include "win/types.h"
+
+enum ClientMessage : UINT {
+  kMsgRequestResult = 1040,  // WM_USER + 16: a finished request; wParam is its record
+  kMsgMenuCommand = 1145,    // a menu element was clicked; wParam is its name (the kit's WM_MENUCLICK)
+  kMsgPlayIosLayout = 3034,
+  kMsgPlayReconnectShown = 3040,
+  kMsgPlayDeviceRestarting = 3668,
+  kMsgAbnormalChanged = 3669,
+  kMsgShowText = 3684,
+  kMsgReqUserInfo = 3686,
+  kMsgShowWaiting = 11042,  // wParam 1 shows the waiting animation, 2 hides it
+  kMsgCloseMain = 11049,
+  kMsgTrayIcon = 12026,
+  kMsgTrayRestore = 12027,  // lParam of kMsgTrayIcon
+  kMsgTrayExit = 12028,     // lParam of kMsgTrayIcon
+  kMsgSignOut = 21026,
+  kMsgPlayRecordingSaved = 21054,
+  kMsgComingSoon = 21059,
+  kMsgAskSignOut = 21065,
+  kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client
+  kMsgBusy = 21085,
+  kMsgMonitorSummary = 21161,  // the network monitor wrote a summary
+};
+
+// The messages other processes may deliver to this process's windows.
+inline constexpr UINT kCrossProcessMessages[] = {
+    kMsgPlayIosLayout, kMsgPlayReconnectShown, kMsgPlayDeviceRestarting, kMsgPlayRecordingSaved, kMsgSessionInvalid,
+};
+
+constexpr bool CrossesProcesses(UINT msg) {
+  for (UINT allowed : kCrossProcessMessages) {
+    if (allowed == msg) return true;
+  }
+  return false;
+}
+
+static_assert(!CrossesProcesses(kMsgRequestResult), "a record pointer never leaves its process");
+
+// Lets the marked messages in from other processes (ChangeWindowMessageFilter).
+void AllowCrossProcessMessages();
+
+int AllowWindowMessage(UINT message, bool allow);

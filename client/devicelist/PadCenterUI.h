@@ -1,0 +1,133 @@
+// The device area of the main window's device tab: the group tree, the pads
+// of the shown groups as list rows with their pager, the selection bar and
+// the play button of each row. Built on the panel base from
+// "DeviceUI/PadCenterUI.xml"; its requests come back to the main window,
+// which hands every reply and message to it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Module/WndBase/ContainerBase.h"
+#include "devicelist/group_tree.h"
+#include "devicelist/list_paging.h"
+#include "devicelist/pad_center_req_adapter.h"
+#include "devicelist/pad_refresh_thread.h"
+#include "devicelist/play_checks.h"
+
+class CListContainerElementExUI;
+
+class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public GroupTreeOwner {
+ public:
+  // Pages of "tab_dev".
+  enum Page { kPageTiles = 0, kPageList = 1, kPageEmpty = 2, kPageNoResult = 3 };
+  static constexpr int kRowHeight = 40;
+  static constexpr int kPagerHeight = 34;
+
+  PadCenterUI(DuiLib::CPaintManagerUI* pm, void* owner);
+  ~PadCenterUI() override;
+
+  void InitControl() override;
+  void OnNotify(DuiLib::TNotifyUI& msg) override;
+  void HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+  // Redraw of the current view after 20 ms; with the flag the display list is kept as sorted.
+  void ScheduleRedraw(bool keepDisplay);
+  // Runs a scheduled redraw now.
+  void Redraw(bool keepDisplay);
+  // 0 name descending, 1 name ascending, 2 expiry ascending, 3 expiry descending,
+  // 5 system ascending, 6 system descending; 4 keeps the store order.
+  void Sort(int sortType);
+  int SortType() const { return sortType_; }
+  void ReloadGroups();
+  // -1 shows every group's pads.
+  void ShowGroup(int64_t groupId);
+  int64_t CurrentGroup() const { return currentGroup_; }
+
+  // Checks every pad of the shown list (up to 500), or clears all; the tip tells of the limit.
+  void CheckAll(bool checked);
+  void InvertSelection();
+  // Checks one pad; false when the limit refuses it.
+  bool CheckPad(int64_t padId, int64_t groupId, bool checked);
+  int CheckedCount() const;
+
+  // Plays a pad after its checks (expiry, sync mode and its memory limit).
+  void PlayPad(int64_t padId);
+  // A new group: its node opens with the name editor; the name sends the create request.
+  void AddGroup();
+  // Asks to exchange a pad for a fresh one (after the user confirms).
+  void ReNewalDev(const std::string& padCode);
+  // The per-device menu for a pad, at a point of the window.
+  void OpenPadMenu(int64_t padId, POINT client);
+  int64_t MenuPad() const { return menuPad_; }
+  void OnMenuCommand(const std::wstring& command);
+  // Sync mode (group control): play management switches it; kept here for the checks.
+  void SetSyncMode(bool on) { syncMode_ = on; }
+
+  int CurrentPage() const;
+  int OutstandingLists() const { return outstanding_; }
+  const std::vector<std::shared_ptr<PadInfo>>& DisplayList() const { return display_; }
+  CTreeListUI* GroupNode(int64_t groupId) const;
+  CListContainerElementExUI* RowOfPad(int64_t padId) const;
+  PadRefreshThread& Poller() { return PadRefreshThread::Instance(); }
+
+  // GroupTreeOwner
+  void OnGroupClicked(CTreeListUI* node) override;
+  bool OnGroupCheckAll(CTreeListUI* node, bool checked) override;
+  void OnGroupRenamed(CTreeListUI* node, const std::string& name, const std::string& oldName) override;
+  void OnGroupMoved(CTreeListUI* node, int index, int oldIndex) override;
+  void OnGroupExpanded(CTreeListUI* node, bool expanded) override;
+
+ private:
+  HWND Window() const;
+  void ShowLoading(bool show);
+  void Tip(const std::wstring& text, int seconds);
+  void Box(const std::wstring& text);
+  void OnGroupList(OPERATION_DATA* r);
+  void OnPadList(OPERATION_DATA* r);
+  void OnPadRenamed(OPERATION_DATA* r);
+  void OnGroupRenameReply(OPERATION_DATA* r);
+  void OnGroupReorderReply(OPERATION_DATA* r);
+  void OnRebootReply(OPERATION_DATA* r);
+  void OnGroupCreated(OPERATION_DATA* r);
+  void OnExchangeReply(OPERATION_DATA* r);
+  void RequestGroupPage(int64_t groupId, int rows);
+  void RebuildDisplay();
+  void FillListPage();
+  void ChoosePage();
+  void RefreshCheckState();
+  void OnRowCheck(DuiLib::COptionUI* box);
+  void FillTreeRows(CTreeListUI* node);
+  CListContainerElementExUI* RowOf(DuiLib::CControlUI* control) const;
+
+  DuiLib::CTabLayoutUI* tab_ = nullptr;
+  DuiLib::CVerticalLayoutUI* groups_ = nullptr;
+  DuiLib::CListUI* list_ = nullptr;
+  DuiLib::COptionUI* selectAll_ = nullptr;
+  DuiLib::CContainerUI* listPager_ = nullptr;
+  ViewPageHander pager_;
+  HWND pollTarget_ = nullptr;
+  int64_t menuPad_ = -1;
+  int32_t nextNewGroup_ = 0;  // ids of nodes whose group is not created yet: -2, -3, ...
+  DuiLib::CDialogBuilder rowBuilder_;
+  bool rowSkinLoaded_ = false;
+  std::map<int64_t, CTreeListUI*> nodes_;
+  std::vector<std::shared_ptr<PadInfo>> display_;
+  int64_t currentGroup_ = -1;
+  int sortType_ = 4;
+  int listPaging_ = 1;
+  int outstanding_ = 0;
+  bool firstLoad_ = false;
+  bool syncMode_ = false;
+  bool syncStarted_ = false;
+  bool closing_ = false;
+  PadSearchRecord search_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Registers the device area's controls with the control factory.
+void RegisterDeviceListControls();

@@ -1,0 +1,190 @@
+// The device area's rules that need no window: paging, play checks, grades,
+// request builders, the checked-pad limit and the pad orders.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "NetCore/record/operation_data.h"
+#include "devicelist/list_paging.h"
+#include "devicelist/pad_center_req_adapter.h"
+#include "devicelist/pad_grades.h"
+#include "devicelist/pad_selection.h"
+#include "devicelist/play_checks.h"
+#include "devicelist/store/pad_data_manager.h"
+
+namespace {
+
+TEST(ListPaging, RowsPerPageAndPagesFromTheListHeight) {
+  struct Case {
+    int height, pads, page;
+    bool pagerShown;
+    int rows, pages, first, last;
+    bool pager;
+  };
+  const Case cases[] = {
+      {440, 25, 3, false, 9, 3, 18, 25, true},    // the pager takes its room: (440 - 40 - 34) / 40
+      {440, 10, 1, false, 10, 1, 0, 10, false},   // ten fit: no pager, one page
+      {440, 25, 1, true, 10, 3, 0, 10, true},     // the pager already shown is inside the height
+      {440, 0, 1, false, 10, 1, 0, 0, false},
+      {70, 5, 1, false, 1, 5, 0, 1, true},        // shorter than two rows: one row a page
+      {0, 5, 2, false, 1, 5, 1, 2, true},
+      {440, 25, 9, false, 9, 3, 18, 25, true},    // a page past the end is the last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.height << " px, " << c.pads << " pads, page " << c.page);
+    const devlist::ListPage p = devlist::ComputeListPage(c.height, 40, 34, c.pads, c.pagerShown, c.page);
+    EXPECT_EQ(p.rowsPerPage, c.rows);
+    EXPECT_EQ(p.pages, c.pages);
+    EXPECT_EQ(p.first, c.first);
+    EXPECT_EQ(p.last, c.last);
+    EXPECT_EQ(p.showPager, c.pager);
+  }
+  EXPECT_EQ(devlist::ClampPage(0, 3), 1);
+  EXPECT_EQ(devlist::ClampPage(-4, 3), 1);
+  EXPECT_EQ(devlist::ClampPage(7, 3), 3);
+}
+
+TEST(PlayChecks, VerdictsInTheirOrder) {
+  PadInfo pad;
+  pad.expireTime = 1000;
+  devlist::PlayContext base;
+  base.serverTimeMs = 1000;
+  base.availableGiB = 2.0;  // 500 pads
+  struct Case {
+    const char* what;
+    devlist::PlayContext context;
+    bool found;
+    int64_t expiry;
+    devlist::PlayVerdict verdict;
+  };
+  auto with = [&](auto change) {
+    devlist::PlayContext c = base;
+    change(c);
+    return c;
+  };
+  const Case cases[] = {
+      {"expiry equal to the server time still plays", base, true, 1000, devlist::PlayVerdict::kPlay},
+      {"expired", base, true, 999, devlist::PlayVerdict::kExpired},
+      {"not in the store", base, false, 1000, devlist::PlayVerdict::kNotFound},
+      {"play management busy", with([](auto& c) { c.playBusy = true; }), true, 999, devlist::PlayVerdict::kBusy},
+      {"sync mode without a checked pad", with([](auto& c) { c.syncMode = true; }), true, 1000,
+       devlist::PlayVerdict::kSyncNoneChecked},
+      {"sync mode at the memory limit", with([](auto& c) { c.syncMode = true; c.checkedCount = 500; }), true, 1000,
+       devlist::PlayVerdict::kPlay},
+      {"sync mode over the memory limit", with([](auto& c) { c.syncMode = true; c.checkedCount = 501; }), true, 1000,
+       devlist::PlayVerdict::kTooManyForMemory},
+      {"sync play already started", with([](auto& c) { c.syncMode = true; c.syncStarted = true; c.checkedCount = 900; }),
+       true, 1000, devlist::PlayVerdict::kPlay},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pad.expireTime = c.expiry;
+    EXPECT_EQ(devlist::CheckPlay(c.found ? &pad : nullptr, c.context), c.verdict);
+  }
+  EXPECT_EQ(devlist::SyncPlayLimit(1.0), 250);
+  EXPECT_EQ(devlist::SyncPlayLimit(1.999), 499);
+  EXPECT_EQ(devlist::SyncPlayLimit(0), 0);
+}
+
+TEST(PadGrades, AndroidListAndGradeNames) {
+  EXPECT_EQ(devlist::AndroidGrades({}, ""), "1,2,3,4,5,6,7");
+  EXPECT_EQ(devlist::AndroidGrades({}, "1,2"), "1,2");
+  EXPECT_EQ(devlist::AndroidGrades({"4"}, ""), "1,2,3,4,5,6,7");
+  EXPECT_EQ(devlist::AndroidGrades({"", "3"}, ""), "1,2,3,5,6,7");
+  EXPECT_EQ(devlist::CheckedGradeText("1,2x"), "1,2x");
+  EXPECT_EQ(devlist::CheckedGradeText(std::string(2000, '1')).size(), 1024u);
+  const std::pair<const char*, const wchar_t*> android[] = {
+      {"1", L"VIP"}, {"2", L""}, {"3", L"SVIP"}, {"4", L""}, {"5", L"GVIP"}, {"6", L"KVIP"}, {"7", L"XVIP"},
+      {"8", L"定制机"}, {"12", L"定制机"}, {"", L""}};
+  for (const auto& [grade, name] : android) EXPECT_EQ(devlist::GradeName("android", grade), name) << grade;
+  EXPECT_EQ(devlist::GradeName("IOS", "2"), L"VIP");
+}
+
+// Records built by the builders, taken from the sink instead of the request service.
+class BuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PadCenterReqAdpater::SetSink([this](OPERATION_DATA* r, bool secondary) {
+      records.emplace_back(r);
+      secondaries.push_back(secondary);
+    });
+  }
+  void TearDown() override { PadCenterReqAdpater::SetSink(nullptr); }
+  std::vector<std::pair<std::string, std::string>> Params(size_t i) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int p = 0; p + 1 < records[i]->paramCount; p += 2) out.emplace_back(records[i]->params[p], records[i]->params[p + 1]);
+    return out;
+  }
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  std::vector<std::unique_ptr<OPERATION_DATA>> records;
+  std::vector<bool> secondaries;
+};
+
+TEST_F(BuilderTest, RestartRenameAndMoveSendOnlyWhatTheyMay) {
+  EXPECT_EQ(PadCenterReqAdpater::MakeRestartParams(nullptr, "1,2", "d1", "r1"), 0);
+  EXPECT_EQ(PadCenterReqAdpater::MakeRestartParams(nullptr, "1", "", "r1"), 0);
+  EXPECT_EQ(PadCenterReqAdpater::MakeRestartParams(nullptr, "", "d1", "r1"), -1);
+  EXPECT_EQ(PadCenterReqAdpater::MakeRestartParams(nullptr, "1", "", ""), -1);
+  EXPECT_EQ(PadCenterReqAdpater::ReqUpdatePadName(nullptr, 1, 0, 77, "", 0, false), -1);
+  EXPECT_EQ(PadCenterReqAdpater::ReqMoveToGroup(nullptr, 5, {}), -1);
+  EXPECT_EQ(PadCenterReqAdpater::ReqMoveToGroup(nullptr, 5, {{"9", "b"}, {"10", "a"}}), 0);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(Params(0), (Pairs{{"padIds", "1,2"}, {"depthInfoIds", "d1"}, {"restartType", "1"}}));
+  EXPECT_EQ(Params(1), (Pairs{{"padIds", "1"}, {"migrationReceipt", "r1"}, {"restartType", "2"}}));
+  EXPECT_EQ(records[2]->requestType, 60);
+  EXPECT_EQ(Params(2), (Pairs{{"padIds", "10,9"}, {"groupId", "5"}}));
+  EXPECT_EQ(records[2]->ctxText[0], "10=a&9=b");
+}
+
+TEST_F(BuilderTest, ListBuildersSearchByNameOnlyInModeTwo) {
+  PadSearchRecord search{"Pad", 2, 50, 7, 2};
+  PadCenterReqAdpater::ReqGroupPads(nullptr, search, 3, 4);
+  search.mode = 3;
+  PadCenterReqAdpater::ReqGroupList(nullptr, search, 9);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(Params(0), (Pairs{{"groupId", "7"}, {"page", "2"}, {"rows", "50"}, {"padNameOrCode", "Pad"}}));
+  EXPECT_EQ(records[0]->ctx[0], (int64_t{4} << 32) | 3);
+  EXPECT_EQ(records[0]->ctx[1], 7);
+  EXPECT_EQ(records[0]->ctx[3], 2);
+  EXPECT_EQ(records[0]->ctx[4], 50);
+  EXPECT_EQ(Params(1), (Pairs{{"padCodes", "Pad"}}));
+  EXPECT_EQ(records[1]->ctx[0], 9);
+  EXPECT_FALSE(secondaries[0] || secondaries[1]);
+}
+
+TEST(CheckedPads, TheFiveHundredAndFirstIsRefused) {
+  auto& set = devlist::CheckedPads::Instance();
+  set.Clear();
+  for (int64_t id = 1; id <= devlist::kMaxCheckedPads; ++id) ASSERT_TRUE(set.Check(id << 32, 1));
+  EXPECT_TRUE(set.Check(int64_t{1} << 32, 1));  // already checked
+  EXPECT_FALSE(set.Check(7, 1));
+  EXPECT_EQ(set.Count(), devlist::kMaxCheckedPads);
+  set.Uncheck(int64_t{1} << 32);
+  EXPECT_TRUE(set.Check(7, 1));
+  set.Clear();
+}
+
+TEST(PadStore, CopyMarksAreKeyedByTheWholePadId) {
+  auto* store = PadDataManager::Instance();
+  store->Clear();
+  PadInfo a, b;
+  a.padId = (int64_t{1} << 32) | 5;
+  b.padId = (int64_t{2} << 32) | 5;  // same low word
+  a.padName = "a";
+  b.padName = "b";
+  a.padState = b.padState = 2;
+  store->AddPad(1, a);
+  store->AddPad(1, b);
+  store->SetCopyMark(a.padId, PadCopyMark{});
+  std::map<int64_t, std::pair<int64_t, int64_t>> out;
+  store->CollectPadIds(out, {});
+  EXPECT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out.count(b.padId));
+  EXPECT_TRUE(store->UpdatePadStatus(b.padId, PadStatus{0, 0, 1, 1}));
+  store->CollectPadIds(out, {});
+  EXPECT_TRUE(out.empty());
+  store->Clear();
+}
+
+}  // namespace

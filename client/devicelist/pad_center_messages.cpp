@@ -1,0 +1,19 @@
+#include "devicelist/pad_center_messages.h"
+
+#include <cstdlib>
+#include <cstring>
+
+WPARAM MakeMessageText(const std::string& text) {
+  auto* block = static_cast<char*>(std::malloc(text.size() + 1));
+  if (!block) return 0;
+  std::memcpy(block, text.c_str(), text.size() + 1);
+  return reinterpret_cast<WPARAM>(block);
+}
+
+std::string TakeMessageText(WPARAM text) {
+  auto* block = reinterpret_cast<char*>(text);
+  if (!block) return std::string();
+  std::string out(block);
+  std::free(block);
+  return out;
+}

@@ -1,0 +1,31 @@
+// The pads checked in the device area over all groups, by pad id, with the
+// limit of 500 checked pads.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace devlist {
+
+inline constexpr int kMaxCheckedPads = 500;
+
+class CheckedPads {
+ public:
+  static CheckedPads& Instance();
+  // False when the pad would be the 501st.
+  bool Check(int64_t padId, int64_t groupId);
+  void Uncheck(int64_t padId);
+  bool IsChecked(int64_t padId) const;
+  int Count() const;
+  bool Full() const { return Count() >= kMaxCheckedPads; }
+  void Clear();
+  std::vector<int64_t> Ids() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<int64_t, int64_t> pads_;  // pad id -> group id
+};
+
+}  // namespace devlist

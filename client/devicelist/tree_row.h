@@ -1,0 +1,37 @@
+// The pad row inside a group of the group tree: check box, name, state mark,
+// remaining time and grade. Registered with the control factory as "ListItemEx".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "devicelist/store/pad_info.h"
+#include "duilib/UIlib.h"
+
+class CTreeListUI;
+
+class CListItemExUI : public DuiLib::CHorizontalLayoutUI {
+ public:
+  static constexpr int kRowHeight = 42;
+
+  LPCTSTR GetClass() const override { return L"CListItemExUI"; }
+  void DoEvent(DuiLib::TEventUI& event) override;
+
+  void Bind(CTreeListUI* owner, const PadInfo& pad, int rowValue, int64_t serverTimeMs);
+  void Fill(const PadInfo& pad, int64_t serverTimeMs);
+  // Sets the box without a notification.
+  void SetChecked(bool checked);
+  bool IsChecked() const;
+  int64_t PadId() const { return pad_ ? pad_->padId : -1; }
+  int64_t GroupId() const { return pad_ ? pad_->groupId : -1; }
+  CTreeListUI* Owner() const { return owner_; }
+
+ private:
+  DuiLib::CControlUI* Sub(LPCTSTR name) const;
+
+  CTreeListUI* owner_ = nullptr;
+  int rowValue_ = 0;
+  std::shared_ptr<PadInfo> pad_;
+};
+
+void RegisterTreeRowControl();

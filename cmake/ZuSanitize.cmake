@@ -1,0 +1,24 @@
+# ZU_SANITIZE=ON: every target, tests included, is built with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Any report ends the process with an error, so a test that
+# triggers one fails. Use a build folder of its own (scripts/sanitize uses build-asan).
+option(ZU_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+# ZU_FUZZ=ON (clang only): the fuzz targets in fuzz/, with the code they reach instrumented
+# for libFuzzer. Use a build folder of its own (scripts/fuzz uses build-fuzz).
+option(ZU_FUZZ "Build the libFuzzer targets in fuzz/ (clang)" OFF)
+
+if(ZU_SANITIZE OR ZU_FUZZ)
+  set(zu_sanitizers address,undefined)
+  add_compile_options(-fsanitize=${zu_sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${zu_sanitizers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/sanitize-ignore.txt)
+  endif()
+endif()
+
+if(ZU_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZU_FUZZ needs clang (configure with CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,191 @@
+// Endpoints of the device list: renaming and moving pads, creating, renaming, deleting and reordering
+// groups, pad status, pad exchange and the grade icons.
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "state.h"
+
+namespace zu::demo {
+namespace {
+
+// Result codes of the device endpoints.
+constexpr int kCodePadNotFound = 1106019;
+constexpr int kCodeBadName = 1106127;
+constexpr int kCodeGroupNotFound = 1106030;
+constexpr size_t kMaxNameBytes = 96;
+
+std::string Param(const CallContext& ctx, const std::string& key) {
+  auto it = ctx.params.find(key);
+  return it == ctx.params.end() ? std::string() : it->second;
+}
+
+std::optional<long long> Number(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0') return std::nullopt;
+  return value;
+}
+
+std::optional<std::vector<int64_t>> Ids(const std::string& text) {
+  std::vector<int64_t> out;
+  std::stringstream stream(text);
+  std::string piece;
+  while (std::getline(stream, piece, ',')) {
+    auto id = Number(piece);
+    if (!id) return std::nullopt;
+    out.push_back(*id);
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+bool GoodName(const std::string& name) {
+  return !name.empty() && name.size() <= kMaxNameBytes && name.find_first_of("\r\n\t") == std::string::npos;
+}
+
+EndpointReply Done() {
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  return reply;
+}
+
+EndpointReply RenamePad(ServiceState& state, const CallContext& ctx) {
+  const auto id = Number(Param(ctx, "padId"));
+  const std::string name = Param(ctx, "padName");
+  if (!GoodName(name)) return Fail(kCodeBadName, "pad name is empty, too long or has control characters");
+  if (!id || !state.model.RenamePad(ctx.session->userId, *id, name)) return Fail(kCodePadNotFound, "pad not found");
+  return Done();
+}
+
+EndpointReply MovePads(ServiceState& state, const CallContext& ctx) {
+  const auto ids = Ids(Param(ctx, "padIds"));
+  const auto group = Number(Param(ctx, "groupId"));
+  if (!ids || !group) return Fail(kCodeBadParameter, "bad padIds or groupId");
+  if (state.model.MovePads(ctx.session->userId, *ids, *group) < 0) return Fail(kCodeGroupNotFound, "group not found");
+  return Done();
+}
+
+EndpointReply CreateGroup(ServiceState& state, const CallContext& ctx) {
+  const std::string name = Param(ctx, "groupName");
+  if (!GoodName(name)) return Fail(kCodeBadName, "group name is empty, too long or has control characters");
+  EndpointReply reply = Done();
+  reply.data["groupId"] = Json::UInt64(state.model.AddGroup(ctx.session->userId, name));
+  return reply;
+}
+
+EndpointReply UpdateGroup(ServiceState& state, const CallContext& ctx) {
+  const auto group = Number(Param(ctx, "groupId"));
+  const std::string name = Param(ctx, "groupName");
+  if (!GoodName(name)) return Fail(kCodeBadName, "group name is empty, too long or has control characters");
+  if (!group || *group == 0 || !state.model.RenameGroup(ctx.session->userId, *group, name))
+    return Fail(kCodeGroupNotFound, "group not found");
+  return Done();
+}
+
+EndpointReply DeleteGroup(ServiceState& state, const CallContext& ctx) {
+  const auto group = Number(Param(ctx, "groupId"));
+  if (!group || !state.model.DeleteGroup(ctx.session->userId, *group)) return Fail(kCodeGroupNotFound, "group not found");
+  return Done();
+}
+
+// "groupId" and "index": the group's new place in the user's group order (0 = first).
+EndpointReply ReorderGroup(ServiceState& state, const CallContext& ctx) {
+  const auto group = Number(Param(ctx, "groupId"));
+  const auto index = Number(Param(ctx, "index"));
+  if (!group || !index || *index < 0) return Fail(kCodeBadParameter, "bad groupId or index");
+  if (!state.model.MoveGroup(ctx.session->userId, *group, static_cast<int>(*index)))
+    return Fail(kCodeGroupNotFound, "group not found");
+  return Done();
+}
+
+EndpointReply PadStatus(ServiceState& state, const CallContext& ctx) {
+  const auto ids = Ids(Param(ctx, "padIds"));
+  if (!ids) return Fail(kCodeBadParameter, "bad padIds");
+  EndpointReply reply;
+  reply.data = Json::Value(Json::arrayValue);
+  for (int64_t id : *ids) {
+    auto pad = state.model.FindPad(id);
+    if (!pad || pad->userId != ctx.session->userId) continue;
+    if (pad->statusAnswersToSettle > 0 && --pad->statusAnswersToSettle == 0) {
+      pad->padStatus = 1;
+      pad->taskStatus = 1;
+    }
+    state.model.UpdatePad(*pad);
+    Json::Value e(Json::objectValue);
+    e["padId"] = Json::Int64(pad->padId);
+    e["padCode"] = pad->padCode;
+    e["faultStatus"] = pad->faultStatus;
+    e["maintStatus"] = pad->maintStatus;
+    e["taskStatus"] = pad->taskStatus;
+    e["padStatus"] = pad->padStatus;
+    reply.data.append(e);
+  }
+  return reply;
+}
+
+// "padIds": the caller's pads start rebooting and settle after two status answers.
+EndpointReply RebootPads(ServiceState& state, const CallContext& ctx) {
+  const auto ids = Ids(Param(ctx, "padIds"));
+  if (!ids) return Fail(kCodeBadParameter, "bad padIds");
+  EndpointReply reply = Done();
+  reply.data["success"] = Json::Value(Json::arrayValue);
+  reply.data["fail"] = Json::Value(Json::arrayValue);
+  for (int64_t id : *ids) {
+    auto pad = state.model.FindPad(id);
+    Json::Value e(Json::objectValue);
+    e["padId"] = Json::Int64(id);
+    if (!pad || pad->userId != ctx.session->userId) {
+      reply.data["fail"].append(e);
+      continue;
+    }
+    pad->padStatus = 2;
+    pad->taskStatus = 2;
+    pad->statusAnswersToSettle = 2;
+    state.model.UpdatePad(*pad);
+    reply.data["success"].append(e);
+  }
+  return reply;
+}
+
+// Exchange of a pad for a fresh one of the same grade: the demo keeps the pad and answers success.
+EndpointReply ExchangePad(ServiceState& state, const CallContext& ctx) {
+  const std::string code = Param(ctx, "padCode");
+  const auto pads = state.model.Pads(ctx.session->userId);
+  if (std::none_of(pads.begin(), pads.end(), [&](const Pad& p) { return p.padCode == code; }))
+    return Fail(kCodePadNotFound, "pad not found");
+  return Done();
+}
+
+EndpointReply GradeIcons(ServiceState&, const CallContext&) {
+  EndpointReply reply;
+  reply.data = Json::Value(Json::arrayValue);
+  for (const char* grade : {"1", "3", "5", "6", "7"}) {
+    Json::Value e(Json::objectValue);
+    e["padGrade"] = grade;
+    e["icon"] = "";
+    reply.data.append(e);
+  }
+  return reply;
+}
+
+}  // namespace
+
+const std::map<std::string, Endpoint>& DeviceEndpoints() {
+  static const std::map<std::string, Endpoint> table = {
+      {"/api/v1/device/pad/update-name", {RenamePad, true, true}},
+      {"/api/v1/device/pad/move-to-group", {MovePads, true, true}},
+      {"/api/v1/device/pad/create-group", {CreateGroup, true, true}},
+      {"/api/v1/device/pad/update-group", {UpdateGroup, true, true}},
+      {"/api/v1/device/pad/delete-group", {DeleteGroup, true, true}},
+      {"/api/v1/device/pad/group-reorder", {ReorderGroup, true, true}},
+      {"/api/v1/device/pad/status", {PadStatus, true, true}},
+      {"/api/v1/device/task/reboot", {RebootPads, true, true}},
+      {"/vanelogin/pad/renewalPad.html", {ExchangePad, true, true}},
+      {"/api/v1/device/pad/grade-icon", {GradeIcons, true, true}},
+  };
+  return table;
+}
+
+}  // namespace zu::demo
