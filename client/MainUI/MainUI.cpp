@@ -20,6 +20,9 @@
 #include "Util/settings.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
+#include "login/account/device_login_manager_ui.h"
+#include "login/account/personal_data_ui.h"
+#include "login/account/user_protocol_ui.h"
 #include "devicelist/PadCenterUI.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
 #include "win/display.h"
@@ -85,6 +88,7 @@ void CMainUI::InitPage(int, void*) {
   RestoreWindowPos();
   UpdateHeader();
   ReqUserInfo();
+  CheckUserProtocelUI::Request(m_hWnd);
   StartTimers();
   AddChildControl(L"vlay_center_pad", new PadCenterUI(&m_pm, this));
 }
@@ -277,6 +281,9 @@ void CMainUI::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (name == L"btn_header") {
       util::Report::Instance()->ReportStatInfo("usrmenu_headicon_click", "");
+      CPersonalDataUI::Open(m_hWnd);
+    } else if (name == L"btn_device_login") {
+      (new CDeviceLoginManagerUI(m_hWnd))->Start();
     } else if (name == L"btn_msg") {
       util::Report::Instance()->ReportStatInfo("padlistpage_info_click", "");
     } else if (name == L"btn_setting") {
@@ -319,6 +326,9 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
     return;
   }
   switch (r->requestType) {
+    case kReqCheckUserProtocol:
+      CheckUserProtocelUI::ShowFor(m_hWnd, r);
+      return;
     case kReqUserInfo:
       if (r->resultCode == 0 && r->result.IsType<LoginRespParam::UserLoginsResp>()) {
         const auto& info = r->result.AnyCast<LoginRespParam::UserLoginsResp>();

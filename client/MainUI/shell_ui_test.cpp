@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "MainUI/MainUI.h"
+#include "wait_until.h"
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
@@ -72,7 +73,7 @@ int WindowsWith(const wchar_t* control) {
   return count.n;
 }
 
-bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"tab_main") == 0 && WindowsWith(L"btn_login") == 1; }
+bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"btn_header") == 0 && WindowsWith(L"btn_login") == 1; }
 
 class ShellUiTest : public ::testing::Test {
  protected:
@@ -314,11 +315,41 @@ TEST_F(ShellUiTest, TrayMenuRestoresAndExits) {
 TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
   for (int cycle = 0; cycle < 2; ++cycle) {
     ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
-    ASSERT_TRUE(zu::testkit::PumpUntil([] { return WindowsWith(L"tab_main") == 1; }, 5));
+    ASSERT_TRUE(zu::testkit::PumpUntil([] { return WindowsWith(L"btn_header") == 1; }, 5));
     PostMessageW(PageWnd(kPageMain), kMsgSignOut, 0, 0);
     ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3));
     EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5)) << "cycle " << cycle;
   }
+}
+
+TEST_F(ShellUiTest, HeaderOpensTheAccountWindows) {
+  peer.Service().Accounts().AddAgreement(peer.DemoUserId(), {3, "协议更新", "内容"});
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  // The agreement messages come up over the main window once it opens.
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindWindowW(L"CheckUserProtocelUI", nullptr) != nullptr; }, 5));
+  {
+    DuiLib::testing::Driver agreement(FindWindowW(L"CheckUserProtocelUI", nullptr));
+    ASSERT_TRUE(agreement.Click(L"btn_agree"));
+  }
+  DuiLib::testing::Driver main(PageWnd(kPageMain));
+  ASSERT_TRUE(main.Click(L"btn_device_login"));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindWindowW(L"CDeviceLoginManagerUI", nullptr) != nullptr; }, 3));
+  {
+    DuiLib::testing::Driver devices(FindWindowW(L"CDeviceLoginManagerUI", nullptr));
+    auto* list = devices.FindAs<CListUI>(L"DeviceLogin_List");
+    // This machine signed in a moment ago.
+    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return list->GetCount() == 1; }, 3));
+    ASSERT_TRUE(devices.Click(L"btn_close"));
+  }
+  ASSERT_TRUE(main.Click(L"btn_header"));
+  ASSERT_NE(FindWindowW(L"CPersonalDataUI", nullptr), nullptr);
+  DuiLib::testing::AnswerNextModal(L"yes_button");
+  {
+    DuiLib::testing::Driver personal(FindWindowW(L"CPersonalDataUI", nullptr));
+    ASSERT_TRUE(personal.Click(L"btn_exit_login"));
+  }
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3));
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
 }
 
 TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {

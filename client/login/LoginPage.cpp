@@ -1,9 +1,17 @@
 #include "login/LoginPage.h"
 
+#include <memory>
+
 #include "Module/WndBase/PageManage.h"
 #include "duilib/UIlib.h"
 #include "duilib/Window/UIMenu.h"
 #include "login/accounts/login_util.h"
+#include "login/bind_phone_ui.h"
+#include "login/code_form.h"
+#include "login/forget_password_ui.h"
+#include "login/new_device_verify_ui.h"
+#include "login/web/third_login_ui.h"
+#include "login/register_ui.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "MsgBox/MsgBox.h"
@@ -14,6 +22,7 @@
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
 #include "app/shell_texts.h"
+#include "Module/WndBase/shell_open.h"
 #include "win/shell.h"
 
 using namespace DuiLib;
@@ -67,6 +76,12 @@ void CLoginPage::InitPage(int kind, void*) {
   RECT rc{};
   GetClientRect(m_hWnd, &rc);
   CreateWaiting(RECT{(rc.right - 64) / 2, (rc.bottom - 64) / 2 + 60, 64, 64});
+  register_ = new CRegisterUI(&m_pm, this);
+  AddChildControl(L"register_container", register_);
+  register_->InitControl();
+  forget_ = new CForgetPasswordEx(&m_pm, this);
+  AddChildControl(L"forget_container", forget_);
+  forget_->InitControl();
   // The phone form only when it was the last one used; a first start shows the account form.
   const std::string ini = util::Path::Instance()->GetAppSystemIniPath();
   SelectForm(util::os::IniGetInt(ini, "System Settings", "LoginType", -1) == 1 ? 1 : 0);
@@ -182,6 +197,16 @@ void CLoginPage::Notify(TNotifyUI& msg) {
         login_.SendSmsCode(phone, Text("label_phone_region"));
         if (CControlUI* b = m_pm.FindControl(L"btn_get_sms")) b->SetEnabled(false);
       }
+    } else if (name == L"btn_verify_code") {
+      login_.SendLoginImageRequest();
+    } else if (name == L"btn_pavo_login" || name == L"btn_qq_login") {
+      OpenWebSignIn(name == L"btn_qq_login" ? kThirdKindQQ : kThirdKindPavo);
+    } else if (name == L"btn_google_login") {
+      login_.StartGoogleSignIn();
+    } else if (name == L"btn_register") {
+      ShowFormPage(1);
+    } else if (name == L"btn_forget_pwd") {
+      ShowFormPage(2);
     } else if (name == L"btn_kefu") {
       const std::string url = CDataManager::Instance()->MakeKefuUrl();
       if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0)
@@ -198,7 +223,103 @@ void CLoginPage::Notify(TNotifyUI& msg) {
   CPageBaseUI::Notify(msg);
 }
 
+void CLoginPage::ShowFormPage(int page) {
+  if (auto* t = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_switch"))) t->SelectItem(page == 2 ? 1 : 0);
+  if (auto* t = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_main"))) t->SelectItem(page == 1 ? 1 : 0);
+  ShowControl(L"vlay_login_type", page == 0);
+  ShowControl(L"landding_control", page != 0);
+  if (page == 1 && register_) register_->ResetForm(true);
+  if (page == 2 && forget_) forget_->ResetForm(true);
+}
+
+void CLoginPage::FillHandedAccount(const std::wstring& account, const std::wstring& password) {
+  ShowFormPage(0);
+  SelectForm(0);
+  fillingForm_ = true;
+  SetText(L"edit_account", account);
+  SetText(L"edit_password", password);
+  fillingForm_ = false;
+  passwordUntouched_ = false;
+}
+
+void CLoginPage::ShowLoginOptions(bool google, bool registration, bool sms) {
+  ShowControl(L"btn_google_login", google);
+  ShowControl(L"btn_register", registration);
+  ShowControl(L"opt_sms_login", sms);
+  if (!sms && FormTab() != 0) SelectForm(0);
+}
+
+void CLoginPage::OpenNewDeviceCheck(const std::wstring& message, const std::string& phone, const std::string& region) {
+  if (newDevice_) return;
+  newDevice_ = new CNewDeviceVerifyUI(
+      m_hWnd, ::W2U(message), [this](const std::string& code) { login_.SignInWithDeviceCode(code); },
+      [this] { newDevice_ = nullptr; });
+  newDevice_->SetPhone(phone, region);
+  newDevice_->Start();
+  newDevice_->ShowWindow(true, true);
+}
+
+void CLoginPage::CloseNewDeviceCheck() {
+  if (newDevice_) newDevice_->Close(0);
+}
+
+void CLoginPage::OpenWebSignIn(int kind) {
+  HWND open = kind == kThirdKindQQ ? CQQLoginUI::OpenWindow() : CPavoLoginUI::OpenWindow();
+  if (open && IsWindow(open)) {
+    ::SetForegroundWindow(open);
+    return;
+  }
+  CThirdLoginUI* window = kind == kThirdKindQQ ? static_cast<CThirdLoginUI*>(new CQQLoginUI(m_hWnd))
+                                               : static_cast<CThirdLoginUI*>(new CPavoLoginUI(m_hWnd));
+  if (!window->GetHWND()) {
+    delete window;
+    return;
+  }
+  window->Start();
+}
+
+void CLoginPage::OpenPhoneBinding(std::function<void()> done) {
+  auto* window = new CLoginBindPhoneUI(m_hWnd, done);
+  if (!window->GetHWND()) {
+    delete window;
+    done();
+    return;
+  }
+  window->Start();
+}
+
+void CLoginPage::StartGoogleTimer() { SetTimer(m_hWnd, kGoogleTimer, 1000, nullptr); }
+
+void CLoginPage::StopGoogleTimer() { KillTimer(m_hWnd, kGoogleTimer); }
+
+void CLoginPage::OpenInBrowser(const std::string& url) { wndbase::OpenWebAddress(::Utf8ToWide(url)); }
+
+void CLoginPage::ShowLoginImage(const std::string& fileName) {
+  const std::wstring path = CodeForm::TakePicture(&m_pm, fileName);
+  if (CControlUI* button = m_pm.FindControl(L"btn_verify_code")) {
+    button->SetBkImage(path.c_str());
+    button->Invalidate();
+  }
+}
+
 LRESULT CLoginPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg >= WM_THIRD_CODE && msg <= WM_THIRD_RETRY) {
+    // Every string posted in lParam is freed here, also when it is not used.
+    std::unique_ptr<CDuiString> text(msg == WM_THIRD_RETRY ? nullptr : reinterpret_cast<CDuiString*>(lParam));
+    if (!closing_) login_.ThirdMessageHandle(msg, static_cast<int>(wParam), text ? ::W2U(text->GetData()) : std::string());
+    return 0;
+  }
+  if (msg == kRegisteredMessage) {
+    std::unique_ptr<RegisteredAccount> handed(reinterpret_cast<RegisteredAccount*>(lParam));
+    if (handed && !closing_) FillHandedAccount(handed->account, handed->password);
+    return 0;
+  }
+  if (msg == kPasswordResetMessage) {
+    std::unique_ptr<char[]> account(reinterpret_cast<char*>(wParam));
+    std::unique_ptr<char[]> password(reinterpret_cast<char*>(lParam));
+    if (account && password && !closing_) FillHandedAccount(::Utf8ToWide(account.get()), ::Utf8ToWide(password.get()));
+    return 0;
+  }
   if (msg == kMsgMenuCommand) {
     auto* command = reinterpret_cast<LPTSTR>(wParam);
     if (!command) return 0;
@@ -210,6 +331,10 @@ LRESULT CLoginPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       const size_t index = std::wcstoul(name.c_str() + prefix.size(), nullptr, 10);
       if (index < accounts.size()) FillAccount(accounts[index]);
     }
+    return 0;
+  }
+  if (msg == WM_TIMER && wParam == kGoogleTimer) {
+    login_.GoogleTick();
     return 0;
   }
   if (msg == WM_TIMER && wParam == kSmsTimer) {

@@ -6,6 +6,10 @@
 #include "login/login_ui.h"
 #include "login/login_view.h"
 
+class CNewDeviceVerifyUI;
+class CRegisterUI;
+class CForgetPasswordEx;
+
 class CLoginPage : public CPageBaseUI, public LoginView {
  public:
   CLoginPage();
@@ -16,6 +20,8 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
   CLoginUI& Login() { return login_; }
+  CRegisterUI* RegisterPage() const { return register_; }
+  CForgetPasswordEx* ForgetPasswordPage() const { return forget_; }
 
   // LoginView
   HWND Hwnd() override { return m_hWnd; }
@@ -34,8 +40,19 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void ShowPage(int page) override;
   bool ShowUpdateNotice(const std::wstring& version, const std::wstring& description) override;
   void EndClient() override;
+  void ShowLoginOptions(bool google, bool registration, bool sms) override;
+  void OpenNewDeviceCheck(const std::wstring& message, const std::string& phone, const std::string& region) override;
+  bool NewDeviceCheckOpen() override { return newDevice_ != nullptr; }
+  void CloseNewDeviceCheck() override;
+  void ShowLoginImage(const std::string& fileName) override;
+  void StartGoogleTimer() override;
+  void StopGoogleTimer() override;
+  void OpenInBrowser(const std::string& url) override;
+  void OpenPhoneBinding(std::function<void()> done) override;
+  CNewDeviceVerifyUI* NewDeviceCheck() const { return newDevice_; }
 
   static constexpr UINT kSmsTimer = 1124;
+  static constexpr UINT kGoogleTimer = 21162;
 
  private:
   void SelectForm(int tab);
@@ -45,8 +62,17 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void FillAccount(const SavedAccount& entry);
   void SetText(const wchar_t* control, const std::wstring& text);
   void ShowControl(const wchar_t* control, bool show);
+  // 0 the sign-in forms, 1 registration, 2 forgotten password.
+  void ShowFormPage(int page);
+  // The QQ (2) or Pavo (4) sign-in window; an open one comes to the front.
+  void OpenWebSignIn(int kind);
+  // Back on the account form with what registration or the password reset handed over.
+  void FillHandedAccount(const std::wstring& account, const std::wstring& password);
 
   CLoginUI login_{*this};
+  CRegisterUI* register_ = nullptr;      // owned by the window's control tree
+  CForgetPasswordEx* forget_ = nullptr;
+  CNewDeviceVerifyUI* newDevice_ = nullptr;  // deletes itself when closed
   bool passwordUntouched_ = false;
   bool fillingForm_ = false;
   int smsSeconds_ = 0;

@@ -1,4 +1,5 @@
 #include "login/login_ui.h"
+#include "Util/window_messages.h"
 
 #include <unistd.h>
 
@@ -13,6 +14,11 @@
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/report.h"
+#include "Util/language.h"
+#include "Util/settings.h"
+#include "Util/validators.h"
+#include "login/web_site.h"
+#include "win/clock.h"
 #include "Util/sys_info.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
@@ -27,6 +33,15 @@
 namespace {
 
 bool g_sessionExpiredBoxAllowed = true;
+
+constexpr uint64_t kGoogleLimitMs = 300000;
+constexpr const char* kLoginImageFile = "LOGIN_IMAGE";
+constexpr const char* kPhoneImagePurpose = "LoginByPhone";
+
+// Service configuration values that switch parts of the login window on ("1") or off ("0").
+constexpr const char* kGoogleLoginSwitch = "google_login_switch";
+constexpr const char* kRegisterSwitch = "register_switch";
+constexpr const char* kSmsLoginSwitch = "sms_login_switch";
 
 std::wstring Lang(const char* id) { return shell::Text(id); }
 
@@ -241,6 +256,7 @@ int CLoginUI::SendPasswordSignIn(OPERATION_DATA* key) {
     r->AddParam("mobile", key->ctxText[3]);
     r->AddParam("userEmail", key->ctxText[4]);
     r->AddParam("pwd", encrypted);
+    if (!secondFactor_.empty()) r->AddParam("riskSmsCode", secondFactor_);
     r->ctxText[0] = view_.Text("edit_account");
     r->ctxText[1] = password;
     r->ctxText[2] = password2;
@@ -284,6 +300,187 @@ void CLoginUI::SendSysConfig(int retries) {
   r->requestType = kReqSysConfig;
   r->ctx[1] = retries;
   Submit(r);
+}
+
+void CLoginUI::SendThirdCodeLogin(const std::string& code) {
+  view_.ShowWaiting(true);
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 3;
+  r->AddParam("thirdType", "4");
+  r->AddParam("pavoCode", code);
+  r->AddParam("uuid", util::CSysInfo::Instance()->GetMachineId());
+  r->AddParam("machineName", ComputerName());
+  r->ctx[0] = 4;
+  r->result = LoginRespParam::UserLoginsResp{};
+  Submit(r);
+}
+
+void CLoginUI::SendReturnedTokenLogin(int kind, const std::string& text) {
+  view_.ShowWaiting(true);
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 6;
+  r->AddParam("thirdType", std::to_string(kind));
+  // The token the page returned; without it the request could sign no one in.
+  r->AddParam("opid", text);
+  r->ctx[0] = kind;
+  Submit(r);
+}
+
+namespace {
+const char* RetryText(int kind) { return kind == 2 ? "QQ授权登录失败，请重试！" : "百度授权登录失败，请重试！"; }
+const char* AgainText(int kind) { return kind == 2 ? "QQ授权登录失败，请重新登录！" : "百度授权登录失败，请重新登录！"; }
+}  // namespace
+
+void CLoginUI::ThirdMessageHandle(UINT message, int kind, const std::string& text) {
+  switch (message) {
+    case 21045:
+      ThirdResult(kind, text);
+      return;
+    case 21046:
+      if (!text.empty()) view_.ShowMessage(Utf8ToWide(text));
+      return;
+    case 21047:
+      view_.ShowMessage(Utf8ToWide(RetryText(kind)));
+      return;
+    case 21044:
+      if (!text.empty()) SendReturnedTokenLogin(kind, text);
+      return;
+    default:
+      return;
+  }
+}
+
+void CLoginUI::ThirdResult(int kind, const std::string& text) {
+  Json::Value root;
+  const bool json = !text.empty() && text.front() == '{' && text.back() == '}' && util::ParseJson(text, root) &&
+                    root.isObject();
+  if (!json) {
+    if (kind == 4)
+      SendThirdCodeLogin(text);
+    else
+      view_.ShowMessage(L"QQ授权登录失败，请重新登录！");
+    return;
+  }
+  try {
+    const Json::Value& c = root["code"];
+    const std::string code = c.isIntegral() ? std::to_string(c.asInt64()) : (c.isString() ? c.asString() : std::string());
+    const std::string msg = root["msg"].isString() ? root["msg"].asString() : std::string();
+    YXLOG(1, "点击登录：code=%s ,msg=%s ,time=%lld", code.c_str(), msg.c_str(),
+           static_cast<long long>(root["times"].isIntegral() ? root["times"].asInt64() : 0));
+    if (code != "0") {
+      std::string shown = msg.empty() ? AgainText(kind) : msg;
+      if (!msg.empty() && shown.find('!') == std::string::npos && shown.find("！") == std::string::npos) shown += "！";
+      view_.ShowMessage(Utf8ToWide(shown));
+      return;
+    }
+    const Json::Value& resp = root["response"];
+    if (!resp.isObject()) {
+      view_.ShowMessage(Utf8ToWide(AgainText(kind)));
+      return;
+    }
+    TakeSession(kind, std::string(), resp, true);
+  } catch (const Json::Exception& ex) {
+    YXLOG(3, "json parase exception!, exception=%s", ex.what());
+    view_.ShowMessage(Utf8ToWide(AgainText(kind)));
+  }
+}
+
+void CLoginUI::SignInWithDeviceCode(const std::string& code) {
+  secondFactor_ = code;
+  if (!StartLogin(LoginParams{})) secondFactor_.clear();
+}
+
+void CLoginUI::SendPicture(int type, const char* purpose, const std::string& fileName) {
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = type;
+  r->post = false;
+  r->encrypt = false;
+  r->noParse = true;
+  if (purpose) r->AddParam("type", purpose);
+  r->AddParam("uuid", util::CSysInfo::Instance()->GetMachineId());
+  r->ctxText[0] = fileName;
+  CServiceDataManage::Instance()->AsyncReq(r);
+}
+
+void CLoginUI::SendLoginImageRequest() { SendPicture(kReqLoginImage, nullptr, kLoginImageFile); }
+
+std::string CLoginUI::GoogleState() {
+  Json::Value state(Json::objectValue);
+  state["clientType"] = "win";
+  state["lang"] = GetCurrentLanguageCode();
+  state["token"] = util::CSysInfo::Instance()->GetMachineId();
+  Json::StreamWriterBuilder styled;
+  styled["indentation"] = "   ";
+  return util::algorithm::Instance()->Base64Encode(Json::writeString(styled, state));
+}
+
+std::string CLoginUI::GetGoogleUrl() {
+  try {
+    std::string redirect;
+    util::Interface::Instance()->GetFullUrl(redirect, kReqGoogleCode, false);
+    // Base64 holds "+", "/" and "=": both values are encoded so they come back unchanged.
+    return login::GoogleAuthEndpoint() + "/o/oauth2/v2/auth?response_type=code&scope=email%20profile&redirect_uri=" +
+           UrlEncode(redirect) + "&client_id=" + UrlEncode(login::GoogleClientId()) + "&state=" +
+           UrlEncode(GoogleState()) + "&prompt=select_account";
+  } catch (const std::exception& ex) {
+    YXLOG(3, "google login failed: %s", ex.what());
+    return std::string();
+  }
+}
+
+void CLoginUI::StartGoogleSignIn() {
+  const std::string url = GetGoogleUrl();
+  if (url.empty()) return;
+  pollAllowed_ = true;
+  loginStarted_ = false;
+  googlePolling_ = true;
+  view_.OpenInBrowser(url);
+  googleStartMs_ = GetTickCount64();
+  view_.StartGoogleTimer();
+}
+
+void CLoginUI::GoogleTick() {
+  if (!googlePolling_) return;
+  if (GetTickCount64() - googleStartMs_ > kGoogleLimitMs - 1) {
+    googlePolling_ = false;
+    view_.StopGoogleTimer();
+    view_.ShowMessage(Lang("id_msg_login_timeout"));
+    return;
+  }
+  loginStarted_ = false;
+  if (!pollAllowed_) return;  // at most one poll outstanding
+  pollAllowed_ = false;
+  PollGoogleState();
+}
+
+void CLoginUI::PollGoogleState() {
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = kReqGoogleStatus;
+  r->AddParam("state", GoogleState());
+  r->AddParam("clientId", login::GoogleClientId());
+  Submit(r);
+}
+
+void CLoginUI::SendGoogleLogin() {
+  view_.ShowWaiting(true);
+  auto* r = new OPERATION_DATA(view_.Hwnd());
+  r->requestType = 3;
+  r->AddParam("state", GoogleState());
+  r->AddParam("pcName", GetHostNameText());
+  r->AddParam("clientId", login::GoogleClientId());
+  r->AddParam("loginType", "google");
+  r->result = LoginRespParam::UserLoginsResp{};
+  Submit(r);
+}
+
+void CLoginUI::GooglePollReply(OPERATION_DATA* r) {
+  pollAllowed_ = true;
+  if (r->resultCode != 0 || !googlePolling_) return;
+  googlePolling_ = false;
+  view_.StopGoogleTimer();
+  if (loginStarted_) return;
+  loginStarted_ = true;
+  SendGoogleLogin();
 }
 
 void CLoginUI::SendSmsCode(const std::string& phone, const std::string& region) {
@@ -349,13 +546,29 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
     case kReqBindPhoneRemind:
       HandOver(r);
       return;
+    case kReqGoogleStatus:
+      GooglePollReply(r);
+      return;
+    case kReqLoginImage:
+      if (rc == 0) view_.ShowLoginImage(r->ctxText[0]);
+      return;
+    case kReqImageCode:
+      if (r->ctxText[0] != kPhoneImagePurpose) break;
+      if (rc == 0) view_.ShowLoginImage(r->ctxText[0]);
+      return;
     case kReqSysConfig:
-      if (rc != 0 && r->ctx[1] >= 1) SendSysConfig(static_cast<int>(r->ctx[1] - 1));
+      if (rc == 0) {
+        auto* config = CfgDtMgr::Instance();
+        view_.ShowLoginOptions(config->GetInt(kGoogleLoginSwitch, 1) != 0, config->GetInt(kRegisterSwitch, 1) != 0,
+                               config->GetInt(kSmsLoginSwitch, 1) != 0);
+      } else if (r->ctx[1] >= 1) {
+        SendSysConfig(static_cast<int>(r->ctx[1] - 1));
+      }
       return;
     default:
-      if (handled) *handled = 0;
-      return;
+      break;
   }
+  if (handled) *handled = 0;
 }
 
 void CLoginUI::LoginReply(OPERATION_DATA* r) {
@@ -366,12 +579,17 @@ void CLoginUI::LoginReply(OPERATION_DATA* r) {
   }
   switch (rc) {
     case 0: {
+      view_.CloseNewDeviceCheck();
+      secondFactor_.clear();
       UserLoginsResp reply;
       if (r->result.IsType<LoginRespParam::UserLoginsResp>()) reply = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
       SaveLoginResult(reply, static_cast<int>(r->ctx[0]), r->ctxText[0], r->ctxText[1], r->ctxText[2]);
       view_.ShowPage(4);
       return;
     }
+    case 1102073:
+      NewDevice(r);
+      return;
     case 1:
     case 2:
     case 5:
@@ -379,6 +597,7 @@ void CLoginUI::LoginReply(OPERATION_DATA* r) {
     case 1102006:
     case 1102007:
       view_.ShowImageCodeRow();
+      SendLoginImageRequest();
       view_.ShowMessage(Utf8ToWide(r->message));
       return;
     case 1142002:
@@ -397,6 +616,18 @@ void CLoginUI::LoginReply(OPERATION_DATA* r) {
       GeneralFailure(r);
       return;
   }
+}
+
+void CLoginUI::NewDevice(OPERATION_DATA* r) {
+  secondFactor_.clear();
+  if (view_.NewDeviceCheckOpen()) return;
+  Json::Value root;
+  std::string phone, region;
+  if (util::ParseJson(r->response, root) && root.isObject()) {
+    if (root["mobile"].isString()) phone = root["mobile"].asString();
+    if (root["mobileRegion"].isString()) region = root["mobileRegion"].asString();
+  }
+  view_.OpenNewDeviceCheck(Utf8ToWide(r->message), phone, region);
 }
 
 void CLoginUI::GeneralFailure(OPERATION_DATA* r) {
@@ -461,6 +692,38 @@ bool CLoginUI::SaveLoginResult(const UserLoginsResp& reply, int kind, const std:
   return true;
 }
 
+void CLoginUI::TakeSession(int kind, const std::string& accountText, const Json::Value& resp, bool fromPage) {
+  UserLoginsResp reply;
+  reply.userId = resp["userId"].asInt64();
+  reply.session = resp["sessionId"].asString();
+  reply.userName = resp["userName"].asString();
+  reply.email = resp["email"].asString();
+  reply.mobile = resp["mobile"].asString();
+  reply.mobileRegion = resp["mobileRegion"].asString();
+  reply.imageUrl = resp["imageUrl"].asString();
+  const std::string account = accountText.empty() ? std::to_string(reply.userId) : accountText;
+  UserRecord& user = CDataManager::Instance()->GetUserRecord();
+  user.userId = reply.userId;
+  user.session = reply.session;
+  user.accessToken = resp["accessToken"].asString();
+  user.refreshToken = resp["refreshToken"].asString();
+  if (fromPage)
+    user.loginKind = kind;
+  else
+    LoginUtil::ReadSavedLoginType(user);
+  LoginParams again;
+  again.kind = kind;
+  again.account = account;
+  again.openId = resp["opid"].asString();
+  again.sessionId = reply.session;
+  again.accessToken = user.accessToken;
+  again.refreshToken = user.refreshToken;
+  // Only stores the account: the sign-in is done, so nothing is sent again.
+  StartLogin(again);
+  SaveLoginResult(reply, kind, account, std::string(), std::string());
+  SendBindPhoneRemind();
+}
+
 void CLoginUI::TokenReply(OPERATION_DATA* r) {
   const std::string account = r->ctxText[2];
   bool success = false;
@@ -492,33 +755,9 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
       } else if (!resp.isObject()) {
         YXLOG(3, "Third login failed, jResponse is null!");
       } else {
-        UserLoginsResp reply;
-        reply.userId = resp["userId"].asInt64();
-        reply.session = resp["sessionId"].asString();
-        reply.userName = resp["userName"].asString();
-        reply.email = resp["email"].asString();
-        reply.mobile = resp["mobile"].asString();
-        reply.mobileRegion = resp["mobileRegion"].asString();
-        reply.imageUrl = resp["imageUrl"].asString();
-        const int kind = static_cast<int>(r->ctx[0]);
-        UserRecord& user = CDataManager::Instance()->GetUserRecord();
-        user.userId = reply.userId;
-        user.session = reply.session;
-        user.accessToken = resp["accessToken"].asString();
-        user.refreshToken = resp["refreshToken"].asString();
-        LoginUtil::ReadSavedLoginType(user);
-        LoginParams again;
-        again.kind = kind;
-        again.account = account;
-        again.openId = resp["opid"].asString();
-        again.sessionId = reply.session;
-        again.accessToken = user.accessToken;
-        again.refreshToken = user.refreshToken;
-        StartLogin(again);
-        SaveLoginResult(reply, kind, account, std::string(), std::string());
+        TakeSession(static_cast<int>(r->ctx[0]), account, resp, false);
         success = true;
         YXLOG(1, "Third login success!");
-        SendBindPhoneRemind();
       }
     }
     if (!success) view_.ShowWaiting(false);
@@ -539,14 +778,24 @@ void CLoginUI::SmsReply(OPERATION_DATA* r) {
     view_.StartSmsCountdown();
     return;
   }
-  if (r->resultCode == 1102057) view_.ShowImageCodeRow();
+  if (r->resultCode == 1102057) {
+    view_.ShowImageCodeRow();
+    SendPicture(kReqImageCode, kPhoneImagePurpose, kPhoneImagePurpose);
+  }
   view_.ResetSmsButton();
   view_.ShowFieldError(LoginField::Phone, Utf8ToWide(r->message));
 }
 
-void CLoginUI::HandOver(OPERATION_DATA*) {
+void CLoginUI::HandOver(OPERATION_DATA* r) {
   view_.ShowWaiting(false);
   if (automaticLogin_) loginTypeReport_ += AccountForm() ? "psw,auto" : "code,auto";
+  if (r->resultCode == 0 && CDataManager::Instance()->CopyUserRecord().bindPhoneShow) {
+    view_.OpenPhoneBinding([this] {
+      util::Report::Instance()->ReportStatInfo("logintype_report", loginTypeReport_);
+      view_.ShowPage(4);
+    });
+    return;
+  }
   util::Report::Instance()->ReportStatInfo("logintype_report", loginTypeReport_);
   view_.ShowPage(4);
 }

@@ -2,6 +2,7 @@
 // the feedback it shows. The skin window implements it; tests script it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "win/types.h"
@@ -41,4 +42,21 @@ class LoginView {
   virtual bool ShowUpdateNotice(const std::wstring& version, const std::wstring& description) = 0;
   // Hides the window, marks it closing and ends the message loop (exit code 0).
   virtual void EndClient() = 0;
+  // The new-device check over the login window, with the service's message and the bound phone.
+  virtual void OpenNewDeviceCheck(const std::wstring& message, const std::string& phone, const std::string& region) {
+    (void)message, (void)phone, (void)region;
+  }
+  virtual bool NewDeviceCheckOpen() { return false; }
+  virtual void CloseNewDeviceCheck() {}
+  // The downloaded login picture code, kept in the user folder under that name, on "btn_verify_code".
+  virtual void ShowLoginImage(const std::string& fileName) { (void)fileName; }
+  // Window timer 21162 of the Google poll, every 1000 ms; each tick calls CLoginUI::GoogleTick.
+  virtual void StartGoogleTimer() {}
+  virtual void StopGoogleTimer() {}
+  // Opens a web address in the system's browser.
+  virtual void OpenInBrowser(const std::string& url) { (void)url; }
+  // The phone binding at sign-in; done continues the hand-over once it is closed.
+  virtual void OpenPhoneBinding(std::function<void()> done) { done(); }
+  // What the service configuration switches on: Google sign-in, registration, the SMS-code form.
+  virtual void ShowLoginOptions(bool google, bool registration, bool sms) { (void)google, (void)registration, (void)sms; }
 };

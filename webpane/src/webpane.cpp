@@ -45,6 +45,8 @@ int Initialize(const std::wstring& dataFolder, bool) {
 
 void UnInitialize() { CefShutdown(); }
 
+bool IsAllowedOrigin(const std::string& url) { return BrowserManager::Get().Origins().Allows(url); }
+
 bool LoadCef(HWND parent, const std::wstring& url, const RECT& placement, bool devToolsEntry) {
   if (!parent) return false;
   auto& manager = BrowserManager::Get();

@@ -140,6 +140,8 @@ struct DemoService::Impl {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     state.watchdog.Start({httpPort, httpsPort}, state.options.requestTimeoutMs);
     running = true;
+    state.accounts.SetWebBase(https ? "https://" + state.options.host + ":" + std::to_string(httpsPort)
+                                    : "http://" + state.options.host + ":" + std::to_string(httpPort));
     return true;
   }
 
@@ -188,6 +190,7 @@ std::string DemoService::HttpsBaseUrl() const {
 }
 std::string DemoService::CertificateFile() const { return impl_->certFile; }
 Model& DemoService::Model() { return impl_->state.model; }
+AccountData& DemoService::Accounts() { return impl_->state.accounts; }
 const DemoOptions& DemoService::Options() const { return impl_->state.options; }
 
 std::string DemoService::PrivateKeyForClients() const { return impl_->state.keys.Reply().privateBody; }

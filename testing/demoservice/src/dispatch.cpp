@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "crypto.h"
+#include "sign_in.h"
 #include "state.h"
 #include "wire.h"
 
@@ -165,7 +166,9 @@ void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Respons
       break;
   }
 
-  if (IsTelemetry(req.path))
+  if (req.path.rfind("/web/", 0) == 0)
+    ServeWebPage(state, req, res, rec);
+  else if (IsTelemetry(req.path))
     ServeTelemetry(state, req, res, rec);
   else if (HasEncryptedQuery(req.target))
     ServeJsonSender(state, req, res, rec);

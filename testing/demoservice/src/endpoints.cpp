@@ -5,6 +5,7 @@
 
 #include "crypto.h"
 #include "pad_nodes.h"
+#include "sign_in.h"
 #include "state.h"
 
 namespace zu::demo {
@@ -218,6 +219,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
       {kPathSaveKeyMapping, {SaveKeyMapping, true, true}},
     };
     all.insert(LoginEndpoints().begin(), LoginEndpoints().end());
+    all.insert(AccountEndpoints().begin(), AccountEndpoints().end());
     all.insert(DeviceEndpoints().begin(), DeviceEndpoints().end());
     return all;
   }();

@@ -115,10 +115,17 @@ void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Res
   std::optional<EndpointCall> call = RunEndpoint(state, ctx, rec.path, res, rec);
   if (!call) return;
   const EndpointReply& reply = call->reply;
+  if (!reply.rawBody.empty()) {
+    res.status = 200;
+    res.set_content(reply.rawBody, reply.rawType);
+    rec.httpStatus = 200;
+    rec.code = reply.code;
+    return;
+  }
   Json::Value root = wire::Envelope(reply.code, reply.message);
+  if (reply.rootExtras.isObject())
+    for (const auto& key : reply.rootExtras.getMemberNames()) root[key] = reply.rootExtras[key];
   if (reply.code == kCodeOk) {
-    if (reply.rootExtras.isObject())
-      for (const auto& key : reply.rootExtras.getMemberNames()) root[key] = reply.rootExtras[key];
     PutData(state, ctx.cuid, call->endpoint.encryptable, reply.data, root, rec);
   }
   Reply(res, rec, root);

@@ -1,6 +1,7 @@
 // Endpoints of the sign-in: version check, key request, password, SMS-code and token sign-in, SMS sending
 // and the phone-binding reminder.
 #include "crypto.h"
+#include "sign_in.h"
 #include "state.h"
 #include "wire.h"
 
@@ -37,6 +38,8 @@ EndpointReply LoginKey(ServiceState& state, const CallContext& ctx) {
   return reply;
 }
 
+}  // namespace
+
 // The user data of a successful sign-in, with a new session and a new sign-in token.
 EndpointReply SignedIn(ServiceState& state, const CallContext& ctx, const User& user) {
   const auto secret = state.keys.IssuedSecret(ctx.cuid);
@@ -56,8 +59,11 @@ EndpointReply SignedIn(ServiceState& state, const CallContext& ctx, const User& 
   d["accessToken"] = crypto::RandomHex(16);
   d["refreshToken"] = crypto::RandomHex(16);
   d["opid"] = state.model.IssueLoginToken(user.userId);
+  NoteMachine(state, ctx, user);
   return reply;
 }
+
+namespace {
 
 EndpointReply PasswordSignIn(ServiceState& state, const CallContext& ctx) {
   const auto cipher = crypto::Base64Decode(Param(ctx, "pwd"));
@@ -73,6 +79,7 @@ EndpointReply PasswordSignIn(ServiceState& state, const CallContext& ctx) {
     user = state.model.FindUserByMobile(Param(ctx, "mobile"));
   if (!user || !state.model.CheckPassword(user->account, password))
     return Fail(kCodeWrongPassword, "账号或密码错误");
+  if (auto check = NewDeviceCheck(state, ctx, *user)) return *check;
   return SignedIn(state, ctx, *user);
 }
 
@@ -91,6 +98,7 @@ EndpointReply TokenSignIn(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply Logins(ServiceState& state, const CallContext& ctx) {
+  if (auto other = AccountSignIn(state, ctx)) return *other;
   if (!Param(ctx, "pwd").empty()) return PasswordSignIn(state, ctx);
   if (Param(ctx, "checkLoginType") == "2")
     return CodeSignIn(state, ctx, Param(ctx, "userName"), "", Param(ctx, "registerLoginSmsCode"));
@@ -100,7 +108,10 @@ EndpointReply Logins(ServiceState& state, const CallContext& ctx) {
   return Fail(kCodeBadParameter, "不支持的登录方式");
 }
 
-EndpointReply SmsSend(ServiceState&, const CallContext&) {
+// A picture code, when the form sends one, must be the one the pictures show.
+EndpointReply SmsSend(ServiceState&, const CallContext& ctx) {
+  const std::string imageCode = Param(ctx, "validCode");
+  if (!imageCode.empty() && imageCode != AccountData::kImageCode) return Fail(kCodeWrongImageCode, "图形验证码错误");
   EndpointReply reply;
   reply.data = Json::Value(Json::objectValue);
   return reply;
@@ -110,7 +121,7 @@ EndpointReply BindPhoneRemind(ServiceState& state, const CallContext& ctx) {
   auto user = state.model.FindUser(ctx.session->userId);
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
-  d["remindFlag"] = false;
+  d["remindFlag"] = state.accounts.NeedsPhoneBinding(ctx.session->userId);
   d["doneFlag"] = user && !user->mobile.empty();
   d["isNewUser"] = false;
   return reply;

@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
   if (seed == "demo") {
     const int64_t user = service.Model().SeedDemo(account, password);
     for (const auto& pad : service.Model().Pads(user)) padCodes += (padCodes.empty() ? "" : ",") + pad.padCode;
+    // The web-account pages sign in the demo account, which has one agreement message to read.
+    service.Accounts().SetWebAccountUser(user);
+    service.Accounts().AddAgreement(user, {1, "用户协议更新", "我们更新了用户协议，请阅读并同意后继续使用。"});
   }
 
   std::printf("http=%s\nhttps=%s\ncertificate=%s\n", service.HttpBaseUrl().c_str(), service.HttpsBaseUrl().c_str(),

@@ -74,6 +74,15 @@ std::optional<User> Model::FindUserByLoginToken(const std::string& token) const 
   return user->second;
 }
 
+bool Model::SetPassword(int64_t userId, const std::string& password) {
+  std::lock_guard lock(mutex_);
+  auto it = users_.find(userId);
+  if (it == users_.end()) return false;
+  it->second.passwordSalt = crypto::RandomHex(8);
+  it->second.passwordHash = crypto::Sha256Hex(it->second.passwordSalt + password);
+  return true;
+}
+
 bool Model::CheckPassword(const std::string& account, const std::string& password) const {
   auto user = FindUserByAccount(account);
   return user && crypto::Sha256Hex(user->passwordSalt + password) == user->passwordHash;

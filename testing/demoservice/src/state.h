@@ -33,6 +33,7 @@ struct ServiceState {
 
   DemoOptions options;
   demo::Model model;
+  AccountData accounts;
   KeyStore keys;
   FaultTable faults;
   ConnectionWatchdog watchdog;
@@ -70,6 +71,8 @@ struct EndpointReply {
   std::string message = "success";
   Json::Value data;        // null: no data member
   Json::Value rootExtras;  // members added beside "data" (object or null)
+  std::string rawBody;     // not empty: sent as it is (a picture), in place of the envelope
+  std::string rawType;
 };
 
 struct Endpoint {

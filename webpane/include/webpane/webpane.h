@@ -65,6 +65,9 @@ WEBPANE_API void SetOnGetFocusCallBK(const GetFocusCallback& callback);
 
 WEBPANE_API void GetText(int browserId, const GetTextCallback& callback);
 
+// True when the address is a page of an allowed origin (the list host functions are offered to).
+WEBPANE_API bool IsAllowedOrigin(const std::string& url);
+
 WEBPANE_API std::wstring GetCefVersion();
 WEBPANE_API std::wstring GetWebpaneVersion();
 

@@ -11,6 +11,8 @@
 #include <minizip/unzip.h>
 #include <pugixml.hpp>
 
+#include "win/paths.h"
+
 namespace DuiLib {
 
 namespace {
@@ -196,6 +198,8 @@ std::string CResourceStore::ResolveOnDisk(const std::string& path) {
 bool CResourceStore::Read(const std::wstring& name, std::string* out) const {
   std::wstring n = Normalize(name);
   if (n.empty()) return false;
+  // A file of the program's own folders, named the platform's way ("C:\\...").
+  if (n.size() > 2 && n[1] == L':' && n[2] == L'/') n = Utf8ToWide(zu::win::paths::ToLinux(WideToUtf8(n)));
   if (IsAbsolute(n)) {
     std::string p = ResolveOnDisk(WideToUtf8(n));
     return !p.empty() && ReadDiskFile(p, out);

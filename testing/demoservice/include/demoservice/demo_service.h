@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "demoservice/accounts.h"
 #include "demoservice/fault.h"
 #include "demoservice/model.h"
 
@@ -33,6 +34,7 @@ inline constexpr int kCodeClockSkew = 1100014;
 inline constexpr int kCodeWrongPassword = 1102001;  // account or password wrong (also unknown account)
 inline constexpr int kCodeWrongSmsCode = 1102002;
 inline constexpr int kCodeTokenInvalid = 1102003;  // a saved sign-in token the service does not know
+inline constexpr int kCodeWrongImageCode = 1102058;
 
 // Paths of the endpoints the service answers.
 inline constexpr const char* kPathAuthKey = "/qtx/oauth/get/authEncryptKey";       // type 1
@@ -48,6 +50,17 @@ inline constexpr const char* kPathLoginKey = "/api/v1/auth/user/getKey";        
 inline constexpr const char* kPathLogins = "/api/v1/auth/user/logins";               // types 3, 6
 inline constexpr const char* kPathSmsSend = "/api/v1/auth/valid/code/send";          // type 18
 inline constexpr const char* kPathBindPhoneRemind = "/qtx/user/post/checkBindMobilePhoneRemind";  // type 125
+inline constexpr const char* kPathImageCode = "/api/v1/auth/code/getCode";            // type 17
+inline constexpr const char* kPathLoginImage = "/qtx/resource/get/loginImage";        // type 51
+inline constexpr const char* kPathRiskImageCode = "/qtx/resource/get/imageCode";      // type 105
+inline constexpr const char* kPathForgetPassword = "/api/v1/auth/user/forget-pwd";    // type 101
+inline constexpr const char* kPathGooglePoll = "/api/v1/auth/user/google-stu";        // type 235
+inline constexpr const char* kPathLoginMachines = "/qtx/user/post/loginMachine";      // type 103
+inline constexpr const char* kPathDeleteLoginMachine = "/qtx/user/post/delLoginMachine";  // type 104
+inline constexpr const char* kPathAgreements = "/qtx/information/post/checkUserProtocol";  // type 74
+inline constexpr const char* kPathAgreementsRead = "/qtx/information/post/updateMsgStatus";  // type 75
+inline constexpr const char* kPathThirdUrl = "/qtx/oauth/get/pcThirdUrl";             // type 5
+inline constexpr const char* kPathBindPhone = "/qtx/user/post/bindMobilePhone";       // type 100
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
 
@@ -132,6 +145,7 @@ class DemoService {
   std::string CertificateFile() const;  // PEM of the self-signed certificate; trust it in clients
 
   demo::Model& Model();
+  AccountData& Accounts();
   const DemoOptions& Options() const;
 
   // Key material handed out by type 1 (one-line Base64 DER bodies) and the service key as PEM.

@@ -92,6 +92,7 @@ class Model {
   // Sign-in tokens handed out with a session, for signing in again without the password.
   std::string IssueLoginToken(int64_t userId);
   std::optional<User> FindUserByLoginToken(const std::string& token) const;
+  bool SetPassword(int64_t userId, const std::string& password);
   bool CheckPassword(const std::string& account, const std::string& password) const;
   // Opens a session for the user; an empty secret gets a random one.
   Session OpenSession(int64_t userId, const std::string& secret = "");
