@@ -147,6 +147,11 @@ TEST(DownloadImgManager, PadBadges) {
   // A grade icon address known to the device list replaces the built-in badge once downloaded.
   PictureServer server;
   DownloadImgManager::Instance()->Start();
+  // Stopped before the server and the process end, also when an expectation fails: a download still
+  // running at exit would call into what the process has already destroyed.
+  struct StopDownloads {
+    ~StopDownloads() { DownloadImgManager::Instance()->Stop(); }
+  } stopDownloads;
   std::wstring url = server.Url("/icon");
   SetGradeImageUrlProvider([&](const std::string& grade, const std::string&, int scale) {
     EXPECT_EQ(scale, 100);
