@@ -4,9 +4,11 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "Util/play_services.h"
 #include "Util/tool_path.h"
 #include "VideoRecorder/mp4_writer.h"
 #include "win/clock.h"
@@ -57,6 +59,7 @@ bool ScreenRecorder::Start(const std::string& folder) {
   const int fd = mkstemp(pattern.data());
   if (fd < 0) {
     error_ = SystemError("create a recording in " + folder);
+    PLOG_E("screen record: %s", error_.c_str());
     return false;
   }
   close(fd);
@@ -77,6 +80,7 @@ bool ScreenRecorder::Start(const std::string& folder) {
   dropped_ = 0;
   state_ = RecorderState::Recording;
   worker_ = std::thread([this, file = tempPath_] { Encode(file); });
+  PLOG_I("screen record started: %s", tempPath_.c_str());
   return true;
 }
 
@@ -119,6 +123,8 @@ void ScreenRecorder::AddFrame(const std::uint8_t* bgra, int width, int height, i
                               std::uint64_t timestampMs) {
   if (!IsUsableFrame(bgra, width, height, stride)) return;
   std::lock_guard lock(mutex_);
+  // A time ahead of the clock would push every later frame out.
+  timestampMs = std::min(timestampMs, Now());
   if (state_ != RecorderState::Recording || !workerOk_ || timestampMs < segmentStartMs_) return;
   const auto timeMs = static_cast<std::int64_t>(timestampMs - startMs_ - pausedTotalMs_);
   if (timeMs <= lastTimeMs_) return;
@@ -205,8 +211,13 @@ bool ScreenRecorder::Stop() {
   }
   EndWorker();
   std::lock_guard lock(mutex_);
-  if (workerOk_ && written_ > 0) return true;
+  if (workerOk_ && written_ > 0) {
+    PLOG_I("screen record stopped: %lld frames, %llu ms, %lld left out", static_cast<long long>(written_),
+           static_cast<unsigned long long>(stoppedElapsedMs_), static_cast<long long>(dropped_));
+    return true;
+  }
   if (workerOk_) error_ = "no frame was recorded";
+  PLOG_E("screen record failed: %s", error_.c_str());
   RemoveFile();
   state_ = RecorderState::Idle;
   return false;
@@ -230,7 +241,11 @@ bool ScreenRecorder::Keep(const std::string& name, std::string* keptPath) {
     return false;
   }
   const std::string target = folder_ + fileName + ".mp4";
-  if (!RenameNoReplace(tempPath_, target, error_)) return false;
+  if (!RenameNoReplace(tempPath_, target, error_)) {
+    PLOG_W("screen record not kept: %s", error_.c_str());
+    return false;
+  }
+  PLOG_I("screen record kept: %s", target.c_str());
   tempPath_.clear();
   state_ = RecorderState::Idle;
   if (keptPath) *keptPath = target;

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VideoRecorder/screen_recorder.h"
@@ -187,6 +189,42 @@ TEST_F(ScreenRecorderTest, OnlyAKeptRecordingGetsAName) {
   ScreenRecorder recorder;
   EXPECT_FALSE(recorder.Start((folder_ / "missing").string()));
   EXPECT_NE(recorder.LastError(), "");
+}
+
+TEST_F(ScreenRecorderTest, FramesFromAnotherThreadMeetPausesAndTheStop) {
+  ScreenRecorder recorder;
+  ASSERT_TRUE(recorder.Start(folder_.string()));
+  std::atomic<int> fed{0};
+  std::thread renderer([&] {
+    TestFrame frame(96, 64);
+    for (int n = 0; n < 300; ++n) {
+      recorder.AddFrame(frame.Draw(n), frame.width, frame.height, frame.stride, zu::win::clock::NowMs());
+      zu::win::clock::Advance(10);
+      fed = n + 1;
+    }
+  });
+  struct Join {
+    std::thread& t;
+    ~Join() { t.join(); }
+  } join{renderer};
+  // Pause and resume while frames keep coming; the first frame is in before the first pause.
+  while (fed < 1) std::this_thread::yield();
+  for (int i = 0; fed < 300; ++i) {
+    if (i % 2 == 0) {
+      recorder.Pause();
+    } else {
+      recorder.Resume();
+    }
+  }
+  recorder.Resume();
+  ASSERT_TRUE(recorder.Stop()) << recorder.LastError();
+  const auto elapsedMs = static_cast<double>(recorder.ElapsedMs());
+  std::string kept;
+  ASSERT_TRUE(recorder.Keep("threads", &kept));
+  auto probe = Probe(kept);
+  ASSERT_EQ(probe["error"], "");
+  EXPECT_EQ(probe["width"], "96");
+  EXPECT_NEAR(std::stod(probe["duration"]) * 1000, elapsedMs, 100);
 }
 
 TEST(RecordTime, ShowsHoursMinutesAndSeconds) {
