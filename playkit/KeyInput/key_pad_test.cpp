@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,27 @@ constexpr const char* kPad = "ZUKEY01";
 constexpr const char* kSession = "key-session";
 constexpr const char* kEndMark = "end of keys";
 
+// Tells when the session is online: only then does it take input.
+class ConnectListener : public QvDataSourceListener {
+ public:
+  void onConnected() override {
+    {
+      std::lock_guard lock(mutex_);
+      connected_ = true;
+    }
+    changed_.notify_all();
+  }
+  bool WaitConnected() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, 10s, [&] { return connected_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool connected_ = false;
+};
+
 // The SDK's runtime, a simulated pad and a connected session, stopped in reverse order.
 class KeysToPad : public ::testing::Test {
  protected:
@@ -46,7 +69,7 @@ class KeysToPad : public ::testing::Test {
     source_.setPlayParams("", 2, 720, 1280, 20, 10, 4096, 60, 1, -1, 3, 1, false);
     source_.setLoginParams("127.0.0.1", static_cast<unsigned short>(ports->oldTcp), 42, kSession, kPad, 1);
     ASSERT_EQ(player_.start(), 0);
-    ASSERT_TRUE(sim_.WaitForSession(kPad, true, 10s));
+    ASSERT_TRUE(listener_.WaitConnected());
   }
   void TearDown() override {
     player_.stop();
@@ -90,7 +113,7 @@ class KeysToPad : public ::testing::Test {
   std::filesystem::path logFolder_;
   padsim::Simulator sim_;
   VideoDisplayWinBase display_;
-  QvDataSourceListener listener_;
+  ConnectListener listener_;
   QvPlayer player_;
   QvDataSourceWebrtc source_{player_.getId(), &listener_};
 };
