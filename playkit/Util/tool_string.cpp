@@ -32,4 +32,17 @@ std::string StringU::MaskText(const std::string& text) {
   return text.substr(0, 4) + "****" + text.substr(text.size() - 4);
 }
 
+std::string StringU::CutUtf8(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  auto isContinuation = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
+  // The lead byte of the character holding the first byte left out.
+  size_t lead = maxBytes;
+  while (lead > 0 && maxBytes - lead < 3 && isContinuation(lead)) --lead;
+  if (isContinuation(lead)) return text.substr(0, maxBytes);  // no character there: not UTF-8
+  const unsigned char b = byte(lead);
+  const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  return text.substr(0, lead + length > maxBytes ? lead : maxBytes);
+}
+
 }  // namespace Tool

@@ -1,6 +1,7 @@
 // Text helpers of the play library.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ class StringU {
   // 8 characters or more keep their first and last 4 around "****"; shorter
   // texts become one "*" a character. Secrets go into logs only this way.
   static std::string MaskText(const std::string& text);
+  // At most maxBytes of the UTF-8 text, ending before a character that would
+  // not fit whole.
+  static std::string CutUtf8(const std::string& text, size_t maxBytes);
 };
 
 }  // namespace Tool
