@@ -220,7 +220,7 @@ TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
   // The next user-information request finds the session gone; the service client posts kMsgSessionInvalid.
   PostMessageW(PageWnd(kPageMain), kMsgReqUserInfo, 0, 0);
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5));
-  EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5));
+  EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5)) << WindowsWith(L"btn_header") << " main windows, " << WindowsWith(L"btn_login") << " login windows";
   EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
   EXPECT_EQ(net::MainWindow(), nullptr);
 }
