@@ -31,6 +31,7 @@ enum ClientMessage : UINT {
   kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client
   kMsgMacroStopped = 21084,  // wParam a heap copy of the stopped command's name; the receiver frees it
   kMsgBusy = 21085,
+  kMsgClipNoteRefresh = 21140,  // the paste note forgets its results and reads the group's pads again
   kMsgMonitorSummary = 21161,  // the network monitor wrote a summary
 };
 
