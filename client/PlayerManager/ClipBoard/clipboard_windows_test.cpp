@@ -254,6 +254,36 @@ TEST_F(ClipboardWindowTest, ClearingKeepsLockedRowsAndDeletingALockedRowIsRefuse
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
 }
 
+TEST_F(ClipboardWindowTest, FoldingIsRememberedAndClosingOnlyHides) {
+  const std::string ini = util::Path::Instance()->GetSystemIniPath();
+  util::os::IniWrite(ini, "ClipBoard", "tip", std::nullopt);
+  Driver d = Open(false);
+  EXPECT_FALSE(d.Find(_T("hlay_right"))->IsVisible());
+  EXPECT_FALSE(d.Find(_T("btn_intro"))->IsVisible());
+  EXPECT_TRUE(d.Find(_T("lab_red_tip_v"))->IsVisible());
+  RECT folded{};
+  ::GetWindowRect(window->GetHWND(), &folded);
+  ASSERT_TRUE(d.Click(_T("btn_contract")));
+  EXPECT_TRUE(d.Find(_T("hlay_right"))->IsVisible());
+  EXPECT_TRUE(d.Find(_T("btn_intro"))->IsVisible());
+  EXPECT_FALSE(d.Find(_T("lab_red_tip_v"))->IsVisible());
+  EXPECT_EQ(util::os::IniGetString(ini, "ClipBoard", "tip", ""), "1");
+  RECT unfolded{};
+  ::GetWindowRect(window->GetHWND(), &unfolded);
+  EXPECT_EQ(unfolded.right - unfolded.left, 2 * (folded.right - folded.left));
+
+  ::SendMessageW(window->GetHWND(), WM_CLOSE, 0, 0);  // Alt+F4
+  EXPECT_TRUE(::IsWindow(window->GetHWND()));
+  EXPECT_FALSE(Visible());
+  EXPECT_EQ(util::os::IniGetString(ini, "ClipBoard", "direct", ""), "0");
+  window->ShowClipboard(1, true);
+  EXPECT_TRUE(Visible());
+  EXPECT_TRUE(d.Find(_T("hlay_right"))->IsVisible());
+  EXPECT_EQ(LineTexts(d), (std::vector<std::wstring>{L""}));
+  ASSERT_TRUE(d.Click(_T("close_btn")));
+  EXPECT_FALSE(Visible());
+}
+
 TEST(ClipboardNote, RowsPerGroupPadResultsAndTheFifteenSecondTimer) {
   FakeTarget target;
   SetClipPasteTarget(&target);
