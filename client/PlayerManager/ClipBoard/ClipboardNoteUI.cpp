@@ -4,7 +4,7 @@
 
 #include "Log/yx_log.h"
 #include "PlayerManager/ClipBoard/clip_paste_target.h"
-#include "Util/language.h"
+#include "PlayerManager/ClipBoard/clip_texts.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
@@ -19,7 +19,7 @@ constexpr int kRowHeight = 40;
 constexpr int kNameWidth = 210;
 std::atomic<HWND> g_current{nullptr};
 
-std::wstring Text(const char* id) { return ::Utf8ToWide(util::LookupText(id)); }
+std::wstring Text(const char* id) { return clip_texts::Text(id); }
 
 const char* ResultText(int result) {
   switch (result) {
