@@ -21,6 +21,16 @@ std::string CompactJson(const Json::Value& value) {
   return std::move(out).str();
 }
 
+std::string StyledJson(const Json::Value& value) {
+  Json::StreamWriterBuilder b;
+  b["indentation"] = "   ";
+  b["emitUTF8"] = true;
+  std::ostringstream out;
+  std::unique_ptr<Json::StreamWriter>(b.newStreamWriter())->write(value, &out);
+  out << '\n';
+  return std::move(out).str();
+}
+
 bool ParseJson(const std::string& text, Json::Value& out) {
   if (text.empty()) return false;
   thread_local const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());

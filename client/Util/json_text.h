@@ -8,6 +8,8 @@
 
 namespace util {
 std::string CompactJson(const Json::Value& value);
+// Indented text, one member per line, for files a person may read.
+std::string StyledJson(const Json::Value& value);
 // False for empty, malformed or too deeply nested text; never throws.
 bool ParseJson(const std::string& text, Json::Value& out);
 }  // namespace util

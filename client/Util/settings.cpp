@@ -42,12 +42,7 @@ void ReadSettingString(std::wstring& out, const std::wstring& key) {
   if (ini.empty()) return;
   std::string text = util::os::IniGetString(ini, kSection, W2U(key), "");
   // At most 511 bytes, cut before a character so what is kept stays valid UTF-8.
-  if (text.size() > 511) {
-    size_t cut = 511;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-  }
-  out = Utf8ToWide(text);
+  out = Utf8ToWide(Utf8Prefix(text, 511));
 }
 
 std::wstring ReadSettingString(const std::wstring& key) {

@@ -67,3 +67,10 @@ size_t Utf16Length(const std::wstring& text) {
   for (wchar_t c : text) n += static_cast<char32_t>(c) > 0xFFFF ? 2 : 1;
   return n;
 }
+
+std::string Utf8Prefix(const std::string& utf8, size_t max_bytes) {
+  if (utf8.size() <= max_bytes) return utf8;
+  size_t cut = max_bytes;
+  while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+  return utf8.substr(0, cut);
+}

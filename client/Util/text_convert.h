@@ -16,3 +16,6 @@ std::string UrlEncode(const std::string& text);
 std::wstring Int64ToWString(std::int64_t value);
 // Number of UTF-16 code units the text takes (where limits count those).
 size_t Utf16Length(const std::wstring& text);
+// The longest prefix of at most max_bytes bytes that ends on a character
+// boundary, so a cut never splits a UTF-8 character.
+std::string Utf8Prefix(const std::string& utf8, size_t max_bytes);

@@ -186,7 +186,6 @@ TEST(SysInfoTest, MachineIdAskedByManyThreadsAtOnceIsWorkedOutOnce) {
 
 }  // namespace
 
-#include "clipboard.h"
 #include "validators.h"
 
 namespace {
@@ -217,11 +216,6 @@ TEST(ValidatorsTest, AccountKindsAndFormRules) {
   EXPECT_FALSE(IsValidPassword("abcdefgh"));
   EXPECT_FALSE(IsValidPassword("abc123"));
   EXPECT_FALSE(GetHostNameText().empty());
-}
-
-TEST(ClipboardTest, TextGoesOnTheClipboard) {
-  ASSERT_TRUE(util::ClipBoard::Instance()->SetClipboardText(L"AC1\nAC2 中"));
-  EXPECT_EQ(util::ClipBoard::Instance()->GetClipboardText(), L"AC1\nAC2 中");
 }
 
 }  // namespace

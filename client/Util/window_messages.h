@@ -24,11 +24,14 @@ enum ClientMessage : UINT {
   kMsgTrayRestore = 12027,  // lParam of kMsgTrayIcon
   kMsgTrayExit = 12028,     // lParam of kMsgTrayIcon
   kMsgSignOut = 21026,
+  kMsgMacroPlanNameTaken = 21047,  // wParam a heap copy of a plan name, lParam an int* set to 1 when taken
   kMsgPlayRecordingSaved = 21054,
   kMsgComingSoon = 21059,
   kMsgAskSignOut = 21065,
   kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client
+  kMsgMacroStopped = 21084,  // wParam a heap copy of the stopped command's name; the receiver frees it
   kMsgBusy = 21085,
+  kMsgClipNoteRefresh = 21140,  // the paste note forgets its results and reads the group's pads again
   kMsgMonitorSummary = 21161,  // the network monitor wrote a summary
 };
 

@@ -159,10 +159,12 @@ CPaintManagerUI::~CPaintManagerUI() {
   HideToolTip();
   if (m_toolTip && ::IsWindow(m_toolTip->GetHWND())) DestroyWindow(m_toolTip->GetHWND());
   m_toolTip.reset();
-  delete m_pRoot;
-  m_pRoot = nullptr;
+  // Controls waiting for clean-up go first: reaping them looks at the hover
+  // path and focus, which point into the tree below the root.
   for (auto* c : m_delayedCleanup) delete c;
   m_delayedCleanup.clear();
+  delete m_pRoot;
+  m_pRoot = nullptr;
   RemoveAllImages(false);
   for (auto& [id, f] : m_fonts) CRenderEngine::ReleaseFont(f.get());
   CRenderEngine::ReleaseFont(m_defaultFont.get());

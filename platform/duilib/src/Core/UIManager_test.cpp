@@ -94,3 +94,17 @@ TEST_F(PaintTest, RoundCornersOfAnOpaqueWindowAreTransparent) {
     DestroyWindow(w.GetHWND());
   }
 }
+
+TEST(PaintManagerLifetime, ControlsWaitingForCleanupOutliveTheWindowSafely) {
+  auto* wnd = new SkinWnd(
+      L"<Window size=\"200,100\"><VerticalLayout name=\"box\"><Button name=\"b\" height=\"30\" />"
+      L"<HorizontalLayout name=\"row\" height=\"30\"><Label name=\"l\" /></HorizontalLayout></VerticalLayout></Window>");
+  wnd->Create(nullptr, L"t", WS_POPUP, 0, 0, 0, 200, 100);
+  ::ShowWindow(wnd->GetHWND(), SW_SHOW);
+  DuiLib::testing::Driver d(wnd->GetHWND());
+  ASSERT_TRUE(d.Click(_T("b")));  // the hover path and focus now point into the tree
+  auto* box = d.FindAs<CContainerUI>(_T("box"));
+  ASSERT_TRUE(box->Remove(d.Find(_T("row"))));  // waits for clean-up
+  ::DestroyWindow(wnd->GetHWND());
+  delete wnd;
+}
