@@ -356,11 +356,29 @@ TEST(LanguageTable, TheShippedTableTranslatesTheServiceResultTexts) {
   util::SetTextLookup(nullptr);
 }
 
-TEST(ProgramFont, TheProgramFolderHoldsTheFontAddedAtStartUp) {
+TEST(ProgramFont, TextLaidOutWithTheAddedFontUntilItIsRemoved) {
   util::os::SetProgramFilePath(zu::win::paths::ToWindowsUtf8(ZU_PROGRAM_DIR "/ZuCorvanePro"));
+  const wchar_t* text = L"1,234.56 ZU";
+  auto width = [text](const wchar_t* family) {
+    TFontInfo font;
+    font.sFontName = family;
+    font.iSize = 20;
+    CRenderEngine::RealizeFont(&font, 96);
+    const int w = CRenderEngine::MeasureTextWidth(&font, text);
+    CRenderEngine::ReleaseFont(&font);
+    return w;
+  };
+  const int bundled = width(L"default");
+  ASSERT_GT(bundled, 0);
+  EXPECT_EQ(width(L"DINCond-Bold"), bundled);  // not added yet: the bundled family stands in
   {
     util::CAddFont fonts;
     EXPECT_TRUE(fonts.AddFont("DINCond-Bold"));
+    EXPECT_TRUE(fonts.AddFont("DINCond-Bold"));
+    EXPECT_FALSE(fonts.AddFont("NoSuchFont"));
+    EXPECT_NE(width(L"DINCond-Bold"), bundled);
+    EXPECT_EQ(width(L"default"), bundled);
   }
+  EXPECT_EQ(width(L"DINCond-Bold"), bundled);
   util::os::SetProgramFilePath("");
 }

@@ -46,6 +46,8 @@ class CServiceDataManage {
   void Work(OPERATION_DATA* record);
   void Deliver(OPERATION_DATA* record);
   static int SendOnce(OPERATION_DATA* record);
+  // Takes one cached report back on the report pool.
+  void ReadReportCache();
 
   bool started_ = false;
   CThreadPool main_;

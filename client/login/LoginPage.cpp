@@ -6,6 +6,7 @@
 #include "login/accounts/login_util.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
+#include "Util/settings.h"
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
@@ -325,4 +326,33 @@ void CLoginPage::EndClient() {
   ::ShowWindow(m_hWnd, SW_HIDE);
   closing_ = true;
   PostQuitMessage(0);
+}
+
+void CLoginPage::ShowMaintenance(const std::string (&texts)[5]) {
+  MaintenanceNotice notice;
+  notice.parent = m_hWnd;
+  notice.hasLink = texts[0];
+  notice.imageUrl = texts[1];
+  notice.linkUrl = texts[2];
+  notice.message = texts[3];
+  notice.linkText = texts[4];
+  ShowMaintenanceNotice(notice);
+}
+
+void CLoginPage::EnableTestButton() {
+  if (CControlUI* b = m_pm.FindControl(L"test_button")) b->SetEnabled(true);
+}
+
+void CLoginPage::ApplyServiceConfig() {
+  // Switches of the service configuration; a value the service leaves out keeps the entry shown.
+  auto* config = CfgDtMgr::Instance();
+  const bool google = config->GetInt("config_google_login_enable", 1) == 1;
+  const bool registration = config->GetInt("config_register_enable", 1) == 1;
+  const bool sms = config->GetInt("config_sms_login_enable", 1) == 1;
+  ShowControl(L"btn_google_login", google);
+  ShowControl(L"btn_google_login_phone", google);
+  ShowControl(L"login_hlay_to_register", registration);
+  ShowControl(L"login_hlay_to_register_phone", registration);
+  ShowControl(L"opt_sms_login", sms);
+  if (!sms && FormTab() != 0) SelectForm(0);
 }

@@ -34,6 +34,10 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void ShowPage(int page) override;
   bool ShowUpdateNotice(const std::wstring& version, const std::wstring& description) override;
   void EndClient() override;
+  void ShowMaintenance(const std::string (&texts)[5]) override;
+  void EnableTestButton() override;
+  void ApplyServiceConfig() override;
+  bool ShowBindPhone() override { return false; }
 
   static constexpr UINT kSmsTimer = 1124;
 

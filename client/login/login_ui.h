@@ -10,6 +10,7 @@
 #include "login/accounts/saved_account.h"
 
 struct OPERATION_DATA;
+struct UserRecord;
 
 class CLoginUI {
  public:
@@ -44,6 +45,8 @@ class CLoginUI {
 
   // The process-wide permission for the session-expired box (set at start, cleared when shown).
   static void AllowSessionExpiredBox(bool allow);
+  // The phone-binding reminder (request 125) asks this user to bind a phone before the main window.
+  static bool NeedsPhoneBinding(const UserRecord& user);
 
  private:
   void LoginReply(OPERATION_DATA* record);

@@ -41,4 +41,12 @@ class LoginView {
   virtual bool ShowUpdateNotice(const std::wstring& version, const std::wstring& description) = 0;
   // Hides the window, marks it closing and ends the message loop (exit code 0).
   virtual void EndClient() = 0;
+  // Modal maintenance notice with the five notice texts of the reply.
+  virtual void ShowMaintenance(const std::string (&texts)[5]) = 0;
+  // "test_button" becomes usable after a failed sign-in.
+  virtual void EnableTestButton() = 0;
+  // Google buttons, register links and the SMS option after the service configuration arrived.
+  virtual void ApplyServiceConfig() = 0;
+  // Phone binding at sign-in; false when the window cannot open it, and the main window follows.
+  virtual bool ShowBindPhone() = 0;
 };

@@ -217,6 +217,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
       {kPathSaveKeyMapping, {SaveKeyMapping, true, true}},
     };
     all.insert(LoginEndpoints().begin(), LoginEndpoints().end());
+    all.insert(MonitorEndpoints().begin(), MonitorEndpoints().end());
     return all;
   }();
   return table;

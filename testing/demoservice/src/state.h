@@ -78,6 +78,8 @@ struct Endpoint {
 const std::map<std::string, Endpoint>& Endpoints();
 // Sign-in endpoints (login_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& LoginEndpoints();
+// Play-network measuring endpoints (monitor_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& MonitorEndpoints();
 EndpointReply Fail(int code, const std::string& message);
 
 // The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.

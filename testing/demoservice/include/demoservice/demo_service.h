@@ -47,6 +47,8 @@ inline constexpr const char* kPathLoginKey = "/api/v1/auth/user/getKey";        
 inline constexpr const char* kPathLogins = "/api/v1/auth/user/logins";               // types 3, 6
 inline constexpr const char* kPathSmsSend = "/api/v1/auth/valid/code/send";          // type 18
 inline constexpr const char* kPathBindPhoneRemind = "/qtx/user/post/checkBindMobilePhoneRemind";  // type 125
+inline constexpr const char* kPathStartPadMonitor = "/qtx/pad/post/startPadMonitor";         // type 218
+inline constexpr const char* kPathMonitorReport = "/qtx/pad/post/monitorReportClientInfo";  // type 219
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
 
