@@ -21,6 +21,7 @@
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
+#include "Module/WndBase/shell_open.h"
 #include "win/display.h"
 #include "win/sync.h"
 
@@ -76,6 +77,7 @@ void CMainUI::InitPage(int, void*) {
   if (CControlUI* ver = m_pm.FindControl(L"lab_ver"))
     ver->SetText((L"v" + ::Utf8ToWide(util::Interface::Instance()->GetVersion())).c_str());
   if (CControlUI* disk = m_pm.FindControl(L"opt_disk")) disk->SetVisible(true);
+  mainui::InitSearchHistory();
   mainui::InitCustomAbnormalDevicesData();
   ReadSystemSettings();
   if (topMost_ == 1) SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -241,6 +243,11 @@ void CMainUI::OnBossKey(int id) {
   util::Report::Instance()->ReportStatInfo("bosshotkey_click_report", "");
 }
 
+void CMainUI::OpenSharePage(CControlUI* button) {
+  const std::string base = ::W2U(button->GetUserData().GetData());
+  if (!base.empty()) wndbase::OpenWebAddress(::Utf8ToWide(base + "?" + mainui::MakeH5Query({})));
+}
+
 void CMainUI::ShowBox(const std::wstring& text) {
   MsgBoxParams params;
   params.parent = m_hWnd;
@@ -277,6 +284,9 @@ void CMainUI::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (name == L"btn_header") {
       util::Report::Instance()->ReportStatInfo("usrmenu_headicon_click", "");
+    } else if (name == L"btn_share") {
+      util::Report::Instance()->ReportStatInfo("padlistpage_opbtn_click", "");
+      OpenSharePage(msg.pSender);
     } else if (name == L"btn_msg") {
       util::Report::Instance()->ReportStatInfo("padlistpage_info_click", "");
     } else if (name == L"btn_setting") {
@@ -315,7 +325,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
   if (r->resultCode == -8888) {
     backToLogin_ = true;
     KillTimer(m_hWnd, kTimerUserInfo);
-    ShowBox(shell::Text("id_text_current_server_maintenance_try_later"));
+    ShowMaintenance(*r);
     return;
   }
   switch (r->requestType) {
@@ -347,7 +357,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
       }
       return;
     default:
-      handled = false;
+      handled = OperateMoreResults(r);
       return;
   }
 }

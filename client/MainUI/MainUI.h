@@ -10,6 +10,9 @@
 #include "Module/WndBase/PageBaseUI.h"
 #include "win/tray.h"
 
+struct OPERATION_DATA;
+struct CloudDiskEntrance;
+
 // Window messages of the main window.
 enum MainMessage : UINT {
   kMsgTrayIcon = 12026,
@@ -82,6 +85,13 @@ class CMainUI : public CPageBaseUI {
   void CloseSequence();
   void SessionInvalid(const std::string& message);
   void ShowBox(const std::wstring& text);
+  // The service page of the button's user data, with the common web-page query.
+  void OpenSharePage(DuiLib::CControlUI* button);
+  // The maintenance notice with the reply's five texts, or the short message when one is missing.
+  void ShowMaintenance(const OPERATION_DATA& record);
+  // Results of the request types main_results.cpp handles; false for a type without a branch.
+  bool OperateMoreResults(OPERATION_DATA* record);
+  void ApplyCloudDisk(const CloudDiskEntrance& entrance);
 
   NOTIFYICONDATAW tray_{};
   bool trayShown_ = false;

@@ -27,6 +27,19 @@ bool SaveCustomAbnormalDevicesData();
 // section "ExpireTime", when it differs; true when it was written.
 bool MarkExpireRemind(std::time_t now);
 
+// The device list's recent search texts, newest first, at most kSearchHistoryMax, kept in the
+// user's "SearchHistory.json".
+inline constexpr size_t kSearchHistoryMax = 10;
+std::vector<std::string>& SearchHistory();
+bool InitSearchHistory();
+// Puts the text first (an earlier copy moves up) and saves the list; blank texts are not kept.
+void AddSearchHistory(const std::string& text);
+void ClearSearchHistory();
+
+// The record of items the service reported as existing already (order deletion): the user's
+// "<id>_NoShowRecord.txt" replaced by the list "[name,message]".
+bool SaveExistRecord(const std::string& name, const std::string& message);
+
 // "k=v&k=v..." of the common web-page parameters, the extra ones and "cliSign".
 std::string MakeH5Query(const std::map<std::string, std::string>& extra);
 

@@ -11,7 +11,12 @@
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
+#include "Module/WndBase/WndBaseUI.h"
+#include "Module/WndBase/shell_open.h"
+#include "NetCore/record/operation_data.h"
+#include "NetCore/result_records.h"
 #include "Util/hot_key.h"
+#include "Util/path.h"
 #include "Util/message_window.h"
 #include "NetCore/curl_helper.h"
 #include "Util/language.h"
@@ -240,6 +245,71 @@ TEST_F(ShellUiTest, TwoExpiredSessionRepliesShowOneBoxAndReturnToTheLoginWindow)
   ASSERT_TRUE(shelltest::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5000));
   EXPECT_EQ(DuiLib::testing::PendingModalAnswers(), 0);
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+}
+
+TEST_F(ShellUiTest, MainWindowResultsAndTheSharePage) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  DuiLib::testing::Driver main(PageWnd(kPageMain));
+  DuiLib::testing::RunUntilIdle();
+  auto deliver = [&](int type, int code, const std::function<void(OPERATION_DATA&)>& fill = nullptr) {
+    auto* r = new OPERATION_DATA(PageWnd(kPageMain));
+    r->requestType = type;
+    r->resultCode = code;
+    if (fill) fill(*r);
+    bool handled = false;
+    MainPage()->OperateServiceEvent(WM_OPERATION_RESULT, reinterpret_cast<WPARAM>(r), 0, handled);
+    delete r;
+    return handled;
+  };
+
+  // Order deletion: success removes the user's record file.
+  const std::string record = util::Path::Instance()->GetNoShowRecordFile();
+  ASSERT_TRUE(util::os::WriteFileAtomic(record, "[]"));
+  EXPECT_TRUE(deliver(26, 0));
+  EXPECT_FALSE(util::os::PathExists(record));
+
+  // Upgrade check answering "1" asks for the preview upgrade of the pad in the first caller text.
+  EXPECT_TRUE(deliver(27, 0, [](OPERATION_DATA& r) {
+    r.resultText[0] = "1";
+    r.ctxText[0] = "AC0009";
+  }));
+  ASSERT_TRUE(peer.Service().WaitForRequests("/qtx/resource/post/previewUp", 1, 5000));
+  EXPECT_EQ(peer.Service().Requests("/qtx/resource/post/previewUp")[0].params["padCode"], "AC0009");
+
+  // A reboot with a failed pad and a maintenance reply with every notice text each show one box.
+  for (int i = 0; i < 2; ++i) DuiLib::testing::AnswerNextModalWithCode(1);
+  EXPECT_TRUE(deliver(45, 0, [](OPERATION_DATA& r) { r.result = RebootInfo{{1}, {2}}; }));
+  EXPECT_TRUE(deliver(0, -8888, [](OPERATION_DATA& r) {
+    for (int i = 0; i < 5; ++i) r.resultText[i] = i == 0 ? "0" : "x";
+  }));
+  EXPECT_EQ(DuiLib::testing::PendingModalAnswers(), 0);
+  EXPECT_TRUE(MainPage()->BackToLogin());
+  DuiLib::testing::TakeModalErrors();
+
+  // The cloud disk switched off while its tab is shown: the tab goes and the device list comes back.
+  MainPage()->SelectTab(2);
+  EXPECT_TRUE(deliver(165, 0, [](OPERATION_DATA& r) { r.result = new CloudDiskEntrance(); }));
+  EXPECT_EQ(MainPage()->CurrentTab(), 0);
+  EXPECT_FALSE(main.Find(L"opt_disk")->IsVisible());
+  EXPECT_FALSE(deliver(77, 0));
+
+  // The share button opens its page with the common web-page query.
+  std::wstring opened;
+  wndbase::SetShellOpener([&opened](const std::wstring& url) {
+    opened = url;
+    return true;
+  });
+  auto* share = new CButtonUI();
+  share->SetName(L"btn_share");
+  share->SetUserData(L"https://share.example/pad");
+  share->SetFixedWidth(20);
+  share->SetFixedHeight(20);
+  ASSERT_TRUE(dynamic_cast<CContainerUI*>(main.Find(L"hlay_header"))->Add(share));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_TRUE(main.Click(L"btn_share"));
+  wndbase::SetShellOpener(nullptr);
+  EXPECT_EQ(opened.rfind(L"https://share.example/pad?accessToken=", 0), 0u) << ::W2U(opened);
+  EXPECT_NE(opened.find(L"&cliSign="), std::wstring::npos);
 }
 
 TEST_F(ShellUiTest, BossKeyHidesAndShowsTheClient) {
