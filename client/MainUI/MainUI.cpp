@@ -61,7 +61,7 @@ void RegisterMainPage() {
     ChangeWindowMessageFilter(msg, MSGFLT_ADD);
 }
 
-CMainUI::CMainUI() = default;
+CMainUI::CMainUI() { mainui::ReportCrashFile(); }
 
 CMainUI::~CMainUI() { RemoveTrayIcon(); }
 

@@ -10,6 +10,8 @@
 #include "Log/yx_log.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
+#include "NetCore/service_data_manage.h"
+#include "Util/crash_report.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/settings.h"
@@ -42,6 +44,11 @@ bool SaveSearchHistory() {
 }
 
 }  // namespace
+
+bool ReportCrashFile() {
+  if (!util::os::PathExists(util::Path::Instance()->GetCrashDataPath())) return false;
+  return CServiceDataManage::Instance()->PostReportTask([] { ReportPreviousCrash(); });
+}
 
 std::vector<AbnormalDevice>& AbnormalDevices() {
   static auto* list = new std::vector<AbnormalDevice>();

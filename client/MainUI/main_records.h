@@ -17,6 +17,10 @@ struct AbnormalDevice {
   std::string timeLeft;
 };
 
+// The previous run's crash record, when there is one, is uploaded on the report pool (the upload
+// may take its two minutes) and its files are removed; false when the request service is stopped.
+bool ReportCrashFile();
+
 // The process-wide abnormal-device list.
 std::vector<AbnormalDevice>& AbnormalDevices();
 // Loads the user's "CustomAbnormalDevicesData.json"; a missing or broken file leaves the list as it was.

@@ -16,6 +16,7 @@
 #include "NetCore/record/operation_data.h"
 #include "NetCore/result_records.h"
 #include "Util/hot_key.h"
+#include "Util/json_text.h"
 #include "Util/path.h"
 #include "Util/message_window.h"
 #include "NetCore/curl_helper.h"
@@ -78,7 +79,9 @@ int WindowsWith(const wchar_t* control) {
 
 bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"tab_main") == 0 && WindowsWith(L"btn_login") == 1; }
 
-class ShellUiTest : public ::testing::Test {
+// The service over HTTP, or over HTTPS only with its certificate trusted.
+template <bool Https>
+class ShellUiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     CDataManager::Instance()->GetSavedLogins(true).clear();
@@ -109,8 +112,41 @@ class ShellUiTest : public ::testing::Test {
     return MainPage() != nullptr;
   }
 
-  shelltest::ServicePeer peer;
+  shelltest::ServicePeer peer{true, Https};
 };
+using ShellUiTest = ShellUiFixture<false>;
+using ShellUiHttpsTest = ShellUiFixture<true>;
+
+TEST_F(ShellUiHttpsTest, ThePreviousRunsCrashIsReportedAndRemovedWhenTheMainWindowOpens) {
+  auto* path = util::Path::Instance();
+  // The crash handler wrote the crash's kind into the settings of the user signed in then.
+  CDataManager::Instance()->GetUserRecord().account = shelltest::kAccount;
+  const std::string ini = path->GetSystemIniPath();
+  ASSERT_TRUE(util::os::IniWrite(ini, "CrashInfo", "crashTime", std::string("1767000000")));
+  ASSERT_TRUE(util::os::IniWrite(ini, "CrashInfo", "funcType", std::string("11")));
+  CDataManager::Instance()->GetUserRecord().account.clear();
+  ASSERT_TRUE(util::os::WriteFileAtomic(path->GetCrashDataPath(), "SystemVersion: Debian\r\nErrorCode: 11\r\n"));
+  ASSERT_TRUE(util::os::WriteFileAtomic(path->GetCrashTimePath(), "1767000000"));
+  ASSERT_TRUE(util::os::WriteFileAtomic(path->GetMiniDumpPath(), std::string("MDMP\0dump", 9)));
+
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  auto& model = peer.Service().Model();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !model.CrashUploads().empty(); }, 10000));
+  const auto upload = model.CrashUploads().front();
+  EXPECT_EQ(upload.fileName, "qtx_pc.dmp");
+  EXPECT_EQ(upload.fileContent, std::string("MDMP\0dump", 9));
+  Json::Value event;
+  ASSERT_TRUE(util::ParseJson(upload.eventText, event)) << upload.eventText;
+  EXPECT_EQ(event["btyp"].asString(), "CRASH_INFO");
+  EXPECT_EQ(event["data"]["code"].asString(), "11");
+  EXPECT_NE(event["data"]["einf"].asString().find("crashTime: 1767000000"), std::string::npos);
+  const auto requests = peer.Service().Requests(zu::demo::kPathCrash);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(shelltest::PumpUntil([&] {
+    return !util::os::PathExists(path->GetCrashDataPath()) && !util::os::PathExists(path->GetCrashTimePath()) &&
+           !util::os::PathExists(path->GetMiniDumpPath());
+  }));
+}
 
 TEST_F(ShellUiTest, PasswordSignInLandsInTheMainWindowWithTheUserRecord) {
   CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);

@@ -1,8 +1,10 @@
 #include "NetCore/report_senders.h"
 
+#include "NetCore/crash_upload.h"
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/monitor_report.h"
+#include "Util/report.h"
 
 namespace net {
 
@@ -14,6 +16,9 @@ std::string SendMonitorRequest(int type, const std::map<std::string, std::string
   return record.response;
 }
 
-void InstallReportSenders() { MonitorReport::Instance()->SetRequestSender(SendMonitorRequest); }
+void InstallReportSenders() {
+  MonitorReport::Instance()->SetRequestSender(SendMonitorRequest);
+  util::Report::Instance()->SetUploader(SendCrashReport);
+}
 
 }  // namespace net

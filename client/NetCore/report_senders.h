@@ -1,5 +1,5 @@
 // The service client sends what the foundation's reporters hand it: the
-// play-network monitor's requests 218 and 219.
+// play-network monitor's requests 218 and 219 and the crash report (type 83).
 #pragma once
 
 #include <map>

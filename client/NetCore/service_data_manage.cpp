@@ -40,6 +40,12 @@ void CServiceDataManage::Start() {
   ReadReportCache();
 }
 
+bool CServiceDataManage::PostReportTask(std::function<void()> task) {
+  if (!started_ || !task) return false;
+  report_.AddTask(std::move(task));
+  return true;
+}
+
 void CServiceDataManage::ReadReportCache() {
   // One cached report per call, off the request threads.
   if (started_) report_.AddTask([] { util::Report::Instance()->ReadInfoFromFile(); });

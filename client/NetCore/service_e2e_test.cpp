@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
 
+#include "NetCore/crash_upload.h"
 #include "NetCore/curl_helper.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
@@ -292,6 +294,33 @@ TEST_P(ServiceE2E, MeasuringRoundSendsTheBatchAndThePlayWindowsSummaries) {
   ASSERT_EQ(stats.size(), 1u);
   EXPECT_EQ(stats[0]["padCode"].asString(), "AC0001");
   EXPECT_EQ(stats[0]["meanNetworkLatency"].asInt(), 31);
+}
+
+TEST_P(ServiceE2E, CrashRecordIsAMultipartFormAndTransportFailuresKeepTheirCodes) {
+  const std::string dump = (std::filesystem::temp_directory_path() / "zu-e2e-crash.dmp").string();
+  ASSERT_TRUE(util::os::WriteFileAtomic(dump, "DUMP"));
+  auto upload = [&](const zu::demo::Fault* fault) {
+    svc_->ClearFaults();
+    if (fault) svc_->SetFault(zu::demo::kPathCrash, *fault);
+    OPERATION_DATA r(nullptr);
+    r.requestType = net::kCrashReportRequest;
+    r.params[0] = (GetParam() ? svc_->HttpsBaseUrl() : svc_->HttpBaseUrl()) + zu::demo::kPathCrash;
+    r.params[1] = R"({"btyp":"CRASH_INFO"})";
+    r.params[2] = "Ym9keQ==";
+    r.params[3] = dump;
+    const int rc = net::UploadCrashRecord(&r);
+    return std::make_pair(rc, r.resultCode);
+  };
+  svc_->Model().ClearTelemetry();
+  EXPECT_EQ(upload(nullptr), std::make_pair(0, 0));
+  ASSERT_EQ(svc_->Model().CrashUploads().size(), 1u);
+  EXPECT_EQ(svc_->Model().CrashUploads()[0].fileContent, "DUMP");
+  EXPECT_EQ(svc_->Requests(zu::demo::kPathCrash).size(), 1u);
+  const zu::demo::Fault status = zu::demo::Fault::Status(503), drop = zu::demo::Fault::Drop();
+  EXPECT_EQ(upload(&status), std::make_pair(-1, -3));
+  EXPECT_EQ(upload(&drop), std::make_pair(-1, -2));
+  svc_->ClearFaults();
+  util::os::RemoveFile(dump);
 }
 
 TEST_P(ServiceE2E, DeadWindowsRecordIsFreed) {
