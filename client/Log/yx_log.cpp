@@ -1,7 +1,11 @@
 #include "yx_log.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "../Util/os_seam.h"
@@ -30,26 +34,88 @@ const char* BaseName(const char* path) {
 }
 }  // namespace
 
-std::string FormatLine(int level, const char* source, int line, const char* format, va_list args) {
-  // Per-thread buffers: callers format without allocating.
-  thread_local std::vector<char> message(kMaxLine, '\0');
-  thread_local std::vector<char> out(kMaxLine, '\0');
-  message[0] = '\0';
-  if (format) {
-    if (std::vsnprintf(message.data(), kMaxLine, format, args) < 0) message[0] = '\0';
+namespace {
+// "[YYYY-MM-DD HH:MM:SS " of the local time, made once a second per thread.
+struct SecondText {
+  char text[48];
+  size_t size = 0;
+  std::tm shown{};
+};
+
+const SecondText& SecondOf(const std::tm& tm) {
+  thread_local SecondText s;
+  if (s.size == 0 || tm.tm_sec != s.shown.tm_sec || tm.tm_min != s.shown.tm_min || tm.tm_hour != s.shown.tm_hour ||
+      tm.tm_mday != s.shown.tm_mday || tm.tm_mon != s.shown.tm_mon || tm.tm_year != s.shown.tm_year) {
+    const int n = std::snprintf(s.text, sizeof s.text, "[%.4d-%.2d-%.2d %.2d:%.2d:%.2d ", tm.tm_year + 1900,
+                                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    s.size = n > 0 ? std::min(static_cast<size_t>(n), sizeof s.text - 1) : 0;
+    s.shown = tm;
   }
+  return s;
+}
+
+// Appends to a line buffer of kMaxLine bytes, never past its last two bytes
+// (kept for the newline and the terminator).
+struct LineWriter {
+  char* out;
+  size_t size = 0;
+  void Put(const char* text, size_t n) {
+    n = std::min(n, kMaxLine - 2 - size);
+    std::memcpy(out + size, text, n);
+    size += n;
+  }
+  void Put(const char* text) { Put(text, std::strlen(text)); }
+  void Decimal(unsigned value, int minDigits) {
+    char digits[16];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value);
+    while (n < minDigits) digits[n++] = '0';
+    char ordered[16];
+    for (int i = 0; i < n; ++i) ordered[i] = digits[n - 1 - i];
+    Put(ordered, static_cast<size_t>(n));
+  }
+};
+
+// The line into out (kMaxLine bytes); its length, newline included. The prefix
+// is put together by hand and the message formatted straight after it.
+size_t FormatInto(char* out, int level, const char* source, int line, const char* format, va_list args) {
   int ms = 0;
-  std::tm tm = util::clock::LocalNow(&ms);
-  int n = std::snprintf(out.data(), kMaxLine, "[Corvane]%s[%.4d-%.2d-%.2d %.2d:%.2d:%.2d %.3d][%s:%d] %s\n",
-                        LevelTag(level), tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                        tm.tm_sec, ms, BaseName(source), line, message.data());
-  if (n < 0 || static_cast<size_t>(n) >= kMaxLine - 1) {
-    // Cut so that the newline is the last byte before the terminator.
-    out[kMaxLine - 2] = '\n';
-    out[kMaxLine - 1] = '\0';
-    return std::string(out.data(), kMaxLine - 1);
+  const std::tm tm = util::clock::LocalNow(&ms);
+  LineWriter w{out};
+  w.Put("[Corvane]");
+  w.Put(LevelTag(level));
+  const SecondText& second = SecondOf(tm);
+  w.Put(second.text, second.size);
+  w.Decimal(static_cast<unsigned>(ms), 3);
+  w.Put("][");
+  w.Put(BaseName(source));
+  w.Put(":");
+  if (line < 0) {
+    w.Put("-");
+    w.Decimal(0u - static_cast<unsigned>(line), 1);
+  } else {
+    w.Decimal(static_cast<unsigned>(line), 1);
   }
-  return std::string(out.data(), static_cast<size_t>(n));
+  w.Put("] ");
+  size_t size = w.size;
+  if (format) {
+    const int n = std::vsnprintf(out + size, kMaxLine - size, format, args);
+    // A longer message is cut so that the newline is the last byte before the terminator.
+    if (n > 0) size = std::min(size + static_cast<size_t>(n), kMaxLine - 2);
+  }
+  out[size++] = '\n';
+  out[size] = '\0';
+  return size;
+}
+}  // namespace
+
+std::string FormatLine(int level, const char* source, int line, const char* format, va_list args) {
+  thread_local std::vector<char> buffer(kMaxLine);
+  const size_t n = FormatInto(buffer.data(), level, source, line, format, args);
+  return std::string(buffer.data(), n);
 }
 
 bool ShouldDeleteOwnLog(int fileMonth, int fileDay, int todayMonth, int todayDay) {
@@ -58,37 +124,137 @@ bool ShouldDeleteOwnLog(int fileMonth, int fileDay, int todayMonth, int todayDay
 
 FileLogger::FileLogger(LoggerOptions options) : BaseThread(options.threadName), options_(std::move(options)) {}
 
-FileLogger::~FileLogger() { Stop(); }
+FileLogger::~FileLogger() {
+  Stop();
+  TakePushed();
+  for (Line* line : backlog_) Line::Free(line);
+}
 
 void FileLogger::WriteLog(int level, const char* source, int line, const char* /*function*/,
                           const char* format, ...) {
-  if (level < threshold_.load() || !*LevelTag(level)) return;
   va_list args;
   va_start(args, format);
-  std::string text = FormatLine(level, source, line, format, args);
+  WriteLogV(level, source, line, format, args);
   va_end(args);
-  QueueLine(text.c_str());
 }
 
 void FileLogger::WriteLogV(int level, const char* source, int line, const char* format, va_list args) {
-  if (level < threshold_.load() || !*LevelTag(level)) return;
-  std::string text = FormatLine(level, source, line, format, args);
-  QueueLine(text.c_str());
+  if (level < threshold_.load(std::memory_order_relaxed) || !*LevelTag(level)) return;
+  // A line that would be dropped is not formatted at all.
+  if (full_.load(std::memory_order_relaxed) && Queued() >= options_.maxQueuedLines) {
+    dropped_.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  thread_local std::vector<char> buffer(kMaxLine);
+  const size_t n = FormatInto(buffer.data(), level, source, line, format, args);
+  Queue(buffer.data(), n);
 }
 
+namespace {
+std::string Note(int line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+std::string Note(int line, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatLine(2, __FILE__, line, format, args);
+  va_end(args);
+  return text;
+}
+std::string DroppedNote(size_t count) {
+  return Note(__LINE__, "%zu log lines dropped: the writer fell behind", count);
+}
+}  // namespace
+
+FileLogger::Line* FileLogger::Line::Make(const char* text, size_t size) {
+  auto* line = static_cast<Line*>(::operator new(sizeof(Line) + size));
+  line->next = nullptr;
+  line->size = size;
+  std::memcpy(line->Text(), text, size);
+  return line;
+}
+
+void FileLogger::Line::Free(Line* line) { ::operator delete(line); }
+
 void FileLogger::QueueLine(const char* text) {
-  if (!text || !*text) return;
-  {
-    std::lock_guard<std::mutex> lock(queueLock_);
-    queue_.emplace_back(text);
+  if (text && *text) Queue(text, std::strlen(text));
+}
+
+void FileLogger::QueueLine(std::string text) {
+  if (!text.empty()) Queue(text.data(), text.size());
+}
+
+size_t FileLogger::Queued() const {
+  size_t n = 0;
+  for (const Stack& s : stacks_) n += s.count.load(std::memory_order_relaxed);
+  return n;
+}
+
+namespace {
+unsigned OwnStack(unsigned stacks) {
+  static std::atomic<unsigned> next{0};
+  thread_local const unsigned own = next.fetch_add(1, std::memory_order_relaxed);
+  return own % stacks;
+}
+}  // namespace
+
+void FileLogger::Queue(const char* text, size_t size) {
+  // The line is copied before any shared state is touched; then it is counted
+  // and pushed on the caller's own stack.
+  Line* line = Line::Make(text, size);
+  line->order = std::chrono::steady_clock::now().time_since_epoch().count();
+  line->stack = OwnStack(kStacks);
+  // The bound is checked against every stack now and then: every line for a
+  // small bound, every 32nd of a caller for the usual one (it may overshoot by
+  // that much per caller).
+  thread_local unsigned sinceCheck = 0;
+  const unsigned every = static_cast<unsigned>(std::clamp<size_t>(options_.maxQueuedLines / 256, 1, 32));
+  if (++sinceCheck >= every) {
+    sinceCheck = 0;
+    if (Queued() >= options_.maxQueuedLines) {
+      full_.store(true, std::memory_order_relaxed);
+      dropped_.fetch_add(1, std::memory_order_relaxed);
+      Line::Free(line);
+      return;
+    }
   }
+  if (full_.load(std::memory_order_relaxed)) full_.store(false, std::memory_order_relaxed);
+  Stack& own = stacks_[line->stack];
+  if (dropped_.load(std::memory_order_relaxed) > 0) {
+    if (const size_t count = dropped_.exchange(0)) {
+      const std::string note = DroppedNote(count);
+      Line* noteLine = Line::Make(note.data(), note.size());
+      noteLine->order = line->order;  // the same time, pushed first: written just before the line
+      noteLine->stack = line->stack;
+      own.count.fetch_add(1, std::memory_order_relaxed);
+      Push(noteLine);
+    }
+  }
+  own.count.fetch_add(1, std::memory_order_relaxed);
+  Push(line);
   if (!IsRunning()) Start();
 }
 
-size_t FileLogger::PendingLines() {
-  std::lock_guard<std::mutex> lock(queueLock_);
-  return queue_.size();
+void FileLogger::Push(Line* line) {
+  std::atomic<Line*>& newest = stacks_[line->stack].newest;
+  line->next = newest.load(std::memory_order_relaxed);
+  while (!newest.compare_exchange_weak(line->next, line, std::memory_order_release, std::memory_order_relaxed)) {
+  }
 }
+
+void FileLogger::TakePushed() {
+  std::vector<Line*> taken;
+  for (Stack& s : stacks_) {
+    const size_t first = taken.size();
+    for (Line* l = s.newest.exchange(nullptr, std::memory_order_acquire); l; l = l->next) taken.push_back(l);
+    std::reverse(taken.begin() + static_cast<std::ptrdiff_t>(first), taken.end());  // oldest first
+  }
+  std::stable_sort(taken.begin(), taken.end(), [](const Line* a, const Line* b) { return a->order < b->order; });
+  backlog_.insert(backlog_.end(), taken.begin(), taken.end());
+}
+
+void FileLogger::Written(const Line* line) { stacks_[line->stack].count.fetch_sub(1, std::memory_order_relaxed); }
+
+size_t FileLogger::PendingLines() { return Queued(); }
+
 
 std::string FileLogger::CurrentFileName() {
   const std::string folder = options_.logFolder ? options_.logFolder() : std::string();
@@ -125,23 +291,20 @@ void FileLogger::DoRun() {
     FILE* file = nullptr;
     bool opened = false;
     for (unsigned i = 0; i < kLinesPerRound; ++i) {
-      std::string line;
-      {
-        std::lock_guard<std::mutex> lock(queueLock_);
-        if (queue_.empty()) break;
-        line = std::move(queue_.front());
-        queue_.pop_front();
-      }
+      if (backlog_.empty()) TakePushed();
+      if (backlog_.empty()) break;
+      Line* line = backlog_.front();
+      backlog_.pop_front();
       if (!opened) {
         opened = true;
         const std::string name = CurrentFileName();
         if (!name.empty()) file = util::os::OpenPrivateFile(name, true);
       }
-      if (file) {
-        if (std::fwrite(line.data(), 1, line.size(), file) < line.size()) {
-          std::lock_guard<std::mutex> lock(queueLock_);
-          queue_.push_back(std::move(line));
-        }
+      if (file && std::fwrite(line->Text(), 1, line->size, file) < line->size) {
+        backlog_.push_back(line);  // tried again after the others
+      } else {
+        Written(line);
+        Line::Free(line);
       }
       ::Sleep(kLineSleepMs);
     }

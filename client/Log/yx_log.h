@@ -3,9 +3,9 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdint>
+#include <deque>
 #include <functional>
-#include <list>
-#include <mutex>
 #include <string>
 
 #include "../Util/base_thread.h"
@@ -19,6 +19,7 @@ struct LoggerOptions {
   const char* filePrefix;                  // "yx_" or "playWnd_"
   std::function<std::string()> logFolder;  // folder ending in a separator
   bool cleanOldLogs;                       // the main client's logger cleans its folder at start
+  size_t maxQueuedLines = 10000;           // past it, lines are counted as dropped, not kept
 };
 
 // Longest line in bytes, its newline and terminating zero included.
@@ -41,6 +42,7 @@ class FileLogger : public BaseThread {
   void SetLevel(int level) { threshold_.store(level); }
   int Level() const { return threshold_.load(); }
   void QueueLine(const char* text);
+  void QueueLine(std::string text);
   // The file the next round writes to (the day's file of the local date).
   std::string CurrentFileName();
   size_t PendingLines();
@@ -58,8 +60,32 @@ class FileLogger : public BaseThread {
 
   LoggerOptions options_;
   std::atomic<int> threshold_{1};
-  std::mutex queueLock_;
-  std::list<std::string> queue_;
+  // Callers push lines without a lock onto stacks the writer takes whole, one
+  // stack per group of threads so callers rarely meet; each line carries the
+  // monotonic time it arrived, by which the writer orders its backlog.
+  struct Line {
+    Line* next;
+    int64_t order;
+    unsigned stack;
+    size_t size;
+    char* Text() { return reinterpret_cast<char*>(this + 1); }  // the bytes follow the header
+    static Line* Make(const char* text, size_t size);
+    static void Free(Line* line);
+  };
+  void Queue(const char* text, size_t size);
+  void Push(Line* line);
+  void TakePushed();
+  void Written(const Line* line);  // one line less in the queue
+  size_t Queued() const;
+  static constexpr unsigned kStacks = 16;
+  struct alignas(64) Stack {
+    std::atomic<Line*> newest{nullptr};
+    std::atomic<size_t> count{0};  // its lines not yet written
+  };
+  Stack stacks_[kStacks];
+  alignas(64) std::atomic<size_t> dropped_{0};    // refused since the last note
+  alignas(64) std::atomic<bool> full_{false};     // set at the bound, read by every caller
+  std::deque<Line*> backlog_;                     // the writer's, oldest first
 };
 
 }  // namespace zu::log

@@ -178,3 +178,28 @@ TEST_F(LoggerFileTest, MainLoggerWritesIntoTheDataFolderLogs) {
 }
 
 }  // namespace
+
+TEST_F(LoggerFileTest, FullQueueCountsDroppedLinesInOneNote) {
+  util::clock::SetManualWallClock(LocalMs(2024, 5, 11, 12, 0, 0));
+  zu::log::LoggerOptions options = Options(false);
+  options.maxQueuedLines = 20;
+  zu::log::FileLogger log(options);
+  // The writer waits on the manual clock, so the queue fills up.
+  for (int i = 0; i < 50; ++i) log.WriteLog(1, "a.cpp", i, "f", "line %d", i);
+  EXPECT_LE(log.PendingLines(), 20u);
+  const std::string file = folder_ + "yx_20240511.log";
+  ASSERT_TRUE(Pump([&] { return log.PendingLines() == 0; }));
+  log.WriteLog(1, "a.cpp", 100, "f", "queue has room again");
+  ASSERT_TRUE(Pump([&] { return ReadFile(file).find("room again") != std::string::npos; }));
+  const std::string text = ReadFile(file);
+  int written = 0;
+  for (size_t at = text.find("] line "); at != std::string::npos; at = text.find("] line ", at + 1)) ++written;
+  const size_t note = text.find(" log lines dropped");
+  ASSERT_NE(note, std::string::npos);
+  const size_t start = text.rfind("] ", note) + 2;
+  const int dropped = std::atoi(text.substr(start, note - start).c_str());
+  EXPECT_GE(dropped, 29);
+  EXPECT_EQ(written + dropped, 50);  // every line is either written or counted
+  EXPECT_LT(note, text.find("room again"));
+  StopPumping(log);
+}

@@ -9,6 +9,7 @@
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/shell_open.h"
 #include "Util/curl_sink.h"
+#include "Util/http_transfer.h"
 #include "Util/text_convert.h"
 #include "duilib/Control/UIButton.h"
 #include "duilib/Control/UIEdit.h"
@@ -170,19 +171,18 @@ void CUpMsgBox::InitWindow() {
     std::thread([picture, url, hwnd] {
       std::string body;
       long status = 0;
-      CURL* curl = curl_easy_init();
-      CURLcode rc = CURLE_FAILED_INIT;
-      if (curl) {
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        rc = curl_easy_perform(curl);
-        if (rc == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_cleanup(curl);
+      util::TransferOptions options;
+      options.timeoutSeconds = 120;
+      int rc = CURLE_FAILED_INIT;
+      {
+        util::HttpTransfer transfer(options);
+        if (transfer) {
+          curl_easy_setopt(transfer.Handle(), CURLOPT_URL, url.c_str());
+          curl_easy_setopt(transfer.Handle(), CURLOPT_WRITEFUNCTION, util::AppendToString);
+          curl_easy_setopt(transfer.Handle(), CURLOPT_WRITEDATA, &body);
+          rc = transfer.Perform();
+          if (rc == CURLE_OK) status = transfer.Status();
+        }
       }
       std::lock_guard<std::mutex> lock(picture->lock);
       if (rc == CURLE_OK && status == 200 && !body.empty()) {

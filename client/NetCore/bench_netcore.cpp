@@ -1,17 +1,22 @@
-// Parse-table cost against a bare RapidJSON parse, and the request service's
-// cost per request against bare keep-alive libcurl requests on loopback.
+// The parse table beside jsoncpp's own parse (and RapidJSON's) of one reply,
+// each in its own loop; and the request service over HTTPS beside the same
+// signed requests sent by bare keep-alive libcurl to the demo service.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "NetCore/data_manager.h"
+#include "NetCore/http_request.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
 #include "NetCore/pares_adapter.h"
@@ -37,73 +42,190 @@ std::string PadListReply(int pads) {
   return s + "]}}";
 }
 
-double ParseTableOnce(const std::string& text) {
+// Seconds of one run of fn.
+template <typename Fn>
+double Seconds(Fn&& fn) {
   auto t0 = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Median of runs of fn, each run on its own (no other work between them).
+template <typename Fn>
+double Median(int runs, Fn&& fn) {
+  std::vector<double> t;
+  for (int i = 0; i < runs; ++i) t.push_back(Seconds(fn));
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+// The reply's whole way after the transfer: parsed once, envelope, parse table
+// into pad records, tree freed. The records go to their reader, so they are
+// freed outside the measure.
+void ParseTableOnce(const std::string& text, std::unique_ptr<OPERATION_DATA>& rec) {
+  rec = std::make_unique<OPERATION_DATA>(nullptr);
+  rec->requestType = 255;
+  rec->encrypt = false;
+  rec->response = text;
+  rec->result = std::vector<PadInfo>();
+  HttpRequest reader;
+  reader.ReadReply(rec.get());
+  benchmark::DoNotOptimize(rec->result.AnyCast<std::vector<PadInfo>>().size());
+}
+
+void JsoncppOnce(const std::string& text) {
   Json::Value root;
   Json::CharReaderBuilder b;
   std::unique_ptr<Json::CharReader> reader(b.newCharReader());
   std::string errs;
   reader->parse(text.data(), text.data() + text.size(), &root, &errs);
-  OPERATION_DATA rec(nullptr);
-  rec.requestType = 255;
-  rec.result = std::vector<PadInfo>();
-  ParesAdapter p;
-  p.RunParser(255, &rec, root["data"]);
-  benchmark::DoNotOptimize(rec.result.AnyCast<std::vector<PadInfo>>().size());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  benchmark::DoNotOptimize(root.isObject());
 }
 
-double RapidOnce(const std::string& text) {
-  auto t0 = std::chrono::steady_clock::now();
+void RapidOnce(const std::string& text) {
   rapidjson::Document d;
   d.Parse(text.c_str(), text.size());
   benchmark::DoNotOptimize(d.IsObject());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_ParseTable(benchmark::State& state) {
   std::string text = PadListReply(static_cast<int>(state.range(0)));
-  for (auto _ : state) ParseTableOnce(text);
+  std::unique_ptr<OPERATION_DATA> rec;
+  for (auto _ : state) {
+    ParseTableOnce(text, rec);
+    state.PauseTiming();
+    rec.reset();
+    state.ResumeTiming();
+  }
+}
+void BM_JsoncppBare(benchmark::State& state) {
+  std::string text = PadListReply(static_cast<int>(state.range(0)));
+  for (auto _ : state) JsoncppOnce(text);
 }
 void BM_RapidJsonBare(benchmark::State& state) {
   std::string text = PadListReply(static_cast<int>(state.range(0)));
   for (auto _ : state) RapidOnce(text);
 }
-BENCHMARK(BM_ParseTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RapidJsonBare)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTable)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsoncppBare)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJsonBare)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
+void ReportParseTable() {
+  const std::string text = PadListReply(10000);
+  std::unique_ptr<OPERATION_DATA> rec;
+  std::vector<double> table;
+  for (int i = 0; i < 9; ++i) {
+    table.push_back(Seconds([&] { ParseTableOnce(text, rec); }));
+    rec.reset();
+  }
+  std::sort(table.begin(), table.end());
+  const double t = table[table.size() / 2];
+  const double j = Median(9, [&] { JsoncppOnce(text); });
+  const double r = Median(9, [&] { RapidOnce(text); });
+  std::printf("10000-pad reply: parse table %.2f ms, jsoncpp parse+free %.2f ms, RapidJSON %.2f ms\n", t * 1e3,
+              j * 1e3, r * 1e3);
+  std::printf("parse table / jsoncpp: %.2f (goal <= 1.30); parse table / RapidJSON: %.2f\n", t / j, t / r);
+}
 
 double ServiceRequests(int count) {
   std::atomic<int> done{0};
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < count; ++i) {
-    auto* r = new OPERATION_DATA(nullptr);
-    r->requestType = 12;
-    r->callback = [&done](OPERATION_DATA*) { ++done; };
-    CServiceDataManage::Instance()->AsyncReq(r, false);
-  }
-  while (done.load() < count) {
-    zu::win::test::RunUntilIdle();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::atomic<int> failed{0};
+  double s = Seconds([&] {
+    for (int i = 0; i < count; ++i) {
+      auto* r = new OPERATION_DATA(nullptr);
+      r->requestType = 12;
+      r->callback = [&done, &failed](OPERATION_DATA* rec) {
+        if (rec->resultCode != 0) ++failed;
+        ++done;
+      };
+      CServiceDataManage::Instance()->AsyncReq(r, false);
+    }
+    while (done.load() < count) {
+      zu::win::test::RunUntilIdle();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  if (failed.load()) std::printf("AsyncReq: %d of %d requests failed\n", failed.load(), count);
+  return s;
 }
 
-double BareCurlRequests(const std::string& url, int count) {
+size_t Collect(char* data, size_t size, size_t n, void* user) {
+  static_cast<std::string*>(user)->append(data, size * n);
+  return size * n;
+}
+
+// The service's own requests, signed and sent as Send sends them, made before the clock starts.
+struct SignedRequest {
+  std::string url;
+  std::string body;
+  curl_slist* headers = nullptr;
+};
+
+std::vector<SignedRequest> SignRequests(int count) {
+  std::vector<SignedRequest> out(static_cast<size_t>(count));
+  for (auto& req : out) {
+    OPERATION_DATA r(nullptr);
+    r.requestType = 12;
+    HttpRequest::Built built;
+    HttpRequest::Build(r, built);
+    req.url = built.url;
+    req.body = built.body;
+    for (const std::string& h : {std::string("Expect:"), std::string("Content-Type:application/json"),
+                                 std::string("Accept-Charset: utf-8"),
+                                 std::string("Content-Type: application/x-www-form-urlencoded; charset=utf-8"),
+                                 "sessionId:" + CDataManager::Instance()->CopyUserRecord().session,
+                                 "x-sign:" + built.sign})
+      req.headers = curl_slist_append(req.headers, h.c_str());
+  }
+  return out;
+}
+
+// pause: the wait after each request, as the pool waits between two tasks.
+double BareCurlRequests(std::vector<SignedRequest>& requests, const std::string& caFile,
+                        std::chrono::microseconds pause) {
   CURL* curl = curl_easy_init();
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "{}");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
-  curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-  headers = curl_slist_append(headers, "Content-Type:application/json");
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < count; ++i) curl_easy_perform(curl);
-  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::string reply;
+  curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  int refused = 0;
+  double s = Seconds([&] {
+    for (auto& req : requests) {
+      reply.clear();
+      curl_easy_setopt(curl, CURLOPT_URL, req.url.c_str());
+      curl_easy_setopt(curl, CURLOPT_HTTPHEADER, req.headers);
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(req.body.size()));
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, req.body.c_str());
+      if (curl_easy_perform(curl) != CURLE_OK || reply.find("\"code\":0") == std::string::npos) ++refused;
+      if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    }
+  });
   curl_easy_cleanup(curl);
-  curl_slist_free_all(headers);
+  if (refused) std::printf("bare libcurl: %d of %zu requests refused: %s\n", refused, requests.size(), reply.c_str());
   return s;
+}
+
+void ReportRequests(const std::string& caFile) {
+  constexpr int kCount = 1000;
+  constexpr auto kPoolPause = std::chrono::milliseconds(1);  // the pool's pause between two tasks
+  std::vector<double> service, paced, bare;
+  for (int run = 0; run < 3; ++run) {
+    service.push_back(ServiceRequests(kCount));
+    for (auto* times : {&paced, &bare}) {
+      std::vector<SignedRequest> signedRequests = SignRequests(kCount);
+      times->push_back(BareCurlRequests(signedRequests, caFile,
+                                        times == &paced ? std::chrono::microseconds(kPoolPause) : std::chrono::microseconds(0)));
+      for (auto& r : signedRequests) curl_slist_free_all(r.headers);
+    }
+  }
+  for (auto* times : {&service, &paced, &bare}) std::sort(times->begin(), times->end());
+  const double pause = kCount * std::chrono::duration<double>(kPoolPause).count();
+  const double s = service[1] - pause, p = paced[1] - pause, b = bare[1];
+  std::printf("%d requests over HTTPS, median of 3, the pool's pause of %.3f s subtracted:\n", kCount, pause);
+  std::printf("  AsyncReq %.1f us a request; bare keep-alive libcurl pausing alike %.1f us, back to back %.1f us\n",
+              s / kCount * 1e6, p / kCount * 1e6, b / kCount * 1e6);
+  std::printf("AsyncReq / bare libcurl pausing alike: %.2f (goal <= 1.50); / back to back: %.2f\n", s / p, s / b);
 }
 
 }  // namespace
@@ -118,22 +240,14 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-
-  for (int pads : {1000, 10000}) {
-    std::string text = PadListReply(pads);
-    double a = 0, b = 0;
-    for (int i = 0; i < 5; ++i) {
-      a += ParseTableOnce(text);
-      b += RapidOnce(text);
-    }
-    std::printf("parse table / bare RapidJSON, %d pads: %.2f\n", pads, a / b);
-  }
+  ReportParseTable();
 
   zu::demo::DemoService svc;
   if (!svc.Start()) return 1;
   util::deployment::SetValue(util::deployment::kAesIv, svc.Options().aesIv);
+  net::SetCaFile(svc.CertificateFile());
   util::DeploymentHosts h;
-  h.gateway = h.kefuHost = h.activity = h.publicWeb = svc.HttpBaseUrl();
+  h.gateway = h.kefuHost = h.activity = h.publicWeb = svc.HttpsBaseUrl();
   util::Interface::Instance()->SetDeploymentHosts(1, h);
   int64_t user = svc.Model().AddUser("bench@demo", "pw");
   auto session = svc.Model().OpenSession(user);
@@ -144,12 +258,7 @@ int main(int argc, char** argv) {
   CDataManager::Instance()->SetSecret(session.secret);
   CServiceDataManage::Instance()->Start();
   CServiceDataManage::Instance()->GetKey();
-  std::string url;
-  util::Interface::Instance()->GetFullUrl(url, 12, false);
-  double service = ServiceRequests(1000);
-  double bare = BareCurlRequests(url, 1000);
-  std::printf("1000 requests: AsyncReq %.3f s, bare keep-alive libcurl %.3f s, ratio %.2f\n", service, bare,
-              service / bare);
+  ReportRequests(svc.CertificateFile());
   CServiceDataManage::Instance()->Stop();
   svc.Stop();
   std::error_code ec;

@@ -6,6 +6,7 @@
 #include "NetCore/interface.h"
 #include "NetCore/record/operation_data.h"
 #include "Util/curl_sink.h"
+#include "Util/http_transfer.h"
 #include "Util/os_seam.h"
 
 namespace net {
@@ -16,12 +17,12 @@ constexpr long kCrashUploadSeconds = 120;
 
 int UploadCrashRecord(OPERATION_DATA* record) {
   if (!record || record->params[0].empty()) return -1;
-  CURL* curl = curl_easy_init();
-  if (!curl) return -1;
+  util::TransferOptions options;
+  options.timeoutSeconds = kCrashUploadSeconds;  // the exit flag does not cut this transfer: a crash report is sent whole
+  util::HttpTransfer transfer(options);
+  if (!transfer) return -1;
+  CURL* curl = transfer.Handle();
   CurlHelper helper;
-  // The exit flag does not cut this transfer: the report of a crash is sent whole.
-  ApplyCommonCurlOptions(curl, false);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kCrashUploadSeconds);
   curl_easy_setopt(curl, CURLOPT_URL, record->params[0].c_str());
   std::string reply;
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
@@ -43,12 +44,12 @@ int UploadCrashRecord(OPERATION_DATA* record) {
   curl_slist* headers = curl_slist_append(nullptr, "Expect:");
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
-  const CURLcode rc = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  const int rc = transfer.Perform();
+  const long status = transfer.Status();
+  curl_easy_setopt(curl, CURLOPT_MIMEPOST, nullptr);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headers);
   curl_mime_free(form);
-  curl_easy_cleanup(curl);
   if (rc != CURLE_OK) {
     record->resultCode = -2;
     record->message = CurlHelper::ResultCodeText(-2, rc);
@@ -64,7 +65,6 @@ int UploadCrashRecord(OPERATION_DATA* record) {
   record->resultCode = helper.ParseResultCode(record);
   return record->resultCode == 0 ? 0 : -1;
 }
-
 int SendCrashReport(const std::string& url, const std::string& fact, const std::string& body,
                     const std::string& dumpPath) {
   OPERATION_DATA record(nullptr);

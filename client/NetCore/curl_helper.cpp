@@ -11,6 +11,7 @@
 #include "NetCore/net_env.h"
 #include "NetCore/record/operation_data.h"
 #include "Util/curl_sink.h"
+#include "Util/http_transfer.h"
 #include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-int ProgressCallback(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return util::TransferAbortFlag().load() ? 1 : 0;
-}
-
 size_t WriteFileCallback(char* data, size_t size, size_t count, void* user) {
   FILE* f = static_cast<FILE*>(user);
   if (!f) return 0;  // libcurl ends the transfer with its write error
@@ -32,23 +29,6 @@ size_t WriteFileCallback(char* data, size_t size, size_t count, void* user) {
 }
 
 }  // namespace
-
-void ApplyCommonCurlOptions(void* handle, bool abortAtExit) {
-  CURL* curl = static_cast<CURL*>(handle);
-  if (abortAtExit) {
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  }
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  std::string ca = net::CaFile();
-  if (!ca.empty()) {
-    // Trust the configured authority besides the system store.
-    curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
-  }
-  curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-}
 
 size_t CurlHelper::HeaderCallback(char* data, size_t size, size_t count, void* user) {
   size_t n = size * count;
@@ -92,7 +72,14 @@ int CurlHelper::MarkUnreadable(OPERATION_DATA* record) {
 int CurlHelper::ParseResultCode(OPERATION_DATA* record) {
   if (!record) return -1;
   Json::Value root;
-  if (!util::ParseJson(record->response, root) || !root.isObject()) return MarkUnreadable(record);
+  const bool readable = util::ParseJson(record->response, root) && root.isObject();
+  return ParseResultCode(record, readable ? &root : nullptr);
+}
+
+int CurlHelper::ParseResultCode(OPERATION_DATA* record, const Json::Value* reply) {
+  if (!record) return -1;
+  if (!reply || !reply->isObject()) return MarkUnreadable(record);
+  const Json::Value& root = *reply;
   const Json::Value& ts = root["ts"];
   if (ts.isInt64()) CDataManager::Instance()->SetServerTs(ts.asInt64());
   const Json::Value* codeValue = nullptr;
@@ -139,13 +126,18 @@ int CurlRequest::Finish(std::string& out, const std::string& url, int curlCode, 
   return 0;
 }
 
+util::TransferOptions CurlRequest::Options() const {
+  util::TransferOptions o;
+  o.connectTimeoutSeconds = connectTimeout;
+  o.timeoutSeconds = timeout;
+  o.abortAtExit = true;
+  return o;
+}
+
 void CurlRequest::Prepare(void* curl, const std::string& url, curl_slist* headers) {
   responseSeen = false;
-  ApplyCommonCurlOptions(curl, true);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  if (connectTimeout > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeout);
-  if (timeout > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, HeaderCallback);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
 }
@@ -156,9 +148,8 @@ std::string CurlRequest::SavePath() const {
 
 namespace {
 // The HTTP status of a finished transfer; a transfer that got none counts as 200.
-long StatusOf(CURL* curl) {
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+long StatusOf(const util::HttpTransfer& transfer) {
+  const long status = transfer.Status();
   return status == 0 ? 200 : status;
 }
 }  // namespace
@@ -166,8 +157,9 @@ long StatusOf(CURL* curl) {
 int CurlRequest::PostRequest(std::string& out, const std::string& url, const std::string& body,
                              struct curl_slist* headers, struct curl_mime* form) {
   if (url.empty()) return -1;
-  CURL* curl = curl_easy_init();
-  if (!curl) return -1;
+  util::HttpTransfer transfer(Options());
+  if (!transfer) return -1;
+  CURL* curl = transfer.Handle();
   std::string reply;
   Prepare(curl, url, headers);
   if (saveToFile) {
@@ -187,30 +179,28 @@ int CurlRequest::PostRequest(std::string& out, const std::string& url, const std
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
   }
-  CURLcode rc = curl_easy_perform(curl);
+  const int rc = transfer.Perform();
   if (outFile) {
     std::fclose(outFile);
     outFile = nullptr;
   }
-  long status = StatusOf(curl);
-  curl_easy_cleanup(curl);
-  return Finish(out, url, rc, status, reply, "CurlRequest::PostRequest");
+  return Finish(out, url, rc, StatusOf(transfer), reply, "CurlRequest::PostRequest");
 }
 
 int CurlRequest::GetRequest(std::string& out, const std::string& url, struct curl_slist* headers) {
   if (url.empty()) return -1;
-  CURL* curl = curl_easy_init();
-  if (!curl) return -1;
+  util::HttpTransfer transfer(Options());
+  if (!transfer) return -1;
+  CURL* curl = transfer.Handle();
   std::string reply;
   Prepare(curl, url, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-  CURLcode rc = curl_easy_perform(curl);
-  long status = StatusOf(curl);
+  const int rc = transfer.Perform();
+  const long status = StatusOf(transfer);
   char* type = nullptr;
   curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
   std::string contentType = type ? type : "";
-  curl_easy_cleanup(curl);
   int result = Finish(out, url, rc, status, reply, "CurlRequest::GetRequest");
   if (result != 0 || !saveToFile) return result;
   if (contentType.find("application/json") != std::string::npos) {

@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "Util/http_transfer.h"
+
 struct OPERATION_DATA;
+namespace Json {
+class Value;
+}
 
 class CurlHelper {
  public:
@@ -17,6 +22,8 @@ class CurlHelper {
   // What every reply that cannot be read ends as: result -1 with this text.
   static constexpr const char* kUnreadableReplyText = "数据解析错误！";
   static int MarkUnreadable(OPERATION_DATA* record);
+  // The same for a reply already parsed; null root for one that could not be.
+  int ParseResultCode(OPERATION_DATA* record, const Json::Value* root);
   static void ResultCodeText(std::string& out, int code, int number);
   static std::string ResultCodeText(int code, int number) {
     std::string s;
@@ -54,14 +61,11 @@ class CurlRequest : public CurlHelper {
   int saveKind = 28;
 
  private:
-  // What both verbs set: the shared options, address, headers, timeouts and status-line watch.
+  util::TransferOptions Options() const;
+  // What both verbs set: the address, headers, timeouts and status-line watch.
   void Prepare(void* curl, const std::string& url, struct curl_slist* headers);
   std::string SavePath() const;  // where a save-to-file transfer writes
   int Finish(std::string& out, const std::string& url, int curlCode, long status, const std::string& reply,
              const char* func);
   int lastCurlCode_ = 0;
 };
-
-// Options every transfer shares: verification on, the configured extra CA
-// file, cookie engine on without a file, and the exit abort callback.
-void ApplyCommonCurlOptions(void* curl, bool abortAtExit);

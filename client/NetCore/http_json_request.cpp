@@ -12,6 +12,7 @@
 #include "NetCore/record/operation_data.h"
 #include "Util/algorithm.h"
 #include "Util/curl_sink.h"
+#include "Util/http_transfer.h"
 #include "Util/json_text.h"
 #include "Util/text_convert.h"
 #include "Util/time_util.h"
@@ -121,27 +122,30 @@ int HttpJsonRequest::Send(OPERATION_DATA* r) {
     headers = curl_slist_append(headers, "QTX-ENCRYPT-TYPE:AES");
     headers = curl_slist_append(headers, "QTX-ENCRYPT-RESPONSE:true");
   }
-  CURL* curl = curl_easy_init();
-  if (!curl) {
-    curl_slist_free_all(headers);
-    return -1;
-  }
+  util::TransferOptions options;
+  options.timeoutSeconds = static_cast<long>(r->EffectiveTimeout());
   std::string reply;
-  ApplyCommonCurlOptions(curl, false);
+  int rc;
+  long status;
+  {
+    util::HttpTransfer transfer(options);
+    if (!transfer) {
+      curl_slist_free_all(headers);
+      return -1;
+  }
+  CURL* curl = transfer.Handle();
   curl_easy_setopt(curl, CURLOPT_POST, 1L);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(r->EffectiveTimeout()));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CurlHelper::HeaderCallback);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-  CURLcode rc = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  rc = transfer.Perform();
+  status = transfer.Status();
+  }
   curl_slist_free_all(headers);
   char buf[128];
   if (rc != CURLE_OK) {

@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
 #include <memory>
+#include <utility>
 
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
@@ -133,10 +135,14 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
     record->resultCode = rc;
     return rc;
   }
-  record->response = reply;
+  record->response = std::move(reply);
+  // Parsed once, when decryption or the envelope will read it.
+  const bool decrypts = record->requestType != 1 && record->encrypt && record->useEncryptKey;
+  Json::Value root;
+  Json::Value* parsed = decrypts || !record->noParse ? ParseReplyText(*record, root) : nullptr;
   bool readable = false;
   try {
-    readable = Decrypt(record);
+    readable = Decrypt(record, parsed);
   } catch (const std::exception& ex) {
     YXLOG(3, "%s, %s", net::MaskSecrets(built.url).c_str(), ex.what());
     record->answerPending = 0;
@@ -155,9 +161,22 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
     record->resultCode = 0;
     return 0;
   }
-  int result = 0;
+  return ReadEnvelope(record, parsed, built.url);
+}
+
+int HttpRequest::ReadReply(OPERATION_DATA* record) {
+  if (!record) return -1;
+  Json::Value root;
+  return ReadEnvelope(record, ParseReplyText(*record, root), record->fullUrl);
+}
+
+Json::Value* HttpRequest::ParseReplyText(const OPERATION_DATA& record, Json::Value& root) {
+  return util::ParseJson(record.response, root) && root.isObject() ? &root : nullptr;
+}
+
+int HttpRequest::ReadEnvelope(OPERATION_DATA* record, Json::Value* root, const std::string& url) {
   try {
-    int code = ParseResultCode(record);
+    const int code = ParseResultCode(record, root);
     if (code != 0) {
       if (code == 1100001) {
         record->message.clear();
@@ -166,32 +185,32 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
       } else if (record->message.empty() && code != -1) {
         record->message = ResultCodeText(code, 0);
       }
-      result = code;
     } else {
-      result = record->requestType == 220 ? ReadConfig(record) : ParseResult(record);
-      record->resultCode = result;
+      record->resultCode = record->requestType == 220 ? ReadConfig(*root) : ParseResult(record, *root);
     }
   } catch (const std::exception& ex) {
-    YXLOG(3, "%s, %s, %s", net::MaskSecrets(built.url).c_str(), net::MaskSecrets(record->response).c_str(),
+    YXLOG(3, "%s, %s, %s", net::MaskSecrets(url).c_str(), net::MaskSecrets(record->response).c_str(),
            ex.what());
     // A reply that could not be read never reaches the window as a success.
-    result = MarkUnreadable(record);
+    MarkUnreadable(record);
   }
   if (record->resultCode == 1100014) record->message = "检测本地时间异常导致服务失效，请重启客户端再试。";
-  if (record->requestType == 4 && record->resultCode != 0) net::OpenLoginFailedPage(built.url, record->response);
+  if (record->requestType == 4 && record->resultCode != 0) net::OpenLoginFailedPage(url, record->response);
   return record->resultCode;
 }
 
-bool HttpRequest::Decrypt(OPERATION_DATA* record) {
+bool HttpRequest::Decrypt(OPERATION_DATA* record, Json::Value* reply) {
   if (record->requestType == 1 || !record->encrypt || !record->useEncryptKey) return true;
-  Json::Value root;
-  if (!util::ParseJson(record->response, root) || !root.isObject()) {
+  if (!reply) {
     YXLOG(3, "data error, %s, response=%s", "not json", net::MaskSecrets(record->response).c_str());
     return false;
   }
-  const Json::Value& secretKey = root["secretKey"];
+  Json::Value& root = *reply;
+  const Json::Value& secretKey = std::as_const(root)["secretKey"];
   if (!secretKey.isString()) return true;  // a plain reply
-  const char* member = root["response"].isString() ? "response" : (root["resultInfo"].isString() ? "resultInfo" : nullptr);
+  const char* member = std::as_const(root)["response"].isString()
+                           ? "response"
+                           : (std::as_const(root)["resultInfo"].isString() ? "resultInfo" : nullptr);
   if (!member) return true;
   std::string plain = util::algorithm::Instance()->AesDecryptBase64(root[member].asString(), secretKey.asString(),
                                             CDataManager::Instance()->GetPrivateKey());
@@ -200,24 +219,40 @@ bool HttpRequest::Decrypt(OPERATION_DATA* record) {
     YXLOG(3, "data error, %s, response=%s", "decrypt failed", net::MaskSecrets(record->response).c_str());
     return false;
   }
-  root[member] = inner;
+  root[member].swap(inner);
   root.removeMember("secretKey");
   record->response = util::CompactJson(root);
   return true;
 }
 
-int HttpRequest::ParseResult(OPERATION_DATA* record) {
+namespace {
+// A member without adding it when missing.
+Json::Value* MemberOf(Json::Value& object, const char* name) {
+  return const_cast<Json::Value*>(object.find(name, name + std::strlen(name)));
+}
+}  // namespace
+
+int HttpRequest::ParseResult(OPERATION_DATA* record, Json::Value& root) {
   if (!HasParser(record->requestType)) return 0;
-  Json::Value root;
-  if (!util::ParseJson(record->response, root) || !root.isObject()) return MarkUnreadable(record);
   if (!record->parse) return 0;
-  Json::Value data = ReplyData(root);
-  return RunParser(record->requestType, record, data);
+  Json::Value none;
+  Json::Value* data = MemberOf(root, "data");
+  if (!data || data->isNull()) {
+    data = &none;
+    for (const char* name : {"response", "resultInfo"}) {
+      Json::Value* v = MemberOf(root, name);
+      if (v && (v->isObject() || v->isArray())) {
+        data = v;
+        break;
+      }
+    }
+  }
+  WholeReplyScope whole(*this, root);
+  return RunParser(record->requestType, record, *data);
 }
 
-int HttpRequest::ReadConfig(OPERATION_DATA* record) {
-  Json::Value root;
-  if (!util::ParseJson(record->response, root) || !root.isObject()) return -1;
+int HttpRequest::ReadConfig(const Json::Value& root) {
+  // An encrypted configuration carries its data as the decrypted "response".
   const Json::Value data = ReplyData(root);
   CDataManager* dm = CDataManager::Instance();
   dm->SetConfigRecord(util::CompactJson(data));

@@ -28,10 +28,18 @@ class HttpRequest : public ParesAdapter, public CurlHelper {
   };
   static bool Build(const OPERATION_DATA& record, Built& out);
 
+  // Reads a plain reply already in record->response: the envelope, then the
+  // parse table; the result code (also in the record).
+  int ReadReply(OPERATION_DATA* record);
+
  private:
   int Send(OPERATION_DATA* record, bool allowKeyResend);
-  // False when an encrypted member could not be decrypted.
-  bool Decrypt(OPERATION_DATA* record);
-  int ParseResult(OPERATION_DATA* record);
-  int ReadConfig(OPERATION_DATA* record);
+  // The reply text parsed once for every step after; null when it is no JSON object.
+  static Json::Value* ParseReplyText(const OPERATION_DATA& record, Json::Value& root);
+  // False when an encrypted member could not be decrypted; else root holds the plain reply.
+  bool Decrypt(OPERATION_DATA* record, Json::Value* root);
+  // The envelope's code, then the parse table or the configuration; what Send returns.
+  int ReadEnvelope(OPERATION_DATA* record, Json::Value* root, const std::string& url);
+  int ParseResult(OPERATION_DATA* record, Json::Value& root);
+  int ReadConfig(const Json::Value& root);
 };

@@ -12,6 +12,7 @@
 #include "NetCore/net_env.h"
 #include "NetCore/record/operation_data.h"
 #include "Util/curl_sink.h"
+#include "Util/http_transfer.h"
 #include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/text_convert.h"
@@ -66,44 +67,47 @@ int HttpUploadRequest::UploadFile(bool& done, std::string& reply, const std::str
                                   const std::string& chunk, int64_t maxSendSpeed) {
   done = false;
   reply.clear();
-  CURL* curl = curl_easy_init();
-  if (!curl || url.empty()) {
-    if (curl) curl_easy_cleanup(curl);
-    return -1;
-  }
-  std::string fullUrl = url + (url.find('?') == std::string::npos ? "?" : "&") + CommonQuery();
-  curl_mime* form = curl_mime_init(curl);
-  auto addField = [form](const std::string& name, const std::string& value) {
-    curl_mimepart* part = curl_mime_addpart(form);
-    curl_mime_name(part, name.c_str());
-    curl_mime_data(part, value.data(), value.size());
-  };
-  for (const auto& [k, v] : fields) addField(k, v);
-  for (const auto& [k, v] : CommonFields()) addField(k, v);
-  curl_mimepart* file = curl_mime_addpart(form);
-  curl_mime_name(file, "fileData");
-  curl_mime_data(file, chunk.data(), chunk.size());
-  curl_mime_filename(file, fileName.c_str());
-  curl_mime_type(file, "application/octet-stream");
+  if (url.empty()) return -1;
+  util::TransferOptions options;
+  options.connectTimeoutSeconds = 1000;
+  curl_mime* form = nullptr;
+  curl_slist* headers = nullptr;
+  int rc;
+  long status;
+  {
+    util::HttpTransfer transfer(options);
+    if (!transfer) return -1;
+    CURL* curl = transfer.Handle();
+    std::string fullUrl = url + (url.find('?') == std::string::npos ? "?" : "&") + CommonQuery();
+    form = curl_mime_init(curl);
+    auto addField = [form](const std::string& name, const std::string& value) {
+      curl_mimepart* part = curl_mime_addpart(form);
+      curl_mime_name(part, name.c_str());
+      curl_mime_data(part, value.data(), value.size());
+    };
+    for (const auto& [k, v] : fields) addField(k, v);
+    for (const auto& [k, v] : CommonFields()) addField(k, v);
+    curl_mimepart* file = curl_mime_addpart(form);
+    curl_mime_name(file, "fileData");
+    curl_mime_data(file, chunk.data(), chunk.size());
+    curl_mime_filename(file, fileName.c_str());
+    curl_mime_type(file, "application/octet-stream");
 
-  curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-  headers = curl_slist_append(headers, ("sessionId:" + CDataManager::Instance()->CopyUserRecord().session).c_str());
-  ApplyCommonCurlOptions(curl, false);
-  curl_easy_setopt(curl, CURLOPT_URL, fullUrl.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
-  curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 1000L);
-  if (maxSendSpeed > 0) curl_easy_setopt(curl, CURLOPT_MAX_SEND_SPEED_LARGE, static_cast<curl_off_t>(maxSendSpeed));
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-  CURLcode rc = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+    headers = curl_slist_append(nullptr, "Expect:");
+    headers = curl_slist_append(headers, ("sessionId:" + CDataManager::Instance()->CopyUserRecord().session).c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, fullUrl.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
+    curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+    if (maxSendSpeed > 0) curl_easy_setopt(curl, CURLOPT_MAX_SEND_SPEED_LARGE, static_cast<curl_off_t>(maxSendSpeed));
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    rc = transfer.Perform();
+    status = transfer.Status();
+  }
   curl_mime_free(form);
   curl_slist_free_all(headers);
   if (rc != CURLE_OK) {

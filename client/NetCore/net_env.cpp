@@ -11,34 +11,22 @@
 #include "NetCore/result_records.h"
 #include "Util/deployment.h"
 #include "Util/json_text.h"
+#include "Util/http_transfer.h"
 #include "win/window.h"
 
 namespace net {
 namespace {
 
 std::mutex g_lock;
-std::string g_caFile;
-bool g_caFileSet = false;
 std::function<void(const std::string&, const std::string&, const std::string&)> g_loginFailed;
 std::function<void(const ConnectNode&)> g_nodeSink;
 std::function<void(int)> g_expirySink;
 
-std::string Setting(const std::string& key) {
-  std::string v = util::deployment::Value(key);
-  if (!v.empty()) return v;
-  std::string env = "ZU_";
-  for (char c : key) env += static_cast<char>(c == '.' ? '_' : std::toupper(static_cast<unsigned char>(c)));
-  const char* e = std::getenv(env.c_str());
-  return e ? std::string(e) : std::string();
-}
-
 }  // namespace
 
 void OverrideHosts(int env, util::DeploymentHosts& hosts) {
-  std::string gw = Setting("service_url_" + std::to_string(env));
-  if (gw.empty()) gw = Setting("service_url");
+  const std::string gw = util::transfer::ServiceUrl(env);
   if (!gw.empty()) {
-    while (!gw.empty() && gw.back() == '/') gw.pop_back();
     hosts.gateway = gw;
     hosts.kefuHost = gw;
     hosts.activity = gw;
@@ -46,20 +34,9 @@ void OverrideHosts(int env, util::DeploymentHosts& hosts) {
   }
 }
 
-std::string CaFile() {
-  std::lock_guard<std::mutex> g(g_lock);
-  if (!g_caFileSet) {
-    g_caFile = Setting("service_ca_file");
-    g_caFileSet = true;
-  }
-  return g_caFile;
-}
+std::string CaFile() { return util::transfer::CaFile(); }
 
-void SetCaFile(const std::string& path) {
-  std::lock_guard<std::mutex> g(g_lock);
-  g_caFile = path;
-  g_caFileSet = true;
-}
+void SetCaFile(const std::string& path) { util::transfer::SetCaFile(path); }
 
 void SetLoginFailedPageOpener(
     std::function<void(const std::string&, const std::string&, const std::string&)> fn) {

@@ -86,7 +86,12 @@ std::string ParesAdapter::CompactText(const Json::Value& value) {
   return Json::writeString(b, value);
 }
 
-int ParesAdapter::InitPadInfo(PadInfo* out, Json::Value pad) {
+const Json::Value* ParesAdapter::WholeReply(const OPERATION_DATA* r, Json::Value& storage) const {
+  if (wholeReply_) return wholeReply_;
+  return r && util::ParseJson(r->response, storage) ? &storage : nullptr;
+}
+
+int ParesAdapter::InitPadInfo(PadInfo* out, const Json::Value& pad) {
   if (!out || !pad.isObject()) return -1;
   try {
     out->groupId = parse::Int64Of(pad["groupId"]);

@@ -25,7 +25,7 @@ class ParesAdapter {
 
   // Fills the keyed members of one pad object; 0, or -1 for a value that is
   // not an object, a null record or a member of the wrong kind.
-  static int InitPadInfo(PadInfo* out, Json::Value pad);
+  static int InitPadInfo(PadInfo* out, const Json::Value& pad);
   static int ParsePadInfo(const Json::Value& pad, PadInfo& out) { return InitPadInfo(&out, pad); }
   static void ParseConnectNode(const Json::Value& node);
   // Styled JSON text of a value, as handed to the model binding.
@@ -151,8 +151,27 @@ class ParesAdapter {
   // Sends a pad-information request on the caller's thread and files the pads.
   void RequestPadInfo(const std::string& userPadIds);
 
+ protected:
+  // The whole reply while a parser works on its data part: the one the sender
+  // parsed, else the record's text parsed into storage; null when unreadable.
+  const Json::Value* WholeReply(const OPERATION_DATA* r, Json::Value& storage) const;
+  // Lends the sender's parsed reply to the parsers run while it lives.
+  class WholeReplyScope {
+   public:
+    WholeReplyScope(ParesAdapter& adapter, const Json::Value& root) : adapter_(adapter) {
+      adapter_.wholeReply_ = &root;
+    }
+    ~WholeReplyScope() { adapter_.wholeReply_ = nullptr; }
+    WholeReplyScope(const WholeReplyScope&) = delete;
+    WholeReplyScope& operator=(const WholeReplyScope&) = delete;
+
+   private:
+    ParesAdapter& adapter_;
+  };
+
  private:
   const std::map<int, ParseFn>& table_;
+  const Json::Value* wholeReply_ = nullptr;
 };
 
 // Decodes a JSON value into a record through the model binding.

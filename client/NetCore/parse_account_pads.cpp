@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <list>
 #include <set>
+#include <utility>
 
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
@@ -16,7 +17,6 @@
 using parse::AppendDecoded;
 using parse::Held;
 using parse::HeldPtr;
-using parse::ReparseBody;
 
 int ParesAdapter::ParseAuthEncryptKey(OPERATION_DATA*, Json::Value& v) {
   std::string priv = v["privateKey"].asString();
@@ -62,25 +62,28 @@ int ParesAdapter::ParsePadDetailList(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return -1;
   r->ctx[0] = v["totalPage"].asInt64();
   if (!out) return 0;
-  for (const auto& e : v["pageData"]) {
+  const Json::Value& list = std::as_const(v)["pageData"];
+  out->reserve(out->size() + list.size());
+  for (const auto& e : list) {
     PadInfo pad;
     InitPadInfo(&pad, e);
-    out->push_back(pad);
+    out->push_back(std::move(pad));
   }
   return 0;
 }
 
 int ParesAdapter::ParseAllPadList(OPERATION_DATA* r, Json::Value&) {
-  Json::Value root;
-  if (!ReparseBody(r, root)) return -1;
-  const Json::Value& data = root.isMember("data") ? root["data"] : root["response"];
+  Json::Value storage;
+  const Json::Value* root = WholeReply(r, storage);
+  if (!root) return -1;
+  const Json::Value& data = root->isMember("data") ? (*root)["data"] : (*root)["response"];
   auto* out = Held<std::vector<PadInfo>>(r);
   for (const auto& e : data["padList"]) {
     PadInfo pad;
     if (InitPadInfo(&pad, e) != 0) continue;
     pad.padState = e["padStatus"].asInt();
     pad.maintStatus = e["maintStatus"].asInt();
-    if (out) out->push_back(pad);
+    if (out) out->push_back(std::move(pad));
     else PadDataManager::Instance()->AddPad(pad.groupId, pad);
   }
   return 0;
@@ -224,8 +227,8 @@ int ParesAdapter::ParseExchangePadTimeRate(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParseOrderTimes(OPERATION_DATA* r, Json::Value& v) {
   PayOrderRecord order = CDataManager::Instance()->GetPayOrder();
   order.orderId = v["orderId"].asString();
-  Json::Value root;
-  if (ReparseBody(r, root)) order.times = root["times"].asInt64();
+  Json::Value storage;
+  if (const Json::Value* root = WholeReply(r, storage)) order.times = (*root)["times"].asInt64();
   CDataManager::Instance()->SetPayOrder(order);
   return 0;
 }

@@ -12,7 +12,6 @@
 using parse::AppendDecoded;
 using parse::Held;
 using parse::HeldPtr;
-using parse::ReparseBody;
 
 namespace {
 
@@ -162,8 +161,9 @@ int ParesAdapter::ParsePictureQualityStrategy(OPERATION_DATA* r, Json::Value& v)
 }
 
 int ParesAdapter::ParePreviewUp(OPERATION_DATA* r, Json::Value& v) {
-  Json::Value root;
-  if (ReparseBody(r, root) && root["times"].isString()) r->message = root["times"].asString();
+  Json::Value storage;
+  const Json::Value* root = WholeReply(r, storage);
+  if (root && (*root)["times"].isString()) r->message = (*root)["times"].asString();
   std::vector<PreviewUpItem> items;
   for (const auto& e : v) {
     YXLOG(1, "%s", CompactText(e).c_str());

@@ -44,10 +44,6 @@ inline void CBool(const Json::Value& o, const char* k, bool& m) {
   const Json::Value& v = o[k];
   if (v.isBool()) m = v.asBool();
 }
-// The reply text parsed again as a whole (the parsers are handed only its data part).
-inline bool ReparseBody(const OPERATION_DATA* r, Json::Value& root) {
-  return r && util::ParseJson(r->response, root);
-}
 // Each element of a JSON array decoded through the model binding and appended.
 template <typename T>
 void AppendDecoded(const Json::Value& arr, std::vector<T>& out) {

@@ -1,7 +1,6 @@
 #include "algorithm.h"
 
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
-#include <cryptopp/files.h>
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
 #include <cryptopp/md5.h>
@@ -12,10 +11,15 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 
 #include "../Log/yx_log.h"
 #include "deployment.h"
@@ -39,17 +43,33 @@ std::string Hex(const unsigned char* d, size_t n) {
   return out;
 }
 
+// Upper-case hex digest of a whole file; empty when it cannot be read. Large
+// blocks keep the hash, not the reads, the cost.
 template <typename Hash>
 std::string CryptoppFileDigest(const std::wstring& path) {
-  try {
-    std::string digest;
-    Hash hash;
-    CryptoPP::FileSource source(os::NativePath(W2U(path)).c_str(), true,
-                                new CryptoPP::HashFilter(hash, new CryptoPP::HexEncoder(new CryptoPP::StringSink(digest), true)));
-    return digest;
-  } catch (...) {
-    return {};
+  const int fd = ::open(os::NativePath(W2U(path)).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  Hash hash;
+  std::vector<unsigned char> block(4 << 20);
+  bool failed = false;
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failed = true;
+      break;
+    }
+    hash.Update(block.data(), static_cast<size_t>(n));
   }
+  ::close(fd);
+  if (failed) return {};
+  std::vector<unsigned char> digest(hash.DigestSize());
+  hash.Final(digest.data());
+  std::string hex;
+  CryptoPP::StringSource(digest.data(), digest.size(), true, new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex), true));
+  return hex;
 }
 
 }  // namespace
@@ -226,18 +246,48 @@ std::string algorithm::ToPem(const std::string& body, bool isPublic) {
   return begin + lines + end;
 }
 
-RsaKey algorithm::RSA_Create(const std::string& keyBody, bool isPublic) {
-  const std::string pem = ToPem(keyBody, isPublic);
+namespace {
+
+EVP_PKEY* ReadPemKey(const std::string& pem, bool isPublic) {
   BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  if (!bio) {
-    YXLOG_I("BIO_new_mem_buf failed!");
-    return nullptr;
-  }
+  if (!bio) return nullptr;
   EVP_PKEY* key = isPublic ? PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr)
                            : PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
   BIO_free(bio);
   ERR_clear_error();
-  return RsaKey(key);
+  return key;
+}
+
+// Parsed keys by their PEM text: reading a key costs more than using it, and
+// the same few keys serve every request. A parsed key is only read after, so
+// threads may use one at the same time.
+// kind: 0 a PEM private key, 1 a public key body, 2 a private key body.
+std::shared_ptr<EVP_PKEY> CachedKeyOf(int kind, const std::string& text) {
+  constexpr size_t kMaxKeys = 16;
+  static std::mutex lock;
+  static auto* keys = new std::map<std::pair<int, std::string>, std::shared_ptr<EVP_PKEY>>();
+  std::lock_guard<std::mutex> g(lock);
+  auto it = keys->find({kind, text});
+  if (it != keys->end()) return it->second;
+  const bool isPublic = kind == 1;
+  std::shared_ptr<EVP_PKEY> key(ReadPemKey(kind == 0 ? text : algorithm::ToPem(text, isPublic), isPublic),
+                                EVP_PKEY_free);
+  if (!key) return nullptr;  // a bad text is not kept: it is read again next time
+  if (keys->size() >= kMaxKeys) keys->clear();
+  keys->emplace(std::make_pair(kind, text), key);
+  return key;
+}
+
+std::shared_ptr<EVP_PKEY> CachedPemKey(const std::string& pem) { return CachedKeyOf(0, pem); }
+
+std::shared_ptr<EVP_PKEY> CachedKey(const std::string& keyBody, bool isPublic) {
+  return CachedKeyOf(isPublic ? 1 : 2, keyBody);
+}
+
+}  // namespace
+
+RsaKey algorithm::RSA_Create(const std::string& keyBody, bool isPublic) {
+  return RsaKey(ReadPemKey(ToPem(keyBody, isPublic), isPublic));
 }
 
 namespace {
@@ -270,7 +320,7 @@ std::string RsaBlocks(EVP_PKEY* key, const std::string& data, size_t step, size_
 }  // namespace
 
 std::string algorithm::RsaPublicEncryptBlocks(const std::string& publicKeyBody, const std::string& data) {
-  RsaKey key = RSA_Create(publicKeyBody, true);
+  std::shared_ptr<EVP_PKEY> key = CachedKey(publicKeyBody, true);
   if (!key) return {};
   const size_t k = static_cast<size_t>(EVP_PKEY_get_size(key.get()));
   if (k <= 11) return {};
@@ -284,7 +334,7 @@ std::string algorithm::RsaPublicEncryptBlocks(const std::string& publicKeyBody, 
 }
 
 std::string algorithm::RsaPrivateDecrypt(const std::string& privateKeyBody, const std::string& data) {
-  RsaKey key = RSA_Create(privateKeyBody, false);
+  std::shared_ptr<EVP_PKEY> key = CachedKey(privateKeyBody, false);
   if (!key) return {};
   const size_t k = static_cast<size_t>(EVP_PKEY_get_size(key.get()));
   if (k == 0) return {};
@@ -309,21 +359,18 @@ std::string algorithm::RsaEncryptSwitchAccount(const std::string& text) {
 }
 
 std::string algorithm::SignMd5WithPem(const std::string& pem, const std::string& message) {
-  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr;
-  if (bio) BIO_free(bio);
+  const std::shared_ptr<EVP_PKEY> key = CachedPemKey(pem);
   std::string result;
   if (key) {
     const std::string signedPart = message.substr(0, std::strlen(message.c_str()));
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     unsigned char sig[1024];
     size_t sigLen = sizeof(sig);
-    if (EVP_DigestSignInit(ctx, nullptr, EVP_md5(), nullptr, key) == 1 &&
+    if (EVP_DigestSignInit(ctx, nullptr, EVP_md5(), nullptr, key.get()) == 1 &&
         EVP_DigestSign(ctx, sig, &sigLen, reinterpret_cast<const unsigned char*>(signedPart.data()),
                        signedPart.size()) == 1)
       result = Base64Encode(sig, sigLen);
     EVP_MD_CTX_free(ctx);
-    EVP_PKEY_free(key);
   }
   if (result.empty()) ERR_print_errors_fp(stderr);
   ERR_clear_error();

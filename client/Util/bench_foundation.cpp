@@ -1,14 +1,20 @@
 // File digests beside the system's md5sum/sha1sum on one 256 MiB file, and
-// the caller's cost of a log line from 8 threads beside a bare vsnprintf.
+// the caller's cost of a log line from 8 threads beside a bare vsnprintf of
+// its message; each measure in its own loop, ratios printed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../Log/yx_log.h"
@@ -55,10 +61,30 @@ void RunTool(benchmark::State& state, const char* tool) {
 void BM_md5sum(benchmark::State& state) { RunTool(state, "md5sum"); }
 void BM_sha1sum(benchmark::State& state) { RunTool(state, "sha1sum"); }
 
-void BM_YxLogWriteLog(benchmark::State& state) {
-  auto* log = YxLog::Instance();
-  int i = 0;
-  for (auto _ : state) log->WriteLog(1, __FILE__, __LINE__, __func__, "request %d done in %d ms: %s", ++i, 42, "ok");
+template <typename Fn>
+double Seconds(Fn&& fn) {
+  const auto t0 = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+template <typename Fn>
+double Median(int runs, Fn&& fn) {
+  std::vector<double> t;
+  for (int i = 0; i < runs; ++i) t.push_back(Seconds(fn));
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+void ReportDigest(const char* name, const std::function<void()>& ours, const char* tool) {
+  const std::string cmd = std::string(tool) + " '" + gFile + "' > /dev/null";
+  const double a = Median(3, ours);
+  const double b = Median(3, [&] {
+    if (std::system(cmd.c_str()) != 0) std::printf("%s failed\n", tool);
+  });
+  const double mib = 256.0;
+  std::printf("%s %.0f MiB/s, %s %.0f MiB/s: throughput ratio %.2f (goal >= 0.90)\n", name, mib / a, tool, mib / b,
+              b / a);
 }
 
 void FormatBare(char* buf, size_t n, const char* format, ...) {
@@ -68,13 +94,55 @@ void FormatBare(char* buf, size_t n, const char* format, ...) {
   va_end(args);
 }
 
-void BM_BareVsnprintf(benchmark::State& state) {
-  std::vector<char> buf(zu::log::kMaxLine);
-  int i = 0;
-  for (auto _ : state) {
-    FormatBare(buf.data(), buf.size(), "request %d done in %d ms: %s", ++i, 42, "ok");
-    benchmark::DoNotOptimize(buf.data());
+// Mean time a caller spends per line, with kThreads callers at once.
+template <typename Fn>
+double CallerCost(int kLines, Fn&& line) {
+  constexpr int kThreads = 8;
+  std::vector<double> perThread(kThreads);
+  std::vector<std::thread> threads;
+  std::atomic<int> ready{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      ++ready;
+      while (ready.load() < kThreads) {
+      }
+      perThread[static_cast<size_t>(t)] = Seconds([&] {
+        for (int i = 0; i < kLines; ++i) line(i);
+      }) / kLines;
+    });
   }
+  for (auto& th : threads) th.join();
+  double sum = 0;
+  for (double v : perThread) sum += v;
+  return sum / kThreads;
+}
+
+void ReportLogger() {
+  constexpr size_t kQueueBound = 10000;  // the logger's own bound
+  auto costOf = [](int linesPerThread) {
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+      zu::log::LoggerOptions options{"bench_log", "bench_", [] { return gRoot + "/"; }, false};
+      options.maxQueuedLines = kQueueBound;
+      zu::log::FileLogger logger(options);
+      runs.push_back(CallerCost(linesPerThread, [&](int i) {
+        logger.WriteLog(1, __FILE__, __LINE__, __func__, "request %d done in %d ms: %s", i, 42, "ok");
+      }));
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+  };
+  // Lines the throttled writer keeps (up to its bound), and lines past it, counted as dropped.
+  const double kept = costOf(static_cast<int>(kQueueBound / 8));
+  const double past = costOf(50000);
+  const double bare = CallerCost(50000, [](int i) {
+    char buf[zu::log::kMaxLine];
+    FormatBare(buf, sizeof buf, "request %d done in %d ms: %s", i, 42, "ok");
+    benchmark::DoNotOptimize(buf);
+  });
+  std::printf("log line from 8 threads: WriteLog %.0f ns a line while queued, %.0f ns past the queue's bound "
+              "(goal <= 300); bare vsnprintf of the message %.0f ns: ratios %.1f, %.1f\n",
+              kept * 1e9, past * 1e9, bare * 1e9, kept / bare, past / bare);
 }
 
 }  // namespace
@@ -83,9 +151,6 @@ BENCHMARK(BM_CalcFileMD5)->Unit(benchmark::kMillisecond)->Iterations(3)->UseReal
 BENCHMARK(BM_md5sum)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CalcFileSHA1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_sha1sum)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-// The writer keeps every queued line in memory, so the run is bounded.
-BENCHMARK(BM_YxLogWriteLog)->Threads(8)->Iterations(50000)->UseRealTime();
-BENCHMARK(BM_BareVsnprintf)->Threads(8)->Iterations(50000)->UseRealTime();
 
 int main(int argc, char** argv) {
   char tmpl[] = "/tmp/zu_bench_foundation_XXXXXX";
@@ -97,7 +162,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  const std::wstring path = Utf8ToWide(gFile);
+  ReportDigest("CalcFileMD5", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileMD5(path)); },
+               "md5sum");
+  ReportDigest("CalcFileSHA1", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileSHA1(path)); },
+               "sha1sum");
+  ReportLogger();
   std::error_code ec;
   std::filesystem::remove_all(gRoot, ec);
-  std::_Exit(0);  // the logger's backlog is not worth writing out
+  std::fflush(stdout);
+  std::_Exit(0);  // the loggers' backlog is not worth writing out
 }

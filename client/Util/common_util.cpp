@@ -14,6 +14,7 @@
 
 #include "../Log/yx_log.h"
 #include "algorithm.h"
+#include "http_transfer.h"
 #include "language.h"
 #include "os_seam.h"
 #include "path.h"
@@ -403,19 +404,17 @@ int util_file::DownloadToFile(const std::string& localPath, const std::string& u
   const std::string native = os::NativePath(localPath);
   FILE* f = std::fopen(native.c_str(), "wb");
   if (!f) return -1;
-  CURL* curl = curl_easy_init();
   long status = 0;
-  CURLcode rc = CURLE_FAILED_INIT;
-  if (curl) {
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, f);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    rc = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+  int rc = CURLE_FAILED_INIT;
+  {
+    HttpTransfer transfer;
+    if (transfer) {
+      curl_easy_setopt(transfer.Handle(), CURLOPT_URL, url.c_str());
+      curl_easy_setopt(transfer.Handle(), CURLOPT_WRITEFUNCTION, WriteToFile);
+      curl_easy_setopt(transfer.Handle(), CURLOPT_WRITEDATA, f);
+      rc = transfer.Perform();
+      status = transfer.Status();
+    }
   }
   std::fclose(f);
   if (rc == CURLE_OK && status == 200) return 0;

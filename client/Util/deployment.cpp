@@ -48,6 +48,15 @@ std::string Value(const std::string& key) {
   return os::IniGetString(os::RootDir() + "/deployment.ini", "Deployment", key, def);
 }
 
+std::string Configured(const std::string& key) {
+  {
+    std::lock_guard<std::mutex> lock(gLock);
+    auto it = Overrides().find(key);
+    if (it != Overrides().end()) return it->second;
+  }
+  return os::IniGetString(os::RootDir() + "/deployment.ini", "Deployment", key, "");
+}
+
 void SetValue(const std::string& key, const std::string& value) {
   std::lock_guard<std::mutex> lock(gLock);
   Overrides()[key] = value;

@@ -18,6 +18,8 @@ inline constexpr const char* kMetricsBaseUrl = "metrics_base_url";
 inline constexpr const char* kClientSignSalt = "client_sign_salt";
 
 std::string Value(const std::string& key);
+// The override or the file's value; empty when neither is set (no built-in default).
+std::string Configured(const std::string& key);
 void SetValue(const std::string& key, const std::string& value);
 void ClearValue(const std::string& key);
 

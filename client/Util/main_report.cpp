@@ -4,6 +4,7 @@
 
 #include "curl_sink.h"
 #include "deployment.h"
+#include "http_transfer.h"
 #include "json_text.h"
 #include "sys_info.h"
 #include "win/clock.h"
@@ -61,26 +62,22 @@ std::string MainReport::BuildDocument(const MetricRecord& r) {
 int MainReport::Send(const MetricRecord& record) {
   if (record.category.empty()) return -1;
   const std::string doc = BuildDocument(record);
-  const std::string url = util::deployment::Value(util::deployment::kMetricsBaseUrl) + "/monitor/MetricPush";
-  CURL* curl = curl_easy_init();
-  if (!curl) return -1;
+  const std::string url = util::transfer::CollectorUrl(util::deployment::kMetricsBaseUrl, "") + "/monitor/MetricPush";
+  util::TransferOptions options;
+  options.connectTimeoutSeconds = 3000;  // seconds, as the service has always used
+  util::HttpTransfer transfer(options);
+  if (!transfer) return -1;
+  CURL* curl = transfer.Handle();
   std::string reply;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_POST, 1L);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, doc.c_str());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(doc.size()));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 3000L);  // seconds, as the service has always used
   curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-  long status = 0;
-  const CURLcode rc = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
-  return rc == CURLE_OK && status == 200 ? 0 : -1;
+  const int rc = transfer.Perform();
+  return rc == CURLE_OK && transfer.Status() == 200 ? 0 : -1;
 }
 
 void MainReport::DoRun() {

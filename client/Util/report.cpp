@@ -8,6 +8,7 @@
 #include "../Log/yx_log.h"
 #include "algorithm.h"
 #include "deployment.h"
+#include "http_transfer.h"
 #include "json_text.h"
 #include "os_seam.h"
 #include "path.h"
@@ -27,34 +28,38 @@ std::atomic<bool>& TransferAbortFlag() {
 namespace {
 size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
 constexpr const char* kClientVersion = "1.00.004";
+constexpr const char* kCrashCollectorPath = "/bd-collector/deme/collect.html";
 }  // namespace
 
 int PostCrashMultipart(const std::string& url, const std::string& fact, const std::string& body,
                        const std::string& dumpPath) {
-  CURL* curl = curl_easy_init();
-  if (!curl) return -1;
-  curl_mime* mime = curl_mime_init(curl);
-  curl_mimepart* part = curl_mime_addpart(mime);
-  curl_mime_name(part, "fact");
-  curl_mime_data(part, fact.c_str(), fact.size());
-  part = curl_mime_addpart(mime);
-  curl_mime_name(part, "body");
-  curl_mime_data(part, body.c_str(), body.size());
-  part = curl_mime_addpart(mime);
-  curl_mime_name(part, "file");
-  const std::string dump = os::ReadWholeFile(dumpPath).value_or(std::string());
-  curl_mime_data(part, dump.data(), dump.size());
-  curl_mime_filename(part, "qtx_pc.dmp");
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+  TransferOptions options;
+  options.connectTimeoutSeconds = 10;
+  options.timeoutSeconds = 60;
+  curl_mime* mime = nullptr;
   long status = -1;
-  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  {
+    HttpTransfer transfer(options);
+    if (!transfer) return -1;
+    CURL* curl = transfer.Handle();
+    mime = curl_mime_init(curl);
+    curl_mimepart* part = curl_mime_addpart(mime);
+    curl_mime_name(part, "fact");
+    curl_mime_data(part, fact.c_str(), fact.size());
+    part = curl_mime_addpart(mime);
+    curl_mime_name(part, "body");
+    curl_mime_data(part, body.c_str(), body.size());
+    part = curl_mime_addpart(mime);
+    curl_mime_name(part, "file");
+    const std::string dump = os::ReadWholeFile(dumpPath).value_or(std::string());
+    curl_mime_data(part, dump.data(), dump.size());
+    curl_mime_filename(part, "qtx_pc.dmp");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+    if (transfer.Perform() == CURLE_OK) status = transfer.Status();
+  }
   curl_mime_free(mime);
-  curl_easy_cleanup(curl);
   return static_cast<int>(status);
 }
 
@@ -121,7 +126,7 @@ Json::Value Report::BuildCrashEvent(const std::string& crashText, const std::str
 }
 
 void Report::ReportCrashInfo(const std::string& crashText, const std::string& dumpPath, const std::string& code) {
-  const std::string url = deployment::Value(deployment::kReportUrl);
+  const std::string url = transfer::CollectorUrl(deployment::kReportUrl, kCrashCollectorPath);
   const Json::Value event = BuildCrashEvent(crashText, code);
   const std::string eventText = AnsiToUtf8(CompactJson(event));
   const std::string factText = CompactJson(BuildFact(event));

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base_thread.h"
+#include "http_transfer.h"
 #include "../Log/yx_log.h"
 
 CThreadPool::~CThreadPool() {
@@ -65,6 +66,8 @@ bool CThreadPool::IsQueueEmpty() {
 }
 
 void CThreadPool::WorkerLoop() {
+  // The worker's transfers reuse their connections; they close when the pool stops.
+  util::TransferShareScope share;
   while (running_.load()) {
     Task task;
     {

@@ -9,6 +9,7 @@
 
 #include "Log/yx_log.h"
 #include "Util/common_util.h"
+#include "Util/http_transfer.h"
 #include "Util/message_window.h"
 #include "Util/path.h"
 #include "Util/text_convert.h"
@@ -147,28 +148,24 @@ int DownloadImgManager::DownloadImg(const std::string& address, const std::strin
   Transfer t;
   t.file = zu::win::paths::FOpen(cachePath, "wb");
   if (!t.file) return fail();
-  CURL* curl = curl_easy_init();
-  CURLcode rc = CURLE_FAILED_INIT;
+  util::TransferOptions options;
+  options.connectTimeoutSeconds = 3000;
+  options.timeoutSeconds = 3000;
+  options.followRedirects = true;
+  int rc = CURLE_FAILED_INIT;
   long status = 0;
-  if (curl) {
+  if (util::HttpTransfer transfer(options); transfer) {
+    CURL* curl = transfer.Handle();
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 3000L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 3000L);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-    rc = curl_easy_perform(curl);
-    if (rc == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    rc = transfer.Perform();
+    if (rc == CURLE_OK) status = transfer.Status();
   }
   std::fclose(t.file);
-  if (curl) curl_easy_cleanup(curl);
   if (status != 200) {
     YXLOG(3, "%s(%d,%ld)", address.c_str(), static_cast<int>(rc), status);
     DeleteFileW(wideCache.c_str());

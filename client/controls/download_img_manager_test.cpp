@@ -46,6 +46,8 @@ class PictureServer {
       ++hits;
       res.status = 404;
     });
+    // The pool keeps its connections open; stopping waits for idle ones this long.
+    server_.set_keep_alive_timeout(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

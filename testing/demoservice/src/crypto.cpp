@@ -10,7 +10,10 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace zu::demo::crypto {
@@ -58,6 +61,22 @@ PkeyPtr ReadKey(const std::string& body, bool isPrivate) {
                             : PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr);
   ERR_clear_error();
   return PkeyPtr(key);
+}
+
+// Parsed keys by their text: parsing costs more than the RSA step itself, and a
+// service uses the same few keys for every request. Used keys are only read.
+std::shared_ptr<EVP_PKEY> CachedKey(const std::string& body, bool isPrivate) {
+  constexpr size_t kMaxKeys = 64;
+  static std::mutex lock;
+  static auto* keys = new std::map<std::pair<bool, std::string>, std::shared_ptr<EVP_PKEY>>();
+  std::lock_guard<std::mutex> guard(lock);
+  auto it = keys->find({isPrivate, body});
+  if (it != keys->end()) return it->second;
+  std::shared_ptr<EVP_PKEY> key(ReadKey(body, isPrivate).release(), EVP_PKEY_free);
+  if (!key) return nullptr;
+  if (keys->size() >= kMaxKeys) keys->clear();
+  keys->emplace(std::make_pair(isPrivate, body), key);
+  return key;
 }
 
 std::string DerBody(EVP_PKEY* key, bool isPrivate) {
@@ -213,13 +232,13 @@ std::string BodyToPem(const std::string& body, bool isPrivate) {
 }
 
 std::optional<std::string> RsaPublicEncrypt(const std::string& publicBody, const std::string& data) {
-  PkeyPtr key = ReadKey(publicBody, false);
+  std::shared_ptr<EVP_PKEY> key = CachedKey(publicBody, false);
   if (!key) return std::nullopt;
   return RsaBlocks(key.get(), true, data);
 }
 
 std::optional<std::string> RsaPrivateDecrypt(const std::string& privateBody, const std::string& data) {
-  PkeyPtr key = ReadKey(privateBody, true);
+  std::shared_ptr<EVP_PKEY> key = CachedKey(privateBody, true);
   if (!key) return std::nullopt;
   return RsaBlocks(key.get(), false, data);
 }

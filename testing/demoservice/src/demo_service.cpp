@@ -71,6 +71,9 @@ struct DemoService::Impl {
     const int threads = state.options.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server.set_keep_alive_max_count(100000);
+    // Clients keep their connections open between requests; a stopping service
+    // waits for its idle ones, so they are let go after a second.
+    server.set_keep_alive_timeout(1);
     // Replies go out as headers and body in two writes; without this a keep-alive
     // client waits for its delayed acknowledgement on every request.
     server.set_tcp_nodelay(true);

@@ -30,7 +30,8 @@ int CLabelUI::HitLink(POINT pt) const {
 
 SIZE CLabelUI::EstimateSize(SIZE available) {
   SIZE sz = CControlUI::EstimateSize(available);
-  if (!m_pManager) return sz;
+  // Only a label sized by its text needs the text.
+  if (!m_pManager || !(m_bAutoCalcWidth || m_bAutoCalcHeight)) return sz;
   RECT pad = GetTextPadding();
   CDuiString text = GetDisplayText();
   if (m_bShowHtml) text = CRenderEngine::StripHtml(text);

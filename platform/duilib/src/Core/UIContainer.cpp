@@ -171,6 +171,22 @@ void CContainerUI::SetPos(RECT rc, bool needInvalidate) {
   }
 }
 
+bool CContainerUI::ShiftChildren(SIZE) { return false; }
+
+void CContainerUI::ShiftInLine(SIZE offset) {
+  RECT rc = m_rcItem;
+  rc.left += offset.cx; rc.right += offset.cx; rc.top += offset.cy; rc.bottom += offset.cy;
+  CControlUI::SetPos(rc, false);
+  for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
+    CControlUI* c = m_items[i];
+    if (!c->IsVisible()) continue;
+    if (c->IsFloat()) SetFloatPos(i);
+    else c->ShiftPos(offset);
+  }
+  for (CScrollBarUI* bar : {m_pVerticalScrollBar, m_pHorizontalScrollBar})
+    if (bar && bar->IsVisible()) bar->ShiftPos(offset);
+}
+
 void CContainerUI::Move(SIZE offset, bool needInvalidate) {
   CControlUI::Move(offset, needInvalidate);
   for (auto* c : m_items)
@@ -302,10 +318,14 @@ void CContainerUI::SetScrollPos(SIZE pos, bool notify) {
   if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) m_pHorizontalScrollBar->SetScrollPos(pos.cx);
   SIZE now = GetScrollPos();
   if (now.cx == old.cx && now.cy == old.cy) return;
-  // Children are placed again from the new offset.
-  m_bScrollProcess = true;
-  SetPos(m_rcItem, false);
-  m_bScrollProcess = false;
+  // With the layout current, the rows already laid out only move; else they
+  // are placed again from the new offset.
+  const bool layoutCurrent = m_pManager && !m_pManager->IsUpdatePending();
+  if (!layoutCurrent || !ShiftChildren(SIZE{old.cx - now.cx, old.cy - now.cy})) {
+    m_bScrollProcess = true;
+    SetPos(m_rcItem, false);
+    m_bScrollProcess = false;
+  }
   Invalidate();
   if (notify && m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_SCROLL, static_cast<WPARAM>(now.cy), now.cx);
 }

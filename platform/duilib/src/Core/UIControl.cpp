@@ -29,7 +29,6 @@ SIZE ParseSizeValue(LPCTSTR v) {
   return SIZE{r.left, r.top};
 }
 
-bool IsNameEqual(LPCTSTR a, LPCTSTR b) { return std::wcscmp(a ? a : L"", b ? b : L"") == 0; }
 
 namespace {
 CDPI& DefaultDpi() {
@@ -121,6 +120,12 @@ void CControlUI::Move(SIZE offset, bool needInvalidate) {
   RECT rc = m_rcItem;
   rc.left += offset.cx; rc.right += offset.cx; rc.top += offset.cy; rc.bottom += offset.cy;
   SetPos(rc, needInvalidate);
+}
+
+void CControlUI::ShiftPos(SIZE offset) {
+  RECT rc = m_rcItem;
+  rc.left += offset.cx; rc.right += offset.cx; rc.top += offset.cy; rc.bottom += offset.cy;
+  SetPos(rc, false);
 }
 
 RECT CControlUI::GetPadding() const { return GetDPIObj()->Scale(m_rcPadding); }

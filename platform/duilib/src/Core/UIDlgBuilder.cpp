@@ -17,7 +17,14 @@ namespace {
 template <class T>
 CControlUI* Make() { return new T; }
 
-std::wstring W(const char* s) { return Utf8ToWide(s ? s : ""); }
+// Skins are mostly ASCII names and numbers: those are widened directly.
+std::wstring W(const char* s) {
+  if (!s) return {};
+  const char* p = s;
+  while (*p && static_cast<unsigned char>(*p) < 0x80) ++p;
+  if (!*p) return std::wstring(s, p);
+  return Utf8ToWide(s);
+}
 
 // Deeper skins are refused; real ones stay far below.
 constexpr int kMaxSkinDepth = 256;

@@ -24,7 +24,7 @@ HINSTANCE g_instance = nullptr;
 IXMLLoadNotify* g_loadNotify = nullptr;
 std::vector<CPaintManagerUI*> g_managers;
 std::map<std::wstring, TImageInfo*, NoCaseLess> g_sharedImages;
-std::map<std::wstring, std::wstring> g_sharedDefaultAttrs;
+std::map<std::wstring, std::wstring, std::less<>> g_sharedDefaultAttrs;
 
 // The pointer resting this long over a window gives WM_MOUSEHOVER (once per rest).
 constexpr UINT_PTR kHoverTimerId = 0x7FEFFFF0;
@@ -992,15 +992,15 @@ LPCTSTR CPaintManagerUI::GetStyle(LPCTSTR name) const {
 bool CPaintManagerUI::AddOptionGroup(LPCTSTR name, CControlUI* control) {
   if (!name || !*name || !control) return false;
   auto& g = m_optionGroups[name];
-  if (std::find(g.begin(), g.end(), control) != g.end()) return false;
-  g.push_back(control);
+  if (!g.joined.insert(control).second) return false;
+  g.members.push_back(control);
   return true;
 }
 
 std::vector<CControlUI*>* CPaintManagerUI::GetOptionGroup(LPCTSTR name) {
   if (!name) return nullptr;
   auto it = m_optionGroups.find(name);
-  return it == m_optionGroups.end() ? nullptr : &it->second;
+  return it == m_optionGroups.end() ? nullptr : &it->second.members;
 }
 
 void CPaintManagerUI::RemoveOptionGroup(LPCTSTR name, CControlUI* control) {
@@ -1008,8 +1008,8 @@ void CPaintManagerUI::RemoveOptionGroup(LPCTSTR name, CControlUI* control) {
   auto it = m_optionGroups.find(name);
   if (it == m_optionGroups.end()) return;
   auto& g = it->second;
-  g.erase(std::remove(g.begin(), g.end(), control), g.end());
-  if (g.empty()) m_optionGroups.erase(it);
+  if (g.joined.erase(control)) g.members.erase(std::remove(g.members.begin(), g.members.end(), control), g.members.end());
+  if (g.members.empty()) m_optionGroups.erase(it);
 }
 
 void CPaintManagerUI::RemoveAllOptionGroups() { m_optionGroups.clear(); }

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
+#include <list>
+#include <string>
+#include <unordered_map>
 #include <mutex>
 
 #include "duilib/Core/UIManager.h"
@@ -51,6 +54,8 @@ void AddPrivateFont(FcConfig* cfg, const std::string& file) {
   }
 }
 
+void ClearLayouts();
+
 // Font map of the bundled file and the fonts the process added (AddFontResourceW), rebuilt when those change.
 void SyncFontConfig(PangoFontMap* fm, PangoContext* ctx) {
   static std::uint64_t applied = ~std::uint64_t{0};
@@ -63,6 +68,7 @@ void SyncFontConfig(PangoFontMap* fm, PangoContext* ctx) {
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fm), cfg);
   FcConfigDestroy(cfg);
   if (ctx) pango_context_changed(ctx);
+  ClearLayouts();  // shaped with the fonts known before
 }
 
 PangoContext* TextContext() {
@@ -209,6 +215,92 @@ PangoLayout* MakeLayout(const Parsed& p, TFontInfo* font, int width, UINT style,
   return layout;
 }
 
+// Shaped text by everything that shapes it: text and runs, font, box width
+// (when it wraps or cuts), style, link colour and line spacing. Shaping is the
+// cost of drawing text; the same label is drawn again on every paint. Used
+// under TextMutex only; realizing or releasing a font empties it.
+class LayoutCache {
+ public:
+  ~LayoutCache() { Clear(); }
+  PangoLayout* Find(const std::string& key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second);
+    return it->second->second;
+  }
+  // Takes over the layout.
+  void Add(const std::string& key, PangoLayout* layout) {
+    if (order_.size() >= kMaxLayouts) {
+      g_object_unref(order_.back().second);
+      index_.erase(order_.back().first);
+      order_.pop_back();
+    }
+    order_.emplace_front(key, layout);
+    index_[key] = order_.begin();
+  }
+  void Clear() {
+    for (auto& e : order_) g_object_unref(e.second);
+    order_.clear();
+    index_.clear();
+  }
+
+ private:
+  static constexpr size_t kMaxLayouts = 2048;
+  std::list<std::pair<std::string, PangoLayout*>> order_;  // most recently used first
+  std::unordered_map<std::string, std::list<std::pair<std::string, PangoLayout*>>::iterator> index_;
+};
+
+LayoutCache& Layouts() {
+  static auto* cache = new LayoutCache();
+  return *cache;
+}
+
+void ClearLayouts() { Layouts().Clear(); }
+
+template <typename T>
+void AppendBytes(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The width MakeLayout gives the layout: only wrapped or cut text depends on its box.
+int LayoutWidth(int width, UINT style) {
+  const bool single = (style & DT_SINGLELINE) != 0;
+  if (width > 0 && (style & DT_WORDBREAK) && !single) return width;
+  if (width > 0 && (style & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) return width;
+  return 0;
+}
+
+std::string LayoutKey(const Parsed& p, TFontInfo* font, int width, UINT style, DWORD linkColor, int spacing) {
+  std::string key;
+  key.reserve(p.text.size() + p.runs.size() * sizeof(Run) + 48);
+  AppendBytes(key, p.text.size());
+  key += p.text;
+  for (const Run& r : p.runs) {
+    AppendBytes(key, r.start);
+    AppendBytes(key, r.end);
+    AppendBytes(key, r.font);
+    AppendBytes(key, r.color);
+    AppendBytes(key, r.link);
+    key += static_cast<char>((r.bold ? 1 : 0) | (r.italic ? 2 : 0) | (r.underline ? 4 : 0));
+  }
+  AppendBytes(key, font);
+  AppendBytes(key, LayoutWidth(width, style));
+  const UINT shaping = style & (DT_SINGLELINE | DT_WORDBREAK | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_CENTER | DT_RIGHT);
+  AppendBytes(key, shaping);
+  AppendBytes(key, linkColor);
+  AppendBytes(key, spacing);
+  return key;
+}
+
+// The shaped layout of the text, from the cache when it was shaped before; owned by the cache.
+PangoLayout* SharedLayout(const Parsed& p, TFontInfo* font, int width, UINT style, DWORD linkColor, int spacing) {
+  std::string key = LayoutKey(p, font, width, style, linkColor, spacing);
+  if (PangoLayout* cached = Layouts().Find(key)) return cached;
+  PangoLayout* layout = MakeLayout(p, font, LayoutWidth(width, style), style, linkColor, spacing);
+  Layouts().Add(key, layout);
+  return layout;
+}
+
 DWORD LinkColorOf(CPaintManagerUI* pm) { return pm ? pm->GetDefaultLinkFontColor() : 0xFF0000FF; }
 
 void DrawParsed(HDC hdc, TFontInfo* font, DWORD linkColor, RECT& rc, const Parsed& p, DWORD color, UINT style,
@@ -216,8 +308,8 @@ void DrawParsed(HDC hdc, TFontInfo* font, DWORD linkColor, RECT& rc, const Parse
   if (!font || !font->desc) return;
   int width = rc.right - rc.left;
   std::lock_guard<std::mutex> lock(TextMutex());
-  PangoLayout* layout = MakeLayout(p, font, (style & DT_CALCRECT) && !(style & DT_WORDBREAK) ? 0 : width, style,
-                                   linkColor, spacing);
+  PangoLayout* layout = SharedLayout(p, font, (style & DT_CALCRECT) && !(style & DT_WORDBREAK) ? 0 : width, style,
+                                     linkColor, spacing);
   PangoRectangle ink, logical;
   pango_layout_get_pixel_extents(layout, &ink, &logical);
   int tw = logical.width, th = logical.height;
@@ -226,7 +318,6 @@ void DrawParsed(HDC hdc, TFontInfo* font, DWORD linkColor, RECT& rc, const Parse
     int w = (pango_layout_get_width(layout) > 0) ? std::min(width, logical.x + tw) : tw;
     rc.right = rc.left + w;
     rc.bottom = rc.top + th;
-    g_object_unref(layout);
     if (linkCount) *linkCount = 0;
     return;
   }
@@ -269,7 +360,6 @@ void DrawParsed(HDC hdc, TFontInfo* font, DWORD linkColor, RECT& rc, const Parse
     }
     *linkCount = n;
   }
-  g_object_unref(layout);
 }
 
 }  // namespace
@@ -277,6 +367,7 @@ void DrawParsed(HDC hdc, TFontInfo* font, DWORD linkColor, RECT& rc, const Parse
 void CRenderEngine::RealizeFont(TFontInfo* font, int dpi) {
   if (!font) return;
   std::lock_guard<std::mutex> lock(TextMutex());
+  Layouts().Clear();
   if (font->desc) pango_font_description_free(font->desc);
   font->desc = pango_font_description_new();
   // A font the skin names by its own name is used when the process added it; every other name,
@@ -300,6 +391,7 @@ void CRenderEngine::RealizeFont(TFontInfo* font, int dpi) {
 void CRenderEngine::ReleaseFont(TFontInfo* font) {
   if (!font || !font->desc) return;
   std::lock_guard<std::mutex> lock(TextMutex());
+  Layouts().Clear();
   pango_font_description_free(font->desc);
   font->desc = nullptr;
 }

@@ -139,6 +139,19 @@ void CVerticalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
   LayoutInLine(false);
 }
 
+namespace {
+// The scrolled children of an in-line layout move with the offset; floating ones keep their place.
+void ShiftScrolled(std::vector<CControlUI*>& items, SIZE offset) {
+  for (CControlUI* c : items)
+    if (c->IsVisible() && !c->IsFloat()) c->ShiftPos(offset);
+}
+}  // namespace
+
+bool CVerticalLayoutUI::ShiftChildren(SIZE offset) {
+  ShiftScrolled(m_items, offset);
+  return true;
+}
+
 // ---- horizontal ----
 
 LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR name) {
@@ -160,6 +173,11 @@ void CHorizontalLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
 void CHorizontalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
   CControlUI::SetPos(rc, needInvalidate);
   LayoutInLine(true);
+}
+
+bool CHorizontalLayoutUI::ShiftChildren(SIZE offset) {
+  ShiftScrolled(m_items, offset);
+  return true;
 }
 
 // ---- tile ----

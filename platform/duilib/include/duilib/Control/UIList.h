@@ -118,8 +118,13 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   CScrollBarUI* GetVerticalScrollBar() const override;
 
   void SetPos(RECT rc, bool needInvalidate = true) override;
+  // Header and body are placed by SetPos, not by a plain shift.
+  void ShiftPos(SIZE offset) override { CControlUI::ShiftPos(offset); }
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+
+ protected:
+  bool ShiftChildren(SIZE) override { return false; }
 
  private:
   void Reindex();

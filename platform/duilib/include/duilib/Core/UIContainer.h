@@ -97,6 +97,11 @@ class CContainerUI : public CControlUI, public IContainerUI {
   // Places the children one after another along one axis (vertical and
   // horizontal layouts): fixed sizes first, stretched children share the rest.
   void LayoutInLine(bool horizontal);
+  // Moves the children laid out by the last layout by offset instead of laying
+  // them out again; false for containers whose layout is not a plain shift.
+  virtual bool ShiftChildren(SIZE offset);
+  // ShiftPos of a container whose children follow it by a plain shift.
+  void ShiftInLine(SIZE offset);
   // Size along the axis that the visible children need, with paddings and inset.
   int MeasureInLine(SIZE available, bool horizontal);
 

@@ -3,6 +3,7 @@
 // Positions (GetPos/SetPos) are device pixels in window client coordinates.
 #pragma once
 
+#include <cwchar>
 #include <map>
 
 #include "duilib/Core/UIDefine.h"
@@ -80,6 +81,9 @@ class CControlUI {
   virtual void SetPos(RECT rc, bool needInvalidate = true);
   virtual RECT GetRelativePos() const;
   virtual void Move(SIZE offset, bool needInvalidate = true);
+  // Places the control offset from where its current layout put it, as a new
+  // layout would when only its place changed (scrolling).
+  virtual void ShiftPos(SIZE offset);
   virtual int GetWidth() const { return m_rcItem.right - m_rcItem.left; }
   virtual int GetHeight() const { return m_rcItem.bottom - m_rcItem.top; }
   virtual int GetX() const { return m_rcItem.left; }
@@ -232,6 +236,12 @@ class CControlUI {
 bool ParseBool(LPCTSTR value);
 RECT ParseRectValue(LPCTSTR value);
 SIZE ParseSizeValue(LPCTSTR value);
-bool IsNameEqual(LPCTSTR a, LPCTSTR b);  // exact attribute-name match
+// Exact attribute-name match. Inline with a first-letter test: attribute
+// setters try dozens of names before the one that matches.
+inline bool IsNameEqual(LPCTSTR a, LPCTSTR b) {
+  if (!a) a = L"";
+  if (!b) b = L"";
+  return *a == *b && std::wcscmp(a, b) == 0;
+}
 
 }  // namespace DuiLib

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "duilib/Core/UIControl.h"
@@ -106,6 +107,8 @@ class CPaintManagerUI {
 
   // Layout and painting
   void NeedUpdate() { m_bUpdateNeeded = true; }
+  // True while a change waits for the next layout.
+  bool IsUpdatePending() const { return m_bUpdateNeeded; }
   void Invalidate();
   void Invalidate(const RECT& rc);
   // Lays the tree out now (also done before every paint).
@@ -257,9 +260,13 @@ class CPaintManagerUI {
   std::map<int, std::unique_ptr<TFontInfo>> m_fonts;
   std::unique_ptr<TFontInfo> m_defaultFont;
   std::map<std::wstring, TImageInfo*, NoCaseLess> m_images;
-  std::map<std::wstring, std::wstring> m_defaultAttrs;
+  std::map<std::wstring, std::wstring, std::less<>> m_defaultAttrs;  // looked up by a plain name for every control built
   std::map<std::wstring, std::wstring> m_styles;
-  std::map<std::wstring, std::vector<CControlUI*>> m_optionGroups;
+  struct OptionGroup {
+    std::vector<CControlUI*> members;         // in the order they joined
+    std::unordered_set<CControlUI*> joined;  // a list of a thousand options joins in linear time
+  };
+  std::map<std::wstring, OptionGroup> m_optionGroups;
   std::set<LPTSTR> m_strings;
   std::unique_ptr<CToolTipWnd> m_toolTip;
   CControlUI* m_pToolTipOwner = nullptr;

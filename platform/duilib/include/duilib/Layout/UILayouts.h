@@ -11,12 +11,14 @@ class CVerticalLayoutUI : public CContainerUI {
   LPVOID GetInterface(LPCTSTR name) override;
   UINT GetControlFlags() const override { return 0; }
   void SetPos(RECT rc, bool needInvalidate = true) override;
+  void ShiftPos(SIZE offset) override { ShiftInLine(offset); }
   // Auto height: a vertical layout without a fixed height and with
   // "autocalcheight" asks its children.
   SIZE EstimateSize(SIZE available) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
 
  protected:
+  bool ShiftChildren(SIZE offset) override;
   bool m_bAutoCalcHeight = false;
 };
 
@@ -25,10 +27,12 @@ class CHorizontalLayoutUI : public CContainerUI {
   LPCTSTR GetClass() const override { return _T("HorizontalLayoutUI"); }
   LPVOID GetInterface(LPCTSTR name) override;
   void SetPos(RECT rc, bool needInvalidate = true) override;
+  void ShiftPos(SIZE offset) override { ShiftInLine(offset); }
   SIZE EstimateSize(SIZE available) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
 
  protected:
+  bool ShiftChildren(SIZE offset) override;
   bool m_bAutoCalcWidth = false;
 };
 

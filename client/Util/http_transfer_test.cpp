@@ -1,0 +1,61 @@
+// Telemetry in the deployment's own set-up: the service address and its
+// certificate come from deployment.ini, and both collectors answer over HTTPS.
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "demoservice/demo_service.h"
+#include "http_transfer.h"
+#include "main_report.h"
+#include "os_seam.h"
+#include "report.h"
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+struct ServiceGuard {
+  zu::demo::DemoService svc;
+  ~ServiceGuard() { svc.Stop(); }
+};
+
+TEST(HttpTransferTest, TelemetryReachesTheServiceOverHttpsTrustedThroughTheDeploymentFile) {
+  ServiceGuard guard;
+  auto& svc = guard.svc;
+  ASSERT_TRUE(svc.Start());
+  std::ofstream(util::os::NativePath(util::os::RootDir() + "/deployment.ini"))
+      << "[Deployment]\nservice_url=" << svc.HttpsBaseUrl() << "/\nservice_ca_file=" << svc.CertificateFile()
+      << "\n";
+
+  MetricRecord* metric = new MetricRecord();
+  metric->category = "Toc_Login";
+  metric->step = "login";
+  MainReport report;
+  report.Enqueue(metric);
+  EXPECT_TRUE(WaitFor([&] { return svc.Model().Metrics().size() == 1; }));
+
+  util::Report::Instance()->ReportCrashInfo("stack", "", "0x0000000B");
+  const auto crashes = svc.Model().CrashUploads();
+  ASSERT_EQ(crashes.size(), 1u);
+  EXPECT_NE(crashes[0].eventText.find("CRASH_INFO"), std::string::npos);
+
+  // Verification stays on: without the deployment's certificate the service is refused.
+  util::transfer::SetCaFile("");
+  util::HttpTransfer untrusted;
+  curl_easy_setopt(untrusted.Handle(), CURLOPT_URL, (svc.HttpsBaseUrl() + zu::demo::kPathMetrics).c_str());
+  EXPECT_EQ(untrusted.Perform(), CURLE_PEER_FAILED_VERIFICATION);
+}
+
+}  // namespace
