@@ -25,6 +25,7 @@
 #include "login/account/user_protocol_ui.h"
 #include "devicelist/PadCenterUI.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
+#include "Module/WndBase/shell_open.h"
 #include "win/display.h"
 #include "win/sync.h"
 #include "NetCore/record/request_types.h"
@@ -62,7 +63,7 @@ void RegisterMainPage() {
   AllowCrossProcessMessages();
 }
 
-CMainUI::CMainUI() = default;
+CMainUI::CMainUI() { mainui::ReportCrashFile(); }
 
 CMainUI::~CMainUI() { RemoveTrayIcon(); }
 
@@ -78,6 +79,7 @@ void CMainUI::InitPage(int, void*) {
   if (CControlUI* ver = m_pm.FindControl(L"lab_ver"))
     ver->SetText((L"v" + ::Utf8ToWide(util::Interface::Instance()->GetVersion())).c_str());
   if (CControlUI* disk = m_pm.FindControl(L"opt_disk")) disk->SetVisible(true);
+  mainui::InitSearchHistory();
   mainui::InitCustomAbnormalDevicesData();
   ReadSystemSettings();
   if (topMost_ == 1) SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -245,6 +247,11 @@ void CMainUI::OnBossKey(int id) {
   util::Report::Instance()->ReportStatInfo("bosshotkey_click_report", "");
 }
 
+void CMainUI::OpenSharePage(CControlUI* button) {
+  const std::string base = ::W2U(button->GetUserData().GetData());
+  if (!base.empty()) wndbase::OpenWebAddress(::Utf8ToWide(base + "?" + mainui::MakeH5Query({})));
+}
+
 void CMainUI::ShowBox(const std::wstring& text) {
   MsgBoxParams params;
   params.parent = m_hWnd;
@@ -284,6 +291,9 @@ void CMainUI::Notify(TNotifyUI& msg) {
       CPersonalDataUI::Open(m_hWnd);
     } else if (name == L"btn_device_login") {
       (new CDeviceLoginManagerUI(m_hWnd))->Start();
+    } else if (name == L"btn_share") {
+      util::Report::Instance()->ReportStatInfo("padlistpage_opbtn_click", "");
+      OpenSharePage(msg.pSender);
     } else if (name == L"btn_msg") {
       util::Report::Instance()->ReportStatInfo("padlistpage_info_click", "");
     } else if (name == L"btn_setting") {
@@ -322,7 +332,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
   if (r->resultCode == -8888) {
     backToLogin_ = true;
     KillTimer(m_hWnd, kTimerUserInfo);
-    ShowBox(shell::Text("id_text_current_server_maintenance_try_later"));
+    ShowMaintenance(*r);
     return;
   }
   switch (r->requestType) {
@@ -357,7 +367,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
       }
       return;
     default:
-      handled = false;
+      handled = OperateMoreResults(r);
       return;
   }
 }

@@ -11,6 +11,9 @@
 #include "Util/window_messages.h"
 #include "win/tray.h"
 
+struct OPERATION_DATA;
+struct CloudDiskEntrance;
+
 // Timers of the main window.
 enum MainTimer : UINT_PTR {
   kTimerUserInfo = 21024,
@@ -58,6 +61,13 @@ class CMainUI : public CPageBaseUI {
   void CloseSequence();
   void SessionInvalid(const std::string& message);
   void ShowBox(const std::wstring& text);
+  // The service page of the button's user data, with the common web-page query.
+  void OpenSharePage(DuiLib::CControlUI* button);
+  // The maintenance notice with the reply's five texts, or the short message when one is missing.
+  void ShowMaintenance(const OPERATION_DATA& record);
+  // Results of the request types main_results.cpp handles; false for a type without a branch.
+  bool OperateMoreResults(OPERATION_DATA* record);
+  void ApplyCloudDisk(const CloudDiskEntrance& entrance);
 
   NOTIFYICONDATAW tray_{};
   bool trayShown_ = false;

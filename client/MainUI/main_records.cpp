@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -9,6 +11,8 @@
 #include "Util/json_text.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
+#include "NetCore/service_data_manage.h"
+#include "Util/crash_report.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/settings.h"
@@ -20,7 +24,32 @@ namespace {
 
 std::string ConfigIni() { return std::string(util::Path::Instance()->GetExeDir()) + "\\config.ini"; }
 
+std::string SearchHistoryFile() {
+  const std::string folder = util::Path::Instance()->GetUserFolderPath();
+  return folder.empty() ? std::string() : folder + "SearchHistory.json";
+}
+
+std::string CompactText(const Json::Value& v) {
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "";
+  writer["emitUTF8"] = true;
+  return Json::writeString(writer, v);
+}
+
+bool SaveSearchHistory() {
+  const std::string file = SearchHistoryFile();
+  if (file.empty()) return false;
+  Json::Value root(Json::arrayValue);
+  for (const auto& text : SearchHistory()) root.append(text);
+  return util::os::WriteFileAtomic(file, CompactText(root));
+}
+
 }  // namespace
+
+bool ReportCrashFile() {
+  if (!util::os::PathExists(util::Path::Instance()->GetCrashDataPath())) return false;
+  return CServiceDataManage::Instance()->PostReportTask([] { ReportPreviousCrash(); });
+}
 
 std::vector<AbnormalDevice>& AbnormalDevices() {
   static auto* list = new std::vector<AbnormalDevice>();
@@ -63,6 +92,55 @@ bool SaveCustomAbnormalDevicesData() {
       util::os::WriteFileAtomic(util::Path::Instance()->GetCustomAbnormalDevicesPath(), Json::writeString(writer, root));
   YXLOG(1, "write json : new devices data ......");
   return ok;
+}
+
+std::vector<std::string>& SearchHistory() {
+  static auto* list = new std::vector<std::string>();
+  return *list;
+}
+
+bool InitSearchHistory() {
+  auto& list = SearchHistory();
+  list.clear();
+  const std::string file = SearchHistoryFile();
+  const auto text = file.empty() ? std::nullopt : util::os::ReadWholeFile(file);
+  if (!text) return false;
+  Json::Value root;
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  if (!reader->parse(text->data(), text->data() + text->size(), &root, &errors) || !root.isArray()) {
+    YXLOG(3, "search history unreadable: %s", errors.c_str());
+    return false;
+  }
+  for (const auto& e : root)
+    if (e.isString() && !e.asString().empty() && list.size() < kSearchHistoryMax) list.push_back(e.asString());
+  return true;
+}
+
+void AddSearchHistory(const std::string& text) {
+  if (text.find_first_not_of(" \t") == std::string::npos) return;
+  auto& list = SearchHistory();
+  list.erase(std::remove(list.begin(), list.end(), text), list.end());
+  list.insert(list.begin(), text);
+  if (list.size() > kSearchHistoryMax) list.resize(kSearchHistoryMax);
+  SaveSearchHistory();
+}
+
+void ClearSearchHistory() {
+  SearchHistory().clear();
+  SaveSearchHistory();
+}
+
+bool SaveExistRecord(const std::string& name, const std::string& message) {
+  const std::string file = util::Path::Instance()->GetNoShowRecordFile();
+  if (file.empty()) return false;
+  if (util::os::PathExists(file) && !util::os::RemoveFile(file)) {
+    YXLOG(3, "delete %s fail,%d", file.c_str(), errno);
+    return false;
+  }
+  const std::string list = "[" + CompactText(Json::Value(name)) + "," + CompactText(Json::Value(message)) + "]";
+  return util::os::WriteFileAtomic(file, list);
 }
 
 bool MarkExpireRemind(std::time_t now) {

@@ -17,6 +17,10 @@ struct AbnormalDevice {
   std::string timeLeft;
 };
 
+// The previous run's crash record, when there is one, is uploaded on the report pool (the upload
+// may take its two minutes) and its files are removed; false when the request service is stopped.
+bool ReportCrashFile();
+
 // The process-wide abnormal-device list.
 std::vector<AbnormalDevice>& AbnormalDevices();
 // Loads the user's "CustomAbnormalDevicesData.json"; a missing or broken file leaves the list as it was.
@@ -26,6 +30,19 @@ bool SaveCustomAbnormalDevicesData();
 // Writes today's date (local time, "%d%02d%02d") into the program folder's "config.ini",
 // section "ExpireTime", when it differs; true when it was written.
 bool MarkExpireRemind(std::time_t now);
+
+// The device list's recent search texts, newest first, at most kSearchHistoryMax, kept in the
+// user's "SearchHistory.json".
+inline constexpr size_t kSearchHistoryMax = 10;
+std::vector<std::string>& SearchHistory();
+bool InitSearchHistory();
+// Puts the text first (an earlier copy moves up) and saves the list; blank texts are not kept.
+void AddSearchHistory(const std::string& text);
+void ClearSearchHistory();
+
+// The record of items the service reported as existing already (order deletion): the user's
+// "<id>_NoShowRecord.txt" replaced by the list "[name,message]".
+bool SaveExistRecord(const std::string& name, const std::string& message);
 
 // "k=v&k=v..." of the common web-page parameters, the extra ones and "cliSign".
 std::string MakeH5Query(const std::map<std::string, std::string>& extra);

@@ -1,6 +1,8 @@
 // The main window's own records: abnormal devices, the expiry mark, the web-page query.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MainUI/main_records.h"
 #include "NetCore/data_manager.h"
 #include "Util/os_seam.h"
@@ -50,6 +52,34 @@ TEST(MainRecords, WebPageQueryInKeyOrderWithSignature) {
   const size_t sign = q.find("cliSign=");
   ASSERT_NE(sign, std::string::npos);
   EXPECT_EQ(q.find('&', sign), q.find("&client="));  // "cliSign" sorts before "client"
+  CDataManager::Instance()->GetUserRecord().userId = 0;
+}
+
+TEST(MainRecords, SearchHistoryKeepsTenNewestFirstAcrossAReload) {
+  CDataManager::Instance()->GetUserRecord().userId = 77;
+  mainui::ClearSearchHistory();
+  for (int i = 0; i < 12; ++i) mainui::AddSearchHistory("pad" + std::to_string(i));
+  mainui::AddSearchHistory("pad5");  // an earlier search comes first again, once
+  mainui::AddSearchHistory("  ");
+  ASSERT_TRUE(mainui::InitSearchHistory());
+  const auto& list = mainui::SearchHistory();
+  ASSERT_EQ(list.size(), mainui::kSearchHistoryMax);
+  EXPECT_EQ(list[0], "pad5");
+  EXPECT_EQ(list[1], "pad11");
+  EXPECT_EQ(std::count(list.begin(), list.end(), "pad5"), 1);
+  mainui::ClearSearchHistory();
+  CDataManager::Instance()->GetUserRecord().userId = 0;
+}
+
+TEST(MainRecords, ExistRecordReplacesTheUsersRecordFile) {
+  CDataManager::Instance()->GetUserRecord().userId = 0;
+  EXPECT_FALSE(mainui::SaveExistRecord("orderIds", "gone"));  // no user, no file
+  CDataManager::Instance()->GetUserRecord().userId = 1234;
+  const std::string file = util::Path::Instance()->GetNoShowRecordFile();
+  ASSERT_TRUE(util::os::WriteFileAtomic(file, "old"));
+  ASSERT_TRUE(mainui::SaveExistRecord("orderIds", "订单\"已\"删除"));
+  EXPECT_EQ(util::os::ReadWholeFile(file).value_or(""), "[\"orderIds\",\"订单\\\"已\\\"删除\"]");
+  util::os::RemoveFile(file);
   CDataManager::Instance()->GetUserRecord().userId = 0;
 }
 

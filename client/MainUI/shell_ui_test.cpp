@@ -12,7 +12,13 @@
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
+#include "Module/WndBase/WndBaseUI.h"
+#include "Module/WndBase/shell_open.h"
+#include "NetCore/record/operation_data.h"
+#include "NetCore/result_records.h"
 #include "Util/hot_key.h"
+#include "Util/json_text.h"
+#include "Util/path.h"
 #include "Util/message_window.h"
 #include "NetCore/curl_helper.h"
 #include "Util/language.h"
@@ -75,7 +81,9 @@ int WindowsWith(const wchar_t* control) {
 
 bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"btn_header") == 0 && WindowsWith(L"btn_login") == 1; }
 
-class ShellUiTest : public ::testing::Test {
+// The service over HTTP, or over HTTPS only with its certificate trusted.
+template <bool Https>
+class ShellUiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     CDataManager::Instance()->GetSavedLogins(true).clear();
@@ -105,8 +113,41 @@ class ShellUiTest : public ::testing::Test {
     return MainPage() != nullptr;
   }
 
-  shelltest::ServicePeer peer;
+  shelltest::ServicePeer peer{true, Https};
 };
+using ShellUiTest = ShellUiFixture<false>;
+using ShellUiHttpsTest = ShellUiFixture<true>;
+
+TEST_F(ShellUiHttpsTest, ThePreviousRunsCrashIsReportedAndRemovedWhenTheMainWindowOpens) {
+  auto* path = util::Path::Instance();
+  // The crash handler wrote the crash's kind into the settings of the user signed in then.
+  CDataManager::Instance()->GetUserRecord().account = shelltest::kAccount;
+  const std::string ini = path->GetSystemIniPath();
+  ASSERT_TRUE(util::os::IniWrite(ini, "CrashInfo", "crashTime", std::string("1767000000")));
+  ASSERT_TRUE(util::os::IniWrite(ini, "CrashInfo", "funcType", std::string("11")));
+  CDataManager::Instance()->GetUserRecord().account.clear();
+  ASSERT_TRUE(util::os::WriteFileAtomic(path->GetCrashDataPath(), "SystemVersion: Debian\r\nErrorCode: 11\r\n"));
+  ASSERT_TRUE(util::os::WriteFileAtomic(path->GetCrashTimePath(), "1767000000"));
+  ASSERT_TRUE(util::os::WriteFileAtomic(path->GetMiniDumpPath(), std::string("MDMP\0dump", 9)));
+
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  auto& model = peer.Service().Model();
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !model.CrashUploads().empty(); }, 10));
+  const auto upload = model.CrashUploads().front();
+  EXPECT_EQ(upload.fileName, "qtx_pc.dmp");
+  EXPECT_EQ(upload.fileContent, std::string("MDMP\0dump", 9));
+  Json::Value event;
+  ASSERT_TRUE(util::ParseJson(upload.eventText, event)) << upload.eventText;
+  EXPECT_EQ(event["btyp"].asString(), "CRASH_INFO");
+  EXPECT_EQ(event["data"]["code"].asString(), "11");
+  EXPECT_NE(event["data"]["einf"].asString().find("crashTime: 1767000000"), std::string::npos);
+  const auto requests = peer.Service().Requests(zu::demo::kPathCrash);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] {
+    return !util::os::PathExists(path->GetCrashDataPath()) && !util::os::PathExists(path->GetCrashTimePath()) &&
+           !util::os::PathExists(path->GetMiniDumpPath());
+  }));
+}
 
 TEST_F(ShellUiTest, PasswordSignInLandsInTheMainWindowWithTheUserRecord) {
   CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
@@ -241,6 +282,71 @@ TEST_F(ShellUiTest, TwoExpiredSessionRepliesShowOneBoxAndReturnToTheLoginWindow)
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5));
   EXPECT_EQ(DuiLib::testing::PendingModalAnswers(), 0);
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+}
+
+TEST_F(ShellUiTest, MainWindowResultsAndTheSharePage) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  DuiLib::testing::Driver main(PageWnd(kPageMain));
+  DuiLib::testing::RunUntilIdle();
+  auto deliver = [&](int type, int code, const std::function<void(OPERATION_DATA&)>& fill = nullptr) {
+    auto* r = new OPERATION_DATA(PageWnd(kPageMain));
+    r->requestType = type;
+    r->resultCode = code;
+    if (fill) fill(*r);
+    bool handled = false;
+    MainPage()->OperateServiceEvent(kMsgRequestResult, reinterpret_cast<WPARAM>(r), 0, handled);
+    delete r;
+    return handled;
+  };
+
+  // Order deletion: success removes the user's record file.
+  const std::string record = util::Path::Instance()->GetNoShowRecordFile();
+  ASSERT_TRUE(util::os::WriteFileAtomic(record, "[]"));
+  EXPECT_TRUE(deliver(26, 0));
+  EXPECT_FALSE(util::os::PathExists(record));
+
+  // Upgrade check answering "1" asks for the preview upgrade of the pad in the first caller text.
+  EXPECT_TRUE(deliver(27, 0, [](OPERATION_DATA& r) {
+    r.resultText[0] = "1";
+    r.ctxText[0] = "AC0009";
+  }));
+  ASSERT_TRUE(peer.Service().WaitForRequests("/qtx/resource/post/previewUp", 1, 5000));
+  EXPECT_EQ(peer.Service().Requests("/qtx/resource/post/previewUp")[0].params["padCode"], "AC0009");
+
+  // A reboot with a failed pad and a maintenance reply with every notice text each show one box.
+  for (int i = 0; i < 2; ++i) DuiLib::testing::AnswerNextModalWithCode(1);
+  EXPECT_TRUE(deliver(45, 0, [](OPERATION_DATA& r) { r.result = RebootInfo{{1}, {2}}; }));
+  EXPECT_TRUE(deliver(0, -8888, [](OPERATION_DATA& r) {
+    for (int i = 0; i < 5; ++i) r.resultText[i] = i == 0 ? "0" : "x";
+  }));
+  EXPECT_EQ(DuiLib::testing::PendingModalAnswers(), 0);
+  EXPECT_TRUE(MainPage()->BackToLogin());
+  DuiLib::testing::TakeModalErrors();
+
+  // The cloud disk switched off while its tab is shown: the tab goes and the device list comes back.
+  MainPage()->SelectTab(2);
+  EXPECT_TRUE(deliver(165, 0, [](OPERATION_DATA& r) { r.result = new CloudDiskEntrance(); }));
+  EXPECT_EQ(MainPage()->CurrentTab(), 0);
+  EXPECT_FALSE(main.Find(L"opt_disk")->IsVisible());
+  EXPECT_FALSE(deliver(77, 0));
+
+  // The share button opens its page with the common web-page query.
+  std::wstring opened;
+  wndbase::SetShellOpener([&opened](const std::wstring& url) {
+    opened = url;
+    return true;
+  });
+  auto* share = new CButtonUI();
+  share->SetName(L"btn_share");
+  share->SetUserData(L"https://share.example/pad");
+  share->SetFixedWidth(20);
+  share->SetFixedHeight(20);
+  ASSERT_TRUE(dynamic_cast<CContainerUI*>(main.Find(L"hlay_header"))->Add(share));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_TRUE(main.Click(L"btn_share"));
+  wndbase::SetShellOpener(nullptr);
+  EXPECT_EQ(opened.rfind(L"https://share.example/pad?accessToken=", 0), 0u) << ::W2U(opened);
+  EXPECT_NE(opened.find(L"&cliSign="), std::wstring::npos);
 }
 
 TEST_F(ShellUiTest, BossKeyHidesAndShowsTheClient) {
@@ -387,11 +493,29 @@ TEST(LanguageTable, TheShippedTableTranslatesTheServiceResultTexts) {
   util::SetTextLookup(nullptr);
 }
 
-TEST(ProgramFont, TheProgramFolderHoldsTheFontAddedAtStartUp) {
+TEST(ProgramFont, TextLaidOutWithTheAddedFontUntilItIsRemoved) {
   util::os::SetProgramFilePath(zu::win::paths::ToWindowsUtf8(ZU_PROGRAM_DIR "/ZuCorvanePro"));
+  const wchar_t* text = L"1,234.56 ZU";
+  auto width = [text](const wchar_t* family) {
+    TFontInfo font;
+    font.sFontName = family;
+    font.iSize = 20;
+    CRenderEngine::RealizeFont(&font, 96);
+    const int w = CRenderEngine::MeasureTextWidth(&font, text);
+    CRenderEngine::ReleaseFont(&font);
+    return w;
+  };
+  const int bundled = width(L"default");
+  ASSERT_GT(bundled, 0);
+  EXPECT_EQ(width(L"DINCond-Bold"), bundled);  // not added yet: the bundled family stands in
   {
     util::CAddFont fonts;
     EXPECT_TRUE(fonts.AddFont("DINCond-Bold"));
+    EXPECT_TRUE(fonts.AddFont("DINCond-Bold"));
+    EXPECT_FALSE(fonts.AddFont("NoSuchFont"));
+    EXPECT_NE(width(L"DINCond-Bold"), bundled);
+    EXPECT_EQ(width(L"default"), bundled);
   }
+  EXPECT_EQ(width(L"DINCond-Bold"), bundled);
   util::os::SetProgramFilePath("");
 }

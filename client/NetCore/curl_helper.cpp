@@ -79,9 +79,7 @@ int CurlHelper::ParseResultCode(OPERATION_DATA* record) {
 
 int CurlHelper::ParseResultCode(OPERATION_DATA* record, const Json::Value* reply) {
   if (!record) return -1;
-  if (!reply || !reply->isObject()) {
-    return MarkUnreadable(record);
-  }
+  if (!reply || !reply->isObject()) return MarkUnreadable(record);
   const Json::Value& root = *reply;
   const Json::Value& ts = root["ts"];
   if (ts.isInt64()) CDataManager::Instance()->SetServerTs(ts.asInt64());

@@ -7,6 +7,8 @@
 #include "NetCore/http_request.h"
 #include "NetCore/http_upload_request.h"
 #include "NetCore/net_env.h"
+#include "NetCore/report_senders.h"
+#include "Util/main_report.h"
 #include "Util/report.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "win/window.h"
@@ -35,6 +37,19 @@ void CServiceDataManage::Start() {
   connectInfo_.init(10);
   report_.init(1);
   util::Report::Instance();
+  net::InstallReportSenders();
+  ReadReportCache();
+}
+
+bool CServiceDataManage::PostReportTask(std::function<void()> task) {
+  if (!started_ || !task) return false;
+  report_.AddTask(std::move(task));
+  return true;
+}
+
+void CServiceDataManage::ReadReportCache() {
+  // One cached report per call, off the request threads.
+  if (started_) report_.AddTask([] { util::Report::Instance()->ReadInfoFromFile(); });
 }
 
 void CServiceDataManage::Stop() {
@@ -85,6 +100,7 @@ void CServiceDataManage::Work(OPERATION_DATA* record) {
       return;
     }
     Deliver(record);
+    ReadReportCache();
   } catch (const std::exception& ex) {
     YXLOG(3, "%s", ex.what());
   }
@@ -141,7 +157,10 @@ bool CServiceDataManage::GetKey() {
   rec->encrypt = true;
   rec->retried = true;  // a key request is never resent for a key
   int rc = SyncReq(rec);
-  if (rc != 0) YXLOG(2, "getKey %d", rc);
+  if (rc != 0) {
+    YXLOG(2, "getKey %d", rc);
+    ReportMetricEvent("Toc_Base", "getKey", rc, rec->response.c_str(), "");
+  }
   delete rec;
   return rc == 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class CServiceDataManage {
   // to target; false when there are none.
   bool ReqPadConnectInfo(HWND target);
   void ReportReq(OPERATION_DATA*) {}
+  // Runs a report's send on the report pool, off the UI thread; false when the service is stopped.
+  bool PostReportTask(std::function<void()> task);
   int UploadFile(OPERATION_DATA* record);
 
   // Sub-page numbers and rows of a paged request (exposed for tests).
@@ -44,6 +47,8 @@ class CServiceDataManage {
   void Work(OPERATION_DATA* record);
   void Deliver(OPERATION_DATA* record);
   static int SendOnce(OPERATION_DATA* record);
+  // Takes one cached report back on the report pool.
+  void ReadReportCache();
 
   bool started_ = false;
   CThreadPool main_;

@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
 
+#include "NetCore/crash_upload.h"
 #include "NetCore/curl_helper.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
@@ -19,6 +21,11 @@
 #include "NetCore/service_data_manage.h"
 #include "Util/algorithm.h"
 #include "Util/deployment.h"
+#include "Util/json_text.h"
+#include "Util/monitor_report.h"
+#include "Util/os_seam.h"
+#include "Util/time_util.h"
+#include "Util/path.h"
 #include "Util/settings.h"
 #include "demoservice/demo_service.h"
 #include "devicelist/store/pad_data_manager.h"
@@ -222,6 +229,90 @@ TEST_P(ServiceE2E, KeyExpiredIsResentOnce) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->resultCode, 1100013);  // the second answer is delivered as it is
   EXPECT_EQ(svc_->Requests(zu::demo::kPathGroups).size(), 2u);
+}
+
+TEST_P(ServiceE2E, FailedKeyFetchPushesItsMetricAndFinishedRequestsTakeBackCachedReports) {
+  util::deployment::SetValue(util::deployment::kMetricsBaseUrl, svc_->HttpBaseUrl());
+  const std::string folder = util::Path::Instance()->GetReportCashPath();
+  ASSERT_FALSE(folder.empty());
+  for (const char* name : {"1700000000001", "1700000000002"})
+    ASSERT_TRUE(util::os::WriteFileAtomic(folder + name, R"({"btyp":"APP_ERROR"})"));
+  auto cached = [&] { return util::os::ListDir(folder).value_or(std::vector<std::string>()).size(); };
+
+  svc_->Model().ClearTelemetry();
+  svc_->SetFault(zu::demo::kPathAuthKey, zu::demo::Fault::Error(1199001, "no key today"));
+  EXPECT_FALSE(CServiceDataManage::Instance()->GetKey());
+  svc_->ClearFaults();
+  EXPECT_TRUE(zu::testkit::PumpUntil([] { return svc_->Model().MetricCount("Toc_Base", {{"step", "getKey"}, {"errorCode", "1199001"}}) == 1; }));
+
+  // Each finished request takes one cached report back.
+  SendAndWait(Record(8));
+  SendAndWait(Record(8));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return cached() == 0; }));
+  util::deployment::ClearValue(util::deployment::kMetricsBaseUrl);
+}
+
+TEST_P(ServiceE2E, MeasuringRoundSendsTheBatchAndThePlayWindowsSummaries) {
+  // What a play window writes: its summary as Base64 of the JSON, under the user's section of the data folder's file.
+  const std::string summary = R"({"lastTime":)" + std::to_string(GetCurrentTimeMs()) +
+                              R"(,"maxNetworkLatency":80,"meanNetworkLatency":31,"padCode":"AC0001",)"
+                              R"("resolution":"720x1280","varianceNetworkLatency":4})";
+  const std::string ini = util::ReportIniPath();
+  ASSERT_TRUE(util::os::IniWrite(ini, std::to_string(userId_), "AC0001",
+                                 util::algorithm::Instance()->Base64Encode(summary)));
+  CfgDtMgr::Instance()->Set("config_play_net_data_wait_time", "0");
+  auto* monitor = MonitorReport::Instance();
+  monitor->SetPlayWindowSource([] { return std::map<std::string, HWND>{{"AC0001", nullptr}, {"AC0002", nullptr}}; });
+  monitor->Start();
+  ASSERT_TRUE(svc_->WaitForRequests(zu::demo::kPathMonitorReport, 1, 10000));
+  monitor->Stop();
+  monitor->SetPlayWindowSource(nullptr);
+  util::os::IniWrite(ini, std::to_string(userId_), "AC0001", std::nullopt);
+
+  const auto starts = svc_->Requests(zu::demo::kPathStartPadMonitor);
+  const auto reports = svc_->Requests(zu::demo::kPathMonitorReport);
+  ASSERT_EQ(starts.size(), 1u);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(starts[0].code, 0);
+  EXPECT_EQ(reports[0].code, 0);
+  EXPECT_EQ(starts[0].params.at("padCodes"), "AC0001,AC0002");
+  const std::string batch = starts[0].params.at("batchNo");
+  EXPECT_EQ(batch.rfind("pc_" + std::to_string(userId_) + "_", 0), 0u) << batch;
+  EXPECT_EQ(reports[0].params.at("batchNo"), batch);
+  EXPECT_EQ(reports[0].params.at("carrier"), "未知");
+  Json::Value stats;
+  ASSERT_TRUE(util::ParseJson(reports[0].params.at("networkQualityStats"), stats));
+  ASSERT_TRUE(stats.isArray());
+  ASSERT_EQ(stats.size(), 1u);
+  EXPECT_EQ(stats[0]["padCode"].asString(), "AC0001");
+  EXPECT_EQ(stats[0]["meanNetworkLatency"].asInt(), 31);
+}
+
+TEST_P(ServiceE2E, CrashRecordIsAMultipartFormAndTransportFailuresKeepTheirCodes) {
+  const std::string dump = (std::filesystem::temp_directory_path() / "zu-e2e-crash.dmp").string();
+  ASSERT_TRUE(util::os::WriteFileAtomic(dump, "DUMP"));
+  auto upload = [&](const zu::demo::Fault* fault) {
+    svc_->ClearFaults();
+    if (fault) svc_->SetFault(zu::demo::kPathCrash, *fault);
+    OPERATION_DATA r(nullptr);
+    r.requestType = net::kCrashReportRequest;
+    r.params[0] = (GetParam() ? svc_->HttpsBaseUrl() : svc_->HttpBaseUrl()) + zu::demo::kPathCrash;
+    r.params[1] = R"({"btyp":"CRASH_INFO"})";
+    r.params[2] = "Ym9keQ==";
+    r.params[3] = dump;
+    const int rc = net::UploadCrashRecord(&r);
+    return std::make_pair(rc, r.resultCode);
+  };
+  svc_->Model().ClearTelemetry();
+  EXPECT_EQ(upload(nullptr), std::make_pair(0, 0));
+  ASSERT_EQ(svc_->Model().CrashUploads().size(), 1u);
+  EXPECT_EQ(svc_->Model().CrashUploads()[0].fileContent, "DUMP");
+  EXPECT_EQ(svc_->Requests(zu::demo::kPathCrash).size(), 1u);
+  const zu::demo::Fault status = zu::demo::Fault::Status(503), drop = zu::demo::Fault::Drop();
+  EXPECT_EQ(upload(&status), std::make_pair(-1, -3));
+  EXPECT_EQ(upload(&drop), std::make_pair(-1, -2));
+  svc_->ClearFaults();
+  util::os::RemoveFile(dump);
 }
 
 TEST_P(ServiceE2E, DeadWindowsRecordIsFreed) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "crash/crash_handler.h"
+#include "../Log/yx_log.h"
 #include "os_seam.h"
 #include "path.h"
 #include "report.h"
@@ -43,10 +44,18 @@ void ApplicationCrashHandler(bool showNotice) {
 bool ReportPreviousCrash() {
   auto* path = util::Path::Instance();
   auto text = util::os::ReadWholeFile(path->GetCrashDataPath());
-  if (!text) return false;
+  if (!text || text->empty()) return false;
   std::string code;
   const size_t p = text->find("ErrorCode: ");
   if (p != std::string::npos) code = text->substr(p + 11, text->find('\r', p) - p - 11);
-  util::Report::Instance()->ReportCrashInfo(*text, path->GetMiniDumpPath(), code);
+  const std::string ini = path->GetSystemIniPath();
+  const std::string crashTime = ini.empty() ? std::string() : util::os::IniGetString(ini, "CrashInfo", "crashTime", "");
+  const std::string funcType = ini.empty() ? std::string() : util::os::IniGetString(ini, "CrashInfo", "funcType", "");
+  YXLOG(1, "CMainUI::ReportCrashFile crashTime:%s funcType:%s", crashTime.c_str(), funcType.c_str());
+  std::string report = *text;
+  if (!report.empty() && report.back() != '\n') report += "\r\n";
+  report += "crashTime: " + crashTime + "\r\nfuncType: " + funcType + "\r\n";
+  util::Report::Instance()->ReportCrashInfo(report, path->GetMiniDumpPath(), code);
+  YXLOG(1, "CMainUI::ReportCrashFile reported");
   return true;
 }

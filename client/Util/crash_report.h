@@ -10,6 +10,7 @@ void ApplicationCrashHandler(bool showNotice = true);
 // Report lines known before a crash: SystemVersion, CPU, Memory, Mac,
 // version, uuid, cuid.
 std::string CrashReportHeader();
-// When the previous run left "Crash.data", uploads it with its dump (and the
-// upload removes the crash files). Returns true when there was one.
+// When the previous run left a non-empty "Crash.data", uploads it with its
+// dump, its crash time and kind from "System.ini" (the upload removes the
+// crash files). Returns true when there was one.
 bool ReportPreviousCrash();

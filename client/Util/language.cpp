@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -9,6 +10,9 @@
 #include "os_seam.h"
 #include "path.h"
 #include "settings.h"
+#include "text_convert.h"
+#include "win/error.h"
+#include "win/fonts.h"
 
 namespace util {
 namespace {
@@ -94,6 +98,8 @@ CAddFont::CAddFont() : folder_(std::string(Path::Instance()->GetExeDir()) + "\\h
 
 CAddFont::~CAddFont() {
   // Fonts added by this object are given back; nothing stays registered.
+  for (const auto& font : added_)
+    if (os::PathExists(font)) RemoveFontResourceW(Utf8ToWide(font).c_str());
   added_.clear();
 }
 
@@ -102,17 +108,17 @@ bool CAddFont::AddFont(const std::string& fontName) {
   const std::string resource = base + ".FOT", font = base + ".ttf";
   YXLOG_I("%s", font.c_str());
   if (os::PathExists(resource)) os::RemoveFile(resource);
-  if (!os::PathExists(font)) {
-    YXLOG_E("error：%d", 2);
+  if (!CreateScalableFontResourceW(0, Utf8ToWide(resource).c_str(), Utf8ToWide(font).c_str(), nullptr)) {
+    YXLOG_E("error：%d", static_cast<int>(GetLastError()));
     return false;
   }
-  // The resource file names the font file it stands for.
-  if (!os::WriteFileAtomic(resource, font)) {
-    YXLOG_E("error：%d", 5);
+  if (std::find(added_.begin(), added_.end(), font) != added_.end()) return true;  // the system has it already
+  if (AddFontResourceW(Utf8ToWide(font).c_str()) == 0) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS) return true;
+    YXLOG_E("error,%d", static_cast<int>(error));
     return false;
   }
-  for (const auto& f : added_)
-    if (f == font) return true;  // already added: the system reports the file exists
   added_.push_back(font);
   return true;
 }

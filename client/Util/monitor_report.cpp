@@ -97,8 +97,10 @@ int MonitorReport::SendAndCheck(int type, const std::map<std::string, std::strin
   if (!sender) return -1;
   Json::Value reply;
   if (!util::ParseJson(sender(type, params), reply) || !reply.isObject()) return -1;
-  const bool ok = reply["code"].isIntegral() && reply["code"].asInt() == 0 && reply["response"].isObject() &&
-                  reply["response"]["successFlag"].isBool() && reply["response"]["successFlag"].asBool();
+  // Encrypted replies carry their data as "response", plain ones as "data".
+  const Json::Value& data = reply.isMember("response") ? reply["response"] : reply["data"];
+  const bool ok = reply["code"].isIntegral() && reply["code"].asInt() == 0 && data.isObject() &&
+                  data["successFlag"].isBool() && data["successFlag"].asBool();
   return ok ? 0 : 1;
 }
 

@@ -209,24 +209,4 @@ void Report::Stop() {
   BaseThread::Stop();
 }
 
-void ReportHelper::MarkStartTime() { startMs_.store(GetCurrentTimeMs()); }
-void ReportHelper::MarkPageStartTime() { pageStartMs_.store(GetCurrentTimeMs()); }
-void ReportHelper::SetWaitTime(std::int64_t ms) {
-  std::int64_t expected = 0;
-  if (ms > 0) waitMs_.compare_exchange_strong(expected, ms);
-}
-void ReportHelper::ReportColdLaunch(const std::string& step) {
-  Report::Instance()->ReportStatInfo(step.empty() ? "app_cold_launch" : step, "");
-}
-void ReportHelper::ReportPadShow(int count) {
-  Report::Instance()->ReportStatInfo("app_pad_show", Report::MakeJsonInt("count", count));
-}
-void ReportHelper::ReportPadListView(int count) { ReportPadShow(count); }
-void ReportHelper::ReportGroupShow(int code, const std::string&) {
-  Report::Instance()->ReportStatInfo("app_group_show", Report::MakeJsonInt("code", code));
-}
-void ReportHelper::ReportGroupShowEx(int groupCount) {
-  Report::Instance()->ReportStatInfo("app_group_show", Report::MakeJsonInt("count", groupCount));
-}
-
 }  // namespace util

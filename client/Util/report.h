@@ -65,9 +65,12 @@ class Report : public tovk::singleton<Report>, public BaseThread {
   CrashUploader uploader_;
 };
 
-// Start-up and page timing reports; every one goes to the statistics report.
-class ReportHelper : public tovk::heap_singleton<ReportHelper> {
+// Start-up and page timing reports, and the batch of pads whose streams were
+// asked for (thread "pad_stream_report"); every one goes to the statistics report.
+class ReportHelper : public tovk::heap_singleton<ReportHelper>, public BaseThread {
  public:
+  ReportHelper();
+  ~ReportHelper() override;
   void MarkStartTime();
   void MarkPageStartTime();
   void SetWaitTime(std::int64_t ms);
@@ -79,10 +82,28 @@ class ReportHelper : public tovk::heap_singleton<ReportHelper> {
   std::int64_t StartTime() const { return startMs_.load(); }
   std::int64_t WaitTime() const { return waitMs_.load(); }
 
+  // A pad's stream was asked for (starts the batch thread), and its first picture arrived.
+  void MarkPadStreamStart(const std::string& padCode);
+  void MarkPadStreamShown(const std::string& padCode);
+  void SetStreamReportEnabled(bool enabled) { streamEnabled_.store(enabled); }
+  size_t StreamPads();
+  // The last "app_pad_stream" event handed on.
+  std::string LastStreamBatch();
+
+  static constexpr int kStreamWaitRounds = 600;  // of 100 ms
+
+ protected:
+  void DoRun() override;
+
  private:
   std::atomic<std::int64_t> startMs_{0};
   std::atomic<std::int64_t> pageStartMs_{0};
   std::atomic<std::int64_t> waitMs_{0};
+  std::atomic<bool> streamEnabled_{true};
+  std::mutex streamLock_;
+  std::map<std::string, std::int64_t> waitingPads_;  // pad code -> ms its stream was asked for
+  std::map<std::string, std::int64_t> shownPads_;    // pad code -> ms until its first picture
+  std::string lastBatch_;
 };
 
 }  // namespace util

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "loopback_http_server.h"
@@ -118,6 +119,38 @@ TEST(MetricsPushTest, ThreadEndsAfterAMinuteIdleAndRestartsOnTheNextRecord) {
   }
   zu::win::clock::UseRealClock();
   util::deployment::ClearValue(util::deployment::kMetricsBaseUrl);
+}
+
+TEST(PadStreamReportTest, BatchWaitsAMinuteAtMostForItsPadsAndIsDrained) {
+  zu::win::clock::UseManualClock();
+  util::ReportHelper helper;
+  auto runOut = [&helper] {
+    for (int i = 0; i < 4000 && helper.IsRunning(); ++i) {
+      zu::win::clock::Advance(100);
+      std::this_thread::sleep_for(200us);
+    }
+    return !helper.IsRunning();
+  };
+  auto batchPads = [&helper] {
+    Json::Value batch;
+    EXPECT_TRUE(util::ParseJson(helper.LastStreamBatch(), batch));
+    std::map<std::string, bool> pads;
+    for (const auto& p : batch["pads"]) pads[p["padCode"].asString()] = p["success"].asBool();
+    return pads;
+  };
+  helper.MarkPadStreamStart("AC01");
+  helper.MarkPadStreamStart("AC02");
+  helper.MarkPadStreamShown("AC01");
+  EXPECT_TRUE(helper.IsRunning());
+  ASSERT_TRUE(runOut());  // AC02 never showed: the batch goes after 600 rounds
+  EXPECT_EQ(batchPads(), (std::map<std::string, bool>{{"AC01", true}, {"AC02", false}}));
+  EXPECT_EQ(helper.StreamPads(), 0u);
+
+  helper.MarkPadStreamStart("AC03");
+  helper.MarkPadStreamShown("AC03");
+  ASSERT_TRUE(runOut());
+  EXPECT_EQ(batchPads(), (std::map<std::string, bool>{{"AC03", true}}));
+  zu::win::clock::UseRealClock();
 }
 
 class CrashUploadTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
+#include "NetCore/net_env.h"
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "win/test.h"
@@ -37,17 +38,18 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new RootEnvironment);
 
 }  // namespace
 
-ServicePeer::ServicePeer(bool fetchConfig) {
+ServicePeer::ServicePeer(bool fetchConfig, bool https) {
   zu::demo::DemoOptions options;
-  options.httpsPort = -1;
+  options.httpsPort = https ? 0 : -1;
   service_ = std::make_unique<zu::demo::DemoService>(options);
   EXPECT_TRUE(service_->Start());
   userId_ = service_->Model().SeedDemo(kAccount, kPassword);
   auto* iface = util::Interface::Instance();
   const int env = iface->GetEnvironment();
   util::DeploymentHosts hosts = iface->GetDeploymentHosts(env);
-  hosts.gateway = service_->HttpBaseUrl();
+  hosts.gateway = https ? service_->HttpsBaseUrl() : service_->HttpBaseUrl();
   iface->SetDeploymentHosts(env, hosts);
+  net::SetCaFile(https ? service_->CertificateFile() : std::string());
   // A new service knows nothing of the previous one's secret and keys.
   CDataManager::Instance()->Reset();
   CDataManager::Instance()->SetSecret("");

@@ -17,7 +17,8 @@ inline constexpr const char* kPassword = "demo-pass-2026";
 // table at it; the request service runs while it lives.
 class ServicePeer {
  public:
-  explicit ServicePeer(bool fetchConfig = true);
+  // https: the client reaches the service over HTTPS only, trusting its certificate.
+  explicit ServicePeer(bool fetchConfig = true, bool https = false);
   ~ServicePeer();
   zu::demo::DemoService& Service() { return *service_; }
   int64_t DemoUserId() const { return userId_; }

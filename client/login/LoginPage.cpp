@@ -14,6 +14,7 @@
 #include "login/register_ui.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
+#include "Util/settings.h"
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
@@ -451,3 +452,19 @@ void CLoginPage::EndClient() {
   closing_ = true;
   PostQuitMessage(0);
 }
+
+void CLoginPage::ShowMaintenance(const std::string (&texts)[5]) {
+  MaintenanceNotice notice;
+  notice.parent = m_hWnd;
+  notice.hasLink = texts[0];
+  notice.imageUrl = texts[1];
+  notice.linkUrl = texts[2];
+  notice.message = texts[3];
+  notice.linkText = texts[4];
+  ShowMaintenanceNotice(notice);
+}
+
+void CLoginPage::EnableTestButton() {
+  if (CControlUI* b = m_pm.FindControl(L"test_button")) b->SetEnabled(true);
+}
+

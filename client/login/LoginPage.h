@@ -50,6 +50,8 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void OpenInBrowser(const std::string& url) override;
   void OpenPhoneBinding(std::function<void()> done) override;
   CNewDeviceVerifyUI* NewDeviceCheck() const { return newDevice_; }
+  void ShowMaintenance(const std::string (&texts)[5]) override;
+  void EnableTestButton() override;
 
   static constexpr UINT kSmsTimer = 1124;
   static constexpr UINT kGoogleTimer = 21162;

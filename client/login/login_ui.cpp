@@ -13,6 +13,7 @@
 #include "NetCore/net_env.h"
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
+#include "Util/main_report.h"
 #include "Util/report.h"
 #include "Util/language.h"
 #include "Util/settings.h"
@@ -513,7 +514,13 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
   }
   if ((rc == -8888 || rc == 1100006) && r->requestType != kReqAdList) {
     view_.ShowWaiting(false);
-    view_.ShowMessage(Lang("id_msg_login_system_maintain"));
+    ReportMetricEvent("Toc_Login", "login", rc, r->response.c_str(), "");
+    const bool complete = std::none_of(std::begin(r->resultText), std::end(r->resultText),
+                                       [](const std::string& t) { return t.empty(); });
+    if (complete)
+      view_.ShowMaintenance(r->resultText);
+    else
+      view_.ShowMessage(Lang("id_msg_login_system_maintain"));
     return;
   }
   switch (r->requestType) {
@@ -528,6 +535,7 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
       if (rc != 0) {
         automaticLogin_ = false;
         view_.ResetLoginButton();
+        ReportMetricEvent("Toc_Login", "getKey", rc, r->response.c_str(), "");
         view_.ShowMessage(Lang("id_msg_login_failed_2") + Utf8ToWide(r->message));
         return;
       }
@@ -631,6 +639,8 @@ void CLoginUI::NewDevice(OPERATION_DATA* r) {
 }
 
 void CLoginUI::GeneralFailure(OPERATION_DATA* r) {
+  ReportMetricEvent("Toc_Login", "verison", r->resultCode, r->response.c_str(), "");
+  view_.EnableTestButton();
   if (r->message.empty()) {
     view_.ShowMessage(Lang("id_msg_login_failed"));
     return;
@@ -729,6 +739,7 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
   bool success = false;
   if (r->resultCode != 0) {
     view_.ShowWaiting(false);
+    ReportMetricEvent("Toc_Login", "login", r->resultCode, r->response.c_str(), "");
     view_.ResetLoginButton();
     view_.ShowMessage(Utf8ToWide(r->message));
     auto& list = CDataManager::Instance()->GetSavedLogins(AccountForm());
@@ -763,7 +774,8 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
     if (!success) view_.ShowWaiting(false);
   } catch (const Json::Exception& ex) {
     // A member of the wrong type: the sign-in failed, the window stays.
-    YXLOG(3, "Third login failed, %s", ex.what());
+    YXLOG(3, "Third login exception, err=%s", ex.what());
+    ReportMetricEvent("Toc_Login", "login", r->resultCode, (r->response + "\n\n" + ex.what()).c_str(), "");
     view_.ShowWaiting(false);
   }
   if (!success) {
@@ -800,11 +812,13 @@ void CLoginUI::HandOver(OPERATION_DATA* r) {
   view_.ShowPage(4);
 }
 
+
 void CLoginUI::VersionUpdate(OPERATION_DATA* r) {
   Json::Value root;
   const std::string& raw = r->response.empty() ? r->message : r->response;
   if (!util::ParseJson(raw, root) || !root.isObject()) {
     YXLOG(3, "version reply is not JSON, code %d", r->resultCode);
+    ReportMetricEvent("Toc_Login", "version", r->resultCode, raw.c_str(), "");
     return;
   }
   const Json::Value& resp = root["response"].isObject() ? root["response"] : root["data"];

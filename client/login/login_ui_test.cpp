@@ -9,7 +9,9 @@
 #include "NetCore/net_env.h"
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
+#include "Util/deployment.h"
 #include "Util/text_convert.h"
+#include "app/shell_texts.h"
 #include "app/shell_test_env.h"
 #include "login/login_ui.h"
 #include "win/window.h"
@@ -49,6 +51,14 @@ class ScriptedView : public LoginView {
   void ShowPage(int page) override { shownPage = page; }
   bool ShowUpdateNotice(const std::wstring&, const std::wstring&) override { return acceptUpdate; }
   void EndClient() override { ended = true; }
+  void ShowMaintenance(const std::string (&texts)[5]) override { maintenance.assign(texts, texts + 5); }
+  void EnableTestButton() override { testButton = true; }
+  void ShowLoginOptions(bool, bool, bool) override { ++configApplied; }
+  void OpenPhoneBinding(std::function<void()>) override { ++bindPhoneShown; }
+  std::vector<std::string> maintenance;
+  bool testButton = false;
+  int configApplied = 0;
+  int bindPhoneShown = 0;
 };
 
 CLoginUI* g_login = nullptr;
@@ -299,6 +309,72 @@ TEST_F(LoginTest, RepliesWithoutNetwork) {
   int handled = 1;
   login->OperateServiceEvent(kMsgRequestResult, &other, 0, &handled);
   EXPECT_EQ(handled, 0);
+}
+
+// Deliberately odd result codes, so a metric still queued by an earlier test is not counted here.
+TEST_F(LoginTest, FailedStepsPushTheirMetricsAndMaintenanceShowsItsNotice) {
+  util::deployment::SetValue(util::deployment::kMetricsBaseUrl, peer.Service().HttpBaseUrl());
+  struct Case {
+    int type;
+    int code;
+    const char* step;
+    std::string response;
+  };
+  const Case cases[] = {
+      {8, -8888, "login", "{}"},
+      {12, 1100006, "login", "{}"},
+      {4, 1199004, "getKey", R"({"code":1199004})"},
+      {3, 1199003, "verison", R"({"code":1199003})"},
+      {6, 1199006, "login", R"({"code":1199006})"},
+      {3, 1142002, "version", "not json"},
+  };
+  for (const auto& c : cases) {
+    OPERATION_DATA r(view.hwnd);
+    r.requestType = c.type;
+    r.resultCode = c.code;
+    r.response = c.response;
+    if (c.code == -8888)
+      for (int i = 0; i < 5; ++i) r.resultText[i] = "text" + std::to_string(i);
+    int handled = 0;
+    login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
+  }
+  // All five notice texts: the notice; one missing: the short message.
+  EXPECT_EQ(view.maintenance, (std::vector<std::string>{"text0", "text1", "text2", "text3", "text4"}));
+  EXPECT_EQ(view.messages.front(), shell::Text("id_msg_login_system_maintain"));
+  EXPECT_TRUE(view.testButton);
+
+  auto& model = peer.Service().Model();
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return model.MetricCount("Toc_Login") >= 6; }, 10));
+  for (const auto& c : cases)
+    EXPECT_EQ(model.MetricCount("Toc_Login", {{"step", c.step}, {"errorCode", std::to_string(c.code)}}), 1u)
+        << c.step << " " << c.code;
+  util::deployment::ClearValue(util::deployment::kMetricsBaseUrl);
+}
+
+TEST_F(LoginTest, ConfigAndPhoneBindingReplies) {
+  OPERATION_DATA config(view.hwnd);
+  config.requestType = 220;
+  config.resultCode = 0;
+  int handled = 0;
+  login->OperateServiceEvent(kMsgRequestResult, &config, 0, &handled);
+  EXPECT_EQ(view.configApplied, 1);
+
+  // A user the reminder asks to bind a phone binds it before the main window, whatever the done flag says.
+  for (bool done : {false, true}) {
+    CDataManager::Instance()->UpdateUser([done](UserRecord& u) {
+      u.bindPhoneShow = true;
+      u.bindPhoneDone = done;
+    });
+    view.shownPage = -1;
+    view.bindPhoneShown = 0;
+    OPERATION_DATA remind(view.hwnd);
+    remind.requestType = 125;
+    remind.resultCode = 0;
+    login->OperateServiceEvent(kMsgRequestResult, &remind, 0, &handled);
+    EXPECT_EQ(view.bindPhoneShown, 1);
+    EXPECT_EQ(view.shownPage, -1);
+  }
+  CDataManager::Instance()->UpdateUser([](UserRecord& u) { u.bindPhoneShow = false; });
 }
 
 TEST(LoginFormChecks, AccountKinds) {

@@ -59,4 +59,8 @@ class LoginView {
   virtual void OpenPhoneBinding(std::function<void()> done) { done(); }
   // What the service configuration switches on: Google sign-in, registration, the SMS-code form.
   virtual void ShowLoginOptions(bool google, bool registration, bool sms) { (void)google, (void)registration, (void)sms; }
+  // Modal maintenance notice with the five notice texts of the reply.
+  virtual void ShowMaintenance(const std::string (&texts)[5]) = 0;
+  // "test_button" becomes usable after a failed sign-in.
+  virtual void EnableTestButton() = 0;
 };

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <fstream>
 #include <mutex>
 
@@ -15,6 +17,7 @@ namespace {
 struct FontState {
   std::mutex mutex;
   std::vector<std::string> fonts;
+  std::atomic<std::uint64_t> generation{0};  // counts every change of the list
 };
 
 FontState& St() {
@@ -61,6 +64,7 @@ int AddFontResourceW(LPCWSTR file) {
   if (std::getline(in, target) && !target.empty() && target[0] == '/' && Exists(target)) path = target;
   std::lock_guard<std::mutex> lock(St().mutex);
   St().fonts.push_back(path);
+  St().generation.fetch_add(1);
   return 1;
 }
 
@@ -74,6 +78,7 @@ BOOL RemoveFontResourceW(LPCWSTR file) {
   auto it = std::find(St().fonts.begin(), St().fonts.end(), path);
   if (it == St().fonts.end()) return FALSE;
   St().fonts.erase(it);
+  St().generation.fetch_add(1);
   return TRUE;
 }
 
@@ -83,5 +88,7 @@ std::vector<std::string> PrivateFontFiles() {
   std::lock_guard<std::mutex> lock(St().mutex);
   return St().fonts;
 }
+
+std::uint64_t PrivateFontGeneration() { return St().generation.load(); }
 
 }  // namespace zu::win

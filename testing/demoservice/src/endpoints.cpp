@@ -221,6 +221,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(LoginEndpoints().begin(), LoginEndpoints().end());
     all.insert(AccountEndpoints().begin(), AccountEndpoints().end());
     all.insert(DeviceEndpoints().begin(), DeviceEndpoints().end());
+    all.insert(MonitorEndpoints().begin(), MonitorEndpoints().end());
     return all;
   }();
   return table;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "crypto.h"
+#include "wire.h"
 
 namespace zu::demo {
 
@@ -222,6 +223,22 @@ std::vector<MetricPush> Model::Metrics() const {
 std::vector<CrashUpload> Model::CrashUploads() const {
   std::lock_guard lock(mutex_);
   return crashes_.Items();
+}
+
+size_t Model::MetricCount(const std::string& job, const std::map<std::string, std::string>& labels) const {
+  std::lock_guard lock(mutex_);
+  const std::vector<MetricPush> pushes = metrics_.Items();
+  return std::count_if(pushes.begin(), pushes.end(), [&](const MetricPush& push) {
+    const auto doc = wire::Parse(push.body);
+    if (!doc || !doc->isObject() || (*doc)["job_name"].asString() != job) return false;
+    for (const auto& metric : (*doc)["metrics"]) {
+      const Json::Value& found = metric["custom_labels"];
+      if (std::all_of(labels.begin(), labels.end(),
+                      [&](const auto& l) { return found[l.first].isString() && found[l.first].asString() == l.second; }))
+        return true;
+    }
+    return false;
+  });
 }
 
 void Model::ClearTelemetry() {

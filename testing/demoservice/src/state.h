@@ -87,6 +87,8 @@ const std::map<std::string, Endpoint>& Endpoints();
 const std::map<std::string, Endpoint>& LoginEndpoints();
 // Device-list endpoints (device_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& DeviceEndpoints();
+// Play-network measuring endpoints (monitor_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& MonitorEndpoints();
 EndpointReply Fail(int code, const std::string& message);
 
 // The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.

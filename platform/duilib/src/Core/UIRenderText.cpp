@@ -1,11 +1,13 @@
-// Text through pango. Only the bundled font file is known to the font map,
-// with hinting off, so measured widths do not depend on the machine.
+// Text through pango. Only the bundled font file and the fonts the process
+// added are known to the font map, with hinting off, so measured widths do not
+// depend on the machine.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <list>
@@ -15,6 +17,7 @@
 
 #include "duilib/Core/UIManager.h"
 #include "duilib/Core/UIRender.h"
+#include "win/fonts.h"
 
 namespace DuiLib {
 
@@ -29,15 +32,49 @@ std::mutex& TextMutex() {
   return m;
 }
 
+const char* BundledFontFile() {
+  const char* file = std::getenv("ZU_UI_FONT_FILE");
+  return file && *file ? file : "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+}
+
+// The faces of a private font file, known under their own families and under the file's name, as the
+// skins and the client name a font they added ("DINCond-Bold" for ".../DINCond-Bold.ttf").
+void AddPrivateFont(FcConfig* cfg, const std::string& file) {
+  const size_t slash = file.find_last_of('/');
+  std::string stem = file.substr(slash == std::string::npos ? 0 : slash + 1);
+  stem = stem.substr(0, stem.find_last_of('.'));
+  FcFontSet* set = FcConfigGetFonts(cfg, FcSetApplication);
+  if (!set) return;
+  int faces = 0;
+  for (int i = 0; i == 0 || i < faces; ++i) {
+    FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), i, nullptr, &faces);
+    if (!face) return;
+    FcPatternAddString(face, FC_FAMILY, reinterpret_cast<const FcChar8*>(stem.c_str()));
+    if (!FcFontSetAdd(set, face)) FcPatternDestroy(face);
+  }
+}
+
+void ClearLayouts();
+
+// Font map of the bundled file and the fonts the process added (AddFontResourceW), rebuilt when those change.
+void SyncFontConfig(PangoFontMap* fm, PangoContext* ctx) {
+  static std::uint64_t applied = ~std::uint64_t{0};
+  const std::uint64_t generation = zu::win::PrivateFontGeneration();
+  if (generation == applied || !fm || !PANGO_IS_FC_FONT_MAP(fm)) return;
+  applied = generation;
+  FcConfig* cfg = FcConfigCreate();
+  if (FcConfigAppFontAddFile(cfg, reinterpret_cast<const FcChar8*>(BundledFontFile())))
+    for (const std::string& file : zu::win::PrivateFontFiles()) AddPrivateFont(cfg, file);
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fm), cfg);
+  FcConfigDestroy(cfg);
+  if (ctx) pango_context_changed(ctx);
+  ClearLayouts();  // shaped with the fonts known before
+}
+
 PangoContext* TextContext() {
+  static PangoFontMap* fm = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   static PangoContext* ctx = [] {
-    PangoFontMap* fm = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    const char* file = std::getenv("ZU_UI_FONT_FILE");
-    if (!file || !*file) file = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-    FcConfig* cfg = FcConfigCreate();
-    if (fm && PANGO_IS_FC_FONT_MAP(fm) && FcConfigAppFontAddFile(cfg, reinterpret_cast<const FcChar8*>(file)))
-      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fm), cfg);
-    FcConfigDestroy(cfg);
+    SyncFontConfig(fm, nullptr);
     PangoContext* c = pango_font_map_create_context(fm);
     cairo_font_options_t* fo = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
@@ -48,6 +85,7 @@ PangoContext* TextContext() {
     pango_cairo_context_set_resolution(c, 96);
     return c;
   }();
+  SyncFontConfig(fm, ctx);
   return ctx;
 }
 
@@ -219,6 +257,8 @@ LayoutCache& Layouts() {
   return *cache;
 }
 
+void ClearLayouts() { Layouts().Clear(); }
+
 template <typename T>
 void AppendBytes(std::string& key, const T& value) {
   key.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -330,7 +370,12 @@ void CRenderEngine::RealizeFont(TFontInfo* font, int dpi) {
   Layouts().Clear();
   if (font->desc) pango_font_description_free(font->desc);
   font->desc = pango_font_description_new();
-  pango_font_description_set_family(font->desc, kUIFontFamily);
+  // A font the skin names by its own name is used when the process added it; every other name,
+  // and every character that font lacks, falls back to the bundled family.
+  const std::string named = WideToUtf8(font->sFontName.GetData());
+  const std::string family =
+      named.empty() || named == "default" ? std::string(kUIFontFamily) : named + "," + kUIFontFamily;
+  pango_font_description_set_family(font->desc, family.c_str());
   // A skin may name any size: keep the pixel size where pango's fixed-point sizes cannot overflow.
   const long long wanted = static_cast<long long>(font->iSize) * dpi / 96;
   const int px = static_cast<int>(std::clamp<long long>(wanted, 1, kMaxFontPixels));

@@ -61,6 +61,8 @@ inline constexpr const char* kPathAgreements = "/qtx/information/post/checkUserP
 inline constexpr const char* kPathAgreementsRead = "/qtx/information/post/updateMsgStatus";  // type 75
 inline constexpr const char* kPathThirdUrl = "/qtx/oauth/get/pcThirdUrl";             // type 5
 inline constexpr const char* kPathBindPhone = "/qtx/user/post/bindMobilePhone";       // type 100
+inline constexpr const char* kPathStartPadMonitor = "/qtx/pad/post/startPadMonitor";         // type 218
+inline constexpr const char* kPathMonitorReport = "/qtx/pad/post/monitorReportClientInfo";  // type 219
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
 

@@ -127,6 +127,9 @@ class Model {
   void RecordMetric(MetricPush push);
   void RecordCrash(CrashUpload upload);
   std::vector<MetricPush> Metrics() const;
+  // Metric pushes of a job (the flow, e.g. "Toc_Login") whose custom labels hold every given
+  // label (e.g. {{"step", "getKey"}, {"errorCode", "-1"}}).
+  size_t MetricCount(const std::string& job, const std::map<std::string, std::string>& labels = {}) const;
   std::vector<CrashUpload> CrashUploads() const;
   void ClearTelemetry();
 

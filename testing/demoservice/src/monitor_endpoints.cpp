@@ -1,0 +1,43 @@
+// Endpoints of the play-network measuring: a batch of pads starts (218), the client's summaries arrive (219).
+#include "state.h"
+#include "wire.h"
+
+namespace zu::demo {
+namespace {
+
+std::string Param(const CallContext& ctx, const std::string& key) {
+  auto it = ctx.params.find(key);
+  return it == ctx.params.end() ? std::string() : it->second;
+}
+
+EndpointReply Accepted() {
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  reply.data["successFlag"] = true;
+  return reply;
+}
+
+EndpointReply StartPadMonitor(ServiceState&, const CallContext& ctx) {
+  if (Param(ctx, "padCodes").empty() || Param(ctx, "batchNo").empty())
+    return Fail(kCodeBadParameter, "padCodes and batchNo are required");
+  return Accepted();
+}
+
+EndpointReply MonitorReportClientInfo(ServiceState&, const CallContext& ctx) {
+  const auto stats = wire::Parse(Param(ctx, "networkQualityStats"));
+  if (!stats || !stats->isArray() || Param(ctx, "batchNo").empty())
+    return Fail(kCodeBadParameter, "networkQualityStats must be a JSON array");
+  return Accepted();
+}
+
+}  // namespace
+
+const std::map<std::string, Endpoint>& MonitorEndpoints() {
+  static const std::map<std::string, Endpoint> table = {
+      {kPathStartPadMonitor, {StartPadMonitor, true, true}},
+      {kPathMonitorReport, {MonitorReportClientInfo, true, true}},
+  };
+  return table;
+}
+
+}  // namespace zu::demo
