@@ -5,6 +5,7 @@
 
 #include "crypto.h"
 #include "pad_nodes.h"
+#include "play_endpoints.h"
 #include "state.h"
 
 namespace zu::demo {
@@ -217,6 +218,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
       {kPathSaveKeyMapping, {SaveKeyMapping, true, true}},
     };
     all.insert(LoginEndpoints().begin(), LoginEndpoints().end());
+    all.insert(PlayEndpoints().begin(), PlayEndpoints().end());
     return all;
   }();
   return table;

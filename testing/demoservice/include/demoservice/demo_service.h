@@ -47,6 +47,14 @@ inline constexpr const char* kPathLoginKey = "/api/v1/auth/user/getKey";        
 inline constexpr const char* kPathLogins = "/api/v1/auth/user/logins";               // types 3, 6
 inline constexpr const char* kPathSmsSend = "/api/v1/auth/valid/code/send";          // type 18
 inline constexpr const char* kPathBindPhoneRemind = "/qtx/user/post/checkBindMobilePhoneRemind";  // type 125
+inline constexpr const char* kPathPadInfo = "/qtx/pad/post/findPadInfo";               // type 77
+inline constexpr const char* kPathRefreshSession = "/qtx/api/v1/device/pad/refresh-token"; // type 183
+inline constexpr const char* kPathListKeyMapping = "/qtx/pad/post/listKeyMapping";       // type 186
+inline constexpr const char* kPathSwitchKeyMapping = "/qtx/pad/post/switchKeyMapping";   // type 187
+inline constexpr const char* kPathSshInfo = "/api/v1/device/pad/ssh-info";               // type 211
+inline constexpr const char* kPathPadReset = "/api/v1/device/task/reset";                // type 44
+inline constexpr const char* kPathPadReboot = "/api/v1/device/task/reboot";              // type 45
+inline constexpr const char* kPathScreenshotToken = "/api/v1/device/task/screenshot-token";  // type 236
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
 
