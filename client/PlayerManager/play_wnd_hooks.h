@@ -28,6 +28,8 @@ class GroupPlayControl {
   virtual void SendClipboardText(const std::string& padCode, const std::string& text) = 0;
   virtual void SendVideo(const std::string& padCode, int kind, const char* data, int length) = 0;
   virtual void SendAudio(const std::string& padCode, int kind, const char* data, int length) = 0;
+  // A batch of screenshots ended: the in-process windows show it.
+  virtual void ShowShutcutWaiting() = 0;
 };
 
 struct PlayWndHooks {

@@ -25,6 +25,7 @@
 #include "SharedMemory/slot/shm_slot.h"
 #include "Util/deployment.h"
 #include "Util/json_text.h"
+#include "PlayerManager/play_test_service.h"
 #include "demoservice/demo_service.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "win/clock.h"
@@ -165,36 +166,8 @@ class FakeHost {
 
 class PlayWndMgrTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    svc_ = new zu::demo::DemoService();
-    ASSERT_TRUE(svc_->Start());
-    util::deployment::SetValue(util::deployment::kAesIv, svc_->Options().aesIv);
-    util::deployment::SetValue(util::deployment::kClientSignSalt, svc_->Options().clientSalt);
-    net::SetCaFile(svc_->CertificateFile());
-    userId_ = svc_->Model().AddUser("play@demo", "pw", "Play");
-    session_ = svc_->Model().OpenSession(userId_);
-    groupId_ = svc_->Model().AddGroup(userId_, "play");
-    CServiceDataManage::Instance()->Start();
-  }
-  static void TearDownTestSuite() {
-    svc_->Stop();
-    delete svc_;
-    svc_ = nullptr;
-  }
-
   void SetUp() override {
-    util::DeploymentHosts h;
-    h.gateway = svc_->HttpsBaseUrl();
-    h.kefuHost = h.activity = h.publicWeb = h.gateway;
-    util::Interface::Instance()->SetDeploymentHosts(1, h);
-    util::Interface::Instance()->InitEnvUrls(1);
-    UserRecord u;
-    u.userId = userId_;
-    u.session = session_.sessionId;
-    CDataManager::Instance()->SetUserRecord(u);
-    CDataManager::Instance()->SetSecret(session_.secret);
-    ASSERT_TRUE(CServiceDataManage::Instance()->GetKey());
-
+    playtest::PlayService::Get().SignIn();
     WNDCLASSEXW wc{};
     wc.lpfnWndProc = DefWindowProcW;
     wc.lpszClassName = L"PlayWndMgrMain";
@@ -229,7 +202,10 @@ class PlayWndMgrTest : public ::testing::Test {
     }));
     mgr->Deactivate();
     MsgMgr::Instance()->RemoveAll();
-    for (const auto& pad : pads_) mgr->RemoveWnd(pad.padCode), mgr->Records().Remove(pad.padCode);
+    for (const auto& pad : pads_) {
+      mgr->RemoveWnd(pad.padCode);
+      mgr->Records().Remove(pad.padCode);
+    }
     mgr->SetHooks({});
     net::SetMainWindow(nullptr);
     DestroyWindow(main_);
@@ -237,24 +213,9 @@ class PlayWndMgrTest : public ::testing::Test {
     NodesManager::Instance()->Clear();
   }
 
-  // Pads of the user in the service and in the pad store; the first may take a given id.
+  // Pads with a connection record each.
   void AddPads(int count, std::int64_t firstId = 0) {
-    for (int i = 0; i < count; ++i) {
-      zu::demo::Pad p;
-      p.userId = userId_;
-      p.groupId = groupId_;
-      p.padName = "Play " + std::to_string(pads_.size());
-      if (i == 0 && firstId) p.padId = firstId;
-      const std::int64_t id = svc_->Model().AddPad(p);
-      const auto made = svc_->Model().FindPad(id);
-      PadInfo pad;
-      pad.padId = made->padId;
-      pad.padCode = made->padCode;
-      pad.padName = made->padName;
-      pad.padGrade = made->padGrade;
-      pad.padType = made->padType;
-      pad.groupId = groupId_;
-      PadDataManager::Instance()->AddPad(groupId_, pad);
+    for (const auto& pad : playtest::PlayService::Get().AddPads(count, firstId)) {
       pads_.push_back(pad);
       ConnectionRecord node;
       node.padCode = pad.padCode;
@@ -272,10 +233,6 @@ class PlayWndMgrTest : public ::testing::Test {
     return hwnd;
   }
 
-  static zu::demo::DemoService* svc_;
-  static std::int64_t userId_;
-  static std::int64_t groupId_;
-  static zu::demo::Session session_;
   HWND main_ = nullptr;
   Tee tee_;
   std::vector<PadInfo> pads_;
@@ -283,10 +240,6 @@ class PlayWndMgrTest : public ::testing::Test {
   std::vector<std::string> toasts_;
 };
 
-zu::demo::DemoService* PlayWndMgrTest::svc_ = nullptr;
-std::int64_t PlayWndMgrTest::userId_ = 0;
-std::int64_t PlayWndMgrTest::groupId_ = 0;
-zu::demo::Session PlayWndMgrTest::session_;
 
 TEST_F(PlayWndMgrTest, EightHostsPlayTheNinthIsRefusedAndWindowsObeyTheMainSide) {
   AddPads(9);
@@ -362,7 +315,7 @@ TEST_F(PlayWndMgrTest, RequestsAreAnsweredToTheHostThatAsked) {
 
   HostSends(asking, play::PlayPackage(play::kHostListKeyMapping, asking, Value(5000000001LL & 0xffffffff)));
   EXPECT_TRUE(tee_.Echo(asking, "MainListKeyMapping"));
-  const auto listed = svc_->Requests(zu::demo::kPathListKeyMapping);
+  const auto listed = playtest::PlayService::Get().Service().Requests(zu::demo::kPathListKeyMapping);
   ASSERT_FALSE(listed.empty());
   EXPECT_EQ(listed.back().params.at("padId"), "5000000001");
 
@@ -373,7 +326,7 @@ TEST_F(PlayWndMgrTest, RequestsAreAnsweredToTheHostThatAsked) {
                               "@127.0.0.1\",\"sshPwd\":\"ssh-5000000001\",\"adbCommand\":\"adb connect "
                               "127.0.0.1:5555\",\"adbPwd\":\"adb-5000000001\"}\n";
   EXPECT_EQ(*ssh, "MainOnRecvSSHInfo " + Echoed(sshJson));
-  EXPECT_EQ(svc_->Requests(zu::demo::kPathSshInfo).size(), 2u);
+  EXPECT_EQ(playtest::PlayService::Get().Service().Requests(zu::demo::kPathSshInfo).size(), 2u);
 
   PlayRequestAdapter::Instance()->Drain();
   EXPECT_EQ(tee_.EchoCount(other, "MainOnRecvApassSessionIdInfo"), 0u);

@@ -135,6 +135,8 @@ struct DemoService::Impl {
     if (state.options.httpsPort >= 0 && !StartHttps()) return false;
     while ((http && !http->is_running()) || (https && !https->is_running()))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state.imageBaseUrl = https ? "https://" + state.options.host + ":" + std::to_string(httpsPort)
+                               : "http://" + state.options.host + ":" + std::to_string(httpPort);
     running = true;
     return true;
   }

@@ -1,7 +1,11 @@
 // Endpoints the play windows reach through the main client: pad information, a fresh pad session, key
 // mappings, SSH/ADB details, reset and reboot, and screenshot tokens.
+#include <httplib.h>
+
 #include <cstdlib>
 #include <sstream>
+
+#include "crypto.h"
 
 #include "pad_nodes.h"
 #include "play_endpoints.h"
@@ -129,7 +133,63 @@ EndpointReply PadTask(ServiceState& state, const CallContext& ctx) {
   return reply;
 }
 
+// One screenshot per pad: an image URL and the token it needs ("success" false for others' pads).
+EndpointReply ScreenshotToken(ServiceState& state, const CallContext& ctx) {
+  if (Param(ctx, "padIds").empty()) return Fail(kCodeBadParameter, "padIds is empty");
+  EndpointReply reply;
+  reply.data = Json::Value(Json::arrayValue);
+  std::stringstream stream(Param(ctx, "padIds"));
+  std::string piece;
+  while (std::getline(stream, piece, ',')) {
+    const auto id = Id(piece);
+    auto pad = id ? state.model.FindPad(*id) : std::nullopt;
+    Json::Value item(Json::objectValue);
+    item["padId"] = id ? Json::Value(Json::Int64(*id)) : Json::Value(piece);
+    if (!pad || pad->userId != ctx.session->userId) {
+      item["success"] = false;
+      reply.data.append(item);
+      continue;
+    }
+    const std::string imageId = crypto::RandomDigits(12);
+    const std::string token = crypto::RandomDigits(16);
+    {
+      std::lock_guard<std::mutex> lock(state.screenshotsMutex);
+      state.screenshots[imageId] = {pad->padCode, token};
+    }
+    item["success"] = true;
+    item["screenshotUrl"] = state.imageBaseUrl + kPathScreenshotImage + "?id=" + imageId;
+    item["screenshotToken"] = token;
+    reply.data.append(item);
+  }
+  return reply;
+}
+
 }  // namespace
+
+void ServeScreenshotImage(ServiceState& state, const httplib::Request& req, httplib::Response& res,
+                          RecordedRequest& rec) {
+  rec.query = {{"id", req.get_param_value("id")}};
+  std::optional<ServiceState::ScreenshotToken> shot;
+  {
+    std::lock_guard<std::mutex> lock(state.screenshotsMutex);
+    auto it = state.screenshots.find(req.get_param_value("id"));
+    if (it != state.screenshots.end()) shot = it->second;
+  }
+  if (!shot || req.get_header_value("screenshotToken") != shot->token) {
+    res.status = 403;
+    rec.httpStatus = 403;
+    return;
+  }
+  const std::string png = state.options.screenshot ? state.options.screenshot(shot->padCode) : std::string();
+  if (png.empty()) {
+    res.status = 404;
+    rec.httpStatus = 404;
+    return;
+  }
+  res.status = 200;
+  res.set_content(png, "image/png");
+  rec.httpStatus = 200;
+}
 
 const std::map<std::string, Endpoint>& PlayEndpoints() {
   static const std::map<std::string, Endpoint> table = {
@@ -140,6 +200,7 @@ const std::map<std::string, Endpoint>& PlayEndpoints() {
       {kPathSshInfo, {SshInfo, true, true}},
       {kPathPadReset, {PadTask, true, true}},
       {kPathPadReboot, {PadTask, true, true}},
+      {kPathScreenshotToken, {ScreenshotToken, true, true}},
   };
   return table;
 }

@@ -55,6 +55,7 @@ inline constexpr const char* kPathSshInfo = "/api/v1/device/pad/ssh-info";      
 inline constexpr const char* kPathPadReset = "/api/v1/device/task/reset";                // type 44
 inline constexpr const char* kPathPadReboot = "/api/v1/device/task/reboot";              // type 45
 inline constexpr const char* kPathScreenshotToken = "/api/v1/device/task/screenshot-token";  // type 236
+inline constexpr const char* kPathScreenshotImage = "/screenshot/image";  // ?id=<token id>, header "screenshotToken"
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
 
@@ -91,6 +92,8 @@ struct DemoOptions {
   // The pad simulator's nodes file (zu-padsim --nodes-file): the connection information of the pads it
   // names carries its ports and session ids. Empty: every pad's own node address.
   std::string padNodesFile;
+  // The PNG of a pad's screenshot served at the image URLs of type 236; empty: no picture (404).
+  std::function<std::string(const std::string& padCode)> screenshot;
   // Called on a service thread after each request was handled.
   std::function<void(const RecordedRequest&)> onRequest;
 };
