@@ -348,13 +348,16 @@ bool PlayWndMgr::SendNextPadInfo(const std::string& oldPadCode, std::int64_t new
   return true;
 }
 
-void PlayWndMgr::OnWndCreate(const std::string& padCode, const std::string& text) {
+void PlayWndMgr::OnWndCreatePackage(const std::string& padCode, const std::string& text) {
   Json::Value v;
   if (!util::ParseJson(text, v) || !v.isObject() || !v["value"].isIntegral()) {
     YXLOG_E("%s OnWndCreate", text.c_str());
     return;
   }
-  HWND hwnd = reinterpret_cast<HWND>(static_cast<std::intptr_t>(v["value"].asInt64()));
+  OnWndCreate(padCode, reinterpret_cast<HWND>(static_cast<std::intptr_t>(v["value"].asInt64())));
+}
+
+void PlayWndMgr::OnWndCreate(const std::string& padCode, HWND hwnd) {
   {
     std::lock_guard<std::mutex> lock(reportLock_);
     reports_[padCode] = {hwnd, zu::win::clock::NowMs(), CDataManager::Instance()->CopyUserRecord().userId};
@@ -410,7 +413,7 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
       if (ObjectOf(p, "OnSendReport", o))
         util::Report::Instance()->ReportStatInfo(o["keyword"].asString(), o["params"].asString());
       break;
-    case play::kHostWndCreated: OnWndCreate(pad, std::string(p.Text())); break;
+    case play::kHostWndCreated: OnWndCreatePackage(pad, std::string(p.Text())); break;
     case play::kHostWndDestroyed: OnWndDestory(pad); break;
     case play::kHostCameraInput:
       if (ObjectOf(p, "OnSendSensorCameraInput", o) && hooks.cameraInput)

@@ -76,6 +76,8 @@ class PlayWndMgr {
   bool SendNextPadInfo(const std::string& oldPadCode, std::int64_t newPadId);
 
   void OnRecvWndData(const play::ReceivedPackage& package);
+  // A play window of the pad exists (reported by its host, or in-process).
+  void OnWndCreate(const std::string& padCode, HWND hwnd);
 
   PlayRecordTable& Records() { return records_; }
   play::PlayWndHooks Hooks();
@@ -88,7 +90,7 @@ class PlayWndMgr {
     std::uint64_t createdMs = 0;
     std::int64_t userId = 0;
   };
-  void OnWndCreate(const std::string& padCode, const std::string& text);
+  void OnWndCreatePackage(const std::string& padCode, const std::string& text);
   void OnWndDestory(const std::string& padCode);
   void OnHostGone(const std::string& padCode);
   void SendWndCount();
