@@ -39,8 +39,9 @@ bool ObjectOf(const play::ReceivedPackage& p, const char* handler, Json::Value& 
 // {"value": n} as sent by the host for numbers.
 bool ValueOf(const play::ReceivedPackage& p, const char* handler, Json::Int64& out) {
   Json::Value v;
-  if (!ObjectOf(p, handler, v) || !v["value"].isIntegral()) {
-    if (v.isObject()) YXLOG_E("%s %s", std::string(p.Text()).c_str(), handler);
+  if (!ObjectOf(p, handler, v)) return false;
+  if (!v["value"].isIntegral()) {
+    YXLOG_E("%s %s", std::string(p.Text()).c_str(), handler);
     return false;
   }
   out = v["value"].asInt64();

@@ -302,7 +302,6 @@ TEST_F(PlayWndMgrTest, KilledHostIsCleanedUp) {
 TEST_F(PlayWndMgrTest, RequestsAreAnsweredToTheHostThatAsked) {
   // An id above 32 bits: only the whole id names the pad at the service.
   AddPads(2, 5000000001LL);
-  auto* mgr = PlayWndMgr::Instance();
   ASSERT_NE(PlayAndWait(pads_[0]), nullptr);
   ASSERT_NE(PlayAndWait(pads_[1]), nullptr);
   const std::string asking = pads_[0].padCode;
@@ -311,7 +310,8 @@ TEST_F(PlayWndMgrTest, RequestsAreAnsweredToTheHostThatAsked) {
   HostSends(asking, play::PlayPackage(play::kHostNeedSession, asking));
   auto session = tee_.Echo(asking, "MainOnRecvApassSessionIdInfo");
   ASSERT_TRUE(session);
-  EXPECT_EQ(*session, "MainOnRecvApassSessionIdInfo " + Echoed("{\"padCode\":\"" + asking + "\",\"sessionId\":\"session-5000000001\"}\n"));
+  const std::string sessionJson = "{\"padCode\":\"" + asking + "\",\"sessionId\":\"session-5000000001\"}\n";
+  EXPECT_EQ(*session, "MainOnRecvApassSessionIdInfo " + Echoed(sessionJson));
 
   HostSends(asking, play::PlayPackage(play::kHostListKeyMapping, asking, Value(5000000001LL & 0xffffffff)));
   EXPECT_TRUE(tee_.Echo(asking, "MainListKeyMapping"));
@@ -329,10 +329,8 @@ TEST_F(PlayWndMgrTest, RequestsAreAnsweredToTheHostThatAsked) {
   EXPECT_EQ(playtest::PlayService::Get().Service().Requests(zu::demo::kPathSshInfo).size(), 2u);
 
   PlayRequestAdapter::Instance()->Drain();
-  EXPECT_EQ(tee_.EchoCount(other, "MainOnRecvApassSessionIdInfo"), 0u);
-  EXPECT_EQ(tee_.EchoCount(other, "MainListKeyMapping"), 0u);
-  EXPECT_EQ(tee_.EchoCount(other, "MainOnRecvSSHInfo"), 0u);
-  (void)mgr;
+  for (const char* answer : {"MainOnRecvApassSessionIdInfo", "MainListKeyMapping", "MainOnRecvSSHInfo"})
+    EXPECT_EQ(tee_.EchoCount(other, answer), 0u) << answer;
 }
 
 TEST_F(PlayWndMgrTest, PendingNextPadIsSentOnceWhenTheWindowCloses) {
