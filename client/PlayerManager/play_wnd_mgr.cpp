@@ -55,7 +55,7 @@ PlayWndMgr* PlayWndMgr::Instance() {
   return instance;
 }
 
-PlayWndMgr::PlayWndMgr() {
+PlayWndMgr::PlayWndMgr() : wndPlayer_(std::make_unique<WndYunPlayerMgr>()) {
   hosts_.SetEnded([this](const std::string& padCode) { OnHostGone(padCode); });
 }
 
@@ -363,7 +363,7 @@ void PlayWndMgr::OnWndCreate(const std::string& padCode, HWND hwnd) {
     std::lock_guard<std::mutex> lock(reportLock_);
     reports_[padCode] = {hwnd, zu::win::clock::NowMs(), CDataManager::Instance()->CopyUserRecord().userId};
   }
-  if (!wndPlayer_) wndPlayer_ = std::make_unique<WndYunPlayerMgr>();
+  wndPlayerReady_.store(true);
   size_t count = 0;
   {
     std::lock_guard<std::mutex> lock(wndLock_);
@@ -396,7 +396,7 @@ void PlayWndMgr::OnRecvWndData(const play::ReceivedPackage& package) {
     return;
   }
   try {
-    if (wndPlayer_ && wndPlayer_->OnRecvWndData(package.PadCode(), package.Id(), std::string(package.Text()))) return;
+    if (wndPlayerReady_.load() && wndPlayer_->OnRecvWndData(package.PadCode(), package.Id(), std::string(package.Text()))) return;
     Dispatch(package);
   } catch (const std::exception& ex) {
     YXLOG_E("%s", ex.what());
@@ -485,7 +485,7 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
       break;
     case play::kHostReqSshInfo: requests->ReqSshInfo(pad); break;
     default:
-      if (wndPlayer_) wndPlayer_->OnRecvWndData(pad, p.Id(), std::string(p.Text()));
+      if (wndPlayerReady_.load()) wndPlayer_->OnRecvWndData(pad, p.Id(), std::string(p.Text()));
       break;
   }
 }

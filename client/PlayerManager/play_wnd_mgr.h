@@ -109,7 +109,9 @@ class PlayWndMgr {
   play::PlayWndHooks hooks_;
   play::GroupPlayControl* group_ = nullptr;
   std::string hostProgram_;
+  // Offered every package once the first window was reported.
   std::unique_ptr<WndYunPlayerMgr> wndPlayer_;
+  std::atomic<bool> wndPlayerReady_{false};
   std::atomic<size_t> maxWndCount_{0};
   std::atomic<bool> pendingNextPad_{false};
   std::atomic<std::int64_t> nextPadId_{-1};

@@ -30,6 +30,14 @@ class DeviceList : public PlayConnectListener {
   }
   void OnSyncStopped() override { ++stopped; }
   std::string MainPadCode() override { return main; }
+  bool WaitState(const std::string& pad, std::pair<int, int> wanted) {
+    const std::uint64_t end = zu::win::clock::NowMs() + 20000;
+    while (State(pad) != wanted) {
+      if (zu::win::clock::NowMs() >= end) return false;
+      Sleep(5);
+    }
+    return true;
+  }
   std::pair<int, int> State(const std::string& pad) {
     std::lock_guard<std::mutex> lock(lock_);
     auto it = states.find(pad);
@@ -112,7 +120,9 @@ TEST_F(GroupControlTest, OneTouchOnTheMasterReachesEveryPadOfTwoGroups) {
   EXPECT_EQ(std::count(inGroup.begin(), inGroup.end(), master), 0);
   EXPECT_EQ(list_.State("NONODE"), std::make_pair(1, sync_play::kNoConnectRecord));
   EXPECT_EQ(list_.State("BADNODE"), std::make_pair(1, sync_play::kInvalidConnectRecord));
-  for (size_t i = 1; i < pads.size(); ++i) ASSERT_TRUE(sim_.WaitForSession(pads[i], true, 20s)) << pads[i];
+  // Group input goes to the sessions the client sees online.
+  for (size_t i = 1; i < pads.size(); ++i)
+    ASSERT_TRUE(list_.WaitState(pads[i], {0, 0})) << pads[i];
   EXPECT_EQ(sim_.Session(master).loggedIn, false);
 
   // A move without a press is not sent; a press is, to every pad but the master.
