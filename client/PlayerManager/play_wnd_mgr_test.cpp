@@ -362,3 +362,58 @@ TEST_F(PlayWndMgrTest, PendingNextPadIsSentOnceWhenTheWindowCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Group control as play management sees it, with a stop in progress.
+class BusyGroup : public play::GroupPlayControl {
+ public:
+  bool IsBusy() override { return true; }
+  bool IsSyncMode() override { return syncMode; }
+  void PlayInGroup(const PadInfo&) override { ++played; }
+  void OnPlaySessionStarted() override {}
+  std::string MainPadCode() override { return {}; }
+  void SendClipboardText(const std::string&, const std::string&) override {}
+  void SendVideo(const std::string&, int, const char*, int) override {}
+  void SendAudio(const std::string&, int, const char*, int) override {}
+  void ShowShutcutWaiting() override {}
+  bool syncMode = false;
+  int played = 0;
+};
+
+// Messages 21085 that reached the main window.
+int BusyToasts(HWND main) {
+  int n = 0;
+  MSG msg;
+  while (PeekMessageW(&msg, main, PlayWndMgr::kBusyToastMessage, PlayWndMgr::kBusyToastMessage, PM_REMOVE)) ++n;
+  return n;
+}
+
+TEST_F(PlayWndMgrTest, WhileGroupControlStopsNothingStartsAndTheMainWindowShowsTheBusyToast) {
+  AddPads(1);
+  auto* mgr = PlayWndMgr::Instance();
+  BusyGroup group;
+  mgr->SetGroupControl(&group);
+  for (bool syncMode : {false, true}) {
+    group.syncMode = syncMode;
+    mgr->Play(pads_[0]);
+    EXPECT_EQ(BusyToasts(main_), 1) << syncMode;
+  }
+  EXPECT_EQ(group.played, 0);
+  EXPECT_EQ(mgr->HostProcessId(pads_[0].padCode), 0u);
+  EXPECT_FALSE(AnyMappingOf(pads_[0].padCode));
+  mgr->SetGroupControl(nullptr);
+}
+
+TEST_F(PlayWndMgrTest, AFailedHostStartLeavesNoMappingsOrRecord) {
+  AddPads(1);
+  auto* mgr = PlayWndMgr::Instance();
+  mgr->SetHostProgram("/nonexistent/ZuPlayUI");
+  EXPECT_FALSE(mgr->SinglePlay(pads_[0]));
+  EXPECT_FALSE(AnyMappingOf(pads_[0].padCode));
+  EXPECT_FALSE(mgr->Records().Get(pads_[0].padCode));
+  EXPECT_EQ(mgr->GetPlayCount(), 0u);
+  mgr->SetHostProgram(ZU_PLAY_HOST);
+}
+
+}  // namespace
