@@ -291,6 +291,20 @@ void PlayWndMgr::SendHotKeyInfo(const std::string& front, const std::string& nex
   for (const auto& [pad, hwnd] : GetWnds()) Channel()->SendText(pad, play::kMainHotKeyInfo, text);
 }
 
+void PlayWndMgr::OnScreenshotHotKey() {
+  const HWND focused = GetForegroundWindow();
+  for (const auto& [pad, hwnd] : GetWnds()) {
+    if (hwnd != focused) continue;
+    Channel()->SendId(pad, play::kMainScreenshotClick);
+    util::Report::Instance()->ReportStatInfo("screenhotkey_click_report", "");
+    return;
+  }
+}
+
+void PlayWndMgr::OnPadSwitchHotKey(bool next) {
+  util::Report::Instance()->ReportStatInfo(next ? "padxfcdialog_next_report" : "padxfcdialog_prev_report", "");
+}
+
 bool PlayWndMgr::SendText(const std::string& padCode, std::int32_t id, const std::string& text) {
   return Channel()->SendText(padCode, id, text);
 }

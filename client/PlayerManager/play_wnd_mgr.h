@@ -62,6 +62,9 @@ class PlayWndMgr {
   void SendVideo(const std::string& padCode, int kind, const char* data, int length);
   void SendAudio(const std::string& padCode, int kind, const char* data, int length);
   void SendHotKeyInfo(const std::string& front, const std::string& next);
+  // Hot keys: the screenshot of the focused pad's window (36), and the reports of a pad switch.
+  void OnScreenshotHotKey();
+  void OnPadSwitchHotKey(bool next);
 
   // Messages to one host.
   bool SendText(const std::string& padCode, std::int32_t id, const std::string& text);
