@@ -16,3 +16,15 @@ size_t PlayRecordTable::Count() {
   std::lock_guard<std::mutex> lock(lock_);
   return records_.size();
 }
+
+void PlayRecordTable::Remove(const std::string& padCode) {
+  std::lock_guard<std::mutex> lock(lock_);
+  records_.erase(padCode);
+}
+
+std::vector<std::string> PlayRecordTable::Codes() {
+  std::lock_guard<std::mutex> lock(lock_);
+  std::vector<std::string> out;
+  for (const auto& [code, record] : records_) out.push_back(code);
+  return out;
+}

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct PlayPadRecord {
   std::string padCode;
@@ -21,6 +22,8 @@ class PlayRecordTable {
   void Put(const PlayPadRecord& record);
   std::optional<PlayPadRecord> Get(const std::string& padCode);
   size_t Count();
+  void Remove(const std::string& padCode);
+  std::vector<std::string> Codes();
 
  private:
   std::mutex lock_;

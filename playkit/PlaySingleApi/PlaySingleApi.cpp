@@ -1,5 +1,7 @@
 #include "PlaySingleApi.h"
 
+#include "Util/os_seam.h"
+
 #include <cstdarg>
 #include <mutex>
 
@@ -64,7 +66,8 @@ void PlaySingleHandler::InitUI(HINSTANCE instance) {
 void PlaySingleHandler::InitSdk() {
   const std::string folder = Tool::Path::Instance()->GetLogPath();
   const SdkRuntime runtime = CurrentSdkRuntime();
-  if (runtime.init) runtime.init(kSdkClientPlatform, folder);
+  // The SDK is a native library: it gets the folder's native path.
+  if (runtime.init) runtime.init(kSdkClientPlatform, util::os::NativePath(folder));
   PLOG_I("sdk log folder %s", folder.c_str());
 }
 

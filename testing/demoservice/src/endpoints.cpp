@@ -6,6 +6,7 @@
 #include "crypto.h"
 #include "pad_nodes.h"
 #include "sign_in.h"
+#include "play_endpoints.h"
 #include "state.h"
 
 namespace zu::demo {
@@ -222,6 +223,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(AccountEndpoints().begin(), AccountEndpoints().end());
     all.insert(DeviceEndpoints().begin(), DeviceEndpoints().end());
     all.insert(MonitorEndpoints().begin(), MonitorEndpoints().end());
+    all.insert(PlayEndpoints().begin(), PlayEndpoints().end());
     return all;
   }();
   return table;

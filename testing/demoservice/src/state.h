@@ -52,6 +52,15 @@ struct ServiceState {
   std::map<std::string, SetReply> replies;
   std::optional<Endpoint> FindEndpoint(const std::string& path);
 
+  // Screenshot tokens handed out by type 236: image id to pad code and token.
+  struct ScreenshotToken {
+    std::string padCode;
+    std::string token;
+  };
+  std::mutex screenshotsMutex;
+  std::map<std::string, ScreenshotToken> screenshots;
+  std::string imageBaseUrl;  // origin of the image URLs (HTTPS when it runs)
+
   std::atomic<bool> stopping{false};
   std::mutex waitMutex;
   std::condition_variable waitCv;
@@ -101,6 +110,10 @@ void ServeTelemetry(ServiceState& state, const httplib::Request& req, httplib::R
 std::string BodyParamText(const Json::Value& v);
 Json::Value KeyAndClockChecks(ServiceState& state, const std::string& cuid, const std::string& timeParam,
                               bool checkStale);
+
+// The screenshot images (play_endpoints.cpp): the token of the image id must come as "screenshotToken".
+void ServeScreenshotImage(ServiceState& state, const httplib::Request& req, httplib::Response& res,
+                          RecordedRequest& rec);
 
 // Entry of every request: faults first, then the form the request has.
 void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Response& res);

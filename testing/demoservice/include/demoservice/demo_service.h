@@ -63,6 +63,15 @@ inline constexpr const char* kPathThirdUrl = "/qtx/oauth/get/pcThirdUrl";       
 inline constexpr const char* kPathBindPhone = "/qtx/user/post/bindMobilePhone";       // type 100
 inline constexpr const char* kPathStartPadMonitor = "/qtx/pad/post/startPadMonitor";         // type 218
 inline constexpr const char* kPathMonitorReport = "/qtx/pad/post/monitorReportClientInfo";  // type 219
+inline constexpr const char* kPathPadInfo = "/qtx/pad/post/findPadInfo";               // type 77
+inline constexpr const char* kPathRefreshSession = "/qtx/api/v1/device/pad/refresh-token"; // type 183
+inline constexpr const char* kPathListKeyMapping = "/qtx/pad/post/listKeyMapping";       // type 186
+inline constexpr const char* kPathSwitchKeyMapping = "/qtx/pad/post/switchKeyMapping";   // type 187
+inline constexpr const char* kPathSshInfo = "/api/v1/device/pad/ssh-info";               // type 211
+inline constexpr const char* kPathPadReset = "/api/v1/device/task/reset";                // type 44
+inline constexpr const char* kPathPadReboot = "/api/v1/device/task/reboot";              // type 45
+inline constexpr const char* kPathScreenshotToken = "/api/v1/device/task/screenshot-token";  // type 236
+inline constexpr const char* kPathScreenshotImage = "/screenshot/image";  // ?id=<token id>, header "screenshotToken"
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
 
@@ -107,6 +116,8 @@ struct DemoOptions {
   std::string padNodesFile;
   // false: any signature passes, so a fuzzer's requests reach the endpoints.
   bool checkSignatures = true;
+  // The PNG of a pad's screenshot served at the image URLs of type 236; empty: no picture (404).
+  std::function<std::string(const std::string& padCode)> screenshot;
   // Called on a service thread after each request was handled.
   std::function<void(const RecordedRequest&)> onRequest;
 };

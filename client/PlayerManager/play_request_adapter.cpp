@@ -1,0 +1,319 @@
+#include "play_request_adapter.h"
+
+#include <json/json.h>
+
+#include <exception>
+#include <memory>
+
+#include "Log/yx_log.h"
+#include "NetCore/data_manager.h"
+#include "NetCore/http_json_request.h"
+#include "NetCore/service_data_manage.h"
+#include "PlayerManager/nodes_manager.h"
+#include "PlayerManager/play_wnd_mgr.h"
+#include "SharedMemory/slot/ordered_json.h"
+#include "Util/base_thread.h"
+#include "Util/json_text.h"
+#include "Util/report.h"
+#include "devicelist/store/pad_data_manager.h"
+
+namespace {
+
+std::unique_ptr<OPERATION_DATA> NewRequest(int type, const std::string& padCode) {
+  auto r = std::make_unique<OPERATION_DATA>(nullptr);
+  r->requestType = type;
+  r->ctxText[0] = padCode;
+  return r;
+}
+
+// The answer's data: "response" of an encrypted reply, else "data".
+Json::Value AnswerData(const OPERATION_DATA& event) {
+  Json::Value root;
+  if (!util::ParseJson(event.response, root) || !root.isObject()) return Json::Value();
+  if (root.isMember("response") && !root["response"].isString()) return root["response"];
+  return root["data"];
+}
+
+std::string Compact(const Json::Value& v) { return v.isNull() ? std::string() : util::CompactJson(v); }
+
+}  // namespace
+
+PlayRequestAdapter* PlayRequestAdapter::Instance() {
+  static PlayRequestAdapter instance;
+  return &instance;
+}
+
+PlayRequestAdapter::~PlayRequestAdapter() { Stop(); }
+
+void PlayRequestAdapter::SetSyncHandler(SyncPlayAnswers* handler) {
+  std::lock_guard<std::mutex> lock(lock_);
+  handler_ = handler;
+}
+
+void PlayRequestAdapter::SetGroupSource(std::function<bool()> syncPlaying,
+                                        std::function<std::vector<std::int64_t>()> groupPadIds) {
+  std::lock_guard<std::mutex> lock(lock_);
+  syncPlaying_ = std::move(syncPlaying);
+  groupPadIds_ = std::move(groupPadIds);
+}
+
+void PlayRequestAdapter::SetErrorSink(std::function<void(const std::string&, const std::string&)> sink) {
+  std::lock_guard<std::mutex> lock(lock_);
+  errorSink_ = std::move(sink);
+}
+
+void PlayRequestAdapter::Queue(std::function<void()> job) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (stopping_) return;
+  jobs_.push_back(std::move(job));
+  if (!worker_.joinable()) {
+    worker_ = std::thread([this] { Run(); });
+    NameStdThread(&worker_, "thread_play_request");
+  }
+  wake_.notify_one();
+}
+
+void PlayRequestAdapter::Run() {
+  std::unique_lock<std::mutex> lock(lock_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    if (jobs_.empty()) return;
+    auto job = std::move(jobs_.front());
+    jobs_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    try {
+      job();
+    } catch (const std::exception& ex) {
+      YXLOG_E("%s", ex.what());
+    }
+    lock.lock();
+    busy_ = false;
+    if (jobs_.empty()) idle_.notify_all();
+  }
+}
+
+void PlayRequestAdapter::Drain() {
+  std::unique_lock<std::mutex> lock(lock_);
+  idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+void PlayRequestAdapter::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    stopping_ = true;
+    jobs_.clear();
+    wake_.notify_all();
+  }
+  if (worker_.joinable()) worker_.join();
+  std::lock_guard<std::mutex> lock(lock_);
+  stopping_ = false;
+}
+
+int PlayRequestAdapter::Send(OPERATION_DATA* record) {
+  if (!record->jsonTarget.empty()) {
+    HttpJsonRequest sender;
+    record->resultCode = sender.Send(record);
+    return record->resultCode;
+  }
+  record->resultCode = CServiceDataManage::Instance()->SyncReq(record);
+  return record->resultCode;
+}
+
+bool PlayRequestAdapter::SyncPlayingWithHandler(SyncPlayAnswers** handler) {
+  std::lock_guard<std::mutex> lock(lock_);
+  *handler = handler_;
+  return handler_ && syncPlaying_ && syncPlaying_();
+}
+
+void PlayRequestAdapter::ShowError(const std::string& padCode, const OPERATION_DATA& event) {
+  std::function<void(const std::string&, const std::string&)> sink;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    sink = errorSink_;
+  }
+  if (sink) sink(padCode, event.message);
+}
+
+void PlayRequestAdapter::ReqListKeyMapping(const std::string& padCode) {
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) {
+    YXLOG_E("not find pad :%s", padCode.c_str());
+    return;
+  }
+  Queue([this, padCode, padId = pad.padId] {
+    auto r = NewRequest(kReqListKeyMapping, padCode);
+    r->AddParam("padId", std::to_string(padId));
+    Send(r.get());
+    OperateServiceEvent(r.get());
+  });
+}
+
+void PlayRequestAdapter::ReqSaveKeyMapping(const std::string& padCode, const std::string& keysJson,
+                                           bool applyToGroup) {
+  Json::Value keys;
+  if (!util::ParseJson(keysJson, keys)) {
+    YXLOG_E("%s", "key mapping is not JSON");
+    return;
+  }
+  Json::Value body(Json::objectValue);
+  body["keys"] = keys;
+  body["userPadIds"] = Json::Value();
+  if (applyToGroup) {
+    std::vector<std::int64_t> ids;
+    SyncPlayAnswers* handler = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      if (groupPadIds_) ids = groupPadIds_();
+      handler = handler_;
+    }
+    const std::int64_t second = handler ? handler->SecondPlayPadId() : 0;
+    Json::Value list(Json::arrayValue);
+    for (auto id : ids)
+      if (id != second) list.append(Json::Int64(id));
+    body["userPadIds"] = list;
+  }
+  Queue([this, padCode, text = util::CompactJson(body)] {
+    auto r = NewRequest(kReqSaveKeyMapping, padCode);
+    r->jsonTarget = text;
+    Send(r.get());
+    OperateServiceEvent(r.get());
+  });
+}
+
+void PlayRequestAdapter::ReqGetPadInfo(const std::string& padCode, bool) {
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) {
+    YXLOG_E("not find pad :%s", padCode.c_str());
+    return;
+  }
+  Queue([this, padCode, padId = pad.padId] {
+    auto r = NewRequest(kReqPadInfo, padCode);
+    r->AddParam("padId", std::to_string(padId));
+    Send(r.get());
+    OperateServiceEvent(r.get());
+  });
+}
+
+void PlayRequestAdapter::ReqRefreshSessionId(const std::string& padCode) {
+  ConnectionRecord node;
+  if (!NodesManager::Instance()->GetNode(padCode, node)) {
+    YXLOG_E("not find node:%s", padCode.c_str());
+    return;
+  }
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) {
+    YXLOG_E("not find pad:%s", padCode.c_str());
+    return;
+  }
+  Queue([this, padCode, padId = pad.padId, session = node.sessionId] {
+    auto r = NewRequest(kReqRefreshSession, padCode);
+    r->AddParam("padId", std::to_string(padId));
+    r->AddParam("sessionId", session);
+    Send(r.get());
+    OperateServiceEvent(r.get());
+  });
+}
+
+void PlayRequestAdapter::ReqSshInfo(const std::string& padCode) {
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) {
+    YXLOG_E("not find pad:%s", padCode.c_str());
+    return;
+  }
+  // Both answers are awaited on the worker, so neither waits for the UI thread.
+  Queue([this, padCode, padId = pad.padId] {
+    static const struct {
+      const char* connectType;
+      const char* command;
+      const char* password;
+    } kKinds[] = {{"1", "sshCommand", "sshPwd"}, {"2", "adbCommand", "adbPwd"}};
+    play::OrderedJson out;
+    for (const auto& kind : kKinds) {
+      auto r = NewRequest(kReqSshInfo, padCode);
+      r->AddParam("padIds", std::to_string(padId));
+      r->AddParam("connectType", kind.connectType);
+      Send(r.get());
+      if (r->resultCode != 0) {
+        std::function<void(const std::string&, const std::string&)> sink;
+        {
+          std::lock_guard<std::mutex> lock(lock_);
+          sink = errorSink_;
+        }
+        if (sink) sink(padCode, r->message + " errcode：" + std::to_string(r->resultCode));
+        return;
+      }
+      const Json::Value data = AnswerData(*r)["sshInfos"];
+      out.Add(kind.command, data[kind.command].asString());
+      out.Add(kind.password, data[kind.password].asString());
+    }
+    PlayWndMgr::Instance()->SendText(padCode, play::kMainSshInfo, out.Text());
+  });
+}
+
+void PlayRequestAdapter::ReportPlaySession(const std::string& padCode, const std::string& playStatus,
+                                           const std::string& padType) {
+  PadInfo pad;
+  PadDataManager::Instance()->GetPadByCode(pad, padCode);
+  ConnectionRecord node;
+  NodesManager::Instance()->GetNode(padCode, node);
+  Json::Value status;
+  util::ParseJson(playStatus, status);
+  Json::Value p(Json::objectValue);
+  p["sessionId"] = node.sessionId;
+  p["userId"] = Json::Int64(CDataManager::Instance()->CopyUserRecord().userId);
+  p["padCode"] = padCode;
+  p["playType"] = status["playType"];
+  p["errorCode"] = status["errorCode"];
+  p["errorInfo"] = status["errorInfo"];
+  p["mac"] = status["mac"];
+  p["memorySize"] = std::to_string(status["memorySize"].asInt()) + "MB";
+  p["romVersion"] = pad.romVersion;
+  p["hz"] = status["hz"];
+  p["action"] = status["action"];
+  p["padType"] = padType;
+  p["padPlay"] = status["padPlay"];
+  util::Report::Instance()->ReportStatInfo("app_play_session", util::CompactJson(p));
+}
+
+int PlayRequestAdapter::OperateServiceEvent(OPERATION_DATA* event) {
+  if (!event) {
+    YXLOG_E("op is empty");
+    return 0;
+  }
+  try {
+    const std::string padCode = event->ctxText[0];
+    SyncPlayAnswers* handler = nullptr;
+    const bool sync = SyncPlayingWithHandler(&handler);
+    auto* wnds = PlayWndMgr::Instance();
+    switch (event->requestType) {
+      case kReqListKeyMapping: {
+        const std::string text = Compact(AnswerData(*event));
+        if (sync) handler->MainListKeyMapping(padCode, text);
+        else wnds->SendText(padCode, play::kMainListKeyMapping, text);
+        break;
+      }
+      case kReqSaveKeyMapping:
+        if (sync) handler->MainSaveKeyMapping(padCode, event->resultCode);
+        else wnds->SendNumber(padCode, play::kMainSaveKeyMapping, static_cast<std::uint32_t>(event->resultCode));
+        break;
+      case kReqSwitchKeyMapping:
+        if (sync) handler->MainSwitchKeyMapping(padCode);
+        else wnds->SendId(padCode, play::kMainSwitchKeyMapping);
+        break;
+      case kReqRefreshSession:
+        if (event->resultCode == 0) wnds->SendText(padCode, play::kMainSessionInfo, Compact(AnswerData(*event)));
+        else ShowError(padCode, *event);
+        return 0;
+      case kReqPadInfo:
+        // The window asked for it (message 18): it gets the pad's information.
+        if (event->resultCode == 0) wnds->SendText(padCode, play::kMainPadInfo, Compact(AnswerData(*event)));
+        return 0;
+      default: return 0;
+    }
+    if (event->resultCode != 0) ShowError(padCode, *event);
+  } catch (const std::exception& ex) {
+    YXLOG_E("%s", ex.what());
+  }
+  return 0;
+}

@@ -1,0 +1,82 @@
+// Requests of the play windows that only the main client may send: pad
+// information, a fresh session, key mappings and SSH/ADB details. Each runs
+// on the adapter's own worker thread ("thread_play_request"), never on the UI
+// thread, and its answer goes back to the window that asked.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NetCore/record/operation_data.h"
+
+// The in-process multi-window handler's side of the answers (group control).
+class SyncPlayAnswers {
+ public:
+  virtual ~SyncPlayAnswers() = default;
+  virtual void MainListKeyMapping(const std::string& padCode, const std::string& json) = 0;
+  virtual void MainSaveKeyMapping(const std::string& padCode, int result) = 0;
+  virtual void MainSwitchKeyMapping(const std::string& padCode) = 0;
+  // The pad id of the second play window, 0 when there is none.
+  virtual std::int64_t SecondPlayPadId() = 0;
+};
+
+enum PlayRequestType : int {
+  kReqPadInfo = 77,
+  kReqRefreshSession = 183,
+  kReqListKeyMapping = 186,
+  kReqSwitchKeyMapping = 187,
+  kReqSaveKeyMapping = 188,
+  kReqSshInfo = 211,
+};
+
+class PlayRequestAdapter {
+ public:
+  static PlayRequestAdapter* Instance();
+  ~PlayRequestAdapter();
+
+  void SetSyncHandler(SyncPlayAnswers* handler);
+  // Group control running; its selection gives the pads a saved key mapping applies to.
+  void SetGroupSource(std::function<bool()> syncPlaying, std::function<std::vector<std::int64_t>()> groupPadIds);
+  // Errors of the service shown to the user over the pad's window.
+  void SetErrorSink(std::function<void(const std::string& padCode, const std::string& text)> sink);
+
+  void ReqListKeyMapping(const std::string& padCode);
+  void ReqSaveKeyMapping(const std::string& padCode, const std::string& keysJson, bool applyToGroup);
+  void ReqGetPadInfo(const std::string& padCode, bool flag);
+  void ReqRefreshSessionId(const std::string& padCode);
+  void ReqSshInfo(const std::string& padCode);
+  void ReportPlaySession(const std::string& padCode, const std::string& playStatus, const std::string& padType);
+
+  // The answer of one request of this adapter (also the switch answers, 187).
+  int OperateServiceEvent(OPERATION_DATA* event);
+
+  // Waits until every queued request is answered (tests, shut-down).
+  void Drain();
+  void Stop();
+
+ private:
+  PlayRequestAdapter() = default;
+  void Queue(std::function<void()> job);
+  void Run();
+  static int Send(OPERATION_DATA* record);
+  bool SyncPlayingWithHandler(SyncPlayAnswers** handler);
+  void ShowError(const std::string& padCode, const OPERATION_DATA& event);
+
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::function<void()>> jobs_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread worker_;
+  SyncPlayAnswers* handler_ = nullptr;
+  std::function<bool()> syncPlaying_;
+  std::function<std::vector<std::int64_t>()> groupPadIds_;
+  std::function<void(const std::string&, const std::string&)> errorSink_;
+};

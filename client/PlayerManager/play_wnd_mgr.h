@@ -1,0 +1,122 @@
+// The main client's play windows: starts one play host per pad (at most 8),
+// keeps their windows, receives every package the hosts send and sends the
+// main client's messages to them.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "PlayerManager/host_watch.h"
+#include "PlayerManager/play_records.h"
+#include "PlayerManager/play_wnd_hooks.h"
+#include "SharedMemory/slot/play_package.h"
+#include "devicelist/store/pad_info.h"
+#include "win/types.h"
+
+class WndYunPlayerMgr;
+
+class PlayWndMgr {
+ public:
+  static constexpr size_t kMaxPlayCount = 8;
+  static constexpr size_t kClipboardBatch = 30;
+  static constexpr UINT kBusyToastMessage = 21085;
+  // To a play window: there is no playable pad before or after its own.
+  static constexpr UINT kNoNeighbourMessage = 3013;
+
+  static PlayWndMgr* Instance();
+
+  // Registers the manager as the channel's receiver and starts it.
+  void Activate();
+  void Deactivate();
+  void SetHooks(play::PlayWndHooks hooks);
+  void SetGroupControl(play::GroupPlayControl* group);
+  // The host program; empty: the one beside the client.
+  void SetHostProgram(const std::string& path);
+
+  // The device list's play entry.
+  void Play(const PadInfo& pad);
+  bool SinglePlay(const PadInfo& pad);
+  void ClosePlayer(const std::string& padCode);
+  void RemoveWnd(const std::string& padCode);
+  void ShowAll(bool show);
+  void SetAllTopmost();
+  void BringToFront(const std::string& padCode);
+
+  size_t GetPlayCount();
+  bool IsPlaying(const std::string& padCode);
+  // Process id of the pad's host, 0 when none runs.
+  DWORD HostProcessId(const std::string& padCode) { return hosts_.ProcessId(padCode); }
+  size_t MaxWndCount() const { return maxWndCount_.load(); }
+  // Open windows: pad code to the play window.
+  std::map<std::string, HWND> GetWnds();
+  HWND GetWnd(const std::string& padCode);
+  // Posts a plain window message to every open play window.
+  void PostToAll(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  void SendClipBoardTextOrder(const std::vector<std::string>& padCodes, const std::string& text);
+  void SendVideo(const std::string& padCode, int kind, const char* data, int length);
+  void SendAudio(const std::string& padCode, int kind, const char* data, int length);
+  void SendHotKeyInfo(const std::string& front, const std::string& next);
+  // Hot keys: the screenshot of the focused pad's window (36), and the reports of a pad switch.
+  void OnScreenshotHotKey();
+  void OnPadSwitchHotKey(bool next);
+
+  // Messages to one host.
+  bool SendText(const std::string& padCode, std::int32_t id, const std::string& text);
+  bool SendNumber(const std::string& padCode, std::int32_t id, std::uint32_t value);
+  bool SendId(const std::string& padCode, std::int32_t id);
+
+  // Previous (next = false) or next pad of padCode's window.
+  void GetNextPadInfo(const std::string& padCode, bool next);
+  // Switches the host of oldPad to newPad when oldPad's window closes.
+  void SetPendingNextPad(std::int64_t padId);
+  bool HasPendingNextPad() const { return pendingNextPad_.load(); }
+  bool SendNextPadInfo(const std::string& oldPadCode, std::int64_t newPadId);
+
+  void OnRecvWndData(const play::ReceivedPackage& package);
+  // A play window of the pad exists (reported by its host, or in-process).
+  void OnWndCreate(const std::string& padCode, HWND hwnd);
+
+  PlayRecordTable& Records() { return records_; }
+  play::PlayWndHooks Hooks();
+  play::GroupPlayControl* Group();
+
+ private:
+  PlayWndMgr();
+  struct ReportEntry {
+    HWND hwnd = nullptr;
+    std::uint64_t createdMs = 0;
+    std::int64_t userId = 0;
+  };
+  void OnWndCreatePackage(const std::string& padCode, const std::string& text);
+  void OnWndDestory(const std::string& padCode);
+  void OnHostGone(const std::string& padCode);
+  void SendWndCount();
+  void StartGroupPlay(const PadInfo& pad);
+  void PostBusyToast();
+  bool InSyncMode();
+  void Dispatch(const play::ReceivedPackage& package);
+
+  std::atomic<bool> active_{false};
+  std::mutex wndLock_;
+  std::map<std::string, HWND> wnds_;
+  PlayRecordTable records_;
+  std::mutex reportLock_;
+  std::map<std::string, ReportEntry> reports_;
+  std::mutex hooksLock_;
+  play::PlayWndHooks hooks_;
+  play::GroupPlayControl* group_ = nullptr;
+  std::string hostProgram_;
+  // Offered every package once the first window was reported.
+  std::unique_ptr<WndYunPlayerMgr> wndPlayer_;
+  std::atomic<bool> wndPlayerReady_{false};
+  std::atomic<size_t> maxWndCount_{0};
+  std::atomic<bool> pendingNextPad_{false};
+  std::atomic<std::int64_t> nextPadId_{-1};
+  HostWatch hosts_;
+};

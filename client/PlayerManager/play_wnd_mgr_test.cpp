@@ -1,0 +1,419 @@
+// The play window manager with real play hosts, and with a test peer that
+// plays a host on the channel, against the demo service on loopback.
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NetCore/data_manager.h"
+#include "NetCore/interface.h"
+#include "NetCore/net_env.h"
+#include "NetCore/record/window_hooks.h"
+#include "NetCore/service_data_manage.h"
+#include "PlayerManager/nodes_manager.h"
+#include "PlayerManager/play_request_adapter.h"
+#include "PlayerManager/play_wnd_mgr.h"
+#include "SharedMemory/msg_mgr.h"
+#include "SharedMemory/slot/channel_names.h"
+#include "SharedMemory/slot/shm_slot.h"
+#include "Util/deployment.h"
+#include "Util/json_text.h"
+#include "PlayerManager/play_test_service.h"
+#include "demoservice/demo_service.h"
+#include "devicelist/store/pad_data_manager.h"
+#include "win/clock.h"
+#include "win/process.h"
+#include "win/window.h"
+
+namespace {
+
+constexpr std::uint64_t kDeadlineMs = 20000;
+
+struct Seen {
+  std::int32_t id;
+  std::string padCode;
+  std::string text;
+};
+
+// Every package the manager receives, in order, beside the manager itself.
+class Tee {
+ public:
+  void Push(const play::ReceivedPackage& p) {
+    std::lock_guard<std::mutex> lock(lock_);
+    items_.push_back({p.Id(), p.PadCode(), std::string(p.Text())});
+    wake_.notify_all();
+  }
+  // The first echo of pad's window that starts with prefix.
+  std::optional<std::string> Echo(const std::string& pad, const std::string& prefix) {
+    std::unique_lock<std::mutex> lock(lock_);
+    std::optional<std::string> found;
+    zu::win::clock::WaitFor(lock, wake_, kDeadlineMs, [&] {
+      for (const auto& s : items_)
+        if (s.id == play::kHostText && s.padCode == pad && s.text.rfind(prefix, 0) == 0) found = s.text;
+      return found.has_value();
+    });
+    return found;
+  }
+  size_t EchoCount(const std::string& pad, const std::string& prefix) {
+    std::lock_guard<std::mutex> lock(lock_);
+    size_t n = 0;
+    for (const auto& s : items_) n += s.id == play::kHostText && s.padCode == pad && s.text.rfind(prefix, 0) == 0;
+    return n;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::vector<Seen> items_;
+};
+
+// Waits for a condition on other threads, up to the deadline.
+template <typename Done>
+bool Eventually(Done done, std::uint64_t ms = kDeadlineMs) {
+  std::mutex m;
+  std::condition_variable cv;
+  std::unique_lock<std::mutex> lock(m);
+  const std::uint64_t end = zu::win::clock::NowMs() + ms;
+  while (!done()) {
+    if (zu::win::clock::NowMs() >= end) return done();
+    zu::win::clock::WaitFor(lock, cv, 5, [] { return false; });
+  }
+  return true;
+}
+
+bool AnyMappingOf(const std::string& pad) {
+  for (const auto& name : zu::win::ListFileMappings())
+    if (name.rfind(pad + "_", 0) == 0) return true;
+  return false;
+}
+
+// What a host would write: a package into the pad's "_r" slot.
+void HostSends(const std::string& pad, const play::PlayPackage& package) {
+  play::ShmSlot slot(play::HostToMainSlotName(pad), play::MainWakeName());
+  ASSERT_TRUE(slot.HasView());
+  ASSERT_TRUE(Eventually([&] { return slot.IsFree(); }));
+  ASSERT_EQ(slot.Write(package), play::WriteResult::kWritten);
+}
+
+// How the least play window echoes a text: its size and byte sum, and the text when short.
+std::string Echoed(const std::string& text) {
+  std::uint32_t sum = 0;
+  for (unsigned char c : text) sum += c;
+  std::string out = "len=" + std::to_string(text.size()) + " sum=" + std::to_string(sum);
+  if (text.size() <= 64) out += " " + text;
+  return out;
+}
+
+std::string Value(std::int64_t v) { return "{\"value\":" + std::to_string(v) + "}\n"; }
+
+// A test peer in the place of a host: it reads the pad's "_w" slot.
+class FakeHost {
+ public:
+  explicit FakeHost(const std::string& pad)
+      : pad_(pad), slot_(play::MainToHostSlotName(pad), play::HostWakeName(pad)) {
+    thread_ = std::thread([this] {
+      while (!stop_.load()) {
+        const auto seen = slot_.Wake().Sequence();
+        auto r = slot_.Read();
+        if (r.taken && r.package) {
+          std::lock_guard<std::mutex> lock(lock_);
+          got_.push_back({r.package->Id(), pad_, std::string(r.package->Text())});
+          wake_.notify_all();
+          continue;
+        }
+        slot_.Wake().Wait(seen, 2);
+      }
+    });
+  }
+  ~FakeHost() {
+    stop_.store(true);
+    thread_.join();
+  }
+  size_t Count(std::int32_t id) {
+    std::lock_guard<std::mutex> lock(lock_);
+    size_t n = 0;
+    for (const auto& s : got_) n += s.id == id;
+    return n;
+  }
+  std::optional<Seen> WaitFor(std::int32_t id, size_t nth = 1) {
+    std::unique_lock<std::mutex> lock(lock_);
+    std::optional<Seen> found;
+    zu::win::clock::WaitFor(lock, wake_, kDeadlineMs, [&] {
+      size_t n = 0;
+      for (const auto& s : got_)
+        if (s.id == id && ++n == nth) found = s;
+      return found.has_value();
+    });
+    return found;
+  }
+
+ private:
+  std::string pad_;
+  play::ShmSlot slot_;
+  std::atomic<bool> stop_{false};
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::vector<Seen> got_;
+  std::thread thread_;
+};
+
+class PlayWndMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    playtest::PlayService::Get().SignIn();
+    WNDCLASSEXW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"PlayWndMgrMain";
+    RegisterClassExW(&wc);
+    main_ = CreateWindowExW(0, L"PlayWndMgrMain", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    net::SetMainWindow(main_);
+
+    PadDataManager::Instance()->Clear();
+    auto* mgr = PlayWndMgr::Instance();
+    mgr->SetHostProgram(ZU_PLAY_HOST);
+    play::PlayWndHooks hooks;
+    hooks.showToast = [this](const std::string& text) {
+      std::lock_guard<std::mutex> lock(toastLock_);
+      toasts_.push_back(text);
+    };
+    mgr->SetHooks(hooks);
+    mgr->Activate();
+    MsgMgr::Instance()->SetReceiver([this, mgr](const play::ReceivedPackage& p) {
+      tee_.Push(p);
+      mgr->OnRecvWndData(p);
+    });
+  }
+
+  void TearDown() override {
+    auto* mgr = PlayWndMgr::Instance();
+    for (const auto& pad : pads_)
+      if (DWORD pid = mgr->HostProcessId(pad.padCode)) ::kill(static_cast<pid_t>(pid), SIGKILL);
+    EXPECT_TRUE(Eventually([&] {
+      for (const auto& pad : pads_)
+        if (mgr->HostProcessId(pad.padCode)) return false;
+      return true;
+    }));
+    mgr->Deactivate();
+    MsgMgr::Instance()->RemoveAll();
+    for (const auto& pad : pads_) {
+      mgr->RemoveWnd(pad.padCode);
+      mgr->Records().Remove(pad.padCode);
+    }
+    mgr->SetHooks({});
+    net::SetMainWindow(nullptr);
+    DestroyWindow(main_);
+    PadDataManager::Instance()->Clear();
+    NodesManager::Instance()->Clear();
+  }
+
+  // Pads with a connection record each.
+  void AddPads(int count, std::int64_t firstId = 0) {
+    for (const auto& pad : playtest::PlayService::Get().AddPads(count, firstId)) {
+      pads_.push_back(pad);
+      ConnectionRecord node;
+      node.padCode = pad.padCode;
+      node.sessionId = "old-" + pad.padCode;
+      NodesManager::Instance()->SetNode(node);
+    }
+  }
+
+  // Plays the pad and waits until its host reported its window.
+  HWND PlayAndWait(const PadInfo& pad) {
+    auto* mgr = PlayWndMgr::Instance();
+    mgr->Play(pad);
+    HWND hwnd = nullptr;
+    Eventually([&] { return (hwnd = mgr->GetWnd(pad.padCode)) != nullptr; });
+    return hwnd;
+  }
+
+  HWND main_ = nullptr;
+  Tee tee_;
+  std::vector<PadInfo> pads_;
+  std::mutex toastLock_;
+  std::vector<std::string> toasts_;
+};
+
+
+TEST_F(PlayWndMgrTest, EightHostsPlayTheNinthIsRefusedAndWindowsObeyTheMainSide) {
+  AddPads(9);
+  auto* mgr = PlayWndMgr::Instance();
+  std::vector<HWND> wnds;
+  for (int i = 0; i < 8; ++i) {
+    wnds.push_back(PlayAndWait(pads_[i]));
+    ASSERT_NE(wnds.back(), nullptr) << "host " << i << " reported no window";
+    ASSERT_TRUE(IsWindow(wnds.back()));
+  }
+  EXPECT_EQ(mgr->GetPlayCount(), 8u);
+  EXPECT_EQ(mgr->MaxWndCount(), 8u);
+  // Every host hears the new count; the first one has seen all eight.
+  EXPECT_TRUE(tee_.Echo(pads_[0].padCode, "MainSetWndCnt 8"));
+
+  mgr->Play(pads_[8]);
+  {
+    std::lock_guard<std::mutex> lock(toastLock_);
+    ASSERT_EQ(toasts_.size(), 1u);
+    EXPECT_EQ(toasts_[0], "最多只能同时控制8台云手机!");
+  }
+  EXPECT_FALSE(AnyMappingOf(pads_[8].padCode));
+  EXPECT_EQ(mgr->HostProcessId(pads_[8].padCode), 0u);
+
+  // Hidden and shown from here: ShowWindow answers whether the window was visible.
+  mgr->ShowAll(false);
+  for (HWND w : wnds) EXPECT_FALSE(ShowWindow(w, SW_HIDE));
+  mgr->ShowAll(true);
+  for (HWND w : wnds) EXPECT_TRUE(ShowWindow(w, SW_SHOW));
+  mgr->SetAllTopmost();
+
+  // Playing an open pad restores its window and starts nothing.
+  const DWORD pid = mgr->HostProcessId(pads_[2].padCode);
+  ShowWindow(wnds[2], SW_HIDE);
+  mgr->Play(pads_[2]);
+  EXPECT_TRUE(ShowWindow(wnds[2], SW_SHOW));
+  EXPECT_EQ(mgr->HostProcessId(pads_[2].padCode), pid);
+  EXPECT_EQ(mgr->GetPlayCount(), 8u);
+}
+
+TEST_F(PlayWndMgrTest, KilledHostIsCleanedUp) {
+  AddPads(2);
+  auto* mgr = PlayWndMgr::Instance();
+  ASSERT_NE(PlayAndWait(pads_[0]), nullptr);
+  ASSERT_NE(PlayAndWait(pads_[1]), nullptr);
+  const std::string gone = pads_[0].padCode;
+  ASSERT_TRUE(AnyMappingOf(gone));
+  ASSERT_TRUE(mgr->Records().Get(gone));
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(mgr->HostProcessId(gone)), SIGKILL), 0);
+  EXPECT_TRUE(Eventually([&] { return !mgr->IsPlaying(gone) && !AnyMappingOf(gone); }));
+  EXPECT_FALSE(mgr->Records().Get(gone));
+  EXPECT_EQ(mgr->GetWnd(gone), nullptr);
+  EXPECT_EQ(mgr->GetPlayCount(), 1u);
+  // The other host learns that one window is left, and the pad can be played again.
+  EXPECT_TRUE(tee_.Echo(pads_[1].padCode, "MainSetWndCnt 1"));
+  EXPECT_NE(PlayAndWait(pads_[0]), nullptr);
+}
+
+TEST_F(PlayWndMgrTest, RequestsAreAnsweredToTheHostThatAsked) {
+  // An id above 32 bits: only the whole id names the pad at the service.
+  AddPads(2, 5000000001LL);
+  ASSERT_NE(PlayAndWait(pads_[0]), nullptr);
+  ASSERT_NE(PlayAndWait(pads_[1]), nullptr);
+  const std::string asking = pads_[0].padCode;
+  const std::string other = pads_[1].padCode;
+
+  HostSends(asking, play::PlayPackage(play::kHostNeedSession, asking));
+  auto session = tee_.Echo(asking, "MainOnRecvApassSessionIdInfo");
+  ASSERT_TRUE(session);
+  const std::string sessionJson = "{\"padCode\":\"" + asking + "\",\"sessionId\":\"session-5000000001\"}\n";
+  EXPECT_EQ(*session, "MainOnRecvApassSessionIdInfo " + Echoed(sessionJson));
+
+  HostSends(asking, play::PlayPackage(play::kHostListKeyMapping, asking, Value(5000000001LL & 0xffffffff)));
+  EXPECT_TRUE(tee_.Echo(asking, "MainListKeyMapping"));
+  const auto listed = playtest::PlayService::Get().Service().Requests(zu::demo::kPathListKeyMapping);
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed.back().params.at("padId"), "5000000001");
+
+  HostSends(asking, play::PlayPackage(play::kHostReqSshInfo, asking));
+  auto ssh = tee_.Echo(asking, "MainOnRecvSSHInfo");
+  ASSERT_TRUE(ssh);
+  const std::string sshJson = "{\"sshCommand\":\"ssh -p 2222 " + asking +
+                              "@127.0.0.1\",\"sshPwd\":\"ssh-5000000001\",\"adbCommand\":\"adb connect "
+                              "127.0.0.1:5555\",\"adbPwd\":\"adb-5000000001\"}\n";
+  EXPECT_EQ(*ssh, "MainOnRecvSSHInfo " + Echoed(sshJson));
+  EXPECT_EQ(playtest::PlayService::Get().Service().Requests(zu::demo::kPathSshInfo).size(), 2u);
+
+  PlayRequestAdapter::Instance()->Drain();
+  for (const char* answer : {"MainOnRecvApassSessionIdInfo", "MainListKeyMapping", "MainOnRecvSSHInfo"})
+    EXPECT_EQ(tee_.EchoCount(other, answer), 0u) << answer;
+}
+
+TEST_F(PlayWndMgrTest, PendingNextPadIsSentOnceWhenTheWindowCloses) {
+  AddPads(2);
+  auto* mgr = PlayWndMgr::Instance();
+  const std::string from = pads_[0].padCode;
+  const std::string to = pads_[1].padCode;
+  ASSERT_TRUE(MsgMgr::Instance()->MapDevMemory(from));
+  mgr->Records().Put({from, pads_[0].padId, pads_[0].padGrade, 0, false});
+  FakeHost host(from);
+  FakeHost next(to);
+
+  HostSends(from, play::PlayPackage(play::kHostWndCreated, from, Value(777)));
+  ASSERT_TRUE(host.WaitFor(play::kMainWndCnt));
+  mgr->SetPendingNextPad(pads_[1].padId);
+  HostSends(from, play::PlayPackage(play::kHostWndDestroyed, from));
+  auto switched = host.WaitFor(play::kMainSwitchDev);
+  ASSERT_TRUE(switched);
+  EXPECT_FALSE(switched->text.empty());
+  EXPECT_TRUE(MsgMgr::Instance()->HasMap(to));
+  EXPECT_FALSE(mgr->HasPendingNextPad());
+
+  // A second close sends nothing: the window count that follows comes first.
+  HostSends(from, play::PlayPackage(play::kHostWndCreated, from, Value(778)));
+  HostSends(from, play::PlayPackage(play::kHostWndDestroyed, from));
+  HostSends(from, play::PlayPackage(play::kHostWndCreated, from, Value(779)));
+  ASSERT_TRUE(host.WaitFor(play::kMainWndCnt, 3));
+  EXPECT_EQ(host.Count(play::kMainSwitchDev), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Group control as play management sees it, with a stop in progress.
+class BusyGroup : public play::GroupPlayControl {
+ public:
+  bool IsBusy() override { return true; }
+  bool IsSyncMode() override { return syncMode; }
+  void PlayInGroup(const PadInfo&) override { ++played; }
+  void OnPlaySessionStarted() override {}
+  std::string MainPadCode() override { return {}; }
+  void SendClipboardText(const std::string&, const std::string&) override {}
+  void SendVideo(const std::string&, int, const char*, int) override {}
+  void SendAudio(const std::string&, int, const char*, int) override {}
+  void ShowShutcutWaiting() override {}
+  bool syncMode = false;
+  int played = 0;
+};
+
+// Messages 21085 that reached the main window.
+int BusyToasts(HWND main) {
+  int n = 0;
+  MSG msg;
+  while (PeekMessageW(&msg, main, PlayWndMgr::kBusyToastMessage, PlayWndMgr::kBusyToastMessage, PM_REMOVE)) ++n;
+  return n;
+}
+
+TEST_F(PlayWndMgrTest, WhileGroupControlStopsNothingStartsAndTheMainWindowShowsTheBusyToast) {
+  AddPads(1);
+  auto* mgr = PlayWndMgr::Instance();
+  BusyGroup group;
+  mgr->SetGroupControl(&group);
+  for (bool syncMode : {false, true}) {
+    group.syncMode = syncMode;
+    mgr->Play(pads_[0]);
+    EXPECT_EQ(BusyToasts(main_), 1) << syncMode;
+  }
+  EXPECT_EQ(group.played, 0);
+  EXPECT_EQ(mgr->HostProcessId(pads_[0].padCode), 0u);
+  EXPECT_FALSE(AnyMappingOf(pads_[0].padCode));
+  mgr->SetGroupControl(nullptr);
+}
+
+TEST_F(PlayWndMgrTest, AFailedHostStartLeavesNoMappingsOrRecord) {
+  AddPads(1);
+  auto* mgr = PlayWndMgr::Instance();
+  mgr->SetHostProgram("/nonexistent/ZuPlayUI");
+  EXPECT_FALSE(mgr->SinglePlay(pads_[0]));
+  EXPECT_FALSE(AnyMappingOf(pads_[0].padCode));
+  EXPECT_FALSE(mgr->Records().Get(pads_[0].padCode));
+  EXPECT_EQ(mgr->GetPlayCount(), 0u);
+  mgr->SetHostProgram(ZU_PLAY_HOST);
+}
+
+}  // namespace

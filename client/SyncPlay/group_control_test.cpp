@@ -1,0 +1,196 @@
+// Group control and preview streams against simulated pads on loopback.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+
+#include "NetCore/data_manager.h"
+#include "PlayerManager/nodes_manager.h"
+#include "PlayerManager/video_stream_manager.h"
+#include "SyncPlay/device_params.h"
+#include "SyncPlay/sync_play_wnd_mgr.h"
+#include "SyncPlay/yun_play_manager.h"
+#include "devicelist/store/pad_data_manager.h"
+#include "padsim/simulator.h"
+#include "win/clock.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The device list as group control sees it.
+class DeviceList : public PlayConnectListener {
+ public:
+  bool QualityFlag() override { return false; }
+  std::vector<std::string> VisiblePads() override { return visible; }
+  void OnConnectState(const std::string& padCode, int state, int code) override {
+    std::lock_guard<std::mutex> lock(lock_);
+    states[padCode] = {state, code};
+  }
+  void OnSyncStopped() override { ++stopped; }
+  std::string MainPadCode() override { return main; }
+  bool WaitState(const std::string& pad, std::pair<int, int> wanted) {
+    const std::uint64_t end = zu::win::clock::NowMs() + 20000;
+    while (State(pad) != wanted) {
+      if (zu::win::clock::NowMs() >= end) return false;
+      Sleep(5);
+    }
+    return true;
+  }
+  std::pair<int, int> State(const std::string& pad) {
+    std::lock_guard<std::mutex> lock(lock_);
+    auto it = states.find(pad);
+    return it == states.end() ? std::make_pair(-1, -1) : it->second;
+  }
+
+  std::vector<std::string> visible;
+  std::string main;
+  std::atomic<int> stopped{0};
+
+ private:
+  std::mutex lock_;
+  std::map<std::string, std::pair<int, int>> states;
+};
+
+class GroupControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim_.Start());
+    UserRecord u;
+    u.userId = 777;
+    CDataManager::Instance()->SetUserRecord(u);
+    YunPlayManager::Instance()->SetListener(&list_);
+  }
+  void TearDown() override {
+    YunPlayManager::Instance()->StopAll();
+    YunPlayManager::Instance()->WaitStopped();
+    YunPlayManager::Instance()->SetListener(nullptr);
+    NodesManager::Instance()->Clear();
+    PadDataManager::Instance()->Clear();
+    sim_.Stop();
+  }
+  // Simulated pads with their connection records.
+  std::vector<std::string> AddPads(int count) {
+    std::vector<std::string> codes;
+    for (int i = 0; i < count; ++i) {
+      const std::string code = "GC" + std::to_string(next_++);
+      auto ports = sim_.AddPad({code, {"s-" + code}, {}});
+      EXPECT_TRUE(ports);
+      ConnectionRecord r;
+      r.padCode = code;
+      r.sessionId = "s-" + code;
+      r.controlNodes.push_back({{"127.0.0.1", ports->oldTcp}});
+      r.screenNodes.push_back({{"127.0.0.1", ports->oldTcp}, 30, 60, "1024", "288x512"});
+      NodesManager::Instance()->SetNode(r);
+      codes.push_back(code);
+    }
+    return codes;
+  }
+
+  zu::padsim::Simulator sim_;
+  DeviceList list_;
+  int next_ = 1;
+};
+
+TEST(GroupCount, FiftyPadsAGroup) {
+  for (auto [pads, groups] : std::vector<std::pair<size_t, int>>{{1, 1}, {50, 1}, {51, 2}, {100, 2}, {101, 3}})
+    EXPECT_EQ(sync_play::GroupCount(pads), groups) << pads;
+}
+
+TEST_F(GroupControlTest, OneTouchOnTheMasterReachesEveryPadOfTwoGroups) {
+  auto* group = YunPlayManager::Instance();
+  group->SetSyncMode(true);
+  const auto pads = AddPads(61);
+  const std::string master = pads[0];
+  list_.main = master;
+  std::vector<std::string> members = pads;
+  members.push_back("NONODE");  // no connection record
+  ConnectionRecord bad;
+  bad.padCode = "BADNODE";  // no session id
+  bad.controlNodes.push_back({{"127.0.0.1", 1}});
+  NodesManager::Instance()->SetNode(bad);
+  members.push_back("BADNODE");
+
+  EXPECT_FALSE(group->IsSyncPlaying());
+  group->StartGroup(master, members);
+  EXPECT_TRUE(group->IsSyncPlaying());
+  EXPECT_EQ(group->GroupCount(), 2);
+  const auto inGroup = group->GroupPads();
+  EXPECT_EQ(std::count(inGroup.begin(), inGroup.end(), master), 0);
+  EXPECT_EQ(list_.State("NONODE"), std::make_pair(1, sync_play::kNoConnectRecord));
+  EXPECT_EQ(list_.State("BADNODE"), std::make_pair(1, sync_play::kInvalidConnectRecord));
+  // Group input goes to the sessions the client sees online.
+  for (size_t i = 1; i < pads.size(); ++i)
+    ASSERT_TRUE(list_.WaitState(pads[i], {0, 0})) << pads[i];
+  EXPECT_EQ(sim_.Session(master).loggedIn, false);
+
+  // A move without a press is not sent; a press is, to every pad but the master.
+  SyncPlayWndMgr wnd(nullptr);
+  wnd.SendMouseTouchEvent(RECT{0, 0, 360, 640}, 9, POINT{10, 10}, 0);
+  wnd.SendMouseTouchEvent(RECT{0, 0, 360, 640}, 13, POINT{100, 200}, 0);
+  for (size_t i = 1; i < pads.size(); ++i) {
+    auto touch = sim_.WaitForInput(pads[i], zu::padsim::InputKind::Touch, 10s);
+    ASSERT_TRUE(touch) << pads[i];
+    EXPECT_EQ(touch->action, 0);
+    ASSERT_EQ(touch->points.size(), 1u);
+    EXPECT_EQ(touch->points[0].x, 100);
+    EXPECT_EQ(touch->points[0].y, 200);
+    EXPECT_EQ(sim_.Inputs(pads[i]).size(), 1u) << "the move before the press reached " << pads[i];
+  }
+  EXPECT_TRUE(sim_.Inputs(master).empty());
+  EXPECT_EQ(group->CountOfflinePads(), 2);  // the two pads without a usable record
+
+  group->StopAsync();
+  group->WaitStopped();
+  EXPECT_FALSE(group->IsSyncPlaying());
+  EXPECT_EQ(list_.stopped.load(), 1);
+  EXPECT_EQ(group->SendKeyEvent(0, 29), -1);  // no session: nothing sent
+  for (size_t i = 1; i < pads.size(); ++i) EXPECT_TRUE(sim_.WaitForSession(pads[i], false, 10s)) << pads[i];
+  group->SetSyncMode(false);
+}
+
+TEST_F(GroupControlTest, StoppingWhileTheForwardersRunIsSafe) {
+  auto* group = YunPlayManager::Instance();
+  group->SetSyncMode(true);
+  const auto pads = AddPads(4);
+  list_.main = pads[0];
+  group->StartGroup(pads[0], pads);
+  std::atomic<bool> stop{false};
+  std::thread typing([&] {
+    while (!stop.load()) group->SendInputString("abc", 3);
+  });
+  group->StopAsync();
+  group->WaitStopped();
+  stop.store(true);
+  typing.join();
+  EXPECT_FALSE(group->IsSyncPlaying());
+  group->SetSyncMode(false);
+}
+
+TEST_F(GroupControlTest, PreviewFramesReachTheStoreOnce) {
+  auto* group = YunPlayManager::Instance();
+  const auto pads = AddPads(3);
+  group->UpdatePreview({pads[0], pads[1], "NONODE"}, false);
+  EXPECT_TRUE(group->IsPreviewed(pads[0]));
+  EXPECT_EQ(list_.State("NONODE"), std::make_pair(1, sync_play::kNoConnectRecord));
+  PreviewFrame frame;
+  const std::uint64_t end = zu::win::clock::NowMs() + 20000;
+  bool got = false;
+  while (!got && zu::win::clock::NowMs() < end) {
+    got = VideoStreamManager::Instance()->TakeFrame(pads[0], frame);
+    if (!got) Sleep(10);
+  }
+  ASSERT_TRUE(got);
+  EXPECT_GT(frame.width, 0);
+  EXPECT_EQ(frame.buffer.size(), static_cast<size_t>(frame.width) * frame.height * 4);
+
+  group->UpdatePreview({pads[1], pads[2]}, false);
+  EXPECT_FALSE(group->IsPreviewed(pads[0]));
+  EXPECT_TRUE(group->IsPreviewed(pads[2]));
+  group->StopPreview();
+  EXPECT_FALSE(group->IsPreviewed(pads[1]));
+  EXPECT_FALSE(VideoStreamManager::Instance()->TakeFrame(pads[1], frame));
+}
+
+}  // namespace

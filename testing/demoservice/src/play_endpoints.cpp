@@ -1,0 +1,208 @@
+// Endpoints the play windows reach through the main client: pad information, a fresh pad session, key
+// mappings, SSH/ADB details, reset and reboot, and screenshot tokens.
+#include <httplib.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "crypto.h"
+
+#include "pad_nodes.h"
+#include "play_endpoints.h"
+#include "state.h"
+
+namespace zu::demo {
+namespace {
+
+std::string Param(const CallContext& ctx, const std::string& key) {
+  auto it = ctx.params.find(key);
+  return it == ctx.params.end() ? std::string() : it->second;
+}
+
+std::optional<int64_t> Id(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0') return std::nullopt;
+  return v;
+}
+
+// The caller's pad named by "padId".
+std::optional<Pad> OwnPad(ServiceState& state, const CallContext& ctx, const std::string& key = "padId") {
+  const auto id = Id(Param(ctx, key));
+  auto pad = id ? state.model.FindPad(*id) : std::nullopt;
+  if (!pad || pad->userId != ctx.session->userId) return std::nullopt;
+  return pad;
+}
+
+std::vector<Pad> OwnPads(ServiceState& state, const CallContext& ctx, bool* unknown) {
+  std::vector<Pad> out;
+  std::stringstream stream(Param(ctx, "padIds"));
+  std::string piece;
+  *unknown = false;
+  while (std::getline(stream, piece, ',')) {
+    const auto id = Id(piece);
+    auto pad = id ? state.model.FindPad(*id) : std::nullopt;
+    if (!pad || pad->userId != ctx.session->userId) {
+      *unknown = true;
+      continue;
+    }
+    out.push_back(*pad);
+  }
+  return out;
+}
+
+EndpointReply PadInfo(ServiceState& state, const CallContext& ctx) {
+  auto pad = OwnPad(state, ctx);
+  if (!pad) return Fail(kCodeBadParameter, "pad not found");
+  EndpointReply reply;
+  Json::Value& d = reply.data = Json::Value(Json::objectValue);
+  d["padId"] = Json::Int64(pad->padId);
+  d["padCode"] = pad->padCode;
+  d["padName"] = pad->padName;
+  d["padGrade"] = pad->padGrade;
+  d["padType"] = pad->padType;
+  d["romVersion"] = pad->romVersion;
+  d["expireTime"] = Json::Int64(pad->expireTime);
+  return reply;
+}
+
+EndpointReply RefreshSession(ServiceState& state, const CallContext& ctx) {
+  auto pad = OwnPad(state, ctx);
+  if (!pad) return Fail(kCodeBadParameter, "pad not found");
+  if (Param(ctx, "sessionId").empty()) return Fail(kCodeBadParameter, "sessionId is empty");
+  // The pad simulator's session id when it serves the pad, else one of the service's own.
+  const auto node = ReadPadNode(state.options.padNodesFile, pad->padCode);
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  reply.data["padCode"] = pad->padCode;
+  reply.data["sessionId"] = node ? node->sessionId : "session-" + std::to_string(pad->padId);
+  return reply;
+}
+
+EndpointReply ListKeyMapping(ServiceState& state, const CallContext& ctx) {
+  auto pad = OwnPad(state, ctx);
+  if (!pad) return Fail(kCodeBadParameter, "pad not found");
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  reply.data["padId"] = Json::Int64(pad->padId);
+  reply.data["response"] = Json::Value(Json::arrayValue);
+  return reply;
+}
+
+EndpointReply SwitchKeyMapping(ServiceState&, const CallContext&) {
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  reply.data["success"] = true;
+  return reply;
+}
+
+EndpointReply SshInfo(ServiceState& state, const CallContext& ctx) {
+  bool unknown = false;
+  const auto pads = OwnPads(state, ctx, &unknown);
+  if (pads.size() != 1 || unknown) return Fail(kCodeBadParameter, "pad not found");
+  const std::string kind = Param(ctx, "connectType");
+  if (kind != "1" && kind != "2") return Fail(kCodeBadParameter, "connectType must be 1 or 2");
+  const Pad& pad = pads.front();
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  Json::Value& info = reply.data["sshInfos"] = Json::Value(Json::objectValue);
+  if (kind == "1") {
+    info["sshCommand"] = "ssh -p 2222 " + pad.padCode + "@127.0.0.1";
+    info["sshPwd"] = "ssh-" + std::to_string(pad.padId);
+  } else {
+    info["adbCommand"] = "adb connect 127.0.0.1:5555";
+    info["adbPwd"] = "adb-" + std::to_string(pad.padId);
+  }
+  return reply;
+}
+
+// Reset and reboot: accepted for the caller's own pads as a task per pad.
+EndpointReply PadTask(ServiceState& state, const CallContext& ctx) {
+  bool unknown = false;
+  const auto pads = OwnPads(state, ctx, &unknown);
+  if (pads.empty() || unknown) return Fail(kCodeBadParameter, "pad not found");
+  EndpointReply reply;
+  reply.data = Json::Value(Json::arrayValue);
+  for (const auto& pad : pads) {
+    Json::Value item(Json::objectValue);
+    item["padId"] = Json::Int64(pad.padId);
+    item["taskStatus"] = 1;
+    reply.data.append(item);
+  }
+  return reply;
+}
+
+// One screenshot per pad: an image URL and the token it needs ("success" false for others' pads).
+EndpointReply ScreenshotToken(ServiceState& state, const CallContext& ctx) {
+  if (Param(ctx, "padIds").empty()) return Fail(kCodeBadParameter, "padIds is empty");
+  EndpointReply reply;
+  reply.data = Json::Value(Json::arrayValue);
+  std::stringstream stream(Param(ctx, "padIds"));
+  std::string piece;
+  while (std::getline(stream, piece, ',')) {
+    const auto id = Id(piece);
+    auto pad = id ? state.model.FindPad(*id) : std::nullopt;
+    Json::Value item(Json::objectValue);
+    item["padId"] = id ? Json::Value(Json::Int64(*id)) : Json::Value(piece);
+    if (!pad || pad->userId != ctx.session->userId) {
+      item["success"] = false;
+      reply.data.append(item);
+      continue;
+    }
+    const std::string imageId = crypto::RandomDigits(12);
+    const std::string token = crypto::RandomDigits(16);
+    {
+      std::lock_guard<std::mutex> lock(state.screenshotsMutex);
+      state.screenshots[imageId] = {pad->padCode, token};
+    }
+    item["success"] = true;
+    item["screenshotUrl"] = state.imageBaseUrl + kPathScreenshotImage + "?id=" + imageId;
+    item["screenshotToken"] = token;
+    reply.data.append(item);
+  }
+  return reply;
+}
+
+}  // namespace
+
+void ServeScreenshotImage(ServiceState& state, const httplib::Request& req, httplib::Response& res,
+                          RecordedRequest& rec) {
+  rec.query = {{"id", req.get_param_value("id")}};
+  std::optional<ServiceState::ScreenshotToken> shot;
+  {
+    std::lock_guard<std::mutex> lock(state.screenshotsMutex);
+    auto it = state.screenshots.find(req.get_param_value("id"));
+    if (it != state.screenshots.end()) shot = it->second;
+  }
+  if (!shot || req.get_header_value("screenshotToken") != shot->token) {
+    res.status = 403;
+    rec.httpStatus = 403;
+    return;
+  }
+  const std::string png = state.options.screenshot ? state.options.screenshot(shot->padCode) : std::string();
+  if (png.empty()) {
+    res.status = 404;
+    rec.httpStatus = 404;
+    return;
+  }
+  res.status = 200;
+  res.set_content(png, "image/png");
+  rec.httpStatus = 200;
+}
+
+const std::map<std::string, Endpoint>& PlayEndpoints() {
+  static const std::map<std::string, Endpoint> table = {
+      {kPathPadInfo, {PadInfo, true, true}},
+      {kPathRefreshSession, {RefreshSession, true, true}},
+      {kPathListKeyMapping, {ListKeyMapping, true, true}},
+      {kPathSwitchKeyMapping, {SwitchKeyMapping, true, true}},
+      {kPathSshInfo, {SshInfo, true, true}},
+      {kPathPadReset, {PadTask, true, true}},
+      {kPathPadReboot, {PadTask, true, true}},
+      {kPathScreenshotToken, {ScreenshotToken, true, true}},
+  };
+  return table;
+}
+
+}  // namespace zu::demo
