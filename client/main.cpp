@@ -3,6 +3,12 @@
 #include <memory>
 
 #include "Log/yx_log.h"
+#include "NetCore/record/window_hooks.h"
+#include "PlayerManager/nodes_manager.h"
+#include "PlayerManager/play_wnd_mgr.h"
+#include "SyncPlay/yun_play_manager.h"
+#include "Util/path.h"
+#include "qvplay/runtime.h"
 #include "MainUI/MainUI.h"
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgTip.h"
@@ -44,6 +50,21 @@ int main() {
     CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"Skin\\").GetData());
     // Text ids resolve through the kit's language tables, which the language choice loads.
     InstallUiKitLanguageBridge();
+  };
+  hooks.initStreaming = [] {
+    QvRuntime::getInstance()->init(4, util::Path::LoggerFolder().c_str());
+    play::PlayWndHooks playHooks;
+    playHooks.showToast = [](const std::string& text) {
+      if (HWND main = net::MainWindow()) ShowMsgTip(main, nullptr, ::Utf8ToWide(text), 2);
+    };
+    PlayWndMgr::Instance()->SetHooks(std::move(playHooks));
+    PlayWndMgr::Instance()->Activate();
+    NodesManager::Instance()->ListenToService();
+    YunPlayManager::Instance()->Attach();
+  };
+  hooks.deinitStreaming = [] {
+    PlayWndMgr::Instance()->Deactivate();
+    QvRuntime::getInstance()->deinit();
   };
   hooks.startImageDownloader = [] { DownloadImgManager::Instance()->Start(); };
   hooks.stopImageDownloader = [] { DownloadImgManager::Instance()->Stop(); };

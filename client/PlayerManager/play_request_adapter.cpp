@@ -188,7 +188,7 @@ void PlayRequestAdapter::ReqGetPadInfo(const std::string& padCode, bool) {
     return;
   }
   Queue([this, padCode, padId = pad.padId] {
-    auto r = NewRequest(kReqPadInfo, padCode);
+    auto r = NewRequest(kReqFindPadInfo, padCode);
     r->AddParam("padId", std::to_string(padId));
     Send(r.get());
     OperateServiceEvent(r.get());
@@ -207,7 +207,7 @@ void PlayRequestAdapter::ReqRefreshSessionId(const std::string& padCode) {
     return;
   }
   Queue([this, padCode, padId = pad.padId, session = node.sessionId] {
-    auto r = NewRequest(kReqRefreshSession, padCode);
+    auto r = NewRequest(kReqRefreshToken, padCode);
     r->AddParam("padId", std::to_string(padId));
     r->AddParam("sessionId", session);
     Send(r.get());
@@ -230,7 +230,7 @@ void PlayRequestAdapter::ReqSshInfo(const std::string& padCode) {
     } kKinds[] = {{"1", "sshCommand", "sshPwd"}, {"2", "adbCommand", "adbPwd"}};
     play::OrderedJson out;
     for (const auto& kind : kKinds) {
-      auto r = NewRequest(kReqSshInfo, padCode);
+      auto r = NewRequest(kReqPadSshInfo, padCode);
       r->AddParam("padIds", std::to_string(padId));
       r->AddParam("connectType", kind.connectType);
       Send(r.get());
@@ -301,11 +301,11 @@ int PlayRequestAdapter::OperateServiceEvent(OPERATION_DATA* event) {
         if (sync) handler->MainSwitchKeyMapping(padCode);
         else wnds->SendId(padCode, play::kMainSwitchKeyMapping);
         break;
-      case kReqRefreshSession:
+      case kReqRefreshToken:
         if (event->resultCode == 0) wnds->SendText(padCode, play::kMainSessionInfo, Compact(AnswerData(*event)));
         else ShowError(padCode, *event);
         return 0;
-      case kReqPadInfo:
+      case kReqFindPadInfo:
         // The window asked for it (message 18): it gets the pad's information.
         if (event->resultCode == 0) wnds->SendText(padCode, play::kMainPadInfo, Compact(AnswerData(*event)));
         return 0;

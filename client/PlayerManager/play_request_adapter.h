@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "NetCore/record/operation_data.h"
+#include "NetCore/record/request_types.h"
 
 // The in-process multi-window handler's side of the answers (group control).
 class SyncPlayAnswers {
@@ -24,15 +25,6 @@ class SyncPlayAnswers {
   virtual void MainSwitchKeyMapping(const std::string& padCode) = 0;
   // The pad id of the second play window, 0 when there is none.
   virtual std::int64_t SecondPlayPadId() = 0;
-};
-
-enum PlayRequestType : int {
-  kReqPadInfo = 77,
-  kReqRefreshSession = 183,
-  kReqListKeyMapping = 186,
-  kReqSwitchKeyMapping = 187,
-  kReqSaveKeyMapping = 188,
-  kReqSshInfo = 211,
 };
 
 class PlayRequestAdapter {

@@ -25,7 +25,6 @@ const std::map<std::string, std::string>& Defaults() {
       {"id_text_move_dev_succ", "分组排序已保存"},
       {"id_text_must_sel_dev", "请先勾选设备"},
       {"id_text_insufficient_memory", "电脑内存不足，最多同时控制%d台设备"},
-      {"id_text_play_not_ready", "暂时无法播放该设备，请稍后再试"},
       {"id_text_exchange_succ", "更换已提交"},
       {"id_text_copy_succ", "已复制"},
       {"id_text_reboot_confirm", "确定要重启该设备吗？"},

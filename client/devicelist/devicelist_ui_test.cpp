@@ -16,6 +16,7 @@
 #include "Util/ui/ui_helpers.h"
 #include "app/shell_test_env.h"
 #include "controls/control_factory.h"
+#include "PlayerManager/play_wnd_mgr.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
@@ -282,11 +283,13 @@ TEST_F(DeviceAreaTest, AGroupExpandsIntoItsPadRows) {
   ASSERT_TRUE(Settle([&] { return Text(InRow(0, L"lab_name")) == L"Lab-0001"; }));
   EXPECT_TRUE(static_cast<COptionUI*>(InRow(0, L"checkbox_sel"))->IsSelected());
   EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/device-area-group.png"));
-  // A double-click plays the pad (play management is not there yet: the box says so).
-  dt::AnswerNextModalWithCode(IDOK);
+  // A double-click plays the pad: it goes to play management, which has no host program to start here.
+  PlayWndMgr::Instance()->SetHostProgram("/nonexistent/ZuPlayUI");
   Post(WM_LBUTTONDBLCLK, MK_LBUTTON, dt::Driver::CenterOf(main.Manager()->FindSubControlByName(lab->RowAt(1), L"lab_name")));
   Post(WM_LBUTTONUP, 0, dt::Driver::CenterOf(lab->RowAt(1)));
-  EXPECT_TRUE(Settle([] { return dt::PendingModalAnswers() == 0; }));
+  dt::RunUntilIdle();
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
+  EXPECT_EQ(PlayWndMgr::Instance()->GetPlayCount(), 0u);
   // A reload keeps the group expanded; collapsing hides the rows.
   const size_t lists = peer.Service().Requests("/api/v1/device/pad/get-groups").size();
   ASSERT_TRUE(main.Click(L"btn_refresh"));
@@ -478,17 +481,21 @@ TEST_F(DeviceAreaTest, StatusPollingUpdatesARebootingPadsRow) {
     EXPECT_EQ(later[i].body.find(std::to_string(padId)), std::string::npos);
 }
 
-TEST_F(DeviceAreaTest, PlayButtonSaysThePadCannotBePlayedYet) {
+TEST_F(DeviceAreaTest, PlayButtonHandsRunningPadsToPlayManagementAndRefusesExpiredOnes) {
   PadCenterUI* area = SignIn();
   ASSERT_NE(area, nullptr);
   dt::Driver main = Main();
-  for (int row : {0, 3}) {  // a running pad, and one that has run out
-    SCOPED_TRACE(row);
-    dt::AnswerNextModalWithCode(IDOK);
-    ASSERT_TRUE(main.Click(InRow(row, L"pad_Btn")));
-    EXPECT_TRUE(Settle([] { return dt::PendingModalAnswers() == 0; }));
-    EXPECT_TRUE(dt::TakeModalErrors().empty());
-  }
+  PlayWndMgr::Instance()->SetHostProgram("/nonexistent/ZuPlayUI");  // nothing can be started here
+  // A pad that has run out: the box says so.
+  dt::AnswerNextModalWithCode(IDOK);
+  ASSERT_TRUE(main.Click(InRow(3, L"pad_Btn")));
+  EXPECT_TRUE(Settle([] { return dt::PendingModalAnswers() == 0; }));
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
+  // A running pad goes to play management without a box; its host cannot start, so nothing plays.
+  ASSERT_TRUE(main.Click(InRow(0, L"pad_Btn")));
+  dt::RunUntilIdle();
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
+  EXPECT_EQ(PlayWndMgr::Instance()->GetPlayCount(), 0u);
 }
 
 TEST_F(DeviceAreaTest, PadMenuCopiesTheCodeAndRebootsUntilThePadSettles) {

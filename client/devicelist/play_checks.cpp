@@ -1,6 +1,6 @@
 #include "devicelist/play_checks.h"
 
-#include "MsgBox/MsgBox.h"
+#include "PlayerManager/play_wnd_mgr.h"
 #include "devicelist/device_texts.h"
 #include "win/sysinfo.h"
 
@@ -24,14 +24,9 @@ double AvailableMemoryGiB() {
   return static_cast<double>(status.ullAvailPhys) / (1024.0 * 1024.0 * 1024.0);
 }
 
-bool HandPadToPlay(HWND owner, const PadInfo&) {
-  MsgBoxParams params;
-  params.parent = owner;
-  params.text = Text("id_text_play_not_ready");
-  params.width = 300;
-  params.height = 180;
-  ShowMsgBox(params);
-  return false;
+bool HandPadToPlay(HWND, const PadInfo& pad) {
+  PlayWndMgr::Instance()->Play(pad);
+  return true;
 }
 
 }  // namespace devlist
