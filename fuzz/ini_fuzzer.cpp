@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::wstring& section : Names(buffer.data(), sectionsLength)) {
     std::vector<wchar_t> keys(4096), value(512);
     GetPrivateProfileSectionW(section.c_str(), value.data(), 512, name.c_str());
-    const DWORD keysLength =
-        GetPrivateProfileStringW(section.c_str(), nullptr, L"", keys.data(), 4096, name.c_str());
+    const DWORD keysLength = GetPrivateProfileStringW(section.c_str(), nullptr, L"", keys.data(), 4096, name.c_str());
     for (const std::wstring& key : Names(keys.data(), keysLength)) {
       GetPrivateProfileStringW(section.c_str(), key.c_str(), L"d", value.data(), 512, name.c_str());
       GetPrivateProfileStringW(section.c_str(), key.c_str(), L"d", tiny.data(), small, name.c_str());

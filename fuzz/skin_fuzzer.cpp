@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::wstring xml = zu::win::utf::Utf8ToWide(text);
   DuiLib::CPaintManagerUI manager;
   DuiLib::CDialogBuilder builder;
-  if (DuiLib::CControlUI* root = builder.Create(xml.c_str(), nullptr, nullptr, &manager))
-    manager.AttachDialog(root);
+  if (DuiLib::CControlUI* root = builder.Create(xml.c_str(), nullptr, nullptr, &manager)) manager.AttachDialog(root);
   return 0;
 }

@@ -130,8 +130,7 @@ FileLogger::~FileLogger() {
   for (Line* line : backlog_) Line::Free(line);
 }
 
-void FileLogger::WriteLog(int level, const char* source, int line, const char* /*function*/,
-                          const char* format, ...) {
+void FileLogger::WriteLog(int level, const char* source, int line, const char* /*function*/, const char* format, ...) {
   va_list args;
   va_start(args, format);
   WriteLogV(level, source, line, format, args);
@@ -159,9 +158,7 @@ std::string Note(int line, const char* format, ...) {
   va_end(args);
   return text;
 }
-std::string DroppedNote(size_t count) {
-  return Note(__LINE__, "%zu log lines dropped: the writer fell behind", count);
-}
+std::string DroppedNote(size_t count) { return Note(__LINE__, "%zu log lines dropped: the writer fell behind", count); }
 }  // namespace
 
 FileLogger::Line* FileLogger::Line::Make(const char* text, size_t size) {
@@ -255,7 +252,6 @@ void FileLogger::Written(const Line* line) { stacks_[line->stack].count.fetch_su
 
 size_t FileLogger::PendingLines() { return Queued(); }
 
-
 std::string FileLogger::CurrentFileName() {
   const std::string folder = options_.logFolder ? options_.logFolder() : std::string();
   if (folder.empty()) return {};
@@ -320,8 +316,7 @@ std::mutex gPlayFolderLock;
 std::string gPlayFolder;
 }  // namespace
 
-YxLog::YxLog()
-    : FileLogger({"yx_log", "yx_", [] { return util::Path::LoggerFolder(); }, true}) {}
+YxLog::YxLog() : FileLogger({"yx_log", "yx_", [] { return util::Path::LoggerFolder(); }, true}) {}
 
 YxLog::~YxLog() { Stop(); }
 

@@ -83,9 +83,9 @@ class FileLogger : public BaseThread {
     std::atomic<size_t> count{0};  // its lines not yet written
   };
   Stack stacks_[kStacks];
-  alignas(64) std::atomic<size_t> dropped_{0};    // refused since the last note
-  alignas(64) std::atomic<bool> full_{false};     // set at the bound, read by every caller
-  std::deque<Line*> backlog_;                     // the writer's, oldest first
+  alignas(64) std::atomic<size_t> dropped_{0};  // refused since the last note
+  alignas(64) std::atomic<bool> full_{false};   // set at the bound, read by every caller
+  std::deque<Line*> backlog_;                   // the writer's, oldest first
 };
 
 }  // namespace zu::log

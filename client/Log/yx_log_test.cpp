@@ -102,8 +102,8 @@ TEST(LogLineTest, CleanUpRuleComparesMonthAndDayOnly) {
   struct Case {
     int fm, fd, tm, td;
     bool del;
-  } cases[] = {{2, 28, 3, 5, true}, {2, 10, 3, 5, false}, {3, 1, 3, 20, false}, {2, 25, 3, 3, true},
-               {1, 5, 3, 3, false}, {3, 30, 3, 2, true}};
+  } cases[] = {{2, 28, 3, 5, true}, {2, 10, 3, 5, false}, {3, 1, 3, 20, false},
+               {2, 25, 3, 3, true}, {1, 5, 3, 3, false},  {3, 30, 3, 2, true}};
   for (const auto& c : cases)
     EXPECT_EQ(zu::log::ShouldDeleteOwnLog(c.fm, c.fd, c.tm, c.td), c.del) << c.fm << "/" << c.fd;
 }

@@ -83,8 +83,10 @@ void CMainUI::InitPage(int, void*) {
   mainui::InitCustomAbnormalDevicesData();
   ReadSystemSettings();
   if (topMost_ == 1) SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  if (notifyIcon_ == 1) AddTrayIcon();
-  else RemoveTrayIcon();
+  if (notifyIcon_ == 1)
+    AddTrayIcon();
+  else
+    RemoveTrayIcon();
   util::HotKeyManger::Instance()->SetMainWindow(m_hWnd);
   util::HotKeyManger::Instance()->LoadUserHotKeys();
   RestoreWindowPos();
@@ -107,8 +109,10 @@ void CMainUI::ApplySystemSettings() {
   ReadSystemSettings();
   if (topMost_ != oldTopMost)
     SetWindowPos(m_hWnd, topMost_ == 1 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  if (notifyIcon_ == 1) AddTrayIcon();
-  else RemoveTrayIcon();
+  if (notifyIcon_ == 1)
+    AddTrayIcon();
+  else
+    RemoveTrayIcon();
 }
 
 void CMainUI::AddTrayIcon() {
@@ -336,9 +340,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
     return;
   }
   switch (r->requestType) {
-    case kReqCheckUserProtocol:
-      CheckUserProtocelUI::ShowFor(m_hWnd, r);
-      return;
+    case kReqCheckUserProtocol: CheckUserProtocelUI::ShowFor(m_hWnd, r); return;
     case kReqUserInfo:
       if (r->resultCode == 0 && r->result.IsType<LoginRespParam::UserLoginsResp>()) {
         const auto& info = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
@@ -366,9 +368,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
         expireRemindPending_ = false;
       }
       return;
-    default:
-      handled = OperateMoreResults(r);
-      return;
+    default: handled = OperateMoreResults(r); return;
   }
 }
 
@@ -446,14 +446,16 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       const std::wstring name = command;
       m_pm.FreeString(command);
       // The tray menu's commands; the others belong to the panels (the device list's menus).
-      if (name == L"tray_open_main") PostMessage(kMsgTrayIcon, 0, kMsgTrayRestore);
-      else if (name == L"tray_exit") PostMessage(kMsgTrayIcon, 0, kMsgTrayExit);
-      else for (UControlBase* child : Children()) child->HandleMessage(kMsgMenuCommand, reinterpret_cast<WPARAM>(name.c_str()), 0);
+      if (name == L"tray_open_main")
+        PostMessage(kMsgTrayIcon, 0, kMsgTrayRestore);
+      else if (name == L"tray_exit")
+        PostMessage(kMsgTrayIcon, 0, kMsgTrayExit);
+      else
+        for (UControlBase* child : Children())
+          child->HandleMessage(kMsgMenuCommand, reinterpret_cast<WPARAM>(name.c_str()), 0);
       return 0;
     }
-    case WM_HOTKEY:
-      OnBossKey(static_cast<int>(wParam));
-      return 0;
+    case WM_HOTKEY: OnBossKey(static_cast<int>(wParam)); return 0;
     case kMsgShowText: {
       auto* text = reinterpret_cast<char*>(wParam);
       if (text) {
@@ -466,19 +468,13 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (lParam == 1 || lParam == 2) SendMessage(lParam == 1 ? 3671 : 3670, 0, 0);
       mainui::SaveCustomAbnormalDevicesData();
       return 0;
-    case kMsgReqUserInfo:
-      ReqUserInfo();
-      return 0;
-    case kMsgCloseMain:
-      Close(1);
-      return 0;
+    case kMsgReqUserInfo: ReqUserInfo(); return 0;
+    case kMsgCloseMain: Close(1); return 0;
     case kMsgSignOut:
       logoutRequested_ = true;
       Close(1);
       return 0;
-    case kMsgComingSoon:
-      ShowBox(L"开发小哥正在尽快开发中，敬请期待~");
-      return 0;
+    case kMsgComingSoon: ShowBox(L"开发小哥正在尽快开发中，敬请期待~"); return 0;
     case kMsgAskSignOut: {
       MsgBoxParams params;
       params.parent = m_hWnd;
@@ -498,11 +494,8 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       backToLogin_ = true;
       Close(1);
       return 0;
-    case kMsgBusy:
-      ShowMsgTip(m_hWnd, m_pm.GetFont(2), L"程序正在处理中,请稍后再试!", 2);
-      return 0;
-    default:
-      break;
+    case kMsgBusy: ShowMsgTip(m_hWnd, m_pm.GetFont(2), L"程序正在处理中,请稍后再试!", 2); return 0;
+    default: break;
   }
   return CPageBaseUI::HandleMessage(msg, wParam, lParam);
 }

@@ -88,8 +88,8 @@ bool SaveCustomAbnormalDevicesData() {
   }
   Json::StreamWriterBuilder writer;
   writer["indentation"] = "";
-  const bool ok =
-      util::os::WriteFileAtomic(util::Path::Instance()->GetCustomAbnormalDevicesPath(), Json::writeString(writer, root));
+  const bool ok = util::os::WriteFileAtomic(util::Path::Instance()->GetCustomAbnormalDevicesPath(),
+                                            Json::writeString(writer, root));
   YXLOG(1, "write json : new devices data ......");
   return ok;
 }

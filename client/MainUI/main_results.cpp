@@ -83,7 +83,8 @@ bool CMainUI::OperateMoreResults(OPERATION_DATA* r) {
       const bool someFailed = r->result.IsType<RebootInfo>() && !r->result.AnyCast<RebootInfo>().fail.empty();
       // The succeeded pads go to the device list's status monitor once the device list hosts one.
       if (someFailed)
-        ShowBox(shell::Text(reboot ? "id_text_partial_device_restart_failure" : "id_text_partial_device_reset_failure"));
+        ShowBox(
+            shell::Text(reboot ? "id_text_partial_device_restart_failure" : "id_text_partial_device_reset_failure"));
       else
         ShowBox(shell::Text(reboot ? "id_text_device_restarting" : "id_text_device_reseting"));
       return true;
@@ -122,8 +123,7 @@ bool CMainUI::OperateMoreResults(OPERATION_DATA* r) {
       r->result = Any();
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -109,7 +109,8 @@ class ShellUiFixture : public ::testing::Test {
     EXPECT_TRUE(login.TypeText(L"edit_password", password));
     EXPECT_TRUE(login.Click(L"btn_login"));
     // Signed in, or the button is back for another try.
-    zu::testkit::PumpUntil([&] { return MainPage() != nullptr || (LoginPage() && login.Find(L"btn_login")->IsEnabled()); }, 5);
+    zu::testkit::PumpUntil(
+        [&] { return MainPage() != nullptr || (LoginPage() && login.Find(L"btn_login")->IsEnabled()); }, 5);
     return MainPage() != nullptr;
   }
 
@@ -166,7 +167,8 @@ TEST_F(ShellUiTest, PasswordSignInLandsInTheMainWindowWithTheUserRecord) {
   EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
   // Without a nickname the header shows the e-mail address.
   DuiLib::testing::Driver main(PageWnd(kPageMain));
-  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return peer.Service().Requests("/api/v1/auth/user/get-info").size() == 1; }));
+  ASSERT_TRUE(
+      zu::testkit::PumpUntil([&] { return peer.Service().Requests("/api/v1/auth/user/get-info").size() == 1; }));
   DuiLib::testing::RunUntilIdle();
   EXPECT_EQ(main.Find(L"btn_header")->GetText(), ::Utf8ToWide(shelltest::kAccount));
   EXPECT_EQ(main.Find(L"lab_ver")->GetText(), L"v1.00.004");
@@ -261,14 +263,16 @@ TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
   // The next user-information request finds the session gone; the service client posts kMsgSessionInvalid.
   PostMessageW(PageWnd(kPageMain), kMsgReqUserInfo, 0, 0);
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5));
-  EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5)) << WindowsWith(L"btn_header") << " main windows, " << WindowsWith(L"btn_login") << " login windows";
+  EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5))
+      << WindowsWith(L"btn_header") << " main windows, " << WindowsWith(L"btn_login") << " login windows";
   EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
   EXPECT_EQ(net::MainWindow(), nullptr);
 }
 
 TEST_F(ShellUiTest, TwoExpiredSessionRepliesShowOneBoxAndReturnToTheLoginWindow) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
-  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return peer.Service().Requests("/api/v1/auth/user/get-info").size() == 1; }));
+  ASSERT_TRUE(
+      zu::testkit::PumpUntil([&] { return peer.Service().Requests("/api/v1/auth/user/get-info").size() == 1; }));
   DuiLib::testing::RunUntilIdle();
   peer.Service().SetFault("/api/v1/auth/user/get-info", zu::demo::Fault::Error(120006, "登录已过期").Times(2));
   DuiLib::testing::TakeModalErrors();

@@ -86,8 +86,8 @@ bool ShowMsgBox(MsgBoxParams params) {
   int width = dpi.Scale(std::max(params.width, 360));
   int height = dpi.Scale(std::max(params.height, 168));
   LPCTSTR caption = CResourceManager::GetInstance()->GetText(_T("id_msg_title"));
-  box.Create(params.parent, caption ? caption : _T(""), WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
-             0, 0, width, height);
+  box.Create(params.parent, caption ? caption : _T(""), WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0,
+             0, width, height);
   if (!box.GetHWND()) return false;
   box.CenterWindow();
   CPageManage::Instance()->AddModalWindow(box.GetHWND());

@@ -118,8 +118,8 @@ bool SelectMsgBoxWnd::IsOptionSelected() {
 }
 
 CJustShowMsgBox::CJustShowMsgBox(HWND parent)
-    : WndBaseUI(parent, L"PlayUI/xml/JustShowMsgBoxUI.xml", L"CJustShowMsgBox", WaitingRect{}, kBoxStyle,
-                kBoxExStyle) {}
+    : WndBaseUI(parent, L"PlayUI/xml/JustShowMsgBoxUI.xml", L"CJustShowMsgBox", WaitingRect{}, kBoxStyle, kBoxExStyle) {
+}
 
 void CJustShowMsgBox::Notify(TNotifyUI& msg) {
   if (IsClickOn(msg, _T("btn_close1"))) Close(0);

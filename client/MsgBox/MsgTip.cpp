@@ -57,7 +57,8 @@ void PaintTip(HWND hwnd, const MsgTipState& state) {
   CRenderEngine::DrawText(canvas.GetHDC(), TFontInfo::FromHFONT(state.font), text, state.text.c_str(), kTipText,
                           kTipTextStyle | DT_CENTER);
   // The layer keeps the window's pixels; a display shows them from there.
-  zu::win::SetWindowSurface(hwnd, {canvas.GetPixels(), canvas.GetWidth(), canvas.GetHeight(), canvas.GetStride(), false});
+  zu::win::SetWindowSurface(hwnd,
+                            {canvas.GetPixels(), canvas.GetWidth(), canvas.GetHeight(), canvas.GetStride(), false});
 }
 
 LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -40,8 +40,8 @@ class CToastWnd : public DuiLib::WindowImplBase {
 };
 
 // Returns the toast's window (it closes and deletes itself).
-HWND ShowToast(HWND parent, bool success, int font, const std::wstring& text, int width, int height,
-               int lifetimeMs, int x, int y);
+HWND ShowToast(HWND parent, bool success, int font, const std::wstring& text, int width, int height, int lifetimeMs,
+               int x, int y);
 HWND ShowImageToast(HWND parent, const std::wstring& backgroundImage, int width, int height, int lifetimeMs, int x,
                     int y);
 

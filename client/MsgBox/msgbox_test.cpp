@@ -315,7 +315,9 @@ TEST(MessageBoxes, MaintenanceNoticeShowsItsPictureAndOpensOnlyWebLinks) {
   std::ifstream in(std::string(ZU_SKIN_SOURCE_DIR_NARROW) + "/MsgBox/err-16.png", std::ios::binary);
   std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   zu::testkit::LoopbackHttpServer server;
-  server.Route("/pic", [&](const zu::testkit::RecordedRequest&) { return zu::testkit::HttpReply{200, png, "image/png"}; });
+  server.Route("/pic", [&](const zu::testkit::RecordedRequest&) {
+    return zu::testkit::HttpReply{200, png, "image/png"};
+  });
 
   std::vector<std::wstring> opened;
   wndbase::SetShellOpener([&](const std::wstring& url) {

@@ -77,7 +77,9 @@ struct TreasureCouponItem {
   std::vector<SupportGoodsItem> supportGoods;
   int32_t usageScene = 0;
   std::string romVersions;
-  ZU_JSON_FIELDS(couponId, typeId, couponStatus, bindStatus, couponStartTime, couponEndTime, mosFavorableMoney, couponCode, couponName, couponMoney, couponCondition, couponType, supportGoods, usageScene, romVersions)
+  ZU_JSON_FIELDS(couponId, typeId, couponStatus, bindStatus, couponStartTime, couponEndTime, mosFavorableMoney,
+                 couponCode, couponName, couponMoney, couponCondition, couponType, supportGoods, usageScene,
+                 romVersions)
 };
 
 // kReqTreasureActivityInfo
@@ -100,7 +102,10 @@ struct TreasureActivityInfo {
   std::string treasureTitlePicturePc;
   std::string openedTreasureTitle;
   std::string checkDeskFloatTreasureTitle;
-  ZU_JSON_FIELDS(activityId, checkDeskFloatTreasureStatus, checkDeskPopStatus, fingerBottomDistance, fingerRightDistance, fingerSwitch, homePageFloatTreasureStatus, homePagePopStatus, intervalTime, treasureType, scene, openTreasureWay, treasureSubTitle, unopenedTreasureTitle, treasureTitlePicture, treasureTitlePicturePc, openedTreasureTitle, checkDeskFloatTreasureTitle)
+  ZU_JSON_FIELDS(activityId, checkDeskFloatTreasureStatus, checkDeskPopStatus, fingerBottomDistance,
+                 fingerRightDistance, fingerSwitch, homePageFloatTreasureStatus, homePagePopStatus, intervalTime,
+                 treasureType, scene, openTreasureWay, treasureSubTitle, unopenedTreasureTitle, treasureTitlePicture,
+                 treasureTitlePicturePc, openedTreasureTitle, checkDeskFloatTreasureTitle)
 };
 
 // kReqRenewPadList
@@ -166,7 +171,8 @@ struct UsableCouponItem {
   int64_t couponStartTime = 0;
   int64_t couponEndTime = 0;
   int32_t isUsable = 0;
-  ZU_JSON_FIELDS(couponName, couponMoney, goodsDiscountMoney, couponType, couponCode, couponCondition, couponStartTime, couponEndTime, isUsable)
+  ZU_JSON_FIELDS(couponName, couponMoney, goodsDiscountMoney, couponType, couponCode, couponCondition, couponStartTime,
+                 couponEndTime, isUsable)
 };
 
 // kReqGroupList
@@ -190,7 +196,8 @@ struct SigninTaskItem {
   std::string awardDesc;
   int32_t scoreAward = 0;
   int32_t rbcAward = 0;
-  ZU_JSON_FIELDS(taskName, taskModule, taskType, taskCode, taskThreshold, conditionType, finishCount, awardCount, awardDesc, scoreAward, rbcAward)
+  ZU_JSON_FIELDS(taskName, taskModule, taskType, taskCode, taskThreshold, conditionType, finishCount, awardCount,
+                 awardDesc, scoreAward, rbcAward)
 };
 
 // kReqFinishTaskAward
@@ -263,7 +270,9 @@ struct GoodsItem {
   int32_t actGoodsId = 0;
   std::vector<UsableCouponItem> usableCouponList;
   std::vector<CombinedPaymentItem> combinedPayments;
-  ZU_JSON_FIELDS(goodsId, goodsRealPrice, goodsType, goodsOrgPrice, lowestPrice, goodsIcon, hasActivity, goodsDesc, goodsDetail, goodsName, goodsCode, goodsTime, displayAreaGoods, actGoodsId, usableCouponList, combinedPayments)
+  ZU_JSON_FIELDS(goodsId, goodsRealPrice, goodsType, goodsOrgPrice, lowestPrice, goodsIcon, hasActivity, goodsDesc,
+                 goodsDetail, goodsName, goodsCode, goodsTime, displayAreaGoods, actGoodsId, usableCouponList,
+                 combinedPayments)
 };
 
 // nested only
@@ -284,7 +293,8 @@ struct GoodsTypeItem {
   std::string goodsTypeIconUrl;
   std::vector<PrivilegeItem> privilegeInfos;
   std::string strategys;
-  ZU_JSON_FIELDS(checkStandInfo, goodsTypeId, goodsTypeIndex, goodsTypeName, goodsTypeDesc, privilegeDesc, goodsTypeIconUrl, privilegeInfos, strategys)
+  ZU_JSON_FIELDS(checkStandInfo, goodsTypeId, goodsTypeIndex, goodsTypeName, goodsTypeDesc, privilegeDesc,
+                 goodsTypeIconUrl, privilegeInfos, strategys)
 };
 
 // kReqFindLbsCollect
@@ -383,7 +393,8 @@ struct MyAppItem {
   std::string versionName;
   int32_t preInstallFlag = 0;
   int32_t preInstallRootStatus = 0;
-  ZU_JSON_FIELDS(id, fileName, fileTime, idcCode, packageName, sha, md5, fileExtensionName, fileSize, createTime, iconUrl, downloadServer, filePath, version, versionName, preInstallFlag, preInstallRootStatus)
+  ZU_JSON_FIELDS(id, fileName, fileTime, idcCode, packageName, sha, md5, fileExtensionName, fileSize, createTime,
+                 iconUrl, downloadServer, filePath, version, versionName, preInstallFlag, preInstallRootStatus)
 };
 
 // kReqNewPadReboot, kReqBatchUpdatePadInfo
@@ -423,7 +434,8 @@ struct UploadLogItem {
   int64_t finishTime = 0;
   std::string downloadServer;
   std::string filePath;
-  ZU_JSON_FIELDS(fileName, iconUrl, packageName, versionName, id, fileSize, version, finishTime, downloadServer, filePath)
+  ZU_JSON_FIELDS(fileName, iconUrl, packageName, versionName, id, fileSize, version, finishTime, downloadServer,
+                 filePath)
 };
 
 // kReqPermissionList
@@ -508,7 +520,8 @@ struct RenewalResultItem {
   std::string newPadGrade;
   std::string newGrade;
   std::string newPackageNames;
-  ZU_JSON_FIELDS(padCode, newPadCode, reason, result, newPadId, padId, idcId, padClassify, romVersion, padGrade, grade, newIdcId, newPadClassify, newRomVersion, newPadGrade, newGrade, newPackageNames)
+  ZU_JSON_FIELDS(padCode, newPadCode, reason, result, newPadId, padId, idcId, padClassify, romVersion, padGrade, grade,
+                 newIdcId, newPadClassify, newRomVersion, newPadGrade, newGrade, newPackageNames)
 };
 
 // kReqScreenshotToken
@@ -550,7 +563,8 @@ struct InformationItem {
   int16_t isRead = 0;
   std::string informationDate;
   int16_t isTotalWords = 0;
-  ZU_JSON_FIELDS(informationId, informationType, informationTitle, informationBigPicture, informationSmallPicture, informationContent, informationDetailUrl, isRead, informationDate, isTotalWords)
+  ZU_JSON_FIELDS(informationId, informationType, informationTitle, informationBigPicture, informationSmallPicture,
+                 informationContent, informationDetailUrl, isRead, informationDate, isTotalWords)
 };
 
 // kReqMessageList
@@ -605,7 +619,8 @@ struct UserAssetsInfo {
   int32_t userId = 0;
   int32_t vipRate = 0;
   int32_t walletAmount = 0;
-  ZU_JSON_FIELDS(currentScoreAmount, freeRate, gvipRate, nextFirstRbc, nextScoreAmount, rbcAmount, scoreAmount, scoreGrade, userId, vipRate, walletAmount)
+  ZU_JSON_FIELDS(currentScoreAmount, freeRate, gvipRate, nextFirstRbc, nextScoreAmount, rbcAmount, scoreAmount,
+                 scoreGrade, userId, vipRate, walletAmount)
 };
 
 // kReqLogin, kReqSessionUserInfo

@@ -34,9 +34,9 @@ std::string PadListReply(int pads) {
   std::string s = R"({"code":0,"msg":"success","data":{"totalPage":1,"pageData":[)";
   for (int i = 0; i < pads; ++i) {
     if (i) s += ",";
-    s += R"({"groupId":7,"padCode":"AC)" + std::to_string(100000 + i) + R"(","padId":)" +
-         std::to_string(500000 + i) + R"(,"expireTime":1767225600000,"faultStatus":0,"maintStatus":0,)" +
-         R"("padGrade":"3","padName":"Pad )" + std::to_string(i) +
+    s += R"({"groupId":7,"padCode":"AC)" + std::to_string(100000 + i) + R"(","padId":)" + std::to_string(500000 + i) +
+         R"(,"expireTime":1767225600000,"faultStatus":0,"maintStatus":0,)" + R"("padGrade":"3","padName":"Pad )" +
+         std::to_string(i) +
          R"(","idcCode":"DEMO1","uploadServer":"https://up.example","taskStatus":0,"authStatus":0,)" +
          R"("authUser":"","authExpireTime":0,"authGrantControl":"","romVersion":"android12"})";
   }
@@ -123,8 +123,8 @@ void ReportParseTable() {
   const double t = table[table.size() / 2];
   const double j = Median(9, [&] { JsoncppOnce(text); });
   const double r = Median(9, [&] { RapidOnce(text); });
-  std::printf("10000-pad reply: parse table %.2f ms, jsoncpp parse+free %.2f ms, RapidJSON %.2f ms\n", t * 1e3,
-              j * 1e3, r * 1e3);
+  std::printf("10000-pad reply: parse table %.2f ms, jsoncpp parse+free %.2f ms, RapidJSON %.2f ms\n", t * 1e3, j * 1e3,
+              r * 1e3);
   std::printf("parse table / jsoncpp: %.2f (goal <= 1.30); parse table / RapidJSON: %.2f\n", t / j, t / r);
 }
 
@@ -171,11 +171,10 @@ std::vector<SignedRequest> SignRequests(int count) {
     HttpRequest::Build(r, built);
     req.url = built.url;
     req.body = built.body;
-    for (const std::string& h : {std::string("Expect:"), std::string("Content-Type:application/json"),
-                                 std::string("Accept-Charset: utf-8"),
-                                 std::string("Content-Type: application/x-www-form-urlencoded; charset=utf-8"),
-                                 "sessionId:" + CDataManager::Instance()->CopyUserRecord().session,
-                                 "x-sign:" + built.sign})
+    for (const std::string& h :
+         {std::string("Expect:"), std::string("Content-Type:application/json"), std::string("Accept-Charset: utf-8"),
+          std::string("Content-Type: application/x-www-form-urlencoded; charset=utf-8"),
+          "sessionId:" + CDataManager::Instance()->CopyUserRecord().session, "x-sign:" + built.sign})
       req.headers = curl_slist_append(req.headers, h.c_str());
   }
   return out;
@@ -215,8 +214,9 @@ void ReportRequests(const std::string& caFile) {
     service.push_back(ServiceRequests(kCount));
     for (auto* times : {&paced, &bare}) {
       std::vector<SignedRequest> signedRequests = SignRequests(kCount);
-      times->push_back(BareCurlRequests(signedRequests, caFile,
-                                        times == &paced ? std::chrono::microseconds(kPoolPause) : std::chrono::microseconds(0)));
+      times->push_back(
+          BareCurlRequests(signedRequests, caFile,
+                           times == &paced ? std::chrono::microseconds(kPoolPause) : std::chrono::microseconds(0)));
       for (auto& r : signedRequests) curl_slist_free_all(r.headers);
     }
   }

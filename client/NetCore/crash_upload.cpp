@@ -18,7 +18,8 @@ constexpr long kCrashUploadSeconds = 120;
 int UploadCrashRecord(OPERATION_DATA* record) {
   if (!record || record->params[0].empty()) return -1;
   util::TransferOptions options;
-  options.timeoutSeconds = kCrashUploadSeconds;  // the exit flag does not cut this transfer: a crash report is sent whole
+  options.timeoutSeconds =
+      kCrashUploadSeconds;  // the exit flag does not cut this transfer: a crash report is sent whole
   util::HttpTransfer transfer(options);
   if (!transfer) return -1;
   CURL* curl = transfer.Handle();

@@ -44,17 +44,29 @@ void CurlHelper::ResultCodeText(std::string& out, int code, int number) {
   switch (code) {
     case 0: id = "id_text_operate_succ"; break;
     case -1: id = "id_text_data_err"; break;
-    case -2: id = "id_text_connect_srv_fail"; withNumber = true; break;
-    case -3: id = "id_text_srv_exception"; withNumber = true; break;
+    case -2:
+      id = "id_text_connect_srv_fail";
+      withNumber = true;
+      break;
+    case -3:
+      id = "id_text_srv_exception";
+      withNumber = true;
+      break;
     case 3: id = "id_text_low_ver"; break;
     case 4: id = "id_text_not_bind_phone"; break;
     case 120006: id = "id_text_login_unused"; break;
-    default: id = "id_text_unkown_err"; withNumber = true; shown = code; break;
+    default:
+      id = "id_text_unkown_err";
+      withNumber = true;
+      shown = code;
+      break;
   }
   std::string text = util::LookupText(id);
   char buf[512];
-  if (withNumber) std::snprintf(buf, sizeof buf, "%s errorCode: %d", text.c_str(), shown);
-  else std::snprintf(buf, sizeof buf, "%s", text.c_str());
+  if (withNumber)
+    std::snprintf(buf, sizeof buf, "%s errorCode: %d", text.c_str(), shown);
+  else
+    std::snprintf(buf, sizeof buf, "%s", text.c_str());
   out = buf;
 }
 
@@ -84,8 +96,10 @@ int CurlHelper::ParseResultCode(OPERATION_DATA* record, const Json::Value* reply
   const Json::Value& ts = root["ts"];
   if (ts.isInt64()) CDataManager::Instance()->SetServerTs(ts.asInt64());
   const Json::Value* codeValue = nullptr;
-  if (root["code"].isInt() || root["code"].isInt64()) codeValue = &root["code"];
-  else if (root["resultCode"].isInt() || root["resultCode"].isInt64()) codeValue = &root["resultCode"];
+  if (root["code"].isInt() || root["code"].isInt64())
+    codeValue = &root["code"];
+  else if (root["resultCode"].isInt() || root["resultCode"].isInt64())
+    codeValue = &root["resultCode"];
   if (!codeValue) {
     YXLOG(3, "%d error, %s", record->requestType, net::MaskSecrets(record->response).c_str());
     return MarkUnreadable(record);
@@ -105,8 +119,8 @@ int CurlHelper::ParseResultCode(OPERATION_DATA* record, const Json::Value* reply
   return c;
 }
 
-int CurlRequest::Finish(std::string& out, const std::string& url, int curlCode, long status,
-                        const std::string& reply, const char* func) {
+int CurlRequest::Finish(std::string& out, const std::string& url, int curlCode, long status, const std::string& reply,
+                        const char* func) {
   lastCurlCode_ = curlCode;
   if (curlCode == CURLE_ABORTED_BY_CALLBACK) {
     out.clear();
@@ -144,7 +158,8 @@ void CurlRequest::Prepare(void* curl, const std::string& url, curl_slist* header
 }
 
 std::string CurlRequest::SavePath() const {
-  return saveKind == kReqHeadImage ? util::Path::Instance()->GetUserHeadImagePath() : util::Path::Instance()->GetTestImagePath();
+  return saveKind == kReqHeadImage ? util::Path::Instance()->GetUserHeadImagePath()
+                                   : util::Path::Instance()->GetTestImagePath();
 }
 
 namespace {

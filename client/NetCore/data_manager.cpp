@@ -145,9 +145,8 @@ void CDataManager::TrimSavedLogins() {
   LoginUtil::StoreSavedAccounts(savedLoginsB_, false);
 }
 
-void CDataManager::UpdateSavedLogin(const std::string& account, const std::string& pwdText,
-                                    const std::string& pwd2Text, const std::string& mobile,
-                                    const std::string& mobileRegion, bool accountList) {
+void CDataManager::UpdateSavedLogin(const std::string& account, const std::string& pwdText, const std::string& pwd2Text,
+                                    const std::string& mobile, const std::string& mobileRegion, bool accountList) {
   std::string userIdText;
   std::string userMobile, userRegion;
   {
@@ -286,8 +285,8 @@ std::string CDataManager::MakeKefuUrl() {
   std::string id = u.session.empty() ? std::string() : std::to_string(u.userId);
   std::string name = u.session.empty() ? std::string() : u.mobile;
   std::string erp = "userId=" + id + ",client=win_zupro,channelCode=" + util::regedit::Instance()->GetChannelId() +
-                    ",version=" + util::Interface::Instance()->GetVersion() + ",model=,systemVersion=" +
-                    util::CSysInfo::Instance()->GetSystemName();
+                    ",version=" + util::Interface::Instance()->GetVersion() +
+                    ",model=,systemVersion=" + util::CSysInfo::Instance()->GetSystemName();
   std::string encoded = ::UrlEncode(erp);
   if (encoded.size() > 1024) encoded.resize(1024);
   std::string query = "userId=" + id + "&userName=" + name + "&level=" + (vipLevel_ ? "1" : "0") +
@@ -442,8 +441,10 @@ bool CDataManager::IsMarkedPad(int64_t padId) {
 }
 void CDataManager::MarkPad(int64_t padId, bool marked) {
   std::lock_guard<std::mutex> g(lbsRecords_.m);
-  if (marked) markedPads_.insert(padId);
-  else markedPads_.erase(padId);
+  if (marked)
+    markedPads_.insert(padId);
+  else
+    markedPads_.erase(padId);
 }
 void CDataManager::MarkClickTime(const std::string& key) {
   std::lock_guard<std::mutex> g(dataMutex_);
@@ -490,6 +491,8 @@ bool CDataManager::IsRebootingIosPad(int64_t padId) {
 }
 void CDataManager::SetRebootingIosPad(int64_t padId, bool rebooting) {
   std::lock_guard<std::mutex> g(dataMutex_);
-  if (rebooting) rebootingIosPads_.insert(padId);
-  else rebootingIosPads_.erase(padId);
+  if (rebooting)
+    rebootingIosPads_.insert(padId);
+  else
+    rebootingIosPads_.erase(padId);
 }

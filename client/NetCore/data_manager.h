@@ -210,7 +210,9 @@ class CDataManager : public tovk::singleton<CDataManager> {
   // Flags
   void SetVipLevel(bool v) { vipLevel_ = v; }
   bool GetVipLevel() const { return vipLevel_; }
-  void SetVipAny(bool v) { if (v) vipAny_ = true; }
+  void SetVipAny(bool v) {
+    if (v) vipAny_ = true;
+  }
   bool GetVipAny() const { return vipAny_; }
   void SetBuyCenterFlag(bool v) { buyCenterFlag_ = v; }
   void SetCheckResult(bool v) { checkResult_ = v; }
@@ -228,9 +230,18 @@ class CDataManager : public tovk::singleton<CDataManager> {
   struct Locked {
     std::mutex m;
     std::vector<T> v;
-    void Set(const std::vector<T>& x) { std::lock_guard<std::mutex> g(m); v = x; }
-    std::vector<T> Get() { std::lock_guard<std::mutex> g(m); return v; }
-    void Clear() { std::lock_guard<std::mutex> g(m); v.clear(); }
+    void Set(const std::vector<T>& x) {
+      std::lock_guard<std::mutex> g(m);
+      v = x;
+    }
+    std::vector<T> Get() {
+      std::lock_guard<std::mutex> g(m);
+      return v;
+    }
+    void Clear() {
+      std::lock_guard<std::mutex> g(m);
+      v.clear();
+    }
   };
 
   Locked<ExpirePadItem> expirePadRecords_;

@@ -30,8 +30,10 @@ int HttpJsonRequest::BuildUrl(std::string& out, OPERATION_DATA* r) {
   }
   out = r->baseUrl;
   std::string endpoint;
-  if (r->baseUrl.empty()) util::Interface::Instance()->GetFullUrl(endpoint, r->requestType, r->altEndpoint);
-  else util::Interface::Instance()->GetEndpointPath(endpoint, r->requestType);
+  if (r->baseUrl.empty())
+    util::Interface::Instance()->GetFullUrl(endpoint, r->requestType, r->altEndpoint);
+  else
+    util::Interface::Instance()->GetEndpointPath(endpoint, r->requestType);
   out += endpoint + r->pathSuffix;
   return 0;
 }
@@ -76,7 +78,8 @@ int HttpJsonRequest::BuildQuery(std::string& query, std::string& sign, OPERATION
     joined += AnsiToUtf8(k) + "=" + AnsiToUtf8(v);
   }
   if (joined.empty()) return -1;
-  std::string md5 = util::algorithm::Instance()->Md5Hex(joined + r->jsonTarget + util::deployment::Value(util::deployment::kClientSignSalt));
+  std::string md5 = util::algorithm::Instance()->Md5Hex(joined + r->jsonTarget +
+                                                        util::deployment::Value(util::deployment::kClientSignSalt));
   sign = md5.size() >= 24 ? md5.substr(8, 16) : std::string();
   joined += "&cliSign=" + sign;
   if (plain) *plain = joined;
@@ -132,19 +135,19 @@ int HttpJsonRequest::Send(OPERATION_DATA* r) {
     if (!transfer) {
       curl_slist_free_all(headers);
       return -1;
-  }
-  CURL* curl = transfer.Handle();
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CurlHelper::HeaderCallback);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-  rc = transfer.Perform();
-  status = transfer.Status();
+    }
+    CURL* curl = transfer.Handle();
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, util::AppendToString);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CurlHelper::HeaderCallback);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<CurlHelper*>(this));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    rc = transfer.Perform();
+    status = transfer.Status();
   }
   curl_slist_free_all(headers);
   char buf[128];
@@ -197,7 +200,8 @@ int HttpJsonRequest::ParseReply(OPERATION_DATA* r, const std::string& reply) {
     wrapped = root["secretKey"].isString() ? root["secretKey"].asString() : std::string();
   }
   if (!wrapped.empty()) {
-    std::string plain = util::algorithm::Instance()->AesDecryptBase64(data, wrapped, CDataManager::Instance()->GetPrivateKey());
+    std::string plain =
+        util::algorithm::Instance()->AesDecryptBase64(data, wrapped, CDataManager::Instance()->GetPrivateKey());
     r->response = Utf8ToAnsi(plain);
   }
   if (!HasParser(r->requestType)) return 0;

@@ -157,7 +157,7 @@ int HttpRequest::Send(OPERATION_DATA* record, bool allowKeyResend) {
   record->answerPending = 0;
   if ((YxLog::Instance()->Level() <= 0)) {
     YXLOG(0, "\n url:%s\n body:%s\n response:%s", net::MaskSecrets(built.url).c_str(),
-           net::MaskSecrets(built.body).c_str(), net::MaskSecrets(record->response).c_str());
+          net::MaskSecrets(built.body).c_str(), net::MaskSecrets(record->response).c_str());
   }
   if (record->noParse) {
     record->resultCode = 0;
@@ -191,8 +191,7 @@ int HttpRequest::ReadEnvelope(OPERATION_DATA* record, Json::Value* root, const s
       record->resultCode = record->requestType == kReqSysConfig ? ReadConfig(*root) : ParseResult(record, *root);
     }
   } catch (const std::exception& ex) {
-    YXLOG(3, "%s, %s, %s", net::MaskSecrets(url).c_str(), net::MaskSecrets(record->response).c_str(),
-           ex.what());
+    YXLOG(3, "%s, %s, %s", net::MaskSecrets(url).c_str(), net::MaskSecrets(record->response).c_str(), ex.what());
     // A reply that could not be read never reaches the window as a success.
     MarkUnreadable(record);
   }
@@ -215,7 +214,7 @@ bool HttpRequest::Decrypt(OPERATION_DATA* record, Json::Value* reply) {
                            : (std::as_const(root)["resultInfo"].isString() ? "resultInfo" : nullptr);
   if (!member) return true;
   std::string plain = util::algorithm::Instance()->AesDecryptBase64(root[member].asString(), secretKey.asString(),
-                                            CDataManager::Instance()->GetPrivateKey());
+                                                                    CDataManager::Instance()->GetPrivateKey());
   Json::Value inner;
   if (plain.empty() || !util::ParseJson(plain, inner)) {
     YXLOG(3, "data error, %s, response=%s", "decrypt failed", net::MaskSecrets(record->response).c_str());
@@ -261,11 +260,14 @@ int HttpRequest::ReadConfig(const Json::Value& root) {
   if (data.isObject()) {
     for (const auto& name : data.getMemberNames()) {
       const Json::Value& v = data[name];
-      if (v.isString()) CfgDtMgr::Instance()->Set(name, v.asString());
-      else if (v.isNumeric() || v.isBool()) CfgDtMgr::Instance()->Set(name, v.asString());
+      if (v.isString())
+        CfgDtMgr::Instance()->Set(name, v.asString());
+      else if (v.isNumeric() || v.isBool())
+        CfgDtMgr::Instance()->Set(name, v.asString());
     }
     for (const auto& e : data["configList"]) {
-      if (e["configCode"].isString()) CfgDtMgr::Instance()->Set(e["configCode"].asString(), e["configValue"].asString());
+      if (e["configCode"].isString())
+        CfgDtMgr::Instance()->Set(e["configCode"].asString(), e["configValue"].asString());
     }
   }
   if (root["serviceTime"].isInt64()) CorrectClock(root["serviceTime"].asInt64());

@@ -239,9 +239,9 @@ const PathEntry kGatewayPaths[] = {
 };
 
 const PathEntry kPayPaths[] = {
-    {kReqPayGateway, "/qtx", "/pay/post/gateway"},           {kReqCreatePayQrcode, "/qtx", "/pay/post/createPayQrcode"},
-    {kReqOrderQuery, "/qtx", "/pay/post/orderQuery"},        {kReqExpendTimeUp, "/qtx", "/pay/post/expendTimeUp"},
-    {kReqPayGatewayRenew, "/qtx", "/pay/post/gateway"},           {kReqOrderPayByCache, "/qtx", "/pay/post/getOrderPayByCache"},
+    {kReqPayGateway, "/qtx", "/pay/post/gateway"},      {kReqCreatePayQrcode, "/qtx", "/pay/post/createPayQrcode"},
+    {kReqOrderQuery, "/qtx", "/pay/post/orderQuery"},   {kReqExpendTimeUp, "/qtx", "/pay/post/expendTimeUp"},
+    {kReqPayGatewayRenew, "/qtx", "/pay/post/gateway"}, {kReqOrderPayByCache, "/qtx", "/pay/post/getOrderPayByCache"},
     {kReqPayModes, "/qtx", "/pay/post/payModes"},
 };
 
@@ -254,8 +254,8 @@ const std::map<int, const PathEntry*>& GatewayIndex() {
   return index;
 }
 
-const char* const kKeyNames[] = {"g_mainUrl",  "g_payUrl",    "g_kefuUrl", "g_kefuNewUrl", "g_screenUrl",
-                                 "g_reportUrl", "g_gpsUrl",   "g_proxyUrl", "g_buyUrl",     "g_orderUrl"};
+const char* const kKeyNames[] = {"g_mainUrl",   "g_payUrl", "g_kefuUrl",  "g_kefuNewUrl", "g_screenUrl",
+                                 "g_reportUrl", "g_gpsUrl", "g_proxyUrl", "g_buyUrl",     "g_orderUrl"};
 
 }  // namespace
 
@@ -264,8 +264,8 @@ Interface::Interface()
   // Deployment hosts; the settings store replaces them (SetDeploymentHosts).
   hosts_[1] = {"https://gw.corvane.example", "https://kefu.corvane.example", "https://act.corvane.example",
                "https://www.corvane.example", "http://127.0.0.1:8000"};
-  hosts_[0] = {"https://gw-test.corvane.example", "https://kefu-sandbox.corvane.example",
-               "https://act.corvane.example", "https://www.corvane.example", "http://127.0.0.1:8000"};
+  hosts_[0] = {"https://gw-test.corvane.example", "https://kefu-sandbox.corvane.example", "https://act.corvane.example",
+               "https://www.corvane.example", "http://127.0.0.1:8000"};
   hosts_[2] = hosts_[0];
   for (int env = 0; env < 3; ++env) net::OverrideHosts(env, hosts_[env]);
   environment_ = 1;
@@ -312,8 +312,10 @@ bool Interface::GetNamedUrl(std::string& out, const char* key) {
 bool Interface::GetUrl(std::string& out, int type, bool namedOnly) {
   out.clear();
   std::string base;
-  if (namedOnly) GetNamedUrl(base, "g_mainUrl");
-  else GetBaseUrl(base, "g_mainUrl");
+  if (namedOnly)
+    GetNamedUrl(base, "g_mainUrl");
+  else
+    GetBaseUrl(base, "g_mainUrl");
   if (base.empty()) return false;
   if (type == kReqResumeUpload) {
     out = "/api/v1/idc/upload/resume-upload";
@@ -344,9 +346,7 @@ bool Interface::GetExtraUrl(std::string& out, int type) {
     case kReqScreenshotList:
       if (GetNamedUrl(base, "g_screenUrl")) out = base + "/api/v1/device/task/screenshot-token";
       break;
-    case kReqMultipleUploadStatus:
-      out = "/upload/getMultipleUploadStatus.html";
-      break;
+    case kReqMultipleUploadStatus: out = "/upload/getMultipleUploadStatus.html"; break;
     case kReqKefuNote:
       if (GetNamedUrl(base, "g_kefuUrl")) out = base + "/qtx/csqueue/post/note";
       break;
@@ -356,14 +356,9 @@ bool Interface::GetExtraUrl(std::string& out, int type) {
     case kReqKefuIsLimitNow:
       if (GetNamedUrl(base, "g_kefuNewUrl")) out = base + "/kefuLimit/isLimitNow";
       break;
-    case kReqGpsPage:
-      GetNamedUrl(out, "g_gpsUrl");
-      break;
-    case kReqReport:
-      GetNamedUrl(out, "g_reportUrl");
-      break;
-    default:
-      return false;
+    case kReqGpsPage: GetNamedUrl(out, "g_gpsUrl"); break;
+    case kReqReport: GetNamedUrl(out, "g_reportUrl"); break;
+    default: return false;
   }
   return !out.empty();
 }
@@ -376,8 +371,10 @@ bool Interface::GetFullUrl(std::string& out, int type, bool namedOnly) {
 
 bool Interface::GetEndpointPath(std::string& out, int type) {
   out.clear();
-  if (type == kReqResumeUpload) out = "/api/v1/idc/upload/resume-upload";
-  else if (type == kReqMultipleUploadStatus) out = "/upload/getMultipleUploadStatus.html";
+  if (type == kReqResumeUpload)
+    out = "/api/v1/idc/upload/resume-upload";
+  else if (type == kReqMultipleUploadStatus)
+    out = "/upload/getMultipleUploadStatus.html";
   auto it = GatewayIndex().find(type);
   if (it != GatewayIndex().end()) out = std::string(it->second->prefix) + it->second->path;
   for (const auto& e : kPayPaths) {
@@ -387,8 +384,8 @@ bool Interface::GetEndpointPath(std::string& out, int type) {
 }
 
 bool Interface::MakeClientQuery(std::string& out) {
-  out = "clientType=win&versionName=" + version_ + "&versionNo=" + versionCode_ + "&cuid=" + util::CSysInfo::Instance()->GetMachineId() +
-        "&channelCode=googleplay&userSource=origin";
+  out = "clientType=win&versionName=" + version_ + "&versionNo=" + versionCode_ +
+        "&cuid=" + util::CSysInfo::Instance()->GetMachineId() + "&channelCode=googleplay&userSource=origin";
   return true;
 }
 

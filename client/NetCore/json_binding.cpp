@@ -84,10 +84,14 @@ bool Decode(const Node& node, const char* key, double& out, unsigned options) {
 bool Decode(const Node& node, const char* key, bool& out, unsigned options) {
   const rapidjson::Value* v = Lookup(node, key, options);
   if (!v) return false;
-  if (v->IsBool()) out = v->GetBool();
-  else if (v->IsInt64()) out = v->GetInt64() != 0;
-  else if (v->IsUint64()) out = v->GetUint64() != 0;
-  else node.Fail("wish bool, but not bool or int", key);
+  if (v->IsBool())
+    out = v->GetBool();
+  else if (v->IsInt64())
+    out = v->GetInt64() != 0;
+  else if (v->IsUint64())
+    out = v->GetUint64() != 0;
+  else
+    node.Fail("wish bool, but not bool or int", key);
   return true;
 }
 
@@ -114,8 +118,7 @@ JsonDocument JsonDocument::FromText(const std::string& text) {
   if (d.doc_->HasParseError()) {
     size_t off = d.doc_->GetErrorOffset();
     throw std::runtime_error(std::string("Parse json string fail. err=") +
-                             rapidjson::GetParseError_En(d.doc_->GetParseError()) + ". offset=" +
-                             ErrorTail(text, off));
+                             rapidjson::GetParseError_En(d.doc_->GetParseError()) + ". offset=" + ErrorTail(text, off));
   }
   return d;
 }
@@ -129,8 +132,7 @@ JsonDocument JsonDocument::FromFile(const std::string& path) {
   if (d.doc_->HasParseError()) {
     size_t off = d.doc_->GetErrorOffset();
     throw std::runtime_error("Parse json file \"" + path + "\" fail. err=" +
-                             rapidjson::GetParseError_En(d.doc_->GetParseError()) + ". offset=" +
-                             ErrorTail(text, off));
+                             rapidjson::GetParseError_En(d.doc_->GetParseError()) + ". offset=" + ErrorTail(text, off));
   }
   return d;
 }

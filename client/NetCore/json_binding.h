@@ -131,8 +131,8 @@ T FromJsonText(const std::string& text) {
 // Field list of a record: JSON keys are the member names, in this order.
 #define ZU_JF_ONE(m) v(#m, m);
 #define ZU_JF_EXPAND(x) x
-#define ZU_JF_GET(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, \
-                  _21, _22, _23, _24, NAME, ...)                                                             \
+#define ZU_JF_GET(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, _21, _22, \
+                  _23, _24, NAME, ...)                                                                                 \
   NAME
 #define ZU_JF_1(a) ZU_JF_ONE(a)
 #define ZU_JF_2(a, ...) ZU_JF_ONE(a) ZU_JF_EXPAND(ZU_JF_1(__VA_ARGS__))
@@ -158,10 +158,10 @@ T FromJsonText(const std::string& text) {
 #define ZU_JF_22(a, ...) ZU_JF_ONE(a) ZU_JF_EXPAND(ZU_JF_21(__VA_ARGS__))
 #define ZU_JF_23(a, ...) ZU_JF_ONE(a) ZU_JF_EXPAND(ZU_JF_22(__VA_ARGS__))
 #define ZU_JF_24(a, ...) ZU_JF_ONE(a) ZU_JF_EXPAND(ZU_JF_23(__VA_ARGS__))
-#define ZU_JSON_FIELDS(...)                                                                                    \
-  template <typename V>                                                                                        \
-  void JsonFields(V& v) {                                                                                      \
-    ZU_JF_EXPAND(ZU_JF_GET(__VA_ARGS__, ZU_JF_24, ZU_JF_23, ZU_JF_22, ZU_JF_21, ZU_JF_20, ZU_JF_19, ZU_JF_18,    \
+#define ZU_JSON_FIELDS(...)                                                                                         \
+  template <typename V>                                                                                             \
+  void JsonFields(V& v) {                                                                                           \
+    ZU_JF_EXPAND(ZU_JF_GET(__VA_ARGS__, ZU_JF_24, ZU_JF_23, ZU_JF_22, ZU_JF_21, ZU_JF_20, ZU_JF_19, ZU_JF_18,       \
                            ZU_JF_17, ZU_JF_16, ZU_JF_15, ZU_JF_14, ZU_JF_13, ZU_JF_12, ZU_JF_11, ZU_JF_10, ZU_JF_9, \
-                           ZU_JF_8, ZU_JF_7, ZU_JF_6, ZU_JF_5, ZU_JF_4, ZU_JF_3, ZU_JF_2, ZU_JF_1)(__VA_ARGS__)) \
+                           ZU_JF_8, ZU_JF_7, ZU_JF_6, ZU_JF_5, ZU_JF_4, ZU_JF_3, ZU_JF_2, ZU_JF_1)(__VA_ARGS__))    \
   }

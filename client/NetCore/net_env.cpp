@@ -38,8 +38,7 @@ std::string CaFile() { return util::transfer::CaFile(); }
 
 void SetCaFile(const std::string& path) { util::transfer::SetCaFile(path); }
 
-void SetLoginFailedPageOpener(
-    std::function<void(const std::string&, const std::string&, const std::string&)> fn) {
+void SetLoginFailedPageOpener(std::function<void(const std::string&, const std::string&, const std::string&)> fn) {
   std::lock_guard<std::mutex> g(g_lock);
   g_loginFailed = std::move(fn);
 }
@@ -81,8 +80,8 @@ namespace {
 bool SecretName(const std::string& name) {
   std::string lower;
   for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* word : {"password", "pwd", "token", "session", "secret", "key", "smscode", "verifycode",
-                           "validcode", "authorizationcode"}) {
+  for (const char* word : {"password", "pwd", "token", "session", "secret", "key", "smscode", "verifycode", "validcode",
+                           "authorizationcode"}) {
     if (lower.find(word) != std::string::npos) return true;
   }
   return false;

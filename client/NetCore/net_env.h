@@ -42,4 +42,3 @@ void DeliverExpiryReminder(int value);
 std::string MaskSecrets(const std::string& text);
 
 }  // namespace net
-

@@ -83,8 +83,10 @@ int ParesAdapter::ParseAllPadList(OPERATION_DATA* r, Json::Value&) {
     if (InitPadInfo(&pad, e) != 0) continue;
     pad.padState = e["padStatus"].asInt();
     pad.maintStatus = e["maintStatus"].asInt();
-    if (out) out->push_back(std::move(pad));
-    else PadDataManager::Instance()->AddPad(pad.groupId, pad);
+    if (out)
+      out->push_back(std::move(pad));
+    else
+      PadDataManager::Instance()->AddPad(pad.groupId, pad);
   }
   return 0;
 }
@@ -246,8 +248,10 @@ int ParesAdapter::ParseSigninTask(OPERATION_DATA*, Json::Value& v) {
   int y = 0, m = 0, d = 0;
   std::sscanf(v["signinMonth"].asString().c_str(), "%d-%d-%d", &y, &m, &d);
   rec.month = m;
-  if (v["signinTask"].isArray()) AppendDecoded(v["signinTask"], rec.tasks);
-  else if (v["signinTask"].isObject()) rec.tasks.push_back(jb::FromJsonText<SigninTaskItem>(StyledText(v["signinTask"])));
+  if (v["signinTask"].isArray())
+    AppendDecoded(v["signinTask"], rec.tasks);
+  else if (v["signinTask"].isObject())
+    rec.tasks.push_back(jb::FromJsonText<SigninTaskItem>(StyledText(v["signinTask"])));
   AppendDecoded(v["signinSubTaskList"], rec.stages);
   AppendDecoded(v["userSigninList"], rec.days);
   CDataManager::Instance()->UpdateUser([&rec](UserRecord& u) { u.signin = rec; });

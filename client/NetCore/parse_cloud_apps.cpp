@@ -15,7 +15,9 @@ using parse::HeldPtr;
 
 namespace {
 
-bool FlagText(const Json::Value& v) { return v.isString() ? v.asString() == "1" : (v.isBool() ? v.asBool() : v.asInt() == 1); }
+bool FlagText(const Json::Value& v) {
+  return v.isString() ? v.asString() == "1" : (v.isBool() ? v.asBool() : v.asInt() == 1);
+}
 
 // Cloud-disk transfer log reader (the file transfer's record of kReqPadTransmissionLog).
 void ReadTransmissionLog(const Json::Value& v, CloudDiskTransmissionLog& out) {
@@ -62,9 +64,12 @@ int ParesAdapter::ParsePanConfig(OPERATION_DATA* r, Json::Value& v) {
     e.willExpirePan.cloudSpace = w["cloudSpace"].asInt64();
     e.willExpirePan.expireTime = w["expireTime"].asInt64();
   }
-  for (const auto& i : v["idcList"]) e.idcList.push_back({i["uploadServer"].asString(), i["idcCode"].asString(), i["idcId"].asInt64()});
-  if (e.willExpirePan.present && e.willExpirePan.expireTime < 604800000) e.state = 2;
-  else e.state = e.panSwitch ? 1 : 3;
+  for (const auto& i : v["idcList"])
+    e.idcList.push_back({i["uploadServer"].asString(), i["idcCode"].asString(), i["idcId"].asInt64()});
+  if (e.willExpirePan.present && e.willExpirePan.expireTime < 604800000)
+    e.state = 2;
+  else
+    e.state = e.panSwitch ? 1 : 3;
   if (auto* out = HeldPtr<CloudDiskEntrance>(r)) *out = e;
   CDataManager::Instance()->SetCloudDiskEntrance(e);
   return 0;
@@ -142,10 +147,10 @@ int ParesAdapter::ParsePadStatistic(OPERATION_DATA* r, Json::Value& v) {
   static const struct {
     const char* key;
     int list;
-  } kLists[] = {{"padGroupList", CDataManager::kGroups},   {"maintPadList", CDataManager::kMaint},
+  } kLists[] = {{"padGroupList", CDataManager::kGroups},    {"maintPadList", CDataManager::kMaint},
                 {"expirePadList", CDataManager::kExpiring}, {"disablePadList", CDataManager::kDisabled},
-                {"faultPadList", CDataManager::kFault},    {"newBuyPadList", CDataManager::kNewBuy},
-                {"onlinePadList", CDataManager::kOnline},  {"acceleratePadList", CDataManager::kSpeeding}};
+                {"faultPadList", CDataManager::kFault},     {"newBuyPadList", CDataManager::kNewBuy},
+                {"onlinePadList", CDataManager::kOnline},   {"acceleratePadList", CDataManager::kSpeeding}};
   for (const auto& l : kLists) {
     PadCodeLists lists;
     for (const auto& e : v[l.key]) lists[e["groupId"].asInt()].push_back(e["padCode"].asString());
@@ -191,7 +196,8 @@ int ParesAdapter::ParseUserRbcInfo(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParseRbcWaitReceiveList(OPERATION_DATA* r, Json::Value& v) {
   std::vector<WaitReceivesInfo> items;
   DecodeValue(v["waitReceives"], items);
-  CDataManager::Instance()->UpdateUser([&items](UserRecord& u) { u.rbcWaitCount = static_cast<int32_t>(items.size()); });
+  CDataManager::Instance()->UpdateUser(
+      [&items](UserRecord& u) { u.rbcWaitCount = static_cast<int32_t>(items.size()); });
   if (auto* out = Held<std::vector<WaitReceivesInfo>>(r)) *out = items;
   return 0;
 }

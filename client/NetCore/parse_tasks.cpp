@@ -244,7 +244,8 @@ int ParesAdapter::ParseLanguageList(OPERATION_DATA* r, Json::Value& v) {
   auto* out = Held<std::vector<LanguageInfo>>(r);
   if (!out) return 0;
   for (const auto& e : v)
-    out->push_back({e["country"].asString(), e["countryLan"].asString(), e["explain"].asString(), e["language"].asString()});
+    out->push_back(
+        {e["country"].asString(), e["countryLan"].asString(), e["explain"].asString(), e["language"].asString()});
   return 0;
 }
 
@@ -471,8 +472,7 @@ void ParesAdapter::RequestPadInfo(const std::string& userPadIds) {
     HttpRequest sender;
     int rc = sender.Req(&rec);
     Json::Value root;
-    if (rc != 0 || !util::ParseJson(rec.response, root) ||
-        !root["code"].isInt() || root["code"].asInt() != 0 ||
+    if (rc != 0 || !util::ParseJson(rec.response, root) || !root["code"].isInt() || root["code"].asInt() != 0 ||
         !(root["data"].isObject() || root["response"].isObject())) {
       YXLOG(3, "%d, %s", rc, rec.message.c_str());
       return;

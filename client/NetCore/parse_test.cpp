@@ -56,7 +56,9 @@ TEST(ParseTable, PadObjectsAndPadLists) {
   EXPECT_EQ(detail.result.AnyCast<std::vector<PadInfo>>().at(0).romVersion, "r12");
 
   OPERATION_DATA groups(nullptr);
-  EXPECT_EQ(RunParse(kReqGroupList, groups, R"([{"groupId":0,"groupName":"x","padCount":3},{"groupId":5,"groupName":"g5"}])"), 0);
+  EXPECT_EQ(
+      RunParse(kReqGroupList, groups, R"([{"groupId":0,"groupName":"x","padCount":3},{"groupId":5,"groupName":"g5"}])"),
+      0);
   std::vector<PadGroupInfo> g;
   PadDataManager::Instance()->GetGroups(g);
   ASSERT_EQ(g.size(), 2u);
@@ -82,7 +84,8 @@ TEST(ParseTable, RecordsOfManyTypes) {
       {kReqAuthEncryptKey, nullptr, R"({"privateKey":"pk","publicKey":"pub"})", 0,
        [](OPERATION_DATA&) { EXPECT_EQ(CDataManager::Instance()->GetPublicKey(), "pub"); }},
       {kReqAuthEncryptKey, nullptr, R"({"privateKey":"","publicKey":"pub"})", -1, nullptr},
-      {kReqCheckNewVersion, [](OPERATION_DATA& r) { r.result = VersionInfo(); }, R"({"updateMust":1,"versionCode":"1.2.3"})", 0,
+      {kReqCheckNewVersion, [](OPERATION_DATA& r) { r.result = VersionInfo(); },
+       R"({"updateMust":1,"versionCode":"1.2.3"})", 0,
        [](OPERATION_DATA& r) { EXPECT_EQ(r.result.AnyCast<VersionInfo>().versionCode, "1.2.3"); }},
       {kReqLogin, [](OPERATION_DATA& r) { r.result = LoginRespParam::UserLoginsResp(); },
        R"({"userId":10001,"session":"s","mobile":"1"})", 0,
@@ -99,23 +102,39 @@ TEST(ParseTable, RecordsOfManyTypes) {
        [](OPERATION_DATA&) { EXPECT_TRUE(CDataManager::Instance()->GetVipLevel()); }},
       {kReqRebootStatus, nullptr, "{}", 0, nullptr},
       {kReqExchangePadTimeRate, nullptr, R"({"rbcRate":8})", 0, [](OPERATION_DATA& r) { EXPECT_EQ(r.ctx[0], 8); }},
-      {kReqPanFileList, [](OPERATION_DATA& r) { files = CloudDiskFileListData(); r.result = &files; }, R"({"totalPage":2,"fileList":[{"id":5,"fileName":"f"}]})", 0,
+      {kReqPanFileList,
+       [](OPERATION_DATA& r) {
+         files = CloudDiskFileListData();
+         r.result = &files;
+       },
+       R"({"totalPage":2,"fileList":[{"id":5,"fileName":"f"}]})", 0,
        [](OPERATION_DATA&) { EXPECT_EQ(files.fileList.at(0).fileName, L"f"); }},
       {kReqPanFileList, [](OPERATION_DATA& r) { r.result = &files; }, R"({"fileList":{}})", -1, nullptr},
-      {kReqCheckCopyPadTemplate, [](OPERATION_DATA& r) { copyCheck.clear(); r.result = &copyCheck; },
+      {kReqCheckCopyPadTemplate,
+       [](OPERATION_DATA& r) {
+         copyCheck.clear();
+         r.result = &copyCheck;
+       },
        R"({"results":[{"code":1,"padName":"n","userPadId":"x"},{"padCode":"skip"}]})", 0,
        [](OPERATION_DATA&) {
          ASSERT_EQ(copyCheck.size(), 1u);
          EXPECT_EQ(copyCheck.front().userPadId, -1);  // unchecked kind keeps the default
        }},
-      {kReqPadReboot, [](OPERATION_DATA& r) { rebooting.clear(); r.result = &rebooting; },
+      {kReqPadReboot,
+       [](OPERATION_DATA& r) {
+         rebooting.clear();
+         r.result = &rebooting;
+       },
        R"([{"rebootStatus":1,"rebootResult":"busy"},{"rebootStatus":0,"padId":7},{"rebootStatus":"x"}])", 0,
        [](OPERATION_DATA& r) {
          EXPECT_EQ(rebooting.count(7), 1u);
          EXPECT_EQ(r.message, "busy");
        }},
       {kReqPadReboot, [](OPERATION_DATA& r) { r.result = &rebooting; }, R"({})", -1, nullptr},
-      {kReqConnectInfo, [](OPERATION_DATA& r) { r.result = std::vector<int64_t>{1, 2}; },
+      {kReqConnectInfo,
+       [](OPERATION_DATA& r) {
+         r.result = std::vector<int64_t>{1, 2};
+       },
        R"([{"padCode":"AC1","errorCode":0,"connectToken":{"sessionId":"x"}}])", 0, nullptr},
       {kReqMarketAppList, [](OPERATION_DATA& r) { r.result = std::vector<AppDetailInfo>(); },
        R"({"totalPage":3,"pageData":[{"appId":1,"versionList":[{"appVersionId":2}]}]})", 0,
@@ -123,7 +142,8 @@ TEST(ParseTable, RecordsOfManyTypes) {
          EXPECT_EQ(r.ctx[1], 3);
          EXPECT_EQ(r.result.AnyCast<std::vector<AppDetailInfo>>().at(0).versionList.at(0).appVersionId, 2);
        }},
-      {kReqSpeedUpload, [](OPERATION_DATA& r) { r.result = SpeedUploadInfo(); }, R"({"uploadId":5,"uploadCode":230001})", 0,
+      {kReqSpeedUpload, [](OPERATION_DATA& r) { r.result = SpeedUploadInfo(); },
+       R"({"uploadId":5,"uploadCode":230001})", 0,
        [](OPERATION_DATA& r) { EXPECT_EQ(r.result.AnyCast<SpeedUploadInfo>().uploadCode, 230001); }},
       {300, nullptr, "{}", 0, nullptr},
   };
@@ -144,7 +164,8 @@ TEST(ParseTable, MalformedRepliesThrowTheBindingTexts) {
   } cases[] = {
       {kReqLogin, [](OPERATION_DATA& r) { r.result = LoginRespParam::UserLoginsResp(); }, R"({"userId":"x"})",
        "type unmatch[userId]"},
-      {kReqCheckNewVersion, [](OPERATION_DATA& r) { r.result = VersionInfo(); }, R"({"updateUrl":3})", "type unmatch[updateUrl]"},
+      {kReqCheckNewVersion, [](OPERATION_DATA& r) { r.result = VersionInfo(); }, R"({"updateUrl":3})",
+       "type unmatch[updateUrl]"},
       {kReqMarketAppList, [](OPERATION_DATA& r) { r.result = std::vector<AppDetailInfo>(); },
        R"({"pageData":[{"versionList":[{"fileSize":"1"}]}]})", "type unmatch[versionList[0].fileSize]"},
       {kReqGroupList, nullptr, R"([{"groupId":true}])", "type unmatch[groupId]"},
@@ -161,7 +182,9 @@ TEST(ParseTable, MalformedRepliesThrowTheBindingTexts) {
     } catch (const std::exception& ex) {
       what = ex.what();
     }
-    if (c.text) EXPECT_EQ(what, c.text) << c.type;
-    else EXPECT_FALSE(what.empty()) << c.type;  // the JSON library's own error
+    if (c.text)
+      EXPECT_EQ(what, c.text) << c.type;
+    else
+      EXPECT_FALSE(what.empty()) << c.type;  // the JSON library's own error
   }
 }

@@ -81,7 +81,8 @@ TEST_F(InterfaceTest, EnvironmentsKeysAndKefu) {
   EXPECT_EQ(s, "/kefu.html");
   I()->MakeClientQuery(s);
   EXPECT_EQ(s.rfind("clientType=win&versionName=1.00.004&versionNo=1000004&cuid=", 0), 0u);
-  EXPECT_NE(s.find("&cuid=" + util::CSysInfo::Instance()->GetMachineId() + "&channelCode=googleplay"), std::string::npos);
+  EXPECT_NE(s.find("&cuid=" + util::CSysInfo::Instance()->GetMachineId() + "&channelCode=googleplay"),
+            std::string::npos);
   EXPECT_EQ(s.substr(s.size() - 18), "&userSource=origin");
   I()->SetDeploymentHosts(1, {});
   EXPECT_FALSE(I()->GetUrl(s, kReqResumeUpload, false));  // no gateway: kReqResumeUpload too
@@ -126,8 +127,8 @@ TEST(RequestService, SubPagesAndBatches) {
   struct Case {
     int pads, page, rows, first, count;
   } cases[] = {
-      {450, 1, 500, 0, 3}, {1000, 2, 100, 0, 1}, {1000, 3, 200, 2, 1}, {150, 1, 200, 0, 1}, {0, 1, 200, 0, 0},
-      {401, 1, 1000, 0, 3},
+      {450, 1, 500, 0, 3}, {1000, 2, 100, 0, 1}, {1000, 3, 200, 2, 1},
+      {150, 1, 200, 0, 1}, {0, 1, 200, 0, 0},    {401, 1, 1000, 0, 3},
   };
   for (const auto& c : cases) {
     auto p = CServiceDataManage::PlanSubPages(c.pads, c.page, c.rows);
@@ -198,15 +199,16 @@ TEST(GatewayBuild, QueryBodySignatureAndUrl) {
   ASSERT_TRUE(HttpRequest::Build(post, b));
   EXPECT_EQ(b.body, "{\"userId\":\"7\",\"z\":\"1\"}\n");
   std::string concat;
-  for (const char* key : {"channelCode", "clientType", "cuid", "lang", "time", "userSource", "versionName",
-                          "versionNo"}) {
+  for (const char* key :
+       {"channelCode", "clientType", "cuid", "lang", "time", "userSource", "versionName", "versionNo"}) {
     std::string q = "&" + b.query;
     size_t at = q.find(std::string("&") + key + "=");
     ASSERT_NE(at, std::string::npos) << key;
     size_t end = q.find('&', at + 1);
     std::string value = q.substr(at + 2 + std::strlen(key),
                                  end == std::string::npos ? std::string::npos : end - at - 2 - std::strlen(key));
-    concat += key + (std::string(key) == "cuid" ? util::CSysInfo::Instance()->GetMachineId() : value);  // signed unencoded
+    concat +=
+        key + (std::string(key) == "cuid" ? util::CSysInfo::Instance()->GetMachineId() : value);  // signed unencoded
   }
   EXPECT_EQ(b.sign, util::algorithm::Instance()->Md5Hex(concat + "S" + "userId7z1")) << b.query;
 

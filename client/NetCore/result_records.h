@@ -165,8 +165,8 @@ struct RenewalGoodsAction {
   std::string signupInfo;
 };
 struct RenewalGoodsInfo {
-  std::string code, id, goodsName, nextRenewalPriceString, nextRenewalTime, payMode, padId, padName, padGrade,
-      leftTime, padCode, padType, contractPadCode, contractNum;
+  std::string code, id, goodsName, nextRenewalPriceString, nextRenewalTime, payMode, padId, padName, padGrade, leftTime,
+      padCode, padType, contractPadCode, contractNum;
   int payType = 0, nextRenewalPrice = 0, status = 0, discountAmount = 0, firstChargeGoodsFlag = 0;
   int64_t padExpireTime = 0;
 };
@@ -316,8 +316,7 @@ struct ActivityPictureInfo {
   std::string localPicturePath;
   std::string responseText;
   std::string userLabel;
-  ZU_JSON_FIELDS(reorder, playTime, sevenPictureUrl, sixSixPictureUrl, pictureId, pictureName, moduleCode,
-                 buyBtnStatus)
+  ZU_JSON_FIELDS(reorder, playTime, sevenPictureUrl, sixSixPictureUrl, pictureId, pictureName, moduleCode, buyBtnStatus)
 };
 using AdvertRecord = ActivityPictureInfo;
 using ActivityModule = ActivityPictureInfo;

@@ -134,7 +134,8 @@ void CServiceDataManage::Deliver(OPERATION_DATA* record) {
     });
     return;
   }
-  if (target && IsWindow(target) && PostMessageW(target, kMsgRequestResult, reinterpret_cast<WPARAM>(record), 0)) return;
+  if (target && IsWindow(target) && PostMessageW(target, kMsgRequestResult, reinterpret_cast<WPARAM>(record), 0))
+    return;
   ReleaseRecord(record);
 }
 
@@ -264,8 +265,7 @@ bool CServiceDataManage::ReqPadConnectInfo(HWND target) {
       HttpRequest sender;
       sender.Req(rec);
       // A window that is gone gets nothing; the record is freed here.
-      if (!target || !IsWindow(target) ||
-          !PostMessageW(target, kMsgRequestResult, reinterpret_cast<WPARAM>(rec), 0))
+      if (!target || !IsWindow(target) || !PostMessageW(target, kMsgRequestResult, reinterpret_cast<WPARAM>(rec), 0))
         delete rec;
     });
   }

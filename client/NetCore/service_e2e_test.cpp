@@ -59,8 +59,8 @@ HWND MakeWindow() {
     RegisterClassExW(&wc);
     registered = true;
   }
-  return CreateWindowExW(0, L"NetcoreTestWindow", L"", 0, 0, 0, 10, 10, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, L"NetcoreTestWindow", L"", 0, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr),
+                         nullptr);
 }
 
 void FreeDelivered() {
@@ -243,7 +243,9 @@ TEST_P(ServiceE2E, FailedKeyFetchPushesItsMetricAndFinishedRequestsTakeBackCache
   svc_->SetFault(zu::demo::kPathAuthKey, zu::demo::Fault::Error(1199001, "no key today"));
   EXPECT_FALSE(CServiceDataManage::Instance()->GetKey());
   svc_->ClearFaults();
-  EXPECT_TRUE(zu::testkit::PumpUntil([] { return svc_->Model().MetricCount("Toc_Base", {{"step", "getKey"}, {"errorCode", "1199001"}}) == 1; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([] {
+    return svc_->Model().MetricCount("Toc_Base", {{"step", "getKey"}, {"errorCode", "1199001"}}) == 1;
+  }));
 
   // Each finished request takes one cached report back.
   SendAndWait(Record(8));
@@ -258,8 +260,8 @@ TEST_P(ServiceE2E, MeasuringRoundSendsTheBatchAndThePlayWindowsSummaries) {
                               R"(,"maxNetworkLatency":80,"meanNetworkLatency":31,"padCode":"AC0001",)"
                               R"("resolution":"720x1280","varianceNetworkLatency":4})";
   const std::string ini = util::ReportIniPath();
-  ASSERT_TRUE(util::os::IniWrite(ini, std::to_string(userId_), "AC0001",
-                                 util::algorithm::Instance()->Base64Encode(summary)));
+  ASSERT_TRUE(
+      util::os::IniWrite(ini, std::to_string(userId_), "AC0001", util::algorithm::Instance()->Base64Encode(summary)));
   CfgDtMgr::Instance()->Set("config_play_net_data_wait_time", "0");
   auto* monitor = MonitorReport::Instance();
   monitor->SetPlayWindowSource([] { return std::map<std::string, HWND>{{"AC0001", nullptr}, {"AC0002", nullptr}}; });
@@ -335,10 +337,8 @@ TEST_P(ServiceE2E, TransportFailuresGiveTheirCodes) {
     int code;
     const char* text;
   } cases[] = {
-      {zu::demo::Fault::Delay(2500), 1, -2, "errorCode: 28"},
-      {zu::demo::Fault::Drop(), 60, -2, "errorCode: 52"},
-      {zu::demo::Fault::Truncated(), 60, -2, "errorCode: 18"},
-      {zu::demo::Fault::Status(500), 60, -3, "errorCode: 500"},
+      {zu::demo::Fault::Delay(2500), 1, -2, "errorCode: 28"},  {zu::demo::Fault::Drop(), 60, -2, "errorCode: 52"},
+      {zu::demo::Fault::Truncated(), 60, -2, "errorCode: 18"}, {zu::demo::Fault::Status(500), 60, -3, "errorCode: 500"},
       {zu::demo::Fault::Broken(), 60, -1, "数据解析错误！"},
   };
   for (const auto& c : cases) {
@@ -456,11 +456,22 @@ TEST_P(ScriptedReplies, EveryBrokenReplyEndsAsUnreadableOnEveryPath) {
     std::string reply;
     std::function<void(OPERATION_DATA&)> shape;
   } cases[] = {
-      {"gateway, plain", deep, [](OPERATION_DATA& r) { r.requestType = kReqGroupList; r.encrypt = false; }},
+      {"gateway, plain", deep,
+       [](OPERATION_DATA& r) {
+         r.requestType = kReqGroupList;
+         r.encrypt = false;
+       }},
       {"gateway, encrypted", deep, [](OPERATION_DATA& r) { r.requestType = kReqGroupList; }},
-      {"JSON sender, deep", deepResponse, [](OPERATION_DATA& r) { r.requestType = kReqPayGateway; r.jsonTarget = "{}"; }},
+      {"JSON sender, deep", deepResponse,
+       [](OPERATION_DATA& r) {
+         r.requestType = kReqPayGateway;
+         r.jsonTarget = "{}";
+       }},
       {"JSON sender, parser throws", badPayOrder,
-       [](OPERATION_DATA& r) { r.requestType = kReqPayGateway; r.jsonTarget = "{}"; }},
+       [](OPERATION_DATA& r) {
+         r.requestType = kReqPayGateway;
+         r.jsonTarget = "{}";
+       }},
       {"paged pad list", deep,
        [](OPERATION_DATA& r) {
          r.requestType = kReqPadList;

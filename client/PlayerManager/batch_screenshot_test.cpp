@@ -61,7 +61,8 @@ TEST_F(BatchScreenshotTest, FourHundredFiftyPadsInChunksOfTwoHundred) {
   ASSERT_EQ(asked.size(), 3u);
   std::vector<size_t> sizes;
   for (const auto& r : asked) {
-    sizes.push_back(static_cast<size_t>(std::count(r.params.at("padIds").begin(), r.params.at("padIds").end(), ',') + 1));
+    sizes.push_back(
+        static_cast<size_t>(std::count(r.params.at("padIds").begin(), r.params.at("padIds").end(), ',') + 1));
     EXPECT_EQ(r.params.at("scale"), "0");
     EXPECT_EQ(r.params.at("fullQuality"), "100");
   }

@@ -81,7 +81,8 @@ struct Answers {
 
 void PackageParse(benchmark::State& state) {
   std::string frame(1382400, 'x');
-  const auto package = play::PlayPackage::Frame(play::kMainVideo, kPad, 1, frame.data(), static_cast<int>(frame.size()));
+  const auto package =
+      play::PlayPackage::Frame(play::kMainVideo, kPad, 1, frame.data(), static_cast<int>(frame.size()));
   for (auto _ : state) benchmark::DoNotOptimize(play::ReceivedPackage::Parse(package.Bytes(), package.TotalLength()));
 }
 BENCHMARK(PackageParse);
@@ -170,9 +171,10 @@ int main(int argc, char** argv) {
   });
   const double channelUs = Median(trips);
   const double bareUs = BareSemaphoreRoundTripUs();
-  std::printf("small package round trip main -> host -> main: %.1f us, bare semaphore ping-pong %.1f us, ratio %.2f "
-              "(goal <= 2)\n",
-              channelUs, bareUs, channelUs / bareUs);
+  std::printf(
+      "small package round trip main -> host -> main: %.1f us, bare semaphore ping-pong %.1f us, ratio %.2f "
+      "(goal <= 2)\n",
+      channelUs, bareUs, channelUs / bareUs);
 
   std::string frame(1382400, '\0');
   std::vector<double> sends, arrivals;
@@ -185,9 +187,10 @@ int main(int argc, char** argv) {
     std::lock_guard<std::mutex> l(answers.lock);
     arrivals.push_back(Micros(answers.lastAt - t0));
   }
-  std::printf("720p I420 frame (1,382,400 bytes): send %.3f ms, handed to the window and answered %.3f ms, "
-              "send / 1 ms goal %.2f\n",
-              Median(sends) / 1000, Median(arrivals) / 1000, Median(sends) / 1000);
+  std::printf(
+      "720p I420 frame (1,382,400 bytes): send %.3f ms, handed to the window and answered %.3f ms, "
+      "send / 1 ms goal %.2f\n",
+      Median(sends) / 1000, Median(arrivals) / 1000, Median(sends) / 1000);
 
   DestroyWindow(mainWnd);  // the host ends with the main window
   WaitForSingleObject(host, 10000);

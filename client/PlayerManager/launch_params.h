@@ -13,7 +13,7 @@ namespace play {
 
 // What the text needs from parts of the client built elsewhere.
 struct LaunchSources {
-  std::function<bool()> syncMode;                                  // group control running
+  std::function<bool()> syncMode;                                      // group control running
   std::function<std::string(const std::string& padCode)> controlList;  // node manager's JSON text
 };
 void SetLaunchSources(LaunchSources sources);

@@ -49,11 +49,32 @@ TEST_F(LaunchParamsTest, MembersComeInTheirOrderWithTheDefaults) {
   const std::string json = BuildLaunchJson({"AC001", 0, false, false, 0, 42}, records_);
   ASSERT_FALSE(json.empty());
   EXPECT_EQ(json.back(), '\n');
-  const char* order[] = {"padCode", "padId", "padType", "padGrade", "padName", "speedBindStatus", "rebootStatus",
-                         "isSupportP2p", "uType", "bShowRecord", "bMacroMode", "bSyncMode", "mainWnd", "processId",
-                         "strUserAccount", "userMobilePhoneRegion", "nUserId", "PlayerWindowVersionConfig",
-                         "verformat", "hotkeyDevFront", "hotKeyDevNext", "enableH265", "netLimitTime",
-                         "qualityConfig", "log", "startTime"};
+  const char* order[] = {"padCode",
+                         "padId",
+                         "padType",
+                         "padGrade",
+                         "padName",
+                         "speedBindStatus",
+                         "rebootStatus",
+                         "isSupportP2p",
+                         "uType",
+                         "bShowRecord",
+                         "bMacroMode",
+                         "bSyncMode",
+                         "mainWnd",
+                         "processId",
+                         "strUserAccount",
+                         "userMobilePhoneRegion",
+                         "nUserId",
+                         "PlayerWindowVersionConfig",
+                         "verformat",
+                         "hotkeyDevFront",
+                         "hotKeyDevNext",
+                         "enableH265",
+                         "netLimitTime",
+                         "qualityConfig",
+                         "log",
+                         "startTime"};
   size_t last = 0;
   for (const char* key : order) {
     const size_t at = json.find("\"" + std::string(key) + "\":");
@@ -102,7 +123,8 @@ TEST_F(LaunchParamsTest, BitrateMembersReplaceTheQualitySetting) {
 }
 
 TEST_F(LaunchParamsTest, GroupControlAndControlList) {
-  SetLaunchSources({[] { return true; }, [](const std::string& code) {
+  SetLaunchSources({[] { return true; },
+                    [](const std::string& code) {
                       return code == "AC001" ? std::string("{\"padCode\":\"AC001\",\"sessionId\":\"s\"}") : "no json";
                     }});
   const Json::Value root = Decoded("AC001");

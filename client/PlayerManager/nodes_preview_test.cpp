@@ -18,9 +18,9 @@ ConnectionRecord Record(const std::string& pad) {
   r.padCode = pad;
   r.sessionId = "s1";
   r.priority = "1";
-  r.remoteNodes.push_back({{"10.0.0.1", 9000}, {}, {}});          // TCP
+  r.remoteNodes.push_back({{"10.0.0.1", 9000}, {}, {}});                  // TCP
   r.remoteNodes.push_back({{}, {"10.0.0.2", 9001}, {"10.0.0.2", 9002}});  // WS + UDP
-  r.remoteNodes.push_back({{}, {"10.0.0.3", 9003}, {}});          // WS alone: left out
+  r.remoteNodes.push_back({{}, {"10.0.0.3", 9003}, {}});                  // WS alone: left out
   r.controlNodes.push_back({{"10.0.1.1", 7000}});
   r.controlNodes.push_back({{"10.0.1.2", 0}});  // no port: left out
   r.controlNodes.push_back({{"", 7002}});       // no IP: left out
@@ -50,8 +50,9 @@ TEST(NodesManager, ControlListKeepsOnlyValidNodes) {
 TEST(NodesManager, ScreenNodeValidity) {
   net::ScreenNode good{{"1.2.3.4", 1}, 30, 60, "2048", "720p"};
   EXPECT_TRUE(nodes::ValidScreen(good));
-  for (auto change : {+[](net::ScreenNode& n) { n.fps = 0; }, +[](net::ScreenNode& n) { n.gop = 0; },
-                      +[](net::ScreenNode& n) { n.bitrate.clear(); }, +[](net::ScreenNode& n) { n.resolution.clear(); }}) {
+  for (auto change :
+       {+[](net::ScreenNode& n) { n.fps = 0; }, +[](net::ScreenNode& n) { n.gop = 0; },
+        +[](net::ScreenNode& n) { n.bitrate.clear(); }, +[](net::ScreenNode& n) { n.resolution.clear(); }}) {
     net::ScreenNode n = good;
     change(n);
     EXPECT_FALSE(nodes::ValidScreen(n));

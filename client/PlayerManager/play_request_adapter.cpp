@@ -149,8 +149,7 @@ void PlayRequestAdapter::ReqListKeyMapping(const std::string& padCode) {
   });
 }
 
-void PlayRequestAdapter::ReqSaveKeyMapping(const std::string& padCode, const std::string& keysJson,
-                                           bool applyToGroup) {
+void PlayRequestAdapter::ReqSaveKeyMapping(const std::string& padCode, const std::string& keysJson, bool applyToGroup) {
   Json::Value keys;
   if (!util::ParseJson(keysJson, keys)) {
     YXLOG_E("%s", "key mapping is not JSON");
@@ -289,21 +288,29 @@ int PlayRequestAdapter::OperateServiceEvent(OPERATION_DATA* event) {
     switch (event->requestType) {
       case kReqListKeyMapping: {
         const std::string text = Compact(AnswerData(*event));
-        if (sync) handler->MainListKeyMapping(padCode, text);
-        else wnds->SendText(padCode, play::kMainListKeyMapping, text);
+        if (sync)
+          handler->MainListKeyMapping(padCode, text);
+        else
+          wnds->SendText(padCode, play::kMainListKeyMapping, text);
         break;
       }
       case kReqSaveKeyMapping:
-        if (sync) handler->MainSaveKeyMapping(padCode, event->resultCode);
-        else wnds->SendNumber(padCode, play::kMainSaveKeyMapping, static_cast<std::uint32_t>(event->resultCode));
+        if (sync)
+          handler->MainSaveKeyMapping(padCode, event->resultCode);
+        else
+          wnds->SendNumber(padCode, play::kMainSaveKeyMapping, static_cast<std::uint32_t>(event->resultCode));
         break;
       case kReqSwitchKeyMapping:
-        if (sync) handler->MainSwitchKeyMapping(padCode);
-        else wnds->SendId(padCode, play::kMainSwitchKeyMapping);
+        if (sync)
+          handler->MainSwitchKeyMapping(padCode);
+        else
+          wnds->SendId(padCode, play::kMainSwitchKeyMapping);
         break;
       case kReqRefreshToken:
-        if (event->resultCode == 0) wnds->SendText(padCode, play::kMainSessionInfo, Compact(AnswerData(*event)));
-        else ShowError(padCode, *event);
+        if (event->resultCode == 0)
+          wnds->SendText(padCode, play::kMainSessionInfo, Compact(AnswerData(*event)));
+        else
+          ShowError(padCode, *event);
         return 0;
       case kReqFindPadInfo:
         // The window asked for it (message 18): it gets the pad's information.

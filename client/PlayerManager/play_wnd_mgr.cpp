@@ -61,8 +61,9 @@ PlayWndMgr::PlayWndMgr() : wndPlayer_(std::make_unique<WndYunPlayerMgr>()) {
 
 void PlayWndMgr::Activate() {
   Channel()->SetReceiver([this](const play::ReceivedPackage& p) { OnRecvWndData(p); });
-  play::SetLaunchSources({[this] { return InSyncMode(); },
-                          [](const std::string& padCode) { return NodesManager::Instance()->GetControlListJson(padCode); }});
+  play::SetLaunchSources(
+      {[this] { return InSyncMode(); },
+       [](const std::string& padCode) { return NodesManager::Instance()->GetControlListJson(padCode); }});
   active_.store(true);
   Channel()->Start();
 }
@@ -198,7 +199,8 @@ void PlayWndMgr::RemoveWnd(const std::string& padCode) {
 
 void PlayWndMgr::SendWndCount() {
   const std::map<std::string, HWND> wnds = GetWnds();
-  for (const auto& [pad, hwnd] : wnds) Channel()->SendNumber(pad, play::kMainWndCnt, static_cast<std::uint32_t>(wnds.size()));
+  for (const auto& [pad, hwnd] : wnds)
+    Channel()->SendNumber(pad, play::kMainWndCnt, static_cast<std::uint32_t>(wnds.size()));
 }
 
 void PlayWndMgr::OnHostGone(const std::string& padCode) {
@@ -388,7 +390,8 @@ void PlayWndMgr::OnWndCreate(const std::string& padCode, HWND hwnd) {
   if (group && group->MainPadCode() == padCode)
     if (auto note = Hooks().clipNote) note(padCode, hwnd);
   if (!InSyncMode()) {
-    for (const auto& pad : records_.Codes()) Channel()->SendNumber(pad, play::kMainWndCnt, static_cast<std::uint32_t>(count));
+    for (const auto& pad : records_.Codes())
+      Channel()->SendNumber(pad, play::kMainWndCnt, static_cast<std::uint32_t>(count));
   }
   size_t seen = maxWndCount_.load();
   while (count > seen && !maxWndCount_.compare_exchange_weak(seen, count)) {
@@ -410,7 +413,9 @@ void PlayWndMgr::OnRecvWndData(const play::ReceivedPackage& package) {
     return;
   }
   try {
-    if (wndPlayerReady_.load() && wndPlayer_->OnRecvWndData(package.PadCode(), package.Id(), std::string(package.Text()))) return;
+    if (wndPlayerReady_.load() &&
+        wndPlayer_->OnRecvWndData(package.PadCode(), package.Id(), std::string(package.Text())))
+      return;
     Dispatch(package);
   } catch (const std::exception& ex) {
     YXLOG_E("%s", ex.what());
@@ -485,7 +490,8 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
         hooks.clipboardWindow(pad, o["padId"].asInt64(), o["screenDirect"].asInt());
       break;
     case play::kHostRightBarState:
-      if (ValueOf(p, "OnRecvRightBarState", value)) YXLOG_I("padCode:%s rightbar:%d", pad.c_str(), static_cast<int>(value));
+      if (ValueOf(p, "OnRecvRightBarState", value))
+        YXLOG_I("padCode:%s rightbar:%d", pad.c_str(), static_cast<int>(value));
       break;
     case play::kHostScreenDirect:
       if (ValueOf(p, "OnRecvScreenDirectState", value))

@@ -116,8 +116,7 @@ std::string Value(std::int64_t v) { return "{\"value\":" + std::to_string(v) + "
 // A test peer in the place of a host: it reads the pad's "_w" slot.
 class FakeHost {
  public:
-  explicit FakeHost(const std::string& pad)
-      : pad_(pad), slot_(play::MainToHostSlotName(pad), play::HostWakeName(pad)) {
+  explicit FakeHost(const std::string& pad) : pad_(pad), slot_(play::MainToHostSlotName(pad), play::HostWakeName(pad)) {
     thread_ = std::thread([this] {
       while (!stop_.load()) {
         const auto seen = slot_.Wake().Sequence();
@@ -239,7 +238,6 @@ class PlayWndMgrTest : public ::testing::Test {
   std::mutex toastLock_;
   std::vector<std::string> toasts_;
 };
-
 
 TEST_F(PlayWndMgrTest, EightHostsPlayTheNinthIsRefusedAndWindowsObeyTheMainSide) {
   AddPads(9);

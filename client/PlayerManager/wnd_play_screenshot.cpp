@@ -147,8 +147,10 @@ int WndPlaySCreenShot::OperateServiceEvent(OPERATION_DATA* event) {
   }
   for (const auto& item : items) {
     if (!item.isObject() || !item["success"].asBool()) continue;
-    if (GetShutcutImage(item)) saved_.fetch_add(1);
-    else failed_.fetch_add(1);
+    if (GetShutcutImage(item))
+      saved_.fetch_add(1);
+    else
+      failed_.fetch_add(1);
   }
   return 0;
 }
@@ -205,7 +207,8 @@ bool WndPlaySCreenShot::GetShutcutImage(const Json::Value& item) {
   }
   PadInfo pad;
   const std::int64_t padId = item["padId"].asInt64();
-  const std::string name = PadDataManager::Instance()->GetPadById(pad, padId) == 0 ? pad.padCode : std::to_string(padId);
+  const std::string name =
+      PadDataManager::Instance()->GetPadById(pad, padId) == 0 ? pad.padCode : std::to_string(padId);
   // Written under a temporary name and renamed whole: no half image is ever seen.
   if (!util::os::WriteFileAtomic(BatchFolder() + ImageFileName(name), body)) {
     YXLOG_E("write file fail");

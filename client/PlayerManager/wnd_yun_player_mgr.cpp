@@ -36,7 +36,8 @@ void WndYunPlayerMgr::OnDeepRebootResult(const std::string& padCode, const std::
     return;
   }
   PadInfo pad;
-  if (PadDataManager::Instance()->GetPadByCode(pad, padCode) == 0) result.ios = pad.padType == "IOS" && pad.padGrade == "5";
+  if (PadDataManager::Instance()->GetPadByCode(pad, padCode) == 0)
+    result.ios = pad.padType == "IOS" && pad.padGrade == "5";
   result.depthInfoIds = TextOf(v["depthInfoIds"]);
   result.migrationReceipt = TextOf(v["migrationReceipt"]);
   std::lock_guard<std::mutex> lock(lock_);

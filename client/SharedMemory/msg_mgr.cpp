@@ -8,7 +8,8 @@
 namespace {
 
 void LogMappingErrors(const play::ShmSlot& slot) {
-  if (slot.MappingError()) YXLOG_I("Error creating file mapping object errcode:%d", static_cast<int>(slot.MappingError()));
+  if (slot.MappingError())
+    YXLOG_I("Error creating file mapping object errcode:%d", static_cast<int>(slot.MappingError()));
   if (slot.ViewError()) YXLOG_I("Error mapping view of file errcode:%d", static_cast<int>(slot.ViewError()));
 }
 
@@ -39,8 +40,7 @@ bool MWriteMemory::WriteData(const play::PlayPackage& package) {
   return false;
 }
 
-MReadMemory::MReadMemory(const std::string& padCode)
-    : slot_(play::HostToMainSlotName(padCode), play::MainWakeName()) {
+MReadMemory::MReadMemory(const std::string& padCode) : slot_(play::HostToMainSlotName(padCode), play::MainWakeName()) {
   LogMappingErrors(slot_);
 }
 
@@ -152,7 +152,9 @@ void MsgMgr::RemoveAll() {
   }
 }
 
-bool MsgMgr::SendId(const std::string& padCode, std::int32_t id) { return SyncSenndMsg(play::PlayPackage(id, padCode)); }
+bool MsgMgr::SendId(const std::string& padCode, std::int32_t id) {
+  return SyncSenndMsg(play::PlayPackage(id, padCode));
+}
 
 bool MsgMgr::SendNumber(const std::string& padCode, std::int32_t id, std::uint32_t value) {
   return SyncSenndMsg(play::PlayPackage(id, padCode, std::to_string(value)));

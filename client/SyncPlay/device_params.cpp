@@ -9,9 +9,7 @@ namespace sync_play {
 const VideoLevel kVideoLevels[2] = {{2, 288, 512, 3, 3, 512, 60, 1, 4, 100, 50},
                                     {2, 144, 256, 3, 3, 128, 60, 2, 4, 100, 50}};
 
-int GroupCount(size_t pads) {
-  return static_cast<int>(pads / kPadsPerGroup + (pads % kPadsPerGroup ? 1 : 0));
-}
+int GroupCount(size_t pads) { return static_cast<int>(pads / kPadsPerGroup + (pads % kPadsPerGroup ? 1 : 0)); }
 
 bool BuildDeviceParams(const std::string& padCode, std::int64_t userId, NodeSource source, bool large, bool visible,
                        std::vector<std::unique_ptr<PlayListener>>& listeners, QvManageParams& out) {

@@ -121,8 +121,7 @@ TEST_F(GroupControlTest, OneTouchOnTheMasterReachesEveryPadOfTwoGroups) {
   EXPECT_EQ(list_.State("NONODE"), std::make_pair(1, sync_play::kNoConnectRecord));
   EXPECT_EQ(list_.State("BADNODE"), std::make_pair(1, sync_play::kInvalidConnectRecord));
   // Group input goes to the sessions the client sees online.
-  for (size_t i = 1; i < pads.size(); ++i)
-    ASSERT_TRUE(list_.WaitState(pads[i], {0, 0})) << pads[i];
+  for (size_t i = 1; i < pads.size(); ++i) ASSERT_TRUE(list_.WaitState(pads[i], {0, 0})) << pads[i];
   EXPECT_EQ(sim_.Session(master).loggedIn, false);
 
   // A move without a press is not sent; a press is, to every pad but the master.

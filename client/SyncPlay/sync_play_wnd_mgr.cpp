@@ -31,7 +31,9 @@ void SyncPlayWndMgr::SendInputString(const char* text, int length) {
   if (text && length > 0) YunPlayManager::Instance()->SendInputString(text, length);
 }
 
-void SyncPlayWndMgr::SendKeyEvent(int action, int keyCode) { YunPlayManager::Instance()->SendKeyEvent(action, keyCode); }
+void SyncPlayWndMgr::SendKeyEvent(int action, int keyCode) {
+  YunPlayManager::Instance()->SendKeyEvent(action, keyCode);
+}
 
 void SyncPlayWndMgr::SendClipperEvent(const char* text, int length) {
   if (text && length > 0) YunPlayManager::Instance()->SendClipperEvent(text, length);

@@ -68,7 +68,8 @@ std::string CryptoppFileDigest(const std::wstring& path) {
   std::vector<unsigned char> digest(hash.DigestSize());
   hash.Final(digest.data());
   std::string hex;
-  CryptoPP::StringSource(digest.data(), digest.size(), true, new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex), true));
+  CryptoPP::StringSource(digest.data(), digest.size(), true,
+                         new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex), true));
   return hex;
 }
 
@@ -122,8 +123,8 @@ bool algorithm::AesCbcEncrypt(const std::string& key, const unsigned char* in, s
   std::memset(out, 0, buf.size());
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   int n1 = 0;
-  bool ok = EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                               iv) == 1;
+  bool ok =
+      EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()), iv) == 1;
   ok = ok && EVP_CIPHER_CTX_set_padding(ctx, 0) == 1;
   ok = ok && EVP_EncryptUpdate(ctx, out, &n1, buf.data(), static_cast<int>(buf.size())) == 1;
   int n2 = 0;
@@ -132,8 +133,7 @@ bool algorithm::AesCbcEncrypt(const std::string& key, const unsigned char* in, s
   return ok;
 }
 
-std::string algorithm::AesCbcDecrypt(const std::string& key, const unsigned char* in, size_t length,
-                                     const char* iv) {
+std::string algorithm::AesCbcDecrypt(const std::string& key, const unsigned char* in, size_t length, const char* iv) {
   if (key.size() < 16 || !in || length == 0 || !iv || std::strlen(iv) < 16 || length % 16 != 0) return {};
   std::vector<unsigned char> out(length);
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
@@ -378,8 +378,8 @@ std::string algorithm::SignMd5WithPem(const std::string& pem, const std::string&
 }
 
 std::string algorithm::SignMd5WithRsa(const std::string& message) {
-  const std::string body = deployment::Value(deployment::ServerEnvironment() == 1 ? deployment::kSignKeyB
-                                                                                   : deployment::kSignKeyA);
+  const std::string body =
+      deployment::Value(deployment::ServerEnvironment() == 1 ? deployment::kSignKeyB : deployment::kSignKeyA);
   return SignMd5WithPem(ToPem(body, false), message);
 }
 

@@ -24,8 +24,8 @@ std::string Between(const std::string& text, const std::string& start, const std
 
 namespace CommonUtil {
 
-void ParseApkBadging(const std::string& output, std::wstring& label, std::string& package,
-                     std::string& versionCode, std::string& versionName) {
+void ParseApkBadging(const std::string& output, std::wstring& label, std::string& package, std::string& versionCode,
+                     std::string& versionName) {
   package = Between(output, "package: name='", "' ");
   for (const char* key : {"application-label-zh-CN", "application-label-zh-", "application-label"}) {
     const size_t p = output.find(std::string(key) + ":'");

@@ -107,8 +107,9 @@ double CallerCost(int kLines, Fn&& line) {
       while (ready.load() < kThreads) {
       }
       perThread[static_cast<size_t>(t)] = Seconds([&] {
-        for (int i = 0; i < kLines; ++i) line(i);
-      }) / kLines;
+                                            for (int i = 0; i < kLines; ++i) line(i);
+                                          }) /
+                                          kLines;
     });
   }
   for (auto& th : threads) th.join();
@@ -140,9 +141,10 @@ void ReportLogger() {
     FormatBare(buf, sizeof buf, "request %d done in %d ms: %s", i, 42, "ok");
     benchmark::DoNotOptimize(buf);
   });
-  std::printf("log line from 8 threads: WriteLog %.0f ns a line while queued, %.0f ns past the queue's bound "
-              "(goal <= 300); bare vsnprintf of the message %.0f ns: ratios %.1f, %.1f\n",
-              kept * 1e9, past * 1e9, bare * 1e9, kept / bare, past / bare);
+  std::printf(
+      "log line from 8 threads: WriteLog %.0f ns a line while queued, %.0f ns past the queue's bound "
+      "(goal <= 300); bare vsnprintf of the message %.0f ns: ratios %.1f, %.1f\n",
+      kept * 1e9, past * 1e9, bare * 1e9, kept / bare, past / bare);
 }
 
 }  // namespace
@@ -163,10 +165,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   const std::wstring path = Utf8ToWide(gFile);
-  ReportDigest("CalcFileMD5", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileMD5(path)); },
-               "md5sum");
-  ReportDigest("CalcFileSHA1", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileSHA1(path)); },
-               "sha1sum");
+  ReportDigest(
+      "CalcFileMD5", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileMD5(path)); }, "md5sum");
+  ReportDigest(
+      "CalcFileSHA1", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileSHA1(path)); }, "sha1sum");
   ReportLogger();
   std::error_code ec;
   std::filesystem::remove_all(gRoot, ec);

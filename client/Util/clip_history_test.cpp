@@ -93,7 +93,8 @@ TEST_F(ClipHistoryTest, DeleteAndLockTouchOnlyWhatTheyMay) {
 
 TEST_F(ClipHistoryTest, FileFormsLoadWhatTheyHoldAndBrokenOnesLoadEmpty) {
   std::string twelve = R"({"copydata":[)";
-  for (int i = 0; i < 12; ++i) twelve += (i ? "," : "") + std::string(R"({"data":"文本)") + std::to_string(i) + R"(","lock":1})";
+  for (int i = 0; i < 12; ++i)
+    twelve += (i ? "," : "") + std::string(R"({"data":"文本)") + std::to_string(i) + R"(","lock":1})";
   twelve += "]}";
   struct Case {
     const char* name;
@@ -104,7 +105,8 @@ TEST_F(ClipHistoryTest, FileFormsLoadWhatTheyHoldAndBrokenOnesLoadEmpty) {
       {"objects", R"({"copydata":[{"data":"a","lock":1},{"data":"b","lock":0}]})", {{"a", 1}, {"b", 0}}},
       {"more than the limit", twelve, Numbered(12, 1)},
       {"no list", R"({"other":1})", {}},
-      {"elements without text", R"({"copydata":[{"data":5,"lock":1},{"lock":1},7,null,[],{"data":"x","lock":"1"}]})",
+      {"elements without text",
+       R"({"copydata":[{"data":5,"lock":1},{"lock":1},7,null,[],{"data":"x","lock":"1"}]})",
        {{"x", 0}}},
       {"cut short", R"({"copydata":[{"data":"a")", {}},
       {"not an object", R"(["a","b"])", {}},
@@ -156,7 +158,7 @@ TEST(Utf8PrefixTest, CutsOnlyBetweenCharacters) {
     std::string prefix;
   } cases[] = {
       {"abc", 2, "ab"}, {"abc", 5, "abc"}, {"中文", 4, "中"}, {"中文", 3, "中"},
-      {"中", 2, ""},    {"a中", 3, "a"},   {"a😀b", 4, "a"}, {"a😀b", 5, "a😀"},
+      {"中", 2, ""},    {"a中", 3, "a"},   {"a😀b", 4, "a"},   {"a😀b", 5, "a😀"},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8Prefix(c.text, c.max), c.prefix) << c.text << " " << c.max;
 }

@@ -25,8 +25,9 @@ TEST(CommonUtilTest, SizeTexts) {
   struct {
     long long size;
     const wchar_t* text;
-  } cases[] = {{0, L"0.00K"}, {-5, L"0.00K"}, {1048575, L"1024.00K"}, {1048576, L"1.00M"},
-               {(1LL << 30) - 1, L"1024.00M"}, {1LL << 30, L"1.00G"}};
+  } cases[] = {
+      {0, L"0.00K"},        {-5, L"0.00K"}, {1048575, L"1024.00K"}, {1048576, L"1.00M"}, {(1LL << 30) - 1, L"1024.00M"},
+      {1LL << 30, L"1.00G"}};
   for (const auto& c : cases) EXPECT_EQ(CommonUtil::FormatFileSize(c.size), c.text) << c.size;
   EXPECT_EQ(CommonUtil::FormatSizeGbMb(1LL << 30), L"1.00GB");
   EXPECT_EQ(CommonUtil::FormatSizeGbMb(-1048576), L"-1.00MB");

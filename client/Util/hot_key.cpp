@@ -26,8 +26,8 @@ HotKeySystem DefaultSystem() {
   return s;
 }
 
-constexpr const char* kNames[] = {"", "hotkeyMain", "", "HotKeyScreenshot", "", "HotKeySwitchDevFront", "",
-                                  "HotKeySwitchDevNext"};
+constexpr const char* kNames[] = {"", "hotkeyMain",           "", "HotKeyScreenshot",
+                                  "", "HotKeySwitchDevFront", "", "HotKeySwitchDevNext"};
 constexpr const char* kDisplay[] = {"", "老板键", "", "截图键", "", "上一台", "", "下一台"};
 
 }  // namespace
@@ -121,8 +121,7 @@ bool HotKeyManger::SaveHotKey(int kind, UINT modifiers, UINT key) {
   char a[32], b[32];
   std::snprintf(a, sizeof(a), "GlobalHotKey%d", kind);
   std::snprintf(b, sizeof(b), "GlobalHotKey%d", kind + 1);
-  return os::RegSetDword(os::Hive::CurrentUser, k, a, modifiers) &&
-         os::RegSetDword(os::Hive::CurrentUser, k, b, key);
+  return os::RegSetDword(os::Hive::CurrentUser, k, a, modifiers) && os::RegSetDword(os::Hive::CurrentUser, k, b, key);
 }
 
 long HotKeyManger::LoadHotKey(int kind) {

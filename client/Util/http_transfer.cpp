@@ -81,9 +81,7 @@ std::string CollectorUrl(const std::string& key, const std::string& pathOnServic
 
 namespace {
 
-int AbortAtExit(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return TransferAbortFlag().load() ? 1 : 0;
-}
+int AbortAtExit(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return TransferAbortFlag().load() ? 1 : 0; }
 
 // libcurl's global set-up, once per process before any handle; never undone,
 // since pool threads may still hold handles while the process ends.

@@ -36,8 +36,7 @@ TEST(HttpTransferTest, TelemetryReachesTheServiceOverHttpsTrustedThroughTheDeplo
   auto& svc = guard.svc;
   ASSERT_TRUE(svc.Start());
   std::ofstream(util::os::NativePath(util::os::RootDir() + "/deployment.ini"))
-      << "[Deployment]\nservice_url=" << svc.HttpsBaseUrl() << "/\nservice_ca_file=" << svc.CertificateFile()
-      << "\n";
+      << "[Deployment]\nservice_url=" << svc.HttpsBaseUrl() << "/\nservice_ca_file=" << svc.CertificateFile() << "\n";
 
   MetricRecord* metric = new MetricRecord();
   metric->category = "Toc_Login";

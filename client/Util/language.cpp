@@ -39,10 +39,9 @@ void SetTextLookup(std::function<std::string(const char*)> lookup) {
 namespace {
 const std::map<int, std::pair<const char*, const char*>>& LanguageTable() {
   static const std::map<int, std::pair<const char*, const char*>> table = {
-      {0, {"zh-CN", "简体中文"}}, {1, {"zh-TW", "繁體中文"}}, {2, {"en_US", "English"}},
-      {4, {"ko", "한국어"}},      {5, {"vi", "Tiếng Việt"}},  {6, {"in", "IndonesiaName"}},
-      {7, {"fil", "Pilipino"}},   {8, {"ms", "Malay"}},       {9, {"th", "ภาษาไทย"}},
-      {10, {"ja", "日本語"}}};
+      {0, {"zh-CN", "简体中文"}}, {1, {"zh-TW", "繁體中文"}},   {2, {"en_US", "English"}}, {4, {"ko", "한국어"}},
+      {5, {"vi", "Tiếng Việt"}},  {6, {"in", "IndonesiaName"}}, {7, {"fil", "Pilipino"}},  {8, {"ms", "Malay"}},
+      {9, {"th", "ภาษาไทย"}},     {10, {"ja", "日本語"}}};
   return table;
 }
 }  // namespace

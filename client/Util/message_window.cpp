@@ -23,8 +23,7 @@ CMessageWindow::CMessageWindow() {
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = kClassName;
   RegisterClassExW(&wc);  // a second dispatcher finds the class registered
-  hwnd_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
-                          nullptr);
+  hwnd_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -65,7 +64,8 @@ void CMessageWindow::PostTask(HWND owner, Task task) {
 void CMessageWindow::PostDelayedTask(HWND owner, std::uint32_t delayMs, std::uintptr_t key, Task task) {
   {
     std::lock_guard<std::mutex> lock(delayLock_);
-    if (!delayThread_ && !stopping_.load()) delayThread_ = std::make_unique<std::thread>(&CMessageWindow::DelayLoop, this);
+    if (!delayThread_ && !stopping_.load())
+      delayThread_ = std::make_unique<std::thread>(&CMessageWindow::DelayLoop, this);
   }
   auto entry = std::make_shared<Delayed>(Delayed{GetTickCount(), delayMs, owner, std::move(task)});
   {

@@ -88,7 +88,10 @@ TEST_F(DispatcherTest, ClearTasksDropsQueuedAndDelayed) {
 TEST_F(DispatcherTest, PostToUiThreadGivesTheResultThroughAFuture) {
   CMessageWindow d;
   std::future<int> f;
-  std::thread worker([&] { f = d.PostToUiThread(nullptr, [](int v) { return v * 2; }, 21); });
+  std::thread worker([&] {
+    f = d.PostToUiThread(
+        nullptr, [](int v) { return v * 2; }, 21);
+  });
   worker.join();
   zu::win::test::RunUntilIdle();
   ASSERT_EQ(f.wait_for(0ms), std::future_status::ready);

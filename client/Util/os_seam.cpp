@@ -150,8 +150,7 @@ std::optional<std::uint32_t> RegGetDword(Hive hive, const std::string& key, cons
   Key k;
   if (RegOpenKeyExA(Root(hive), key.c_str(), 0, KEY_READ, &k.h) != ERROR_SUCCESS) return std::nullopt;
   DWORD type = 0, data = 0, size = sizeof(data);
-  if (RegQueryValueExA(k.h, value.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&data), &size) !=
-          ERROR_SUCCESS ||
+  if (RegQueryValueExA(k.h, value.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&data), &size) != ERROR_SUCCESS ||
       type != REG_DWORD)
     return std::nullopt;
   return data;
@@ -206,12 +205,10 @@ bool IniWrite(const std::string& path, const std::string& section, const std::st
          FALSE;
 }
 
-std::vector<std::pair<std::string, std::string>> IniGetSection(const std::string& path,
-                                                               const std::string& section) {
+std::vector<std::pair<std::string, std::string>> IniGetSection(const std::string& path, const std::string& section) {
   std::vector<std::pair<std::string, std::string>> out;
   std::vector<char> buf(32768);
-  const DWORD n =
-      GetPrivateProfileSectionA(section.c_str(), buf.data(), static_cast<DWORD>(buf.size()), path.c_str());
+  const DWORD n = GetPrivateProfileSectionA(section.c_str(), buf.data(), static_cast<DWORD>(buf.size()), path.c_str());
   size_t i = 0;
   while (i < n && buf[i]) {
     const std::string entry(buf.data() + i);

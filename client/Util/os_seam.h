@@ -52,7 +52,6 @@ int IniGetInt(const std::string& path, const std::string& section, const std::st
 // A null value (nullopt) removes the key.
 bool IniWrite(const std::string& path, const std::string& section, const std::string& key,
               const std::optional<std::string>& value);
-std::vector<std::pair<std::string, std::string>> IniGetSection(const std::string& path,
-                                                               const std::string& section);
+std::vector<std::pair<std::string, std::string>> IniGetSection(const std::string& path, const std::string& section);
 
 }  // namespace util::os

@@ -59,8 +59,7 @@ class Path : public tovk::singleton<Path> {
   static std::string LoggerFolder();
 
  private:
-  std::string SubFolder(const std::string& parent, const std::string& name, const char* failText,
-                        bool returnOnFailure);
+  std::string SubFolder(const std::string& parent, const std::string& name, const char* failText, bool returnOnFailure);
   static std::string ProgramFolderWithSlash();
 
   std::mutex lock_;

@@ -115,8 +115,7 @@ TEST_F(StoreTest, OneShotMarksAndQuality) {
     int quality;
   } cases[] = {{"7", 2}, {nullptr, 2}, {"0", 0}, {"4", 4}, {"-1", 2}};
   for (const auto& c : cases) {
-    util::os::IniWrite(ini, "System Settings", "Quality",
-                       c.value ? std::optional<std::string>(c.value) : std::nullopt);
+    util::os::IniWrite(ini, "System Settings", "Quality", c.value ? std::optional<std::string>(c.value) : std::nullopt);
     EXPECT_EQ(CommonUtil::GetDefaultQuality(), c.quality);
   }
   CommonUtil::SetPopAdTime();
@@ -256,9 +255,8 @@ TEST_F(StoreTest, NamedMutexesAndLanguages) {
   SetUser(8, "erin");
   CommonUtil::WriteSettingInt("Language", 4);
   std::string switched;
-  LanguageManager::Instance()->SetUiSwitch([&](const std::string& code, const std::string& table) {
-    switched = code + "|" + table;
-  });
+  LanguageManager::Instance()->SetUiSwitch(
+      [&](const std::string& code, const std::string& table) { switched = code + "|" + table; });
   LanguageManager::Instance()->Init();
   EXPECT_EQ(LanguageManager::Instance()->GetCurrentIndex(), 0);
   EXPECT_EQ(switched, "zh-CN|Language\\zh-CN.xml");

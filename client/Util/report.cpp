@@ -136,8 +136,8 @@ void Report::ReportCrashInfo(const std::string& crashText, const std::string& du
   std::vector<unsigned char> cipher(algorithm::PaddedLength(eventText.size()));
   std::string body;
   if (iv.size() >= 16 &&
-      alg->AesCbcEncrypt(key, reinterpret_cast<const unsigned char*>(eventText.data()), eventText.size(),
-                         cipher.data(), reinterpret_cast<const unsigned char*>(iv.data())))
+      alg->AesCbcEncrypt(key, reinterpret_cast<const unsigned char*>(eventText.data()), eventText.size(), cipher.data(),
+                         reinterpret_cast<const unsigned char*>(iv.data())))
     body = alg->Base64Encode(cipher.data(), cipher.size());
   if (uploader_) uploader_(url, factText, body, dumpPath);
   if (!dumpPath.empty() && os::PathExists(dumpPath)) os::RemoveFile(dumpPath);

@@ -98,8 +98,7 @@ int GetDefaultQuality() {
   return q >= 0 && q <= 4 ? q : 2;
 }
 
-std::string AppendUserQuery(const std::string& url, bool floatingAdvert, const AdvertInfo* advert,
-                            bool withAdvert) {
+std::string AppendUserQuery(const std::string& url, bool floatingAdvert, const AdvertInfo* advert, bool withAdvert) {
   const util::UserContext user = util::CurrentUser();
   auto* sys = util::CSysInfo::Instance();
   std::string q;

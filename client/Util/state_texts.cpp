@@ -25,10 +25,10 @@ std::wstring GetUploadErrorText(int code) {
 }
 
 std::wstring GetInstallStateText(int state) {
-  static const std::map<int, const char*> kTexts = {
-      {-1, "id_text_waiting_upload"}, {0, "id_label_install_delete"},  {1, "id_label_install_succ"},
-      {2, "id_label_install_fail"},   {3, "id_label_installing"},      {4, "id_label_cancel_loading"},
-      {5, "id_label_install_cancel"}, {6, "id_label_install_request"}};
+  static const std::map<int, const char*> kTexts = {{-1, "id_text_waiting_upload"}, {0, "id_label_install_delete"},
+                                                    {1, "id_label_install_succ"},   {2, "id_label_install_fail"},
+                                                    {3, "id_label_installing"},     {4, "id_label_cancel_loading"},
+                                                    {5, "id_label_install_cancel"}, {6, "id_label_install_request"}};
   auto it = kTexts.find(state);
   return it == kTexts.end() ? std::wstring() : Lang(it->second);
 }

@@ -181,14 +181,20 @@ std::string CSysInfo::GetMac() {
 
 std::string CSysInfo::OsNameFor(int major, int minor, int build, bool x64) {
   std::string name;
-  if (major == 5 && minor == 0) name = "Windows2000";
-  else if (major == 5 && minor == 1) name = "WindowsXP";
-  else if (major == 5 && minor == 2) name = "Windows2003";
-  else if (major == 6 && minor == 0) name = "windowsVista";
-  else if (major == 6 && minor == 1) name = "windows7";
+  if (major == 5 && minor == 0)
+    name = "Windows2000";
+  else if (major == 5 && minor == 1)
+    name = "WindowsXP";
+  else if (major == 5 && minor == 2)
+    name = "Windows2003";
+  else if (major == 6 && minor == 0)
+    name = "windowsVista";
+  else if (major == 6 && minor == 1)
+    name = "windows7";
   // 6.2 is what an unmanifested program sees on Windows 8 and later; the
   // layer reports the true 10.0, which takes the same build-number test.
-  else if ((major == 6 && minor == 2) || major == 10) name = build < 22000 ? "windows10" : "windows11";
+  else if ((major == 6 && minor == 2) || major == 10)
+    name = build < 22000 ? "windows10" : "windows11";
   return name + (x64 ? "-x64" : "-x86");
 }
 
@@ -199,8 +205,8 @@ std::string CSysInfo::GetSystemName() {
     GetVersionExW(&v);
     RTL_OSVERSIONINFOW rtl{};
     const DWORD build = RtlGetVersion(&rtl) == 0 ? rtl.dwBuildNumber : v.dwBuildNumber;
-    osName_ = OsNameFor(static_cast<int>(v.dwMajorVersion), static_cast<int>(v.dwMinorVersion),
-                        static_cast<int>(build), Is64BitSystem());
+    osName_ = OsNameFor(static_cast<int>(v.dwMajorVersion), static_cast<int>(v.dwMinorVersion), static_cast<int>(build),
+                        Is64BitSystem());
   }
   return osName_;
 }
@@ -235,11 +241,13 @@ std::string CSysInfo::GetCpuName() {
 std::string CSysInfo::GetCpuDescription() {
   if (!cpuDesc_.empty()) return cpuDesc_;
   unsigned regs[12] = {0};
-  for (unsigned i = 0; i < 3; ++i) __get_cpuid(0x80000002 + i, &regs[i * 4], &regs[i * 4 + 1], &regs[i * 4 + 2], &regs[i * 4 + 3]);
+  for (unsigned i = 0; i < 3; ++i)
+    __get_cpuid(0x80000002 + i, &regs[i * 4], &regs[i * 4 + 1], &regs[i * 4 + 2], &regs[i * 4 + 3]);
   char brand[49] = {0};
   std::memcpy(brand, regs, 48);
   char buf[128];
-  std::snprintf(buf, sizeof(buf), "%s  %lu Cores.", brand, static_cast<unsigned long>(std::thread::hardware_concurrency()));
+  std::snprintf(buf, sizeof(buf), "%s  %lu Cores.", brand,
+                static_cast<unsigned long>(std::thread::hardware_concurrency()));
   cpuDesc_ = buf;
   return cpuDesc_;
 }
@@ -322,10 +330,16 @@ bool CSysInfo::NeedsAreaPrompt() {
 std::string CSysInfo::GetErrorText(int code) {
   if (code == 0) code = static_cast<int>(::GetLastError());
   static const std::pair<int, const char*> kTexts[] = {
-      {0, "操作成功完成。"},         {2, "系统找不到指定的文件。"}, {3, "系统找不到指定的路径。"},
-      {5, "拒绝访问。"},             {6, "句柄无效。"},             {8, "存储空间不足，无法处理此命令。"},
-      {87, "参数错误。"},            {183, "当文件已存在时，无法创建该文件。"},
-      {1409, "热键已被注册。"},      {1460, "这个操作返回因为超时期限已过。"},
+      {0, "操作成功完成。"},
+      {2, "系统找不到指定的文件。"},
+      {3, "系统找不到指定的路径。"},
+      {5, "拒绝访问。"},
+      {6, "句柄无效。"},
+      {8, "存储空间不足，无法处理此命令。"},
+      {87, "参数错误。"},
+      {183, "当文件已存在时，无法创建该文件。"},
+      {1409, "热键已被注册。"},
+      {1460, "这个操作返回因为超时期限已过。"},
   };
   for (const auto& [c, t] : kTexts)
     if (c == code) return t;

@@ -14,8 +14,8 @@ namespace util {
 
 // Where the machine's facts come from; tests replace parts of it.
 struct SysFacts {
-  std::function<std::string()> boardSerial;  // raw serial tool output ("SerialNumber ...")
-  std::function<std::string()> outboundMac;  // "AA:BB:..." or empty
+  std::function<std::string()> boardSerial;       // raw serial tool output ("SerialNumber ...")
+  std::function<std::string()> outboundMac;       // "AA:BB:..." or empty
   std::function<std::pair<int, int>()> workArea;  // desktop work area
 };
 

@@ -195,7 +195,7 @@ TEST(ValidatorsTest, AccountKindsAndFormRules) {
     const char* text;
     bool ok;
     int kind;
-  } cases[] = {{"13812345678", true, 0}, {"+8613812345678", true, 0}, {"008613812345678", true, 0},
+  } cases[] = {{"13812345678", true, 0},    {"+8613812345678", true, 0},  {"008613812345678", true, 0},
                {"+4915112345678", true, 1}, {"a.b@example.com", true, 2}, {"12345", false, -1},
                {"a@b", false, -1}};
   for (const auto& c : cases) {

@@ -15,8 +15,7 @@ std::int64_t gAnchorWall = 0;
 std::uint64_t gAnchorTick = 0;
 
 std::int64_t RealEpochMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 }  // namespace
@@ -81,9 +80,7 @@ std::string time::FormatDateTime(std::int64_t ms) { return FormatUtc8(ms, "%Y/%m
 
 std::string time::FormatDay(std::int64_t ms) { return FormatUtc8(ms, "%Y-%m-%d"); }
 
-std::string time::FormatTimeMs(std::int64_t ms, const std::string& format) {
-  return FormatUtc8(ms, format.c_str());
-}
+std::string time::FormatTimeMs(std::int64_t ms, const std::string& format) { return FormatUtc8(ms, format.c_str()); }
 
 int time::FormatDate() {
   const std::string day = FormatDay(GetTimeMs());
@@ -100,8 +97,8 @@ std::string time::FormatHms(std::int64_t seconds) {
 }
 
 std::string time::FormatDuration(std::int64_t s) {
-  const std::string day = LookupText("id_text_Day"), hour = LookupText("id_text_hour"),
-                    min = LookupText("id_text_min"), sec = LookupText("id_text_second");
+  const std::string day = LookupText("id_text_Day"), hour = LookupText("id_text_hour"), min = LookupText("id_text_min"),
+                    sec = LookupText("id_text_second");
   auto n = [](std::int64_t v) { return std::to_string(v); };
   if (s < 60) return n(s) + sec;
   if (s < 3600) return n(s / 60) + min + n(s % 60) + sec;

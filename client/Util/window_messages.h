@@ -29,10 +29,10 @@ enum ClientMessage : UINT {
   kMsgComingSoon = 21059,
   kMsgAskSignOut = 21065,
   kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client
-  kMsgMacroStopped = 21084,  // wParam a heap copy of the stopped command's name; the receiver frees it
+  kMsgMacroStopped = 21084,    // wParam a heap copy of the stopped command's name; the receiver frees it
   kMsgBusy = 21085,
   kMsgClipNoteRefresh = 21140,  // the paste note forgets its results and reads the group's pads again
-  kMsgMonitorSummary = 21161,  // the network monitor wrote a summary
+  kMsgMonitorSummary = 21161,   // the network monitor wrote a summary
 };
 
 // The messages other processes may deliver to this process's windows.

@@ -37,7 +37,10 @@ class StartupTest : public ::testing::Test {
     ReleaseClientMutex();
     VerCheck::Instance()->SetUpdatePrompt([](const std::wstring&, const std::wstring&) { return false; });
     auto step = [this](const char* name) { return [this, name] { steps.push_back(name); }; };
-    hooks.initBrowser = [this] { steps.push_back("browser"); return true; };
+    hooks.initBrowser = [this] {
+      steps.push_back("browser");
+      return true;
+    };
     hooks.registerControls = step("controls");
     hooks.setupSkins = step("skins");
     hooks.regionPrompt = step("region");
@@ -69,23 +72,28 @@ TEST_F(StartupTest, RefusedMandatoryUpdateEndsBeforeTheLoginWindow) {
 
 TEST_F(StartupTest, RunsInOrderAndShutsDownInReverse) {
   EXPECT_EQ(shell::RunClient(hooks), 0);
-  const std::vector<std::string> expected = {"browser", "controls",    "skins",       "region",
-                                             "images",  "streaming",   "login",       "loop",
-                                             "camera-stop", "pages-close", "images-stop", "streaming-stop",
-                                             "adb-stop"};
+  const std::vector<std::string> expected = {"browser",     "controls",       "skins",   "region",      "images",
+                                             "streaming",   "login",          "loop",    "camera-stop", "pages-close",
+                                             "images-stop", "streaming-stop", "adb-stop"};
   EXPECT_EQ(steps, expected);
   EXPECT_TRUE(util::NamedMutexExists("ZuCorvanePro-Client"));
 }
 
 TEST_F(StartupTest, BrowserSubProcessLeavesAtOnce) {
-  hooks.initBrowser = [this] { steps.push_back("browser"); return false; };
+  hooks.initBrowser = [this] {
+    steps.push_back("browser");
+    return false;
+  };
   EXPECT_EQ(shell::RunClient(hooks), 0);
   EXPECT_EQ(steps, std::vector<std::string>{"browser"});
   EXPECT_FALSE(util::NamedMutexExists("ZuCorvanePro-Client"));
 }
 
 TEST_F(StartupTest, InstallerOrUpdaterRefusesStartUp) {
-  struct Case { bool installer, updater; const wchar_t* text; };
+  struct Case {
+    bool installer, updater;
+    const wchar_t* text;
+  };
   const Case cases[] = {
       {true, false, L"安装程序正在运行, 请安装完成后再重试!"},
       {false, true, L"更新程序正在运行, 请更新并安装完成后再重试!"},

@@ -41,8 +41,7 @@ bool VerCheck::Check() {
   }
   if (!shell::IsNewerVersion(info.versionCode, util::Interface::Instance()->GetVersion())) return false;
 
-  const bool accepted =
-      prompt_ ? prompt_(L"v" + Utf8ToWide(info.versionCode), Utf8ToWide(info.versionDesc)) : true;
+  const bool accepted = prompt_ ? prompt_(L"v" + Utf8ToWide(info.versionCode), Utf8ToWide(info.versionDesc)) : true;
   if (!accepted) return info.updateMust == 1;
 
   shell::PrepareUpdater();

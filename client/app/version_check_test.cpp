@@ -19,11 +19,15 @@
 namespace {
 
 TEST(VersionText, ComparesNumbersNotText) {
-  struct Case { const char* offered; const char* own; bool newer; };
+  struct Case {
+    const char* offered;
+    const char* own;
+    bool newer;
+  };
   const Case cases[] = {
-      {"1.0.5", "1.00.004", true},  {"1.1.0", "1.00.004", true},  {"1.00.004", "1.00.004", false},
+      {"1.0.5", "1.00.004", true},    {"1.1.0", "1.00.004", true},   {"1.00.004", "1.00.004", false},
       {"0.99.99", "1.00.004", false}, {"v2.0.0", "1.00.004", false}, {"1.10.0", "1.9.9", true},
-      {"2", "1.9.9", true},          {"", "1.00.004", false},      {"2.0.0", "1.9.9", true},
+      {"2", "1.9.9", true},           {"", "1.00.004", false},       {"2.0.0", "1.9.9", true},
   };
   for (const auto& c : cases) EXPECT_EQ(shell::IsNewerVersion(c.offered, c.own), c.newer) << c.offered;
   const auto v = shell::ParseVersion("2.1");

@@ -10,7 +10,9 @@ using control_ex::SendOwnNotify;
 
 namespace {
 bool IsMouseEvent(int type) { return type > UIEVENT__MOUSEBEGIN && type < UIEVENT__MOUSEEND; }
-bool Contains(const RECT& rc, POINT pt) { return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom; }
+bool Contains(const RECT& rc, POINT pt) {
+  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
 }  // namespace
 
 void CButtonExUI::DoEvent(TEventUI& event) {
@@ -50,12 +52,8 @@ bool CButtonPadExUI::GetSecondFlag() const { return FlagsHidden() ? false : m_bS
 
 void CButtonPadExUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
-    case UIEVENT_BUTTONUP:
-      SendOwnNotify(this, DUI_MSGTYPE_CLICK);
-      break;
-    case UIEVENT_RBUTTONUP:
-      SendOwnNotify(this, DUI_MSGTYPE_MENU);
-      break;
+    case UIEVENT_BUTTONUP: SendOwnNotify(this, DUI_MSGTYPE_CLICK); break;
+    case UIEVENT_RBUTTONUP: SendOwnNotify(this, DUI_MSGTYPE_MENU); break;
     case UIEVENT_MOUSEENTER:
       SendOwnNotify(this, DUI_MSGTYPE_MOUSEENTER);
       SetMouseEnabled(true);
@@ -66,8 +64,7 @@ void CButtonPadExUI::DoEvent(TEventUI& event) {
       if (m_pPartner && Contains(m_pPartner->GetPos(), event.ptMouse)) return;
       SendOwnNotify(this, DUI_MSGTYPE_MOUSELEAVE);
       break;
-    default:
-      break;
+    default: break;
   }
   CControlUI::DoEvent(event);
 }
@@ -148,14 +145,22 @@ bool COptionSelExUI::DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stopContr
 
 void CHorizontalButtonLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   std::wstring n = name ? name : L"";
-  if (n == L"normalimage") m_sNormal = value;
-  else if (n == L"hotimage") m_sHot = value;
-  else if (n == L"pushedimage") m_sPushed = value;
-  else if (n == L"disabledimage") m_sDisabled = value;
-  else if (n == L"bkcolor") m_dwNormal = ParseArgb(value);
-  else if (n == L"hotbkcolor") m_dwHot = ParseArgb(value);
-  else if (n == L"pushedbkcolor") m_dwPushed = ParseArgb(value);
-  else if (n == L"disabledbkcolor") m_dwDisabled = ParseArgb(value);
+  if (n == L"normalimage")
+    m_sNormal = value;
+  else if (n == L"hotimage")
+    m_sHot = value;
+  else if (n == L"pushedimage")
+    m_sPushed = value;
+  else if (n == L"disabledimage")
+    m_sDisabled = value;
+  else if (n == L"bkcolor")
+    m_dwNormal = ParseArgb(value);
+  else if (n == L"hotbkcolor")
+    m_dwHot = ParseArgb(value);
+  else if (n == L"pushedbkcolor")
+    m_dwPushed = ParseArgb(value);
+  else if (n == L"disabledbkcolor")
+    m_dwDisabled = ParseArgb(value);
   else {
     CHorizontalLayoutUI::SetAttribute(name, value);
     return;
@@ -165,8 +170,10 @@ void CHorizontalButtonLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
 
 void CHorizontalButtonLayoutUI::DoEvent(TEventUI& event) {
   if (!IsMouseEnabled() && IsMouseEvent(event.Type)) {
-    if (m_pParent) m_pParent->DoEvent(event);
-    else CHorizontalLayoutUI::DoEvent(event);
+    if (m_pParent)
+      m_pParent->DoEvent(event);
+    else
+      CHorizontalLayoutUI::DoEvent(event);
     return;
   }
   switch (event.Type) {
@@ -191,8 +198,7 @@ void CHorizontalButtonLayoutUI::DoEvent(TEventUI& event) {
         SendOwnNotify(this, DUI_MSGTYPE_CLICK);
       }
       return;
-    default:
-      break;
+    default: break;
   }
   CHorizontalLayoutUI::DoEvent(event);
 }
@@ -225,9 +231,12 @@ void CHorizontalButtonLayoutUI::PaintStatusImage(HDC hdc) {
 
 void CHLayoutExUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   std::wstring n = name ? name : L"";
-  if (n == L"hotbkcolor") m_dwHot = ParseArgb(value);
-  else if (n == L"selectedbkcolor") m_dwSelected = ParseArgb(value);
-  else CHorizontalLayoutUI::SetAttribute(name, value);
+  if (n == L"hotbkcolor")
+    m_dwHot = ParseArgb(value);
+  else if (n == L"selectedbkcolor")
+    m_dwSelected = ParseArgb(value);
+  else
+    CHorizontalLayoutUI::SetAttribute(name, value);
 }
 
 void CHLayoutExUI::SetSelected(bool selected) {

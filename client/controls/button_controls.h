@@ -76,7 +76,10 @@ class COptionExpandExUI : public CControlUI {
   void DoEvent(TEventUI& event) override;
   bool DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stopControl) override;
   bool IsPointingLeft() const { return m_bLeft; }
-  void SetPointingLeft(bool v) { m_bLeft = v; Invalidate(); }
+  void SetPointingLeft(bool v) {
+    m_bLeft = v;
+    Invalidate();
+  }
   bool IsHot() const { return m_bHot; }
   LPCTSTR CurrentImage() const;
 

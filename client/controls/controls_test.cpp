@@ -77,14 +77,14 @@ TEST(ControlFactory, RegistersEveryOwnControlUnderItsShortTag) {
 }
 
 TEST(OwnControls, HoverButtonsAndClickableLayoutsNotify) {
-  SkinWindow w(Window(
-      L"<OptionEx name=\"opt\" height=\"30\" enabled=\"false\" />"
-      L"<ClickableVLayout name=\"clk\" height=\"30\" />"
-      L"<HorizontalLayout height=\"60\"><ButtonPadEx name=\"pad\" width=\"100\" />"
-      L"<Button name=\"other\" width=\"100\" /></HorizontalLayout>"
-      L"<HorizontalButtonLayout name=\"hbl\" height=\"30\" bkcolor=\"#FF111111\" pushedbkcolor=\"FF222222\" />"
-      L"<HLayoutEx name=\"row\" height=\"30\" hotbkcolor=\"#FFECECF2\" selectedbkcolor=\"#FFDDDDDD\" />"
-      L"<OptionSelEx name=\"all\" height=\"20\" />"));
+  SkinWindow w(
+      Window(L"<OptionEx name=\"opt\" height=\"30\" enabled=\"false\" />"
+             L"<ClickableVLayout name=\"clk\" height=\"30\" />"
+             L"<HorizontalLayout height=\"60\"><ButtonPadEx name=\"pad\" width=\"100\" />"
+             L"<Button name=\"other\" width=\"100\" /></HorizontalLayout>"
+             L"<HorizontalButtonLayout name=\"hbl\" height=\"30\" bkcolor=\"#FF111111\" pushedbkcolor=\"FF222222\" />"
+             L"<HLayoutEx name=\"row\" height=\"30\" hotbkcolor=\"#FFECECF2\" selectedbkcolor=\"#FFDDDDDD\" />"
+             L"<OptionSelEx name=\"all\" height=\"20\" />"));
   DuiLib::testing::Driver d(w.GetHWND());
   d.Hover(L"opt");
   d.Hover(L"clk");
@@ -128,10 +128,10 @@ TEST(OwnControls, HoverButtonsAndClickableLayoutsNotify) {
 }
 
 TEST(OwnControls, ButtonPadPartnerSwallowsLeave) {
-  SkinWindow w(Window(
-      L"<HorizontalLayout height=\"100\"><ButtonPadEx name=\"pad\" width=\"200\" />"
-      L"<Button name=\"far\" width=\"100\" /></HorizontalLayout>"
-      L"<Button name=\"partner\" float=\"true\" pos=\"150,0,200,50\" />"));
+  SkinWindow w(
+      Window(L"<HorizontalLayout height=\"100\"><ButtonPadEx name=\"pad\" width=\"200\" />"
+             L"<Button name=\"far\" width=\"100\" /></HorizontalLayout>"
+             L"<Button name=\"partner\" float=\"true\" pos=\"150,0,200,50\" />"));
   auto* pad = w.Find<CButtonPadExUI>(L"pad");
   DuiLib::testing::Driver d(w.GetHWND());
   d.Hover(L"pad");
@@ -146,9 +146,10 @@ TEST(OwnControls, ButtonPadPartnerSwallowsLeave) {
 }
 
 TEST(OwnControls, NumberEditsCorrectTheirValue) {
-  SkinWindow w(Window(L"<ResetValueEdit name=\"rv\" height=\"30\" /><Edit name=\"other\" height=\"30\" />"
-                      L"<PriceItemEditEx name=\"price\" height=\"30\" />"
-                      L"<UnitEdit name=\"unit\" height=\"30\" unitvalue=\"ms\" unitpadding=\"0,0,8,0\" />"));
+  SkinWindow w(
+      Window(L"<ResetValueEdit name=\"rv\" height=\"30\" /><Edit name=\"other\" height=\"30\" />"
+             L"<PriceItemEditEx name=\"price\" height=\"30\" />"
+             L"<UnitEdit name=\"unit\" height=\"30\" unitvalue=\"ms\" unitpadding=\"0,0,8,0\" />"));
   DuiLib::testing::Driver d(w.GetHWND());
   auto* rv = w.Find<CResetValueEditUI>(L"rv");
   std::vector<std::pair<int, int>> reports;
@@ -192,11 +193,12 @@ TEST(OwnControls, NumberEditsCorrectTheirValue) {
 }
 
 TEST(OwnControls, TextLabelTileAndRing) {
-  SkinWindow w(Window(L"<LabelEx name=\"a\" height=\"20\" deleteline=\"TRUE\" />"
-                      L"<LabelEx name=\"b\" height=\"20\" deleteline=\"1\" />"
-                      L"<LabViewEx name=\"tile\" height=\"100\" />"
-                      L"<CircleProgressEx name=\"ring\" width=\"40\" height=\"40\" min=\"0\" max=\"100\" value=\"25\" />"
-                      L"<TextEx name=\"text\" height=\"30\" showhtml=\"true\" text=\"&lt;a x&gt;link&lt;/a&gt; plain\" />"));
+  SkinWindow w(
+      Window(L"<LabelEx name=\"a\" height=\"20\" deleteline=\"TRUE\" />"
+             L"<LabelEx name=\"b\" height=\"20\" deleteline=\"1\" />"
+             L"<LabViewEx name=\"tile\" height=\"100\" />"
+             L"<CircleProgressEx name=\"ring\" width=\"40\" height=\"40\" min=\"0\" max=\"100\" value=\"25\" />"
+             L"<TextEx name=\"text\" height=\"30\" showhtml=\"true\" text=\"&lt;a x&gt;link&lt;/a&gt; plain\" />"));
   EXPECT_TRUE(w.Find<CLabelExUI>(L"a")->IsDeleteLine());
   EXPECT_FALSE(w.Find<CLabelExUI>(L"b")->IsDeleteLine());
   auto* a = w.Find<CLabelExUI>(L"a");
@@ -230,11 +232,11 @@ TEST(OwnControls, TextLabelTileAndRing) {
 }
 
 TEST(OwnControls, SortHeaderSwitchRowAndTemplateItem) {
-  SkinWindow w(Window(
-      L"<ListHeaderItemEx name=\"header_time\" height=\"30\" text=\"剩余时间\" />"
-      L"<ListHeaderItemEx name=\"header_name\" height=\"30\" text=\"等级/名称\" />"
-      L"<SwitchContainerEx name=\"acc\" height=\"40\"><Button name=\"btn_del\" visible=\"false\" width=\"20\" />"
-      L"<Option name=\"opt_sel\" width=\"20\" /></SwitchContainerEx>"));
+  SkinWindow w(
+      Window(L"<ListHeaderItemEx name=\"header_time\" height=\"30\" text=\"剩余时间\" />"
+             L"<ListHeaderItemEx name=\"header_name\" height=\"30\" text=\"等级/名称\" />"
+             L"<SwitchContainerEx name=\"acc\" height=\"40\"><Button name=\"btn_del\" visible=\"false\" width=\"20\" />"
+             L"<Option name=\"opt_sel\" width=\"20\" /></SwitchContainerEx>"));
   DuiLib::testing::Driver d(w.GetHWND());
   auto* time = w.Find<CListHeaderItemExUI>(L"header_time");
   d.Click(L"header_time");
@@ -269,7 +271,6 @@ TEST(OwnControls, SortHeaderSwitchRowAndTemplateItem) {
   EXPECT_EQ(item.GetRootControl()->GetBorderSize(), 2);
   EXPECT_EQ(item.GetRootControl()->GetBkColor(), 0xFFFAF7FFu);
 }
-
 
 TEST(OwnControls, AccountDropDownIsPlacedAtItsPoint) {
   SkinWindow owner(Window(L""));

@@ -82,8 +82,8 @@ void DownloadImgManager::Queue(const std::string& address, const std::string& lo
   pool_.AddTask([this, address, localPath, key] { DownloadImg(address, localPath, key); }, false, false);
 }
 
-bool DownloadImgManager::RequestImage(const std::string& address, const std::string& localPath,
-                                      const std::string& key, DuiLib::CControlUI* control) {
+bool DownloadImgManager::RequestImage(const std::string& address, const std::string& localPath, const std::string& key,
+                                      DuiLib::CControlUI* control) {
   if (!control || key.empty()) return false;
   std::wstring wide = ::Utf8ToWide(localPath);
   if (PathFileExistsW(wide.c_str()) && !PathIsDirectoryW(wide.c_str())) {
@@ -135,8 +135,7 @@ bool DownloadImgManager::CancelImage(const std::string& key, DuiLib::CControlUI*
   return removed;
 }
 
-int DownloadImgManager::DownloadImg(const std::string& address, const std::string& localPath,
-                                    const std::string& key) {
+int DownloadImgManager::DownloadImg(const std::string& address, const std::string& localPath, const std::string& key) {
   if (address.empty() || key.empty()) return -1;
   auto fail = [this, &key] {
     std::lock_guard<std::mutex> lock(lock_);

@@ -80,7 +80,8 @@ TEST(DownloadImgManager, DownloadsOnceIntoTheCacheAndShowsEveryWaitingControl) {
   EXPECT_EQ(a->GetRegistrationCount(), 1);
   delete gone;  // a destroyed control is taken off the list
   std::wstring local = dir + ::Utf8ToWide(KeyOf(url));
-  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return a->GetBkImage().str() == local && b->GetBkImage().str() == local; }, 2));
+  ASSERT_TRUE(
+      zu::testkit::PumpUntil([&] { return a->GetBkImage().str() == local && b->GetBkImage().str() == local; }, 2));
   EXPECT_EQ(server.hits.load(), 1);
   EXPECT_TRUE(std::filesystem::exists(zu::win::paths::Resolve(local)));  // no extension
   EXPECT_FALSE(std::filesystem::exists(zu::win::paths::Resolve(local + L".cache")));
@@ -97,7 +98,8 @@ TEST(DownloadImgManager, DownloadsOnceIntoTheCacheAndShowsEveryWaitingControl) {
   std::wstring chunked = server.Url("/chunked");
   sub->SetAttribute(L"url", chunked.c_str());
   std::wstring subLocal = dir + L"heads\\" + ::Utf8ToWide(KeyOf(chunked));
-  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return sub->GetBkImage().str() == subLocal; }, 2));  // no length header: accepted
+  ASSERT_TRUE(
+      zu::testkit::PumpUntil([&] { return sub->GetBkImage().str() == subLocal; }, 2));  // no length header: accepted
 
   delete a;
   delete b;
@@ -139,8 +141,8 @@ TEST(DownloadImgManager, PadBadges) {
   };
   CLabelUI label;
   for (Case c : {Case{"IOS", "5", L"Grant/pad_ios_vip.png"}, Case{"IOS", "1", L"TreeList/pad_type.png"},
-                 Case{"Android", "5", L"Grant/pad_android_gvip.png"}, Case{"Android", "7", L"Grant/pad_android_xvip.png"},
-                 Case{"Android", "3", L"TreeList/pad_type.png"}}) {
+                 Case{"Android", "5", L"Grant/pad_android_gvip.png"},
+                 Case{"Android", "7", L"Grant/pad_android_xvip.png"}, Case{"Android", "3", L"TreeList/pad_type.png"}}) {
     GetPadBadgeImage(&label, c.grade, c.system);
     EXPECT_EQ(label.GetBkImage().str(), c.image) << c.system << c.grade;
   }

@@ -138,8 +138,7 @@ void CUnitEditUI::PaintText(HDC hdc) {
   if (m_sUnit.IsEmpty()) return;
   RECT rc = UnitRect();
   CDuiString unit = DisplayUnit();
-  CRenderEngine::DrawText(hdc, m_pManager, rc, unit, m_dwTipValueColor, m_iFont,
-                          DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+  CRenderEngine::DrawText(hdc, m_pManager, rc, unit, m_dwTipValueColor, m_iFont, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
 }
 
 void CEditSearchExUI::DoEvent(TEventUI& event) {

@@ -100,17 +100,12 @@ void CLabViewExUI::SetTileSize(int width, int height, int sizeClass) {
 
 void CLabViewExUI::RefreshStatus() {
   switch (m_nStatus) {
-    case 1:
-      Invalidate();
-      break;
+    case 1: Invalidate(); break;
     case 0:
     case 2:
     case 3:
-    case 4:
-      SetStatus(1, _T(""));
-      break;
-    default:
-      break;
+    case 4: SetStatus(1, _T("")); break;
+    default: break;
   }
 }
 
@@ -189,8 +184,8 @@ bool CControlImageExUI::DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stopCo
     // Bottom-up rows: flip into a top-down picture, then stretch over the control.
     std::vector<std::uint32_t> rows(static_cast<size_t>(m_nWidth) * m_nHeight);
     for (int y = 0; y < m_nHeight; ++y)
-      std::memcpy(&rows[static_cast<size_t>(y) * m_nWidth], m_pPixels + static_cast<size_t>(m_nHeight - 1 - y) * m_nWidth,
-                  static_cast<size_t>(m_nWidth) * 4);
+      std::memcpy(&rows[static_cast<size_t>(y) * m_nWidth],
+                  m_pPixels + static_cast<size_t>(m_nHeight - 1 - y) * m_nWidth, static_cast<size_t>(m_nWidth) * 4);
     TImageInfo* image = CRenderEngine::CreateImage(m_nWidth, m_nHeight, rows.data(), false);
     if (image) {
       CRenderEngine::DrawImage(hdc, image, m_rcItem, rcPaint, RECT{0, 0, m_nWidth, m_nHeight}, RECT{});

@@ -24,7 +24,10 @@ class CLabelExUI : public CLabelUI {
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
   bool DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stopControl) override;
   bool IsDeleteLine() const { return m_bDeleteLine; }
-  void SetDeleteLine(bool v) { m_bDeleteLine = v; Invalidate(); }
+  void SetDeleteLine(bool v) {
+    m_bDeleteLine = v;
+    Invalidate();
+  }
   // The strike-through line's rectangle (device pixels).
   RECT DeleteLineRect() const;
 

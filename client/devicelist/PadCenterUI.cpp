@@ -289,11 +289,11 @@ void PadCenterUI::OnExchangeReply(OPERATION_DATA* r) {
 
 void PadCenterUI::ScheduleRedraw(bool keepDisplay) {
   std::weak_ptr<bool> alive = alive_;
-  CMessageWindow::Instance()->PostDelayedTask(Window(), 20, reinterpret_cast<std::uintptr_t>(this) + (keepDisplay ? 1 : 0),
-                                              [this, alive, keepDisplay] {
-                                                auto live = alive.lock();
-                                                if (live && *live) Redraw(keepDisplay);
-                                              });
+  CMessageWindow::Instance()->PostDelayedTask(
+      Window(), 20, reinterpret_cast<std::uintptr_t>(this) + (keepDisplay ? 1 : 0), [this, alive, keepDisplay] {
+        auto live = alive.lock();
+        if (live && *live) Redraw(keepDisplay);
+      });
 }
 
 void PadCenterUI::Redraw(bool keepDisplay) {
@@ -343,8 +343,8 @@ void PadCenterUI::FillListPage() {
       pos = list_->GetPos();
     }
     const bool pagerShown = listPager_ && listPager_->IsVisible();
-    const devlist::ListPage page = devlist::ComputeListPage(pos.bottom - pos.top, rowHeight, pagerHeight,
-                                                            last, pagerShown, pager_.ListPage());
+    const devlist::ListPage page =
+        devlist::ComputeListPage(pos.bottom - pos.top, rowHeight, pagerHeight, last, pagerShown, pager_.ListPage());
     if (listPager_ && page.showPager != pagerShown) listPager_->SetVisible(page.showPager);
     pager_.SetListPageCount(page.pages);
     first = page.first;
@@ -444,9 +444,9 @@ void PadCenterUI::RefreshCheckState() {
   const auto& set = devlist::CheckedPads::Instance();
   if (selectAll_) {
     // Selected while everything shown is checked, or as much as the limit allows: the next click clears.
-    const bool all = set.Full() || (!display_.empty() && std::all_of(display_.begin(), display_.end(), [&](const auto& p) {
-                                      return set.IsChecked(p->padId);
-                                    }));
+    const bool all =
+        set.Full() || (!display_.empty() && std::all_of(display_.begin(), display_.end(),
+                                                        [&](const auto& p) { return set.IsChecked(p->padId); }));
     if (selectAll_->IsSelected() != all) selectAll_->Selected(all, false);
   }
   for (auto& [id, node] : nodes_) {
@@ -480,9 +480,7 @@ void PadCenterUI::OnRowCheck(COptionUI* box) {
 
 // ---- group tree ----
 
-void PadCenterUI::OnGroupClicked(CTreeListUI* node) {
-  ShowGroup(node->IsSelectedHeader() ? node->GroupId() : -1);
-}
+void PadCenterUI::OnGroupClicked(CTreeListUI* node) { ShowGroup(node->IsSelectedHeader() ? node->GroupId() : -1); }
 
 bool PadCenterUI::OnGroupCheckAll(CTreeListUI* node, bool checked) {
   std::vector<PadInfo> pads;
@@ -514,7 +512,8 @@ void PadCenterUI::OnGroupRenamed(CTreeListUI* node, const std::string& name, con
     return;
   }
   if (node->GroupId() < -1) {
-    ReqCreateGroup(Window(), name, oldName, static_cast<int32_t>(node->GroupId()), static_cast<int32_t>(node->GroupId() >> 32));
+    ReqCreateGroup(Window(), name, oldName, static_cast<int32_t>(node->GroupId()),
+                   static_cast<int32_t>(node->GroupId() >> 32));
     return;
   }
   ReqUpdateGroup(Window(), node->GroupId(), name, oldName);
@@ -540,15 +539,11 @@ void PadCenterUI::PlayPad(int64_t padId) {
     case devlist::PlayVerdict::kBusy:
       if (HWND main = net::MainWindow()) PostMessageW(main, kMsgBusy, 0, 0);
       return;
-    case devlist::PlayVerdict::kSyncNoneChecked:
-      Tip(devlist::Text("id_text_must_sel_dev"), 2);
-      return;
+    case devlist::PlayVerdict::kSyncNoneChecked: Tip(devlist::Text("id_text_must_sel_dev"), 2); return;
     case devlist::PlayVerdict::kNotFound:
       YXLOG(2, "error:not find pad padId:%lld", static_cast<long long>(padId));
       return;
-    case devlist::PlayVerdict::kExpired:
-      Box(devlist::Text("id_text_state_dev_Expired"));
-      return;
+    case devlist::PlayVerdict::kExpired: Box(devlist::Text("id_text_state_dev_Expired")); return;
     case devlist::PlayVerdict::kTooManyForMemory: {
       wchar_t text[256];
       swprintf(text, 256, devlist::Text("id_text_insufficient_memory").c_str(),
@@ -556,9 +551,7 @@ void PadCenterUI::PlayPad(int64_t padId) {
       Box(text);
       return;
     }
-    case devlist::PlayVerdict::kPlay:
-      devlist::HandPadToPlay(Window(), pad);
-      return;
+    case devlist::PlayVerdict::kPlay: devlist::HandPadToPlay(Window(), pad); return;
   }
 }
 
@@ -593,7 +586,8 @@ void PadCenterUI::OnMenuCommand(const std::wstring& command) {
   } else if (command == L"menu_rename") {
     if (CListContainerElementExUI* row = RowOfPad(pad.padId)) row->OpenEditor(false);
   } else if (command == L"menu_copy_code") {
-    if (util::ClipBoard::Instance()->SetClipboardText(::Utf8ToWide(pad.padCode))) Tip(devlist::Text("id_text_copy_succ"), 2);
+    if (util::ClipBoard::Instance()->SetClipboardText(::Utf8ToWide(pad.padCode)))
+      Tip(devlist::Text("id_text_copy_succ"), 2);
   } else if (command == L"menu_reboot") {
     MsgBoxParams params;
     params.parent = Window();
@@ -640,9 +634,12 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
       OnRowCheck(static_cast<COptionUI*>(msg.pSender));
     }
   } else if (msg.sType == DUI_MSGTYPE_HEADERCLICK) {
-    if (name == L"header_name") Sort(sortType_ == 1 ? 0 : 1);
-    else if (name == L"header_time") Sort(sortType_ == 2 ? 3 : 2);
-    else if (name == L"header_system") Sort(sortType_ == 5 ? 6 : 5);
+    if (name == L"header_name")
+      Sort(sortType_ == 1 ? 0 : 1);
+    else if (name == L"header_time")
+      Sort(sortType_ == 2 ? 3 : 2);
+    else if (name == L"header_system")
+      Sort(sortType_ == 5 ? 6 : 5);
   } else if (msg.sType == L"treeitemdbclick") {
     if (auto* treeRow = dynamic_cast<CListItemExUI*>(msg.pSender)) PlayPad(treeRow->PadId());
   } else if (msg.sType == DUI_MSGTYPE_MENU) {
@@ -665,9 +662,7 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       RefreshCheckState();
       return;
     case kMsgGroupShownAll:
-    case kMsgRowHighlight:
-      RefreshCheckState();
-      return;
+    case kMsgRowHighlight: RefreshCheckState(); return;
     case kMsgReloadPadList:
       if (outstanding_ == 0) ReloadGroups();
       return;
@@ -693,7 +688,8 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       for (auto& shown : display_)
         if (shown->padId == padId) *shown = pad;
       const int64_t now = devlist::ServerTimeMs();
-      if (CListContainerElementExUI* row = RowOfPad(padId)) row->Fill(std::make_shared<PadInfo>(pad), row->GetIndex(), now);
+      if (CListContainerElementExUI* row = RowOfPad(padId))
+        row->Fill(std::make_shared<PadInfo>(pad), row->GetIndex(), now);
       if (CTreeListUI* node = GroupNode(pad.groupId))
         for (int i = 0; i < node->RowCount(); ++i)
           if (CListItemExUI* treeRow = node->RowAt(i); treeRow && treeRow->PadId() == padId) treeRow->Fill(pad, now);
@@ -710,8 +706,7 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       *alive_ = false;
       PadRefreshThread::Instance().Detach(pollTarget_);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

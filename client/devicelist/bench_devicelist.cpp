@@ -127,9 +127,10 @@ void PrintSummary() {
     return v[v.size() / 2];
   };
   const double f = median(fill), r = median(sort), k = median(kit);
-  std::printf("page of %d pads: fill %.2f ms, re-sort and refill %.2f ms; kit building the rows alone %.2f ms; "
-              "ratio fill/kit %.2f, re-sort/kit %.2f (goal <= 2)\n",
-              kPage, f * 1e3, r * 1e3, k * 1e3, f / k, r / k);
+  std::printf(
+      "page of %d pads: fill %.2f ms, re-sort and refill %.2f ms; kit building the rows alone %.2f ms; "
+      "ratio fill/kit %.2f, re-sort/kit %.2f (goal <= 2)\n",
+      kPage, f * 1e3, r * 1e3, k * 1e3, f / k, r / k);
 
   auto* store = PadDataManager::Instance();
   store->Clear();

@@ -23,13 +23,13 @@ TEST(ListPaging, RowsPerPageAndPagesFromTheListHeight) {
     bool pager;
   };
   const Case cases[] = {
-      {440, 25, 3, false, 9, 3, 18, 25, true},    // the pager takes its room: (440 - 40 - 34) / 40
-      {440, 10, 1, false, 10, 1, 0, 10, false},   // ten fit: no pager, one page
-      {440, 25, 1, true, 10, 3, 0, 10, true},     // the pager already shown is inside the height
+      {440, 25, 3, false, 9, 3, 18, 25, true},   // the pager takes its room: (440 - 40 - 34) / 40
+      {440, 10, 1, false, 10, 1, 0, 10, false},  // ten fit: no pager, one page
+      {440, 25, 1, true, 10, 3, 0, 10, true},    // the pager already shown is inside the height
       {440, 0, 1, false, 10, 1, 0, 0, false},
-      {70, 5, 1, false, 1, 5, 0, 1, true},        // shorter than two rows: one row a page
+      {70, 5, 1, false, 1, 5, 0, 1, true},  // shorter than two rows: one row a page
       {0, 5, 2, false, 1, 5, 1, 2, true},
-      {440, 25, 9, false, 9, 3, 18, 25, true},    // a page past the end is the last
+      {440, 25, 9, false, 9, 3, 18, 25, true},  // a page past the end is the last
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.height << " px, " << c.pads << " pads, page " << c.page);
@@ -70,11 +70,21 @@ TEST(PlayChecks, VerdictsInTheirOrder) {
       {"play management busy", with([](auto& c) { c.playBusy = true; }), true, 999, devlist::PlayVerdict::kBusy},
       {"sync mode without a checked pad", with([](auto& c) { c.syncMode = true; }), true, 1000,
        devlist::PlayVerdict::kSyncNoneChecked},
-      {"sync mode at the memory limit", with([](auto& c) { c.syncMode = true; c.checkedCount = 500; }), true, 1000,
-       devlist::PlayVerdict::kPlay},
-      {"sync mode over the memory limit", with([](auto& c) { c.syncMode = true; c.checkedCount = 501; }), true, 1000,
-       devlist::PlayVerdict::kTooManyForMemory},
-      {"sync play already started", with([](auto& c) { c.syncMode = true; c.syncStarted = true; c.checkedCount = 900; }),
+      {"sync mode at the memory limit", with([](auto& c) {
+         c.syncMode = true;
+         c.checkedCount = 500;
+       }),
+       true, 1000, devlist::PlayVerdict::kPlay},
+      {"sync mode over the memory limit", with([](auto& c) {
+         c.syncMode = true;
+         c.checkedCount = 501;
+       }),
+       true, 1000, devlist::PlayVerdict::kTooManyForMemory},
+      {"sync play already started", with([](auto& c) {
+         c.syncMode = true;
+         c.syncStarted = true;
+         c.checkedCount = 900;
+       }),
        true, 1000, devlist::PlayVerdict::kPlay},
   };
   for (const Case& c : cases) {
@@ -95,8 +105,8 @@ TEST(PadGrades, AndroidListAndGradeNames) {
   EXPECT_EQ(devlist::CheckedGradeText("1,2x"), "1,2x");
   EXPECT_EQ(devlist::CheckedGradeText(std::string(2000, '1')).size(), 1024u);
   const std::pair<const char*, const wchar_t*> android[] = {
-      {"1", L"VIP"}, {"2", L""}, {"3", L"SVIP"}, {"4", L""}, {"5", L"GVIP"}, {"6", L"KVIP"}, {"7", L"XVIP"},
-      {"8", L"定制机"}, {"12", L"定制机"}, {"", L""}};
+      {"1", L"VIP"},  {"2", L""},     {"3", L"SVIP"},   {"4", L""},        {"5", L"GVIP"},
+      {"6", L"KVIP"}, {"7", L"XVIP"}, {"8", L"定制机"}, {"12", L"定制机"}, {"", L""}};
   for (const auto& [grade, name] : android) EXPECT_EQ(devlist::GradeName("android", grade), name) << grade;
   EXPECT_EQ(devlist::GradeName("IOS", "2"), L"VIP");
 }
@@ -113,7 +123,8 @@ class BuilderTest : public ::testing::Test {
   void TearDown() override { PadCenterReqAdpater::SetSink(nullptr); }
   std::vector<std::pair<std::string, std::string>> Params(size_t i) const {
     std::vector<std::pair<std::string, std::string>> out;
-    for (int p = 0; p + 1 < records[i]->paramCount; p += 2) out.emplace_back(records[i]->params[p], records[i]->params[p + 1]);
+    for (int p = 0; p + 1 < records[i]->paramCount; p += 2)
+      out.emplace_back(records[i]->params[p], records[i]->params[p + 1]);
     return out;
   }
   using Pairs = std::vector<std::pair<std::string, std::string>>;

@@ -70,10 +70,12 @@ std::wstring Text(CControlUI* c) { return c ? std::wstring(c->GetText().GetData(
 
 // Runs the queue and the manual clock until done() or ms of real time pass.
 bool Settle(const std::function<bool()>& done, int ms = 8000) {
-  return zu::testkit::PumpUntil([&] {
-    dt::AdvanceClock(30, 10);
-    return done();
-  }, ms / 1000.0);
+  return zu::testkit::PumpUntil(
+      [&] {
+        dt::AdvanceClock(30, 10);
+        return done();
+      },
+      ms / 1000.0);
 }
 
 class DeviceAreaTest : public ::testing::Test {
@@ -137,14 +139,16 @@ TEST_F(DeviceAreaTest, SignedInUserSeesTheGroupsAndTheFirstPageOfPads) {
   ASSERT_NE(area, nullptr);
   dt::Driver main = Main();
   // Five groups with their counts, in the service's order.
-  const std::pair<int64_t, std::wstring> groups[] = {{0, L"默认分组"}, {101, L"Work"}, {102, L"Games"}, {103, L"Lab"}, {104, L"Spare"}};
+  const std::pair<int64_t, std::wstring> groups[] = {
+      {0, L"默认分组"}, {101, L"Work"}, {102, L"Games"}, {103, L"Lab"}, {104, L"Spare"}};
   const int counts[] = {60, 120, 80, 36, 24};
   for (size_t i = 0; i < 5; ++i) {
     CTreeListUI* node = area->GroupNode(groups[i].first);
     ASSERT_NE(node, nullptr) << i;
     auto* header = node->Header();
     EXPECT_EQ(Text(main.Manager()->FindSubControlByName(header, L"lab_groupName")), groups[i].second);
-    EXPECT_EQ(Text(main.Manager()->FindSubControlByName(header, L"lab_amount")), L"(" + std::to_wstring(counts[i]) + L")");
+    EXPECT_EQ(Text(main.Manager()->FindSubControlByName(header, L"lab_amount")),
+              L"(" + std::to_wstring(counts[i]) + L")");
   }
   EXPECT_EQ(area->DisplayList().size(), 320u);
   EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageList);
@@ -178,7 +182,8 @@ TEST_F(DeviceAreaTest, SignedInUserSeesTheGroupsAndTheFirstPageOfPads) {
   EXPECT_EQ(W2U(Text(InRow(0, L"lab_name"))), area->DisplayList()[static_cast<size_t>(rows)]->padName);
   ASSERT_TRUE(main.TypeText(L"edit_l_page", L"999"));
   ASSERT_TRUE(main.Click(L"btn_l_skip"));
-  ASSERT_TRUE(Settle([&] { return Text(main.Find(L"lab_l_page")) == std::to_wstring(pages) + L"/" + std::to_wstring(pages); }));
+  ASSERT_TRUE(
+      Settle([&] { return Text(main.Find(L"lab_l_page")) == std::to_wstring(pages) + L"/" + std::to_wstring(pages); }));
   EXPECT_EQ(Text(main.Find(L"edit_l_page")), std::to_wstring(pages));
   EXPECT_EQ(List()->GetCount(), 320 - (pages - 1) * rows);
   EXPECT_FALSE(main.Find(L"btn_l_right")->IsEnabled());
@@ -204,8 +209,11 @@ TEST_F(DeviceAreaTest, HeaderClicksSortTheList) {
     int sortType;
     const wchar_t* firstName;
   };
-  const Case cases[] = {{L"header_name", 1, L"Demo-0001"}, {L"header_name", 0, L"Work-0120"}, {L"header_time", 2, nullptr},
-                        {L"header_time", 3, nullptr}, {L"header_system", 5, nullptr}};
+  const Case cases[] = {{L"header_name", 1, L"Demo-0001"},
+                        {L"header_name", 0, L"Work-0120"},
+                        {L"header_time", 2, nullptr},
+                        {L"header_time", 3, nullptr},
+                        {L"header_system", 5, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(W2U(c.header) + " " + std::to_string(c.sortType));
     ASSERT_TRUE(main.Click(c.header));
@@ -285,7 +293,8 @@ TEST_F(DeviceAreaTest, AGroupExpandsIntoItsPadRows) {
   EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/device-area-group.png"));
   // A double-click plays the pad: it goes to play management, which has no host program to start here.
   PlayWndMgr::Instance()->SetHostProgram("/nonexistent/ZuPlayUI");
-  Post(WM_LBUTTONDBLCLK, MK_LBUTTON, dt::Driver::CenterOf(main.Manager()->FindSubControlByName(lab->RowAt(1), L"lab_name")));
+  Post(WM_LBUTTONDBLCLK, MK_LBUTTON,
+       dt::Driver::CenterOf(main.Manager()->FindSubControlByName(lab->RowAt(1), L"lab_name")));
   Post(WM_LBUTTONUP, 0, dt::Driver::CenterOf(lab->RowAt(1)));
   dt::RunUntilIdle();
   EXPECT_TRUE(dt::TakeModalErrors().empty());
@@ -294,8 +303,8 @@ TEST_F(DeviceAreaTest, AGroupExpandsIntoItsPadRows) {
   const size_t lists = peer.Service().Requests("/api/v1/device/pad/get-groups").size();
   ASSERT_TRUE(main.Click(L"btn_refresh"));
   ASSERT_TRUE(Settle([&] {
-    return peer.Service().Requests("/api/v1/device/pad/get-groups").size() == lists + 1 && area->GroupNode(103) != lab &&
-           area->OutstandingLists() == 0 && area->GroupNode(103)->RowCount() == 36;
+    return peer.Service().Requests("/api/v1/device/pad/get-groups").size() == lists + 1 &&
+           area->GroupNode(103) != lab && area->OutstandingLists() == 0 && area->GroupNode(103)->RowCount() == 36;
   }));
   lab = area->GroupNode(103);
   EXPECT_TRUE(lab->IsExpanded());
@@ -368,7 +377,8 @@ TEST_F(DeviceAreaTest, NewGroupIsCreatedFromItsNameEditor) {
       if (g.groupName == "Night shift") created = g.groupId;
     return created > 0 && area->GroupNode(created) != nullptr;
   }));
-  EXPECT_EQ(Text(main.Manager()->FindSubControlByName(area->GroupNode(created)->Header(), L"lab_groupName")), L"Night shift");
+  EXPECT_EQ(Text(main.Manager()->FindSubControlByName(area->GroupNode(created)->Header(), L"lab_groupName")),
+            L"Night shift");
   EXPECT_EQ(Text(main.Manager()->FindSubControlByName(area->GroupNode(created)->Header(), L"lab_amount")), L"(0)");
   // A new group left without a name is dropped and nothing is sent.
   auto* tree = static_cast<CContainerUI*>(area->GroupNode(created)->GetParent());
@@ -405,7 +415,8 @@ TEST_F(DeviceAreaTest, UserWithoutPadsSeesTheEmptyPage) {
   StartSignIn();
   ASSERT_TRUE(Settle([&] {
     area = Area();
-    return area && peer.Service().Requests("/api/v1/device/pad/get-groups").size() == 1 && area->CurrentPage() == PadCenterUI::kPageEmpty;
+    return area && peer.Service().Requests("/api/v1/device/pad/get-groups").size() == 1 &&
+           area->CurrentPage() == PadCenterUI::kPageEmpty;
   }));
   EXPECT_TRUE(area->DisplayList().empty());
   EXPECT_TRUE(Main().Find(L"vlay_empty")->IsVisible());
@@ -459,7 +470,9 @@ TEST_F(DeviceAreaTest, StatusPollingUpdatesARebootingPadsRow) {
   while (!area->RowOfPad(padId) && main.Find(L"btn_l_right")->IsEnabled()) {
     const std::wstring page = Text(main.Find(L"lab_l_page"));
     ASSERT_TRUE(main.Click(L"btn_l_right"));
-    ASSERT_TRUE(Settle([&] { return Text(main.Find(L"lab_l_page")) != page && Row(0) && Text(InRow(0, L"lab_name")) != L"Demo-0001"; }));
+    ASSERT_TRUE(Settle([&] {
+      return Text(main.Find(L"lab_l_page")) != page && Row(0) && Text(InRow(0, L"lab_name")) != L"Demo-0001";
+    }));
   }
   ASSERT_NE(area->RowOfPad(padId), nullptr);
   auto state = [&] { return Text(main.Manager()->FindSubControlByName(area->RowOfPad(padId), L"lab_state")); };

@@ -27,21 +27,15 @@ void CListHeaderExUI::DoEvent(TEventUI& event) {
     return;
   }
   switch (event.Type) {
-    case UIEVENT_BUTTONDOWN:
-      tree_->PressAt(event.ptMouse);
-      return;
-    case UIEVENT_MOUSEMOVE:
-      tree_->MoveTo(event.ptMouse);
-      return;
+    case UIEVENT_BUTTONDOWN: tree_->PressAt(event.ptMouse); return;
+    case UIEVENT_MOUSEMOVE: tree_->MoveTo(event.ptMouse); return;
     case UIEVENT_BUTTONUP:
       if (!tree_->ReleaseAt(event.ptMouse) && PtInRectUI(m_rcItem, event.ptMouse)) {
         tree_->SetSelectedHeader(!tree_->IsSelectedHeader());
         if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_CLICK);
       }
       return;
-    case UIEVENT_DBLCLICK:
-      tree_->OpenRename();
-      return;
+    case UIEVENT_DBLCLICK: tree_->OpenRename(); return;
     case UIEVENT_MOUSEENTER:
       if (!tree_->IsSelectedHeader()) SetBkColor(0xFFF5F5F6);
       break;
@@ -51,8 +45,7 @@ void CListHeaderExUI::DoEvent(TEventUI& event) {
     case UIEVENT_RBUTTONDOWN:
       if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_MENU);
       return;
-    default:
-      break;
+    default: break;
   }
   CHorizontalLayoutUI::DoEvent(event);
 }

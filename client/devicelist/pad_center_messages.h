@@ -14,20 +14,20 @@
 #include "win/window.h"
 
 enum PadCenterUIMessages : UINT {
-  kMsgPlayPad = 21038,            // first: text (pad code)
-  kMsgProgressText = 21053,       // first: text
-  kMsgProgressValue = 21054,      // first: integer
-  kMsgProgressClosed = 21055,     // none
-  kMsgGroupShownAll = 21080,      // first: flag
-  kMsgRowHighlight = 21081,       // first: flag
-  kMsgReconnecting = 21093,       // none
-  kMsgReloadPadList = 21141,      // none
-  kMsgCheckChanged = 11036,       // first: text (pad id, may be null); second: low word select flag, high word check flag
-  kMsgPadOnline = 3666,           // second: text (pad code)
-  kMsgPadStateChanged = 3668,     // first: flag; second: text (pad id)
-  kMsgPadNamesChanged = 3671,     // none
-  kMsgShowLoading = 11042,        // first: 1 show, 0 hide
-  kMsgDeviceMenuCommand = 1145,   // first: name (the chosen entry of the per-device menu)
+  kMsgPlayPad = 21038,         // first: text (pad code)
+  kMsgProgressText = 21053,    // first: text
+  kMsgProgressValue = 21054,   // first: integer
+  kMsgProgressClosed = 21055,  // none
+  kMsgGroupShownAll = 21080,   // first: flag
+  kMsgRowHighlight = 21081,    // first: flag
+  kMsgReconnecting = 21093,    // none
+  kMsgReloadPadList = 21141,   // none
+  kMsgCheckChanged = 11036,    // first: text (pad id, may be null); second: low word select flag, high word check flag
+  kMsgPadOnline = 3666,        // second: text (pad code)
+  kMsgPadStateChanged = 3668,  // first: flag; second: text (pad id)
+  kMsgPadNamesChanged = 3671,  // none
+  kMsgShowLoading = 11042,     // first: 1 show, 0 hide
+  kMsgDeviceMenuCommand = 1145,  // first: name (the chosen entry of the per-device menu)
 };
 
 // A heap text for a message parameter (see the rule above).

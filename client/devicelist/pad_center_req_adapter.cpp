@@ -56,8 +56,10 @@ int PadCenterReqAdpater::Queue(OPERATION_DATA* record, bool secondary) {
     std::lock_guard<std::mutex> lock(SinkLock());
     sink = CurrentSink();
   }
-  if (sink) sink(record, secondary);
-  else CServiceDataManage::Instance()->AsyncReq(record, secondary);
+  if (sink)
+    sink(record, secondary);
+  else
+    CServiceDataManage::Instance()->AsyncReq(record, secondary);
   return 0;
 }
 

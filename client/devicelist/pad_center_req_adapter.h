@@ -46,11 +46,10 @@ class PadCenterReqAdpater {
   static int MakePadIdsParams(HWND target, const std::string& padIds, bool showWaiting);
   static int MakePadIdsParams2(HWND target, const std::string& padIds);
   // 59: rename a pad; -1 at once for an empty name.
-  static int ReqUpdatePadName(HWND target, int32_t low, int32_t high, int64_t padId, const std::string& name,
-                              int value, bool fromTree);
+  static int ReqUpdatePadName(HWND target, int32_t low, int32_t high, int64_t padId, const std::string& name, int value,
+                              bool fromTree);
   // 61: create a group; the second text and the two integers come back with the reply.
-  static int ReqCreateGroup(HWND target, const std::string& name, const std::string& second, int32_t low,
-                            int32_t high);
+  static int ReqCreateGroup(HWND target, const std::string& name, const std::string& second, int32_t low, int32_t high);
   // 63: rename a group (old name kept for the reply's failure path).
   static int ReqUpdateGroup(HWND target, int64_t groupId, const std::string& name, const std::string& oldName);
   // 191: move a group to an index of the group order; the old index comes back on failure.

@@ -81,7 +81,8 @@ void CListContainerElementExUI::Fill(std::shared_ptr<PadInfo> pad, int index, in
     nameLabel_->SetToolTip(name_.c_str());
   }
   if (system_) system_->SetText(::Utf8ToWide(p.romVersion).c_str());
-  if (gradeIcon_) gradeIcon_->SetAttribute(L"url", ::Utf8ToWide(CDataManager::Instance()->GetGradeIconUrl(p.padGrade)).c_str());
+  if (gradeIcon_)
+    gradeIcon_->SetAttribute(L"url", ::Utf8ToWide(CDataManager::Instance()->GetGradeIconUrl(p.padGrade)).c_str());
   if (gradeName_) gradeName_->SetText(devlist::GradeName(p.padType, p.padGrade).c_str());
   if (state_) {
     const devlist::PadStateLook look = devlist::StateLook(p, serverTimeMs);
@@ -97,7 +98,8 @@ void CListContainerElementExUI::Fill(std::shared_ptr<PadInfo> pad, int index, in
   if (grant_) {
     if (p.authStatus == "1" || p.authStatus == "2") {
       const bool granted = p.authStatus == "1";
-      grant_->SetBkImage(granted ? L"Module/Authorization/img/granted_ico.png" : L"Module/Authorization/img/begranted_ico.png");
+      grant_->SetBkImage(granted ? L"Module/Authorization/img/granted_ico.png"
+                                 : L"Module/Authorization/img/begranted_ico.png");
       grant_->SetToolTip(devlist::Text(granted ? "id_text_authorized" : "id_text_being_authorized").c_str());
       grant_->SetVisible(true);
     } else {
@@ -128,8 +130,7 @@ void CListContainerElementExUI::SetTaskStatus(int taskStatus) {
       state_->SetText(devlist::Text("id_text_state_dev_reset").c_str());
       state_->SetTextColor(0xFF4060FF);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -213,8 +214,7 @@ void CListContainerElementExUI::DoEvent(TEventUI& event) {
     case UIEVENT_MOUSELEAVE:
       if (rename_) rename_->SetVisible(false);
       break;
-    default:
-      break;
+    default: break;
   }
   CListContainerElementUI::DoEvent(event);
 }

@@ -11,7 +11,7 @@ namespace devlist {
 
 enum class PlayVerdict {
   kPlay,
-  kBusy,          // play management is switching modes: the main window says so (21085)
+  kBusy,  // play management is switching modes: the main window says so (21085)
   kSyncNoneChecked,
   kNotFound,
   kExpired,

@@ -7,7 +7,9 @@
 
 using namespace DuiLib;
 
-CControlUI* CListItemExUI::Sub(LPCTSTR name) const { return m_pManager ? m_pManager->FindSubControlByName(const_cast<CListItemExUI*>(this), name) : nullptr; }
+CControlUI* CListItemExUI::Sub(LPCTSTR name) const {
+  return m_pManager ? m_pManager->FindSubControlByName(const_cast<CListItemExUI*>(this), name) : nullptr;
+}
 
 void CListItemExUI::Bind(CTreeListUI* owner, const PadInfo& pad, int rowValue, int64_t serverTimeMs) {
   owner_ = owner;
@@ -55,14 +57,9 @@ void CListItemExUI::DoEvent(TEventUI& event) {
     case UIEVENT_RBUTTONUP:
       if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_MENU);
       return;
-    case UIEVENT_MOUSEENTER:
-      SetBkColor(0xFFF5F5F6);
-      return;
-    case UIEVENT_MOUSELEAVE:
-      SetBkColor(0);
-      return;
-    default:
-      break;
+    case UIEVENT_MOUSEENTER: SetBkColor(0xFFF5F5F6); return;
+    case UIEVENT_MOUSELEAVE: SetBkColor(0); return;
+    default: break;
   }
   CHorizontalLayoutUI::DoEvent(event);
 }

@@ -39,7 +39,8 @@ struct FieldRows {
 FieldRows RowsOf(LoginField field) {
   switch (field) {
     case LoginField::Account: return {L"hlay_account", L"login_hlay_email_error", L"login_label_email_error"};
-    case LoginField::Password: return {L"login_hlay_password", L"login_hlay_password_error", L"login_label_password_error"};
+    case LoginField::Password:
+      return {L"login_hlay_password", L"login_hlay_password_error", L"login_label_password_error"};
     case LoginField::Phone: return {L"login_hlay_phone", L"login_hlay_phone_error", L"login_label_phone_error"};
     case LoginField::SmsCode: return {L"login_hlay_sms", L"login_hlay_smscode_error", L"login_label_smscode_error"};
   }
@@ -130,8 +131,9 @@ void CLoginPage::ShowSavedAccounts() {
   if (accounts.empty() || !row) return;
   const RECT pos = row->GetPos();
   const int width = pos.right - pos.left;
-  std::wstring xml = L"<Window><Font id=\"0\" name=\"default\" size=\"14\" default=\"true\" />"
-                     L"<Menu bkcolor=\"#FFFFFFFF\" bordersize=\"1\" bordercolor=\"#FFE3E6EC\" inset=\"4,4,4,4\">";
+  std::wstring xml =
+      L"<Window><Font id=\"0\" name=\"default\" size=\"14\" default=\"true\" />"
+      L"<Menu bkcolor=\"#FFFFFFFF\" bordersize=\"1\" bordercolor=\"#FFE3E6EC\" inset=\"4,4,4,4\">";
   for (size_t i = 0; i < accounts.size(); ++i)
     xml += L"<MenuElement name=\"" + std::wstring(kAccountItem) + std::to_wstring(i) + L"\" text=\"" +
            XmlEscaped(::Utf8ToWide(accounts[i].account)) + L"\" height=\"34\" width=\"" + std::to_wstring(width - 8) +
@@ -149,7 +151,8 @@ void CLoginPage::FillFromSavedAccount() {
   fillingForm_ = true;
   if (!phones.empty()) {
     SetText(L"edit_phone", ::Utf8ToWide(phones.front().account));
-    if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_auto_login_phone"))) o->Selected(phones.front().autoLogin);
+    if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_auto_login_phone")))
+      o->Selected(phones.front().autoLogin);
   }
   fillingForm_ = false;
 }
@@ -307,7 +310,8 @@ LRESULT CLoginPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg >= WM_THIRD_CODE && msg <= WM_THIRD_RETRY) {
     // Every string posted in lParam is freed here, also when it is not used.
     std::unique_ptr<CDuiString> text(msg == WM_THIRD_RETRY ? nullptr : reinterpret_cast<CDuiString*>(lParam));
-    if (!closing_) login_.ThirdMessageHandle(msg, static_cast<int>(wParam), text ? ::W2U(text->GetData()) : std::string());
+    if (!closing_)
+      login_.ThirdMessageHandle(msg, static_cast<int>(wParam), text ? ::W2U(text->GetData()) : std::string());
     return 0;
   }
   if (msg == kRegisteredMessage) {
@@ -397,7 +401,7 @@ void CLoginPage::ShowFieldError(LoginField field, const std::wstring& text) {
   ShowControl(rows.errorRow, true);
   if (CControlUI* r = m_pm.FindControl(rows.row)) r->SetBorderColor(kErrorBorder);
   ShowControl(field == LoginField::Phone || field == LoginField::SmsCode ? L"login_hlay_to_register_phone"
-                                                                        : L"login_hlay_to_register",
+                                                                         : L"login_hlay_to_register",
               false);
 }
 
@@ -467,4 +471,3 @@ void CLoginPage::ShowMaintenance(const std::string (&texts)[5]) {
 void CLoginPage::EnableTestButton() {
   if (CControlUI* b = m_pm.FindControl(L"test_button")) b->SetEnabled(true);
 }
-

@@ -72,7 +72,7 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void FillHandedAccount(const std::wstring& account, const std::wstring& password);
 
   CLoginUI login_{*this};
-  CRegisterUI* register_ = nullptr;      // owned by the window's control tree
+  CRegisterUI* register_ = nullptr;  // owned by the window's control tree
   CForgetPasswordEx* forget_ = nullptr;
   CNewDeviceVerifyUI* newDevice_ = nullptr;  // deletes itself when closed
   bool passwordUntouched_ = false;

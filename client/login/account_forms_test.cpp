@@ -58,10 +58,13 @@ TEST_F(AccountFormsTest, RegistrationRefusesBadInputWithOneErrorRow) {
       {L"", L"a1b2", L"", L"", L"getSms_button", L"register_label_email_error", L"请输入邮箱"},
       {L"13800138000", L"a1b2", L"", L"", L"getSms_button", L"register_label_email_error", L"请输入正确的邮箱地址"},
       {L"new@corvane.test", L"", L"", L"", L"getSms_button", L"register_label_img_error", L"请输入图形验证码"},
-      {L"new@corvane.test", L"a1", L"", L"", L"getSms_button", L"register_label_img_error", L"图形验证码为4-6位字母或数字"},
+      {L"new@corvane.test", L"a1", L"", L"", L"getSms_button", L"register_label_img_error",
+       L"图形验证码为4-6位字母或数字"},
       {L"new@corvane.test", L"a1b2", L"", L"", L"register_button", L"register_label_smscode_error", L"请输入验证码"},
-      {L"new@corvane.test", L"a1b2", L"2468", L"", L"register_button", L"register_label_smscode_error", L"验证码为6位字母或数字"},
-      {L"new@corvane.test", L"a1b2", L"246810", L"", L"register_button", L"register_label_password_error", L"请输入密码"},
+      {L"new@corvane.test", L"a1b2", L"2468", L"", L"register_button", L"register_label_smscode_error",
+       L"验证码为6位字母或数字"},
+      {L"new@corvane.test", L"a1b2", L"246810", L"", L"register_button", L"register_label_password_error",
+       L"请输入密码"},
       {L"new@corvane.test", L"a1b2", L"246810", L"abcdefgh", L"register_button", L"register_label_password_error",
        L"密码为6-32位字符，且不能包含空格"},
   };
@@ -165,8 +168,7 @@ TEST_F(AccountFormsTest, ForgottenPasswordChecksAndResets) {
   const Case cases[] = {
       {L"", L"a1b2", L"246810", L"new2026ok", L"forget_label_email_error", L"请输入手机号"},
       {L"not-an-account", L"a1b2", L"246810", L"new2026ok", L"forget_label_email_error", L"请输入正确的手机号或邮箱"},
-      {::Utf8ToWide(shelltest::kAccount), L"", L"246810", L"new2026ok",
-       L"forget_label_img_error", L"请输入图形验证码"},
+      {::Utf8ToWide(shelltest::kAccount), L"", L"246810", L"new2026ok", L"forget_label_img_error", L"请输入图形验证码"},
       {::Utf8ToWide(shelltest::kAccount), L"a1b2", L"", L"new2026ok", L"forget_label_smscode_error", L"请输入验证码"},
       {::Utf8ToWide(shelltest::kAccount), L"a1b2", L"246810", L"", L"forget_label_password_error", L"请输入新密码"},
   };

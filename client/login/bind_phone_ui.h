@@ -8,7 +8,6 @@
 #include "Module/WndBase/WndBaseUI.h"
 #include "login/code_form.h"
 
-
 class CLoginBindPhoneUI : public WndBaseUI {
  public:
   // done runs once the user bound a phone or skipped.

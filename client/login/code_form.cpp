@@ -129,7 +129,8 @@ void CodeForm::FilterText(CControlUI* edit, std::wstring& lastGood, const wchar_
   const std::wstring text = edit->GetText().GetData();
   if (std::regex_search(text, std::wregex(refused))) {
     edit->SetText(lastGood.c_str());
-    if (auto* e = dynamic_cast<CEditUI*>(edit)) e->SetSel(static_cast<long>(lastGood.size()), static_cast<long>(lastGood.size()));
+    if (auto* e = dynamic_cast<CEditUI*>(edit))
+      e->SetSel(static_cast<long>(lastGood.size()), static_cast<long>(lastGood.size()));
   } else {
     lastGood = text;
   }
@@ -148,7 +149,8 @@ bool CodeForm::CommonReply(HWND parent, OPERATION_DATA* r) {
     return true;
   }
   if (r->resultCode == -8888) {
-    const bool complete = std::all_of(r->resultText, r->resultText + 5, [](const std::string& t) { return !t.empty(); });
+    const bool complete =
+        std::all_of(r->resultText, r->resultText + 5, [](const std::string& t) { return !t.empty(); });
     if (complete) {
       MaintenanceNotice notice;
       notice.parent = parent;
@@ -180,4 +182,6 @@ void CodeForm::TipAt(const wchar_t* control, const std::string& text) {
   ShowMsgTipAt(pm_->GetPaintWindow(), pm_->GetFont(4), ::Utf8ToWide(text), pm_->FindControl(control), 2, kTipColour);
 }
 
-void CodeForm::Tip(const std::string& text) { ShowMsgTip(pm_->GetPaintWindow(), pm_->GetFont(4), ::Utf8ToWide(text), 2); }
+void CodeForm::Tip(const std::string& text) {
+  ShowMsgTip(pm_->GetPaintWindow(), pm_->GetFont(4), ::Utf8ToWide(text), 2);
+}

@@ -69,7 +69,7 @@ void CForgetPasswordEx::RequestImageCode() { form_.RequestImageCode({{"type", kP
 bool CForgetPasswordEx::ValidateAccountAndImageCode() {
   const std::string account = TextOf(account_);
   int kind = -1;
-  const wchar_t* accountError = account.empty() ? L"id_label_input_email_phone_empty"
+  const wchar_t* accountError = account.empty()                       ? L"id_label_input_email_phone_empty"
                                 : !ClassifyAccountText(account, kind) ? L"id_label_input_email_phone_error"
                                                                       : nullptr;
   if (accountError) {
@@ -77,7 +77,7 @@ bool CForgetPasswordEx::ValidateAccountAndImageCode() {
     return false;
   }
   const std::string picture = TextOf(picture_);
-  const wchar_t* pictureError = picture.empty() ? L"id_label_register_img_empty"
+  const wchar_t* pictureError = picture.empty()         ? L"id_label_register_img_empty"
                                 : !IsAlnum4To6(picture) ? L"id_label_register_img_error"
                                                         : nullptr;
   if (pictureError) {
@@ -90,14 +90,14 @@ bool CForgetPasswordEx::ValidateAccountAndImageCode() {
 
 bool CForgetPasswordEx::ValidateResetForm() {
   if (!ValidateAccountAndImageCode()) return false;
-  const wchar_t* codeError = codeText_.empty() ? L"id_label_vertifycode_empty"
+  const wchar_t* codeError = codeText_.empty()               ? L"id_label_vertifycode_empty"
                              : !IsValidVerifyCode(codeText_) ? L"id_label_vertifycode_error"
                                                              : nullptr;
   if (codeError) {
     form_.ShowFieldErrors(nullptr, nullptr, codeError, nullptr);
     return false;
   }
-  const wchar_t* passwordError = passwordText_.empty() ? L"id_edit_input_new_passwd_empty"
+  const wchar_t* passwordError = passwordText_.empty()             ? L"id_edit_input_new_passwd_empty"
                                  : !IsValidPassword(passwordText_) ? L"id_label_input_pwd_error"
                                                                    : nullptr;
   if (passwordError) {
@@ -198,7 +198,8 @@ void CForgetPasswordEx::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, boo
     if (!login) return;
     char* account = NewText(accountText_);
     char* password = NewText(passwordText_);
-    if (!::PostMessageW(login, kPasswordResetMessage, reinterpret_cast<WPARAM>(account), reinterpret_cast<LPARAM>(password))) {
+    if (!::PostMessageW(login, kPasswordResetMessage, reinterpret_cast<WPARAM>(account),
+                        reinterpret_cast<LPARAM>(password))) {
       delete[] account;
       delete[] password;
     }

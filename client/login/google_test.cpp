@@ -63,7 +63,11 @@ TEST_F(GoogleTest, PollEndsInTheSignInOnceAuthorised) {
   ASSERT_TRUE(ui->Click(L"btn_google_login"));
   ASSERT_EQ(opened.size(), 1u);
   const std::string& url = opened[0];
-  EXPECT_EQ(url.rfind("https://accounts.google.com/o/oauth2/v2/auth?response_type=code&scope=email%20profile&redirect_uri=http%3A%2F%2F", 0), 0u) << url;
+  EXPECT_EQ(url.rfind("https://accounts.google.com/o/oauth2/v2/"
+                      "auth?response_type=code&scope=email%20profile&redirect_uri=http%3A%2F%2F",
+                      0),
+            0u)
+      << url;
   EXPECT_NE(url.find("google-code"), std::string::npos);
   EXPECT_NE(url.find("&prompt=select_account"), std::string::npos);
   const std::string state = QueryValue(url, "state");

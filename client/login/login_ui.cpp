@@ -165,7 +165,8 @@ bool CLoginUI::StartLogin(const LoginParams& p) {
   int next = 2;
   for (auto& e : list)
     if (&e != known) e.index = next++;
-  std::stable_sort(list.begin(), list.end(), [](const SavedAccount& a, const SavedAccount& b) { return a.index < b.index; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const SavedAccount& a, const SavedAccount& b) { return a.index < b.index; });
 
   if (p.kind == 0) {
     view_.ShowWaiting(true);
@@ -329,32 +330,29 @@ void CLoginUI::SendReturnedTokenLogin(int kind, const std::string& text) {
 
 namespace {
 const char* RetryText(int kind) { return kind == 2 ? "QQ授权登录失败，请重试！" : "百度授权登录失败，请重试！"; }
-const char* AgainText(int kind) { return kind == 2 ? "QQ授权登录失败，请重新登录！" : "百度授权登录失败，请重新登录！"; }
+const char* AgainText(int kind) {
+  return kind == 2 ? "QQ授权登录失败，请重新登录！" : "百度授权登录失败，请重新登录！";
+}
 }  // namespace
 
 void CLoginUI::ThirdMessageHandle(UINT message, int kind, const std::string& text) {
   switch (message) {
-    case 21045:
-      ThirdResult(kind, text);
-      return;
+    case 21045: ThirdResult(kind, text); return;
     case 21046:
       if (!text.empty()) view_.ShowMessage(Utf8ToWide(text));
       return;
-    case 21047:
-      view_.ShowMessage(Utf8ToWide(RetryText(kind)));
-      return;
+    case 21047: view_.ShowMessage(Utf8ToWide(RetryText(kind))); return;
     case 21044:
       if (!text.empty()) SendReturnedTokenLogin(kind, text);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
 void CLoginUI::ThirdResult(int kind, const std::string& text) {
   Json::Value root;
-  const bool json = !text.empty() && text.front() == '{' && text.back() == '}' && util::ParseJson(text, root) &&
-                    root.isObject();
+  const bool json =
+      !text.empty() && text.front() == '{' && text.back() == '}' && util::ParseJson(text, root) && root.isObject();
   if (!json) {
     if (kind == 4)
       SendThirdCodeLogin(text);
@@ -364,10 +362,11 @@ void CLoginUI::ThirdResult(int kind, const std::string& text) {
   }
   try {
     const Json::Value& c = root["code"];
-    const std::string code = c.isIntegral() ? std::to_string(c.asInt64()) : (c.isString() ? c.asString() : std::string());
+    const std::string code =
+        c.isIntegral() ? std::to_string(c.asInt64()) : (c.isString() ? c.asString() : std::string());
     const std::string msg = root["msg"].isString() ? root["msg"].asString() : std::string();
     YXLOG(1, "点击登录：code=%s ,msg=%s ,time=%lld", code.c_str(), msg.c_str(),
-           static_cast<long long>(root["times"].isIntegral() ? root["times"].asInt64() : 0));
+          static_cast<long long>(root["times"].isIntegral() ? root["times"].asInt64() : 0));
     if (code != "0") {
       std::string shown = msg.empty() ? AgainText(kind) : msg;
       if (!msg.empty() && shown.find('!') == std::string::npos && shown.find("！") == std::string::npos) shown += "！";
@@ -420,9 +419,10 @@ std::string CLoginUI::GetGoogleUrl() {
     std::string redirect;
     util::Interface::Instance()->GetFullUrl(redirect, kReqGoogleCode, false);
     // Base64 holds "+", "/" and "=": both values are encoded so they come back unchanged.
-    return login::GoogleAuthEndpoint() + "/o/oauth2/v2/auth?response_type=code&scope=email%20profile&redirect_uri=" +
-           UrlEncode(redirect) + "&client_id=" + UrlEncode(login::GoogleClientId()) + "&state=" +
-           UrlEncode(GoogleState()) + "&prompt=select_account";
+    return login::GoogleAuthEndpoint() +
+           "/o/oauth2/v2/auth?response_type=code&scope=email%20profile&redirect_uri=" + UrlEncode(redirect) +
+           "&client_id=" + UrlEncode(login::GoogleClientId()) + "&state=" + UrlEncode(GoogleState()) +
+           "&prompt=select_account";
   } catch (const std::exception& ex) {
     YXLOG(3, "google login failed: %s", ex.what());
     return std::string();
@@ -545,18 +545,10 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
         view_.ShowMessage(Lang("id_msg_login_failed_2") + Lang("id_msg_login_req_failed"));
       }
       return;
-    case kReqThirdTokenLogin:
-      TokenReply(r);
-      return;
-    case kReqSendSmsCode:
-      SmsReply(r);
-      return;
-    case kReqBindPhoneRemind:
-      HandOver(r);
-      return;
-    case kReqGoogleStatus:
-      GooglePollReply(r);
-      return;
+    case kReqThirdTokenLogin: TokenReply(r); return;
+    case kReqSendSmsCode: SmsReply(r); return;
+    case kReqBindPhoneRemind: HandOver(r); return;
+    case kReqGoogleStatus: GooglePollReply(r); return;
     case kReqLoginImage:
       if (rc == 0) view_.ShowLoginImage(r->ctxText[0]);
       return;
@@ -573,8 +565,7 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
         SendSysConfig(static_cast<int>(r->ctx[1] - 1));
       }
       return;
-    default:
-      break;
+    default: break;
   }
   if (handled) *handled = 0;
 }
@@ -590,14 +581,13 @@ void CLoginUI::LoginReply(OPERATION_DATA* r) {
       view_.CloseNewDeviceCheck();
       secondFactor_.clear();
       UserLoginsResp reply;
-      if (r->result.IsType<LoginRespParam::UserLoginsResp>()) reply = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
+      if (r->result.IsType<LoginRespParam::UserLoginsResp>())
+        reply = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
       SaveLoginResult(reply, static_cast<int>(r->ctx[0]), r->ctxText[0], r->ctxText[1], r->ctxText[2]);
       view_.ShowPage(4);
       return;
     }
-    case 1102073:
-      NewDevice(r);
-      return;
+    case 1102073: NewDevice(r); return;
     case 1:
     case 2:
     case 5:
@@ -611,18 +601,13 @@ void CLoginUI::LoginReply(OPERATION_DATA* r) {
     case 1142002:
     case 1142003:
     case 1142004:
-    case 1142005:
-      VersionUpdate(r);
-      return;
-    case 402:
-      return;
+    case 1142005: VersionUpdate(r); return;
+    case 402: return;
     case 1102020:
       loginRefused_ = true;
       GeneralFailure(r);
       return;
-    default:
-      GeneralFailure(r);
-      return;
+    default: GeneralFailure(r); return;
   }
 }
 
@@ -749,35 +734,37 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
         e.accessToken.clear();
       }
     CDataManager::Instance()->TrimSavedLogins();
-  } else try {
-    Json::Value root;
-    const std::string& raw = r->response;
-    if (!util::ParseJson(raw, root) || !root.isObject()) {
-      YXLOG(3, "Third login success, parse server return json failed!");
-    } else {
-      const std::string code = root["code"].isString() ? root["code"].asString() : std::to_string(root["code"].asInt());
-      YXLOG(1, "自动登录：code=%s ,msg=%s ,time=%lld response=%s", code.c_str(), root["msg"].asString().c_str(),
-             static_cast<long long>(root["ts"].asInt64()), net::MaskSecrets(raw).c_str());
-      // Plain replies carry the data under "data", decrypted ones under "response".
-      const Json::Value& resp = root["response"].isObject() ? root["response"] : root["data"];
-      if (code != "0") {
-        view_.ShowMessage(Utf8ToWide(root["msg"].asString()));
-        YXLOG(2, "Third login failed:%s", root["msg"].asString().c_str());
-      } else if (!resp.isObject()) {
-        YXLOG(3, "Third login failed, jResponse is null!");
+  } else
+    try {
+      Json::Value root;
+      const std::string& raw = r->response;
+      if (!util::ParseJson(raw, root) || !root.isObject()) {
+        YXLOG(3, "Third login success, parse server return json failed!");
       } else {
-        TakeSession(static_cast<int>(r->ctx[0]), account, resp, false);
-        success = true;
-        YXLOG(1, "Third login success!");
+        const std::string code =
+            root["code"].isString() ? root["code"].asString() : std::to_string(root["code"].asInt());
+        YXLOG(1, "自动登录：code=%s ,msg=%s ,time=%lld response=%s", code.c_str(), root["msg"].asString().c_str(),
+              static_cast<long long>(root["ts"].asInt64()), net::MaskSecrets(raw).c_str());
+        // Plain replies carry the data under "data", decrypted ones under "response".
+        const Json::Value& resp = root["response"].isObject() ? root["response"] : root["data"];
+        if (code != "0") {
+          view_.ShowMessage(Utf8ToWide(root["msg"].asString()));
+          YXLOG(2, "Third login failed:%s", root["msg"].asString().c_str());
+        } else if (!resp.isObject()) {
+          YXLOG(3, "Third login failed, jResponse is null!");
+        } else {
+          TakeSession(static_cast<int>(r->ctx[0]), account, resp, false);
+          success = true;
+          YXLOG(1, "Third login success!");
+        }
       }
+      if (!success) view_.ShowWaiting(false);
+    } catch (const Json::Exception& ex) {
+      // A member of the wrong type: the sign-in failed, the window stays.
+      YXLOG(3, "Third login exception, err=%s", ex.what());
+      ReportMetricEvent("Toc_Login", "login", r->resultCode, (r->response + "\n\n" + ex.what()).c_str(), "");
+      view_.ShowWaiting(false);
     }
-    if (!success) view_.ShowWaiting(false);
-  } catch (const Json::Exception& ex) {
-    // A member of the wrong type: the sign-in failed, the window stays.
-    YXLOG(3, "Third login exception, err=%s", ex.what());
-    ReportMetricEvent("Toc_Login", "login", r->resultCode, (r->response + "\n\n" + ex.what()).c_str(), "");
-    view_.ShowWaiting(false);
-  }
   if (!success) {
     automaticLogin_ = false;
     LoginUtil::DisableSavedAutoLogin(account, std::string());
@@ -812,7 +799,6 @@ void CLoginUI::HandOver(OPERATION_DATA* r) {
   view_.ShowPage(4);
 }
 
-
 void CLoginUI::VersionUpdate(OPERATION_DATA* r) {
   Json::Value root;
   const std::string& raw = r->response.empty() ? r->message : r->response;
@@ -834,10 +820,9 @@ void CLoginUI::VersionUpdate(OPERATION_DATA* r) {
     return;
   }
   // The address becomes one word of the updater's command line: only a plain web address qualifies.
-  const bool plainUrl = (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) &&
-                        std::none_of(url.begin(), url.end(), [](unsigned char c) {
-                          return std::isspace(c) || c == '"' || c < 0x20;
-                        });
+  const bool plainUrl =
+      (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) &&
+      std::none_of(url.begin(), url.end(), [](unsigned char c) { return std::isspace(c) || c == '"' || c < 0x20; });
   shell::PrepareUpdater();
   if (!plainUrl) return;
   if (shell::StartUpdater(view_.Hwnd(), Utf8ToWide(url) + L" ZuCorvanePro")) view_.EndClient();

@@ -52,8 +52,8 @@ class CLoginUI {
 
   // Finished requests (kMsgRequestResult). Sets *handled to 0 for types it does not know.
   void OperateServiceEvent(UINT message, OPERATION_DATA* record, LPARAM unused, int* handled);
-  bool SaveLoginResult(const UserLoginsResp& reply, int kind, const std::string& account,
-                       const std::string& password, const std::string& code);
+  bool SaveLoginResult(const UserLoginsResp& reply, int kind, const std::string& account, const std::string& password,
+                       const std::string& code);
 
   // Account form check: kind 1 phone number, 2 e-mail. Shows the hint and answers false on failure.
   bool CheckAccountForm(const std::string& account, int& kind, const std::string& password);

@@ -144,7 +144,10 @@ TEST_F(LoginTest, WrongPasswordShowsTheServiceMessageAsTip) {
 }
 
 TEST_F(LoginTest, FormChecksStopBeforeAnyRequest) {
-  struct Case { int tab; std::map<std::string, std::string> texts; };
+  struct Case {
+    int tab;
+    std::map<std::string, std::string> texts;
+  };
   const Case cases[] = {
       {0, {{"edit_account", ""}, {"edit_password", "x"}}},
       {0, {{"edit_account", "not an account"}, {"edit_password", "abcdef"}}},
@@ -166,7 +169,8 @@ TEST_F(LoginTest, FormChecksStopBeforeAnyRequest) {
 
 TEST_F(LoginTest, SmsCodeSignIn) {
   view.tab = 1;
-  view.texts = {{"edit_phone", zu::demo::Model::kDemoMobile}, {"label_phone_region", "+86"}, {"edit_sms_code", "246810"}};
+  view.texts = {
+      {"edit_phone", zu::demo::Model::kDemoMobile}, {"label_phone_region", "+86"}, {"edit_sms_code", "246810"}};
   ASSERT_TRUE(login->StartLogin(LoginParams{}));
   ASSERT_TRUE(WaitSettled());
   EXPECT_EQ(view.shownPage, 4);
@@ -283,12 +287,18 @@ TEST_F(LoginTest, RepliesWithoutNetwork) {
   EXPECT_EQ(view.messages.size(), 1u);
 
   // A required update refused ends the client; an optional one or one without address changes nothing.
-  struct Case { const char* reply; bool ends; };
+  struct Case {
+    const char* reply;
+    bool ends;
+  };
   const Case cases[] = {
-      {R"({"code":1142002,"response":{"updateMust":1,"updateUrl":"https://dl.example/u.zip","versionCode":"2.0.0"}})", true},
-      {R"({"code":1142002,"response":{"updateMust":0,"updateUrl":"https://dl.example/u.zip","versionCode":"2.0.0"}})", false},
+      {R"({"code":1142002,"response":{"updateMust":1,"updateUrl":"https://dl.example/u.zip","versionCode":"2.0.0"}})",
+       true},
+      {R"({"code":1142002,"response":{"updateMust":0,"updateUrl":"https://dl.example/u.zip","versionCode":"2.0.0"}})",
+       false},
       {R"({"code":1142003,"response":{"updateMust":1,"updateUrl":"","versionCode":"2.0.0"}})", false},
-      {R"({"code":1142004,"response":{"updateMust":1,"updateUrl":"https://dl.example/u.zip","versionCode":"1.00.004"}})", false},
+      {R"({"code":1142004,"response":{"updateMust":1,"updateUrl":"https://dl.example/u.zip","versionCode":"1.00.004"}})",
+       false},
       {"not json", false},
   };
   for (const auto& c : cases) {

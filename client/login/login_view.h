@@ -58,7 +58,9 @@ class LoginView {
   // The phone binding at sign-in; done continues the hand-over once it is closed.
   virtual void OpenPhoneBinding(std::function<void()> done) { done(); }
   // What the service configuration switches on: Google sign-in, registration, the SMS-code form.
-  virtual void ShowLoginOptions(bool google, bool registration, bool sms) { (void)google, (void)registration, (void)sms; }
+  virtual void ShowLoginOptions(bool google, bool registration, bool sms) {
+    (void)google, (void)registration, (void)sms;
+  }
   // Modal maintenance notice with the five notice texts of the reply.
   virtual void ShowMaintenance(const std::string (&texts)[5]) = 0;
   // "test_button" becomes usable after a failed sign-in.

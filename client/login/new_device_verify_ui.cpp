@@ -16,8 +16,8 @@ const char* kPurpose = "RISK_LOGIN";
 const char* kPictureName = "NEW_DEVICE";
 
 const CodeFormNames kNames = {
-    L"btn_image_code_get", L"btn_phone_code_get", kCodeTimer, {L"", L"", L"", L""}, {L"", L"", L"", L""},
-    {L"", L"", L"", L""}, L"",
+    L"btn_image_code_get", L"btn_phone_code_get", kCodeTimer, {L"", L"", L"", L""},
+    {L"", L"", L"", L""},  {L"", L"", L"", L""},  L"",
 };
 
 }  // namespace
@@ -41,12 +41,14 @@ std::string CNewDeviceVerifyUI::MaskPhone(const std::string& phone) {
 void CNewDeviceVerifyUI::SetPhone(const std::string& phone, const std::string& region) {
   phone_ = phone;
   region_ = region;
-  if (CControlUI* label = m_pm.FindControl(L"label_show_bind_phone")) label->SetText(::Utf8ToWide(MaskPhone(phone)).c_str());
+  if (CControlUI* label = m_pm.FindControl(L"label_show_bind_phone"))
+    label->SetText(::Utf8ToWide(MaskPhone(phone)).c_str());
 }
 
 void CNewDeviceVerifyUI::Start() {
   if (CControlUI* label = m_pm.FindControl(L"label_show_phone_msg")) label->SetText(L"请发送验证码至绑定手机：");
-  if (CControlUI* label = m_pm.FindControl(L"label_show_bind_phone")) label->SetText(::Utf8ToWide(MaskPhone(phone_)).c_str());
+  if (CControlUI* label = m_pm.FindControl(L"label_show_bind_phone"))
+    label->SetText(::Utf8ToWide(MaskPhone(phone_)).c_str());
   RequestImageCode();
 }
 

@@ -9,7 +9,6 @@
 #include "Module/WndBase/WndBaseUI.h"
 #include "login/code_form.h"
 
-
 class CNewDeviceVerifyUI : public WndBaseUI {
  public:
   // signIn gets the SMS code (blanks sent as "%20"); closed runs when the window is gone.

@@ -60,7 +60,9 @@ void CRegisterUI::InitControl() {
   util::Report::Instance()->ReportStatInfo("page_register_verify", "");
 }
 
-std::string CRegisterUI::TextOf(CControlUI* edit) const { return edit ? ::W2U(edit->GetText().GetData()) : std::string(); }
+std::string CRegisterUI::TextOf(CControlUI* edit) const {
+  return edit ? ::W2U(edit->GetText().GetData()) : std::string();
+}
 
 void CRegisterUI::ResetForm(bool newPicture) {
   for (CControlUI* edit : {account_, picture_, sentCode_, password_}) {
@@ -102,7 +104,7 @@ bool CRegisterUI::ValidateAccountAndImageCode() {
 bool CRegisterUI::ValidateRegisterForm() {
   if (!ValidateAccountAndImageCode()) return false;
   const std::string code = TextOf(sentCode_);
-  const wchar_t* codeError = code.empty() ? L"id_label_vertifycode_empty"
+  const wchar_t* codeError = code.empty()               ? L"id_label_vertifycode_empty"
                              : !IsValidVerifyCode(code) ? L"id_label_vertifycode_error"
                                                         : nullptr;
   if (codeError) {
@@ -110,7 +112,7 @@ bool CRegisterUI::ValidateRegisterForm() {
     return false;
   }
   const std::string password = TextOf(password_);
-  const wchar_t* passwordError = password.empty() ? L"id_label_input_pwd_empty"
+  const wchar_t* passwordError = password.empty()             ? L"id_label_input_pwd_empty"
                                  : !IsValidPassword(password) ? L"id_label_input_pwd_error"
                                                               : nullptr;
   if (passwordError) {

@@ -23,7 +23,8 @@ void AllowOrigin(const std::string& origin) {
   std::wstring folder(buffer, n);
   folder = folder.substr(0, folder.find_last_of(L"\\/")) + L"\\tempCef";
   CreateDirectoryW(folder.c_str(), nullptr);
-  WritePrivateProfileStringW(L"Bridge", L"AllowedOrigins", ::Utf8ToWide(origin).c_str(), (folder + L"\\webpane.ini").c_str());
+  WritePrivateProfileStringW(L"Bridge", L"AllowedOrigins", ::Utf8ToWide(origin).c_str(),
+                             (folder + L"\\webpane.ini").c_str());
 }
 
 // The browser engine's threads wait on the clock: this test runs on the real one.

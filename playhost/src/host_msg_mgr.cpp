@@ -54,8 +54,7 @@ void MsgMgr::Exit() {
   // What the window said last (its end) still reaches the main client.
   {
     std::unique_lock<std::mutex> queue(queueLock_);
-    if (running_.load())
-      zu::win::clock::WaitFor(queue, queueWake_, kDrainMs, [this] { return queue_.empty(); });
+    if (running_.load()) zu::win::clock::WaitFor(queue, queueWake_, kDrainMs, [this] { return queue_.empty(); });
   }
   running_.store(false);
   if (reader_) reader_->Wake().Notify();
@@ -136,7 +135,8 @@ void MsgMgr::SendLoop() {
       zu::win::clock::WaitFor(lock, queueWake_, kSendPollMs, [this] { return !queue_.empty() || !running_.load(); });
       continue;
     }
-    if (queue_.size() > kQueueWarning) PlaySingleHandler::SLOGW("OnThreadSendData:%d ", static_cast<int>(queue_.size()));
+    if (queue_.size() > kQueueWarning)
+      PlaySingleHandler::SLOGW("OnThreadSendData:%d ", static_cast<int>(queue_.size()));
     const play::PlayPackage& front = queue_.front();
     lock.unlock();
     if (!writer_ || !writer_->HasView() || writerClosing_.load()) {

@@ -69,7 +69,9 @@ void PlayMgr::OnSendDeepReboot(std::int64_t padId) {
   Channel()->QueueText(play::kHostDeepReboot, OrderedJson().Add("padId", Json::Int64(padId)).Text());
 }
 
-void PlayMgr::OnSendDeepRebootResult(const std::string& text) { Channel()->QueueText(play::kHostDeepRebootResult, text); }
+void PlayMgr::OnSendDeepRebootResult(const std::string& text) {
+  Channel()->QueueText(play::kHostDeepRebootResult, text);
+}
 void PlayMgr::OnSendReset() { Channel()->QueueId(play::kHostReset); }
 void PlayMgr::OnSendScreenshotRequest() { Channel()->QueueId(play::kHostScreenshot); }
 
@@ -90,7 +92,9 @@ void PlayMgr::OnSwitchDevice(const std::string& newPadCode) {
 }
 
 void PlayMgr::OnRecvRightBarState(int shown) { Channel()->QueueNumber(play::kHostRightBarState, shown); }
-void PlayMgr::OnRecvScreenDirectState(int screenDirect) { Channel()->QueueNumber(play::kHostScreenDirect, screenDirect); }
+void PlayMgr::OnRecvScreenDirectState(int screenDirect) {
+  Channel()->QueueNumber(play::kHostScreenDirect, screenDirect);
+}
 void PlayMgr::OnSendBatchAddApp() { Channel()->QueueId(play::kHostBatchAddApp); }
 
 void PlayMgr::OnSendLiveStream(int inputType, int width, int height) {

@@ -16,7 +16,7 @@ TEST(LaunchArguments, DecimalCheckOfNumberPayloads) {
     bool ok;
     int value;
   };
-  const Case cases[] = {{"12", true, 12}, {"-3", true, -3}, {"+7", true, 7}, {"0", true, 0},
+  const Case cases[] = {{"12", true, 12}, {"-3", true, -3}, {"+7", true, 7},  {"0", true, 0},
                         {"1x", false, 0}, {"", false, 0},   {" 1", false, 0}, {"x1", false, 0}};
   for (const Case& c : cases) {
     int v = 0;

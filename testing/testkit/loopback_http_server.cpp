@@ -47,11 +47,12 @@ LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
       res.set_content(answer.body, answer.contentType);
       return;
     }
-    res.set_chunked_content_provider(answer.contentType, [body = std::move(answer.body)](size_t, httplib::DataSink& sink) {
-      sink.write(body.data(), body.size());
-      sink.done();
-      return true;
-    });
+    res.set_chunked_content_provider(answer.contentType,
+                                     [body = std::move(answer.body)](size_t, httplib::DataSink& sink) {
+                                       sink.write(body.data(), body.size());
+                                       sink.done();
+                                       return true;
+                                     });
   };
   impl_->server.Post(".*", handle);
   impl_->server.Get(".*", handle);

@@ -44,8 +44,8 @@ std::string ErrorPageUrl(const std::string& failedUrl, const std::string& errorT
   return "data:text/html;base64," + CefURIEncode(base64, false).ToString();
 }
 
-bool BrowserHandler::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                              CefProcessId, CefRefPtr<CefProcessMessage> message) {
+bool BrowserHandler::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefProcessId,
+                                              CefRefPtr<CefProcessMessage> message) {
   const std::string name = message->GetName().ToString();
   auto args = message->GetArgumentList();
   if (name == kFocusedNodeChanged) {
@@ -81,8 +81,7 @@ bool BrowserHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, c
       }
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -170,8 +169,8 @@ void BrowserHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> fram
     std::lock_guard lock(callbackMutex_);
     fn = loadEnd_;
   }
-  if (fn) fn(errorCode, frame->IsMain() ? frame->GetURL().ToString() : std::string(),
-             "load error," + errorText.ToString());
+  if (fn)
+    fn(errorCode, frame->IsMain() ? frame->GetURL().ToString() : std::string(), "load error," + errorText.ToString());
   if (errorCode == ERR_ABORTED) return;
   frame->LoadURL(ErrorPageUrl(failedUrl.ToString(), errorText.ToString(), errorCode));
 }

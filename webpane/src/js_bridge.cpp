@@ -125,8 +125,8 @@ bool CefJSBridge::OnCallCppFunction(const CefString& name, const CefString& para
   }
   // Only pages of allowed origins in browsers of this library reach the host.
   const std::string url = frame ? frame->GetURL().ToString() : std::string();
-  const bool allowed = handler && browser && handler->HasBrowser(browser->GetIdentifier()) &&
-                       manager.Origins().Allows(url);
+  const bool allowed =
+      handler && browser && handler->HasBrowser(browser->GetIdentifier()) && manager.Origins().Allows(url);
   if (registered && !allowed) LogWarning("refused host call from " + (url.empty() ? "?" : OriginOf(url)));
   auto reply = CefProcessMessage::Create(kExecuteJsCallback);
   reply->GetArgumentList()->SetInt(0, id);

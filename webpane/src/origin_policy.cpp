@@ -84,8 +84,8 @@ std::vector<std::string> OriginPolicy::Allowed() const {
 std::string OriginOf(const std::string& url) {
   Parts parts;
   if (!Split(url, &parts)) return {};
-  const bool defaultPort = (parts.scheme == "http" && parts.port == "80") ||
-                           (parts.scheme == "https" && parts.port == "443");
+  const bool defaultPort =
+      (parts.scheme == "http" && parts.port == "80") || (parts.scheme == "https" && parts.port == "443");
   return parts.scheme + "://" + parts.host + (defaultPort ? "" : ":" + parts.port);
 }
 

@@ -154,13 +154,12 @@ class Environment : public ::testing::Environment {
     std::ofstream(gDataFolder / "webpane.ini") << "[Bridge]\nAllowedOrigins=" << gOwn.Url("") << "\n";
     ASSERT_EQ(Webpane::Initialize(gDataFolder.wstring(), false), 0);
 
-    Webpane::RegCallBkFunForBrowserId([](HWND parent, int id) {
-      gRec.Add("browser " + Hex(parent) + " " + std::to_string(id));
-    });
-    Webpane::RegCallBkFunForJsCallCppBk([](HWND parent, const std::wstring& name, const std::wstring& params,
-                                           std::wstring&) {
-      gRec.Add("jsCallCpp " + Hex(parent) + " " + Utf8(name) + " " + Utf8(params));
-    });
+    Webpane::RegCallBkFunForBrowserId(
+        [](HWND parent, int id) { gRec.Add("browser " + Hex(parent) + " " + std::to_string(id)); });
+    Webpane::RegCallBkFunForJsCallCppBk(
+        [](HWND parent, const std::wstring& name, const std::wstring& params, std::wstring&) {
+          gRec.Add("jsCallCpp " + Hex(parent) + " " + Utf8(name) + " " + Utf8(params));
+        });
     Webpane::RegCallBkFunForCppCallJsBk([](HWND parent, const std::wstring& name, const std::wstring& result) {
       gRec.Add("cppCallJs " + Hex(parent) + " " + Utf8(name) + " " + Utf8(result));
     });
@@ -177,7 +176,8 @@ class Environment : public ::testing::Environment {
     HWND host = NewHostWindow();
     const std::string first = gOwn.Url("/page");
     ASSERT_TRUE(Webpane::LoadCef(host, CefString(first).ToWString(), RECT{0, 0, 10, 10}, false));
-    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return BrowserIdOf(host) > 0 && gRec.Has("loadEnd 200 " + first + " OnLoadEnd"); }));
+    ASSERT_TRUE(zu::testkit::PumpUntil(
+        [&] { return BrowserIdOf(host) > 0 && gRec.Has("loadEnd 200 " + first + " OnLoadEnd"); }));
     Webpane::CloseBrowserByID(BrowserIdOf(host), true);
     ASSERT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().empty(); }));
     DestroyWindow(host);
@@ -226,9 +226,8 @@ class BrowserTest : public ::testing::Test {
 
   // Runs page code in the browser's main frame.
   void InPage(const std::function<void(CefRefPtr<CefV8Value> instance)>& fn) {
-    ASSERT_TRUE(zu::cef::test::RunInFrame(id_, [&](CefRefPtr<CefV8Context> context) {
-      fn(context->GetGlobal()->GetValue("CefWebInstance"));
-    }));
+    ASSERT_TRUE(zu::cef::test::RunInFrame(
+        id_, [&](CefRefPtr<CefV8Context> context) { fn(context->GetGlobal()->GetValue("CefWebInstance")); }));
   }
 
   HWND parent_ = nullptr;
@@ -259,7 +258,7 @@ CefRefPtr<CefV8Value> ReplyRecorder() {
     auto json = CefV8Context::GetCurrentContext()->GetGlobal()->GetValue("JSON")->GetValue("stringify");
     auto text = json->ExecuteFunction(nullptr, {args[1]});
     gRec.AddPage(std::string("reply ") + (args[0]->GetBoolValue() ? "error " : "ok ") +
-             (text && text->IsString() ? text->GetStringValue().ToString() : "undefined"));
+                 (text && text->IsString() ? text->GetStringValue().ToString() : "undefined"));
     return CefV8Value::CreateUndefined();
   });
 }
@@ -424,12 +423,12 @@ TEST_F(BrowserTest, ForeignOriginCannotCallHostFunctions) {
 
 TEST_F(BrowserTest, LoadErrorShowsEscapedErrorPage) {
   Open(gOwn.Url("/page"));
-  const std::string failed =
-      "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x?q=<script>alert(1)</script>";
+  const std::string failed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x?q=<script>alert(1)</script>";
   gRec.Clear();
   ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(failed).ToWString()));
   ASSERT_TRUE(WaitFor("loadEnd -102 " + failed + " load error,ERR_CONNECTION_REFUSED"));
-  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return zu::cef::test::MainFrameUrl(id_).rfind("data:text/html;base64,", 0) == 0; }));
+  ASSERT_TRUE(
+      zu::testkit::PumpUntil([&] { return zu::cef::test::MainFrameUrl(id_).rfind("data:text/html;base64,", 0) == 0; }));
   ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
   const std::string source = zu::cef::test::MainFrameSource(id_);
   EXPECT_NE(source.find("q=&lt;script&gt;alert(1)&lt;/script&gt; with error ERR_CONNECTION_REFUSED (-102)."),
@@ -495,7 +494,7 @@ TEST_F(BrowserTest, ExportsRefuseWhatTheyCannotReach) {
   EXPECT_STREQ(title, L"tools");
   EXPECT_EQ(BrowserIdOf(nullptr), 0);
   EXPECT_FALSE(Webpane::ShowBrowserWindow(tools, true));  // not one of the library's browsers
-  PostMessageW(toolsWindow, WM_CLOSE, 0, 0);  // the user closes it
+  PostMessageW(toolsWindow, WM_CLOSE, 0, 0);              // the user closes it
   EXPECT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().size() == 1; }));
 
   // The menu's DevTools command opens them under the fixed title; every command counts as handled.
@@ -554,10 +553,10 @@ TEST(OriginPolicy, MatchesOriginsAndSubDomainsOnly) {
       {"https://zucorvane.example/a", true},
       {"https://pay.ZUCORVANE.example:443/x?y", true},
       {"https://user@pay.zucorvane.example/", true},
-      {"http://pay.zucorvane.example/", false},                 // scheme differs
-      {"https://pay.zucorvane.example:8443/", false},           // port differs
-      {"https://pay.zucorvane.example.evil.test/", false},      // only a prefix
-      {"https://evilzucorvane.example/", false},                // not a sub-domain
+      {"http://pay.zucorvane.example/", false},             // scheme differs
+      {"https://pay.zucorvane.example:8443/", false},       // port differs
+      {"https://pay.zucorvane.example.evil.test/", false},  // only a prefix
+      {"https://evilzucorvane.example/", false},            // not a sub-domain
       {"http://127.0.0.1:8000/h5/checkstand", true},
       {"http://127.0.0.1:8001/", false},
       {"data:text/html;base64,PGgyPg%3D%3D", false},

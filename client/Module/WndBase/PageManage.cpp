@@ -139,8 +139,10 @@ void CPageManage::HideOrCloseWindows(bool hide) {
   std::vector<HWND> list = openWindows_;  // closing a popup removes it from the list
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     if (!IsWindowVisible(*it)) continue;
-    if (hide) ShowWindow(*it, SW_HIDE);
-    else SendMessageW(*it, WM_CLOSE, 0, 0);
+    if (hide)
+      ShowWindow(*it, SW_HIDE);
+    else
+      SendMessageW(*it, WM_CLOSE, 0, 0);
   }
 }
 
@@ -155,8 +157,10 @@ bool CPageManage::FlashMainWindow() {
 }
 
 void CPageManage::SendStat(const std::string& keyword, const std::string& params) {
-  if (statSink_) statSink_(keyword, params);
-  else util::Report::Instance()->ReportStatInfo(keyword, params);
+  if (statSink_)
+    statSink_(keyword, params);
+  else
+    util::Report::Instance()->ReportStatInfo(keyword, params);
 }
 
 void CPageManage::OnXmlLoad(bool ok, const std::wstring& name) {
@@ -168,8 +172,10 @@ void CPageManage::OnXmlLoad(bool ok, const std::wstring& name) {
   b["indentation"] = "";
   std::string json = Json::writeString(b, v);
   SendStat("loadpageerror_report", json);
-  if (!statSink_) ReportMetricEvent("Toc_XML", "load", -1, json.c_str(), "");
-  else statSink_("Toc_XML/load", json);
+  if (!statSink_)
+    ReportMetricEvent("Toc_XML", "load", -1, json.c_str(), "");
+  else
+    statSink_("Toc_XML/load", json);
 }
 
 void CPageManage::OnViewShowResult(const wchar_t* keyword, const wchar_t* params) {

@@ -9,12 +9,11 @@
 
 using namespace DuiLib;
 
-WndBaseUI::WndBaseUI(HWND parent, const wchar_t* skinFile, const wchar_t* className, WaitingRect waiting,
-                     DWORD style, DWORD exStyle)
+WndBaseUI::WndBaseUI(HWND parent, const wchar_t* skinFile, const wchar_t* className, WaitingRect waiting, DWORD style,
+                     DWORD exStyle)
     : parentWnd_(parent), skinFile_(skinFile ? skinFile : L""), className_(className) {
   Create(parentWnd_, className_, style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
-  if (waiting.height != 0 && m_hWnd)
-    waiting_.Create(m_hWnd, RECT{waiting.x, waiting.y, waiting.width, waiting.height});
+  if (waiting.height != 0 && m_hWnd) waiting_.Create(m_hWnd, RECT{waiting.x, waiting.y, waiting.width, waiting.height});
   CenterWindow();
   CPageManage::Instance()->AddWindow(m_hWnd);
   ResetPasswordHelper::Instance()->AddWindow(this);

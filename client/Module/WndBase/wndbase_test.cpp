@@ -338,27 +338,27 @@ TEST(Containers, MessageFiltersSeeResultsInOrder) {
   auto* popup = new Popup();
   CPaintManagerUI& pm = popup->GetPaintManager();
   {
-  Filter off(&pm, true), first(&pm, true), second(&pm, true);
-  first.EnableMessageFilter();
-  second.EnableMessageFilter();
-  SendMessageW(popup->GetHWND(), kMsgRequestResult, reinterpret_cast<WPARAM>(new OPERATION_DATA()), 0);
-  EXPECT_EQ(off.seen, 0);  // filter not enabled
-  EXPECT_EQ(first.seen, 1);
-  EXPECT_EQ(second.seen, 0);
-  bool handled = true;
-  EXPECT_EQ(second.MessageHandler(kMsgRequestResult, 1, 0, handled), 0);  // already handled: untouched
-  EXPECT_EQ(second.seen, 0);
-  EXPECT_EQ(first.GetPaintWindow(), popup->GetHWND());
+    Filter off(&pm, true), first(&pm, true), second(&pm, true);
+    first.EnableMessageFilter();
+    second.EnableMessageFilter();
+    SendMessageW(popup->GetHWND(), kMsgRequestResult, reinterpret_cast<WPARAM>(new OPERATION_DATA()), 0);
+    EXPECT_EQ(off.seen, 0);  // filter not enabled
+    EXPECT_EQ(first.seen, 1);
+    EXPECT_EQ(second.seen, 0);
+    bool handled = true;
+    EXPECT_EQ(second.MessageHandler(kMsgRequestResult, 1, 0, handled), 0);  // already handled: untouched
+    EXPECT_EQ(second.seen, 0);
+    EXPECT_EQ(first.GetPaintWindow(), popup->GetHWND());
 
-  ContainerBaseUI empty(&pm, nullptr, L"Module/MessageBox/MsgBoxWnd.xml");  // no owner: stays empty
-  EXPECT_EQ(empty.GetCount(), 0);
-  int owner = 0;
-  ContainerBaseUI page(&pm, &owner, L"Module/MessageBox/MsgBoxWnd.xml");
-  EXPECT_EQ(page.GetCount(), 1);
-  page.Activate();
-  EXPECT_TRUE(page.IsActive());
-  page.Deactivate();
-  EXPECT_FALSE(page.IsActive());
+    ContainerBaseUI empty(&pm, nullptr, L"Module/MessageBox/MsgBoxWnd.xml");  // no owner: stays empty
+    EXPECT_EQ(empty.GetCount(), 0);
+    int owner = 0;
+    ContainerBaseUI page(&pm, &owner, L"Module/MessageBox/MsgBoxWnd.xml");
+    EXPECT_EQ(page.GetCount(), 1);
+    page.Activate();
+    EXPECT_TRUE(page.IsActive());
+    page.Deactivate();
+    EXPECT_FALSE(page.IsActive());
   }
   SendMessageW(popup->GetHWND(), WM_CLOSE, 0, 0);
 }

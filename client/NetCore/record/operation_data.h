@@ -26,7 +26,7 @@ struct OPERATION_DATA {
   // Result block
   int resultCode = -1;
   int answerPending = 1;
-  std::string message;       // the first result string
+  std::string message;        // the first result string
   std::string resultText[5];  // second..sixth result strings (parsers, maintenance notice)
   int resultInt[5] = {0, 0, 0, 0, 0};
   std::string response;  // reply body after decryption

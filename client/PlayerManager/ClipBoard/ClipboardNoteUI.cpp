@@ -23,12 +23,9 @@ std::wstring Text(const char* id) { return clip_texts::Text(id); }
 
 const char* ResultText(int result) {
   switch (result) {
-    case 1:
-      return "id_text_paste_successful";
-    case 2:
-      return "id_text_paste_failed";
-    default:
-      return "id_text_no_content";
+    case 1: return "id_text_paste_successful";
+    case 2: return "id_text_paste_failed";
+    default: return "id_text_no_content";
   }
 }
 

@@ -207,9 +207,7 @@ void ClipboardUI::Report(const char* keyword, const std::string& params) {
   util::Report::Instance()->ReportStatInfo(keyword, params);
 }
 
-void ClipboardUI::Tip(const char* textId) {
-  ShowMsgTip(m_hWnd, m_pm.GetFont(0), Text(textId), kTipSeconds);
-}
+void ClipboardUI::Tip(const char* textId) { ShowMsgTip(m_hWnd, m_pm.GetFont(0), Text(textId), kTipSeconds); }
 
 void ClipboardUI::PasteChosen() {
   Report("pasteboarddailog_paste_click");

@@ -243,7 +243,7 @@ TEST_F(ClipboardWindowTest, ClearingKeepsLockedRowsAndDeletingALockedRowIsRefuse
   ASSERT_TRUE(d.Click(row->FindSubControl(_T("checkbox_item"))));
   ASSERT_TRUE(d.Click(row->FindSubControl(_T("delete_item"))));  // locked: only the tip
   EXPECT_EQ(list->GetCount(), 2);
-  ASSERT_TRUE(d.Click(row->FindSubControl(_T("opt_lock"))));      // unlock
+  ASSERT_TRUE(d.Click(row->FindSubControl(_T("opt_lock"))));  // unlock
   AnswerNextModal(_T("yes_button"));
   ASSERT_TRUE(d.Click(row->FindSubControl(_T("delete_item"))));
   DuiLib::testing::RunUntilIdle();

@@ -98,11 +98,8 @@ void RecordCreateListUI::Rename() {
       if (CControlUI* label = FindSubControl(_T("lab_record_name"))) label->SetText(::Utf8ToWide(newName).c_str());
       if (CControlUI* sel = FindSubControl(_T("opt_record_sel"))) sel->SetUserData(::Utf8ToWide(newFile).c_str());
       break;
-    case record_plans::RenameResult::kNameTaken:
-      ShowBox(owner_, L"提示", record_plans::kNameTaken);
-      break;
-    case record_plans::RenameResult::kFailed:
-      break;
+    case record_plans::RenameResult::kNameTaken: ShowBox(owner_, L"提示", record_plans::kNameTaken); break;
+    case record_plans::RenameResult::kFailed: break;
   }
 }
 

@@ -97,7 +97,8 @@ void CSaveMacroMsgBoxUI::OnPlanNameOk() {
   int taken = 0;
   if (parentWnd_) {
     auto* copy = new std::string(name_);
-    ::SendMessageW(parentWnd_, kMsgMacroPlanNameTaken, reinterpret_cast<WPARAM>(copy), reinterpret_cast<LPARAM>(&taken));
+    ::SendMessageW(parentWnd_, kMsgMacroPlanNameTaken, reinterpret_cast<WPARAM>(copy),
+                   reinterpret_cast<LPARAM>(&taken));
   }
   if (taken == 1) {
     box.text = L"该方案名称已存在";

@@ -12,8 +12,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 std::string SafePadCode(const std::string& padCode) {
   std::string out = padCode;
   for (char& c : out) {
-    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                      c == '-';
+    const bool keep =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!keep) c = '_';
   }
   return out;

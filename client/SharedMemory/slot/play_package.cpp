@@ -86,8 +86,7 @@ const char* PackageFaultText(PackageFault fault) {
   return "unknown";
 }
 
-std::optional<ReceivedPackage> ReceivedPackage::Parse(const std::uint8_t* data, std::size_t size,
-                                                      PackageFault* fault) {
+std::optional<ReceivedPackage> ReceivedPackage::Parse(const std::uint8_t* data, std::size_t size, PackageFault* fault) {
   if (!data) {
     if (fault) *fault = PackageFault::kTooShort;
     return std::nullopt;

@@ -109,12 +109,12 @@ class PlayPackage {
 // Why a received package was refused.
 enum class PackageFault {
   kNone,
-  kTooShort,         // fewer than 36 bytes, or a total length below 36
-  kTooLong,          // a total length above the slot size
-  kLengthMismatch,   // the total length does not match the bytes copied
-  kPadCodeOpen,      // the pad code field holds no NUL
-  kFrameTooShort,    // a frame whose prefix or data length passes the payload
-  kRecordTooShort,   // a fixed binary record longer than the payload
+  kTooShort,        // fewer than 36 bytes, or a total length below 36
+  kTooLong,         // a total length above the slot size
+  kLengthMismatch,  // the total length does not match the bytes copied
+  kPadCodeOpen,     // the pad code field holds no NUL
+  kFrameTooShort,   // a frame whose prefix or data length passes the payload
+  kRecordTooShort,  // a fixed binary record longer than the payload
 };
 const char* PackageFaultText(PackageFault fault);
 

@@ -12,7 +12,9 @@ namespace {
 
 std::vector<std::uint8_t> Bytes(const PlayPackage& p) { return {p.Bytes(), p.Bytes() + p.TotalLength()}; }
 
-void SetTotal(std::vector<std::uint8_t>& b, std::int32_t total) { std::memcpy(b.data() + kTotalLengthOffset, &total, 4); }
+void SetTotal(std::vector<std::uint8_t>& b, std::int32_t total) {
+  std::memcpy(b.data() + kTotalLengthOffset, &total, 4);
+}
 
 TEST(PlayPackage, LayoutOfEachPayloadForm) {
   const PlayPackage none(kHostWndDestroyed, "AC123");
@@ -118,7 +120,8 @@ TEST(ChannelNames, PadCodesBecomeSafeMappingNames) {
 }
 
 TEST(OrderedJson, MembersKeepTheirOrder) {
-  EXPECT_EQ(OrderedJson().Add("z", 1).Add("a", "t\"x").Add("m", true).Text(), "{\"z\":1,\"a\":\"t\\\"x\",\"m\":true}\n");
+  EXPECT_EQ(OrderedJson().Add("z", 1).Add("a", "t\"x").Add("m", true).Text(),
+            "{\"z\":1,\"a\":\"t\\\"x\",\"m\":true}\n");
 }
 
 }  // namespace

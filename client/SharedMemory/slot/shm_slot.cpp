@@ -20,8 +20,8 @@ namespace {
 constexpr std::size_t kWakeSize = 4096;
 
 HANDLE OpenNamed(const std::string& name, std::size_t size, bool* created, DWORD* error) {
-  HANDLE h = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, static_cast<DWORD>(size),
-                                name.c_str());
+  HANDLE h =
+      CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, static_cast<DWORD>(size), name.c_str());
   *error = h ? 0 : GetLastError();
   *created = h && GetLastError() != ERROR_ALREADY_EXISTS;
   return h;

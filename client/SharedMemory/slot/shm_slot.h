@@ -53,10 +53,10 @@ bool SpinUntil(Ready ready, std::uint32_t spinUs) {
 enum class WriteResult { kWritten, kBusy, kTooLong, kNoView };
 
 struct ReadResult {
-  bool taken = false;                     // a package was waiting and the slot is free again
-  std::optional<ReceivedPackage> package; // empty when the package was refused
+  bool taken = false;                      // a package was waiting and the slot is free again
+  std::optional<ReceivedPackage> package;  // empty when the package was refused
   PackageFault fault = PackageFault::kNone;
-  std::int32_t id = 0;                    // as written by the peer, for the log
+  std::int32_t id = 0;  // as written by the peer, for the log
   std::int32_t totalLength = 0;
 };
 

@@ -41,13 +41,11 @@ class CUrlViewUI : public DuiLib::CControlUI {
   HWND GetOwnerWindow() const { return owner_; }
 
   // The load report's JSON text (exposed for tests).
-  std::string BuildReport(const std::string& url, bool ok, int errCode, const std::string& errMsg,
-                          bool withCost) const;
+  std::string BuildReport(const std::string& url, bool ok, int errCode, const std::string& errMsg, bool withCost) const;
 
  private:
   friend struct UrlViewBridge;
-  void Report(const char* name, const std::string& url, bool ok, int errCode, const std::string& errMsg,
-              bool withCost);
+  void Report(const char* name, const std::string& url, bool ok, int errCode, const std::string& errMsg, bool withCost);
   void OnBrowserId(int id);
 
   std::wstring address_;

@@ -45,8 +45,12 @@ class PageServer {
   PageServer() {
     using zu::testkit::HttpReply;
     using zu::testkit::RecordedRequest;
-    server_.Route("/a", [](const RecordedRequest&) { return HttpReply{200, "<html><body>page a</body></html>", "text/html"}; });
-    server_.Route("/b", [](const RecordedRequest&) { return HttpReply{200, "<html><body>page b</body></html>", "text/html"}; });
+    server_.Route("/a", [](const RecordedRequest&) {
+      return HttpReply{200, "<html><body>page a</body></html>", "text/html"};
+    });
+    server_.Route("/b", [](const RecordedRequest&) {
+      return HttpReply{200, "<html><body>page b</body></html>", "text/html"};
+    });
   }
   std::wstring Base() const { return ::Utf8ToWide(server_.BaseUrl()); }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 PadDataManager::~PadDataManager() { ClearTemplates(); }
 
 PadInfo* PadDataManager::FindByIdLocked(int64_t padId) {
@@ -138,8 +137,7 @@ int PadDataManager::CollectPadIds(std::map<int64_t, std::pair<int64_t, int64_t>>
     for (const auto& p : pads) {
       bool wanted = priority.count(p.padId) > 0;
       if (!wanted) {
-        wanted = p.NeedsStatusRefresh() && p.padId >= 0 &&
-                 copyMarks_.find(p.padId) == copyMarks_.end();
+        wanted = p.NeedsStatusRefresh() && p.padId >= 0 && copyMarks_.find(p.padId) == copyMarks_.end();
       }
       if (wanted) out[p.padId] = {p.padId, gid};
     }
@@ -239,7 +237,8 @@ void PadDataManager::SortGroupPads(int64_t groupId, int sortKind) {
   if (it == padsByGroup_.end()) return;
   auto& v = it->second;
   if (sortKind < 0 || sortKind > 3) return;
-  std::stable_sort(v.begin(), v.end(), [sortKind](const PadInfo& a, const PadInfo& b) { return PadSortLess(sortKind, a, b); });
+  std::stable_sort(v.begin(), v.end(),
+                   [sortKind](const PadInfo& a, const PadInfo& b) { return PadSortLess(sortKind, a, b); });
 }
 
 bool PadDataManager::UpdatePadStatus(int64_t padId, const PadStatus& status) {
@@ -291,7 +290,8 @@ int PadDataManager::MergeGroupInto(int64_t fromGroupId, int64_t toGroupId) {
     }
     padsByGroup_.erase(from);
   }
-  std::stable_sort(to.begin(), to.end(), [](const PadInfo& a, const PadInfo& b) { return PadNameLess(a.padName, b.padName); });
+  std::stable_sort(to.begin(), to.end(),
+                   [](const PadInfo& a, const PadInfo& b) { return PadNameLess(a.padName, b.padName); });
   return newCount;
 }
 

@@ -5,29 +5,29 @@
 #include <string>
 
 struct PadInfo {
-  int64_t groupId = 0;          // "groupId"
-  std::string padCode;          // "padCode", the text key
-  int64_t padId = 0;            // "padId", the numeric key
-  int64_t expireTime = 0;       // "expireTime"
-  int32_t faultStatus = 0;      // "faultStatus"
-  int32_t maintStatus = 0;      // "maintStatus"
-  std::string padGrade;         // "padGrade" ("1".."7")
-  std::string padName;          // "padName"
-  std::string idcCode;          // "idcCode"
-  std::string uploadServer;     // "uploadServer"
-  int32_t taskStatus = 0;       // "taskStatus"
-  bool connectLoaded = false;   // connect information received
-  bool previewLoaded = false;   // set by the preview loader
-  int32_t previewState = 2;     // set by pad code by the device area
-  std::string authStatus;       // "authStatus" as decimal text; "2" = granted to this user
-  std::string authUser;         // "authUser"
-  int64_t authExpireTime = 0;   // "authExpireTime", also from "grantEndTime"
-  std::string authGrantControl; // "authGrantControl"
+  int64_t groupId = 0;           // "groupId"
+  std::string padCode;           // "padCode", the text key
+  int64_t padId = 0;             // "padId", the numeric key
+  int64_t expireTime = 0;        // "expireTime"
+  int32_t faultStatus = 0;       // "faultStatus"
+  int32_t maintStatus = 0;       // "maintStatus"
+  std::string padGrade;          // "padGrade" ("1".."7")
+  std::string padName;           // "padName"
+  std::string idcCode;           // "idcCode"
+  std::string uploadServer;      // "uploadServer"
+  int32_t taskStatus = 0;        // "taskStatus"
+  bool connectLoaded = false;    // connect information received
+  bool previewLoaded = false;    // set by the preview loader
+  int32_t previewState = 2;      // set by pad code by the device area
+  std::string authStatus;        // "authStatus" as decimal text; "2" = granted to this user
+  std::string authUser;          // "authUser"
+  int64_t authExpireTime = 0;    // "authExpireTime", also from "grantEndTime"
+  std::string authGrantControl;  // "authGrantControl"
   int32_t speedBindStatus = 0;
   std::string padType;
   std::string text21;
   std::string text22;
-  std::string romVersion;       // "romVersion"
+  std::string romVersion;  // "romVersion"
   std::string text24;
   std::string text25;
   std::string text26;
@@ -46,9 +46,9 @@ struct PadInfo {
   std::string text39;
   int64_t num40 = 0;
   bool p2pSupport = false;
-  int32_t padState = 1;         // decides status polling
+  int32_t padState = 1;  // decides status polling
   int32_t recoveryStatus = 0;
-  int32_t rebootStatus = 0;     // "rebootStatus" of the reboot-status reply
+  int32_t rebootStatus = 0;  // "rebootStatus" of the reboot-status reply
   int32_t recoveryCount = 0;
   std::string bindStatusText;
 
@@ -74,9 +74,9 @@ struct PadStatus {
 };
 
 struct PadGroupInfo {
-  int64_t groupId = 0;     // "groupId"
-  std::string groupName;   // "groupName"
-  int32_t padCount = 0;    // "padCount"
+  int64_t groupId = 0;    // "groupId"
+  std::string groupName;  // "groupName"
+  int32_t padCount = 0;   // "padCount"
 };
 
 struct PadCopyMark {

@@ -168,7 +168,8 @@ TEST_F(AccountWindowsTest, AgreementPagesReadAndMarked) {
   ASSERT_TRUE(ui.Click(L"btn_agree"));
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !peer.Service().Requests(zu::demo::kPathAgreementsRead).empty(); }));
   EXPECT_EQ(peer.Service().Requests(zu::demo::kPathAgreementsRead)[0].params.at("messageIds"), "7,8");
-  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return peer.Service().Accounts().UnreadAgreements(peer.DemoUserId()).empty(); }));
+  ASSERT_TRUE(
+      zu::testkit::PumpUntil([&] { return peer.Service().Accounts().UnreadAgreements(peer.DemoUserId()).empty(); }));
   EXPECT_EQ(FindByClass(L"CheckUserProtocelUI"), nullptr);
   EXPECT_FALSE(CheckUserProtocelUI::SendRead({}));
 }

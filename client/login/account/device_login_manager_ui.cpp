@@ -75,7 +75,8 @@ void CDeviceLoginManagerUI::ShowDeviceList(OPERATION_DATA* reply) {
     set(L"label_device_name", name);
     set(L"label_login_time", TextMember(row, "loginTime"));
     set(L"label_login_type", TextMember(row, "loginType"));
-    if (CControlUI* del = m_pm.FindSubControlByName(item, L"btn_delete_device")) del->SetUserData(::Utf8ToWide(unique).c_str());
+    if (CControlUI* del = m_pm.FindSubControlByName(item, L"btn_delete_device"))
+      del->SetUserData(::Utf8ToWide(unique).c_str());
   }
 }
 
@@ -116,8 +117,10 @@ void CDeviceLoginManagerUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled
   } else if (r->requestType == kReqDelLoginMachine) {
     handled = true;
     // The list as the service has it after the removal.
-    if (r->resultCode == 0) ReqDeviceList(1, 200, m_hWnd);
-    else YXLOG(2, "delete login machine failed: %d", r->resultCode);
+    if (r->resultCode == 0)
+      ReqDeviceList(1, 200, m_hWnd);
+    else
+      YXLOG(2, "delete login machine failed: %d", r->resultCode);
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include "Module/WndBase/WndBaseUI.h"
 
-
 class CDeviceLoginManagerUI : public WndBaseUI {
  public:
   explicit CDeviceLoginManagerUI(HWND owner);

@@ -8,7 +8,6 @@
 
 #include "Module/WndBase/WndBaseUI.h"
 
-
 struct AgreementMessage {
   int64_t messageId = 0;
   std::string title;

@@ -27,7 +27,9 @@ std::string g_phonePath;
 
 const char* SectionOf(bool accountFile) { return accountFile ? "UserInfo" : "UserInfoPhone"; }
 
-std::string FilePath(bool accountFile) { return accountFile ? LoginUtil::GetAccountFilePath() : LoginUtil::GetPhoneFilePath(); }
+std::string FilePath(bool accountFile) {
+  return accountFile ? LoginUtil::GetAccountFilePath() : LoginUtil::GetPhoneFilePath();
+}
 
 std::string ComputePath(const char* fileName) {
   std::string data = util::Path::Instance()->GetAppCachePath();

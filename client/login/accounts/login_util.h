@@ -16,8 +16,7 @@ class LoginUtil {
 
   static std::string GetAccountFilePath();
   static std::string GetPhoneFilePath();
-  static int ReadIniSection(std::map<std::string, std::string>& out, const std::string& sectionName,
-                            bool accountFile);
+  static int ReadIniSection(std::map<std::string, std::string>& out, const std::string& sectionName, bool accountFile);
   static void LoadSavedAccounts(std::vector<SavedAccount>& list, bool accountFile);
   static void StoreSavedAccounts(const std::vector<SavedAccount>& list, bool accountFile);
   static bool WriteUserInfo(const std::string& account, const std::string& value, bool accountFile);

@@ -161,8 +161,8 @@ void HostImpl::CloseBrowser(bool) {
     engine->ui.Post([b] { b->CloseOnUi(); });
 }
 
-void HostImpl::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
-                            const CefBrowserSettings&, const CefPoint&) {
+void HostImpl::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client, const CefBrowserSettings&,
+                            const CefPoint&) {
   auto engine = Engine::Current();
   auto b = browser_.lock();
   if (!engine || !b) return;
@@ -190,5 +190,6 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<Ce
   if (!engine || !client) return false;
   if (windowInfo.parent_window && !IsWindow(windowInfo.parent_window)) return false;
   const std::string address = url.empty() ? "about:blank" : url.ToString();
-  return engine->ui.Post([engine, windowInfo, client, address] { engine->CreateBrowserOnUi(windowInfo, client, address); });
+  return engine->ui.Post(
+      [engine, windowInfo, client, address] { engine->CreateBrowserOnUi(windowInfo, client, address); });
 }

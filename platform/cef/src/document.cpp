@@ -20,8 +20,8 @@ std::string CodePointToUtf8(unsigned long cp) {
 }
 
 bool IsBlock(const std::string& tag) {
-  static const char* kBlocks[] = {"p", "div", "br", "h1", "h2", "h3", "h4", "h5", "h6", "li", "tr", "table",
-                                  "ul", "ol", "body", "section", "article", "header", "footer", "title"};
+  static const char* kBlocks[] = {"p",  "div",   "br", "h1", "h2",   "h3",      "h4",      "h5",     "h6",     "li",
+                                  "tr", "table", "ul", "ol", "body", "section", "article", "header", "footer", "title"};
   for (const char* b : kBlocks)
     if (tag == b) return true;
   return false;
@@ -43,12 +43,18 @@ std::string DecodeEntities(const std::string& text) {
     }
     const std::string name = text.substr(i + 1, semi - i - 1);
     std::string decoded;
-    if (name == "lt") decoded = "<";
-    else if (name == "gt") decoded = ">";
-    else if (name == "amp") decoded = "&";
-    else if (name == "quot") decoded = "\"";
-    else if (name == "apos") decoded = "'";
-    else if (name == "nbsp") decoded = " ";
+    if (name == "lt")
+      decoded = "<";
+    else if (name == "gt")
+      decoded = ">";
+    else if (name == "amp")
+      decoded = "&";
+    else if (name == "quot")
+      decoded = "\"";
+    else if (name == "apos")
+      decoded = "'";
+    else if (name == "nbsp")
+      decoded = " ";
     else if (name.size() > 1 && name[0] == '#') {
       char* end = nullptr;
       const bool hex = name[1] == 'x' || name[1] == 'X';

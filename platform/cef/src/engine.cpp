@@ -71,9 +71,8 @@ CefRefPtr<BrowserImpl> Engine::CreateBrowserOnUi(const CefWindowInfo& info, CefR
   }
   auto browser = std::make_shared<BrowserImpl>(id, client);
   browser->Init(browser);
-  HWND hwnd = CreateWindowExW(info.ex_style, L"ZuEngineBrowserWindow", info.window_name.ToWString().c_str(),
-                              info.style, info.x, info.y, info.width, info.height, info.parent_window, nullptr,
-                              nullptr, nullptr);
+  HWND hwnd = CreateWindowExW(info.ex_style, L"ZuEngineBrowserWindow", info.window_name.ToWString().c_str(), info.style,
+                              info.x, info.y, info.width, info.height, info.parent_window, nullptr, nullptr, nullptr);
   if (!hwnd) return nullptr;  // the parent went away meanwhile
   browser->SetWindow(hwnd);
   {
@@ -145,8 +144,7 @@ LRESULT BrowserWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_DESTROY) {
     // Destroyed from outside (its parent went away): the browser closes too.
     if (auto engine = Engine::Current())
-      if (auto browser = engine->FindBrowserByWindow(hwnd))
-        engine->ui.Post([browser] { browser->FinishCloseOnUi(); });
+      if (auto browser = engine->FindBrowserByWindow(hwnd)) engine->ui.Post([browser] { browser->FinishCloseOnUi(); });
   }
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -185,8 +183,7 @@ bool CefInitialize(const CefMainArgs&, const CefSettings& settings, CefRefPtr<Ce
   });
   Engine::SetCurrent(engine);
   engine->ui.Post([engine] {
-    if (auto handler = engine->app ? engine->app->GetBrowserProcessHandler() : nullptr)
-      handler->OnContextInitialized();
+    if (auto handler = engine->app ? engine->app->GetBrowserProcessHandler() : nullptr) handler->OnContextInitialized();
   });
   engine->renderer.Post([engine] {
     if (auto handler = engine->RenderHandler()) {
@@ -219,8 +216,7 @@ void CefQuitMessageLoop() {
 bool CefRegisterExtension(const CefString& extensionName, const CefString& javascriptCode,
                           CefRefPtr<CefV8Handler> handler, CefExtensionInstaller installer) {
   auto engine = Engine::Current();
-  if (!engine || !engine->renderer.IsCurrent() || !engine->registeringExtensions || extensionName.empty())
-    return false;
+  if (!engine || !engine->renderer.IsCurrent() || !engine->registeringExtensions || extensionName.empty()) return false;
   for (const auto& e : engine->extensions)
     if (e.name == extensionName) return false;
   engine->extensions.push_back({extensionName, javascriptCode, std::move(handler), std::move(installer)});

@@ -9,8 +9,7 @@
 namespace zu::cef {
 namespace {
 
-constexpr char kDevToolsPage[] =
-    "<html><head><title>DevTools</title></head><body><h1>DevTools</h1></body></html>";
+constexpr char kDevToolsPage[] = "<html><head><title>DevTools</title></head><body><h1>DevTools</h1></body></html>";
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);

@@ -12,10 +12,10 @@
 namespace zu::cef {
 
 struct FetchResult {
-  int error = 0;            // a CefErrorCode, 0 on success
-  std::string errorText;    // "ERR_..." on failure
-  int status = 0;           // HTTP status of a completed load
-  std::string url;          // the final address after redirects
+  int error = 0;          // a CefErrorCode, 0 on success
+  std::string errorText;  // "ERR_..." on failure
+  int status = 0;         // HTTP status of a completed load
+  std::string url;        // the final address after redirects
   std::string body;
 };
 

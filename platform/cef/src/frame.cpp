@@ -35,13 +35,8 @@ bool ContextImpl::Exit() {
   return false;
 }
 
-FrameImpl::FrameImpl(std::weak_ptr<BrowserImpl> browser, int64_t id, std::weak_ptr<FrameImpl> parent,
-                     std::string name)
-    : browser_(std::move(browser)),
-      id_(id),
-      parent_(parent),
-      hasParent_(!parent.expired()),
-      name_(std::move(name)) {}
+FrameImpl::FrameImpl(std::weak_ptr<BrowserImpl> browser, int64_t id, std::weak_ptr<FrameImpl> parent, std::string name)
+    : browser_(std::move(browser)), id_(id), parent_(parent), hasParent_(!parent.expired()), name_(std::move(name)) {}
 
 bool FrameImpl::IsValid() {
   std::lock_guard lock(mutex_);
@@ -113,8 +108,7 @@ void FrameImpl::SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMess
   } else {
     engine->renderer.Post([engine, browser, self, copy] {
       if (!self->IsValid()) return;
-      if (auto handler = engine->RenderHandler())
-        handler->OnProcessMessageReceived(browser, self, PID_BROWSER, copy);
+      if (auto handler = engine->RenderHandler()) handler->OnProcessMessageReceived(browser, self, PID_BROWSER, copy);
     });
   }
 }

@@ -81,7 +81,7 @@ class JsonHandler : public CefV8Handler {
     std::string error;
     if (name == CefString("parse")) {
       // Script turns the argument into text first; undefined becomes "undefined".
-      const std::string text = arg->IsString() ? arg->GetStringValue().ToString()
+      const std::string text = arg->IsString()      ? arg->GetStringValue().ToString()
                                : arg->IsUndefined() ? "undefined"
                                                     : JsonStringify(arg, &error).value_or("");
       retval = JsonParse(text, &error);
@@ -104,8 +104,7 @@ CefRefPtr<CefV8Value> JsonParse(const std::string& text, std::string* error) {
   rapidjson::Document doc;
   doc.Parse(text.c_str(), text.size());
   if (doc.HasParseError()) {
-    if (doc.GetParseError() == rapidjson::kParseErrorDocumentEmpty ||
-        doc.GetErrorOffset() >= text.size())
+    if (doc.GetParseError() == rapidjson::kParseErrorDocumentEmpty || doc.GetErrorOffset() >= text.size())
       *error = "Unexpected end of JSON input";
     else
       *error = "Unexpected token in JSON at position " + std::to_string(doc.GetErrorOffset());

@@ -25,17 +25,20 @@ constexpr int kRows = 1000;
 
 const std::wstring& SkinText() {
   static const std::wstring skin = [] {
-    std::wstring s = L"<?xml version=\"1.0\" encoding=\"utf-8\"?><Window size=\"800,600\">"
-                     L"<Font id=\"4\" name=\"ui\" size=\"12\"/>"
-                     L"<VerticalLayout name=\"list\" vscrollbar=\"true\" bkcolor=\"#FFFFFFFF\">";
+    std::wstring s =
+        L"<?xml version=\"1.0\" encoding=\"utf-8\"?><Window size=\"800,600\">"
+        L"<Font id=\"4\" name=\"ui\" size=\"12\"/>"
+        L"<VerticalLayout name=\"list\" vscrollbar=\"true\" bkcolor=\"#FFFFFFFF\">";
     for (int i = 0; i < kRows; ++i) {
       s += L"<HorizontalLayout height=\"32\" childpadding=\"4\" childvalign=\"vcenter\" bkcolor=\"#FFF5F5F6\">"
-           L"<Option name=\"opt_sel\" width=\"20\" height=\"20\" group=\"rows\" bordersize=\"1\" bordercolor=\"#FF939399\"/>"
+           L"<Option name=\"opt_sel\" width=\"20\" height=\"20\" group=\"rows\" bordersize=\"1\" "
+           L"bordercolor=\"#FF939399\"/>"
            L"<Label name=\"lab_name\" width=\"200\" font=\"4\" textcolor=\"#FF14141A\" text=\"设备 Pad " +
            std::to_wstring(i) +
            L"\"/>"
            L"<Label name=\"lab_time\" font=\"4\" textcolor=\"#FF606066\" text=\"2026-12-31 08:00\"/>"
-           L"<Button name=\"btn_del\" width=\"60\" height=\"24\" text=\"删除\" bkcolor=\"#FFFF015B\" textcolor=\"#FFFFFFFF\"/>"
+           L"<Button name=\"btn_del\" width=\"60\" height=\"24\" text=\"删除\" bkcolor=\"#FFFF015B\" "
+           L"textcolor=\"#FFFFFFFF\"/>"
            L"</HorizontalLayout>";
     }
     s += L"</VerticalLayout></Window>";
@@ -47,7 +50,8 @@ const std::wstring& SkinText() {
 // The skin as the program reads it: a UTF-8 file.
 const std::string& SkinFile() {
   static const std::string path = [] {
-    std::string p = (std::filesystem::temp_directory_path() / ("zu_bench_uikit_" + std::to_string(::getpid()) + ".xml")).string();
+    std::string p =
+        (std::filesystem::temp_directory_path() / ("zu_bench_uikit_" + std::to_string(::getpid()) + ".xml")).string();
     std::ofstream(p, std::ios::binary) << WideToUtf8(SkinText());
     return p;
   }();
@@ -71,8 +75,8 @@ void BM_BuildRows(benchmark::State& state) {
       return;
     }
   }
-  state.counters["time_per_row"] = benchmark::Counter(
-      kRows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time_per_row"] =
+      benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_PugixmlParseOnly(benchmark::State& state) {
@@ -80,8 +84,8 @@ void BM_PugixmlParseOnly(benchmark::State& state) {
     pugi::xml_document doc;
     benchmark::DoNotOptimize(doc.load_file(SkinFile().c_str()));
   }
-  state.counters["time_per_row"] = benchmark::Counter(
-      kRows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time_per_row"] =
+      benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 template <typename Fn>
@@ -111,8 +115,10 @@ void ReportBuild() {
   std::sort(build.begin(), build.end());
   std::sort(parse.begin(), parse.end());
   const double b = build[0], x = parse[0];
-  std::printf("building %d rows from their skin file %.2f ms, pugixml parse of the file %.2f ms (best of 15): ratio %.1f (goal <= 20)\n", kRows,
-              b * 1e3, x * 1e3, b / x);
+  std::printf(
+      "building %d rows from their skin file %.2f ms, pugixml parse of the file %.2f ms (best of 15): ratio %.1f (goal "
+      "<= 20)\n",
+      kRows, b * 1e3, x * 1e3, b / x);
 }
 
 // One scroll step (a wheel notch) of the laid-out list, then layout and paint

@@ -187,35 +187,20 @@ void DataSourceCore::OnPadEvent(const wire::PadMessage& m) {
   if (m.type == MsgType::ControlAuth) controlMode_ = m.value;
   if (!listener_) return;
   switch (m.type) {
-    case MsgType::ControlRequest:
-      listener_->onControlRequest(m.value);
-      break;
-    case MsgType::ControlAuth:
-      listener_->onControlAuthChange(m.value);
-      break;
-    case MsgType::ControlTime:
-      listener_->onControlTime(m.value);
-      break;
-    case MsgType::CopyResult:
-      listener_->onCopyToRemoteRes(m.result);
-      break;
-    case MsgType::ClipboardFromPad:
-      listener_->onCopyFromRemote(m.text.c_str(), static_cast<int>(m.text.size()));
-      break;
-    case MsgType::Cursor:
-      listener_->onOutputCursor(m.value);
-      break;
+    case MsgType::ControlRequest: listener_->onControlRequest(m.value); break;
+    case MsgType::ControlAuth: listener_->onControlAuthChange(m.value); break;
+    case MsgType::ControlTime: listener_->onControlTime(m.value); break;
+    case MsgType::CopyResult: listener_->onCopyToRemoteRes(m.result); break;
+    case MsgType::ClipboardFromPad: listener_->onCopyFromRemote(m.text.c_str(), static_cast<int>(m.text.size())); break;
+    case MsgType::Cursor: listener_->onOutputCursor(m.value); break;
     case MsgType::SensorRequest:
       if (m.sensor[0] == 199 || m.sensor[0] == 212)
         listener_->onSensorInput(m.sensor[0], m.sensor[1], m.sensor[2], m.sensor[3]);
       else
         listener_->onSensorInput(m.sensor[0], m.sensor[1]);
       break;
-    case MsgType::Transparent:
-      listener_->onTransparentMsgReq(m.value, m.text.c_str(), m.text2.c_str());
-      break;
-    default:
-      break;
+    case MsgType::Transparent: listener_->onTransparentMsgReq(m.value, m.text.c_str(), m.text2.c_str()); break;
+    default: break;
   }
 }
 

@@ -58,8 +58,7 @@ int InboundStream::CommitWsHeader(size_t written) {
       control_.assign(length, 0);
       controlHave_ = 0;
       break;
-    default:
-      return kErrMalformedMessage;
+    default: return kErrMalformedMessage;
   }
   messageLeft_ = length;
   inMessage_ = true;

@@ -95,38 +95,23 @@ void DeviceSession::OnPadEvent(const wire::PadMessage& m) {
   if (!listener_) return;
   const char* pad = PadCode().c_str();
   switch (m.type) {
-    case MsgType::ControlRequest:
-      listener_->onControlRequest(pad, m.value);
-      break;
-    case MsgType::ControlAuth:
-      listener_->onControlAuthChange(pad, m.value);
-      break;
-    case MsgType::ControlTime:
-      listener_->onControlTime(pad, m.value);
-      break;
-    case MsgType::CopyResult:
-      listener_->onCopyToRemoteRes(pad, m.result);
-      break;
+    case MsgType::ControlRequest: listener_->onControlRequest(pad, m.value); break;
+    case MsgType::ControlAuth: listener_->onControlAuthChange(pad, m.value); break;
+    case MsgType::ControlTime: listener_->onControlTime(pad, m.value); break;
+    case MsgType::CopyResult: listener_->onCopyToRemoteRes(pad, m.result); break;
     case MsgType::ClipboardFromPad:
       listener_->onCopyFromRemote(pad, m.text.c_str(), static_cast<int>(m.text.size()));
       break;
-    case MsgType::Cursor:
-      listener_->onOutputCursor(pad, m.value);
-      break;
+    case MsgType::Cursor: listener_->onOutputCursor(pad, m.value); break;
     case MsgType::SensorRequest:
       if (m.sensor[0] == 199 || m.sensor[0] == 212)
         listener_->onSensorInput(pad, m.sensor[0], m.sensor[1], m.sensor[2], m.sensor[3]);
       else
         listener_->onSensorInput(pad, m.sensor[0], m.sensor[1]);
       break;
-    case MsgType::Rotation:
-      listener_->onScreenRotation(pad, m.value);
-      break;
-    case MsgType::Transparent:
-      listener_->onTransparentMsgReq(pad, m.value, m.text.c_str(), m.text2.c_str());
-      break;
-    default:
-      break;
+    case MsgType::Rotation: listener_->onScreenRotation(pad, m.value); break;
+    case MsgType::Transparent: listener_->onTransparentMsgReq(pad, m.value, m.text.c_str(), m.text2.c_str()); break;
+    default: break;
   }
 }
 

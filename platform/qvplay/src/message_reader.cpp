@@ -22,10 +22,8 @@ bool IsPadMessage(uint16_t type) {
     case MsgType::Cursor:
     case MsgType::SensorRequest:
     case MsgType::Rotation:
-    case MsgType::Transparent:
-      return true;
-    default:
-      return false;
+    case MsgType::Transparent: return true;
+    default: return false;
   }
 }
 
@@ -133,9 +131,7 @@ int ParsePadMessage(uint16_t type, std::span<const uint8_t> payload, PadMessage&
       }
       break;
     case MsgType::SessionEnd:
-    case MsgType::CopyResult:
-      m.result = c.I32();
-      break;
+    case MsgType::CopyResult: m.result = c.I32(); break;
     case MsgType::Pong:
       m.sequence = c.U32();
       m.timeUs = c.U64();
@@ -155,12 +151,8 @@ int ParsePadMessage(uint16_t type, std::span<const uint8_t> payload, PadMessage&
     case MsgType::ControlAuth:
     case MsgType::ControlTime:
     case MsgType::Cursor:
-    case MsgType::Rotation:
-      m.value = c.I32();
-      break;
-    case MsgType::ClipboardFromPad:
-      m.text = c.Str();
-      break;
+    case MsgType::Rotation: m.value = c.I32(); break;
+    case MsgType::ClipboardFromPad: m.text = c.Str(); break;
     case MsgType::SensorRequest:
       for (auto& v : m.sensor) v = c.I32();
       break;
@@ -169,8 +161,7 @@ int ParsePadMessage(uint16_t type, std::span<const uint8_t> payload, PadMessage&
       m.text = c.Str();
       m.text2 = c.Str();
       break;
-    default:
-      return kErrUnknownMessage;
+    default: return kErrUnknownMessage;
   }
   if (!c.ok() || (fixedSize && !c.AtEnd())) return kErrMalformedMessage;
   if (m.type == MsgType::Rotation && (m.value < 0 || m.value > 3)) return kErrMalformedMessage;

@@ -387,9 +387,7 @@ void Session::Close() {
 
 void Session::OnTime(SteadyTime now) {
   switch (state_) {
-    case State::Pending:
-      TryConnect();
-      return;
+    case State::Pending: TryConnect(); return;
     case State::Connecting:
       if (now >= deadline_) {
         CloseSocket();
@@ -419,24 +417,19 @@ void Session::OnTime(SteadyTime now) {
     case State::Backoff:
       if (now >= deadline_) TryConnect();
       return;
-    case State::Ended:
-      return;
+    case State::Ended: return;
   }
 }
 
 SteadyTime Session::NextDeadline() const {
   switch (state_) {
-    case State::Pending:
-      return Clock::now();
+    case State::Pending: return Clock::now();
     case State::Connecting:
     case State::Hello:
     case State::Login:
-    case State::Backoff:
-      return deadline_;
-    case State::Live:
-      return std::min(nextPing_, lastReceive_ + kSilenceLimit);
-    case State::Ended:
-      break;
+    case State::Backoff: return deadline_;
+    case State::Live: return std::min(nextPing_, lastReceive_ + kSilenceLimit);
+    case State::Ended: break;
   }
   return SteadyTime::max();
 }

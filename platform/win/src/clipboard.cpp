@@ -336,8 +336,10 @@ BOOL CloseClipboard() {
       s.seenStamp = Stamp();
       viewer = s.viewer;
       listeners = s.listeners;
-      if (auto it = f.find(CF_UNICODETEXT); it != f.end()) published = Widen(it->second);
-      else if (auto t = f.find(CF_TEXT); t != f.end()) published = Widen(t->second);
+      if (auto it = f.find(CF_UNICODETEXT); it != f.end())
+        published = Widen(it->second);
+      else if (auto t = f.find(CF_TEXT); t != f.end())
+        published = Widen(t->second);
     }
     for (HGLOBAL h : s.handedOut) GlobalFree(h);
     s.handedOut.clear();

@@ -8,11 +8,18 @@ namespace {
 
 bool IsStandardCursor(ULONG_PTR id) {
   switch (id) {
-    case 32512: case 32513: case 32514: case 32515: case 32642: case 32643:
-    case 32644: case 32645: case 32646: case 32648: case 32649:
-      return true;
-    default:
-      return false;
+    case 32512:
+    case 32513:
+    case 32514:
+    case 32515:
+    case 32642:
+    case 32643:
+    case 32644:
+    case 32645:
+    case 32646:
+    case 32648:
+    case 32649: return true;
+    default: return false;
   }
 }
 

@@ -56,8 +56,8 @@ BOOL Fail(DWORD code) {
 }
 
 FILETIME ToFileTime(const timespec& ts) {
-  const std::uint64_t t =
-      (static_cast<std::uint64_t>(ts.tv_sec) + 11644473600ull) * 10000000ull + static_cast<std::uint64_t>(ts.tv_nsec) / 100;
+  const std::uint64_t t = (static_cast<std::uint64_t>(ts.tv_sec) + 11644473600ull) * 10000000ull +
+                          static_cast<std::uint64_t>(ts.tv_nsec) / 100;
   FILETIME ft;
   ft.dwLowDateTime = static_cast<DWORD>(t & 0xFFFFFFFFu);
   ft.dwHighDateTime = static_cast<DWORD>(t >> 32);
@@ -66,8 +66,10 @@ FILETIME ToFileTime(const timespec& ts) {
 
 DWORD Attributes(const std::string& name, const struct stat& st) {
   DWORD a = 0;
-  if (S_ISDIR(st.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
-  else a |= FILE_ATTRIBUTE_ARCHIVE;
+  if (S_ISDIR(st.st_mode))
+    a |= FILE_ATTRIBUTE_DIRECTORY;
+  else
+    a |= FILE_ATTRIBUTE_ARCHIVE;
   if (!(st.st_mode & S_IWUSR)) a |= FILE_ATTRIBUTE_READONLY;
   if (!name.empty() && name[0] == '.' && name != "." && name != "..") a |= FILE_ATTRIBUTE_HIDDEN;
   return a;
@@ -96,7 +98,6 @@ bool Match(const wchar_t* pat, const wchar_t* name) {
   if (*pat == L'?' || std::towlower(*pat) == std::towlower(*name)) return Match(pat + 1, name + 1);
   return false;
 }
-
 
 bool Fill(const FindObject& f, const std::string& name, LPWIN32_FIND_DATAW data) {
   struct stat st;
@@ -381,8 +382,10 @@ LPCWSTR PathFindExtensionW(LPCWSTR path) {
   LPCWSTR dot = nullptr;
   LPCWSTR p = path;
   for (; *p; ++p) {
-    if (*p == L'\\' || *p == L'/' || *p == L' ') dot = nullptr;
-    else if (*p == L'.') dot = p;
+    if (*p == L'\\' || *p == L'/' || *p == L' ')
+      dot = nullptr;
+    else if (*p == L'.')
+      dot = p;
   }
   return dot ? dot : p;
 }

@@ -28,8 +28,8 @@ std::wstring Trim(const std::wstring& s) {
 }
 
 bool SameNoCase(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
 std::string FilePath(LPCWSTR file) {
@@ -107,7 +107,8 @@ bool FindValue(const Lines& lines, const std::wstring& app, const std::wstring& 
   for (std::size_t i = b + 1; i < e; ++i) {
     if (IsEntry(lines[i], &k, &v) && SameNoCase(k, Trim(key))) {
       // A value in matching quotes is returned without them.
-      if (v.size() >= 2 && (v.front() == L'"' || v.front() == L'\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+      if (v.size() >= 2 && (v.front() == L'"' || v.front() == L'\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
       *value = v;
       return true;
     }
@@ -205,8 +206,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR app, LPCWSTR key, LPCWSTR defaultValue, L
   return CopyString(value, buffer, size);
 }
 
-DWORD GetPrivateProfileStringA(LPCSTR app, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
-                               LPCSTR file) {
+DWORD GetPrivateProfileStringA(LPCSTR app, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size, LPCSTR file) {
   const std::wstring wa = W(app), wk = W(key), wd = W(defaultValue), wf = W(file);
   // Wide units never outnumber UTF-8 bytes, so this buffer holds at least what fits in `size` bytes.
   std::vector<wchar_t> wide(static_cast<std::size_t>(size) + 64);

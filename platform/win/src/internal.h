@@ -39,7 +39,7 @@ struct SentMessage {
   WPARAM wParam = 0;
   LPARAM lParam = 0;
   LRESULT result = 0;
-  bool done = false;                  // guarded by sender->m
+  bool done = false;                   // guarded by sender->m
   std::atomic<bool> cancelled{false};  // the sender gave up (time-out)
   std::shared_ptr<ThreadQueue> sender;
 };
@@ -84,8 +84,8 @@ struct Window {
   DWORD style = 0;
   DWORD exStyle = 0;
   std::wstring text;
-  RECT rect{};         // parent-client coordinates for children, screen for the rest
-  RECT restoreRect{};  // placement to return to from minimised or maximised
+  RECT rect{};                // parent-client coordinates for children, screen for the rest
+  RECT restoreRect{};         // placement to return to from minimised or maximised
   bool restoreToMax = false;  // minimised from maximised: SW_RESTORE maximises again
   HINSTANCE instance = nullptr;
   LONG_PTR userData = 0;
@@ -94,9 +94,9 @@ struct Window {
   bool invalid = false;
   RECT invalidRect{};
   RECT paintRect{};
-  bool alive = true;      // false once WM_NCDESTROY has been sent
+  bool alive = true;  // false once WM_NCDESTROY has been sent
   bool destroying = false;
-  bool created = false;   // WM_CREATE returned success
+  bool created = false;                    // WM_CREATE returned success
   std::shared_ptr<WindowSurface> surface;  // pixels its paint code last handed over
 };
 

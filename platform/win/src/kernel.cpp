@@ -138,7 +138,9 @@ BOOL DuplicateHandle(HANDLE, HANDLE source, HANDLE, HANDLE* target, DWORD, BOOL,
   return TRUE;
 }
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs) { return WaitForMultipleObjects(1, &handle, TRUE, timeoutMs); }
+DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs) {
+  return WaitForMultipleObjects(1, &handle, TRUE, timeoutMs);
+}
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs) {
   if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !handles) {

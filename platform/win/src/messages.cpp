@@ -304,7 +304,9 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return SendInternal(hwnd, msg, wParam, lParam, INFINITE, &ok);
 }
 
-LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return SendMessageW(hwnd, msg, wParam, lParam); }
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return SendMessageW(hwnd, msg, wParam, lParam);
+}
 
 LRESULT SendMessageTimeoutW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT, UINT timeoutMs,
                             DWORD_PTR* result) {
@@ -410,8 +412,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
   std::lock_guard<std::mutex> lock(q->m);
   if (!hwnd) {
     // A thread timer gets a fresh id unless it replaces one of ours.
-    auto it = std::find_if(q->timers.begin(), q->timers.end(),
-                           [&](const Timer& t) { return !t.hwnd && id && t.id == id; });
+    auto it =
+        std::find_if(q->timers.begin(), q->timers.end(), [&](const Timer& t) { return !t.hwnd && id && t.id == id; });
     if (it == q->timers.end()) id = St().nextTimerId.fetch_add(1);
   }
   std::erase_if(q->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
@@ -440,15 +442,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (cs && cs->lpszName) DefSetText(hwnd, cs->lpszName);
       return TRUE;
     }
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
-    case WM_SETTEXT:
-      return DefSetText(hwnd, reinterpret_cast<LPCWSTR>(lParam));
-    case WM_GETTEXT:
-      return DefGetText(hwnd, wParam, reinterpret_cast<LPWSTR>(lParam));
-    case WM_GETTEXTLENGTH:
-      return GetWindowTextLengthW(hwnd);
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETTEXT: return DefSetText(hwnd, reinterpret_cast<LPCWSTR>(lParam));
+    case WM_GETTEXT: return DefGetText(hwnd, wParam, reinterpret_cast<LPWSTR>(lParam));
+    case WM_GETTEXTLENGTH: return GetWindowTextLengthW(hwnd);
     case WM_WINDOWPOSCHANGED: {
       const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
       if (!wp) return 0;
@@ -487,9 +484,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         for (wchar_t c : text) SendMessageW(hwnd, WM_IME_CHAR, static_cast<WPARAM>(c), 1);
       }
       return 0;
-    case WM_IME_CHAR:
-      PostMessageW(hwnd, WM_CHAR, wParam, lParam);
-      return 0;
+    case WM_IME_CHAR: PostMessageW(hwnd, WM_CHAR, wParam, lParam); return 0;
     case WM_NCHITTEST: return HTCLIENT;
     case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
     case WM_NCACTIVATE: return TRUE;

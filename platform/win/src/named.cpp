@@ -91,8 +91,6 @@ struct Mapping : KernelObject {
 
 namespace {
 
-
-
 // Existence: every handle's object holds a shared flock on "<name>.live".
 // Ownership: the owning process holds an exclusive flock on "<name>.own".
 
@@ -180,8 +178,6 @@ HANDLE OpenNamedMutex(const std::string& rawName, bool create, bool initialOwner
   SetLastError(exists && create ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return AddHandle(m);
 }
-
-
 
 std::string ShmName(const std::string& rawName) {
   // One namespace per runtime folder, so separate test roots never meet.
@@ -323,7 +319,8 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
     return nullptr;
   }
   const std::size_t offset = (static_cast<std::size_t>(offsetHigh) << 32) | offsetLow;
-  if (offset > m->size || (bytes && offset + bytes > m->size) || offset % static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+  if (offset > m->size || (bytes && offset + bytes > m->size) ||
+      offset % static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }

@@ -13,7 +13,7 @@ PresenterState& St() {
   static PresenterState& s = zu::win::detail::Shared<PresenterState>("presenter");
   return s;
 }
-}
+}  // namespace
 
 IPresenter::~IPresenter() = default;
 

@@ -59,8 +59,6 @@ struct PipeObject : KernelObject {
 
 namespace {
 
-
-
 void Reap(std::shared_ptr<ProcessObject> p) {
   std::thread([p] {
     int status = 0;
@@ -156,7 +154,6 @@ HANDLE Spawn(const std::string& program, const std::vector<std::string>& argv, c
   return AddHandle(p);
 }
 
-
 }  // namespace zu::win::detail
 
 namespace zu::win {
@@ -242,8 +239,7 @@ HANDLE SpawnProcess(const std::string& path, const std::vector<std::string>& arg
 }  // namespace zu::win
 
 BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
-                    DWORD, LPVOID, LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
-                    LPPROCESS_INFORMATION info) {
+                    DWORD, LPVOID, LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION info) {
   const std::vector<std::wstring> words = SplitCommandLine(commandLine ? commandLine : L"");
   std::string program;
   if (applicationName && *applicationName) {

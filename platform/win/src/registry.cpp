@@ -24,12 +24,12 @@ namespace {
 struct Value {
   std::string name;  // as written
   DWORD type = REG_NONE;
-  std::string text;                // REG_SZ / REG_EXPAND_SZ, UTF-8
-  std::vector<BYTE> bytes;         // every other type
+  std::string text;         // REG_SZ / REG_EXPAND_SZ, UTF-8
+  std::vector<BYTE> bytes;  // every other type
 };
 
 struct Key {
-  std::string path;  // as created
+  std::string path;                     // as created
   std::map<std::string, Value> values;  // by lower-case name
 };
 
@@ -84,8 +84,10 @@ std::string Unescape(const std::string& s, std::size_t& pos, char end) {
 }
 
 std::string HiveFile(HKEY root) {
-  const char* name = root == HKEY_LOCAL_MACHINE ? "HKLM" : root == HKEY_CURRENT_USER ? "HKCU"
-                     : root == HKEY_CLASSES_ROOT ? "HKCR" : "HKU";
+  const char* name = root == HKEY_LOCAL_MACHINE  ? "HKLM"
+                     : root == HKEY_CURRENT_USER ? "HKCU"
+                     : root == HKEY_CLASSES_ROOT ? "HKCR"
+                                                 : "HKU";
   return paths::RegistryDir() + "/" + name + ".reg";
 }
 
@@ -101,7 +103,7 @@ void Seed(HKEY root, Hive& hive) {
   };
   static const char* const kUser[] = {"Software\\Microsoft\\Windows\\CurrentVersion\\Run"};
   auto add = [&](const std::string& path) {
-    for (std::size_t end = path.find('\\'); ; end = path.find('\\', end + 1)) {
+    for (std::size_t end = path.find('\\');; end = path.find('\\', end + 1)) {
       const std::string part = path.substr(0, end);
       Key& k = hive[zu::win::utf::FoldCase(part)];
       if (k.path.empty()) k.path = part;
@@ -139,14 +141,14 @@ Hive Load(HKEY root) {
       const std::string kind = line.substr(pos, colon - pos);
       pos = colon + 1;
       try {
-      if (kind == "sz" || kind == "expand_sz") {
-        v.type = kind == "sz" ? REG_SZ : REG_EXPAND_SZ;
-        v.text = Unescape(line, pos, '\n');
-      } else {
-        v.type = static_cast<DWORD>(std::stoul(kind.substr(kind.find('(') + 1)));
-        for (std::size_t i = pos; i + 1 < line.size(); i += 2)
-          v.bytes.push_back(static_cast<BYTE>(std::stoul(line.substr(i, 2), nullptr, 16)));
-      }
+        if (kind == "sz" || kind == "expand_sz") {
+          v.type = kind == "sz" ? REG_SZ : REG_EXPAND_SZ;
+          v.text = Unescape(line, pos, '\n');
+        } else {
+          v.type = static_cast<DWORD>(std::stoul(kind.substr(kind.find('(') + 1)));
+          for (std::size_t i = pos; i + 1 < line.size(); i += 2)
+            v.bytes.push_back(static_cast<BYTE>(std::stoul(line.substr(i, 2), nullptr, 16)));
+        }
       } catch (const std::exception&) {
         continue;  // a damaged line is skipped, the rest of the hive still loads
       }

@@ -66,7 +66,7 @@ std::string SocketPath(const std::string& dir, DWORD pid) {
   // Socket paths are short on Linux: a deep runtime folder gets a short private stand-in.
   char shortDir[64];
   std::snprintf(shortDir, sizeof(shortDir), "/tmp/zu-%u-%08zx", static_cast<unsigned>(getuid()),
-                std::hash<std::string>{}(dir) & 0xFFFFFFFFu);
+                std::hash<std::string>{}(dir)&0xFFFFFFFFu);
   ::mkdir(shortDir, 0700);
   struct stat st;
   // Only a folder of our own: another user may have made this name first.
@@ -97,7 +97,8 @@ bool ReadAll(int fd, void* data, std::size_t n, int timeoutMs, bool serveSends =
   while (n) {
     int slice = timeoutMs;
     if (timeoutMs >= 0) {
-      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      const auto spent =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
       slice = static_cast<int>(std::max<long long>(0, timeoutMs - spent.count()));
     }
     if (serveSends) {
@@ -152,11 +153,11 @@ ServerState& St() {
   return s;
 }
 
-constexpr std::size_t kMaxWorkers = 8;       // a send may block for its time-out
-constexpr std::size_t kMaxQueuedJobs = 64;   // beyond that a request is answered "busy"
-constexpr std::size_t kMaxOpenReads = 256;   // beyond that the oldest unread connection is dropped
+constexpr std::size_t kMaxWorkers = 8;      // a send may block for its time-out
+constexpr std::size_t kMaxQueuedJobs = 64;  // beyond that a request is answered "busy"
+constexpr std::size_t kMaxOpenReads = 256;  // beyond that the oldest unread connection is dropped
 constexpr int kReadDeadlineMs = 5000;
-constexpr DWORD kErrorBusy = 170;            // ERROR_BUSY
+constexpr DWORD kErrorBusy = 170;  // ERROR_BUSY
 constexpr UINT kFirstRegisteredMessage = 0xC000;
 
 bool MayCrossProcesses(UINT msg) {
@@ -183,18 +184,24 @@ Reply Handle(const Request& q) {
     case kPost: r.ok = PostMessageW(hwnd, q.msg, static_cast<WPARAM>(q.wParam), static_cast<LPARAM>(q.lParam)); break;
     case kSend: {
       DWORD_PTR result = 0;
-      r.ok = SendMessageTimeoutW(hwnd, q.msg, static_cast<WPARAM>(q.wParam), static_cast<LPARAM>(q.lParam),
-                                 SMTO_NORMAL, q.timeoutMs, &result) != 0;
+      r.ok = SendMessageTimeoutW(hwnd, q.msg, static_cast<WPARAM>(q.wParam), static_cast<LPARAM>(q.lParam), SMTO_NORMAL,
+                                 q.timeoutMs, &result) != 0;
       r.result = static_cast<std::int64_t>(result);
       break;
     }
-    case kShow: r.ok = 1; r.result = ShowWindow(hwnd, q.cmd); break;
+    case kShow:
+      r.ok = 1;
+      r.result = ShowWindow(hwnd, q.cmd);
+      break;
     case kSetPos:
       r.ok = SetWindowPos(hwnd, reinterpret_cast<HWND>(static_cast<std::uintptr_t>(q.insertAfter)), q.x, q.y, q.cx,
                           q.cy, q.flags);
       break;
     case kForeground: r.ok = SetForegroundWindow(hwnd); break;
-    case kThreadId: r.ok = 1; r.result = GetWindowThreadProcessId(hwnd, nullptr); break;
+    case kThreadId:
+      r.ok = 1;
+      r.result = GetWindowThreadProcessId(hwnd, nullptr);
+      break;
     default: r.error = ERROR_INVALID_PARAMETER; break;
   }
   if (!r.ok && !r.error) r.error = GetLastError();
@@ -312,8 +319,7 @@ void Listen(int listener) {
     if (fds[0].revents) {
       const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
       if (client < 0) {
-        if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EMFILE || errno == ENFILE)
-          continue;
+        if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EMFILE || errno == ENFILE) continue;
         return;
       }
       if (!SameUser(client)) {

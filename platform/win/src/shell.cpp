@@ -90,8 +90,8 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
 }
 
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show) {
-  const std::wstring v = verb ? Widen(verb) : L"", f = file ? Widen(file) : L"", p = parameters ? Widen(parameters) : L"",
-                     d = directory ? Widen(directory) : L"";
+  const std::wstring v = verb ? Widen(verb) : L"", f = file ? Widen(file) : L"",
+                     p = parameters ? Widen(parameters) : L"", d = directory ? Widen(directory) : L"";
   return ShellExecuteW(hwnd, v.c_str(), f.c_str(), p.c_str(), d.c_str(), show);
 }
 

@@ -161,4 +161,3 @@ void SetError(DWORD code) { tLastError = code; }
 DWORD GetLastError() { return zu::win::detail::tLastError; }
 
 void SetLastError(DWORD code) { zu::win::detail::tLastError = code; }
-

@@ -46,7 +46,8 @@ void CopyRect(WindowSurface& to, const WindowPixels& from, const RECT& r) {
   const std::size_t count = static_cast<std::size_t>(r.right - r.left);
   for (LONG y = r.top; y < r.bottom; ++y) {
     std::uint32_t* out = to.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(to.width) + r.left;
-    const unsigned char* in = src + static_cast<std::ptrdiff_t>(y) * from.stride + static_cast<std::ptrdiff_t>(r.left) * 4;
+    const unsigned char* in =
+        src + static_cast<std::ptrdiff_t>(y) * from.stride + static_cast<std::ptrdiff_t>(r.left) * 4;
     std::memcpy(out, in, count * 4);
     if (from.opaque)
       for (std::size_t x = 0; x < count; ++x) out[x] |= 0xff000000u;

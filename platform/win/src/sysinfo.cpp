@@ -40,8 +40,10 @@ void Fill(SYSTEM_INFO* info) {
   *info = SYSTEM_INFO{};
   info->wProcessorArchitecture = f.architecture;
   info->dwPageSize = static_cast<DWORD>(sysconf(_SC_PAGESIZE));
-  info->dwNumberOfProcessors = f.processors ? f.processors : static_cast<DWORD>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
-  info->dwActiveProcessorMask = (info->dwNumberOfProcessors >= 64) ? ~DWORD_PTR{0} : ((DWORD_PTR{1} << info->dwNumberOfProcessors) - 1);
+  info->dwNumberOfProcessors =
+      f.processors ? f.processors : static_cast<DWORD>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+  info->dwActiveProcessorMask =
+      (info->dwNumberOfProcessors >= 64) ? ~DWORD_PTR{0} : ((DWORD_PTR{1} << info->dwNumberOfProcessors) - 1);
   info->dwAllocationGranularity = 65536;
 }
 
@@ -80,8 +82,8 @@ BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status) {
   struct sysinfo si {};
   ::sysinfo(&si);
   const ULONGLONG total = f.totalMemory ? f.totalMemory : static_cast<ULONGLONG>(si.totalram) * si.mem_unit;
-  const ULONGLONG avail = f.availableMemory ? f.availableMemory
-                                            : static_cast<ULONGLONG>(si.freeram + si.bufferram) * si.mem_unit;
+  const ULONGLONG avail =
+      f.availableMemory ? f.availableMemory : static_cast<ULONGLONG>(si.freeram + si.bufferram) * si.mem_unit;
   status->ullTotalPhys = total;
   status->ullAvailPhys = std::min(avail, total);
   status->dwMemoryLoad = total ? static_cast<DWORD>(100 - status->ullAvailPhys * 100 / total) : 0;
@@ -141,7 +143,7 @@ HRESULT CoCreateGuid(GUID* guid) {
   const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
   const bool ok = fd >= 0 && ::read(fd, bytes, sizeof(bytes)) == static_cast<ssize_t>(sizeof(bytes));
   if (fd >= 0) ::close(fd);
-  if (!ok) return static_cast<HRESULT>(0x80004005);  // E_FAIL
+  if (!ok) return static_cast<HRESULT>(0x80004005);                 // E_FAIL
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
   std::memcpy(&guid->Data1, bytes, 4);

@@ -46,8 +46,6 @@ struct EventObject : KernelObject {
 
 namespace {
 
-
-
 struct ThreadState {
   std::mutex eventNamesMutex;
   std::map<std::wstring, std::weak_ptr<EventObject>> eventNames;

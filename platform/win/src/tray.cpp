@@ -40,7 +40,8 @@ BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data) {
       if (data->uFlags & NIF_MESSAGE) icon.uCallbackMessage = data->uCallbackMessage;
       if (data->uFlags & NIF_ICON) icon.hIcon = data->hIcon;
       if (data->uFlags & NIF_TIP) std::copy(std::begin(data->szTip), std::end(data->szTip), icon.szTip);
-      if (data->uFlags & NIF_STATE) icon.dwState = (icon.dwState & ~data->dwStateMask) | (data->dwState & data->dwStateMask);
+      if (data->uFlags & NIF_STATE)
+        icon.dwState = (icon.dwState & ~data->dwStateMask) | (data->dwState & data->dwStateMask);
       if (data->uFlags & NIF_INFO) {
         std::copy(std::begin(data->szInfo), std::end(data->szInfo), icon.szInfo);
         std::copy(std::begin(data->szInfoTitle), std::end(data->szInfoTitle), icon.szInfoTitle);
@@ -54,11 +55,8 @@ BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data) {
       St().icons.erase(it);
       return TRUE;
     case NIM_SETVERSION:
-    case NIM_SETFOCUS:
-      return it != St().icons.end() ? TRUE : FALSE;
-    default:
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return FALSE;
+    case NIM_SETFOCUS: return it != St().icons.end() ? TRUE : FALSE;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
   }
 }
 

@@ -130,9 +130,13 @@ ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
   WNDCLASSEXW& wc = w->cls->wc;
   ULONG_PTR old = 0;
   switch (index) {
-    case GCLP_HCURSOR: old = reinterpret_cast<ULONG_PTR>(std::exchange(wc.hCursor, reinterpret_cast<HCURSOR>(value))); break;
+    case GCLP_HCURSOR:
+      old = reinterpret_cast<ULONG_PTR>(std::exchange(wc.hCursor, reinterpret_cast<HCURSOR>(value)));
+      break;
     case GCLP_HICON: old = reinterpret_cast<ULONG_PTR>(std::exchange(wc.hIcon, reinterpret_cast<HICON>(value))); break;
-    case GCLP_HICONSM: old = reinterpret_cast<ULONG_PTR>(std::exchange(wc.hIconSm, reinterpret_cast<HICON>(value))); break;
+    case GCLP_HICONSM:
+      old = reinterpret_cast<ULONG_PTR>(std::exchange(wc.hIconSm, reinterpret_cast<HICON>(value)));
+      break;
     case GCLP_HBRBACKGROUND:
       old = reinterpret_cast<ULONG_PTR>(std::exchange(wc.hbrBackground, reinterpret_cast<HBRUSH>(value)));
       break;

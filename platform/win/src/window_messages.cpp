@@ -9,10 +9,7 @@
 #include "message_names.h"
 #include "utf.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 UINT RegisterWindowMessageW(LPCWSTR name) {
   if (!name || !*name) {

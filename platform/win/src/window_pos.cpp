@@ -51,7 +51,6 @@ std::vector<HWND> TopLevelOrder() {
   return GState().topLevels;
 }
 
-
 // Moves a window in its sibling list. Caller holds the lock. Returns true for a top-level change.
 bool ReorderLocked(Window& w, HWND insertAfter) {
   State& s = GState();
@@ -72,8 +71,7 @@ bool ReorderLocked(Window& w, HWND insertAfter) {
     pos = list.end();
   } else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
     // Front of its band: topmost windows lead the list.
-    pos = (top && !(w.exStyle & WS_EX_TOPMOST)) ? std::find_if_not(list.begin(), list.end(), isTopmost)
-                                                 : list.begin();
+    pos = (top && !(w.exStyle & WS_EX_TOPMOST)) ? std::find_if_not(list.begin(), list.end(), isTopmost) : list.begin();
   } else {
     pos = std::find(list.begin(), list.end(), insertAfter);
     if (pos != list.end()) ++pos;
@@ -399,7 +397,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         work = WorkAreaOf(hwnd);
       }
       if (!Place(hwnd, HWND_TOP, work.left, work.top, work.right - work.left, work.bottom - work.top,
-                 top ? 0 : SWP_NOZORDER) && !already)
+                 top ? 0 : SWP_NOZORDER) &&
+          !already)
         Send(hwnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(work.right - work.left, work.bottom - work.top));
       if (top) SetActive(hwnd);
       break;
@@ -408,12 +407,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
       SetVisible(hwnd, true, cmd);
       if (top) RaiseAndActivate(hwnd);
       break;
-    case SW_SHOWNA:
-      SetVisible(hwnd, true, cmd);
-      break;
-    default:
-      SetError(ERROR_INVALID_PARAMETER);
-      return FALSE;
+    case SW_SHOWNA: SetVisible(hwnd, true, cmd); break;
+    default: SetError(ERROR_INVALID_PARAMETER); return FALSE;
   }
   return wasVisible;
 }
@@ -456,8 +451,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (flags & SWP_HIDEWINDOW) SetVisible(hwnd, false, SW_HIDE);
   Place(hwnd, insertAfter, x, y, cx, cy, flags & ~static_cast<UINT>(SWP_SHOWWINDOW | SWP_HIDEWINDOW));
   if (flags & SWP_SHOWWINDOW) SetVisible(hwnd, true, SW_SHOWNA);
-  if (!(flags & SWP_NOACTIVATE) && !(flags & SWP_HIDEWINDOW) && !w->parent && !w->messageOnly &&
-      IsWindowVisible(hwnd))
+  if (!(flags & SWP_NOACTIVATE) && !(flags & SWP_HIDEWINDOW) && !w->parent && !w->messageOnly && IsWindowVisible(hwnd))
     SetActive(hwnd);
   if (flags & SWP_HIDEWINDOW) Deactivate(hwnd);
   return TRUE;

@@ -186,7 +186,8 @@ TEST(HotKeys, RegistrationConflictsAndDelivery) {
     UINT vk;
     bool extended;
     const char* want;
-  } names[] = {{'A', false, "A"}, {VK_F5, false, "F5"}, {VK_LEFT, true, "Left"}, {VK_NUMPAD0, false, "Num 0"},
+  } names[] = {{'A', false, "A"},          {VK_F5, false, "F5"},
+               {VK_LEFT, true, "Left"},    {VK_NUMPAD0, false, "Num 0"},
                {VK_SPACE, false, "Space"}, {VK_DELETE, true, "Delete"}};
   for (const auto& n : names) {
     const UINT scan = MapVirtualKeyW(n.vk, MAPVK_VK_TO_VSC);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr UINT kPing = WM_USER + 1;   // wParam: partner window; sends back kPong
+constexpr UINT kPing = WM_USER + 1;  // wParam: partner window; sends back kPong
 constexpr UINT kPong = WM_USER + 2;
 constexpr UINT kStop = WM_USER + 3;
 
@@ -188,12 +188,8 @@ TEST(Messages, TimerTableOnManualClock) {
     std::uint64_t advance;
     std::vector<UINT_PTR> fired;
   } cases[] = {
-      {49, {}},
-      {1, {3}},  // one-shot at 50, killed in its handler
-      {50, {1}},
-      {100, {1}},
-      {50, {2}},
-      {50, {1, threadTimer + 1000}},
+      {49, {}},  {1, {3}},  // one-shot at 50, killed in its handler
+      {50, {1}}, {100, {1}}, {50, {2}}, {50, {1, threadTimer + 1000}},
   };
   for (const auto& c : cases) {
     ticks.clear();

@@ -64,7 +64,8 @@ void Start(Child& child, const std::vector<std::wstring>& args) {
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdOutput = writeEnd;
   PROCESS_INFORMATION pi;
-  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi));
+  ASSERT_TRUE(
+      CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi));
   CloseHandle(writeEnd);
   CloseHandle(pi.hThread);
   child.process = pi.hProcess;
@@ -281,7 +282,8 @@ TEST(CrossProcess, OnlyAllowedMessagesCrossFromAnotherProcess) {
     UINT msg;
     bool crosses;
   };
-  for (const Case& c : {Case{requestResult, false}, Case{registered, true}, Case{allowed, true}, Case{WM_CLOSE, false}}) {
+  for (const Case& c :
+       {Case{requestResult, false}, Case{registered, true}, Case{allowed, true}, Case{WM_CLOSE, false}}) {
     gSeen.clear();
     const std::string said = PostFromPeer(mine, c.msg, 0xdead0000);
     zu::win::test::RunUntilIdle();

@@ -100,8 +100,8 @@ TEST(Registry, CaseInsensitiveKeysTypesAndNotFound) {
   HKEY k = nullptr;
   EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\ZuCorvanePro\\Flags", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
   DWORD disp = 0;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\ZuCorvanePro\\Flags", 0, nullptr, 0, KEY_ALL_ACCESS,
-                            nullptr, &k, &disp),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\ZuCorvanePro\\Flags", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &k, &disp),
             ERROR_SUCCESS);
   EXPECT_EQ(disp, static_cast<DWORD>(REG_CREATED_NEW_KEY));
   const wchar_t zero[] = L"0";
@@ -110,8 +110,7 @@ TEST(Registry, CaseInsensitiveKeysTypesAndNotFound) {
   RegCloseKey(k);
   HKEY parent = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"software", 0, KEY_READ, &parent), ERROR_SUCCESS);
-  ASSERT_EQ(RegCreateKeyExW(parent, L"zucorvanepro", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, &disp),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKeyExW(parent, L"zucorvanepro", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, &disp), ERROR_SUCCESS);
   EXPECT_EQ(disp, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
   const DWORD one = 1;
   EXPECT_EQ(RegSetValueExW(k, L"login_type", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4), ERROR_SUCCESS);
@@ -165,8 +164,9 @@ TEST(Registry, CaseInsensitiveKeysTypesAndNotFound) {
   RegCloseKey(k);
   EXPECT_EQ(RegCloseKey(k), ERROR_INVALID_HANDLE);
   // HKLM is its own hive; standard keys exist from the start.
-  EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\windows\\CurrentVersion\\Uninstall", 0, KEY_READ, &k),
-            ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\windows\\CurrentVersion\\Uninstall", 0, KEY_READ, &k),
+      ERROR_SUCCESS);
   RegCloseKey(k);
   EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ZuCorvanePro", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
 }

@@ -17,10 +17,9 @@ extern "C" __attribute__((visibility("default"))) HWND ZuWinLibCreateWindow() {
   return CreateWindowExW(0, L"ZuWinLibClass", L"lib", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
 }
 
-extern "C" __attribute__((visibility("default"))) int ZuWinLibWindowCount() {
-  return zu::win::test::LiveWindowCount();
-}
+extern "C" __attribute__((visibility("default"))) int ZuWinLibWindowCount() { return zu::win::test::LiveWindowCount(); }
 
 extern "C" __attribute__((visibility("default"))) HANDLE ZuWinLibStartThread() {
-  return CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 77; }, nullptr, 0, nullptr);
+  return CreateThread(
+      nullptr, 0, [](LPVOID) -> DWORD { return 77; }, nullptr, 0, nullptr);
 }

@@ -21,8 +21,9 @@ LRESULT CALLBACK_Log(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       case WM_DESTROY: gLog->push_back("destroy:" + tag); break;
       case WM_NCDESTROY: gLog->push_back("ncdestroy:" + tag); break;
       case WM_PAINT: gLog->push_back("paint:" + tag); break;
-      case WM_SIZE: gLog->push_back("size:" + std::to_string(wp) + ":" + std::to_string(LOWORD(lp)) + "x" +
-                                    std::to_string(HIWORD(lp)));
+      case WM_SIZE:
+        gLog->push_back("size:" + std::to_string(wp) + ":" + std::to_string(LOWORD(lp)) + "x" +
+                        std::to_string(HIWORD(lp)));
         break;
       default: break;
     }
@@ -69,8 +70,8 @@ TEST_F(WindowTest, CreateAndDestroyOrderChildrenAndOwnedFirst) {
   EXPECT_EQ(std::wstring(cls), L"ZuWindowTest");  // class names match without case
   log_.clear();
   ASSERT_TRUE(DestroyWindow(main));
-  const std::vector<std::string> want{"destroy:4", "ncdestroy:4", "destroy:1", "destroy:2",  "destroy:3",
-                                      "ncdestroy:3", "ncdestroy:2", "ncdestroy:1"};
+  const std::vector<std::string> want{"destroy:4", "ncdestroy:4", "destroy:1",   "destroy:2",
+                                      "destroy:3", "ncdestroy:3", "ncdestroy:2", "ncdestroy:1"};
   EXPECT_EQ(log_, want);
   for (HWND h : {main, child, grandchild, owned}) EXPECT_FALSE(IsWindow(h));
   EXPECT_EQ(zu::win::test::LiveWindowCount(), 0);
@@ -259,7 +260,8 @@ namespace {
 struct InputPresenter : zu::win::IPresenter {
   std::vector<std::string> events;
   void OnCapture(HWND hwnd, bool captured) override {
-    events.push_back(std::string("capture:") + (captured ? "on:" : "off:") + std::to_string(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+    events.push_back(std::string("capture:") + (captured ? "on:" : "off:") +
+                     std::to_string(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
   }
   void OnCursor(HWND, int idc) override { events.push_back("cursor:" + std::to_string(idc)); }
   void OnCompositionSpot(HWND, POINT pt) override {
@@ -296,8 +298,8 @@ TEST_F(WindowTest, PresenterHearsCaptureCursorAndCaretOfTopLevelWindows) {
   DestroyCaret();
   EXPECT_FALSE(SetCaretPos(1, 1));
   zu::win::SetPresenter(nullptr);
-  const std::vector<std::string> want{"capture:on:1", "cursor:32649", "capture:off:1", "cursor:32513",
-                                      "spot:13,24",   "spot:15,26"};
+  const std::vector<std::string> want{"capture:on:1", "cursor:32649", "capture:off:1",
+                                      "cursor:32513", "spot:13,24",   "spot:15,26"};
   EXPECT_EQ(p.events, want);
 }
 
@@ -345,7 +347,8 @@ TEST_F(WindowTest, ForegroundLostToAnotherProgramAndCommittedImeText) {
   HIMC context = ImmGetContext(main);
   wchar_t buffer[8] = {};
   EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), static_cast<LONG>(2 * sizeof(wchar_t)));
-  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, buffer, sizeof buffer), static_cast<LONG>(2 * sizeof(wchar_t)));
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, buffer, sizeof buffer),
+            static_cast<LONG>(2 * sizeof(wchar_t)));
   EXPECT_EQ(std::wstring(buffer, 2), L"ni");
   EXPECT_EQ(ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0), 2);
   zu::win::SetCompositionResult(main, L"\u4f60\u597d");

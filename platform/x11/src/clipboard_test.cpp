@@ -94,7 +94,8 @@ TEST(Clipboard, TextRoundTripsBetweenTwoProcesses) {
   ASSERT_NE(connection, nullptr);
   Clipboard clipboard(*connection);
   // Plain, non-Latin and larger than one request (sent in pieces).
-  for (const std::string& text : {std::string("hello"), std::string("pad \xe2\x9c\x93 \xe4\xb8\xad\xe6\x96\x87"), Big()}) {
+  for (const std::string& text :
+       {std::string("hello"), std::string("pad \xe2\x9c\x93 \xe4\xb8\xad\xe6\x96\x87"), Big()}) {
     SCOPED_TRACE(text.substr(0, 16));
     {
       Peer owner(xvfb->name(), "set");

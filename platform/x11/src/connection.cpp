@@ -259,9 +259,7 @@ void Connection::RemoveTarget(::Window window) { targets_.erase(window); }
 
 void Connection::AddRootTarget(std::shared_ptr<EventTarget> target) { rootTargets_.push_back(std::move(target)); }
 
-void Connection::RemoveRootTarget(const std::shared_ptr<EventTarget>& target) {
-  std::erase(rootTargets_, target);
-}
+void Connection::RemoveRootTarget(const std::shared_ptr<EventTarget>& target) { std::erase(rootTargets_, target); }
 
 bool Connection::HasWindowManager() {
   if (wmKnown_) return hasWm_;
@@ -279,8 +277,8 @@ bool Connection::ProbeWindowManager() {
     unsigned char* data = nullptr;
     bool ok = false;
     Trapped([&] {
-      if (XGetWindowProperty(display_, from, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                             &data) == Success &&
+      if (XGetWindowProperty(display_, from, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+              Success &&
           data != nullptr && count == 1 && format == 32) {
         *out = static_cast<::Window>(reinterpret_cast<unsigned long*>(data)[0]);
         ok = true;

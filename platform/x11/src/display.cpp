@@ -121,9 +121,8 @@ class LayerSink : public Sink {
     return static_cast<LRESULT>(result);
   }
   void Moved(WindowKey key, const Rect& r) override {
-    worker_.Post([key, r] {
-      SetWindowPos(HwndOf(key), nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    });
+    worker_.Post(
+        [key, r] { SetWindowPos(HwndOf(key), nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE); });
   }
   void StateChanged(WindowKey key, ShowState state) override {
     worker_.Post([key, state] {
@@ -222,7 +221,8 @@ class DisplayPresenter : public zu::win::IPresenter {
   void OnMoveSize(HWND hwnd, const RECT& r) override {
     if (previous_) previous_->OnMoveSize(hwnd, r);
     if (worker_.OnThread()) return;
-    if (auto window = backend_->Find(KeyOf(hwnd))) window->SetGeometry({r.left, r.top, r.right - r.left, r.bottom - r.top});
+    if (auto window = backend_->Find(KeyOf(hwnd)))
+      window->SetGeometry({r.left, r.top, r.right - r.left, r.bottom - r.top});
   }
   void OnText(HWND hwnd, const std::wstring& text) override {
     if (previous_) previous_->OnText(hwnd, text);
@@ -268,12 +268,12 @@ class DisplayPresenter : public zu::win::IPresenter {
     auto window = backend_->Find(KeyOf(hwnd));
     if (!window) return;
     zu::win::ReadWindowSurface(hwnd, [&](const zu::win::WindowPixels& pixels) {
-      cairo_surface_t* image = cairo_image_surface_create_for_data(
-          static_cast<unsigned char*>(const_cast<void*>(pixels.data)), CAIRO_FORMAT_ARGB32, pixels.width,
-          pixels.height, pixels.stride);
-      const Rect r = dirty != nullptr ? Rect{dirty->left, dirty->top, dirty->right - dirty->left,
-                                             dirty->bottom - dirty->top}
-                                      : Rect{0, 0, pixels.width, pixels.height};
+      cairo_surface_t* image =
+          cairo_image_surface_create_for_data(static_cast<unsigned char*>(const_cast<void*>(pixels.data)),
+                                              CAIRO_FORMAT_ARGB32, pixels.width, pixels.height, pixels.stride);
+      const Rect r = dirty != nullptr
+                         ? Rect{dirty->left, dirty->top, dirty->right - dirty->left, dirty->bottom - dirty->top}
+                         : Rect{0, 0, pixels.width, pixels.height};
       window->Present(image, &r);
       cairo_surface_destroy(image);
     });
@@ -369,7 +369,10 @@ bool StartDisplay(const char* display) {
         gPresenter->OnCreate(hwnd, r, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)),
                              static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
         if (IsWindowVisible(hwnd)) {
-          gPresenter->OnShow(hwnd, true, IsIconic(hwnd) ? SW_SHOWMINNOACTIVE : IsZoomed(hwnd) ? SW_MAXIMIZE : SW_SHOWNA);
+          gPresenter->OnShow(hwnd, true,
+                             IsIconic(hwnd)   ? SW_SHOWMINNOACTIVE
+                             : IsZoomed(hwnd) ? SW_MAXIMIZE
+                                              : SW_SHOWNA);
           // What it last painted shows at once; the repaint brings it up to date.
           gPresenter->Show(hwnd, nullptr);
           InvalidateRect(hwnd, nullptr, FALSE);

@@ -58,9 +58,9 @@ struct Painted {
       cairo_surface_flush(surface);
       ValidateRect(hwnd, nullptr);
       ++paints;
-      zu::win::SetWindowSurface(hwnd, zu::win::WindowPixels{cairo_image_surface_get_data(surface), client.right,
-                                                            client.bottom, cairo_image_surface_get_stride(surface),
-                                                            true});
+      zu::win::SetWindowSurface(
+          hwnd, zu::win::WindowPixels{cairo_image_surface_get_data(surface), client.right, client.bottom,
+                                      cairo_image_surface_get_stride(surface), true});
       return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -89,8 +89,8 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
   wc.lpfnWndProc = &Painted::Proc;
   wc.lpszClassName = L"ZuX11Painted";
   RegisterClassExW(&wc);
-  HWND hwnd = CreateWindowExW(0, L"ZuX11Painted", L"Shown", WS_POPUP, 100, 100, 240, 160, nullptr, nullptr,
-                              nullptr, nullptr);
+  HWND hwnd =
+      CreateWindowExW(0, L"ZuX11Painted", L"Shown", WS_POPUP, 100, 100, 240, 160, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
   ShowWindow(hwnd, SW_SHOW);
   auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
@@ -122,7 +122,8 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
   EXPECT_TRUE(zu::testkit::PumpUntil([] {
-    return Saw(WM_LBUTTONDOWN, [](const MSG& m) { return GET_X_LPARAM(m.lParam) == 50 && GET_Y_LPARAM(m.lParam) == 80; }) &&
+    return Saw(WM_LBUTTONDOWN,
+               [](const MSG& m) { return GET_X_LPARAM(m.lParam) == 50 && GET_Y_LPARAM(m.lParam) == 80; }) &&
            Saw(WM_LBUTTONUP);
   }));
   POINT cursor{};
@@ -220,8 +221,7 @@ TEST(DisplayPresenter, WindowsMadeBeforeTheDisplayAreShownToo) {
   wc.lpfnWndProc = &Painted::Proc;
   wc.lpszClassName = L"ZuX11Early";
   RegisterClassExW(&wc);
-  HWND hwnd = CreateWindowExW(0, L"ZuX11Early", L"Early", WS_POPUP, 10, 20, 90, 60, nullptr, nullptr, nullptr,
-                              nullptr);
+  HWND hwnd = CreateWindowExW(0, L"ZuX11Early", L"Early", WS_POPUP, 10, 20, 90, 60, nullptr, nullptr, nullptr, nullptr);
   ShowWindow(hwnd, SW_SHOW);
   testing::DisplaySession session(xvfb->name());
   ASSERT_TRUE(session.started());
@@ -236,7 +236,6 @@ TEST(DisplayPresenter, WindowsMadeBeforeTheDisplayAreShownToo) {
   DestroyWindow(hwnd);
   UnregisterClassW(L"ZuX11Early", nullptr);
 }
-
 
 // Shows a window of the layer on the shared server and waits until it is viewable.
 struct ShownWindow {
@@ -382,7 +381,8 @@ TEST(DisplayPresenter, ComposedTextIsTheResultStringAndFocusCanGoToAnotherProgra
   EXPECT_TRUE(Saw(WM_IME_COMPOSITION, [](const MSG& m) { return (m.lParam & GCS_RESULTSTR) != 0; }));
   HIMC context = ImmGetContext(shown.hwnd);
   wchar_t result[4] = {};
-  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_RESULTSTR, result, sizeof result), static_cast<LONG>(sizeof(wchar_t)));
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_RESULTSTR, result, sizeof result),
+            static_cast<LONG>(sizeof(wchar_t)));
   EXPECT_EQ(result[0], L'\u00e9');
   ImmReleaseContext(shown.hwnd, context);
 

@@ -38,7 +38,8 @@ class HotKeys::Grabber : public EventTarget {
     const unsigned mods = XModifiers(modifiers);
     if (byId_.count({window, id}) != 0 || byKey_.count({code, mods}) != 0) return ERROR_HOTKEY_ALREADY_REGISTERED;
     const int error = c_.Trapped([&] {
-      for (unsigned lock : kLockVariants) XGrabKey(c_.display(), code, mods | lock, c_.root(), False, GrabModeAsync, GrabModeAsync);
+      for (unsigned lock : kLockVariants)
+        XGrabKey(c_.display(), code, mods | lock, c_.root(), False, GrabModeAsync, GrabModeAsync);
     });
     if (error != 0) {
       // Another client holds it: drop whatever part was granted.

@@ -13,11 +13,26 @@ TEST(Keymap, KeysymsMapToVirtualKeysAndBack) {
   struct Case {
     KeySym sym;
     UINT vk;
-  } cases[] = {{XK_a, 'A'},           {XK_z, 'Z'},         {XK_0, '0'},           {XK_9, '9'},
-               {XK_F1, VK_F1},        {XK_F4, VK_F4},      {XK_F12, VK_F12},      {XK_Return, VK_RETURN},
-               {XK_Escape, VK_ESCAPE}, {XK_BackSpace, VK_BACK}, {XK_Tab, VK_TAB},  {XK_space, VK_SPACE},
-               {XK_Left, VK_LEFT},    {XK_Delete, VK_DELETE}, {XK_Shift_L, VK_SHIFT}, {XK_Control_L, VK_CONTROL},
-               {XK_Alt_L, VK_MENU},   {XK_KP_0, VK_NUMPAD0}, {XK_apostrophe, 0xDE}, {XK_comma, 0xBC}};
+  } cases[] = {{XK_a, 'A'},
+               {XK_z, 'Z'},
+               {XK_0, '0'},
+               {XK_9, '9'},
+               {XK_F1, VK_F1},
+               {XK_F4, VK_F4},
+               {XK_F12, VK_F12},
+               {XK_Return, VK_RETURN},
+               {XK_Escape, VK_ESCAPE},
+               {XK_BackSpace, VK_BACK},
+               {XK_Tab, VK_TAB},
+               {XK_space, VK_SPACE},
+               {XK_Left, VK_LEFT},
+               {XK_Delete, VK_DELETE},
+               {XK_Shift_L, VK_SHIFT},
+               {XK_Control_L, VK_CONTROL},
+               {XK_Alt_L, VK_MENU},
+               {XK_KP_0, VK_NUMPAD0},
+               {XK_apostrophe, 0xDE},
+               {XK_comma, 0xBC}};
   for (const auto& c : cases) {
     EXPECT_EQ(VirtualKeyFromKeysym(c.sym), c.vk) << std::hex << c.sym;
     EXPECT_EQ(VirtualKeyFromKeysym(KeysymFromVirtualKey(c.vk)), c.vk) << std::hex << c.vk;
@@ -31,8 +46,11 @@ TEST(Keymap, KeysymsMapToVirtualKeysAndBack) {
 TEST(Text, Utf8RoundTripsAndReplacesBrokenInput) {
   const std::wstring wide = L"a\u00e9\u4e2d\U0001F600";
   EXPECT_EQ(FromUtf8(ToUtf8(wide)), wide);
-  EXPECT_EQ(FromUtf8("a\xff" "b"), L"a\uFFFD" L"b");
-  EXPECT_EQ(FromUtf8("\xe4\xb8"), L"\uFFFD");  // cut short: one replacement for the whole prefix
+  EXPECT_EQ(FromUtf8("a\xff"
+                     "b"),
+            L"a\uFFFD"
+            L"b");
+  EXPECT_EQ(FromUtf8("\xe4\xb8"), L"\uFFFD");        // cut short: one replacement for the whole prefix
   EXPECT_EQ(FromUtf8("\xc0\xaf"), L"\uFFFD\uFFFD");  // overlong
   EXPECT_EQ(Utf8ToLatin1("\xc3\xa9\xe4\xb8\xad"), "\xe9?");
   EXPECT_EQ(Latin1ToUtf8("\xe9"), "\xc3\xa9");

@@ -33,7 +33,8 @@ class KitWindow : public DuiLib::WindowImplBase {
            L"</VerticalLayout></Window>";
   }
   void Notify(DuiLib::TNotifyUI& msg) override {
-    if (msg.sType == L"click" && msg.pSender != nullptr) clicked.push_back(std::wstring(msg.pSender->GetName().GetData()));
+    if (msg.sType == L"click" && msg.pSender != nullptr)
+      clicked.push_back(std::wstring(msg.pSender->GetName().GetData()));
     WindowImplBase::Notify(msg);
   }
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -151,7 +152,9 @@ TEST(KitOnDisplay, AWindowOfAnotherCopyOfTheKitIsPaintedToo) {
     return same;
   };
   EXPECT_TRUE(zu::testkit::PumpUntil([&] { return shows(theirs, {{{10, 10}, 0xff8000}, {{100, 80}, 0x22aa22}}); }));
-  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return shows(ours.GetHWND(), {{{10, 10}, 0xff8000}, {{100, 100}, 0x3366cc}}); }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] {
+    return shows(ours.GetHWND(), {{{10, 10}, 0xff8000}, {{100, 100}, 0x3366cc}});
+  }));
 
   DestroyWindow(theirs);
   DestroyWindow(ours.GetHWND());

@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
   const int screen = DefaultScreen(d);
   const int width = DisplayWidth(d, screen);
   const int height = DisplayHeight(d, screen);
-  XImage* image = XGetImage(d, RootWindow(d, screen), 0, 0, static_cast<unsigned>(width),
-                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  XImage* image = XGetImage(d, RootWindow(d, screen), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
   if (image == nullptr) {
     XCloseDisplay(d);
     std::fprintf(stderr, "cannot read the screen\n");

@@ -178,8 +178,8 @@ void TopWindow::CreateInputContext() {
     XVaNestedList preedit =
         XVaCreateNestedList(0, XNPreeditStartCallback, &callbacks_[0], XNPreeditDoneCallback, &callbacks_[1],
                             XNPreeditDrawCallback, &callbacks_[2], XNPreeditCaretCallback, &callbacks_[3], nullptr);
-    ic_ = XCreateIC(im, XNInputStyle, chosen, XNClientWindow, w, XNFocusWindow, w, XNPreeditAttributes, preedit,
-                    nullptr);
+    ic_ =
+        XCreateIC(im, XNInputStyle, chosen, XNClientWindow, w, XNFocusWindow, w, XNPreeditAttributes, preedit, nullptr);
     XFree(preedit);
   } else {
     ic_ = XCreateIC(im, XNInputStyle, chosen, XNClientWindow, w, XNFocusWindow, w, nullptr);
@@ -285,8 +285,7 @@ void TopWindow::SendRootMessage(Atom type, long a0, long a1, long a2, long a3, l
   ev.xclient.data.l[2] = a2;
   ev.xclient.data.l[3] = a3;
   ev.xclient.data.l[4] = a4;
-  XSendEvent(connection_.display(), connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &ev);
+  XSendEvent(connection_.display(), connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
 }
 
 // Before the first map the state list is written directly; afterwards the
@@ -316,8 +315,7 @@ void TopWindow::ApplyNetState(const char* state, bool on) {
   int format;
   unsigned long count, after;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, xid_, netState, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-          Success &&
+  if (XGetWindowProperty(d, xid_, netState, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
       data != nullptr) {
     auto* list = reinterpret_cast<Atom*>(data);
     for (unsigned long i = 0; i < count; ++i) {
@@ -466,9 +464,8 @@ void TopWindow::SetIcon(std::vector<std::uint32_t> argb, int width, int height) 
     data.push_back(static_cast<unsigned long>(width));
     data.push_back(static_cast<unsigned long>(height));
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) data.push_back(argb[i]);
-    XChangeProperty(self->connection_.display(), self->xid_, self->connection_.atom("_NET_WM_ICON"), XA_CARDINAL,
-                    32, PropModeReplace, reinterpret_cast<unsigned char*>(data.data()),
-                    static_cast<int>(data.size()));
+    XChangeProperty(self->connection_.display(), self->xid_, self->connection_.atom("_NET_WM_ICON"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
   });
 }
 
@@ -541,8 +538,7 @@ void TopWindow::SetOpacity(std::uint8_t alpha) {
       return;
     }
     unsigned long value = static_cast<unsigned long>(alpha) * 0x01010101ul;
-    XChangeProperty(d, self->xid_, prop, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&value),
-                    1);
+    XChangeProperty(d, self->xid_, prop, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
   });
 }
 
@@ -601,10 +597,10 @@ void TopWindow::Capture(bool on) {
       // Another client (a window manager, a menu) may hold the pointer for a moment: try again briefly.
       int status = AlreadyGrabbed;
       for (int attempt = 0; attempt < kCaptureAttempts; ++attempt) {
-        status = XGrabPointer(d, self->xid_, False,
-                              ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                                  LeaveWindowMask,
-                              GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        status =
+            XGrabPointer(d, self->xid_, False,
+                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
+                         GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
         if (status != AlreadyGrabbed && status != GrabFrozen) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
@@ -709,7 +705,8 @@ void TopWindow::ApplyShape() {
   auto row = [&](int y, const std::pair<int, int>& cut) {
     const int w = width - cut.first - cut.second;
     if (w > 0) {
-      rects.push_back(XRectangle{static_cast<short>(cut.first), static_cast<short>(y), static_cast<unsigned short>(w), 1});
+      rects.push_back(
+          XRectangle{static_cast<short>(cut.first), static_cast<short>(y), static_cast<unsigned short>(w), 1});
     }
   };
   for (int y = 0; y < zone; ++y) row(y, cuts_[static_cast<std::size_t>(y)]);
@@ -864,7 +861,8 @@ void TopWindow::DragTo(int rootX, int rootY) {
       r.y += r.height - h;
       r.height = h;
     }
-    if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT) r.height = std::max(kMinDragSize, r.height + dy);
+    if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT)
+      r.height = std::max(kMinDragSize, r.height + dy);
   }
   if (r == requested_) return;
   requested_ = r;
@@ -1011,8 +1009,7 @@ void TopWindow::OnEvent(XEvent& event) {
     case FocusIn:
     case FocusOut: {
       const auto& f = event.xfocus;
-      if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyPointer ||
-          f.detail == NotifyInferior) {
+      if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyPointer || f.detail == NotifyInferior) {
         break;
       }
       const bool in = event.type == FocusIn;

@@ -371,7 +371,8 @@ TEST_F(DisplayTest, StackingAndClickFocusFollowTheLayerWithoutAWindowManager) {
     ::Window root, parent, *children = nullptr;
     unsigned count = 0;
     std::vector<::Window> stack;
-    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) stack.assign(children, children + count);
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+      stack.assign(children, children + count);
     if (children != nullptr) XFree(children);
     std::vector<::Window> ours;
     for (::Window w : stack) {
@@ -420,7 +421,8 @@ TEST_F(DisplayTest, TransparentCornersAreCutFromTheWindowShape) {
     XRectangle* rects = XShapeGetRectangles(d, window->xid(), ShapeBounding, &count, &ordering);
     bool inside = false;
     for (int i = 0; i < count; ++i) {
-      inside |= x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y && y < rects[i].y + rects[i].height;
+      inside |=
+          x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y && y < rects[i].y + rects[i].height;
     }
     if (rects != nullptr) XFree(rects);
     return inside;

@@ -101,8 +101,9 @@ TEST(WindowManager, HonoursPositionStatesTopmostActivationAndCaptionDrags) {
   }
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
-  EXPECT_TRUE(sink.WaitUntil([&] { return !sink.Moves().empty() && sink.Moves().back() == Rect{250, 190, 300, 200}; }))
-      << (sink.Moves().empty() ? Rect{} : sink.Moves().back()).x;
+  EXPECT_TRUE(sink.WaitUntil([&] {
+    return !sink.Moves().empty() && sink.Moves().back() == Rect{250, 190, 300, 200};
+  })) << (sink.Moves().empty() ? Rect{} : sink.Moves().back()).x;
   backend.reset();
 }
 

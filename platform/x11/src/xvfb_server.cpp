@@ -51,8 +51,8 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* whyNot) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], kDisplayFd);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {binary, "-displayfd", std::to_string(kDisplayFd), "-screen", "0", "1280x800x24",
-                                   "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> args = {
+      binary, "-displayfd", std::to_string(kDisplayFd), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -156,9 +156,8 @@ std::unique_ptr<WindowManager> WindowManager::Start(const std::string& display, 
         int format;
         unsigned long count, after;
         unsigned char* data = nullptr;
-        const bool present = XGetWindowProperty(probe.display(), DefaultRootWindow(probe.display()), check, 0, 1,
-                                                False, AnyPropertyType, &type, &format, &count, &after,
-                                                &data) == Success &&
+        const bool present = XGetWindowProperty(probe.display(), DefaultRootWindow(probe.display()), check, 0, 1, False,
+                                                AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
                              count == 1;
         if (data != nullptr) XFree(data);
         return present;
@@ -230,7 +229,7 @@ bool RecordingSink::WaitUntil(const std::function<bool()>& check, int timeoutMs)
     lock.lock();
     if (ok) return true;
     if (cv_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) ==
-            std::cv_status::no_timeout) {
+        std::cv_status::no_timeout) {
       continue;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;

@@ -23,8 +23,8 @@ TEST_F(AccountEndpointsTest, PictureCodesAreRawPngOnGet) {
 TEST_F(AccountEndpointsTest, RegisterAndResetCheckTheirCodes) {
   const std::string code = svc.Options().smsCode;
   auto reg = [&](const std::string& email, const std::string& valid) {
-    return Code(Call(kPathLogins, {{"loginType", "email"}, {"userEmail", email}, {"pwd", "abcd1234"},
-                                   {"validCode", valid}}));
+    return Code(
+        Call(kPathLogins, {{"loginType", "email"}, {"userEmail", email}, {"pwd", "abcd1234"}, {"validCode", valid}}));
   };
   EXPECT_EQ(reg("new@example.com", "000000"), 1102026);
   EXPECT_EQ(reg("new@example.com", code), kCodeOk);
@@ -32,8 +32,9 @@ TEST_F(AccountEndpointsTest, RegisterAndResetCheckTheirCodes) {
   EXPECT_TRUE(svc.Model().CheckPassword("new@example.com", "abcd1234"));
 
   auto reset = [&](const std::string& valid) {
-    return Code(Call(kPathForgetPassword, {{"type", "forget-pwd-email"}, {"userEmail", "new@example.com"},
-                                           {"validCode", valid}, {"pwd", "newpass99"}}));
+    return Code(Call(
+        kPathForgetPassword,
+        {{"type", "forget-pwd-email"}, {"userEmail", "new@example.com"}, {"validCode", valid}, {"pwd", "newpass99"}}));
   };
   EXPECT_EQ(reset("111111"), 1102026);
   EXPECT_EQ(reset(code), kCodeOk);
@@ -41,8 +42,9 @@ TEST_F(AccountEndpointsTest, RegisterAndResetCheckTheirCodes) {
 
   EXPECT_EQ(Code(Call(kPathSmsSend, {{"type", "email"}, {"userEmail", "a@b.cn"}, {"validCode", "zzzz"}})),
             kCodeWrongImageCode);
-  EXPECT_EQ(Code(Call(kPathSmsSend, {{"type", "email"}, {"userEmail", "a@b.cn"}, {"validCode", AccountData::kImageCode}})),
-            kCodeOk);
+  EXPECT_EQ(
+      Code(Call(kPathSmsSend, {{"type", "email"}, {"userEmail", "a@b.cn"}, {"validCode", AccountData::kImageCode}})),
+      kCodeOk);
 }
 
 TEST_F(AccountEndpointsTest, DevicesAndAgreements) {

@@ -147,8 +147,7 @@ std::string RandomHex(int bytes) {
 std::string Base64Encode(const std::string& bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
   const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()),
-                                static_cast<int>(bytes.size()));
+                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
   out.resize(static_cast<size_t>(n));
   return out;
 }
@@ -158,8 +157,8 @@ std::optional<std::string> Base64Decode(const std::string& text) {
   clean.reserve(text.size());
   for (char c : text) {
     if (c == '\r' || c == '\n') continue;
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                    c == '/' || c == '=';
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
     if (!ok) return std::nullopt;
     clean.push_back(c);
   }
@@ -167,8 +166,7 @@ std::optional<std::string> Base64Decode(const std::string& text) {
   if (clean.empty()) return std::string();
   std::string out(clean.size() / 4 * 3, '\0');
   const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(clean.data()),
-                                static_cast<int>(clean.size()));
+                                reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
   if (n < 0) return std::nullopt;
   size_t pad = 0;
   if (clean.back() == '=') pad = clean[clean.size() - 2] == '=' ? 2 : 1;
@@ -179,9 +177,9 @@ std::optional<std::string> Base64Decode(const std::string& text) {
 std::optional<std::string> AesEncrypt(const std::string& key, const std::string& iv, const std::string& plain) {
   if (key.size() < 16 || iv.size() < 16) return std::nullopt;
   CipherCtxPtr ctx(EVP_CIPHER_CTX_new());
-  if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr,
-                                 reinterpret_cast<const unsigned char*>(key.data()),
-                                 reinterpret_cast<const unsigned char*>(iv.data())) != 1)
+  if (!ctx ||
+      EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                         reinterpret_cast<const unsigned char*>(iv.data())) != 1)
     return std::nullopt;
   std::string out(plain.size() + 16, '\0');
   int n1 = 0, n2 = 0;
@@ -196,9 +194,9 @@ std::optional<std::string> AesEncrypt(const std::string& key, const std::string&
 std::optional<std::string> AesDecrypt(const std::string& key, const std::string& iv, const std::string& cipher) {
   if (key.size() < 16 || iv.size() < 16 || cipher.empty() || cipher.size() % 16 != 0) return std::nullopt;
   CipherCtxPtr ctx(EVP_CIPHER_CTX_new());
-  if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr,
-                                 reinterpret_cast<const unsigned char*>(key.data()),
-                                 reinterpret_cast<const unsigned char*>(iv.data())) != 1)
+  if (!ctx ||
+      EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                         reinterpret_cast<const unsigned char*>(iv.data())) != 1)
     return std::nullopt;
   std::string out(cipher.size() + 16, '\0');
   int n1 = 0, n2 = 0;
@@ -258,8 +256,8 @@ std::optional<Certificate> MakeSelfSignedCertificate() {
   X509_gmtime_adj(X509_getm_notAfter(cert.get()), 30L * 24 * 3600);
   X509_set_pubkey(cert.get(), key.get());
   X509_NAME* name = X509_get_subject_name(cert.get());
-  X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Zu demo service"), -1,
-                             -1, 0);
+  X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Zu demo service"), -1, -1,
+                             0);
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
   X509_set_issuer_name(cert.get(), name);
   X509V3_CTX v3;

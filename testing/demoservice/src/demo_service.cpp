@@ -221,8 +221,8 @@ void DemoService::ClearReply(const std::string& path) {
 }
 
 DemoService::DirectReply DemoService::Handle(const std::string& method, const std::string& target,
-                                            const std::vector<std::pair<std::string, std::string>>& headers,
-                                            const std::string& body) {
+                                             const std::vector<std::pair<std::string, std::string>>& headers,
+                                             const std::string& body) {
   httplib::Request req;
   req.method = method;
   req.target = target;

@@ -86,7 +86,8 @@ EndpointReply UpdateGroup(ServiceState& state, const CallContext& ctx) {
 
 EndpointReply DeleteGroup(ServiceState& state, const CallContext& ctx) {
   const auto group = Number(Param(ctx, "groupId"));
-  if (!group || !state.model.DeleteGroup(ctx.session->userId, *group)) return Fail(kCodeGroupNotFound, "group not found");
+  if (!group || !state.model.DeleteGroup(ctx.session->userId, *group))
+    return Fail(kCodeGroupNotFound, "group not found");
   return Done();
 }
 

@@ -34,8 +34,7 @@ std::string BodyParamText(const Json::Value& v) { return v.isString() ? v.asStri
 Json::Value KeyAndClockChecks(ServiceState& state, const std::string& cuid, const std::string& timeParam,
                               bool checkStale) {
   if (state.keys.ConsumeExpiry()) return wire::Envelope(kCodeKeyExpired, "key expired");
-  if (checkStale && state.options.encryptReplies &&
-      state.keys.StateOf(cuid) == KeyStore::ClientKey::Stale)
+  if (checkStale && state.options.encryptReplies && state.keys.StateOf(cuid) == KeyStore::ClientKey::Stale)
     return wire::Envelope(kCodeKeyExpired, "key expired");
   if (state.options.maxClockSkewMs > 0 && !timeParam.empty()) {
     const int64_t now = wire::NowMs();
@@ -162,8 +161,7 @@ void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Respons
       Reply(res, rec, wire::Envelope(fault->code, fault->message));
       state.Record(std::move(rec));
       return;
-    default:
-      break;
+    default: break;
   }
 
   if (req.path.rfind("/web/", 0) == 0)
@@ -181,12 +179,11 @@ void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Respons
     // Announce the whole reply, send half of it, then give up: the peer sees a short body.
     auto body = std::make_shared<std::string>(res.body);
     res.body.clear();
-    res.set_content_provider(
-        body->size(), "application/json;charset=UTF-8",
-        [body](size_t offset, size_t, httplib::DataSink& sink) {
-          if (offset == 0) sink.write(body->data(), body->size() / 2);
-          return false;
-        });
+    res.set_content_provider(body->size(), "application/json;charset=UTF-8",
+                             [body](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset == 0) sink.write(body->data(), body->size() / 2);
+                               return false;
+                             });
   }
   state.Record(std::move(rec));
 }

@@ -212,12 +212,9 @@ EndpointReply SaveKeyMapping(ServiceState&, const CallContext&) {
 const std::map<std::string, Endpoint>& Endpoints() {
   static const std::map<std::string, Endpoint> table = [] {
     std::map<std::string, Endpoint> all = {
-      {kPathUserInfo, {UserInfo, true, true}},
-      {kPathPadList, {PadList, true, true}},
-      {kPathGroups, {GroupList, true, true}},
-      {kPathConnectInfo, {ConnectInfo, true, true}},
-      {kPathConfigValue, {ConfigValue, false, true}},
-      {kPathSaveKeyMapping, {SaveKeyMapping, true, true}},
+        {kPathUserInfo, {UserInfo, true, true}},        {kPathPadList, {PadList, true, true}},
+        {kPathGroups, {GroupList, true, true}},         {kPathConnectInfo, {ConnectInfo, true, true}},
+        {kPathConfigValue, {ConfigValue, false, true}}, {kPathSaveKeyMapping, {SaveKeyMapping, true, true}},
     };
     all.insert(LoginEndpoints().begin(), LoginEndpoints().end());
     all.insert(AccountEndpoints().begin(), AccountEndpoints().end());

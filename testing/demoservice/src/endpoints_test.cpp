@@ -17,11 +17,12 @@ TEST_F(EndpointsTest, PadListPagesThroughThousandsOfPads) {
     int64_t firstId;
   } cases[] = {{1, 200, 200, ids[0]}, {13, 200, 100, ids[2400]}, {14, 200, 0, 0}, {2, 1000, 1000, ids[1000]}};
   for (const Case& c : cases) {
-    auto root = Call(kPathPadList, {{"groupId", std::to_string(group)}, {"page", std::to_string(c.page)},
-                                    {"rows", std::to_string(c.rows)}})
-                    .Send(svc)
-                    .Json()
-                    .value();
+    auto root =
+        Call(kPathPadList,
+             {{"groupId", std::to_string(group)}, {"page", std::to_string(c.page)}, {"rows", std::to_string(c.rows)}})
+            .Send(svc)
+            .Json()
+            .value();
     ASSERT_EQ(root["code"].asInt(), 0) << c.page;
     const Json::Value& data = root["data"];
     EXPECT_EQ(data["pageData"].size(), c.count) << c.page;

@@ -31,10 +31,10 @@ void NoteFreshStart(ServiceState& state, const std::optional<Session>& session, 
 
 // The data of a successful reply: encrypted under a fresh key when the caller holds the reply key,
 // plain otherwise.
-void PutData(ServiceState& state, const std::string& cuid, bool encryptable, const Json::Value& data,
-             Json::Value& root, RecordedRequest& rec) {
-  const bool encrypt = state.options.encryptReplies && encryptable &&
-                       state.keys.StateOf(cuid) == KeyStore::ClientKey::Current;
+void PutData(ServiceState& state, const std::string& cuid, bool encryptable, const Json::Value& data, Json::Value& root,
+             RecordedRequest& rec) {
+  const bool encrypt =
+      state.options.encryptReplies && encryptable && state.keys.StateOf(cuid) == KeyStore::ClientKey::Current;
   if (encrypt && EncryptInto(state, root, data))
     rec.encryptedReply = true;
   else if (!data.isNull())

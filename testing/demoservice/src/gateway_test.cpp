@@ -49,8 +49,8 @@ TEST_F(GatewayTest, BodyChangedAfterSigningIsRefused) {
   const auto now = std::to_string(0);
   const std::string query = "channelCode=googleplay&clientType=win&cuid=m&lang=en&time=" + now +
                             "&userSource=origin&versionName=1.00.004&versionNo=1000004";
-  const std::string concat = "channelCodegoogleplayclientTypewincuidmlangentime" + now +
-                             "userSourceoriginversionName1.00.004versionNo1000004";
+  const std::string concat =
+      "channelCodegoogleplayclientTypewincuidmlangentime" + now + "userSourceoriginversionName1.00.004versionNo1000004";
   const std::string sign = Md5(concat + session.secret + "groupId1");
   const std::vector<std::string> headers = {"Content-Type:application/json", "sessionId:" + session.sessionId,
                                             "x-sign:" + sign};

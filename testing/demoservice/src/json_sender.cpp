@@ -7,8 +7,7 @@
 
 namespace zu::demo {
 
-void ServeJsonSender(ServiceState& state, const httplib::Request& req, httplib::Response& res,
-                     RecordedRequest& rec) {
+void ServeJsonSender(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec) {
   auto undecryptable = [&] { Reply(res, rec, wire::Envelope(kCodeUndecryptable, "request could not be decrypted")); };
   std::string encQuery;
   for (const auto& [k, v] : wire::SplitQuery(wire::TargetQuery(req.target), false))

@@ -12,8 +12,9 @@ class JsonSenderTest : public ServiceTest {
                   const std::string& badSign = "") {
     const std::string key = "1234567890123456";
     const std::string iv = svc.Options().aesIv;
-    std::string joined = "accessToken=&channelCode=com.corvane.business&client=win_zupro&cuid=m&sessionId=" +
-                         session.sessionId + "&userId=" + std::to_string(user) + "&v=1.00.004";
+    std::string joined =
+        "accessToken=&channelCode=com.corvane.business&client=win_zupro&cuid=m&sessionId=" + session.sessionId +
+        "&userId=" + std::to_string(user) + "&v=1.00.004";
     const std::string sign = badSign.empty() ? Md5(joined + json + svc.Options().clientSalt).substr(8, 16) : badSign;
     const std::string query = B64(Aes(key, iv, PercentEncode(joined + "&cliSign=" + sign), true));
     const std::string body = "encryptData=" + B64(Aes(key, iv, PercentEncode(json), true));

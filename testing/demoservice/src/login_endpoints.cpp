@@ -69,16 +69,14 @@ EndpointReply PasswordSignIn(ServiceState& state, const CallContext& ctx) {
   const auto cipher = crypto::Base64Decode(Param(ctx, "pwd"));
   const auto plain = cipher ? crypto::RsaPrivateDecrypt(state.keys.Service().privateBody, *cipher) : std::nullopt;
   const auto inner = plain ? wire::Parse(*plain) : std::nullopt;
-  if (!inner || !inner->isObject() || !(*inner)["userPwd"].isString())
-    return Fail(kCodeBadParameter, "密码无法解密");
+  if (!inner || !inner->isObject() || !(*inner)["userPwd"].isString()) return Fail(kCodeBadParameter, "密码无法解密");
   const std::string password = (*inner)["userPwd"].asString();
   std::optional<User> user;
   if (!Param(ctx, "userEmail").empty())
     user = state.model.FindUserByAccount(Param(ctx, "userEmail"));
   else
     user = state.model.FindUserByMobile(Param(ctx, "mobile"));
-  if (!user || !state.model.CheckPassword(user->account, password))
-    return Fail(kCodeWrongPassword, "账号或密码错误");
+  if (!user || !state.model.CheckPassword(user->account, password)) return Fail(kCodeWrongPassword, "账号或密码错误");
   if (auto check = NewDeviceCheck(state, ctx, *user)) return *check;
   return SignedIn(state, ctx, *user);
 }

@@ -233,8 +233,9 @@ size_t Model::MetricCount(const std::string& job, const std::map<std::string, st
     if (!doc || !doc->isObject() || (*doc)["job_name"].asString() != job) return false;
     for (const auto& metric : (*doc)["metrics"]) {
       const Json::Value& found = metric["custom_labels"];
-      if (std::all_of(labels.begin(), labels.end(),
-                      [&](const auto& l) { return found[l.first].isString() && found[l.first].asString() == l.second; }))
+      if (std::all_of(labels.begin(), labels.end(), [&](const auto& l) {
+            return found[l.first].isString() && found[l.first].asString() == l.second;
+          }))
         return true;
     }
     return false;

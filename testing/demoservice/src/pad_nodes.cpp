@@ -14,8 +14,7 @@ std::optional<PadNode> ReadPadNode(const std::string& file, const std::string& p
     std::istringstream fields(line);
     std::string code;
     PadNode node;
-    if (!(fields >> code >> node.oldTcpPort >> node.newTcpPort >> node.webSocketPort >> node.udpPort >>
-          node.sessionId))
+    if (!(fields >> code >> node.oldTcpPort >> node.newTcpPort >> node.webSocketPort >> node.udpPort >> node.sessionId))
       continue;
     if (code == padCode) return node;
   }

@@ -39,9 +39,15 @@ int64_t Model::SeedDemo(const std::string& account, const std::string& password)
         pad->authUser = "friend@example.com";
         pad->authExpireTime = pad->expireTime - kDayMs * 30;
         break;
-      case 17: pad->padStatus = 2; pad->taskStatus = 2; break;  // rebooting
-      case 19: pad->padStatus = 3; pad->taskStatus = 3; break;  // resetting
-      case 21: pad->padGrade = "8"; break;                      // a custom machine
+      case 17:
+        pad->padStatus = 2;
+        pad->taskStatus = 2;
+        break;  // rebooting
+      case 19:
+        pad->padStatus = 3;
+        pad->taskStatus = 3;
+        break;                              // resetting
+      case 21: pad->padGrade = "8"; break;  // a custom machine
       default: break;
     }
     UpdatePad(*pad);

@@ -169,11 +169,12 @@ std::optional<Json::Value> DecryptReply(const Json::Value& root, const std::stri
 }
 
 HttpResult GatewayCall::Send(const DemoService& svc, bool https) const {
-  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   std::map<std::string, std::string> query = {
-      {"clientType", "win"}, {"versionName", "1.00.004"}, {"versionNo", "1000004"}, {"cuid", cuid},
-      {"channelCode", "googleplay"}, {"userSource", "origin"}, {"time", std::to_string(now)}, {"lang", "en"}};
+      {"clientType", "win"},         {"versionName", "1.00.004"}, {"versionNo", "1000004"},      {"cuid", cuid},
+      {"channelCode", "googleplay"}, {"userSource", "origin"},    {"time", std::to_string(now)}, {"lang", "en"}};
   std::string bodyText, bodyConcat;
   if (post) {
     Json::Value body(Json::objectValue);
@@ -191,9 +192,12 @@ HttpResult GatewayCall::Send(const DemoService& svc, bool https) const {
     queryConcat += k + v;
   }
   const std::string sign = signOverride.empty() ? Md5(queryConcat + secret + bodyConcat) : signOverride;
-  const std::vector<std::string> headers = {
-      "Expect:", "Content-Type:application/json", "Accept-Charset: utf-8",
-      "Content-Type: application/x-www-form-urlencoded; charset=utf-8", "sessionId:" + sessionId, "x-sign:" + sign};
+  const std::vector<std::string> headers = {"Expect:",
+                                            "Content-Type:application/json",
+                                            "Accept-Charset: utf-8",
+                                            "Content-Type: application/x-www-form-urlencoded; charset=utf-8",
+                                            "sessionId:" + sessionId,
+                                            "x-sign:" + sign};
   const std::string base = https ? svc.HttpsBaseUrl() : svc.HttpBaseUrl();
   return Http(post ? "POST" : "GET", base + path + "?" + queryText, headers, bodyText,
               https ? svc.CertificateFile() : "");

@@ -32,8 +32,7 @@ std::string Rsa(const std::string& keyBody, const std::string& data, bool public
 std::string PercentEncode(const std::string& text);
 
 // Decrypts {"response","secretKey"} of a reply with the key pair's private body and the vector.
-std::optional<Json::Value> DecryptReply(const Json::Value& root, const std::string& privateBody,
-                                        const std::string& iv);
+std::optional<Json::Value> DecryptReply(const Json::Value& root, const std::string& privateBody, const std::string& iv);
 
 // One call in the gateway's form.
 struct GatewayCall {

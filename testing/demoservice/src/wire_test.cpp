@@ -10,10 +10,10 @@ TEST(WireTest, PercentDecodingKeepsPlusOutsideFormTexts) {
     bool plusAsSpace;
     const char* out;
   } cases[] = {
-      {"a%2Bb+c", false, "a+b+c"},      // Base64 in a URL, encoded or not
-      {"a%2Bb+c", true, "a+b c"},       // form text
+      {"a%2Bb+c", false, "a+b+c"},  // Base64 in a URL, encoded or not
+      {"a%2Bb+c", true, "a+b c"},   // form text
       {"%E4%B8%AD", false, "\xE4\xB8\xAD"},
-      {"100%", false, "100%"},          // a lone percent stays
+      {"100%", false, "100%"},  // a lone percent stays
       {"%zz%4", false, "%zz%4"},
   };
   for (const auto& c : cases) EXPECT_EQ(PercentDecode(c.in, c.plusAsSpace), c.out) << c.in;

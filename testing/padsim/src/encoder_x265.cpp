@@ -56,7 +56,8 @@ class X265Encoder final : public VideoEncoder {
     uint32_t count = 0;
     if (x265_encoder_encode(encoder_, &nals, &count, &in, &pictureOut) <= 0 || count == 0) return false;
     out.data.clear();
-    for (uint32_t i = 0; i < count; ++i) out.data.insert(out.data.end(), nals[i].payload, nals[i].payload + nals[i].sizeBytes);
+    for (uint32_t i = 0; i < count; ++i)
+      out.data.insert(out.data.end(), nals[i].payload, nals[i].payload + nals[i].sizeBytes);
     out.keyFrame = IS_X265_TYPE_I(pictureOut.sliceType);
     return true;
   }

@@ -55,8 +55,10 @@ void Simulator::Impl::Run() {
         const Listener listener = l->second;
         Pad* pad = FindPad(listener.padCode);
         if (!pad) continue;
-        if (listener.slot == 3) AnswerProbe(*pad);
-        else Accept(listener);
+        if (listener.slot == 3)
+          AnswerProbe(*pad);
+        else
+          Accept(listener);
         continue;
       }
       auto it = connections.find(token);
@@ -260,8 +262,10 @@ void Simulator::Impl::Close(Connection& c, const char* why) {
 
 void Simulator::Impl::Reap() {
   for (auto it = connections.begin(); it != connections.end();) {
-    if (it->second->closed) it = connections.erase(it);
-    else ++it;
+    if (it->second->closed)
+      it = connections.erase(it);
+    else
+      ++it;
   }
 }
 

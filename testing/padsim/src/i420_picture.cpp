@@ -15,8 +15,8 @@ I420Picture::I420Picture(int width, int height) : width_(width), height_(height)
 }
 
 void I420Picture::FromBgra(const uint8_t* bgra, int stride) {
-  libyuv::ARGBToI420(bgra, stride, planes_[0], strides_[0], planes_[1], strides_[1], planes_[2], strides_[2],
-                     width_, height_);
+  libyuv::ARGBToI420(bgra, stride, planes_[0], strides_[0], planes_[1], strides_[1], planes_[2], strides_[2], width_,
+                     height_);
 }
 
 }  // namespace zu::padsim

@@ -53,11 +53,8 @@ std::string InputToJson(const std::string& padCode, const Input& in) {
       break;
     case InputKind::ControlAnswer:
     case InputKind::StreamControl:
-    case InputKind::VideoLevel:
-      v["code"] = in.code;
-      break;
-    default:
-      break;
+    case InputKind::VideoLevel: v["code"] = in.code; break;
+    default: break;
   }
   if (!in.values.empty()) {
     v["values"] = Json::Value(Json::arrayValue);

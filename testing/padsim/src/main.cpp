@@ -64,12 +64,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--pads" && hasValue) codes = SplitCodes(argv[++i]);
-    else if (arg == "--host" && hasValue) options.host = argv[++i];
-    else if (arg == "--session-id" && hasValue) sessionId = argv[++i];
-    else if (arg == "--nodes-file" && hasValue) nodesFile = argv[++i];
-    else if (arg == "--print-inputs") printInputs = true;
-    else return Usage();
+    if (arg == "--pads" && hasValue)
+      codes = SplitCodes(argv[++i]);
+    else if (arg == "--host" && hasValue)
+      options.host = argv[++i];
+    else if (arg == "--session-id" && hasValue)
+      sessionId = argv[++i];
+    else if (arg == "--nodes-file" && hasValue)
+      nodesFile = argv[++i];
+    else if (arg == "--print-inputs")
+      printInputs = true;
+    else
+      return Usage();
   }
   if (codes.empty()) return Usage();
 
@@ -100,8 +106,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zu-padsim: cannot serve pad %s (listed twice, or no free port)\n", code.c_str());
       return 1;
     }
-    std::printf("pad=%s old-tcp=%s:%d new-tcp=%s:%d ws=%s:%d udp=%s:%d\n", code.c_str(), host.c_str(),
-                ports->oldTcp, host.c_str(), ports->newTcp, host.c_str(), ports->webSocket, host.c_str(), ports->udp);
+    std::printf("pad=%s old-tcp=%s:%d new-tcp=%s:%d ws=%s:%d udp=%s:%d\n", code.c_str(), host.c_str(), ports->oldTcp,
+                host.c_str(), ports->newTcp, host.c_str(), ports->webSocket, host.c_str(), ports->udp);
     nodes += code + " " + std::to_string(ports->oldTcp) + " " + std::to_string(ports->newTcp) + " " +
              std::to_string(ports->webSocket) + " " + std::to_string(ports->udp) + " " + id + "\n";
   }

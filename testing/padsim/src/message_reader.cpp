@@ -39,8 +39,7 @@ int ParseClientMessage(uint16_t type, const uint8_t* payload, size_t size, Clien
       n[2] = r.U8();
       break;
     case wire::kBye:
-    case wire::kKeyFrameRequest:
-      break;
+    case wire::kKeyFrameRequest: break;
     case wire::kPing:
       r.U32();
       r.U64();
@@ -51,9 +50,7 @@ int ParseClientMessage(uint16_t type, const uint8_t* payload, size_t size, Clien
       n[0] = r.U8();
       break;
     case wire::kStreamControl:
-    case wire::kControlAnswer:
-      n[0] = r.U8();
-      break;
+    case wire::kControlAnswer: n[0] = r.U8(); break;
     case wire::kKey:
     case wire::kKeyboardParams:
       n[0] = r.I32();
@@ -83,17 +80,14 @@ int ParseClientMessage(uint16_t type, const uint8_t* payload, size_t size, Clien
       break;
     case wire::kText:
     case wire::kClipboard:
-    case wire::kSdkInfo:
-      ReadText(r, out);
-      break;
+    case wire::kSdkInfo: ReadText(r, out); break;
     case wire::kVideoIn:
     case wire::kAudioIn:
       n[0] = r.I32();
       out.dataSize = r.Left();
       r.SkipRest();
       break;
-    default:
-      return wire::kCodeUnknownType;
+    default: return wire::kCodeUnknownType;
   }
   return r.Complete() ? 0 : wire::kCodeMalformed;
 }
@@ -108,8 +102,7 @@ int ParseClientFrame(const uint8_t* data, size_t size, ClientMessage& out) {
   return ParseClientMessage(type, data + wire::kHeaderSize, length, out);
 }
 
-int MessageReader::Feed(const uint8_t* data, size_t size,
-                        const std::function<void(const ClientMessage&)>& onMessage) {
+int MessageReader::Feed(const uint8_t* data, size_t size, const std::function<void(const ClientMessage&)>& onMessage) {
   if (fault_) return fault_;
   buffer_.insert(buffer_.end(), data, data + size);
   ClientMessage message;

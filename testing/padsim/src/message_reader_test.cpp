@@ -44,7 +44,13 @@ TEST(MessageReader, BadInputGivesItsCodeAndStopsTheReader) {
     int code;
   } cases[] = {
       {"eleven touch points", Touch(11), wire::kCodeMalformed},
-      {"touch count beyond the payload", [] { auto f = Touch(2); f.resize(f.size() - 4); f[3] -= 4; return f; }(),
+      {"touch count beyond the payload",
+       [] {
+         auto f = Touch(2);
+         f.resize(f.size() - 4);
+         f[3] -= 4;
+         return f;
+       }(),
        wire::kCodeMalformed},
       {"length above the limit", {0x00, 0x40, 0x00, 0x01, 0x00, 0x20}, wire::kCodeFrameTooLong},
       {"unknown type", WithType(0x7F7F, {1, 2, 3}), wire::kCodeUnknownType},

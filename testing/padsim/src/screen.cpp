@@ -123,7 +123,8 @@ void Screen::Draw(const ScreenState& s) {
     cairo_new_path(cr_);
     cairo_arc(cr_, t.x * w, t.y * h, radius, 0, 6.283185307);
     SetColour(cr_, kTouchColour, t.down ? 0.9 : 0.5);
-    if (t.down) cairo_fill(cr_);
+    if (t.down)
+      cairo_fill(cr_);
     else {
       cairo_set_line_width(cr_, unit * 0.25);
       cairo_stroke(cr_);

@@ -19,8 +19,8 @@ std::string ScreenshotPng(const std::string& padCode, int width, int height) {
   ScreenState state;
   state.padCode = padCode;
   screen.Draw(state);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      const_cast<unsigned char*>(screen.Pixels()), CAIRO_FORMAT_ARGB32, width, height, screen.Stride());
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<unsigned char*>(screen.Pixels()),
+                                                                 CAIRO_FORMAT_ARGB32, width, height, screen.Stride());
   std::string png;
   const bool ok = cairo_surface_write_to_png_stream(surface, Append, &png) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);

@@ -12,8 +12,7 @@ constexpr int kPadWidth = 720;  // the pad's own screen, portrait
 constexpr int kPadHeight = 1280;
 
 int64_t WallClockUs() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -77,16 +76,17 @@ void Simulator::Impl::OnMessage(Connection& c, const ClientMessage& m) {
   Pad* pad = FindPad(c.padCode);
   if (!pad) return;
   switch (c.stage) {
-    case Connection::Stage::Upgrade:
-      return;
+    case Connection::Stage::Upgrade: return;
     case Connection::Stage::AwaitHello: {
       if (m.type != wire::kHello || m.ints[0] != wire::kHelloMagic) {
         Close(c, "closed: the first message was not a hello");
         return;
       }
       int result = 0;
-      if (m.ints[1] < wire::kVersion) result = wire::kCodeVersionTooLow;
-      else if (m.ints[2] != static_cast<int>(c.kind)) result = wire::kCodeNotServedHere;
+      if (m.ints[1] < wire::kVersion)
+        result = wire::kCodeVersionTooLow;
+      else if (m.ints[2] != static_cast<int>(c.kind))
+        result = wire::kCodeNotServedHere;
       wire::Writer w;
       w.I32(result).U16(wire::kVersion);
       Send(c, wire::kHelloAck, w);
@@ -107,9 +107,7 @@ void Simulator::Impl::OnMessage(Connection& c, const ClientMessage& m) {
         Login(c, *pad, m);
       }
       return;
-    case Connection::Stage::LoggedIn:
-      OnSessionMessage(c, *pad, m);
-      return;
+    case Connection::Stage::LoggedIn: OnSessionMessage(c, *pad, m); return;
   }
 }
 
@@ -163,13 +161,13 @@ void Simulator::Impl::OnSessionMessage(Connection& c, Pad& pad, const ClientMess
   switch (m.type) {
     case wire::kPing: {
       const auto pong = wire::Frame(wire::kPong, m.raw);
-      if (pad.pingDelay.count() > 0) c.delayedPongs.emplace_back(Clock::now() + pad.pingDelay, pong);
-      else SendRaw(c, pong);
+      if (pad.pingDelay.count() > 0)
+        c.delayedPongs.emplace_back(Clock::now() + pad.pingDelay, pong);
+      else
+        SendRaw(c, pong);
       return;
     }
-    case wire::kBye:
-      Close(c, nullptr);
-      return;
+    case wire::kBye: Close(c, nullptr); return;
     case wire::kKeyFrameRequest:
       c.forceKeyFrame = true;
       in.kind = InputKind::KeyFrameRequest;
@@ -251,9 +249,7 @@ void Simulator::Impl::OnSessionMessage(Connection& c, Pad& pad, const ClientMess
       in.kind = InputKind::ControlAnswer;
       in.code = static_cast<int>(m.ints[0]);
       break;
-    default:
-      Close(c, "closed: a handshake message inside the session");
-      return;
+    default: Close(c, "closed: a handshake message inside the session"); return;
   }
   Record(pad, std::move(in));
 }

@@ -166,8 +166,10 @@ void Simulator::Stall(const std::string& padCode, bool stalled) {
     pad.stalled = stalled;
     for (auto& [id, c] : impl_->connections) {
       if (c->padCode != padCode || c->closed) continue;
-      if (stalled) impl_->UpdateInterest(*c);
-      else impl_->Flush(*c);
+      if (stalled)
+        impl_->UpdateInterest(*c);
+      else
+        impl_->Flush(*c);
     }
     impl_->Wake();
   });
@@ -278,12 +280,8 @@ bool Simulator::SendBadFrame(const std::string& padCode, BadFrame frame) {
   if (!c) return false;
   wire::Writer w;
   switch (frame) {
-    case BadFrame::LengthBeyondLimit:
-      w.U32(wire::kMaxPayload + 1).U16(wire::kVideoFrame);
-      break;
-    case BadFrame::UnknownType:
-      w.U32(4).U16(0x7F7F).U32(0);
-      break;
+    case BadFrame::LengthBeyondLimit: w.U32(wire::kMaxPayload + 1).U16(wire::kVideoFrame); break;
+    case BadFrame::UnknownType: w.U32(4).U16(0x7F7F).U32(0); break;
     case BadFrame::Truncated:
       w.U32(64).U16(wire::kVideoFrame).U32(0).U32(0).U16(0);
       c->closeWhenFlushed = true;
@@ -328,8 +326,7 @@ void Simulator::ClearInputs(const std::string& padCode) {
   WithPad(*impl_, padCode, [](Pad& pad) { pad.inputs.clear(); });
 }
 
-std::optional<Input> Simulator::WaitForInput(const std::string& padCode,
-                                             const std::function<bool(const Input&)>& match,
+std::optional<Input> Simulator::WaitForInput(const std::string& padCode, const std::function<bool(const Input&)>& match,
                                              std::chrono::milliseconds timeout) {
   Impl& s = *impl_;
   std::unique_lock lock(s.mutex);
@@ -349,7 +346,8 @@ std::optional<Input> Simulator::WaitForInput(const std::string& padCode,
 
 std::optional<Input> Simulator::WaitForInput(const std::string& padCode, InputKind kind,
                                              std::chrono::milliseconds timeout) {
-  return WaitForInput(padCode, [kind](const Input& in) { return in.kind == kind; }, timeout);
+  return WaitForInput(
+      padCode, [kind](const Input& in) { return in.kind == kind; }, timeout);
 }
 
 bool Simulator::WaitForSession(const std::string& padCode, bool loggedIn, std::chrono::milliseconds timeout) {

@@ -56,8 +56,8 @@ bool Probe(const std::string& host, int port, const std::string& padCode) {
     if (!WaitReadable(fd, milliseconds(300))) continue;
     uint8_t answer[16];
     const ssize_t n = recv(fd, answer, sizeof answer, 0);
-    answered = n == 8 && std::memcmp(answer, wire::kProbeAnswerMagic, 4) == 0 &&
-               wire::Reader(answer + 4, 4).U32() == 0xC0FFEE;
+    answered =
+        n == 8 && std::memcmp(answer, wire::kProbeAnswerMagic, 4) == 0 && wire::Reader(answer + 4, 4).U32() == 0xC0FFEE;
   }
   close(fd);
   return answered;
@@ -203,8 +203,8 @@ bool TestClient::WaitClosed(milliseconds timeout) {
   return true;
 }
 
-int TestClient::Login(const std::string& sessionId, const std::string& padCode,
-                      const std::array<int32_t, 11>& level, bool holdVideo) {
+int TestClient::Login(const std::string& sessionId, const std::string& padCode, const std::array<int32_t, 11>& level,
+                      bool holdVideo) {
   wire::Writer hello;
   hello.U32(wire::kHelloMagic).U16(wire::kVersion).U8(static_cast<uint8_t>(kind_)).U8(4).Str("").U16(0);
   Send(wire::kHello, hello);

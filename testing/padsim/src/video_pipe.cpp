@@ -9,8 +9,8 @@ bool Same(const EncoderSettings& a, const EncoderSettings& b) {
 
 }  // namespace
 
-bool VideoPipe::Produce(const EncoderSettings& wanted, const ScreenState& state, bool forceKeyFrame,
-                        AccessUnit& out, EncoderSettings& used) {
+bool VideoPipe::Produce(const EncoderSettings& wanted, const ScreenState& state, bool forceKeyFrame, AccessUnit& out,
+                        EncoderSettings& used) {
   bool fresh = false;
   if (!encoder_ || !Same(wanted, wanted_)) {
     encoder_ = MakeEncoder(wanted);

@@ -78,19 +78,26 @@ Handshake::State Handshake::Decide() {
     if (colon == std::string::npos) continue;
     const std::string name = Lower(Trim(line.substr(0, colon)));
     const std::string value = Trim(line.substr(colon + 1));
-    if (name == "upgrade") upgrade = value;
-    else if (name == "connection") connection = value;
-    else if (name == "sec-websocket-key") key = value;
-    else if (name == "sec-websocket-version") version = value;
-    else if (name == "sec-websocket-protocol") protocol = value;
+    if (name == "upgrade")
+      upgrade = value;
+    else if (name == "connection")
+      connection = value;
+    else if (name == "sec-websocket-key")
+      key = value;
+    else if (name == "sec-websocket-version")
+      version = value;
+    else if (name == "sec-websocket-protocol")
+      protocol = value;
   }
   if (requestLine.rfind("GET ", 0) != 0 || Lower(upgrade) != "websocket" || !HasToken(connection, "upgrade") ||
       key.empty() || version != "13") {
     response_ = bad;
     return State::Refused;
   }
-  response_ = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-              "Sec-WebSocket-Accept: " + AcceptValue(key) + "\r\n";
+  response_ =
+      "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+      "Sec-WebSocket-Accept: " +
+      AcceptValue(key) + "\r\n";
   if (HasToken(protocol, "qvplay.1")) response_ += "Sec-WebSocket-Protocol: qvplay.1\r\n";
   response_ += "\r\n";
   return State::Upgraded;

@@ -35,8 +35,9 @@ TEST(WebSocket, UpgradeAnswersAndHandsOnTheBytesAfterTheRequest) {
 }
 
 TEST(WebSocket, UpgradeRefused) {
-  const std::string missingKey = "GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                                 "Sec-WebSocket-Version: 13\r\n\r\n";
+  const std::string missingKey =
+      "GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+      "Sec-WebSocket-Version: 13\r\n\r\n";
   const std::string endless = "GET / HTTP/1.1\r\nX: " + std::string(kMaxHeaderBlock, 'a');
   for (const auto& text : {missingKey, endless}) {
     Handshake h;
@@ -52,10 +53,12 @@ TEST(WebSocket, DecoderTakesMaskedBinaryAndRefusesTheRest) {
   const auto message = Masked(0x82, {9, 8, 7});
   std::vector<uint8_t> got;
   for (uint8_t b : message)
-    ASSERT_EQ(d.Feed(&b, 1, [&](uint8_t op, const uint8_t* p, size_t n) {
-      EXPECT_EQ(op, kOpBinary);
-      got.assign(p, p + n);
-    }), 0);
+    ASSERT_EQ(d.Feed(&b, 1,
+                     [&](uint8_t op, const uint8_t* p, size_t n) {
+                       EXPECT_EQ(op, kOpBinary);
+                       got.assign(p, p + n);
+                     }),
+              0);
   EXPECT_EQ(got, (std::vector<uint8_t>{9, 8, 7}));
 
   const struct {

@@ -72,7 +72,10 @@ inline constexpr char kProbeAnswerMagic[] = "QVPA";
 
 class Writer {
  public:
-  Writer& U8(uint8_t v) { bytes_.push_back(v); return *this; }
+  Writer& U8(uint8_t v) {
+    bytes_.push_back(v);
+    return *this;
+  }
   Writer& U16(uint16_t v) { return Big(v, 2); }
   Writer& U32(uint32_t v) { return Big(v, 4); }
   Writer& U64(uint64_t v) { return Big(v, 8); }

@@ -106,12 +106,10 @@ class CefContextMenuHandler {
 class CefLoadHandler {
  public:
   virtual ~CefLoadHandler() = default;
-  virtual void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
-                                    bool canGoForward) {
+  virtual void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack, bool canGoForward) {
     (void)browser, (void)isLoading, (void)canGoBack, (void)canGoForward;
   }
-  virtual void OnLoadStart(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                           CefTransitionType transitionType) {
+  virtual void OnLoadStart(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefTransitionType transitionType) {
     (void)browser, (void)frame, (void)transitionType;
   }
   virtual void OnLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int httpStatusCode) {

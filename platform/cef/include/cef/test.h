@@ -21,8 +21,7 @@ void RunOnUi(const std::function<void()>& fn);
 // Runs fn on the renderer thread inside the script context of a frame of the
 // browser (its main frame when frameId is 0). False when there is no such
 // browser, frame or context.
-bool RunInFrame(int browserId, const std::function<void(CefRefPtr<CefV8Context> context)>& fn,
-                int64_t frameId = 0);
+bool RunInFrame(int browserId, const std::function<void(CefRefPtr<CefV8Context> context)>& fn, int64_t frameId = 0);
 
 // Page-side events.
 // A right click: the menu the client built, or nothing when the browser is unknown.

@@ -8,10 +8,10 @@
 namespace zu::crash {
 
 struct CrashFiles {
-  std::string reportPath;     // the crash text ("Crash.data")
-  std::string timePath;       // the crash time ("CrashTime.data")
-  std::string dumpPath;       // the dump ("minidump.dmp"): report, stack and memory map
-  std::string header;         // report lines known before the crash ("Time" and "CallStack" are added)
+  std::string reportPath;  // the crash text ("Crash.data")
+  std::string timePath;    // the crash time ("CrashTime.data")
+  std::string dumpPath;    // the dump ("minidump.dmp"): report, stack and memory map
+  std::string header;      // report lines known before the crash ("Time" and "CallStack" are added)
   // Runs last, outside the signal-safe part (settings record, log line).
   std::function<void(const std::string& report, int signal)> afterWrite;
 };

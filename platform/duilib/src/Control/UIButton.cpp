@@ -11,7 +11,9 @@ LPVOID CButtonUI::GetInterface(LPCTSTR name) {
   return CLabelUI::GetInterface(name);
 }
 
-UINT CButtonUI::GetControlFlags() const { return (IsKeyboardEnabled() ? UIFLAG_TABSTOP : 0) | (IsEnabled() ? UIFLAG_SETCURSOR : 0); }
+UINT CButtonUI::GetControlFlags() const {
+  return (IsKeyboardEnabled() ? UIFLAG_TABSTOP : 0) | (IsEnabled() ? UIFLAG_SETCURSOR : 0);
+}
 
 bool CButtonUI::Activate() {
   if (!CControlUI::Activate()) return false;
@@ -26,15 +28,15 @@ void CButtonUI::SetEnabled(bool enable) {
 
 void CButtonUI::DoEvent(TEventUI& event) {
   if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-    if (m_pParent) m_pParent->DoEvent(event);
-    else CLabelUI::DoEvent(event);
+    if (m_pParent)
+      m_pParent->DoEvent(event);
+    else
+      CLabelUI::DoEvent(event);
     return;
   }
   switch (event.Type) {
     case UIEVENT_SETFOCUS:
-    case UIEVENT_KILLFOCUS:
-      CLabelUI::DoEvent(event);
-      return;
+    case UIEVENT_KILLFOCUS: CLabelUI::DoEvent(event); return;
     case UIEVENT_KEYDOWN:
       if (IsKeyboardEnabled() && IsEnabled() && (event.chKey == VK_SPACE || event.chKey == VK_RETURN)) {
         Activate();
@@ -47,13 +49,16 @@ void CButtonUI::DoEvent(TEventUI& event) {
         m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
         Invalidate();
         if (m_pManager)
-          m_pManager->SendNotify(this, event.Type == UIEVENT_DBLCLICK ? DUI_MSGTYPE_DBCLICK : DUI_MSGTYPE_LEFTBUTTONDOWN);
+          m_pManager->SendNotify(this,
+                                 event.Type == UIEVENT_DBLCLICK ? DUI_MSGTYPE_DBCLICK : DUI_MSGTYPE_LEFTBUTTONDOWN);
       }
       return;
     case UIEVENT_MOUSEMOVE:
       if (m_uButtonState & UISTATE_CAPTURED) {
-        if (PtInRectUI(m_rcItem, event.ptMouse)) m_uButtonState |= UISTATE_PUSHED;
-        else m_uButtonState &= ~UISTATE_PUSHED;
+        if (PtInRectUI(m_rcItem, event.ptMouse))
+          m_uButtonState |= UISTATE_PUSHED;
+        else
+          m_uButtonState &= ~UISTATE_PUSHED;
         Invalidate();
       }
       return;
@@ -67,45 +72,75 @@ void CButtonUI::DoEvent(TEventUI& event) {
       }
       return;
     case UIEVENT_MOUSEENTER:
-      if (IsEnabled()) { m_uButtonState |= UISTATE_HOT; Invalidate(); }
+      if (IsEnabled()) {
+        m_uButtonState |= UISTATE_HOT;
+        Invalidate();
+      }
       break;
     case UIEVENT_MOUSELEAVE:
-      if (IsEnabled()) { m_uButtonState &= ~UISTATE_HOT; Invalidate(); }
+      if (IsEnabled()) {
+        m_uButtonState &= ~UISTATE_HOT;
+        Invalidate();
+      }
       break;
-    default:
-      break;
+    default: break;
   }
   CLabelUI::DoEvent(event);
 }
 
 void CButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  if (is(L"normalimage")) SetNormalImage(value);
-  else if (is(L"hotimage")) SetHotImage(value);
-  else if (is(L"pushedimage")) SetPushedImage(value);
-  else if (is(L"focusedimage")) SetFocusedImage(value);
-  else if (is(L"disabledimage")) SetDisabledImage(value);
-  else if (is(L"hotforeimage")) SetHotForeImage(value);
-  else if (is(L"pushedforeimage")) { m_sPushedForeImage = value; Invalidate(); }
-  else if (is(L"hotbkcolor")) SetHotBkColor(CRenderEngine::ParseColor(value));
-  else if (is(L"pushedbkcolor")) SetPushedBkColor(CRenderEngine::ParseColor(value));
-  else if (is(L"disabledbkcolor")) SetDisabledBkColor(CRenderEngine::ParseColor(value));
-  else if (is(L"hottextcolor")) SetHotTextColor(CRenderEngine::ParseColor(value));
-  else if (is(L"pushedtextcolor")) SetPushedTextColor(CRenderEngine::ParseColor(value));
-  else if (is(L"focusedtextcolor")) SetFocusedTextColor(CRenderEngine::ParseColor(value));
-  else CLabelUI::SetAttribute(name, value);
+  if (is(L"normalimage"))
+    SetNormalImage(value);
+  else if (is(L"hotimage"))
+    SetHotImage(value);
+  else if (is(L"pushedimage"))
+    SetPushedImage(value);
+  else if (is(L"focusedimage"))
+    SetFocusedImage(value);
+  else if (is(L"disabledimage"))
+    SetDisabledImage(value);
+  else if (is(L"hotforeimage"))
+    SetHotForeImage(value);
+  else if (is(L"pushedforeimage")) {
+    m_sPushedForeImage = value;
+    Invalidate();
+  } else if (is(L"hotbkcolor"))
+    SetHotBkColor(CRenderEngine::ParseColor(value));
+  else if (is(L"pushedbkcolor"))
+    SetPushedBkColor(CRenderEngine::ParseColor(value));
+  else if (is(L"disabledbkcolor"))
+    SetDisabledBkColor(CRenderEngine::ParseColor(value));
+  else if (is(L"hottextcolor"))
+    SetHotTextColor(CRenderEngine::ParseColor(value));
+  else if (is(L"pushedtextcolor"))
+    SetPushedTextColor(CRenderEngine::ParseColor(value));
+  else if (is(L"focusedtextcolor"))
+    SetFocusedTextColor(CRenderEngine::ParseColor(value));
+  else
+    CLabelUI::SetAttribute(name, value);
 }
 
 void CButtonUI::PaintText(HDC hdc) {
-  if (IsFocused()) m_uButtonState |= UISTATE_FOCUSED;
-  else m_uButtonState &= ~UISTATE_FOCUSED;
+  if (IsFocused())
+    m_uButtonState |= UISTATE_FOCUSED;
+  else
+    m_uButtonState &= ~UISTATE_FOCUSED;
   CDuiString text = GetDisplayText();
-  if (text.IsEmpty()) { m_links.clear(); return; }
+  if (text.IsEmpty()) {
+    m_links.clear();
+    return;
+  }
   DWORD color = ResolveTextColor(m_dwTextColor);
-  if (!IsEnabled()) color = m_dwDisabledTextColor ? m_dwDisabledTextColor : (m_pManager ? m_pManager->GetDefaultDisabledColor() : color);
-  else if ((m_uButtonState & UISTATE_PUSHED) && m_dwPushedTextColor) color = m_dwPushedTextColor;
-  else if ((m_uButtonState & UISTATE_HOT) && m_dwHotTextColor) color = m_dwHotTextColor;
-  else if ((m_uButtonState & UISTATE_FOCUSED) && m_dwFocusedTextColor) color = m_dwFocusedTextColor;
+  if (!IsEnabled())
+    color =
+        m_dwDisabledTextColor ? m_dwDisabledTextColor : (m_pManager ? m_pManager->GetDefaultDisabledColor() : color);
+  else if ((m_uButtonState & UISTATE_PUSHED) && m_dwPushedTextColor)
+    color = m_dwPushedTextColor;
+  else if ((m_uButtonState & UISTATE_HOT) && m_dwHotTextColor)
+    color = m_dwHotTextColor;
+  else if ((m_uButtonState & UISTATE_FOCUSED) && m_dwFocusedTextColor)
+    color = m_dwFocusedTextColor;
   PaintTextIn(hdc, text, color);
 }
 
@@ -161,8 +196,10 @@ void COptionUI::SetGroup(LPCTSTR group) {
 void COptionUI::Selected(bool selected, bool triggerEvent) {
   if (m_bSelected == selected) return;
   m_bSelected = selected;
-  if (m_bSelected) m_uButtonState |= UISTATE_SELECTED;
-  else m_uButtonState &= ~UISTATE_SELECTED;
+  if (m_bSelected)
+    m_uButtonState |= UISTATE_SELECTED;
+  else
+    m_uButtonState &= ~UISTATE_SELECTED;
   if (m_pManager) {
     if (!m_sGroupName.IsEmpty() && m_bSelected) {
       auto* group = m_pManager->GetOptionGroup(m_sGroupName);
@@ -181,8 +218,10 @@ void COptionUI::Selected(bool selected, bool triggerEvent) {
 
 bool COptionUI::Activate() {
   if (!CButtonUI::Activate()) return false;
-  if (!m_sGroupName.IsEmpty()) Selected(true);
-  else Selected(!m_bSelected);
+  if (!m_sGroupName.IsEmpty())
+    Selected(true);
+  else
+    Selected(!m_bSelected);
   return true;
 }
 
@@ -193,21 +232,33 @@ void COptionUI::SetEnabled(bool enable) {
 
 void COptionUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  if (is(L"group")) SetGroup(value);
-  else if (is(L"selected")) Selected(ParseBool(value), false);
-  else if (is(L"selectedimage")) SetSelectedImage(value);
-  else if (is(L"selectedhotimage")) SetSelectedHotImage(value);
-  else if (is(L"selectedpushedimage")) { m_sSelectedPushedImage = value; Invalidate(); }
-  else if (is(L"selectedforeimage")) SetSelectedForedImage(value);
-  else if (is(L"selectedbkcolor")) SetSelectedBkColor(CRenderEngine::ParseColor(value));
-  else if (is(L"selectedtextcolor")) SetSelectedTextColor(CRenderEngine::ParseColor(value));
-  else CButtonUI::SetAttribute(name, value);
+  if (is(L"group"))
+    SetGroup(value);
+  else if (is(L"selected"))
+    Selected(ParseBool(value), false);
+  else if (is(L"selectedimage"))
+    SetSelectedImage(value);
+  else if (is(L"selectedhotimage"))
+    SetSelectedHotImage(value);
+  else if (is(L"selectedpushedimage")) {
+    m_sSelectedPushedImage = value;
+    Invalidate();
+  } else if (is(L"selectedforeimage"))
+    SetSelectedForedImage(value);
+  else if (is(L"selectedbkcolor"))
+    SetSelectedBkColor(CRenderEngine::ParseColor(value));
+  else if (is(L"selectedtextcolor"))
+    SetSelectedTextColor(CRenderEngine::ParseColor(value));
+  else
+    CButtonUI::SetAttribute(name, value);
 }
 
 void COptionUI::PaintStatusImage(HDC hdc) {
   if (m_bSelected) {
     if (m_dwSelectedBkColor) CRenderEngine::DrawColor(hdc, m_rcPaint, m_dwSelectedBkColor);
-    if ((m_uButtonState & UISTATE_PUSHED) && !m_sSelectedPushedImage.IsEmpty() && DrawImage(hdc, m_sSelectedPushedImage)) return;
+    if ((m_uButtonState & UISTATE_PUSHED) && !m_sSelectedPushedImage.IsEmpty() &&
+        DrawImage(hdc, m_sSelectedPushedImage))
+      return;
     if ((m_uButtonState & UISTATE_HOT) && !m_sSelectedHotImage.IsEmpty() && DrawImage(hdc, m_sSelectedHotImage)) return;
     if (!m_sSelectedImage.IsEmpty() && DrawImage(hdc, m_sSelectedImage)) return;
   }
@@ -234,8 +285,10 @@ LPVOID CCheckBoxUI::GetInterface(LPCTSTR name) {
 }
 
 void CCheckBoxUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (IsNameEqual(name, L"checked")) SetCheck(ParseBool(value), false);
-  else COptionUI::SetAttribute(name, value);
+  if (IsNameEqual(name, L"checked"))
+    SetCheck(ParseBool(value), false);
+  else
+    COptionUI::SetAttribute(name, value);
 }
 
 }  // namespace DuiLib

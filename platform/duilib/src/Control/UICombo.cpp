@@ -94,8 +94,7 @@ LRESULT CComboWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   LRESULT r = 0;
   if (m_pm.MessageHandler(msg, wParam, lParam, r)) return r;
@@ -158,8 +157,10 @@ bool CComboUI::Remove(CControlUI* control, bool doNotDestroy) {
 }
 
 bool CComboUI::RemoveAt(int index, bool doNotDestroy) {
-  if (index == m_iCurSel) m_iCurSel = -1;
-  else if (index < m_iCurSel) --m_iCurSel;
+  if (index == m_iCurSel)
+    m_iCurSel = -1;
+  else if (index < m_iCurSel)
+    --m_iCurSel;
   if (!CContainerUI::RemoveAt(index, doNotDestroy)) return false;
   Reindex();
   Invalidate();
@@ -242,9 +243,12 @@ void CComboUI::DoEvent(TEventUI& event) {
       }
       return;
     case UIEVENT_KEYDOWN:
-      if (event.chKey == VK_UP && m_iCurSel > 0) SelectItem(m_iCurSel - 1, false);
-      else if (event.chKey == VK_DOWN && m_iCurSel + 1 < GetCount()) SelectItem(m_iCurSel + 1, false);
-      else if (event.chKey == VK_RETURN || event.chKey == VK_SPACE) Activate();
+      if (event.chKey == VK_UP && m_iCurSel > 0)
+        SelectItem(m_iCurSel - 1, false);
+      else if (event.chKey == VK_DOWN && m_iCurSel + 1 < GetCount())
+        SelectItem(m_iCurSel + 1, false);
+      else if (event.chKey == VK_RETURN || event.chKey == VK_SPACE)
+        Activate();
       return;
     case UIEVENT_SCROLLWHEEL: {
       bool down = LOWORD(event.wParam) != 0;
@@ -260,25 +264,35 @@ void CComboUI::DoEvent(TEventUI& event) {
       m_uButtonState &= ~UISTATE_HOT;
       Invalidate();
       break;
-    default:
-      break;
+    default: break;
   }
   CControlUI::DoEvent(event);
 }
 
-bool CComboUI::DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stop) { return CControlUI::DoPaint(hdc, rcPaint, stop); }
+bool CComboUI::DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stop) {
+  return CControlUI::DoPaint(hdc, rcPaint, stop);
+}
 
 void CComboUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  if (is(L"dropboxsize")) SetDropBoxSize(ParseSizeValue(value));
-  else if (is(L"textpadding")) SetTextPadding(ParseRectValue(value));
-  else if (is(L"normalimage")) m_sNormalImage = value;
-  else if (is(L"hotimage")) m_sHotImage = value;
-  else if (is(L"pushedimage")) m_sPushedImage = value;
-  else if (is(L"disabledimage")) m_sDisabledImage = value;
-  else if (is(L"font")) m_iFont = static_cast<int>(std::wcstol(value, nullptr, 10));
-  else if (is(L"textcolor")) m_dwTextColor = CRenderEngine::ParseColor(value);
-  else if (!m_ListInfo.SetAttribute(name, value)) CContainerUI::SetAttribute(name, value);
+  if (is(L"dropboxsize"))
+    SetDropBoxSize(ParseSizeValue(value));
+  else if (is(L"textpadding"))
+    SetTextPadding(ParseRectValue(value));
+  else if (is(L"normalimage"))
+    m_sNormalImage = value;
+  else if (is(L"hotimage"))
+    m_sHotImage = value;
+  else if (is(L"pushedimage"))
+    m_sPushedImage = value;
+  else if (is(L"disabledimage"))
+    m_sDisabledImage = value;
+  else if (is(L"font"))
+    m_iFont = static_cast<int>(std::wcstol(value, nullptr, 10));
+  else if (is(L"textcolor"))
+    m_dwTextColor = CRenderEngine::ParseColor(value);
+  else if (!m_ListInfo.SetAttribute(name, value))
+    CContainerUI::SetAttribute(name, value);
 }
 
 void CComboUI::PaintStatusImage(HDC hdc) {

@@ -38,7 +38,10 @@ void CTextEditState::ReplaceSel(const std::wstring& s) {
 }
 
 bool CTextEditState::DeleteBack() {
-  if (HasSelection()) { ReplaceSel(L""); return true; }
+  if (HasSelection()) {
+    ReplaceSel(L"");
+    return true;
+  }
   if (caret <= 0) return false;
   text.erase(caret - 1, 1);
   selStart = selEnd = --caret;
@@ -46,7 +49,10 @@ bool CTextEditState::DeleteBack() {
 }
 
 bool CTextEditState::DeleteForward() {
-  if (HasSelection()) { ReplaceSel(L""); return true; }
+  if (HasSelection()) {
+    ReplaceSel(L"");
+    return true;
+  }
   if (caret >= static_cast<int>(text.size())) return false;
   text.erase(caret, 1);
   return true;
@@ -77,11 +83,18 @@ bool EditKey(CTextEditState& e, TCHAR key, bool readOnly, bool* changed) {
     case VK_RIGHT: e.MoveCaret(e.caret + 1, Shift()); return true;
     case VK_HOME: e.MoveCaret(0, Shift()); return true;
     case VK_END: e.MoveCaret(n, Shift()); return true;
-    case VK_BACK: if (!readOnly) *changed = e.DeleteBack(); return true;
-    case VK_DELETE: if (!readOnly) *changed = e.DeleteForward(); return true;
+    case VK_BACK:
+      if (!readOnly) *changed = e.DeleteBack();
+      return true;
+    case VK_DELETE:
+      if (!readOnly) *changed = e.DeleteForward();
+      return true;
     default: break;
   }
-  if (Ctrl() && (key == 'A' || key == 'a')) { e.SelectAll(); return true; }
+  if (Ctrl() && (key == 'A' || key == 'a')) {
+    e.SelectAll();
+    return true;
+  }
   return false;
 }
 }  // namespace
@@ -108,8 +121,14 @@ void CEditUI::SetText(LPCTSTR text) {
   Invalidate();
 }
 
-void CEditUI::SetSel(long start, long end) { m_edit.SetSel(static_cast<int>(start), static_cast<int>(end)); Invalidate(); }
-void CEditUI::SetSelAll() { m_edit.SelectAll(); Invalidate(); }
+void CEditUI::SetSel(long start, long end) {
+  m_edit.SetSel(static_cast<int>(start), static_cast<int>(end));
+  Invalidate();
+}
+void CEditUI::SetSelAll() {
+  m_edit.SelectAll();
+  Invalidate();
+}
 
 void CEditUI::SetReplaceSel(LPCTSTR text) {
   m_edit.ReplaceSel(text ? text : L"");
@@ -132,7 +151,10 @@ int CEditUI::CaretAt(int x) const {
   int best = 0, bestDist = std::abs(x - left);
   for (size_t i = 1; i <= shown.size(); ++i) {
     int d = std::abs(x - (left + CRenderEngine::MeasureTextWidth(font, shown.substr(0, i).c_str())));
-    if (d <= bestDist) { best = static_cast<int>(i); bestDist = d; }
+    if (d <= bestDist) {
+      best = static_cast<int>(i);
+      bestDist = d;
+    }
   }
   return best;
 }
@@ -192,13 +214,18 @@ void CEditUI::DoEvent(TEventUI& event) {
       }
       return;
     case UIEVENT_BUTTONUP:
-    case UIEVENT_MOUSEMOVE:
-      return;
+    case UIEVENT_MOUSEMOVE: return;
     case UIEVENT_MOUSEENTER:
-      if (IsEnabled()) { m_uButtonState |= UISTATE_HOT; Invalidate(); }
+      if (IsEnabled()) {
+        m_uButtonState |= UISTATE_HOT;
+        Invalidate();
+      }
       break;
     case UIEVENT_MOUSELEAVE:
-      if (IsEnabled()) { m_uButtonState &= ~UISTATE_HOT; Invalidate(); }
+      if (IsEnabled()) {
+        m_uButtonState &= ~UISTATE_HOT;
+        Invalidate();
+      }
       break;
     case UIEVENT_KEYDOWN: {
       if (!IsEnabled()) return;
@@ -208,8 +235,10 @@ void CEditUI::DoEvent(TEventUI& event) {
       }
       bool changed = false;
       if (EditKey(m_edit, event.chKey, m_bReadOnly, &changed)) {
-        if (changed) Changed();
-        else Invalidate();
+        if (changed)
+          Changed();
+        else
+          Invalidate();
         return;
       }
       if (event.chKey == VK_TAB || event.chKey == VK_ESCAPE) break;
@@ -218,28 +247,45 @@ void CEditUI::DoEvent(TEventUI& event) {
     case UIEVENT_CHAR:
       if (IsEnabled() && !Ctrl() && InsertTyped(std::wstring(1, event.chKey))) Changed();
       return;
-    default:
-      break;
+    default: break;
   }
   CLabelUI::DoEvent(event);
 }
 
 void CEditUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  if (is(L"readonly")) SetReadOnly(ParseBool(value));
-  else if (is(L"numberonly")) SetNumberOnly(ParseBool(value));
-  else if (is(L"password")) SetPasswordMode(ParseBool(value));
-  else if (is(L"passwordchar")) SetPasswordChar(value[0] ? value[0] : L'*');
-  else if (is(L"maxchar")) SetMaxChar(static_cast<UINT>(std::wcstoul(value, nullptr, 10)));
-  else if (is(L"tipvalue") || is(L"prompttext")) SetTipValue(value);
-  else if (is(L"tipvaluecolor")) SetTipValueColor(CRenderEngine::ParseColor(value));
-  else if (is(L"normalimage")) { m_sNormalImage = value; Invalidate(); }
-  else if (is(L"hotimage")) { m_sHotImage = value; Invalidate(); }
-  else if (is(L"focusedimage")) { m_sFocusedImage = value; Invalidate(); }
-  else if (is(L"disabledimage")) { m_sDisabledImage = value; Invalidate(); }
-  else if (is(L"nativebkcolor")) SetNativeEditBkColor(CRenderEngine::ParseColor(value));
-  else if (is(L"text")) SetText(value);
-  else CLabelUI::SetAttribute(name, value);
+  if (is(L"readonly"))
+    SetReadOnly(ParseBool(value));
+  else if (is(L"numberonly"))
+    SetNumberOnly(ParseBool(value));
+  else if (is(L"password"))
+    SetPasswordMode(ParseBool(value));
+  else if (is(L"passwordchar"))
+    SetPasswordChar(value[0] ? value[0] : L'*');
+  else if (is(L"maxchar"))
+    SetMaxChar(static_cast<UINT>(std::wcstoul(value, nullptr, 10)));
+  else if (is(L"tipvalue") || is(L"prompttext"))
+    SetTipValue(value);
+  else if (is(L"tipvaluecolor"))
+    SetTipValueColor(CRenderEngine::ParseColor(value));
+  else if (is(L"normalimage")) {
+    m_sNormalImage = value;
+    Invalidate();
+  } else if (is(L"hotimage")) {
+    m_sHotImage = value;
+    Invalidate();
+  } else if (is(L"focusedimage")) {
+    m_sFocusedImage = value;
+    Invalidate();
+  } else if (is(L"disabledimage")) {
+    m_sDisabledImage = value;
+    Invalidate();
+  } else if (is(L"nativebkcolor"))
+    SetNativeEditBkColor(CRenderEngine::ParseColor(value));
+  else if (is(L"text"))
+    SetText(value);
+  else
+    CLabelUI::SetAttribute(name, value);
 }
 
 void CEditUI::PaintStatusImage(HDC hdc) {
@@ -254,15 +300,17 @@ void CEditUI::PaintText(HDC hdc) {
   RECT rc{m_rcItem.left + pad.left, m_rcItem.top + pad.top, m_rcItem.right - pad.right, m_rcItem.bottom - pad.bottom};
   if (m_edit.text.empty()) {
     if (!m_sTipValue.IsEmpty())
-      CRenderEngine::DrawText(hdc, m_pManager, rc, CResourceManager::GetInstance()->Translate(m_sTipValue), m_dwTipValueColor, m_iFont, m_uTextStyle);
+      CRenderEngine::DrawText(hdc, m_pManager, rc, CResourceManager::GetInstance()->Translate(m_sTipValue),
+                              m_dwTipValueColor, m_iFont, m_uTextStyle);
   } else {
     std::wstring shown = m_bPasswordMode ? std::wstring(m_edit.text.size(), m_cPasswordChar) : m_edit.text;
-    DWORD color = IsEnabled() ? ResolveTextColor(m_dwTextColor)
-                              : (m_dwDisabledTextColor ? m_dwDisabledTextColor : 0xFFA7A6AA);
+    DWORD color =
+        IsEnabled() ? ResolveTextColor(m_dwTextColor) : (m_dwDisabledTextColor ? m_dwDisabledTextColor : 0xFFA7A6AA);
     CRenderEngine::DrawText(hdc, m_pManager, rc, shown.c_str(), color, m_iFont, m_uTextStyle);
   }
   if (IsFocused() && m_pManager) {
-    std::wstring before = m_bPasswordMode ? std::wstring(m_edit.caret, m_cPasswordChar) : m_edit.text.substr(0, m_edit.caret);
+    std::wstring before =
+        m_bPasswordMode ? std::wstring(m_edit.caret, m_cPasswordChar) : m_edit.text.substr(0, m_edit.caret);
     int x = rc.left + CRenderEngine::MeasureTextWidth(m_pManager->GetFontInfo(m_iFont), before.c_str());
     TFontInfo* f = m_pManager->GetFontInfo(m_iFont);
     int h = f ? f->tmHeight : 12;
@@ -363,8 +411,7 @@ void CRichEditUI::DoEvent(TEventUI& event) {
       return;
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_BUTTONUP:
-    case UIEVENT_MOUSEMOVE:
-      return;
+    case UIEVENT_MOUSEMOVE: return;
     case UIEVENT_KEYDOWN: {
       if (!IsEnabled()) return;
       if (event.chKey == VK_RETURN) {
@@ -390,39 +437,52 @@ void CRichEditUI::DoEvent(TEventUI& event) {
       Changed();
       return;
     }
-    default:
-      break;
+    default: break;
   }
   CContainerUI::DoEvent(event);
 }
 
 void CRichEditUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  if (is(L"readonly")) SetReadOnly(ParseBool(value));
-  else if (is(L"wordbreak") || is(L"wordwrap")) SetWordWrap(ParseBool(value));
-  else if (is(L"multiline")) {}
-  else if (is(L"want return") || is(L"wantreturn")) SetWantReturn(ParseBool(value));
-  else if (is(L"maxchar") || is(L"limittext")) SetLimitText(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"font")) SetFont(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"textcolor")) SetTextColor(CRenderEngine::ParseColor(value));
-  else if (is(L"textpadding")) SetTextPadding(ParseRectValue(value));
-  else if (is(L"tipvalue") || is(L"prompttext")) SetTipValue(value);
-  else if (is(L"tipvaluecolor")) SetTipValueColor(CRenderEngine::ParseColor(value));
-  else if (is(L"linespacing")) SetLineSpacing(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"text")) SetText(value);
-  else CContainerUI::SetAttribute(name, value);
+  if (is(L"readonly"))
+    SetReadOnly(ParseBool(value));
+  else if (is(L"wordbreak") || is(L"wordwrap"))
+    SetWordWrap(ParseBool(value));
+  else if (is(L"multiline")) {
+  } else if (is(L"want return") || is(L"wantreturn"))
+    SetWantReturn(ParseBool(value));
+  else if (is(L"maxchar") || is(L"limittext"))
+    SetLimitText(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"font"))
+    SetFont(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"textcolor"))
+    SetTextColor(CRenderEngine::ParseColor(value));
+  else if (is(L"textpadding"))
+    SetTextPadding(ParseRectValue(value));
+  else if (is(L"tipvalue") || is(L"prompttext"))
+    SetTipValue(value);
+  else if (is(L"tipvaluecolor"))
+    SetTipValueColor(CRenderEngine::ParseColor(value));
+  else if (is(L"linespacing"))
+    SetLineSpacing(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"text"))
+    SetText(value);
+  else
+    CContainerUI::SetAttribute(name, value);
 }
 
 void CRichEditUI::PaintText(HDC hdc) {
   RECT content = GetContentRect();
   RECT pad = GetTextPadding();
   int scroll = GetScrollPos().cy;
-  RECT rc{content.left + pad.left, content.top + pad.top - scroll, content.right - pad.right, content.bottom - pad.bottom + 99999};
+  RECT rc{content.left + pad.left, content.top + pad.top - scroll, content.right - pad.right,
+          content.bottom - pad.bottom + 99999};
   UINT style = DT_EDITCONTROL | (m_bWordWrap ? DT_WORDBREAK : 0);
   CRenderClip clip(hdc, content);
   if (m_edit.text.empty()) {
     if (!m_sTipValue.IsEmpty())
-      CRenderEngine::DrawText(hdc, m_pManager, rc, CResourceManager::GetInstance()->Translate(m_sTipValue), m_dwTipValueColor, m_iFont, style);
+      CRenderEngine::DrawText(hdc, m_pManager, rc, CResourceManager::GetInstance()->Translate(m_sTipValue),
+                              m_dwTipValueColor, m_iFont, style);
     return;
   }
   DWORD color = m_dwTextColor ? m_dwTextColor : (m_pManager ? m_pManager->GetDefaultFontColor() : 0xFF000000);

@@ -53,12 +53,19 @@ void CFrameAnimationUI::DoEvent(TEventUI& event) {
 }
 
 void CFrameAnimationUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (IsNameEqual(name, L"prefix")) SetImagePrefix(value, m_nFrames);
-  else if (IsNameEqual(name, L"frames")) m_nFrames = static_cast<int>(std::wcstol(value, nullptr, 10));
-  else if (IsNameEqual(name, L"interval")) SetInterval(static_cast<UINT>(std::wcstoul(value, nullptr, 10)));
-  else if (IsNameEqual(name, L"imagesize")) { SIZE s = ParseSizeValue(value); SetImageSize(s.cx, s.cy); }
-  else if (IsNameEqual(name, L"autoplay")) m_bAutoPlay = ParseBool(value);
-  else CControlUI::SetAttribute(name, value);
+  if (IsNameEqual(name, L"prefix"))
+    SetImagePrefix(value, m_nFrames);
+  else if (IsNameEqual(name, L"frames"))
+    m_nFrames = static_cast<int>(std::wcstol(value, nullptr, 10));
+  else if (IsNameEqual(name, L"interval"))
+    SetInterval(static_cast<UINT>(std::wcstoul(value, nullptr, 10)));
+  else if (IsNameEqual(name, L"imagesize")) {
+    SIZE s = ParseSizeValue(value);
+    SetImageSize(s.cx, s.cy);
+  } else if (IsNameEqual(name, L"autoplay"))
+    m_bAutoPlay = ParseBool(value);
+  else
+    CControlUI::SetAttribute(name, value);
 }
 
 void CFrameAnimationUI::PaintBkImage(HDC hdc) {

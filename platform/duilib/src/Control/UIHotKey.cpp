@@ -5,7 +5,10 @@
 
 namespace DuiLib {
 
-CHotKeyUI::CHotKeyUI() { SetBkColor(0xFFFFFFFF); m_rcTextPadding = RECT{4, 0, 4, 0}; }
+CHotKeyUI::CHotKeyUI() {
+  SetBkColor(0xFFFFFFFF);
+  m_rcTextPadding = RECT{4, 0, 4, 0};
+}
 
 LPVOID CHotKeyUI::GetInterface(LPCTSTR name) {
   if (IsNameEqual(name, _T("HotKey"))) return this;
@@ -23,10 +26,16 @@ CDuiString CHotKeyUI::HotKeyText(WORD vk, WORD mods) {
   if (mods & HOTKEYF_ALT) add(L"Alt");
   if (vk == 0) return CDuiString(s);
   wchar_t buf[16] = {0};
-  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) { buf[0] = static_cast<wchar_t>(vk); add(buf); }
-  else if (vk >= VK_F1 && vk <= VK_F12) { std::swprintf(buf, 16, L"F%d", vk - VK_F1 + 1); add(buf); }
-  else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) { std::swprintf(buf, 16, L"Num %d", vk - VK_NUMPAD0); add(buf); }
-  else {
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
+    buf[0] = static_cast<wchar_t>(vk);
+    add(buf);
+  } else if (vk >= VK_F1 && vk <= VK_F12) {
+    std::swprintf(buf, 16, L"F%d", vk - VK_F1 + 1);
+    add(buf);
+  } else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) {
+    std::swprintf(buf, 16, L"Num %d", vk - VK_NUMPAD0);
+    add(buf);
+  } else {
     switch (vk) {
       case VK_SPACE: add(L"Space"); break;
       case VK_TAB: add(L"Tab"); break;
@@ -43,7 +52,10 @@ CDuiString CHotKeyUI::HotKeyText(WORD vk, WORD mods) {
       case VK_UP: add(L"Up"); break;
       case VK_DOWN: add(L"Down"); break;
       case VK_PAUSE: add(L"Pause"); break;
-      default: std::swprintf(buf, 16, L"0x%02X", vk); add(buf); break;
+      default:
+        std::swprintf(buf, 16, L"0x%02X", vk);
+        add(buf);
+        break;
     }
   }
   return CDuiString(s);

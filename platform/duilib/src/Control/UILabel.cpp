@@ -42,7 +42,8 @@ SIZE CLabelUI::EstimateSize(SIZE available) {
   if (m_bAutoCalcHeight) {
     int width = (sz.cx > 0 ? sz.cx : available.cx) - pad.left - pad.right;
     RECT rc{0, 0, width, 9999};
-    CRenderEngine::DrawText(nullptr, m_pManager, rc, text, 0, m_iFont, (m_uTextStyle & ~DT_SINGLELINE) | DT_WORDBREAK | DT_CALCRECT);
+    CRenderEngine::DrawText(nullptr, m_pManager, rc, text, 0, m_iFont,
+                            (m_uTextStyle & ~DT_SINGLELINE) | DT_WORDBREAK | DT_CALCRECT);
     sz.cy = rc.bottom - rc.top + pad.top + pad.bottom;
   }
   return sz;
@@ -59,7 +60,10 @@ void CLabelUI::DoEvent(TEventUI& event) {
       }
     } else if (event.Type == UIEVENT_MOUSEMOVE) {
       int i = HitLink(event.ptMouse);
-      if (i != m_iHoverLink) { m_iHoverLink = i; Invalidate(); }
+      if (i != m_iHoverLink) {
+        m_iHoverLink = i;
+        Invalidate();
+      }
       if (i >= 0) return;
     }
   }
@@ -70,26 +74,45 @@ void CLabelUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
   if (is(L"align")) {
     m_uTextStyle &= ~(DT_LEFT | DT_CENTER | DT_RIGHT);
-    if (std::wcsstr(value, L"center")) m_uTextStyle |= DT_CENTER;
-    else if (std::wcsstr(value, L"right")) m_uTextStyle |= DT_RIGHT;
+    if (std::wcsstr(value, L"center"))
+      m_uTextStyle |= DT_CENTER;
+    else if (std::wcsstr(value, L"right"))
+      m_uTextStyle |= DT_RIGHT;
   } else if (is(L"valign")) {
     m_uTextStyle &= ~(DT_TOP | DT_VCENTER | DT_BOTTOM);
-    if (std::wcsstr(value, L"vcenter") || std::wcsstr(value, L"center")) m_uTextStyle |= DT_VCENTER;
-    else if (std::wcsstr(value, L"bottom")) m_uTextStyle |= DT_BOTTOM;
+    if (std::wcsstr(value, L"vcenter") || std::wcsstr(value, L"center"))
+      m_uTextStyle |= DT_VCENTER;
+    else if (std::wcsstr(value, L"bottom"))
+      m_uTextStyle |= DT_BOTTOM;
   } else if (is(L"endellipsis")) {
-    if (ParseBool(value)) m_uTextStyle |= DT_END_ELLIPSIS;
-    else m_uTextStyle &= ~DT_END_ELLIPSIS;
+    if (ParseBool(value))
+      m_uTextStyle |= DT_END_ELLIPSIS;
+    else
+      m_uTextStyle &= ~DT_END_ELLIPSIS;
   } else if (is(L"wordbreak") || is(L"multiline")) {
-    if (ParseBool(value)) { m_uTextStyle &= ~DT_SINGLELINE; m_uTextStyle |= DT_WORDBREAK | DT_EDITCONTROL; }
-    else { m_uTextStyle &= ~(DT_WORDBREAK | DT_EDITCONTROL); m_uTextStyle |= DT_SINGLELINE; }
-  } else if (is(L"font")) SetFont(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"textcolor")) SetTextColor(CRenderEngine::ParseColor(value));
-  else if (is(L"disabledtextcolor")) SetDisabledTextColor(CRenderEngine::ParseColor(value));
-  else if (is(L"textpadding")) SetTextPadding(ParseRectValue(value));
-  else if (is(L"showhtml")) SetShowHtml(ParseBool(value));
-  else if (is(L"autocalcwidth")) SetAutoCalcWidth(ParseBool(value));
-  else if (is(L"autocalcheight")) SetAutoCalcHeight(ParseBool(value));
-  else CControlUI::SetAttribute(name, value);
+    if (ParseBool(value)) {
+      m_uTextStyle &= ~DT_SINGLELINE;
+      m_uTextStyle |= DT_WORDBREAK | DT_EDITCONTROL;
+    } else {
+      m_uTextStyle &= ~(DT_WORDBREAK | DT_EDITCONTROL);
+      m_uTextStyle |= DT_SINGLELINE;
+    }
+  } else if (is(L"font"))
+    SetFont(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"textcolor"))
+    SetTextColor(CRenderEngine::ParseColor(value));
+  else if (is(L"disabledtextcolor"))
+    SetDisabledTextColor(CRenderEngine::ParseColor(value));
+  else if (is(L"textpadding"))
+    SetTextPadding(ParseRectValue(value));
+  else if (is(L"showhtml"))
+    SetShowHtml(ParseBool(value));
+  else if (is(L"autocalcwidth"))
+    SetAutoCalcWidth(ParseBool(value));
+  else if (is(L"autocalcheight"))
+    SetAutoCalcHeight(ParseBool(value));
+  else
+    CControlUI::SetAttribute(name, value);
 }
 
 DWORD CLabelUI::ResolveTextColor(DWORD color) const {
@@ -116,10 +139,14 @@ void CLabelUI::PaintTextIn(HDC hdc, const CDuiString& text, DWORD color) {
 
 void CLabelUI::PaintText(HDC hdc) {
   CDuiString text = GetDisplayText();
-  if (text.IsEmpty()) { m_links.clear(); return; }
-  DWORD color = IsEnabled() ? ResolveTextColor(m_dwTextColor)
-                            : (m_dwDisabledTextColor ? m_dwDisabledTextColor
-                                                     : (m_pManager ? m_pManager->GetDefaultDisabledColor() : 0xFFA7A6AA));
+  if (text.IsEmpty()) {
+    m_links.clear();
+    return;
+  }
+  DWORD color = IsEnabled()
+                    ? ResolveTextColor(m_dwTextColor)
+                    : (m_dwDisabledTextColor ? m_dwDisabledTextColor
+                                             : (m_pManager ? m_pManager->GetDefaultDisabledColor() : 0xFFA7A6AA));
   PaintTextIn(hdc, text, color);
 }
 

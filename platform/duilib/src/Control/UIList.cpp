@@ -112,8 +112,10 @@ bool CListUI::Remove(CControlUI* control, bool doNotDestroy) {
 }
 
 bool CListUI::RemoveAt(int index, bool doNotDestroy) {
-  if (index == m_iCurSel) m_iCurSel = -1;
-  else if (index < m_iCurSel) --m_iCurSel;
+  if (index == m_iCurSel)
+    m_iCurSel = -1;
+  else if (index < m_iCurSel)
+    --m_iCurSel;
   if (!m_pList->RemoveAt(index, doNotDestroy)) return false;
   Reindex();
   return true;
@@ -152,9 +154,12 @@ void CListUI::EnsureVisible(int index) {
   RECT item = c->GetPos();
   RECT body = m_pList->GetPos();
   SIZE pos = m_pList->GetScrollPos();
-  if (item.top < body.top) pos.cy -= body.top - item.top;
-  else if (item.bottom > body.bottom) pos.cy += item.bottom - body.bottom;
-  else return;
+  if (item.top < body.top)
+    pos.cy -= body.top - item.top;
+  else if (item.bottom > body.bottom)
+    pos.cy += item.bottom - body.bottom;
+  else
+    return;
   m_pList->SetScrollPos(pos);
 }
 
@@ -201,35 +206,58 @@ void CListUI::DoEvent(TEventUI& event) {
 
 bool TListInfoUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  if (is(L"itemfont")) nFont = static_cast<int>(std::wcstol(value, nullptr, 10));
+  if (is(L"itemfont"))
+    nFont = static_cast<int>(std::wcstol(value, nullptr, 10));
   else if (is(L"itemalign")) {
     uTextStyle &= ~(DT_LEFT | DT_CENTER | DT_RIGHT);
-    if (std::wcsstr(value, L"center")) uTextStyle |= DT_CENTER;
-    else if (std::wcsstr(value, L"right")) uTextStyle |= DT_RIGHT;
+    if (std::wcsstr(value, L"center"))
+      uTextStyle |= DT_CENTER;
+    else if (std::wcsstr(value, L"right"))
+      uTextStyle |= DT_RIGHT;
   } else if (is(L"itemendellipsis")) {
-    if (ParseBool(value)) uTextStyle |= DT_END_ELLIPSIS; else uTextStyle &= ~DT_END_ELLIPSIS;
-  } else if (is(L"itemtextpadding")) rcTextPadding = ParseRectValue(value);
-  else if (is(L"itemtextcolor")) dwTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itembkcolor")) dwBkColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemselectedtextcolor")) dwSelectedTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemselectedbkcolor")) dwSelectedBkColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemhottextcolor")) dwHotTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemhotbkcolor")) dwHotBkColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemdisabledtextcolor")) dwDisabledTextColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itemdisabledbkcolor")) dwDisabledBkColor = CRenderEngine::ParseColor(value);
-  else if (is(L"itembkimage")) sBkImage = value;
-  else if (is(L"itemselectedimage")) sSelectedImage = value;
-  else if (is(L"itemhotimage")) sHotImage = value;
-  else if (is(L"itemshowhtml")) bShowHtml = ParseBool(value);
-  else return false;
+    if (ParseBool(value))
+      uTextStyle |= DT_END_ELLIPSIS;
+    else
+      uTextStyle &= ~DT_END_ELLIPSIS;
+  } else if (is(L"itemtextpadding"))
+    rcTextPadding = ParseRectValue(value);
+  else if (is(L"itemtextcolor"))
+    dwTextColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itembkcolor"))
+    dwBkColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemselectedtextcolor"))
+    dwSelectedTextColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemselectedbkcolor"))
+    dwSelectedBkColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemhottextcolor"))
+    dwHotTextColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemhotbkcolor"))
+    dwHotBkColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemdisabledtextcolor"))
+    dwDisabledTextColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itemdisabledbkcolor"))
+    dwDisabledBkColor = CRenderEngine::ParseColor(value);
+  else if (is(L"itembkimage"))
+    sBkImage = value;
+  else if (is(L"itemselectedimage"))
+    sSelectedImage = value;
+  else if (is(L"itemhotimage"))
+    sHotImage = value;
+  else if (is(L"itemshowhtml"))
+    bShowHtml = ParseBool(value);
+  else
+    return false;
   return true;
 }
 
 void CListUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  if (is(L"header")) m_bHeaderHidden = IsNameEqual(value, L"hidden");
-  else if (is(L"vscrollbar") || is(L"hscrollbar") || is(L"vscrollbarstyle") || is(L"scrollstepsize")) m_pList->SetAttribute(name, value);
-  else if (!m_ListInfo.SetAttribute(name, value)) CVerticalLayoutUI::SetAttribute(name, value);
+  if (is(L"header"))
+    m_bHeaderHidden = IsNameEqual(value, L"hidden");
+  else if (is(L"vscrollbar") || is(L"hscrollbar") || is(L"vscrollbarstyle") || is(L"scrollstepsize"))
+    m_pList->SetAttribute(name, value);
+  else if (!m_ListInfo.SetAttribute(name, value))
+    CVerticalLayoutUI::SetAttribute(name, value);
 }
 
 // ---- shared item behaviour ----
@@ -246,9 +274,15 @@ void PaintItemBk(HDC hdc, CControlUI* self, IListOwnerUI* owner, bool selected, 
   TListInfoUI* li = owner->GetListInfo();
   DWORD color = li->dwBkColor;
   CDuiString image = li->sBkImage;
-  if (!self->IsEnabled()) color = li->dwDisabledBkColor;
-  else if (selected) { color = li->dwSelectedBkColor; if (!li->sSelectedImage.IsEmpty()) image = li->sSelectedImage; }
-  else if (state & UISTATE_HOT) { color = li->dwHotBkColor; if (!li->sHotImage.IsEmpty()) image = li->sHotImage; }
+  if (!self->IsEnabled())
+    color = li->dwDisabledBkColor;
+  else if (selected) {
+    color = li->dwSelectedBkColor;
+    if (!li->sSelectedImage.IsEmpty()) image = li->sSelectedImage;
+  } else if (state & UISTATE_HOT) {
+    color = li->dwHotBkColor;
+    if (!li->sHotImage.IsEmpty()) image = li->sHotImage;
+  }
   if (color) CRenderEngine::DrawColor(hdc, rc, color);
   if (!image.IsEmpty()) self->DrawImage(hdc, image);
 }
@@ -297,13 +331,18 @@ bool TListItemUI<Base>::Activate() {
 template <class Base>
 void TListItemUI<Base>::DoEvent(TEventUI& event) {
   if (!this->IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-    if (m_pOwner) m_pOwner->DoEvent(event);
-    else Base::DoEvent(event);
+    if (m_pOwner)
+      m_pOwner->DoEvent(event);
+    else
+      Base::DoEvent(event);
     return;
   }
   switch (event.Type) {
     case UIEVENT_DBLCLICK:
-      if (this->IsEnabled()) { Activate(); this->Invalidate(); }
+      if (this->IsEnabled()) {
+        Activate();
+        this->Invalidate();
+      }
       return;
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_RBUTTONDOWN:
@@ -313,20 +352,21 @@ void TListItemUI<Base>::DoEvent(TEventUI& event) {
         this->Invalidate();
       }
       return;
-    case UIEVENT_BUTTONUP:
-      return;
+    case UIEVENT_BUTTONUP: return;
     case UIEVENT_KEYDOWN:
       if (m_pOwner) m_pOwner->DoEvent(event);
       return;
     case UIEVENT_MOUSEENTER:
-      if (this->IsEnabled()) { m_uButtonState |= UISTATE_HOT; this->Invalidate(); }
+      if (this->IsEnabled()) {
+        m_uButtonState |= UISTATE_HOT;
+        this->Invalidate();
+      }
       break;
     case UIEVENT_MOUSELEAVE:
       m_uButtonState &= ~UISTATE_HOT;
       this->Invalidate();
       break;
-    default:
-      break;
+    default: break;
   }
   Base::DoEvent(event);
 }
@@ -347,8 +387,10 @@ LPVOID CListElementUI::GetInterface(LPCTSTR name) {
 }
 
 void CListElementUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (IsNameEqual(name, L"selected")) Select(ParseBool(value), false);
-  else CControlUI::SetAttribute(name, value);
+  if (IsNameEqual(name, L"selected"))
+    Select(ParseBool(value), false);
+  else
+    CControlUI::SetAttribute(name, value);
 }
 
 LPVOID CListLabelElementUI::GetInterface(LPCTSTR name) {
@@ -382,8 +424,8 @@ void CListLabelElementUI::DrawItemText(HDC hdc, const RECT& rcItem) {
   if (text.IsEmpty()) return;
   TListInfoUI info;
   TListInfoUI* li = m_pOwner ? m_pOwner->GetListInfo() : &info;
-  DWORD color = !IsEnabled() ? li->dwDisabledTextColor
-                : m_bSelected ? li->dwSelectedTextColor
+  DWORD color = !IsEnabled()                     ? li->dwDisabledTextColor
+                : m_bSelected                    ? li->dwSelectedTextColor
                 : (m_uButtonState & UISTATE_HOT) ? li->dwHotTextColor
                                                  : li->dwTextColor;
   RECT pad = GetDPIObj()->Scale(li->rcTextPadding);
@@ -421,7 +463,8 @@ void CListTextElementUI::DrawItemText(HDC hdc, const RECT& rcItem) {
   DWORD color = m_bSelected ? li->dwSelectedTextColor : li->dwTextColor;
   RECT pad = GetDPIObj()->Scale(li->rcTextPadding);
   for (int i = 0; i < li->nColumns; ++i) {
-    RECT rc{li->rcColumn[i].left + pad.left, rcItem.top + pad.top, li->rcColumn[i].right - pad.right, rcItem.bottom - pad.bottom};
+    RECT rc{li->rcColumn[i].left + pad.left, rcItem.top + pad.top, li->rcColumn[i].right - pad.right,
+            rcItem.bottom - pad.bottom};
     CRenderEngine::DrawText(hdc, m_pManager, rc, GetText(i), color, li->nFont, li->uTextStyle);
   }
 }

@@ -26,19 +26,27 @@ RECT CProgressUI::GetFillRect() const {
   int span = m_nMax - m_nMin;
   if (span <= 0) return RECT{rc.left, rc.top, rc.left, rc.bottom};
   double f = static_cast<double>(m_nValue - m_nMin) / span;
-  if (m_bHorizontal) rc.right = rc.left + static_cast<LONG>((rc.right - rc.left) * f + 0.5);
-  else rc.top = rc.bottom - static_cast<LONG>((rc.bottom - rc.top) * f + 0.5);
+  if (m_bHorizontal)
+    rc.right = rc.left + static_cast<LONG>((rc.right - rc.left) * f + 0.5);
+  else
+    rc.top = rc.bottom - static_cast<LONG>((rc.bottom - rc.top) * f + 0.5);
   return rc;
 }
 
 void CProgressUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  if (is(L"hor")) SetHorizontal(ParseBool(value));
-  else if (is(L"min")) SetMinValue(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"max")) SetMaxValue(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"value")) SetValue(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"forecolor") || is(L"fgcolor")) SetForeColor(CRenderEngine::ParseColor(value));
-  else CLabelUI::SetAttribute(name, value);
+  if (is(L"hor"))
+    SetHorizontal(ParseBool(value));
+  else if (is(L"min"))
+    SetMinValue(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"max"))
+    SetMaxValue(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"value"))
+    SetValue(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"forecolor") || is(L"fgcolor"))
+    SetForeColor(CRenderEngine::ParseColor(value));
+  else
+    CLabelUI::SetAttribute(name, value);
 }
 
 void CProgressUI::PaintForeColor(HDC hdc) {
@@ -79,8 +87,9 @@ RECT CSliderUI::GetThumbRect() const {
 
 int CSliderUI::ValueAt(POINT pt) const {
   int span = m_nMax - m_nMin;
-  double f = m_bHorizontal ? static_cast<double>(pt.x - m_rcItem.left) / std::max<LONG>(1, m_rcItem.right - m_rcItem.left)
-                           : static_cast<double>(m_rcItem.bottom - pt.y) / std::max<LONG>(1, m_rcItem.bottom - m_rcItem.top);
+  double f = m_bHorizontal
+                 ? static_cast<double>(pt.x - m_rcItem.left) / std::max<LONG>(1, m_rcItem.right - m_rcItem.left)
+                 : static_cast<double>(m_rcItem.bottom - pt.y) / std::max<LONG>(1, m_rcItem.bottom - m_rcItem.top);
   int v = m_nMin + static_cast<int>(std::clamp(f, 0.0, 1.0) * span + 0.5);
   if (m_nStep > 1) v = m_nMin + (v - m_nMin + m_nStep / 2) / m_nStep * m_nStep;
   return std::clamp(v, m_nMin, m_nMax);
@@ -115,18 +124,21 @@ void CSliderUI::DoEvent(TEventUI& event) {
         if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_VALUECHANGED);
       }
       return;
-    default:
-      break;
+    default: break;
   }
   CProgressUI::DoEvent(event);
 }
 
 void CSliderUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  if (is(L"step")) SetChangeStep(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"thumbsize")) SetThumbSize(ParseSizeValue(value));
-  else if (is(L"thumbimage")) m_sThumbImage = value;
-  else CProgressUI::SetAttribute(name, value);
+  if (is(L"step"))
+    SetChangeStep(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"thumbsize"))
+    SetThumbSize(ParseSizeValue(value));
+  else if (is(L"thumbimage"))
+    m_sThumbImage = value;
+  else
+    CProgressUI::SetAttribute(name, value);
 }
 
 void CSliderUI::PaintStatusImage(HDC hdc) {

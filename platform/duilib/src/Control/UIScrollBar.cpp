@@ -8,9 +8,7 @@
 
 namespace DuiLib {
 
-CScrollBarUI::CScrollBarUI() {
-  m_cxyFixed = SIZE{8, 0};
-}
+CScrollBarUI::CScrollBarUI() { m_cxyFixed = SIZE{8, 0}; }
 
 LPVOID CScrollBarUI::GetInterface(LPCTSTR name) {
   if (IsNameEqual(name, _T("ScrollBar"))) return this;
@@ -51,9 +49,15 @@ RECT CScrollBarUI::GetThumbRect() const {
 
 void CScrollBarUI::DoEvent(TEventUI& event) {
   auto moveOwner = [&](int pos) {
-    if (!m_pOwner) { SetScrollPos(pos); return; }
+    if (!m_pOwner) {
+      SetScrollPos(pos);
+      return;
+    }
     SIZE sz = m_pOwner->GetScrollPos();
-    if (m_bHorizontal) sz.cx = pos; else sz.cy = pos;
+    if (m_bHorizontal)
+      sz.cx = pos;
+    else
+      sz.cy = pos;
     m_pOwner->SetScrollPos(sz);
   };
   switch (event.Type) {
@@ -80,9 +84,7 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
         if (track > thumbLen) moveOwner(m_nDragStartPos + delta * m_nRange / (track - thumbLen));
       }
       return;
-    case UIEVENT_BUTTONUP:
-      m_bDragging = false;
-      return;
+    case UIEVENT_BUTTONUP: m_bDragging = false; return;
     case UIEVENT_MOUSEENTER:
       m_bHot = true;
       Invalidate();
@@ -94,8 +96,7 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
     case UIEVENT_SCROLLWHEEL:
       if (m_pOwner) m_pOwner->DoEvent(event);
       return;
-    default:
-      break;
+    default: break;
   }
   CControlUI::DoEvent(event);
 }
@@ -105,8 +106,8 @@ bool CScrollBarUI::DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stop) {
   if (!m_sBkNormalImage.IsEmpty()) DrawImage(hdc, m_sBkNormalImage);
   RECT thumb = GetThumbRect();
   const CDuiString& img = m_bDragging && !m_sThumbPushedImage.IsEmpty() ? m_sThumbPushedImage
-                          : m_bHot && !m_sThumbHotImage.IsEmpty()      ? m_sThumbHotImage
-                                                                       : m_sThumbNormalImage;
+                          : m_bHot && !m_sThumbHotImage.IsEmpty()       ? m_sThumbHotImage
+                                                                        : m_sThumbNormalImage;
   if (!img.IsEmpty()) {
     TDrawInfo info;
     info.Parse(img);
@@ -119,17 +120,28 @@ bool CScrollBarUI::DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stop) {
 
 void CScrollBarUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  if (is(L"hor")) SetHorizontal(ParseBool(value));
-  else if (is(L"linesize")) SetLineSize(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"range")) SetScrollRange(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"value")) SetScrollPos(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"thumbcolor")) m_dwThumbColor = CRenderEngine::ParseColor(value);
-  else if (is(L"thumbhotcolor")) m_dwThumbHotColor = CRenderEngine::ParseColor(value);
-  else if (is(L"thumbnormalimage")) m_sThumbNormalImage = value;
-  else if (is(L"thumbhotimage")) m_sThumbHotImage = value;
-  else if (is(L"thumbpushedimage")) m_sThumbPushedImage = value;
-  else if (is(L"bknormalimage")) m_sBkNormalImage = value;
-  else CControlUI::SetAttribute(name, value);
+  if (is(L"hor"))
+    SetHorizontal(ParseBool(value));
+  else if (is(L"linesize"))
+    SetLineSize(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"range"))
+    SetScrollRange(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"value"))
+    SetScrollPos(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"thumbcolor"))
+    m_dwThumbColor = CRenderEngine::ParseColor(value);
+  else if (is(L"thumbhotcolor"))
+    m_dwThumbHotColor = CRenderEngine::ParseColor(value);
+  else if (is(L"thumbnormalimage"))
+    m_sThumbNormalImage = value;
+  else if (is(L"thumbhotimage"))
+    m_sThumbHotImage = value;
+  else if (is(L"thumbpushedimage"))
+    m_sThumbPushedImage = value;
+  else if (is(L"bknormalimage"))
+    m_sBkNormalImage = value;
+  else
+    CControlUI::SetAttribute(name, value);
 }
 
 }  // namespace DuiLib

@@ -46,11 +46,15 @@ bool CContainerUI::Add(CControlUI* control) { return AddAt(control, GetCount());
 
 bool CContainerUI::AddAt(CControlUI* control, int index) {
   if (!control || index < 0 || index > static_cast<int>(m_items.size())) return false;
-  if (m_pManager) m_pManager->InitControls(control, this);
-  else control->SetManager(nullptr, this, false);
+  if (m_pManager)
+    m_pManager->InitControls(control, this);
+  else
+    control->SetManager(nullptr, this, false);
   m_items.insert(m_items.begin() + index, control);
-  if (IsVisible()) NeedUpdate();
-  else control->SetInternVisible(false);
+  if (IsVisible())
+    NeedUpdate();
+  else
+    control->SetInternVisible(false);
   return true;
 }
 
@@ -72,8 +76,10 @@ bool CContainerUI::RemoveAt(int index, bool doNotDestroy) {
   }
   // Deleted later by default: the removed control may still be on the call
   // stack (a "click" handler removing its own row).
-  if (m_bDelayedDestroy && m_pManager) m_pManager->AddDelayedCleanup(control);
-  else delete control;
+  if (m_bDelayedDestroy && m_pManager)
+    m_pManager->AddDelayedCleanup(control);
+  else
+    delete control;
   return true;
 }
 
@@ -88,8 +94,14 @@ void CContainerUI::DoEvent(TEventUI& event) {
     if (m_pParent) m_pParent->DoEvent(event);
     return;
   }
-  if (event.Type == UIEVENT_SETFOCUS) { m_bFocused = true; return; }
-  if (event.Type == UIEVENT_KILLFOCUS) { m_bFocused = false; return; }
+  if (event.Type == UIEVENT_SETFOCUS) {
+    m_bFocused = true;
+    return;
+  }
+  if (event.Type == UIEVENT_KILLFOCUS) {
+    m_bFocused = false;
+    return;
+  }
   if (event.Type == UIEVENT_SCROLLWHEEL && m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() &&
       m_pVerticalScrollBar->IsEnabled()) {
     int delta = static_cast<short>(HIWORD(event.wParam));
@@ -112,9 +124,7 @@ void CContainerUI::SetInternVisible(bool visible) {
   for (auto* c : m_items) c->SetInternVisible(IsVisible());
 }
 
-void CContainerUI::SetEnabled(bool enable) {
-  CControlUI::SetEnabled(enable);
-}
+void CContainerUI::SetEnabled(bool enable) { CControlUI::SetEnabled(enable); }
 
 void CContainerUI::SetMouseEnabled(bool enable) {
   if (m_pVerticalScrollBar) m_pVerticalScrollBar->SetMouseEnabled(enable);
@@ -123,9 +133,15 @@ void CContainerUI::SetMouseEnabled(bool enable) {
 }
 
 RECT CContainerUI::GetInset() const { return GetDPIObj()->Scale(m_rcInset); }
-void CContainerUI::SetInset(RECT rc) { m_rcInset = rc; NeedUpdate(); }
+void CContainerUI::SetInset(RECT rc) {
+  m_rcInset = rc;
+  NeedUpdate();
+}
 int CContainerUI::GetChildPadding() const { return GetDPIObj()->Scale(m_iChildPadding); }
-void CContainerUI::SetChildPadding(int padding) { m_iChildPadding = padding; NeedUpdate(); }
+void CContainerUI::SetChildPadding(int padding) {
+  m_iChildPadding = padding;
+  NeedUpdate();
+}
 
 CControlUI* CContainerUI::FindSubControl(LPCTSTR name) {
   return m_pManager ? m_pManager->FindSubControlByName(this, name) : nullptr;
@@ -134,9 +150,13 @@ CControlUI* CContainerUI::FindSubControl(LPCTSTR name) {
 RECT CContainerUI::GetContentRect() const {
   RECT rc = m_rcItem;
   RECT inset = GetInset();
-  rc.left += inset.left; rc.top += inset.top; rc.right -= inset.right; rc.bottom -= inset.bottom;
+  rc.left += inset.left;
+  rc.top += inset.top;
+  rc.right -= inset.right;
+  rc.bottom -= inset.bottom;
   if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
-  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
+    rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
   if (rc.right < rc.left) rc.right = rc.left;
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   return rc;
@@ -161,7 +181,10 @@ void CContainerUI::SetPos(RECT rc, bool needInvalidate) {
   for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     CControlUI* c = m_items[i];
     if (!c->IsVisible()) continue;
-    if (c->IsFloat()) { SetFloatPos(i); continue; }
+    if (c->IsFloat()) {
+      SetFloatPos(i);
+      continue;
+    }
     RECT pad = c->GetPadding();
     RECT r{content.left + pad.left, content.top + pad.top, content.right - pad.right, content.bottom - pad.bottom};
     SIZE sz = c->EstimateSize(SIZE{r.right - r.left, r.bottom - r.top});
@@ -175,13 +198,18 @@ bool CContainerUI::ShiftChildren(SIZE) { return false; }
 
 void CContainerUI::ShiftInLine(SIZE offset) {
   RECT rc = m_rcItem;
-  rc.left += offset.cx; rc.right += offset.cx; rc.top += offset.cy; rc.bottom += offset.cy;
+  rc.left += offset.cx;
+  rc.right += offset.cx;
+  rc.top += offset.cy;
+  rc.bottom += offset.cy;
   CControlUI::SetPos(rc, false);
   for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     CControlUI* c = m_items[i];
     if (!c->IsVisible()) continue;
-    if (c->IsFloat()) SetFloatPos(i);
-    else c->ShiftPos(offset);
+    if (c->IsFloat())
+      SetFloatPos(i);
+    else
+      c->ShiftPos(offset);
   }
   for (CScrollBarUI* bar : {m_pVerticalScrollBar, m_pHorizontalScrollBar})
     if (bar && bar->IsVisible()) bar->ShiftPos(offset);
@@ -231,27 +259,40 @@ bool CContainerUI::DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stop) {
 
 void CContainerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return IsNameEqual(name, n); };
-  if (is(L"inset")) SetInset(ParseRectValue(value));
-  else if (is(L"mousechild")) SetMouseChildEnabled(ParseBool(value));
-  else if (is(L"vscrollbar")) EnableScrollBar(ParseBool(value), m_pHorizontalScrollBar != nullptr);
+  if (is(L"inset"))
+    SetInset(ParseRectValue(value));
+  else if (is(L"mousechild"))
+    SetMouseChildEnabled(ParseBool(value));
+  else if (is(L"vscrollbar"))
+    EnableScrollBar(ParseBool(value), m_pHorizontalScrollBar != nullptr);
   else if (is(L"vscrollbarstyle")) {
     EnableScrollBar(true, m_pHorizontalScrollBar != nullptr);
     m_pVerticalScrollBar->ApplyAttributeList(value);
-  } else if (is(L"hscrollbar")) EnableScrollBar(m_pVerticalScrollBar != nullptr, ParseBool(value));
+  } else if (is(L"hscrollbar"))
+    EnableScrollBar(m_pVerticalScrollBar != nullptr, ParseBool(value));
   else if (is(L"hscrollbarstyle")) {
     EnableScrollBar(m_pVerticalScrollBar != nullptr, true);
     m_pHorizontalScrollBar->ApplyAttributeList(value);
-  } else if (is(L"childpadding")) SetChildPadding(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  } else if (is(L"childpadding"))
+    SetChildPadding(static_cast<int>(std::wcstol(value, nullptr, 10)));
   else if (is(L"childalign")) {
-    if (IsNameEqual(value, L"left")) m_uChildAlign = DT_LEFT;
-    else if (IsNameEqual(value, L"center")) m_uChildAlign = DT_CENTER;
-    else if (IsNameEqual(value, L"right")) m_uChildAlign = DT_RIGHT;
+    if (IsNameEqual(value, L"left"))
+      m_uChildAlign = DT_LEFT;
+    else if (IsNameEqual(value, L"center"))
+      m_uChildAlign = DT_CENTER;
+    else if (IsNameEqual(value, L"right"))
+      m_uChildAlign = DT_RIGHT;
   } else if (is(L"childvalign")) {
-    if (IsNameEqual(value, L"top")) m_uChildVAlign = DT_TOP;
-    else if (IsNameEqual(value, L"vcenter")) m_uChildVAlign = DT_VCENTER;
-    else if (IsNameEqual(value, L"bottom")) m_uChildVAlign = DT_BOTTOM;
-  } else if (is(L"scrollstepsize")) SetScrollStepSize(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else CControlUI::SetAttribute(name, value);
+    if (IsNameEqual(value, L"top"))
+      m_uChildVAlign = DT_TOP;
+    else if (IsNameEqual(value, L"vcenter"))
+      m_uChildVAlign = DT_VCENTER;
+    else if (IsNameEqual(value, L"bottom"))
+      m_uChildVAlign = DT_BOTTOM;
+  } else if (is(L"scrollstepsize"))
+    SetScrollStepSize(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else
+    CControlUI::SetAttribute(name, value);
 }
 
 void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
@@ -291,7 +332,8 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC proc, LPVOID data, UINT fl
       }
     }
   } else {
-    for (int i = 0; i < static_cast<int>(m_items.size()) && !result; ++i) result = m_items[i]->FindControl(proc, data, flags);
+    for (int i = 0; i < static_cast<int>(m_items.size()) && !result; ++i)
+      result = m_items[i]->FindControl(proc, data, flags);
   }
   if (result) return result;
   if (!(flags & UIFIND_ME_FIRST) && (!(flags & UIFIND_HITTEST) || IsMouseEnabled())) return proc(this, data);
@@ -335,8 +377,17 @@ int CContainerUI::GetScrollStepSize() const {
   return m_pVerticalScrollBar ? m_pVerticalScrollBar->GetLineSize() : GetDPIObj()->Scale(8);
 }
 
-void CContainerUI::LineUp() { SIZE s = GetScrollPos(); s.cy -= GetScrollStepSize(); if (s.cy < 0) s.cy = 0; SetScrollPos(s); }
-void CContainerUI::LineDown() { SIZE s = GetScrollPos(); s.cy += GetScrollStepSize(); SetScrollPos(s); }
+void CContainerUI::LineUp() {
+  SIZE s = GetScrollPos();
+  s.cy -= GetScrollStepSize();
+  if (s.cy < 0) s.cy = 0;
+  SetScrollPos(s);
+}
+void CContainerUI::LineDown() {
+  SIZE s = GetScrollPos();
+  s.cy += GetScrollStepSize();
+  SetScrollPos(s);
+}
 void CContainerUI::PageUp() {
   SIZE s = GetScrollPos();
   RECT c = GetContentRect();
@@ -349,10 +400,26 @@ void CContainerUI::PageDown() {
   s.cy += c.bottom - c.top;
   SetScrollPos(s);
 }
-void CContainerUI::HomeUp() { SIZE s = GetScrollPos(); s.cy = 0; SetScrollPos(s); }
-void CContainerUI::EndDown() { SIZE s = GetScrollPos(); s.cy = GetScrollRange().cy; SetScrollPos(s); }
-void CContainerUI::LineLeft() { SIZE s = GetScrollPos(); s.cx = std::max<LONG>(0, s.cx - GetScrollStepSize()); SetScrollPos(s); }
-void CContainerUI::LineRight() { SIZE s = GetScrollPos(); s.cx += GetScrollStepSize(); SetScrollPos(s); }
+void CContainerUI::HomeUp() {
+  SIZE s = GetScrollPos();
+  s.cy = 0;
+  SetScrollPos(s);
+}
+void CContainerUI::EndDown() {
+  SIZE s = GetScrollPos();
+  s.cy = GetScrollRange().cy;
+  SetScrollPos(s);
+}
+void CContainerUI::LineLeft() {
+  SIZE s = GetScrollPos();
+  s.cx = std::max<LONG>(0, s.cx - GetScrollStepSize());
+  SetScrollPos(s);
+}
+void CContainerUI::LineRight() {
+  SIZE s = GetScrollPos();
+  s.cx += GetScrollStepSize();
+  SetScrollPos(s);
+}
 
 void CContainerUI::EnableScrollBar(bool enableVertical, bool enableHorizontal) {
   if (enableVertical && !m_pVerticalScrollBar) {

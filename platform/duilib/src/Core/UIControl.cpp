@@ -29,7 +29,6 @@ SIZE ParseSizeValue(LPCTSTR v) {
   return SIZE{r.left, r.top};
 }
 
-
 namespace {
 CDPI& DefaultDpi() {
   static CDPI dpi;
@@ -118,20 +117,32 @@ RECT CControlUI::GetRelativePos() const {
 
 void CControlUI::Move(SIZE offset, bool needInvalidate) {
   RECT rc = m_rcItem;
-  rc.left += offset.cx; rc.right += offset.cx; rc.top += offset.cy; rc.bottom += offset.cy;
+  rc.left += offset.cx;
+  rc.right += offset.cx;
+  rc.top += offset.cy;
+  rc.bottom += offset.cy;
   SetPos(rc, needInvalidate);
 }
 
 void CControlUI::ShiftPos(SIZE offset) {
   RECT rc = m_rcItem;
-  rc.left += offset.cx; rc.right += offset.cx; rc.top += offset.cy; rc.bottom += offset.cy;
+  rc.left += offset.cx;
+  rc.right += offset.cx;
+  rc.top += offset.cy;
+  rc.bottom += offset.cy;
   SetPos(rc, false);
 }
 
 RECT CControlUI::GetPadding() const { return GetDPIObj()->Scale(m_rcPadding); }
-void CControlUI::SetPadding(RECT rc) { m_rcPadding = rc; NeedParentUpdate(); }
+void CControlUI::SetPadding(RECT rc) {
+  m_rcPadding = rc;
+  NeedParentUpdate();
+}
 SIZE CControlUI::GetFixedXY() const { return GetDPIObj()->Scale(m_cXY); }
-void CControlUI::SetFixedXY(SIZE xy) { m_cXY = xy; NeedParentUpdate(); }
+void CControlUI::SetFixedXY(SIZE xy) {
+  m_cXY = xy;
+  NeedParentUpdate();
+}
 int CControlUI::GetFixedWidth() const { return GetDPIObj()->Scale(m_cxyFixed.cx); }
 void CControlUI::SetFixedWidth(int cx) {
   if (cx < 0) return;
@@ -145,13 +156,33 @@ void CControlUI::SetFixedHeight(int cy) {
   NeedParentUpdate();
 }
 int CControlUI::GetMinWidth() const { return GetDPIObj()->Scale(m_cxyMin.cx); }
-void CControlUI::SetMinWidth(int cx) { if (cx >= 0) { m_cxyMin.cx = cx; NeedParentUpdate(); } }
+void CControlUI::SetMinWidth(int cx) {
+  if (cx >= 0) {
+    m_cxyMin.cx = cx;
+    NeedParentUpdate();
+  }
+}
 int CControlUI::GetMaxWidth() const { return GetDPIObj()->Scale(m_cxyMax.cx); }
-void CControlUI::SetMaxWidth(int cx) { if (cx >= 0) { m_cxyMax.cx = cx; NeedParentUpdate(); } }
+void CControlUI::SetMaxWidth(int cx) {
+  if (cx >= 0) {
+    m_cxyMax.cx = cx;
+    NeedParentUpdate();
+  }
+}
 int CControlUI::GetMinHeight() const { return GetDPIObj()->Scale(m_cxyMin.cy); }
-void CControlUI::SetMinHeight(int cy) { if (cy >= 0) { m_cxyMin.cy = cy; NeedParentUpdate(); } }
+void CControlUI::SetMinHeight(int cy) {
+  if (cy >= 0) {
+    m_cxyMin.cy = cy;
+    NeedParentUpdate();
+  }
+}
 int CControlUI::GetMaxHeight() const { return GetDPIObj()->Scale(m_cxyMax.cy); }
-void CControlUI::SetMaxHeight(int cy) { if (cy >= 0) { m_cxyMax.cy = cy; NeedParentUpdate(); } }
+void CControlUI::SetMaxHeight(int cy) {
+  if (cy >= 0) {
+    m_cxyMax.cy = cy;
+    NeedParentUpdate();
+  }
+}
 
 SIZE CControlUI::EstimateSize(SIZE) { return GetDPIObj()->Scale(m_cxyFixed); }
 
@@ -233,8 +264,7 @@ void CControlUI::Event(TEventUI& event) {
 
 void CControlUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
-    case UIEVENT_SETCURSOR:
-      return;
+    case UIEVENT_SETCURSOR: return;
     case UIEVENT_SETFOCUS:
       m_bFocused = true;
       Invalidate();
@@ -258,8 +288,7 @@ void CControlUI::DoEvent(TEventUI& event) {
         return;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (m_pParent) m_pParent->DoEvent(event);
 }
@@ -290,48 +319,85 @@ void CControlUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     SetFixedXY(xy);
     SetFixedWidth(rc.right - rc.left);
     SetFixedHeight(rc.bottom - rc.top);
-  } else if (is(L"padding")) SetPadding(ParseRectValue(value));
-  else if (is(L"bkcolor") || is(L"bkcolor1")) SetBkColor(CRenderEngine::ParseColor(value));
-  else if (is(L"bkcolor2")) SetBkColor2(CRenderEngine::ParseColor(value));
-  else if (is(L"bkcolor3")) SetBkColor3(CRenderEngine::ParseColor(value));
-  else if (is(L"forecolor")) { m_dwForeColor = CRenderEngine::ParseColor(value); Invalidate(); }
-  else if (is(L"bordercolor")) SetBorderColor(CRenderEngine::ParseColor(value));
-  else if (is(L"focusbordercolor")) SetFocusBorderColor(CRenderEngine::ParseColor(value));
+  } else if (is(L"padding"))
+    SetPadding(ParseRectValue(value));
+  else if (is(L"bkcolor") || is(L"bkcolor1"))
+    SetBkColor(CRenderEngine::ParseColor(value));
+  else if (is(L"bkcolor2"))
+    SetBkColor2(CRenderEngine::ParseColor(value));
+  else if (is(L"bkcolor3"))
+    SetBkColor3(CRenderEngine::ParseColor(value));
+  else if (is(L"forecolor")) {
+    m_dwForeColor = CRenderEngine::ParseColor(value);
+    Invalidate();
+  } else if (is(L"bordercolor"))
+    SetBorderColor(CRenderEngine::ParseColor(value));
+  else if (is(L"focusbordercolor"))
+    SetFocusBorderColor(CRenderEngine::ParseColor(value));
   else if (is(L"bordersize")) {
-    if (std::wcschr(value, L',')) SetBorderSize(ParseRectValue(value));
-    else SetBorderSize(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  } else if (is(L"borderround")) SetBorderRound(ParseSizeValue(value));
-  else if (is(L"borderstyle")) SetBorderStyle(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"bkimage")) SetBkImage(value);
-  else if (is(L"foreimage")) SetForeImage(value);
-  else if (is(L"width")) SetFixedWidth(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"height")) SetFixedHeight(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"minwidth")) SetMinWidth(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"minheight")) SetMinHeight(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"maxwidth")) SetMaxWidth(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"maxheight")) SetMaxHeight(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"name")) SetName(value);
-  else if (is(L"text")) SetText(value);
-  else if (is(L"tooltip")) SetToolTip(value);
-  else if (is(L"userdata")) SetUserData(value);
-  else if (is(L"tag")) SetTag(static_cast<UINT_PTR>(std::wcstoull(value, nullptr, 10)));
-  else if (is(L"enabled")) SetEnabled(ParseBool(value));
-  else if (is(L"mouse")) SetMouseEnabled(ParseBool(value));
-  else if (is(L"keyboard")) SetKeyboardEnabled(ParseBool(value));
-  else if (is(L"visible")) SetVisible(ParseBool(value));
-  else if (is(L"float")) SetFloat(ParseBool(value));
-  else if (is(L"shortcut")) SetShortcut(value[0]);
-  else if (is(L"menu")) SetContextMenuUsed(ParseBool(value));
-  else if (is(L"cursor")) SetCursor(value);
-  else if (is(L"resourcetext")) SetResourceText(ParseBool(value));
-  else if (is(L"tooltipwidth")) SetToolTipWidth(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (is(L"delayeddestroy")) SetDelayedDestroy(ParseBool(value));
+    if (std::wcschr(value, L','))
+      SetBorderSize(ParseRectValue(value));
+    else
+      SetBorderSize(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  } else if (is(L"borderround"))
+    SetBorderRound(ParseSizeValue(value));
+  else if (is(L"borderstyle"))
+    SetBorderStyle(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"bkimage"))
+    SetBkImage(value);
+  else if (is(L"foreimage"))
+    SetForeImage(value);
+  else if (is(L"width"))
+    SetFixedWidth(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"height"))
+    SetFixedHeight(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"minwidth"))
+    SetMinWidth(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"minheight"))
+    SetMinHeight(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"maxwidth"))
+    SetMaxWidth(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"maxheight"))
+    SetMaxHeight(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"name"))
+    SetName(value);
+  else if (is(L"text"))
+    SetText(value);
+  else if (is(L"tooltip"))
+    SetToolTip(value);
+  else if (is(L"userdata"))
+    SetUserData(value);
+  else if (is(L"tag"))
+    SetTag(static_cast<UINT_PTR>(std::wcstoull(value, nullptr, 10)));
+  else if (is(L"enabled"))
+    SetEnabled(ParseBool(value));
+  else if (is(L"mouse"))
+    SetMouseEnabled(ParseBool(value));
+  else if (is(L"keyboard"))
+    SetKeyboardEnabled(ParseBool(value));
+  else if (is(L"visible"))
+    SetVisible(ParseBool(value));
+  else if (is(L"float"))
+    SetFloat(ParseBool(value));
+  else if (is(L"shortcut"))
+    SetShortcut(value[0]);
+  else if (is(L"menu"))
+    SetContextMenuUsed(ParseBool(value));
+  else if (is(L"cursor"))
+    SetCursor(value);
+  else if (is(L"resourcetext"))
+    SetResourceText(ParseBool(value));
+  else if (is(L"tooltipwidth"))
+    SetToolTipWidth(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (is(L"delayeddestroy"))
+    SetDelayedDestroy(ParseBool(value));
   else if (is(L"style")) {
     if (m_pManager) {
       LPCTSTR list = m_pManager->GetStyle(value);
       if (list) ApplyAttributeList(list);
     }
-  } else AddCustomAttribute(name, value);
+  } else
+    AddCustomAttribute(name, value);
 }
 
 CControlUI* CControlUI::ApplyAttributeList(LPCTSTR list) {
@@ -417,8 +483,10 @@ void CControlUI::PaintBorder(HDC hdc) {
   RECT sides = GetBorderRect();
   int size = GetBorderSize();
   if (size > 0) {
-    if (round.cx > 0 || round.cy > 0) CRenderEngine::DrawRoundRect(hdc, m_rcItem, round.cx, round.cy, size, color, m_nBorderStyle);
-    else CRenderEngine::DrawRect(hdc, m_rcItem, size, color, m_nBorderStyle);
+    if (round.cx > 0 || round.cy > 0)
+      CRenderEngine::DrawRoundRect(hdc, m_rcItem, round.cx, round.cy, size, color, m_nBorderStyle);
+    else
+      CRenderEngine::DrawRect(hdc, m_rcItem, size, color, m_nBorderStyle);
     return;
   }
   const RECT& r = m_rcItem;
@@ -431,6 +499,8 @@ void CControlUI::PaintBorder(HDC hdc) {
 void CControlUI::DoPostPaint(HDC, const RECT&) {}
 
 bool CControlUI::SetTimer(UINT id, UINT elapseMs) { return m_pManager && m_pManager->SetTimer(this, id, elapseMs); }
-void CControlUI::KillTimer(UINT id) { if (m_pManager) m_pManager->KillTimer(this, id); }
+void CControlUI::KillTimer(UINT id) {
+  if (m_pManager) m_pManager->KillTimer(this, id);
+}
 
 }  // namespace DuiLib

@@ -15,7 +15,9 @@ namespace DuiLib {
 namespace {
 
 template <class T>
-CControlUI* Make() { return new T; }
+CControlUI* Make() {
+  return new T;
+}
 
 // Skins are mostly ASCII names and numbers: those are widened directly.
 std::wstring W(const char* s) {
@@ -147,8 +149,8 @@ bool CDialogBuilder::Load(LPCTSTR xml) {
   }
   // Building, laying out and freeing a control tree recurse once per level.
   if (ElementDepth(*m_doc) > kMaxSkinDepth) {
-    m_sError = CDuiString(L"skin nests elements deeper than ") + std::to_wstring(kMaxSkinDepth).c_str() +
-               L" levels: " + m_sName;
+    m_sError = CDuiString(L"skin nests elements deeper than ") + std::to_wstring(kMaxSkinDepth).c_str() + L" levels: " +
+               m_sName;
     m_doc->reset();
     return false;
   }
@@ -199,8 +201,10 @@ void CDialogBuilder::ApplyWindow(const pugi::xml_node& node, CPaintManagerUI* pm
     if (n == "size") {
       SIZE sz = ParseSizeValue(v.c_str());
       pm->SetInitSize(sz.cx, sz.cy);
-    } else if (n == "sizebox") pm->SetSizeBox(ParseRectValue(v.c_str()));
-    else if (n == "caption") pm->SetCaptionRect(ParseRectValue(v.c_str()));
+    } else if (n == "sizebox")
+      pm->SetSizeBox(ParseRectValue(v.c_str()));
+    else if (n == "caption")
+      pm->SetCaptionRect(ParseRectValue(v.c_str()));
     else if (n == "roundcorner") {
       SIZE sz = ParseSizeValue(v.c_str());
       pm->SetRoundCorner(sz.cx, sz.cy);
@@ -210,14 +214,22 @@ void CDialogBuilder::ApplyWindow(const pugi::xml_node& node, CPaintManagerUI* pm
     } else if (n == "maxinfo") {
       SIZE sz = ParseSizeValue(v.c_str());
       pm->SetMaxInfo(sz.cx, sz.cy);
-    } else if (n == "opacity" || n == "alpha") pm->SetOpacity(static_cast<BYTE>(std::wcstol(v.c_str(), nullptr, 10)));
-    else if (n == "layered") pm->SetLayered(ParseBool(v.c_str()));
-    else if (n == "bktrans") pm->SetBkTransparent(ParseBool(v.c_str()));
-    else if (n == "defaultfontcolor") pm->SetDefaultFontColor(CRenderEngine::ParseColor(v.c_str()));
-    else if (n == "disabledfontcolor") pm->SetDefaultDisabledColor(CRenderEngine::ParseColor(v.c_str()));
-    else if (n == "linkfontcolor") pm->SetDefaultLinkFontColor(CRenderEngine::ParseColor(v.c_str()));
-    else if (n == "linkhoverfontcolor") pm->SetDefaultLinkHoverFontColor(CRenderEngine::ParseColor(v.c_str()));
-    else if (n == "selectedcolor") pm->SetDefaultSelectedBkColor(CRenderEngine::ParseColor(v.c_str()));
+    } else if (n == "opacity" || n == "alpha")
+      pm->SetOpacity(static_cast<BYTE>(std::wcstol(v.c_str(), nullptr, 10)));
+    else if (n == "layered")
+      pm->SetLayered(ParseBool(v.c_str()));
+    else if (n == "bktrans")
+      pm->SetBkTransparent(ParseBool(v.c_str()));
+    else if (n == "defaultfontcolor")
+      pm->SetDefaultFontColor(CRenderEngine::ParseColor(v.c_str()));
+    else if (n == "disabledfontcolor")
+      pm->SetDefaultDisabledColor(CRenderEngine::ParseColor(v.c_str()));
+    else if (n == "linkfontcolor")
+      pm->SetDefaultLinkFontColor(CRenderEngine::ParseColor(v.c_str()));
+    else if (n == "linkhoverfontcolor")
+      pm->SetDefaultLinkHoverFontColor(CRenderEngine::ParseColor(v.c_str()));
+    else if (n == "selectedcolor")
+      pm->SetDefaultSelectedBkColor(CRenderEngine::ParseColor(v.c_str()));
   }
 }
 
@@ -233,7 +245,8 @@ bool CDialogBuilder::ParseResourceNode(const pugi::xml_node& node, CPaintManager
     bool underline = node.attribute("underline").as_bool(false);
     bool italic = node.attribute("italic").as_bool(false);
     if (id >= 0) pm->AddFont(id, name.c_str(), size, bold, underline, italic, shared);
-    if (node.attribute("default").as_bool(false)) pm->SetDefaultFont(name.c_str(), size, bold, underline, italic, shared);
+    if (node.attribute("default").as_bool(false))
+      pm->SetDefaultFont(name.c_str(), size, bold, underline, italic, shared);
     return true;
   }
   if (n == "Image") {

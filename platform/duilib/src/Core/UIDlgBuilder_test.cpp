@@ -28,7 +28,8 @@ struct Callback : IDialogBuilderCallback {
 }  // namespace
 
 TEST(Builder, RegisteredControlIsCreatedFromItsShortTagOnly) {
-  CControlFactory::GetInstance()->RegistControl(L"COwnThingUI", static_cast<CreateClass>([]() -> CControlUI* { return new COwnThingUI; }));
+  CControlFactory::GetInstance()->RegistControl(
+      L"COwnThingUI", static_cast<CreateClass>([]() -> CControlUI* { return new COwnThingUI; }));
   EXPECT_EQ(CControlFactory::TagOf(L"CUrlViewUI"), L"UrlView");
   CPaintManagerUI pm;
   Callback cb;
@@ -83,7 +84,9 @@ TEST(Builder, WindowSkinCarriesFontsDefaultsAndIncludes) {
 TEST(Builder, MissingOrBrokenSkinsAreReported) {
   struct Notify : IXMLLoadNotify {
     std::vector<std::wstring> failed;
-    void OnXmlLoad(bool ok, const std::wstring& name) override { if (!ok) failed.push_back(name); }
+    void OnXmlLoad(bool ok, const std::wstring& name) override {
+      if (!ok) failed.push_back(name);
+    }
     void OnViewShowResult(const wchar_t*, const wchar_t*) override {}
   } notify;
   CPaintManagerUI::SetResuoreNotify(&notify);

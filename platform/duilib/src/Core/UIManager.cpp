@@ -56,9 +56,7 @@ WORD CurrentKeyState() {
   return s;
 }
 
-CControlUI* FindByName(CControlUI* c, LPVOID data) {
-  return c->GetName() == static_cast<LPCTSTR>(data) ? c : nullptr;
-}
+CControlUI* FindByName(CControlUI* c, LPVOID data) { return c->GetName() == static_cast<LPCTSTR>(data) ? c : nullptr; }
 CControlUI* FindAny(CControlUI* c, LPVOID) { return c; }
 
 bool IsAncestorOrSelf(const CControlUI* ancestor, const CControlUI* c) {
@@ -71,8 +69,14 @@ bool IsAncestorOrSelf(const CControlUI* ancestor, const CControlUI* c) {
 
 // ---- process-wide ----
 
-void CPaintManagerUI::SetInstance(HINSTANCE instance) { std::lock_guard<std::mutex> l(g_mutex); g_instance = instance; }
-HINSTANCE CPaintManagerUI::GetInstance() { std::lock_guard<std::mutex> l(g_mutex); return g_instance; }
+void CPaintManagerUI::SetInstance(HINSTANCE instance) {
+  std::lock_guard<std::mutex> l(g_mutex);
+  g_instance = instance;
+}
+HINSTANCE CPaintManagerUI::GetInstance() {
+  std::lock_guard<std::mutex> l(g_mutex);
+  return g_instance;
+}
 
 CDuiString CPaintManagerUI::GetInstancePath() {
   char buf[4096];
@@ -87,20 +91,31 @@ void CPaintManagerUI::SetResourcePath(LPCTSTR path) { CResourceStore::Instance()
 CDuiString CPaintManagerUI::GetResourcePath() { return CDuiString(CResourceStore::Instance().GetFolder()); }
 void CPaintManagerUI::SetResourceType(int type) { CResourceStore::Instance().SetType(type); }
 int CPaintManagerUI::GetResourceType() { return CResourceStore::Instance().GetType(); }
-bool CPaintManagerUI::SetResourceZip(LPCTSTR zipFile) { return zipFile && CResourceStore::Instance().SetZipFile(zipFile); }
+bool CPaintManagerUI::SetResourceZip(LPCTSTR zipFile) {
+  return zipFile && CResourceStore::Instance().SetZipFile(zipFile);
+}
 bool CPaintManagerUI::SetResourceZip(const void* data, size_t size) {
   return data && CResourceStore::Instance().SetZipMemory(data, size);
 }
 
-void CPaintManagerUI::SetResuoreNotify(IXMLLoadNotify* notify) { std::lock_guard<std::mutex> l(g_mutex); g_loadNotify = notify; }
+void CPaintManagerUI::SetResuoreNotify(IXMLLoadNotify* notify) {
+  std::lock_guard<std::mutex> l(g_mutex);
+  g_loadNotify = notify;
+}
 void CPaintManagerUI::ReportLoadXMLResult(bool ok, const std::wstring& name) {
   IXMLLoadNotify* n;
-  { std::lock_guard<std::mutex> l(g_mutex); n = g_loadNotify; }
+  {
+    std::lock_guard<std::mutex> l(g_mutex);
+    n = g_loadNotify;
+  }
   if (n) n->OnXmlLoad(ok, name);
 }
 void CPaintManagerUI::ReportViewShowResult(const wchar_t* keyword, const wchar_t* params) {
   IXMLLoadNotify* n;
-  { std::lock_guard<std::mutex> l(g_mutex); n = g_loadNotify; }
+  {
+    std::lock_guard<std::mutex> l(g_mutex);
+    n = g_loadNotify;
+  }
   if (n) n->OnViewShowResult(keyword ? keyword : L"", params ? params : L"");
 }
 
@@ -131,7 +146,10 @@ bool CPaintManagerUI::IsAlive(const CPaintManagerUI* manager) {
   return std::find(g_managers.begin(), g_managers.end(), manager) != g_managers.end();
 }
 
-std::vector<CPaintManagerUI*> CPaintManagerUI::GetManagers() { std::lock_guard<std::mutex> l(g_mutex); return g_managers; }
+std::vector<CPaintManagerUI*> CPaintManagerUI::GetManagers() {
+  std::lock_guard<std::mutex> l(g_mutex);
+  return g_managers;
+}
 
 CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hwnd) {
   std::lock_guard<std::mutex> l(g_mutex);
@@ -194,7 +212,8 @@ SIZE CPaintManagerUI::GetInitSize() const { return m_dpi.Scale(m_szInitWindowSiz
 void CPaintManagerUI::SetInitSize(int cx, int cy) {
   m_szInitWindowSize = SIZE{cx, cy};
   if (m_hWndPaint && cx > 0 && cy > 0)
-    SetWindowPos(m_hWndPaint, nullptr, 0, 0, m_dpi.Scale(cx), m_dpi.Scale(cy), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    SetWindowPos(m_hWndPaint, nullptr, 0, 0, m_dpi.Scale(cx), m_dpi.Scale(cy),
+                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 RECT CPaintManagerUI::GetSizeBox() const { return m_dpi.Scale(m_rcSizeBox); }
@@ -307,9 +326,10 @@ void CPaintManagerUI::ReapObjects(CControlUI* control) {
                     m_postPaint.end());
   {
     std::lock_guard<std::mutex> l(m_asyncMutex);
-    m_asyncNotify.erase(std::remove_if(m_asyncNotify.begin(), m_asyncNotify.end(),
-                                       [&](const TNotifyUI& n) { return n.pSender && IsAncestorOrSelf(control, n.pSender); }),
-                        m_asyncNotify.end());
+    m_asyncNotify.erase(
+        std::remove_if(m_asyncNotify.begin(), m_asyncNotify.end(),
+                       [&](const TNotifyUI& n) { return n.pSender && IsAncestorOrSelf(control, n.pSender); }),
+        m_asyncNotify.end());
   }
   for (auto it = m_timers.begin(); it != m_timers.end();) {
     if (IsAncestorOrSelf(control, it->control)) {
@@ -368,8 +388,8 @@ void CPaintManagerUI::UpdateLayout() {
   RECT client{0, 0, sz.cx, sz.cy};
   for (int pass = 0; pass < 3; ++pass) {
     const RECT& cur = m_pRoot->GetPos();
-    bool sizeChanged = cur.left != client.left || cur.top != client.top || cur.right != client.right ||
-                       cur.bottom != client.bottom;
+    bool sizeChanged =
+        cur.left != client.left || cur.top != client.top || cur.right != client.right || cur.bottom != client.bottom;
     if (!m_bUpdateNeeded && !sizeChanged && !m_pRoot->IsUpdateNeeded()) break;
     m_bUpdateNeeded = false;
     m_pRoot->SetPos(client, false);
@@ -408,7 +428,8 @@ CCanvas* CPaintManagerUI::Render() {
   }
   if (m_nOpacity < 255) {
     cairo_t* cr = m_canvas->GetCairo();
-    cairo_surface_t* copy = cairo_surface_create_similar_image(m_canvas->GetSurface(), CAIRO_FORMAT_ARGB32, sz.cx, sz.cy);
+    cairo_surface_t* copy =
+        cairo_surface_create_similar_image(m_canvas->GetSurface(), CAIRO_FORMAT_ARGB32, sz.cx, sz.cy);
     cairo_t* cc = cairo_create(copy);
     cairo_set_source_surface(cc, m_canvas->GetSurface(), 0, 0);
     cairo_paint(cc);
@@ -433,8 +454,8 @@ void CPaintManagerUI::PaintNow(const RECT& dirty) {
   if (GetUpdateRect(m_hWndPaint, &update, FALSE)) UnionRectUI(&changed, changed, update);
   ValidateRect(m_hWndPaint, nullptr);
   // The layer keeps the window's pixels; a display shows them from there.
-  const zu::win::WindowPixels pixels{canvas->GetPixels(), canvas->GetWidth(), canvas->GetHeight(),
-                                     canvas->GetStride(), false};
+  const zu::win::WindowPixels pixels{canvas->GetPixels(), canvas->GetWidth(), canvas->GetHeight(), canvas->GetStride(),
+                                     false};
   zu::win::SetWindowSurface(m_hWndPaint, pixels, IsRectEmptyUI(changed) ? nullptr : &changed);
 }
 
@@ -503,10 +524,10 @@ LPCWSTR CursorByName(const CDuiString& name) {
   static const struct {
     const wchar_t* name;
     LPCWSTR id;
-  } kCursors[] = {{L"arrow", IDC_ARROW}, {L"hand", IDC_HAND},       {L"ibeam", IDC_IBEAM},
-                  {L"wait", IDC_WAIT},   {L"cross", IDC_CROSS},     {L"sizewe", IDC_SIZEWE},
-                  {L"sizens", IDC_SIZENS}, {L"sizenwse", IDC_SIZENWSE}, {L"sizenesw", IDC_SIZENESW},
-                  {L"sizeall", IDC_SIZEALL}, {L"no", IDC_NO}};
+  } kCursors[] = {
+      {L"arrow", IDC_ARROW},       {L"hand", IDC_HAND},       {L"ibeam", IDC_IBEAM},   {L"wait", IDC_WAIT},
+      {L"cross", IDC_CROSS},       {L"sizewe", IDC_SIZEWE},   {L"sizens", IDC_SIZENS}, {L"sizenwse", IDC_SIZENWSE},
+      {L"sizenesw", IDC_SIZENESW}, {L"sizeall", IDC_SIZEALL}, {L"no", IDC_NO}};
   for (const auto& c : kCursors)
     if (CompareNoCase(name.GetData(), c.name) == 0) return c.id;
   return nullptr;
@@ -559,8 +580,8 @@ bool CPaintManagerUI::MoveFocusByTab(bool forward) {
   if (stops.empty()) return false;
   auto it = std::find(stops.begin(), stops.end(), m_pFocus);
   size_t n = stops.size();
-  size_t next = it == stops.end() ? (forward ? 0 : n - 1)
-                                  : (static_cast<size_t>(it - stops.begin()) + (forward ? 1 : n - 1)) % n;
+  size_t next =
+      it == stops.end() ? (forward ? 0 : n - 1) : (static_cast<size_t>(it - stops.begin()) + (forward ? 1 : n - 1)) % n;
   SetFocus(stops[next]);
   return true;
 }
@@ -661,18 +682,14 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
   }
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (msg) {
-    case WM_DUI_ASYNCNOTIFY:
-      ProcessAsync();
-      return false;
+    case WM_DUI_ASYNCNOTIFY: ProcessAsync(); return false;
     case WM_CLOSE:
       HideToolTip();
       SetHoverPath({}, m_ptLastMouse);
       ReleaseCapture();
       m_pEventClick = nullptr;
       return false;
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
+    case WM_ERASEBKGND: result = 1; return true;
     case WM_PAINT:
       PaintNow(m_rcDirty);
       result = 0;
@@ -720,8 +737,10 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       if (target != m_pToolTipOwner) HideToolTip();
       if (!m_bMouseCapture || !m_pEventClick) SetHoverPath(PathOf(target), pt);
       ApplyCursor(m_bMouseCapture && m_pEventClick ? m_pEventClick : target);
-      if (m_pEventClick && m_bMouseCapture) SendEvent(m_pEventClick, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
-      else if (target) SendEvent(target, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
+      if (m_pEventClick && m_bMouseCapture)
+        SendEvent(m_pEventClick, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
+      else if (target)
+        SendEvent(target, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
       return false;
     }
     case WM_MOUSELEAVE:
@@ -807,11 +826,8 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       RemoveAllTimers();
       ::KillTimer(m_hWndPaint, kHoverTimerId);
       return false;
-    case WM_DPICHANGED:
-      SetDPI(LOWORD(wParam));
-      return false;
-    default:
-      return false;
+    case WM_DPICHANGED: SetDPI(LOWORD(wParam)); return false;
+    default: return false;
   }
 }
 
@@ -1010,7 +1026,8 @@ void CPaintManagerUI::RemoveOptionGroup(LPCTSTR name, CControlUI* control) {
   auto it = m_optionGroups.find(name);
   if (it == m_optionGroups.end()) return;
   auto& g = it->second;
-  if (g.joined.erase(control)) g.members.erase(std::remove(g.members.begin(), g.members.end(), control), g.members.end());
+  if (g.joined.erase(control))
+    g.members.erase(std::remove(g.members.begin(), g.members.end(), control), g.members.end());
   if (g.members.empty()) m_optionGroups.erase(it);
 }
 
@@ -1029,7 +1046,7 @@ void CPaintManagerUI::FreeString(LPTSTR text) {
   // Only strings this manager handed out are released; others are ignored.
   auto it = m_strings.find(text);
   if (it == m_strings.end()) return;
-  delete[] *it;
+  delete[] * it;
   m_strings.erase(it);
 }
 

@@ -60,10 +60,11 @@ class PaintTest : public ::testing::Test {
 
 TEST_F(PaintTest, ImageOnlyButtonIsPaintedInTheFirstWindowAfterATextChange) {
   // Shown first, text changed afterwards: the order that once seemed to lose the button.
-  SkinWnd w(L"<Window size=\"200,80\"><VerticalLayout bkcolor=\"#FFFFFFFF\">"
-            L"<HorizontalLayout height=\"40\"><Label name=\"title\" text=\"t\" />"
-            L"<Button name=\"close\" width=\"16\" height=\"16\" padding=\"0,12,0,0\" normalimage=\"img/close.png\" />"
-            L"</HorizontalLayout><Label name=\"msg\" wordbreak=\"true\" /></VerticalLayout></Window>");
+  SkinWnd w(
+      L"<Window size=\"200,80\"><VerticalLayout bkcolor=\"#FFFFFFFF\">"
+      L"<HorizontalLayout height=\"40\"><Label name=\"title\" text=\"t\" />"
+      L"<Button name=\"close\" width=\"16\" height=\"16\" padding=\"0,12,0,0\" normalimage=\"img/close.png\" />"
+      L"</HorizontalLayout><Label name=\"msg\" wordbreak=\"true\" /></VerticalLayout></Window>");
   ASSERT_NE(w.Create(nullptr, L"", WS_POPUP, 0, 0, 0, 200, 80), nullptr);
   w.ShowWindow(true, false);
   w.GetPaintManager().FindControl(L"msg")->SetText(L"两行的提示文字，两行的提示文字，两行的提示文字");
@@ -98,7 +99,8 @@ TEST_F(PaintTest, RoundCornersOfAnOpaqueWindowAreTransparent) {
 TEST(PaintManagerLifetime, ControlsWaitingForCleanupOutliveTheWindowSafely) {
   auto* wnd = new SkinWnd(
       L"<Window size=\"200,100\"><VerticalLayout name=\"box\"><Button name=\"b\" height=\"30\" />"
-      L"<HorizontalLayout name=\"row\" height=\"30\"><Label name=\"l\" /></HorizontalLayout></VerticalLayout></Window>");
+      L"<HorizontalLayout name=\"row\" height=\"30\"><Label name=\"l\" "
+      L"/></HorizontalLayout></VerticalLayout></Window>");
   wnd->Create(nullptr, L"t", WS_POPUP, 0, 0, 0, 200, 100);
   ::ShowWindow(wnd->GetHWND(), SW_SHOW);
   DuiLib::testing::Driver d(wnd->GetHWND());

@@ -53,8 +53,7 @@ cairo_t* BeginStroke(HDC hdc, DWORD color, int size, int style) {
 }
 }  // namespace
 
-CCanvas::CCanvas(int width, int height)
-    : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1) {
+CCanvas::CCanvas(int width, int height) : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1) {
   m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
   m_cr = cairo_create(m_surface);
 }
@@ -96,8 +95,10 @@ CRenderClip::~CRenderClip() { cairo_restore(m_cr); }
 DWORD CRenderEngine::ParseColor(LPCTSTR v) {
   if (!v) return 0;
   while (*v == L' ') ++v;
-  if (*v == L'#') ++v;
-  else if (v[0] == L'0' && (v[1] == L'x' || v[1] == L'X')) v += 2;
+  if (*v == L'#')
+    ++v;
+  else if (v[0] == L'0' && (v[1] == L'x' || v[1] == L'X'))
+    v += 2;
   wchar_t* end = nullptr;
   unsigned long c = std::wcstoul(v, &end, 16);
   if (end - v == 6) c |= 0xFF000000;  // RRGGBB: opaque
@@ -120,8 +121,8 @@ void CRenderEngine::DrawGradient(HDC hdc, const RECT& rc, DWORD first, DWORD sec
   cairo_pattern_t* p = vertical ? cairo_pattern_create_linear(0, rc.top, 0, rc.bottom)
                                 : cairo_pattern_create_linear(rc.left, 0, rc.right, 0);
   auto stop = [&](double at, DWORD c) {
-    cairo_pattern_add_color_stop_rgba(p, at, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
-                                      (c & 0xFF) / 255.0, ((c >> 24) & 0xFF) / 255.0);
+    cairo_pattern_add_color_stop_rgba(p, at, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                                      ((c >> 24) & 0xFF) / 255.0);
   };
   stop(0, first);
   stop(1, second);
@@ -185,8 +186,10 @@ void CRenderEngine::FillPie(HDC hdc, const RECT& rc, double start, double sweep,
   } else {
     cairo_move_to(cr, 0, 0);
     double a0 = start * M_PI / 180, a1 = (start + sweep) * M_PI / 180;
-    if (sweep >= 0) cairo_arc(cr, 0, 0, 1, a0, a1);
-    else cairo_arc_negative(cr, 0, 0, 1, a0, a1);
+    if (sweep >= 0)
+      cairo_arc(cr, 0, 0, 1, a0, a1);
+    else
+      cairo_arc_negative(cr, 0, 0, 1, a0, a1);
     cairo_close_path(cr);
   }
   cairo_fill(cr);
@@ -242,16 +245,26 @@ void ApplyDrawAttrs(TDrawInfo* info, const std::wstring& s) {
     }
     any = true;
     auto is = [&](const wchar_t* n) { return CompareNoCase(key.c_str(), n) == 0; };
-    if (is(L"file") || is(L"res")) info->sImageName = value;
-    else if (is(L"restype")) info->sResType = value;
-    else if (is(L"dest")) info->bHasDest = ParseRect(value, &info->rcDest);
-    else if (is(L"source")) info->bHasSource = ParseRect(value, &info->rcSource);
-    else if (is(L"corner")) ParseRect(value, &info->rcCorner);
-    else if (is(L"mask")) info->dwMask = CRenderEngine::ParseColor(value.c_str());
-    else if (is(L"fade")) info->uFade = static_cast<BYTE>(std::wcstol(value.c_str(), nullptr, 10));
-    else if (is(L"hole")) info->bHole = CompareNoCase(value.c_str(), L"true") == 0;
-    else if (is(L"xtiled")) info->bTiledX = CompareNoCase(value.c_str(), L"true") == 0;
-    else if (is(L"ytiled")) info->bTiledY = CompareNoCase(value.c_str(), L"true") == 0;
+    if (is(L"file") || is(L"res"))
+      info->sImageName = value;
+    else if (is(L"restype"))
+      info->sResType = value;
+    else if (is(L"dest"))
+      info->bHasDest = ParseRect(value, &info->rcDest);
+    else if (is(L"source"))
+      info->bHasSource = ParseRect(value, &info->rcSource);
+    else if (is(L"corner"))
+      ParseRect(value, &info->rcCorner);
+    else if (is(L"mask"))
+      info->dwMask = CRenderEngine::ParseColor(value.c_str());
+    else if (is(L"fade"))
+      info->uFade = static_cast<BYTE>(std::wcstol(value.c_str(), nullptr, 10));
+    else if (is(L"hole"))
+      info->bHole = CompareNoCase(value.c_str(), L"true") == 0;
+    else if (is(L"xtiled"))
+      info->bTiledX = CompareNoCase(value.c_str(), L"true") == 0;
+    else if (is(L"ytiled"))
+      info->bTiledY = CompareNoCase(value.c_str(), L"true") == 0;
   }
 }
 }  // namespace

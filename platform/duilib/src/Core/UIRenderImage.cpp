@@ -46,9 +46,8 @@ bool DecodeWithAvcodec(AVCodecID id, const std::string& bytes, int* width, int* 
     if (avcodec_send_packet(ctx, pkt) == 0) {
       avcodec_send_packet(ctx, nullptr);
       // Pictures come from downloads too: refuse sizes no window could show.
-      if (avcodec_receive_frame(ctx, frame) == 0 && frame->width > 0 && frame->height > 0 &&
-          frame->width <= 16384 && frame->height <= 16384 &&
-          static_cast<long long>(frame->width) * frame->height <= 64LL * 1024 * 1024) {
+      if (avcodec_receive_frame(ctx, frame) == 0 && frame->width > 0 && frame->height > 0 && frame->width <= 16384 &&
+          frame->height <= 16384 && static_cast<long long>(frame->width) * frame->height <= 64LL * 1024 * 1024) {
         int w = frame->width, h = frame->height;
         SwsContext* sws = sws_getContext(w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_BGRA,
                                          SWS_POINT, nullptr, nullptr, nullptr);
@@ -85,8 +84,10 @@ void DrawPart(cairo_t* cr, cairo_surface_t* src, double sx, double sy, double sw
   cairo_pattern_t* pat = cairo_get_source(cr);
   cairo_pattern_set_extend(pat, (tiledX || tiledY) ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pat, (scx == 1.0 && scy == 1.0) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-  if (alpha >= 1.0) cairo_paint(cr);
-  else cairo_paint_with_alpha(cr, alpha);
+  if (alpha >= 1.0)
+    cairo_paint(cr);
+  else
+    cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);
   cairo_surface_destroy(sub);
 }
@@ -117,7 +118,9 @@ TImageInfo* CRenderEngine::CreateImage(int width, int height, const std::uint32_
       unsigned a = alpha ? p >> 24 : 255;
       if (a != 255) anyAlpha = true;
       unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-      r = r * a / 255; g = g * a / 255; b = b * a / 255;
+      r = r * a / 255;
+      g = g * a / 255;
+      b = b * a / 255;
       row[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   }
@@ -183,8 +186,8 @@ void CRenderEngine::DrawImage(HDC hdc, const TImageInfo* image, const RECT& rcDe
     for (int i = 0; i < 3; ++i) {
       if (hole && i == 1 && j == 1) continue;
       bool mid = i == 1 && j == 1;
-      DrawPart(cr, image->surface, xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j], xd[i], yd[j],
-               xd[i + 1] - xd[i], yd[j + 1] - yd[j], a, mid && tiledX, mid && tiledY);
+      DrawPart(cr, image->surface, xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j], xd[i], yd[j], xd[i + 1] - xd[i],
+               yd[j + 1] - yd[j], a, mid && tiledX, mid && tiledY);
     }
   }
   cairo_restore(cr);
@@ -193,8 +196,8 @@ void CRenderEngine::DrawImage(HDC hdc, const TImageInfo* image, const RECT& rcDe
 bool CRenderEngine::DrawImageInfo(HDC hdc, CPaintManagerUI* pm, const RECT& rcItem, const RECT& rcPaint,
                                   const TDrawInfo& info) {
   if (!pm || info.sImageName.IsEmpty()) return false;
-  const TImageInfo* image = pm->GetImageEx(info.sImageName, info.sResType.IsEmpty() ? nullptr : info.sResType.GetData(),
-                                           info.dwMask);
+  const TImageInfo* image =
+      pm->GetImageEx(info.sImageName, info.sResType.IsEmpty() ? nullptr : info.sResType.GetData(), info.dwMask);
   if (!image) return false;
   RECT dest = rcItem;
   if (info.bHasDest) {

@@ -121,7 +121,8 @@ Parsed ParseMarkup(CPaintManagerUI* pm, const std::wstring& s, TFontInfo* baseFo
     std::string u = WideToUtf8(pending);
     size_t start = out.text.size();
     out.text += u;
-    out.runs.push_back(Run{start, out.text.size(), fonts.back(), colors.back(), bold > 0, italic > 0, underline > 0, link});
+    out.runs.push_back(
+        Run{start, out.text.size(), fonts.back(), colors.back(), bold > 0, italic > 0, underline > 0, link});
     pending.clear();
   };
   for (size_t i = 0; i < s.size(); ++i) {
@@ -149,14 +150,20 @@ Parsed ParseMarkup(CPaintManagerUI* pm, const std::wstring& s, TFontInfo* baseFo
       case L'b': bold += close ? (bold > 0 ? -1 : 0) : 1; break;
       case L'i': italic += close ? (italic > 0 ? -1 : 0) : 1; break;
       case L'u': underline += close ? (underline > 0 ? -1 : 0) : 1; break;
-      case L'n': if (!close) pending += L'\n'; break;
+      case L'n':
+        if (!close) pending += L'\n';
+        break;
       case L'f':
-        if (close) { if (fonts.size() > 1) fonts.pop_back(); }
-        else fonts.push_back(FontOf(pm, static_cast<int>(std::wcstol(arg.c_str(), nullptr, 10))));
+        if (close) {
+          if (fonts.size() > 1) fonts.pop_back();
+        } else
+          fonts.push_back(FontOf(pm, static_cast<int>(std::wcstol(arg.c_str(), nullptr, 10))));
         break;
       case L'c':
-        if (close) { if (colors.size() > 1) colors.pop_back(); }
-        else colors.push_back(CRenderEngine::ParseColor(arg.c_str()));
+        if (close) {
+          if (colors.size() > 1) colors.pop_back();
+        } else
+          colors.push_back(CRenderEngine::ParseColor(arg.c_str()));
         break;
       case L'a':
         if (close) {
@@ -208,7 +215,7 @@ PangoLayout* MakeLayout(const Parsed& p, TFontInfo* font, int width, UINT style,
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
   }
   if (pango_layout_get_width(layout) > 0) {
-    pango_layout_set_alignment(layout, (style & DT_CENTER) ? PANGO_ALIGN_CENTER
+    pango_layout_set_alignment(layout, (style & DT_CENTER)  ? PANGO_ALIGN_CENTER
                                        : (style & DT_RIGHT) ? PANGO_ALIGN_RIGHT
                                                             : PANGO_ALIGN_LEFT);
   }
@@ -287,7 +294,8 @@ std::string LayoutKey(const Parsed& p, TFontInfo* font, int width, UINT style, D
   }
   AppendBytes(key, font);
   AppendBytes(key, LayoutWidth(width, style));
-  const UINT shaping = style & (DT_SINGLELINE | DT_WORDBREAK | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_CENTER | DT_RIGHT);
+  const UINT shaping =
+      style & (DT_SINGLELINE | DT_WORDBREAK | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_CENTER | DT_RIGHT);
   AppendBytes(key, shaping);
   AppendBytes(key, linkColor);
   AppendBytes(key, spacing);
@@ -308,8 +316,8 @@ void DrawParsed(HDC hdc, TFontInfo* font, DWORD linkColor, RECT& rc, const Parse
   if (!font || !font->desc) return;
   int width = rc.right - rc.left;
   std::lock_guard<std::mutex> lock(TextMutex());
-  PangoLayout* layout = SharedLayout(p, font, (style & DT_CALCRECT) && !(style & DT_WORDBREAK) ? 0 : width, style,
-                                     linkColor, spacing);
+  PangoLayout* layout =
+      SharedLayout(p, font, (style & DT_CALCRECT) && !(style & DT_WORDBREAK) ? 0 : width, style, linkColor, spacing);
   PangoRectangle ink, logical;
   pango_layout_get_pixel_extents(layout, &ink, &logical);
   int tw = logical.width, th = logical.height;
@@ -323,12 +331,16 @@ void DrawParsed(HDC hdc, TFontInfo* font, DWORD linkColor, RECT& rc, const Parse
   }
   int x = rc.left, y = rc.top;
   if (pango_layout_get_width(layout) <= 0) {
-    if (style & DT_CENTER) x = rc.left + (width - tw) / 2;
-    else if (style & DT_RIGHT) x = rc.right - tw;
+    if (style & DT_CENTER)
+      x = rc.left + (width - tw) / 2;
+    else if (style & DT_RIGHT)
+      x = rc.right - tw;
   }
   int height = rc.bottom - rc.top;
-  if (style & DT_VCENTER) y = rc.top + (height - th) / 2;
-  else if (style & DT_BOTTOM) y = rc.bottom - th;
+  if (style & DT_VCENTER)
+    y = rc.top + (height - th) / 2;
+  else if (style & DT_BOTTOM)
+    y = rc.bottom - th;
   if (hdc) {
     cairo_t* cr = CCanvas::FromHDC(hdc)->GetCairo();
     cairo_save(cr);
@@ -355,7 +367,10 @@ void DrawParsed(HDC hdc, TFontInfo* font, DWORD linkColor, RECT& rc, const Parse
       int l = std::min(r0.x, r1.x) / PANGO_SCALE, t = std::min(r0.y, r1.y) / PANGO_SCALE;
       int rr = std::max(r0.x + r0.width, r1.x + r1.width) / PANGO_SCALE;
       int bb = std::max(r0.y + r0.height, r1.y + r1.height) / PANGO_SCALE;
-      if (r1.y > r0.y) { l = 0; rr = std::max(rr, logical.width); }
+      if (r1.y > r0.y) {
+        l = 0;
+        rr = std::max(rr, logical.width);
+      }
       links[n++] = RECT{x + l, y + t, x + rr, y + bb};
     }
     *linkCount = n;
@@ -445,8 +460,8 @@ void CRenderEngine::DrawColoredText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCT
 SIZE CRenderEngine::GetTextSize(HDC, CPaintManagerUI* pm, LPCTSTR text, int font, UINT style) {
   RECT rc{0, 0, 9999, 9999};
   Parsed p = ParseMarkup(pm, text ? text : L"", FontOf(pm, font), 0, false);
-  DrawParsed(nullptr, FontOf(pm, font), LinkColorOf(pm), rc, p, 0, (style & ~DT_WORDBREAK) | DT_CALCRECT | DT_SINGLELINE,
-             nullptr, nullptr);
+  DrawParsed(nullptr, FontOf(pm, font), LinkColorOf(pm), rc, p, 0,
+             (style & ~DT_WORDBREAK) | DT_CALCRECT | DT_SINGLELINE, nullptr, nullptr);
   return SIZE{rc.right - rc.left, rc.bottom - rc.top};
 }
 

@@ -41,8 +41,11 @@ std::string PngBytes(int w, int h) {
 std::string BmpBytes(int w, int h) {
   int row = (w * 3 + 3) & ~3;
   std::string b(54 + row * h, '\0');
-  auto put32 = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i)); };
-  b[0] = 'B'; b[1] = 'M';
+  auto put32 = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
   put32(2, static_cast<uint32_t>(b.size()));
   put32(10, 54);
   put32(14, 40);
@@ -94,7 +97,8 @@ TEST(Text, MeasurementIsStableAndScalesWithDpi) {
   // The one bundled family gives these numbers on every machine.
   EXPECT_EQ(a.cx, 121);
   EXPECT_EQ(a.cy, 15);
-  EXPECT_EQ(CRenderEngine::MeasureTextWidth(pm.GetFontInfo(4), L"abc"), CRenderEngine::GetTextSize(nullptr, &pm, L"abc", 4, 0).cx);
+  EXPECT_EQ(CRenderEngine::MeasureTextWidth(pm.GetFontInfo(4), L"abc"),
+            CRenderEngine::GetTextSize(nullptr, &pm, L"abc", 4, 0).cx);
 
   pm.SetDPI(144);
   SIZE c = CRenderEngine::GetTextSize(nullptr, &pm, text, 4, DT_SINGLELINE);
@@ -139,8 +143,11 @@ TEST(Images, FormatIsSniffedFromContentNotName) {
   } cases[] = {
       {"pic_png", PngBytes(7, 5), 7, 5},
       {"pic_bmp", BmpBytes(4, 3), 4, 3},
-      {"pic_gif", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
-                              "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 43), 1, 1},
+      {"pic_gif",
+       std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+                   "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                   43),
+       1, 1},
       {"pic_jpg", JpegBytes(16, 8), 16, 8},
   };
   for (auto& c : cases) {

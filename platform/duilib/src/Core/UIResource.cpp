@@ -18,7 +18,8 @@ namespace DuiLib {
 namespace {
 
 std::string LowerAscii(std::string s) {
-  for (auto& c : s) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (auto& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return s;
 }
 
@@ -38,7 +39,9 @@ struct MemStream {
   const std::string* data;
   size_t pos;
 };
-voidpf ZCALLBACK MemOpen(voidpf opaque, const char*, int) { return new MemStream{static_cast<const std::string*>(opaque), 0}; }
+voidpf ZCALLBACK MemOpen(voidpf opaque, const char*, int) {
+  return new MemStream{static_cast<const std::string*>(opaque), 0};
+}
 uLong ZCALLBACK MemRead(voidpf, voidpf stream, void* buf, uLong size) {
   auto* s = static_cast<MemStream*>(stream);
   size_t n = std::min<size_t>(size, s->data->size() - s->pos);
@@ -56,7 +59,10 @@ long ZCALLBACK MemSeek(voidpf, voidpf stream, uLong offset, int origin) {
   s->pos = p;
   return 0;
 }
-int ZCALLBACK MemClose(voidpf, voidpf stream) { delete static_cast<MemStream*>(stream); return 0; }
+int ZCALLBACK MemClose(voidpf, voidpf stream) {
+  delete static_cast<MemStream*>(stream);
+  return 0;
+}
 int ZCALLBACK MemError(voidpf, voidpf) { return 0; }
 
 }  // namespace
@@ -83,12 +89,15 @@ class CZipArchive {
       unz_file_info info;
       if (unzGetCurrentFileInfo(m_unz, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK) continue;
       std::string n(name);
-      for (auto& c : n) if (c == '\\') c = '/';
+      for (auto& c : n)
+        if (c == '\\') c = '/';
       m_index[LowerAscii(n)] = name;
     }
     return true;
   }
-  ~CZipArchive() { if (m_unz) unzClose(m_unz); }
+  ~CZipArchive() {
+    if (m_unz) unzClose(m_unz);
+  }
   bool Read(const std::string& name, std::string* out) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_index.find(LowerAscii(name));
@@ -122,18 +131,28 @@ CResourceStore& CResourceStore::Instance() {
 
 CResourceStore::CResourceStore() = default;
 
-void CResourceStore::SetType(int type) { std::lock_guard<std::mutex> l(m_mutex); m_type = type; }
-int CResourceStore::GetType() const { std::lock_guard<std::mutex> l(m_mutex); return m_type; }
+void CResourceStore::SetType(int type) {
+  std::lock_guard<std::mutex> l(m_mutex);
+  m_type = type;
+}
+int CResourceStore::GetType() const {
+  std::lock_guard<std::mutex> l(m_mutex);
+  return m_type;
+}
 
 void CResourceStore::SetFolder(const std::wstring& path) {
   std::wstring p = path;
-  for (auto& c : p) if (c == L'\\') c = L'/';
+  for (auto& c : p)
+    if (c == L'\\') c = L'/';
   if (!p.empty() && p.back() != L'/') p += L'/';
   std::lock_guard<std::mutex> l(m_mutex);
   m_folder = p;
 }
 
-std::wstring CResourceStore::GetFolder() const { std::lock_guard<std::mutex> l(m_mutex); return m_folder; }
+std::wstring CResourceStore::GetFolder() const {
+  std::lock_guard<std::mutex> l(m_mutex);
+  return m_folder;
+}
 
 bool CResourceStore::SetZipFile(const std::wstring& path) {
   std::wstring p = Normalize(path);
@@ -158,7 +177,8 @@ bool CResourceStore::SetZipMemory(const void* data, size_t size) {
 
 std::wstring CResourceStore::Normalize(const std::wstring& name) {
   std::wstring p = name;
-  for (auto& c : p) if (c == L'\\') c = L'/';
+  for (auto& c : p)
+    if (c == L'\\') c = L'/';
   while (p.size() > 1 && p[0] == L'.' && p[1] == L'/') p.erase(0, 2);
   std::wstring out;
   for (size_t i = 0; i < p.size(); ++i) {
@@ -181,13 +201,19 @@ std::string CResourceStore::ResolveOnDisk(const std::string& path) {
     i = j + 1;
     if (comp.empty() || comp == ".") continue;
     std::string exact = cur + comp;
-    if (::stat(exact.c_str(), &st) == 0) { cur = exact + (j < path.size() ? "/" : ""); continue; }
+    if (::stat(exact.c_str(), &st) == 0) {
+      cur = exact + (j < path.size() ? "/" : "");
+      continue;
+    }
     DIR* d = ::opendir(cur.empty() ? "." : cur.c_str());
     if (!d) return {};
     std::string found;
     std::string want = LowerAscii(comp);
     while (dirent* e = ::readdir(d))
-      if (LowerAscii(e->d_name) == want) { found = e->d_name; break; }
+      if (LowerAscii(e->d_name) == want) {
+        found = e->d_name;
+        break;
+      }
     ::closedir(d);
     if (found.empty()) return {};
     cur += found + (j < path.size() ? "/" : "");
@@ -228,8 +254,14 @@ CResourceManager* CResourceManager::GetInstance() {
   return &mgr;
 }
 
-void CResourceManager::SetLanguage(LPCTSTR code) { std::lock_guard<std::mutex> l(m_mutex); m_language = code; }
-CDuiString CResourceManager::GetLanguage() const { std::lock_guard<std::mutex> l(m_mutex); return m_language; }
+void CResourceManager::SetLanguage(LPCTSTR code) {
+  std::lock_guard<std::mutex> l(m_mutex);
+  m_language = code;
+}
+CDuiString CResourceManager::GetLanguage() const {
+  std::lock_guard<std::mutex> l(m_mutex);
+  return m_language;
+}
 
 bool CResourceManager::LoadLanguage(LPCTSTR path) {
   std::string data;
@@ -247,7 +279,10 @@ bool CResourceManager::LoadLanguage(LPCTSTR path) {
   return true;
 }
 
-void CResourceManager::ResetTextMap() { std::lock_guard<std::mutex> l(m_mutex); m_texts.clear(); }
+void CResourceManager::ResetTextMap() {
+  std::lock_guard<std::mutex> l(m_mutex);
+  m_texts.clear();
+}
 void CResourceManager::AddText(LPCTSTR id, LPCTSTR text) {
   if (!id) return;
   std::lock_guard<std::mutex> l(m_mutex);

@@ -9,8 +9,10 @@ LPVOID CAnimationTabLayoutUI::GetInterface(LPCTSTR name) {
 }
 
 void CAnimationTabLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (IsNameEqual(name, L"animation_direction")) m_bVertical = IsNameEqual(value, L"vertical");
-  else CTabLayoutUI::SetAttribute(name, value);
+  if (IsNameEqual(name, L"animation_direction"))
+    m_bVertical = IsNameEqual(value, L"vertical");
+  else
+    CTabLayoutUI::SetAttribute(name, value);
 }
 
 bool CAnimationTabLayoutUI::SelectItem(int index, bool triggerEvent) {
@@ -49,8 +51,10 @@ void CAnimationTabLayoutUI::SetPos(RECT rc, bool needInvalidate) {
 
 void CAnimationTabLayoutUI::DoEvent(TEventUI& event) {
   if (event.Type == UIEVENT_TIMER && event.wParam == kAnimationTimerId) {
-    if (!IsAnimating() || ++m_nStep >= kAnimationSteps) StopAnimation();
-    else NeedUpdate();
+    if (!IsAnimating() || ++m_nStep >= kAnimationSteps)
+      StopAnimation();
+    else
+      NeedUpdate();
     return;
   }
   CTabLayoutUI::DoEvent(event);

@@ -15,11 +15,12 @@ class TabWnd : public WindowImplBase {
   explicit TabWnd(std::wstring direction) : m_direction(std::move(direction)) {}
   LPCTSTR GetWindowClassName() const override { return L"DuiAnimTabTestWnd"; }
   CDuiString GetSkinFile() override {
-    return CDuiString(L"<Window size=\"200,100\"><VerticalLayout>"
-                      L"<AnimationTabLayout name=\"anim\" inset=\"10,10,10,10\" animation_direction=\"" +
-                      m_direction +
-                      L"\"><Control name=\"p0\" /><Control name=\"p1\" /><Control name=\"p2\" /></AnimationTabLayout>"
-                      L"</VerticalLayout></Window>");
+    return CDuiString(
+        L"<Window size=\"200,100\"><VerticalLayout>"
+        L"<AnimationTabLayout name=\"anim\" inset=\"10,10,10,10\" animation_direction=\"" +
+        m_direction +
+        L"\"><Control name=\"p0\" /><Control name=\"p1\" /><Control name=\"p2\" /></AnimationTabLayout>"
+        L"</VerticalLayout></Window>");
   }
   void Notify(TNotifyUI& msg) override {
     if (msg.sType == DUI_MSGTYPE_TABSELECT) tabSelects.push_back({int(msg.wParam), int(msg.lParam)});

@@ -69,8 +69,10 @@ void CContainerUI::LayoutInLine(bool horizontal) {
     SIZE sz = c->EstimateSize(avail);
     RECT pad = c->GetPadding();
     int main = ax.Main(sz);
-    if (main == 0) ++adjustables;
-    else main = ax.ClampMain(c, main);
+    if (main == 0)
+      ++adjustables;
+    else
+      main = ax.ClampMain(c, main);
     fixed += main + ax.Before(pad) + ax.After(pad);
     int cross = ax.Cross(sz) > 0 ? ax.ClampCross(c, ax.Cross(sz)) : 0;
     crossNeeded = std::max(crossNeeded, cross + ax.CrossBefore(pad) + ax.CrossAfter(pad));
@@ -89,7 +91,10 @@ void CContainerUI::LayoutInLine(bool horizontal) {
   for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     CControlUI* c = m_items[i];
     if (!c->IsVisible()) continue;
-    if (c->IsFloat()) { SetFloatPos(i); continue; }
+    if (c->IsFloat()) {
+      SetFloatPos(i);
+      continue;
+    }
     RECT pad = c->GetPadding();
     SIZE sz = c->EstimateSize(avail);
     int main = ax.Main(sz);
@@ -107,8 +112,10 @@ void CContainerUI::LayoutInLine(bool horizontal) {
     int cross = ax.Cross(sz) == 0 ? room : ax.Cross(sz);
     cross = ax.ClampCross(c, cross);
     int at = posCross + ax.CrossBefore(pad);
-    if (centre) at = posCross + ax.CrossBefore(pad) + (room - cross) / 2;
-    else if (toEnd) at = posCross + availCross - ax.CrossAfter(pad) - cross;
+    if (centre)
+      at = posCross + ax.CrossBefore(pad) + (room - cross) / 2;
+    else if (toEnd)
+      at = posCross + availCross - ax.CrossAfter(pad) - cross;
     c->SetPos(ax.Make(posMain + ax.Before(pad), at, main, cross), false);
     posMain += main + ax.Before(pad) + ax.After(pad) + childPadding;
   }
@@ -130,8 +137,10 @@ SIZE CVerticalLayoutUI::EstimateSize(SIZE available) {
 }
 
 void CVerticalLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (IsNameEqual(name, L"autocalcheight")) m_bAutoCalcHeight = ParseBool(value);
-  else CContainerUI::SetAttribute(name, value);
+  if (IsNameEqual(name, L"autocalcheight"))
+    m_bAutoCalcHeight = ParseBool(value);
+  else
+    CContainerUI::SetAttribute(name, value);
 }
 
 void CVerticalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
@@ -166,8 +175,10 @@ SIZE CHorizontalLayoutUI::EstimateSize(SIZE available) {
 }
 
 void CHorizontalLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (IsNameEqual(name, L"autocalcwidth")) m_bAutoCalcWidth = ParseBool(value);
-  else CContainerUI::SetAttribute(name, value);
+  if (IsNameEqual(name, L"autocalcwidth"))
+    m_bAutoCalcWidth = ParseBool(value);
+  else
+    CContainerUI::SetAttribute(name, value);
 }
 
 void CHorizontalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
@@ -201,10 +212,14 @@ int CTileLayoutUI::GetChildVPadding() const {
 }
 
 void CTileLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (IsNameEqual(name, L"itemsize")) SetItemSize(ParseSizeValue(value));
-  else if (IsNameEqual(name, L"columns")) SetColumns(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else if (IsNameEqual(name, L"childvpadding")) SetChildVPadding(static_cast<int>(std::wcstol(value, nullptr, 10)));
-  else CContainerUI::SetAttribute(name, value);
+  if (IsNameEqual(name, L"itemsize"))
+    SetItemSize(ParseSizeValue(value));
+  else if (IsNameEqual(name, L"columns"))
+    SetColumns(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else if (IsNameEqual(name, L"childvpadding"))
+    SetChildVPadding(static_cast<int>(std::wcstol(value, nullptr, 10)));
+  else
+    CContainerUI::SetAttribute(name, value);
 }
 
 void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
@@ -219,7 +234,10 @@ void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
   std::vector<CControlUI*> visible;
   for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     if (!m_items[i]->IsVisible()) continue;
-    if (m_items[i]->IsFloat()) { SetFloatPos(i); continue; }
+    if (m_items[i]->IsFloat()) {
+      SetFloatPos(i);
+      continue;
+    }
     visible.push_back(m_items[i]);
   }
   int posY = rc.top;
@@ -326,7 +344,10 @@ void CTabLayoutUI::SetPos(RECT rc, bool needInvalidate) {
   RECT content = GetContentRect();
   for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     CControlUI* c = m_items[i];
-    if (c->IsFloat()) { SetFloatPos(i); continue; }
+    if (c->IsFloat()) {
+      SetFloatPos(i);
+      continue;
+    }
     if (i != m_iCurSel) continue;
     RECT pad = c->GetPadding();
     RECT r{content.left + pad.left, content.top + pad.top, content.right - pad.right, content.bottom - pad.bottom};

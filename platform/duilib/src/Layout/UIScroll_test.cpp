@@ -13,17 +13,22 @@ using namespace DuiLib;
 namespace {
 
 std::wstring ListSkin(const std::wstring& firstName) {
-  std::wstring s = L"<?xml version=\"1.0\" encoding=\"utf-8\"?><Window size=\"420,300\">"
-                   L"<Font id=\"4\" name=\"ui\" size=\"12\"/><Font id=\"5\" name=\"ui\" size=\"14\" bold=\"true\"/>"
-                   L"<VerticalLayout name=\"list\" vscrollbar=\"true\" inset=\"3,5,3,5\" childpadding=\"2\" bkcolor=\"#FFFFFFFF\">";
+  std::wstring s =
+      L"<?xml version=\"1.0\" encoding=\"utf-8\"?><Window size=\"420,300\">"
+      L"<Font id=\"4\" name=\"ui\" size=\"12\"/><Font id=\"5\" name=\"ui\" size=\"14\" bold=\"true\"/>"
+      L"<VerticalLayout name=\"list\" vscrollbar=\"true\" inset=\"3,5,3,5\" childpadding=\"2\" bkcolor=\"#FFFFFFFF\">";
   for (int i = 0; i < 120; ++i) {
     const std::wstring name = i == 0 ? firstName : L"设备 Pad " + std::to_wstring(i);
     s += L"<HorizontalLayout height=\"" + std::to_wstring(26 + i % 3 * 4) +
          L"\" childpadding=\"4\" childvalign=\"vcenter\" bkcolor=\"#FFF5F5F6\">"
          L"<Option width=\"18\" height=\"18\" group=\"rows\" bordersize=\"1\" bordercolor=\"#FF939399\"/>"
-         L"<Label name=\"name" + std::to_wstring(i) + L"\" width=\"150\" font=\"4\" textcolor=\"#FF14141A\" endellipsis=\"true\" text=\"" +
-         name + L"\"/>"
-         L"<Label font=\"5\" showhtml=\"true\" text=\"{c #FFFF015B}" + std::to_wstring(i * 7) + L"{/c} min\"/>"
+         L"<Label name=\"name" +
+         std::to_wstring(i) + L"\" width=\"150\" font=\"4\" textcolor=\"#FF14141A\" endellipsis=\"true\" text=\"" +
+         name +
+         L"\"/>"
+         L"<Label font=\"5\" showhtml=\"true\" text=\"{c #FFFF015B}" +
+         std::to_wstring(i * 7) +
+         L"{/c} min\"/>"
          L"<Button width=\"60\" height=\"22\" text=\"删除\" bkcolor=\"#FFFF015B\" textcolor=\"#FFFFFFFF\"/>"
          L"<Control float=\"true\" pos=\"0,0,3,0\" bkcolor=\"#FF0080FF\"/>"
          L"</HorizontalLayout>";

@@ -12,9 +12,9 @@ void CEventSource::operator+=(const CDelegateBase& d) {
 }
 
 void CEventSource::operator-=(const CDelegateBase& d) {
-  m_delegates.erase(std::remove_if(m_delegates.begin(), m_delegates.end(),
-                                   [&](const CDelegateBase& x) { return x.Equals(d); }),
-                    m_delegates.end());
+  m_delegates.erase(
+      std::remove_if(m_delegates.begin(), m_delegates.end(), [&](const CDelegateBase& x) { return x.Equals(d); }),
+      m_delegates.end());
 }
 
 bool CEventSource::operator()(void* param) {

@@ -28,9 +28,16 @@ bool IntersectRectUI(RECT* out, const RECT& a, const RECT& b) {
 }
 
 void UnionRectUI(RECT* out, const RECT& a, const RECT& b) {
-  if (IsRectEmptyUI(a)) { *out = b; return; }
-  if (IsRectEmptyUI(b)) { *out = a; return; }
-  *out = RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+  if (IsRectEmptyUI(a)) {
+    *out = b;
+    return;
+  }
+  if (IsRectEmptyUI(b)) {
+    *out = a;
+    return;
+  }
+  *out =
+      RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 int MulDivUI(int a, int b, int c) {

@@ -16,14 +16,26 @@ std::wstring ToGlibcFormat(LPCTSTR fmt) {
     out += *p;
     if (*p != L'%') continue;
     ++p;
-    if (*p == L'%') { out += L'%'; continue; }
+    if (*p == L'%') {
+      out += L'%';
+      continue;
+    }
     bool hasLength = false;
     while (*p && std::wcschr(L"-+ #0123456789.*", *p)) out += *p++;
-    while (*p && std::wcschr(L"hlLqjzt", *p)) { hasLength = true; out += *p++; }
+    while (*p && std::wcschr(L"hlLqjzt", *p)) {
+      hasLength = true;
+      out += *p++;
+    }
     if (!*p) break;
     if (!hasLength && (*p == L's' || *p == L'c')) out += L'l';
-    if (!hasLength && *p == L'S') { out += L's'; continue; }
-    if (!hasLength && *p == L'C') { out += L'c'; continue; }
+    if (!hasLength && *p == L'S') {
+      out += L's';
+      continue;
+    }
+    if (!hasLength && *p == L'C') {
+      out += L'c';
+      continue;
+    }
     out += *p;
   }
   return out;
@@ -60,12 +72,22 @@ std::wstring Utf8ToWide(const std::string& s) { return zu::win::utf::Utf8ToWide(
 std::string WideToUtf8(const std::wstring& s) { return zu::win::utf::WideToUtf8(s); }
 
 CDuiString::CDuiString(LPCTSTR s, int len) { Assign(s, len); }
-CDuiString& CDuiString::operator=(LPCTSTR s) { Assign(s); return *this; }
-CDuiString& CDuiString::operator=(TCHAR ch) { m_s.assign(1, ch); return *this; }
+CDuiString& CDuiString::operator=(LPCTSTR s) {
+  Assign(s);
+  return *this;
+}
+CDuiString& CDuiString::operator=(TCHAR ch) {
+  m_s.assign(1, ch);
+  return *this;
+}
 
 void CDuiString::Assign(LPCTSTR s, int len) {
-  if (!s) { m_s.clear(); return; }
-  if (len < 0) m_s.assign(s);
+  if (!s) {
+    m_s.clear();
+    return;
+  }
+  if (len < 0)
+    m_s.assign(s);
   else {
     size_t n = 0;
     while (n < static_cast<size_t>(len) && s[n]) ++n;
@@ -75,8 +97,12 @@ void CDuiString::Assign(LPCTSTR s, int len) {
 
 int CDuiString::Compare(LPCTSTR s) const { return std::wcscmp(m_s.c_str(), s ? s : L""); }
 int CDuiString::CompareNoCase(LPCTSTR s) const { return DuiLib::CompareNoCase(m_s.c_str(), s); }
-void CDuiString::MakeUpper() { for (auto& c : m_s) c = static_cast<wchar_t>(std::towupper(c)); }
-void CDuiString::MakeLower() { for (auto& c : m_s) c = static_cast<wchar_t>(std::towlower(c)); }
+void CDuiString::MakeUpper() {
+  for (auto& c : m_s) c = static_cast<wchar_t>(std::towupper(c));
+}
+void CDuiString::MakeLower() {
+  for (auto& c : m_s) c = static_cast<wchar_t>(std::towlower(c));
+}
 
 CDuiString CDuiString::Left(int len) const {
   if (len < 0) len = 0;

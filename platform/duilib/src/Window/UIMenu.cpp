@@ -46,7 +46,8 @@ SIZE CMenuElementUI::EstimateSize(SIZE available) {
   SIZE sz = CListContainerElementUI::EstimateSize(available);
   if (sz.cx == 0 && m_pManager) {
     RECT pad = GetDPIObj()->Scale(m_rcTextPadding);
-    sz.cx = CRenderEngine::GetTextSize(nullptr, m_pManager, GetDisplayText(), m_iFont, DT_SINGLELINE).cx + pad.left + pad.right;
+    sz.cx = CRenderEngine::GetTextSize(nullptr, m_pManager, GetDisplayText(), m_iFont, DT_SINGLELINE).cx + pad.left +
+            pad.right;
   }
   return sz;
 }
@@ -61,8 +62,7 @@ void CMenuElementUI::DoEvent(TEventUI& event) {
       if (IsEnabled() && PtInRectUI(m_rcItem, event.ptMouse) && m_pManager)
         m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMCLICK);
       return;
-    default:
-      break;
+    default: break;
   }
   CListContainerElementUI::DoEvent(event);
 }
@@ -81,13 +81,18 @@ bool CMenuElementUI::DoPaint(HDC hdc, const RECT& rcPaint, CControlUI* stop) {
 }
 
 void CMenuElementUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (IsNameEqual(name, L"font")) m_iFont = static_cast<int>(std::wcstol(value, nullptr, 10));
-  else if (IsNameEqual(name, L"textcolor")) m_dwTextColor = CRenderEngine::ParseColor(value);
-  else if (IsNameEqual(name, L"textpadding")) m_rcTextPadding = ParseRectValue(value);
-  else CListContainerElementUI::SetAttribute(name, value);
+  if (IsNameEqual(name, L"font"))
+    m_iFont = static_cast<int>(std::wcstol(value, nullptr, 10));
+  else if (IsNameEqual(name, L"textcolor"))
+    m_dwTextColor = CRenderEngine::ParseColor(value);
+  else if (IsNameEqual(name, L"textpadding"))
+    m_rcTextPadding = ParseRectValue(value);
+  else
+    CListContainerElementUI::SetAttribute(name, value);
 }
 
-CMenuWnd* CMenuWnd::CreateMenu(CMenuElementUI*, LPCTSTR xml, POINT point, CPaintManagerUI* ownerManager, DWORD alignment) {
+CMenuWnd* CMenuWnd::CreateMenu(CMenuElementUI*, LPCTSTR xml, POINT point, CPaintManagerUI* ownerManager,
+                               DWORD alignment) {
   auto* w = new CMenuWnd;
   w->m_sXml = xml;
   w->m_ptBase = point;

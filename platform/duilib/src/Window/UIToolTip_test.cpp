@@ -91,7 +91,7 @@ TEST_F(ToolTipTest, LongTextWrapsAtTheControlsTooltipWidth) {
   ::GetWindowRect(tip, &rc);
   EXPECT_LE(rc.right - rc.left, 80);
   EXPECT_GT(rc.bottom - rc.top, 3 * 15);  // several lines
-  DestroyWindow(wnd.GetHWND());             // the tooltip goes with its window
+  DestroyWindow(wnd.GetHWND());           // the tooltip goes with its window
   DuiLib::testing::RunUntilIdle();
   EXPECT_FALSE(::IsWindow(tip));
 }

@@ -38,7 +38,8 @@ HWND CWindowWnd::Create(HWND parent, LPCTSTR name, DWORD style, DWORD exStyle, c
   return Create(parent, name, style, exStyle, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, menu);
 }
 
-HWND CWindowWnd::Create(HWND parent, LPCTSTR name, DWORD style, DWORD exStyle, int x, int y, int cx, int cy, HMENU menu) {
+HWND CWindowWnd::Create(HWND parent, LPCTSTR name, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
+                        HMENU menu) {
   std::wstring cls = GetWindowClassName() ? GetWindowClassName() : L"";
   if (!RegisterWindowClass()) {
     CPaintManagerUI::ReportLoadXMLResult(false, cls);
@@ -128,18 +129,25 @@ void CWindowWnd::CenterWindow() {
 
 void CWindowWnd::SetIcon(UINT) {}
 
-LRESULT CWindowWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return ::SendMessageW(m_hWnd, msg, wParam, lParam); }
-LRESULT CWindowWnd::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return ::PostMessageW(m_hWnd, msg, wParam, lParam); }
+LRESULT CWindowWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ::SendMessageW(m_hWnd, msg, wParam, lParam);
+}
+LRESULT CWindowWnd::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ::PostMessageW(m_hWnd, msg, wParam, lParam);
+}
 
 void CWindowWnd::ResizeClient(int cx, int cy) {
   RECT rc{};
   if (!GetClientRect(m_hWnd, &rc)) return;
   if (cx != -1) rc.right = cx;
   if (cy != -1) rc.bottom = cy;
-  SetWindowPos(m_hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  SetWindowPos(m_hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+               SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
-LRESULT CWindowWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return DefWindowProcW(m_hWnd, msg, wParam, lParam); }
+LRESULT CWindowWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(m_hWnd, msg, wParam, lParam);
+}
 
 void CWindowWnd::OnFinalMessage(HWND) {}
 
@@ -206,10 +214,14 @@ void WindowImplBase::Notify(TNotifyUI& msg) {
 void WindowImplBase::OnClick(TNotifyUI& msg) {
   if (!msg.pSender) return;
   CDuiString name = msg.pSender->GetName();
-  if (name == L"closebtn") Close();
-  else if (name == L"minbtn") SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  else if (name == L"maxbtn") SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-  else if (name == L"restorebtn") SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  if (name == L"closebtn")
+    Close();
+  else if (name == L"minbtn")
+    SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  else if (name == L"maxbtn")
+    SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  else if (name == L"restorebtn")
+    SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 LRESULT WindowImplBase::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -269,12 +281,30 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& handled) {
   return 0;
 }
 
-LRESULT WindowImplBase::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) { handled = FALSE; return 0; }
-LRESULT WindowImplBase::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) { handled = FALSE; return 0; }
-LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, BOOL& handled) { handled = FALSE; return 0; }
-LRESULT WindowImplBase::OnKillFocus(UINT, WPARAM, LPARAM, BOOL& handled) { handled = FALSE; return 0; }
-LRESULT WindowImplBase::OnKeyDown(UINT, WPARAM, LPARAM, BOOL& handled) { handled = FALSE; return 0; }
-LRESULT WindowImplBase::OnSysCommand(UINT, WPARAM, LPARAM, BOOL& handled) { handled = FALSE; return 0; }
+LRESULT WindowImplBase::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
+  handled = FALSE;
+  return 0;
+}
+LRESULT WindowImplBase::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
+  handled = FALSE;
+  return 0;
+}
+LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, BOOL& handled) {
+  handled = FALSE;
+  return 0;
+}
+LRESULT WindowImplBase::OnKillFocus(UINT, WPARAM, LPARAM, BOOL& handled) {
+  handled = FALSE;
+  return 0;
+}
+LRESULT WindowImplBase::OnKeyDown(UINT, WPARAM, LPARAM, BOOL& handled) {
+  handled = FALSE;
+  return 0;
+}
+LRESULT WindowImplBase::OnSysCommand(UINT, WPARAM, LPARAM, BOOL& handled) {
+  handled = FALSE;
+  return 0;
+}
 
 LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
   handled = FALSE;

@@ -109,8 +109,10 @@ TEST_F(KitWindowTest, ModalLoopsReturnTheCloseCodeAndNest) {
     box.onNotify = [&](TNotifyUI& msg) {
       if (msg.sType != L"click") return;
       CDuiString n = msg.pSender->GetName();
-      if (n == L"btn_ok") box.Close(1);
-      else if (n == L"btn_cancel") box.Close(2);
+      if (n == L"btn_ok")
+        box.Close(1);
+      else if (n == L"btn_cancel")
+        box.Close(2);
       else if (n == L"btn_nested") {
         innerDepth = CWindowWnd::GetModalDepth() + 1;
         results.push_back(runBox());
@@ -249,8 +251,8 @@ TEST_F(KitWindowTest, HoverSendsEnterAndLeave) {
   Driver d(main->GetHWND());
   ASSERT_TRUE(d.Hover(L"btn_box"));
   ASSERT_TRUE(d.Hover(L"btn_menu"));
-  EXPECT_EQ(main->Events(L"mouseenter"), (std::vector<std::wstring>{L"mouseenter:root", L"mouseenter:btn_box",
-                                                                    L"mouseenter:btn_menu"}));
+  EXPECT_EQ(main->Events(L"mouseenter"),
+            (std::vector<std::wstring>{L"mouseenter:root", L"mouseenter:btn_box", L"mouseenter:btn_menu"}));
   EXPECT_EQ(main->Events(L"mouseleave"), std::vector<std::wstring>{L"mouseleave:btn_box"});
 
   // Resting on a control gives one WM_MOUSEHOVER at the pointer.
@@ -276,9 +278,12 @@ TEST_F(KitWindowTest, MessageFiltersRunInOrderAndTheFirstHandlerStops) {
   std::vector<int> calls;
   Filter a, b, c;
   a.calls = b.calls = c.calls = &calls;
-  a.id = 1; a.handles = false;
-  b.id = 2; b.handles = true;
-  c.id = 3; c.handles = false;
+  a.id = 1;
+  a.handles = false;
+  b.id = 2;
+  b.handles = true;
+  c.id = 3;
+  c.handles = false;
   auto& pm = main->GetPaintManager();
   pm.AddMessageFilter(&a);
   pm.AddMessageFilter(&b);

@@ -257,7 +257,8 @@ bool Driver::Scroll(LPCTSTR name, int notches) {
   if (!c || !c->IsVisible() || !Window()) return false;
   POINT pt = CenterOf(c);
   ClientToScreen(Window(), &pt);
-  Post(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(-WHEEL_DELTA * notches))), MAKELPARAM(pt.x, pt.y));
+  Post(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(-WHEEL_DELTA * notches))),
+       MAKELPARAM(pt.x, pt.y));
   RunUntilIdle();
   return true;
 }

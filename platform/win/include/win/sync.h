@@ -34,11 +34,11 @@ DWORD GetCurrentProcessId();
 HANDLE GetCurrentThread();   // pseudo handle
 HANDLE GetCurrentProcess();  // pseudo handle
 
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, std::size_t stackSize, LPTHREAD_START_ROUTINE start,
-                    LPVOID param, DWORD flags, DWORD* threadId);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, std::size_t stackSize, LPTHREAD_START_ROUTINE start, LPVOID param,
+                    DWORD flags, DWORD* threadId);
 // C runtime form: returns the handle as an integer, 0 on failure.
-std::uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned (*start)(void*), void* arg,
-                              unsigned flags, unsigned* threadId);
+std::uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned (*start)(void*), void* arg, unsigned flags,
+                              unsigned* threadId);
 DWORD ResumeThread(HANDLE thread);
 DWORD GetThreadId(HANDLE thread);
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);

@@ -92,8 +92,8 @@ ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value);
 // Creation and destruction. WM_NCCREATE and WM_CREATE are sent during
 // creation, WM_DESTROY then WM_NCDESTROY (the final message) on destruction,
 // children before their parent, owned windows before their owner.
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
 LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

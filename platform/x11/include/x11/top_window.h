@@ -28,11 +28,11 @@ struct WindowSpec {
   Rect rect{0, 0, 1, 1};  // screen coordinates
   std::wstring title;
   bool topmost = false;
-  bool layered = false;      // per-pixel alpha: the ARGB visual when there is one
-  bool toolWindow = false;   // kept off the taskbar
-  bool noActivate = false;   // never takes the keyboard focus
+  bool layered = false;     // per-pixel alpha: the ARGB visual when there is one
+  bool toolWindow = false;  // kept off the taskbar
+  bool noActivate = false;  // never takes the keyboard focus
   bool doubleClicks = true;
-  bool decorated = false;    // skins draw their own caption
+  bool decorated = false;  // skins draw their own caption
   std::string className = "ZuCorvane";
 };
 

@@ -37,40 +37,40 @@ inline constexpr int kCodeTokenInvalid = 1102003;  // a saved sign-in token the 
 inline constexpr int kCodeWrongImageCode = 1102058;
 
 // Paths of the endpoints the service answers.
-inline constexpr const char* kPathAuthKey = "/qtx/oauth/get/authEncryptKey";       // type 1
-inline constexpr const char* kPathUserInfo = "/api/v1/auth/user/get-info";         // types 8, 234
-inline constexpr const char* kPathPadList = "/api/v1/device/pad/detail-info-list"; // types 10, 255
-inline constexpr const char* kPathGroups = "/api/v1/device/pad/get-groups";        // type 12
-inline constexpr const char* kPathConfig = "/api/v1/auth/sys/getConfig";           // type 220
-inline constexpr const char* kPathConfigValue = "/qtx/config/get/configValue";     // type 40
-inline constexpr const char* kPathConnectInfo = "/api/v1/device/pad/connect-info"; // type 225
-inline constexpr const char* kPathSaveKeyMapping = "/qtx/pad/post/saveKeyMapping"; // type 188 (JSON sender)
-inline constexpr const char* kPathCheckVersion = "/qtx/market/post/checkNewVersion";   // type 2
-inline constexpr const char* kPathLoginKey = "/api/v1/auth/user/getKey";             // type 4
-inline constexpr const char* kPathLogins = "/api/v1/auth/user/logins";               // types 3, 6
-inline constexpr const char* kPathSmsSend = "/api/v1/auth/valid/code/send";          // type 18
+inline constexpr const char* kPathAuthKey = "/qtx/oauth/get/authEncryptKey";          // type 1
+inline constexpr const char* kPathUserInfo = "/api/v1/auth/user/get-info";            // types 8, 234
+inline constexpr const char* kPathPadList = "/api/v1/device/pad/detail-info-list";    // types 10, 255
+inline constexpr const char* kPathGroups = "/api/v1/device/pad/get-groups";           // type 12
+inline constexpr const char* kPathConfig = "/api/v1/auth/sys/getConfig";              // type 220
+inline constexpr const char* kPathConfigValue = "/qtx/config/get/configValue";        // type 40
+inline constexpr const char* kPathConnectInfo = "/api/v1/device/pad/connect-info";    // type 225
+inline constexpr const char* kPathSaveKeyMapping = "/qtx/pad/post/saveKeyMapping";    // type 188 (JSON sender)
+inline constexpr const char* kPathCheckVersion = "/qtx/market/post/checkNewVersion";  // type 2
+inline constexpr const char* kPathLoginKey = "/api/v1/auth/user/getKey";              // type 4
+inline constexpr const char* kPathLogins = "/api/v1/auth/user/logins";                // types 3, 6
+inline constexpr const char* kPathSmsSend = "/api/v1/auth/valid/code/send";           // type 18
 inline constexpr const char* kPathBindPhoneRemind = "/qtx/user/post/checkBindMobilePhoneRemind";  // type 125
-inline constexpr const char* kPathImageCode = "/api/v1/auth/code/getCode";            // type 17
-inline constexpr const char* kPathLoginImage = "/qtx/resource/get/loginImage";        // type 51
-inline constexpr const char* kPathRiskImageCode = "/qtx/resource/get/imageCode";      // type 105
-inline constexpr const char* kPathForgetPassword = "/api/v1/auth/user/forget-pwd";    // type 101
-inline constexpr const char* kPathGooglePoll = "/api/v1/auth/user/google-stu";        // type 235
-inline constexpr const char* kPathLoginMachines = "/qtx/user/post/loginMachine";      // type 103
-inline constexpr const char* kPathDeleteLoginMachine = "/qtx/user/post/delLoginMachine";  // type 104
-inline constexpr const char* kPathAgreements = "/qtx/information/post/checkUserProtocol";  // type 74
-inline constexpr const char* kPathAgreementsRead = "/qtx/information/post/updateMsgStatus";  // type 75
-inline constexpr const char* kPathThirdUrl = "/qtx/oauth/get/pcThirdUrl";             // type 5
-inline constexpr const char* kPathBindPhone = "/qtx/user/post/bindMobilePhone";       // type 100
-inline constexpr const char* kPathStartPadMonitor = "/qtx/pad/post/startPadMonitor";         // type 218
-inline constexpr const char* kPathMonitorReport = "/qtx/pad/post/monitorReportClientInfo";  // type 219
-inline constexpr const char* kPathPadInfo = "/qtx/pad/post/findPadInfo";               // type 77
-inline constexpr const char* kPathRefreshSession = "/qtx/api/v1/device/pad/refresh-token"; // type 183
-inline constexpr const char* kPathListKeyMapping = "/qtx/pad/post/listKeyMapping";       // type 186
-inline constexpr const char* kPathSwitchKeyMapping = "/qtx/pad/post/switchKeyMapping";   // type 187
-inline constexpr const char* kPathSshInfo = "/api/v1/device/pad/ssh-info";               // type 211
-inline constexpr const char* kPathPadReset = "/api/v1/device/task/reset";                // type 44
-inline constexpr const char* kPathPadReboot = "/api/v1/device/task/reboot";              // type 45
-inline constexpr const char* kPathScreenshotToken = "/api/v1/device/task/screenshot-token";  // type 236
+inline constexpr const char* kPathImageCode = "/api/v1/auth/code/getCode";                        // type 17
+inline constexpr const char* kPathLoginImage = "/qtx/resource/get/loginImage";                    // type 51
+inline constexpr const char* kPathRiskImageCode = "/qtx/resource/get/imageCode";                  // type 105
+inline constexpr const char* kPathForgetPassword = "/api/v1/auth/user/forget-pwd";                // type 101
+inline constexpr const char* kPathGooglePoll = "/api/v1/auth/user/google-stu";                    // type 235
+inline constexpr const char* kPathLoginMachines = "/qtx/user/post/loginMachine";                  // type 103
+inline constexpr const char* kPathDeleteLoginMachine = "/qtx/user/post/delLoginMachine";          // type 104
+inline constexpr const char* kPathAgreements = "/qtx/information/post/checkUserProtocol";         // type 74
+inline constexpr const char* kPathAgreementsRead = "/qtx/information/post/updateMsgStatus";       // type 75
+inline constexpr const char* kPathThirdUrl = "/qtx/oauth/get/pcThirdUrl";                         // type 5
+inline constexpr const char* kPathBindPhone = "/qtx/user/post/bindMobilePhone";                   // type 100
+inline constexpr const char* kPathStartPadMonitor = "/qtx/pad/post/startPadMonitor";              // type 218
+inline constexpr const char* kPathMonitorReport = "/qtx/pad/post/monitorReportClientInfo";        // type 219
+inline constexpr const char* kPathPadInfo = "/qtx/pad/post/findPadInfo";                          // type 77
+inline constexpr const char* kPathRefreshSession = "/qtx/api/v1/device/pad/refresh-token";        // type 183
+inline constexpr const char* kPathListKeyMapping = "/qtx/pad/post/listKeyMapping";                // type 186
+inline constexpr const char* kPathSwitchKeyMapping = "/qtx/pad/post/switchKeyMapping";            // type 187
+inline constexpr const char* kPathSshInfo = "/api/v1/device/pad/ssh-info";                        // type 211
+inline constexpr const char* kPathPadReset = "/api/v1/device/task/reset";                         // type 44
+inline constexpr const char* kPathPadReboot = "/api/v1/device/task/reboot";                       // type 45
+inline constexpr const char* kPathScreenshotToken = "/api/v1/device/task/screenshot-token";       // type 236
 inline constexpr const char* kPathScreenshotImage = "/screenshot/image";  // ?id=<token id>, header "screenshotToken"
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
@@ -153,8 +153,8 @@ class DemoService {
 
   int HttpPort() const;
   int HttpsPort() const;
-  std::string HttpBaseUrl() const;   // "http://127.0.0.1:<port>"
-  std::string HttpsBaseUrl() const;  // "https://127.0.0.1:<port>"
+  std::string HttpBaseUrl() const;      // "http://127.0.0.1:<port>"
+  std::string HttpsBaseUrl() const;     // "https://127.0.0.1:<port>"
   std::string CertificateFile() const;  // PEM of the self-signed certificate; trust it in clients
 
   demo::Model& Model();

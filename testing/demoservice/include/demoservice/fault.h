@@ -16,20 +16,48 @@ struct Fault {
   };
 
   Kind kind = Kind::None;
-  int delayMs = 0;   // wait before answering, for every kind
+  int delayMs = 0;  // wait before answering, for every kind
   int code = 0;
   std::string message;
-  int times = -1;    // number of requests it applies to; -1 = until cleared
+  int times = -1;  // number of requests it applies to; -1 = until cleared
 
-  static Fault Delay(int ms) { Fault f; f.delayMs = ms; return f; }
-  static Fault Error(int code, std::string message = "demo error") {
-    Fault f; f.kind = Kind::ErrorCode; f.code = code; f.message = std::move(message); return f;
+  static Fault Delay(int ms) {
+    Fault f;
+    f.delayMs = ms;
+    return f;
   }
-  static Fault Status(int status) { Fault f; f.kind = Kind::HttpStatus; f.code = status; return f; }
-  static Fault Broken() { Fault f; f.kind = Kind::BrokenBody; return f; }
-  static Fault Truncated() { Fault f; f.kind = Kind::TruncatedBody; return f; }
-  static Fault Drop() { Fault f; f.kind = Kind::DropConnection; return f; }
-  Fault& Times(int n) { times = n; return *this; }
+  static Fault Error(int code, std::string message = "demo error") {
+    Fault f;
+    f.kind = Kind::ErrorCode;
+    f.code = code;
+    f.message = std::move(message);
+    return f;
+  }
+  static Fault Status(int status) {
+    Fault f;
+    f.kind = Kind::HttpStatus;
+    f.code = status;
+    return f;
+  }
+  static Fault Broken() {
+    Fault f;
+    f.kind = Kind::BrokenBody;
+    return f;
+  }
+  static Fault Truncated() {
+    Fault f;
+    f.kind = Kind::TruncatedBody;
+    return f;
+  }
+  static Fault Drop() {
+    Fault f;
+    f.kind = Kind::DropConnection;
+    return f;
+  }
+  Fault& Times(int n) {
+    times = n;
+    return *this;
+  }
 };
 
 }  // namespace zu::demo

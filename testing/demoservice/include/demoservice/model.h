@@ -53,7 +53,7 @@ struct Pad {
   int faultStatus = 0;
   int maintStatus = 0;
   int taskStatus = 0;
-  int padStatus = 1;  // 1 running; 2, 3, 4, 7, 8, 9 changing (rebooting, resetting, ...)
+  int padStatus = 1;              // 1 running; 2, 3, 4, 7, 8, 9 changing (rebooting, resetting, ...)
   int statusAnswersToSettle = 0;  // a changing pad settles after this many status answers; 0: it stays
   int authStatus = 0;
   std::string authUser;
@@ -133,7 +133,8 @@ class Model {
   std::vector<CrashUpload> CrashUploads() const;
   void ClearTelemetry();
 
-  // A demo account with a few hundred pads in groups and varied states (and the phone number kDemoMobile). Returns the user id.
+  // A demo account with a few hundred pads in groups and varied states (and the phone number kDemoMobile). Returns the
+  // user id.
   int64_t SeedDemo(const std::string& account, const std::string& password);
   static constexpr const char* kDemoMobile = "13800138000";
 

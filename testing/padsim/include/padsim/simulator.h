@@ -62,9 +62,9 @@ struct SessionInfo {
   int64_t userId = 0;
   std::string sessionId;
   VideoLevelInfo level;
-  int rotation = 0;            // 0..3; odd values draw the screen landscape
-  int64_t framesSent = 0;      // in this session
-  int64_t sessionsStarted = 0; // logins accepted since the pad was added
+  int rotation = 0;             // 0..3; odd values draw the screen landscape
+  int64_t framesSent = 0;       // in this session
+  int64_t sessionsStarted = 0;  // logins accepted since the pad was added
 };
 
 // Frames a test can make a pad send to check that the client ends the session cleanly.
@@ -76,8 +76,8 @@ enum class BadFrame {
 };
 
 // Colours of the pad screen, 0xRRGGBB, for tests that read pixels of a decoded frame.
-inline constexpr uint32_t kStatusBarColour = 0x1E88E5;  // the bar across the top
-inline constexpr uint32_t kBackgroundColour = 0x202830; // behind the tiles
+inline constexpr uint32_t kStatusBarColour = 0x1E88E5;   // the bar across the top
+inline constexpr uint32_t kBackgroundColour = 0x202830;  // behind the tiles
 // The status bar spans the full width and this fraction of the height.
 inline constexpr int kStatusBarHeightDivisor = 20;
 
@@ -115,7 +115,7 @@ class Simulator {
 
   // Scripted behaviour; each applies to the pad's current and later sessions until changed (but see
   // DropAfterFrames).
-  void RefuseLogin(const std::string& padCode, int errorCode);   // 0: accept again
+  void RefuseLogin(const std::string& padCode, int errorCode);  // 0: accept again
   // Closes the current or next session once it has sent this many frames; once, then cleared.
   void DropAfterFrames(const std::string& padCode, int frames);  // < 0: never
   void Drop(const std::string& padCode);                         // closes the current session now
@@ -129,7 +129,7 @@ class Simulator {
   bool SendCopyResult(const std::string& padCode, int result);
   // The pad's clipboard changed: the client gets the JSON with "opType" (e.g. "clipboardChanged").
   bool SendClipboard(const std::string& padCode, const std::string& opType, const std::string& content);
-  bool SendCursor(const std::string& padCode, int state);  // 32767 input active, 32764 finished
+  bool SendCursor(const std::string& padCode, int state);       // 32767 input active, 32764 finished
   bool SendRotation(const std::string& padCode, int rotation);  // 0..3; redraws the screen turned
   bool SendSensorRequest(const std::string& padCode, int type, int state, int width = 0, int height = 0);
   bool SendTransparentMessage(const std::string& padCode, int type, const std::string& data,

@@ -18,25 +18,61 @@ class CButtonUI : public CLabelUI {
   void DoEvent(TEventUI& event) override;
 
   CDuiString GetNormalImage() const { return m_sNormalImage; }
-  void SetNormalImage(LPCTSTR v) { m_sNormalImage = v; Invalidate(); }
+  void SetNormalImage(LPCTSTR v) {
+    m_sNormalImage = v;
+    Invalidate();
+  }
   CDuiString GetHotImage() const { return m_sHotImage; }
-  void SetHotImage(LPCTSTR v) { m_sHotImage = v; Invalidate(); }
+  void SetHotImage(LPCTSTR v) {
+    m_sHotImage = v;
+    Invalidate();
+  }
   CDuiString GetPushedImage() const { return m_sPushedImage; }
-  void SetPushedImage(LPCTSTR v) { m_sPushedImage = v; Invalidate(); }
+  void SetPushedImage(LPCTSTR v) {
+    m_sPushedImage = v;
+    Invalidate();
+  }
   CDuiString GetFocusedImage() const { return m_sFocusedImage; }
-  void SetFocusedImage(LPCTSTR v) { m_sFocusedImage = v; Invalidate(); }
+  void SetFocusedImage(LPCTSTR v) {
+    m_sFocusedImage = v;
+    Invalidate();
+  }
   CDuiString GetDisabledImage() const { return m_sDisabledImage; }
-  void SetDisabledImage(LPCTSTR v) { m_sDisabledImage = v; Invalidate(); }
+  void SetDisabledImage(LPCTSTR v) {
+    m_sDisabledImage = v;
+    Invalidate();
+  }
   CDuiString GetHotForeImage() const { return m_sHotForeImage; }
-  void SetHotForeImage(LPCTSTR v) { m_sHotForeImage = v; Invalidate(); }
-  void SetHotBkColor(DWORD c) { m_dwHotBkColor = c; Invalidate(); }
+  void SetHotForeImage(LPCTSTR v) {
+    m_sHotForeImage = v;
+    Invalidate();
+  }
+  void SetHotBkColor(DWORD c) {
+    m_dwHotBkColor = c;
+    Invalidate();
+  }
   DWORD GetHotBkColor() const { return m_dwHotBkColor; }
-  void SetPushedBkColor(DWORD c) { m_dwPushedBkColor = c; Invalidate(); }
-  void SetDisabledBkColor(DWORD c) { m_dwDisabledBkColor = c; Invalidate(); }
-  void SetHotTextColor(DWORD c) { m_dwHotTextColor = c; Invalidate(); }
+  void SetPushedBkColor(DWORD c) {
+    m_dwPushedBkColor = c;
+    Invalidate();
+  }
+  void SetDisabledBkColor(DWORD c) {
+    m_dwDisabledBkColor = c;
+    Invalidate();
+  }
+  void SetHotTextColor(DWORD c) {
+    m_dwHotTextColor = c;
+    Invalidate();
+  }
   DWORD GetHotTextColor() const { return m_dwHotTextColor; }
-  void SetPushedTextColor(DWORD c) { m_dwPushedTextColor = c; Invalidate(); }
-  void SetFocusedTextColor(DWORD c) { m_dwFocusedTextColor = c; Invalidate(); }
+  void SetPushedTextColor(DWORD c) {
+    m_dwPushedTextColor = c;
+    Invalidate();
+  }
+  void SetFocusedTextColor(DWORD c) {
+    m_dwFocusedTextColor = c;
+    Invalidate();
+  }
   UINT GetButtonState() const { return m_uButtonState; }
 
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
@@ -77,15 +113,30 @@ class COptionUI : public CButtonUI {
   virtual void Selected(bool selected, bool triggerEvent = true);
 
   CDuiString GetSelectedImage() const { return m_sSelectedImage; }
-  void SetSelectedImage(LPCTSTR v) { m_sSelectedImage = v; Invalidate(); }
+  void SetSelectedImage(LPCTSTR v) {
+    m_sSelectedImage = v;
+    Invalidate();
+  }
   CDuiString GetSelectedHotImage() const { return m_sSelectedHotImage; }
-  void SetSelectedHotImage(LPCTSTR v) { m_sSelectedHotImage = v; Invalidate(); }
-  void SetSelectedTextColor(DWORD c) { m_dwSelectedTextColor = c; Invalidate(); }
+  void SetSelectedHotImage(LPCTSTR v) {
+    m_sSelectedHotImage = v;
+    Invalidate();
+  }
+  void SetSelectedTextColor(DWORD c) {
+    m_dwSelectedTextColor = c;
+    Invalidate();
+  }
   DWORD GetSelectedTextColor() const { return m_dwSelectedTextColor; }
-  void SetSelectedBkColor(DWORD c) { m_dwSelectedBkColor = c; Invalidate(); }
+  void SetSelectedBkColor(DWORD c) {
+    m_dwSelectedBkColor = c;
+    Invalidate();
+  }
   DWORD GetSelectBkColor() const { return m_dwSelectedBkColor; }
   CDuiString GetSelectedForedImage() const { return m_sSelectedForeImage; }
-  void SetSelectedForedImage(LPCTSTR v) { m_sSelectedForeImage = v; Invalidate(); }
+  void SetSelectedForedImage(LPCTSTR v) {
+    m_sSelectedForeImage = v;
+    Invalidate();
+  }
 
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
   void PaintStatusImage(HDC hdc) override;

@@ -33,7 +33,10 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   SIZE GetDropBoxSize() const;
   void SetDropBoxSize(SIZE sz) { m_szDropBox = sz; }
   RECT GetTextPadding() const;
-  void SetTextPadding(RECT rc) { m_rcTextPadding = rc; Invalidate(); }
+  void SetTextPadding(RECT rc) {
+    m_rcTextPadding = rc;
+    Invalidate();
+  }
 
   void SetPos(RECT rc, bool needInvalidate = true) override;
   // Its items live in the drop-down: pointer hits stop at the combo itself.

@@ -16,7 +16,11 @@ class CTextEditState {
   int selStart = 0;
   int selEnd = 0;
   bool HasSelection() const { return selStart != selEnd; }
-  void SelectAll() { selStart = 0; selEnd = static_cast<int>(text.size()); caret = selEnd; }
+  void SelectAll() {
+    selStart = 0;
+    selEnd = static_cast<int>(text.size());
+    caret = selEnd;
+  }
   void SetSel(int start, int end);
   void ReplaceSel(const std::wstring& s);
   bool DeleteBack();
@@ -37,24 +41,45 @@ class CEditUI : public CLabelUI {
   CDuiString GetText() const override { return CDuiString(m_edit.text); }
   void SetMaxChar(UINT max) { m_uMaxChar = max; }
   UINT GetMaxChar() const { return m_uMaxChar; }
-  void SetReadOnly(bool v) { m_bReadOnly = v; Invalidate(); }
+  void SetReadOnly(bool v) {
+    m_bReadOnly = v;
+    Invalidate();
+  }
   bool IsReadOnly() const { return m_bReadOnly; }
-  void SetPasswordMode(bool v) { m_bPasswordMode = v; Invalidate(); }
+  void SetPasswordMode(bool v) {
+    m_bPasswordMode = v;
+    Invalidate();
+  }
   bool IsPasswordMode() const { return m_bPasswordMode; }
-  void SetPasswordChar(TCHAR ch) { m_cPasswordChar = ch; Invalidate(); }
+  void SetPasswordChar(TCHAR ch) {
+    m_cPasswordChar = ch;
+    Invalidate();
+  }
   TCHAR GetPasswordChar() const { return m_cPasswordChar; }
   void SetNumberOnly(bool v) { m_bNumberOnly = v; }
   bool IsNumberOnly() const { return m_bNumberOnly; }
-  void SetTipValue(LPCTSTR v) { m_sTipValue = v; Invalidate(); }
+  void SetTipValue(LPCTSTR v) {
+    m_sTipValue = v;
+    Invalidate();
+  }
   CDuiString GetTipValue() const { return m_sTipValue; }
-  void SetTipValueColor(DWORD c) { m_dwTipValueColor = c; Invalidate(); }
+  void SetTipValueColor(DWORD c) {
+    m_dwTipValueColor = c;
+    Invalidate();
+  }
   DWORD GetTipValueColor() const { return m_dwTipValueColor; }
   void SetSel(long start, long end);
   void SetSelAll();
-  void GetSel(long& start, long& end) const { start = m_edit.selStart; end = m_edit.selEnd; }
+  void GetSel(long& start, long& end) const {
+    start = m_edit.selStart;
+    end = m_edit.selEnd;
+  }
   void SetReplaceSel(LPCTSTR text);
   // Caret after the last character.
-  void SetCaretToEnd() { m_edit.MoveCaret(static_cast<int>(m_edit.text.size()), false); Invalidate(); }
+  void SetCaretToEnd() {
+    m_edit.MoveCaret(static_cast<int>(m_edit.text.size()), false);
+    Invalidate();
+  }
   int GetCaretPos() const { return m_edit.caret; }
   void SetNativeEditBkColor(DWORD c) { m_dwEditBkColor = c; }
   void SetNativeEditTextColor(LPCTSTR) {}
@@ -97,34 +122,61 @@ class CRichEditUI : public CContainerUI {
   void AppendText(LPCTSTR text, bool canUndo = false);
   void SetReadOnly(bool v) { m_bReadOnly = v; }
   bool IsReadOnly() const { return m_bReadOnly; }
-  void SetWordWrap(bool v) { m_bWordWrap = v; NeedUpdate(); }
+  void SetWordWrap(bool v) {
+    m_bWordWrap = v;
+    NeedUpdate();
+  }
   bool GetWordWrap() const { return m_bWordWrap; }
   void SetWantReturn(bool v) { m_bWantReturn = v; }
   bool IsWantReturn() const { return m_bWantReturn; }
   void SetLimitText(int max) { m_nLimit = max; }
   int GetLimitText() const { return m_nLimit; }
-  void SetFont(int index) { m_iFont = index; NeedUpdate(); }
+  void SetFont(int index) {
+    m_iFont = index;
+    NeedUpdate();
+  }
   int GetFont() const { return m_iFont; }
-  void SetTextColor(DWORD c) { m_dwTextColor = c; Invalidate(); }
+  void SetTextColor(DWORD c) {
+    m_dwTextColor = c;
+    Invalidate();
+  }
   DWORD GetTextColor() const { return m_dwTextColor; }
-  void SetTipValue(LPCTSTR v) { m_sTipValue = v; Invalidate(); }
+  void SetTipValue(LPCTSTR v) {
+    m_sTipValue = v;
+    Invalidate();
+  }
   CDuiString GetTipValue() const { return m_sTipValue; }
   void SetTipValueColor(DWORD c) { m_dwTipValueColor = c; }
   RECT GetTextPadding() const;
-  void SetTextPadding(RECT rc) { m_rcTextPadding = rc; NeedUpdate(); }
+  void SetTextPadding(RECT rc) {
+    m_rcTextPadding = rc;
+    NeedUpdate();
+  }
   // Lines of the laid-out text (wrapped lines count).
   int GetLineCount();
-  void SetSel(long start, long end) { m_edit.SetSel(start, end); Invalidate(); }
-  void SetSelAll() { m_edit.SelectAll(); Invalidate(); }
+  void SetSel(long start, long end) {
+    m_edit.SetSel(start, end);
+    Invalidate();
+  }
+  void SetSelAll() {
+    m_edit.SelectAll();
+    Invalidate();
+  }
   void ReplaceSel(LPCTSTR text, bool canUndo = false);
-  void GetSel(long& start, long& end) const { start = m_edit.selStart; end = m_edit.selEnd; }
+  void GetSel(long& start, long& end) const {
+    start = m_edit.selStart;
+    end = m_edit.selEnd;
+  }
   int GetTextLength() const { return static_cast<int>(m_edit.text.size()); }
   // Colours the selected characters; the colour is a COLORREF (0x00BBGGRR) as in
   // the platform's character formats. Editing the text drops the colours.
   void SetSelectionCharColor(COLORREF color);
   const std::vector<TTextColorRange>& GetColorRanges() const { return m_colors; }
   // Extra pixels (skin units) between lines.
-  void SetLineSpacing(int pixels) { m_nLineSpacing = pixels; NeedUpdate(); }
+  void SetLineSpacing(int pixels) {
+    m_nLineSpacing = pixels;
+    NeedUpdate();
+  }
   int GetLineSpacing() const { return m_nLineSpacing; }
 
   void SetPos(RECT rc, bool needInvalidate = true) override;

@@ -14,7 +14,10 @@ class CFrameAnimationUI : public CControlUI {
   void SetImagePrefix(LPCTSTR prefix, int frames);
   void SetInterval(UINT ms);
   UINT GetInterval() const { return m_uInterval; }
-  void SetImageSize(int cx, int cy) { m_szImage = SIZE{cx, cy}; Invalidate(); }
+  void SetImageSize(int cx, int cy) {
+    m_szImage = SIZE{cx, cy};
+    Invalidate();
+  }
   int GetFrameCount() const { return m_nFrames; }
   int GetCurrentFrame() const { return m_nFrame; }
   CDuiString GetFrameImage(int frame) const;

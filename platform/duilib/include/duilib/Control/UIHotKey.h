@@ -13,7 +13,10 @@ class CHotKeyUI : public CLabelUI {
   LPCTSTR GetClass() const override { return _T("HotKeyUI"); }
   LPVOID GetInterface(LPCTSTR name) override;
   UINT GetControlFlags() const override { return UIFLAG_TABSTOP; }
-  void GetHotKey(WORD& virtualKey, WORD& modifiers) const { virtualKey = m_wVirtualKey; modifiers = m_wModifiers; }
+  void GetHotKey(WORD& virtualKey, WORD& modifiers) const {
+    virtualKey = m_wVirtualKey;
+    modifiers = m_wModifiers;
+  }
   DWORD GetHotKey() const { return MAKELONG(m_wVirtualKey, m_wModifiers); }
   void SetHotKey(WORD virtualKey, WORD modifiers);
   static CDuiString HotKeyText(WORD virtualKey, WORD modifiers);

@@ -16,22 +16,46 @@ class CLabelUI : public CControlUI {
   LPVOID GetInterface(LPCTSTR name) override;
   UINT GetControlFlags() const override;
 
-  void SetTextStyle(UINT style) { m_uTextStyle = style; Invalidate(); }
+  void SetTextStyle(UINT style) {
+    m_uTextStyle = style;
+    Invalidate();
+  }
   UINT GetTextStyle() const { return m_uTextStyle; }
-  void SetTextColor(DWORD c) { m_dwTextColor = c; Invalidate(); }
+  void SetTextColor(DWORD c) {
+    m_dwTextColor = c;
+    Invalidate();
+  }
   DWORD GetTextColor() const { return m_dwTextColor; }
-  void SetDisabledTextColor(DWORD c) { m_dwDisabledTextColor = c; Invalidate(); }
+  void SetDisabledTextColor(DWORD c) {
+    m_dwDisabledTextColor = c;
+    Invalidate();
+  }
   DWORD GetDisabledTextColor() const { return m_dwDisabledTextColor; }
-  void SetFont(int index) { m_iFont = index; NeedParentUpdate(); }
+  void SetFont(int index) {
+    m_iFont = index;
+    NeedParentUpdate();
+  }
   int GetFont() const { return m_iFont; }
   RECT GetTextPadding() const;
-  void SetTextPadding(RECT rc) { m_rcTextPadding = rc; NeedParentUpdate(); }
+  void SetTextPadding(RECT rc) {
+    m_rcTextPadding = rc;
+    NeedParentUpdate();
+  }
   bool IsShowHtml() const { return m_bShowHtml; }
-  void SetShowHtml(bool v) { m_bShowHtml = v; Invalidate(); }
+  void SetShowHtml(bool v) {
+    m_bShowHtml = v;
+    Invalidate();
+  }
   bool GetAutoCalcWidth() const { return m_bAutoCalcWidth; }
-  void SetAutoCalcWidth(bool v) { m_bAutoCalcWidth = v; NeedParentUpdate(); }
+  void SetAutoCalcWidth(bool v) {
+    m_bAutoCalcWidth = v;
+    NeedParentUpdate();
+  }
   bool GetAutoCalcHeight() const { return m_bAutoCalcHeight; }
-  void SetAutoCalcHeight(bool v) { m_bAutoCalcHeight = v; NeedParentUpdate(); }
+  void SetAutoCalcHeight(bool v) {
+    m_bAutoCalcHeight = v;
+    NeedParentUpdate();
+  }
   void SetText(LPCTSTR text) override;
 
   // Links found by the last paint.

@@ -198,7 +198,10 @@ class CListContainerElementUI : public TListItemUI<CHorizontalLayoutUI> {
   LPCTSTR GetClass() const override { return _T("ListContainerElementUI"); }
   LPVOID GetInterface(LPCTSTR name) override;
   bool IsExpanded() const override { return m_bExpanded; }
-  bool Expand(bool expand = true) override { m_bExpanded = expand; return true; }
+  bool Expand(bool expand = true) override {
+    m_bExpanded = expand;
+    return true;
+  }
   void DoEvent(TEventUI& event) override;
   void PaintStatusImage(HDC hdc) override;
 

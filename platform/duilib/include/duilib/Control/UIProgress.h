@@ -11,15 +11,27 @@ class CProgressUI : public CLabelUI {
   LPCTSTR GetClass() const override { return _T("ProgressUI"); }
   LPVOID GetInterface(LPCTSTR name) override;
   bool IsHorizontal() const { return m_bHorizontal; }
-  void SetHorizontal(bool v) { m_bHorizontal = v; Invalidate(); }
+  void SetHorizontal(bool v) {
+    m_bHorizontal = v;
+    Invalidate();
+  }
   int GetMinValue() const { return m_nMin; }
-  void SetMinValue(int v) { m_nMin = v; Invalidate(); }
+  void SetMinValue(int v) {
+    m_nMin = v;
+    Invalidate();
+  }
   int GetMaxValue() const { return m_nMax; }
-  void SetMaxValue(int v) { m_nMax = v; Invalidate(); }
+  void SetMaxValue(int v) {
+    m_nMax = v;
+    Invalidate();
+  }
   int GetValue() const { return m_nValue; }
   void SetValue(int v);
   DWORD GetForeColor() const { return m_dwForeColor; }
-  void SetForeColor(DWORD c) { m_dwForeColor = c; Invalidate(); }
+  void SetForeColor(DWORD c) {
+    m_dwForeColor = c;
+    Invalidate();
+  }
   // The filled part of the bar (device pixels).
   RECT GetFillRect() const;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;

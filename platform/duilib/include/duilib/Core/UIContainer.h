@@ -55,9 +55,15 @@ class CContainerUI : public CControlUI, public IContainerUI {
   virtual int GetChildPadding() const;
   virtual void SetChildPadding(int padding);
   virtual UINT GetChildAlign() const { return m_uChildAlign; }
-  virtual void SetChildAlign(UINT align) { m_uChildAlign = align; NeedUpdate(); }
+  virtual void SetChildAlign(UINT align) {
+    m_uChildAlign = align;
+    NeedUpdate();
+  }
   virtual UINT GetChildVAlign() const { return m_uChildVAlign; }
-  virtual void SetChildVAlign(UINT align) { m_uChildVAlign = align; NeedUpdate(); }
+  virtual void SetChildVAlign(UINT align) {
+    m_uChildVAlign = align;
+    NeedUpdate();
+  }
   virtual bool IsMouseChildEnabled() const { return m_bMouseChildEnabled; }
   virtual void SetMouseChildEnabled(bool enable = true) { m_bMouseChildEnabled = enable; }
 

@@ -19,7 +19,9 @@ class CControlUI;
 using FINDCONTROLPROC = CControlUI* (*)(CControlUI*, LPVOID);
 
 struct NoCaseLess {
-  bool operator()(const std::wstring& a, const std::wstring& b) const { return CompareNoCase(a.c_str(), b.c_str()) < 0; }
+  bool operator()(const std::wstring& a, const std::wstring& b) const {
+    return CompareNoCase(a.c_str(), b.c_str()) < 0;
+  }
 };
 
 class CControlUI {
@@ -49,31 +51,61 @@ class CControlUI {
   // The text shown: the language table's text when the text is a text id.
   CDuiString GetDisplayText() const;
   bool IsResourceText() const { return m_bResourceText; }
-  void SetResourceText(bool v) { m_bResourceText = v; Invalidate(); }
+  void SetResourceText(bool v) {
+    m_bResourceText = v;
+    Invalidate();
+  }
 
   // Look
   DWORD GetBkColor() const { return m_dwBackColor; }
-  void SetBkColor(DWORD c) { m_dwBackColor = c; Invalidate(); }
+  void SetBkColor(DWORD c) {
+    m_dwBackColor = c;
+    Invalidate();
+  }
   DWORD GetBkColor2() const { return m_dwBackColor2; }
-  void SetBkColor2(DWORD c) { m_dwBackColor2 = c; Invalidate(); }
+  void SetBkColor2(DWORD c) {
+    m_dwBackColor2 = c;
+    Invalidate();
+  }
   DWORD GetBkColor3() const { return m_dwBackColor3; }
-  void SetBkColor3(DWORD c) { m_dwBackColor3 = c; Invalidate(); }
+  void SetBkColor3(DWORD c) {
+    m_dwBackColor3 = c;
+    Invalidate();
+  }
   CDuiString GetBkImage() const { return m_sBkImage; }
-  void SetBkImage(LPCTSTR image) { m_sBkImage = image; Invalidate(); }
+  void SetBkImage(LPCTSTR image) {
+    m_sBkImage = image;
+    Invalidate();
+  }
   CDuiString GetForeImage() const { return m_sForeImage; }
-  void SetForeImage(LPCTSTR image) { m_sForeImage = image; Invalidate(); }
+  void SetForeImage(LPCTSTR image) {
+    m_sForeImage = image;
+    Invalidate();
+  }
   DWORD GetBorderColor() const { return m_dwBorderColor; }
-  void SetBorderColor(DWORD c) { m_dwBorderColor = c; Invalidate(); }
+  void SetBorderColor(DWORD c) {
+    m_dwBorderColor = c;
+    Invalidate();
+  }
   DWORD GetFocusBorderColor() const { return m_dwFocusBorderColor; }
-  void SetFocusBorderColor(DWORD c) { m_dwFocusBorderColor = c; Invalidate(); }
+  void SetFocusBorderColor(DWORD c) {
+    m_dwFocusBorderColor = c;
+    Invalidate();
+  }
   int GetBorderSize() const;
   void SetBorderSize(int size);
   void SetBorderSize(RECT rc);
   RECT GetBorderRect() const;
   SIZE GetBorderRound() const;
-  void SetBorderRound(SIZE sz) { m_cxyBorderRound = sz; Invalidate(); }
+  void SetBorderRound(SIZE sz) {
+    m_cxyBorderRound = sz;
+    Invalidate();
+  }
   int GetBorderStyle() const { return m_nBorderStyle; }
-  void SetBorderStyle(int s) { m_nBorderStyle = s; Invalidate(); }
+  void SetBorderStyle(int s) {
+    m_nBorderStyle = s;
+    Invalidate();
+  }
   bool DrawImage(HDC hdc, LPCTSTR image, LPCTSTR modify = nullptr);
 
   // Geometry

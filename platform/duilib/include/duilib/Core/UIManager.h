@@ -81,7 +81,10 @@ class CPaintManagerUI {
   bool IsLayered() const { return m_bLayered; }
   void SetLayered(bool v) { m_bLayered = v; }
   BYTE GetOpacity() const { return m_nOpacity; }
-  void SetOpacity(BYTE v) { m_nOpacity = v; Invalidate(); }
+  void SetOpacity(BYTE v) {
+    m_nOpacity = v;
+    Invalidate();
+  }
   bool IsBkTransparent() const { return m_bBkTransparent; }
   void SetBkTransparent(bool v) { m_bBkTransparent = v; }
   SIZE GetClientSize() const;
@@ -260,10 +263,11 @@ class CPaintManagerUI {
   std::map<int, std::unique_ptr<TFontInfo>> m_fonts;
   std::unique_ptr<TFontInfo> m_defaultFont;
   std::map<std::wstring, TImageInfo*, NoCaseLess> m_images;
-  std::map<std::wstring, std::wstring, std::less<>> m_defaultAttrs;  // looked up by a plain name for every control built
+  std::map<std::wstring, std::wstring, std::less<>>
+      m_defaultAttrs;  // looked up by a plain name for every control built
   std::map<std::wstring, std::wstring> m_styles;
   struct OptionGroup {
-    std::vector<CControlUI*> members;         // in the order they joined
+    std::vector<CControlUI*> members;        // in the order they joined
     std::unordered_set<CControlUI*> joined;  // a list of a thousand options joins in linear time
   };
   std::map<std::wstring, OptionGroup> m_optionGroups;

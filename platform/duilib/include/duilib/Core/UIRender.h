@@ -49,7 +49,6 @@ class CCanvas {
   cairo_t* m_cr;
 };
 
-
 // Clip to a rectangle (optionally rounded) while the object lives.
 class CRenderClip {
  public:
@@ -122,13 +121,13 @@ class CRenderEngine {
   static TImageInfo* CreateImage(int width, int height, const std::uint32_t* argb, bool alpha);
   static void FreeImage(TImageInfo* image);
 
-  static void DrawImage(HDC hdc, const TImageInfo* image, const RECT& rcDest, const RECT& rcPaint,
-                        const RECT& rcSource, const RECT& rcCorner, BYTE fade = 255, bool hole = false,
-                        bool tiledX = false, bool tiledY = false);
+  static void DrawImage(HDC hdc, const TImageInfo* image, const RECT& rcDest, const RECT& rcPaint, const RECT& rcSource,
+                        const RECT& rcCorner, BYTE fade = 255, bool hole = false, bool tiledX = false,
+                        bool tiledY = false);
   static bool DrawImageInfo(HDC hdc, CPaintManagerUI* pm, const RECT& rcItem, const RECT& rcPaint,
                             const TDrawInfo& info);
-  static bool DrawImageString(HDC hdc, CPaintManagerUI* pm, const RECT& rcItem, const RECT& rcPaint,
-                              LPCTSTR image, LPCTSTR modify = nullptr);
+  static bool DrawImageString(HDC hdc, CPaintManagerUI* pm, const RECT& rcItem, const RECT& rcPaint, LPCTSTR image,
+                              LPCTSTR modify = nullptr);
 
   static void DrawColor(HDC hdc, const RECT& rc, DWORD color);
   static void DrawGradient(HDC hdc, const RECT& rc, DWORD first, DWORD second, bool vertical, int steps = 0);

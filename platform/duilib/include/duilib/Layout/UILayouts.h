@@ -42,12 +42,18 @@ class CTileLayoutUI : public CContainerUI {
   LPVOID GetInterface(LPCTSTR name) override;
   void SetPos(RECT rc, bool needInvalidate = true) override;
   SIZE GetItemSize() const;
-  void SetItemSize(SIZE sz) { m_szItem = sz; NeedUpdate(); }
+  void SetItemSize(SIZE sz) {
+    m_szItem = sz;
+    NeedUpdate();
+  }
   // Columns in use (fixed by SetColumns, or from the item width).
   int GetColumns() const { return m_nColumns; }
   void SetColumns(int cols);
   int GetChildVPadding() const;
-  void SetChildVPadding(int padding) { m_iChildVPadding = padding; NeedUpdate(); }
+  void SetChildVPadding(int padding) {
+    m_iChildVPadding = padding;
+    NeedUpdate();
+  }
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
 
  protected:
@@ -101,7 +107,7 @@ class CAnimationTabLayoutUI : public CTabLayoutUI {
   void StopAnimation();
 
   bool m_bVertical = false;
-  int m_nStep = -1;  // -1: not animating
+  int m_nStep = -1;      // -1: not animating
   int m_nDirection = 1;  // +1: the page comes from the right (below), -1: from the left (above)
 };
 

@@ -23,8 +23,16 @@ class CDPI {
   void Scale(RECT* rc) const;
   void Scale(SIZE* sz) const;
   void Scale(POINT* pt) const;
-  RECT Scale(const RECT& rc) const { RECT r = rc; Scale(&r); return r; }
-  SIZE Scale(const SIZE& sz) const { SIZE s = sz; Scale(&s); return s; }
+  RECT Scale(const RECT& rc) const {
+    RECT r = rc;
+    Scale(&r);
+    return r;
+  }
+  SIZE Scale(const SIZE& sz) const {
+    SIZE s = sz;
+    Scale(&s);
+    return s;
+  }
   int ScaleBack(int x) const;
   void ScaleBack(RECT* rc) const;
   void ScaleBack(SIZE* sz) const;

@@ -18,8 +18,18 @@ class CDuiRect : public RECT {
   void Join(const RECT& rc);
   void ResetOffset() { Offset(-left, -top); }
   void Normalize();
-  void Offset(int cx, int cy) { left += cx; right += cx; top += cy; bottom += cy; }
-  void Inflate(int cx, int cy) { left -= cx; right += cx; top -= cy; bottom += cy; }
+  void Offset(int cx, int cy) {
+    left += cx;
+    right += cx;
+    top += cy;
+    bottom += cy;
+  }
+  void Inflate(int cx, int cy) {
+    left -= cx;
+    right += cx;
+    top -= cy;
+    bottom += cy;
+  }
   void Deflate(int cx, int cy) { Inflate(-cx, -cy); }
   void Union(CDuiRect& rc) { Join(rc); }
   bool PtIn(POINT pt) const { return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom; }

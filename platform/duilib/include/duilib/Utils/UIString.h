@@ -26,19 +26,32 @@ class CDuiString {
   int GetLength() const { return static_cast<int>(m_s.size()); }
   bool IsEmpty() const { return m_s.empty(); }
   TCHAR GetAt(int i) const { return i >= 0 && i < GetLength() ? m_s[i] : 0; }
-  void Append(LPCTSTR s) { if (s) m_s += s; }
+  void Append(LPCTSTR s) {
+    if (s) m_s += s;
+  }
   void Assign(LPCTSTR s, int len = -1);
   LPCTSTR GetData() const { return m_s.c_str(); }
   const std::wstring& str() const { return m_s; }
   std::wstring& str() { return m_s; }
-  void SetAt(int i, TCHAR ch) { if (i >= 0 && i < GetLength()) m_s[i] = ch; }
+  void SetAt(int i, TCHAR ch) {
+    if (i >= 0 && i < GetLength()) m_s[i] = ch;
+  }
   operator LPCTSTR() const { return m_s.c_str(); }
   operator std::wstring() const { return m_s; }
 
   TCHAR operator[](int i) const { return GetAt(i); }
-  const CDuiString& operator+=(const CDuiString& s) { m_s += s.m_s; return *this; }
-  const CDuiString& operator+=(LPCTSTR s) { if (s) m_s += s; return *this; }
-  const CDuiString& operator+=(TCHAR ch) { m_s += ch; return *this; }
+  const CDuiString& operator+=(const CDuiString& s) {
+    m_s += s.m_s;
+    return *this;
+  }
+  const CDuiString& operator+=(LPCTSTR s) {
+    if (s) m_s += s;
+    return *this;
+  }
+  const CDuiString& operator+=(TCHAR ch) {
+    m_s += ch;
+    return *this;
+  }
   CDuiString operator+(const CDuiString& s) const { return CDuiString(m_s + s.m_s); }
   CDuiString operator+(LPCTSTR s) const { return CDuiString(m_s + (s ? s : L"")); }
   friend CDuiString operator+(LPCTSTR a, const CDuiString& b) { return CDuiString(std::wstring(a ? a : L"") + b.m_s); }

@@ -21,7 +21,9 @@ class Driver {
   // Lays the window out and finds a control by name (nullptr when missing).
   CControlUI* Find(LPCTSTR name) const;
   template <class T>
-  T* FindAs(LPCTSTR name) const { return dynamic_cast<T*>(Find(name)); }
+  T* FindAs(LPCTSTR name) const {
+    return dynamic_cast<T*>(Find(name));
+  }
   // Centre of a control in client coordinates.
   static POINT CenterOf(const CControlUI* control);
 
