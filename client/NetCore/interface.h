@@ -19,7 +19,8 @@ struct DeploymentHosts {
   std::string localPages;  // page server of the test environment
 };
 
-class Interface : public tovk::singleton<Interface> {
+// Never destroyed: worker threads (reports, requests) read it until the process ends.
+class Interface : public tovk::heap_singleton<Interface> {
  public:
   Interface();
   static Interface* Instance() { return tovk::singleton<Interface>::Instance(); }

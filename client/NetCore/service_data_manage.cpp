@@ -69,7 +69,9 @@ void CServiceDataManage::AsyncReq(OPERATION_DATA* record, bool secondary) {
     return;
   }
   CThreadPool& pool = secondary ? secondary_ : main_;
-  pool.AddTask([this, record] { Work(record); });
+  // A task the pool drops unrun (it stopped meanwhile) frees its record instead of losing it.
+  auto held = std::make_shared<std::unique_ptr<OPERATION_DATA>>(record);
+  pool.AddTask([this, held] { Work(held->release()); });
 }
 
 int CServiceDataManage::SendOnce(OPERATION_DATA* record) {

@@ -8,10 +8,10 @@
 
 namespace util {
 
-class Path : public tovk::singleton<Path> {
+// Never destroyed: worker threads (the logger above all) read it until the process ends.
+class Path : public tovk::heap_singleton<Path> {
  public:
   Path();
-  ~Path() override = default;
 
   bool GetInstallDirPath(std::string& out);
   std::string GetAppCachePath();

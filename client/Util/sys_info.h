@@ -19,7 +19,8 @@ struct SysFacts {
   std::function<std::pair<int, int>()> workArea;  // desktop work area
 };
 
-class CSysInfo : public tovk::singleton<CSysInfo> {
+// Never destroyed: worker threads (logger, reports) read it until the process ends.
+class CSysInfo : public tovk::heap_singleton<CSysInfo> {
  public:
   CSysInfo();
   std::string GetMachineId();

@@ -45,11 +45,12 @@ TEST_F(NewDeviceTest, ChallengeCompletedWithTheSmsCode) {
   EXPECT_EQ(sent[0].params.at("validCode"), "a1b2");
 
   ASSERT_TRUE(box.TypeText(L"edit_phone_code", L"246810"));
+  const HWND checkWindow = box.Window();  // the driver's manager goes with the window
   ASSERT_TRUE(box.Click(L"btn_ok"));
   // Signed in: the check and the login window are gone and the user record is filled.
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return Page() == nullptr; }));
   EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().userId, peer.DemoUserId());
-  EXPECT_FALSE(IsWindow(box.Window()));
+  EXPECT_FALSE(IsWindow(checkWindow));
 }
 
 TEST(NewDevicePhone, MaskedAsFarAsTheNumberReaches) {
