@@ -53,6 +53,8 @@ class Clipboard::Server : public EventTarget, public std::enable_shared_from_thi
     const Atom clipboard = c_.atom("CLIPBOARD");
     if (XGetSelectionOwner(c_.display(), clipboard) == window_) {
       XSetSelectionOwner(c_.display(), clipboard, None, CurrentTime);
+      // Done on the server before Clear returns: a reader asking next must find no owner, not us.
+      XSync(c_.display(), False);
     }
     owned_ = false;
     text_.clear();
