@@ -1,5 +1,6 @@
 // Mutexes (local and named across the user's processes) and named file
 // mappings over POSIX shared memory.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -357,5 +358,19 @@ BOOL UnmapViewOfFile(LPCVOID view) {
 namespace zu::win {
 
 bool RemoveFileMapping(const std::string& name) { return shm_unlink(ShmName(name).c_str()) == 0; }
+
+std::vector<std::string> ListFileMappings() {
+  const std::string prefix = ShmName("").substr(1);  // shm_open names live in /dev/shm without the slash
+  std::vector<std::string> names;
+  if (DIR* dir = opendir("/dev/shm")) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+        names.push_back(name.substr(prefix.size()));
+    }
+    closedir(dir);
+  }
+  return names;
+}
 
 }  // namespace zu::win

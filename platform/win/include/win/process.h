@@ -109,6 +109,9 @@ std::wstring QuoteArgument(const std::wstring& arg);
 
 // Removes a named mapping's memory (the creator's job when done with it).
 bool RemoveFileMapping(const std::string& name);
+// Names of this user's mappings that still hold memory (in the escaped form
+// names take here: characters outside [A-Za-z0-9_-] appear as "%hh").
+std::vector<std::string> ListFileMappings();
 
 }  // namespace zu::win
 

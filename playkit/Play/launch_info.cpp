@@ -1,0 +1,23 @@
+#include "launch_info.h"
+
+#include "Util/algorithm.h"
+#include "Util/json_text.h"
+
+std::optional<LaunchInfo> ReadLaunchText(const std::string& launchText) {
+  LaunchInfo info;
+  info.json = util::algorithm::Instance()->Base64Decode(launchText);
+  Json::Value root;
+  if (!util::ParseJson(info.json, root) || !root.isObject()) return std::nullopt;
+  if (!root["padCode"].isString() || root["padCode"].asString().empty()) return std::nullopt;
+  info.padCode = root["padCode"].asString();
+  info.padName = root.get("padName", "").isString() ? root["padName"].asString() : "";
+  auto integer = [&root](const char* key) -> std::int64_t {
+    const Json::Value& v = root[key];
+    return v.isIntegral() ? v.asInt64() : 0;
+  };
+  info.padId = integer("padId");
+  info.userId = integer("nUserId");
+  info.mainWnd = static_cast<std::intptr_t>(integer("mainWnd"));
+  info.syncMode = integer("bSyncMode") == 1;
+  return info;
+}

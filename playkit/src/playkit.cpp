@@ -1,1 +1,0 @@
-// The play window library; its handlers come with the play window step.
