@@ -198,7 +198,9 @@ void PlayUIWnd::StopPlay() {
   old.reset();
   if (m_pVideo) {
     m_pVideo->Detach();
-    if (auto* box = dynamic_cast<CContainerUI*>(fullScreen_ ? fullPlay_ : webrect_)) box->Remove(m_pVideo);
+    // Out of the tree at once, so the kit forgets it before it goes.
+    if (auto* box = dynamic_cast<CContainerUI*>(fullScreen_ ? fullPlay_ : webrect_)) box->Remove(m_pVideo, true);
+    delete m_pVideo;
     m_pVideo = nullptr;
   }
   PLOG_D("StopPlay end");
@@ -348,10 +350,10 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
 }
 
 void PlayUIWnd::OnFinalMessage(HWND hwnd) {
-  WindowImplBase::OnFinalMessage(hwnd);
   if (rightBar_) SaveBarState(params_.padCode, rightBar_->IsVisible() ? 1 : 0);
   WriterDelayInfo();
   StopPlay();
+  WindowImplBase::OnFinalMessage(hwnd);
   WndBridge::Instance()->Unregister(params_.padCode, this);
   delete qualityPopup_;
   delete loadingPopup_;

@@ -81,6 +81,7 @@ CVideoImageUI::CVideoImageUI(VideoHost* host, CPaintManagerUI* manager) : host_(
   row->Add(new CControlUI());
   Add(row);
   placeholder_ = row;
+  SetName(_T("video_image"));
 }
 
 CVideoImageUI::~CVideoImageUI() { ClearImage(); }
