@@ -102,6 +102,12 @@ void CVideoImageUI::ClearImage() {
   bitmap_ = nullptr;
 }
 
+void CVideoImageUI::markNewFrame(int64_t captureTimeUs) {
+  VideoDisplayWinBase::markNewFrame(captureTimeUs);
+  markedNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+}
+
 void CVideoImageUI::onFrameRendered() {
   // One pending repaint at a time: a burst of frames costs one paint.
   HWND hwnd = hwnd_;
@@ -137,7 +143,8 @@ void CVideoImageUI::TakeNewFrame() {
         for (int row = 0; row < h; ++row) std::memcpy(dst + row * stride, data + row * w * 4, static_cast<size_t>(w) * 4);
       }
       cairo_surface_mark_dirty(bitmap_);
-      bitmapCaptureUs_ = frameCaptureTimeUs();
+      bitmapMarkedNs_ = markedNs_;
+      newFramePainted_ = true;
       first = !firstFrameSeen_;
       firstFrameSeen_ = true;
       shown = true;
@@ -204,7 +211,8 @@ void CVideoImageUI::DrawFrame(HDC hdc) {
     std::lock_guard<std::mutex> olock(gObserverLock);
     observer = gPaintObserver;
   }
-  if (observer) observer(bitmapCaptureUs_);
+  if (observer && newFramePainted_) observer(bitmapMarkedNs_);
+  newFramePainted_ = false;
 }
 
 void CVideoImageUI::ComputeCursor(const TEventUI& event) {

@@ -25,6 +25,7 @@ class CVideoImageUI : public DuiLib::CHorizontalLayoutUI, public VideoDisplayWin
   bool DoPaint(HDC hdc, const RECT& rcPaint, DuiLib::CControlUI* stopControl) override;
 
   // SDK threads.
+  void markNewFrame(int64_t captureTimeUs) override;
   void onFrameRendered() override;
   void onScreenRotation(int rotation) override;
 
@@ -39,8 +40,9 @@ class CVideoImageUI : public DuiLib::CHorizontalLayoutUI, public VideoDisplayWin
   bool editorOpen = false;
   std::atomic<bool> scrollTouchOn{true};
 
-  // Seam for the paint benchmark: the pad's capture time of each frame painted.
-  static void SetPaintObserver(std::function<void(int64_t captureTimeUs)> observer);
+  // Seam for the paint benchmark: called after each frame is painted with the
+  // steady-clock time (ns) at which the SDK marked it new.
+  static void SetPaintObserver(std::function<void(int64_t markedNs)> observer);
 
  private:
   void TakeNewFrame();
@@ -55,7 +57,9 @@ class CVideoImageUI : public DuiLib::CHorizontalLayoutUI, public VideoDisplayWin
   std::atomic<bool> framePosted_{false};
   std::recursive_mutex imageMutex_;
   cairo_surface_t* bitmap_ = nullptr;
-  int64_t bitmapCaptureUs_ = 0;
+  int64_t markedNs_ = 0;        // under the frame lock
+  int64_t bitmapMarkedNs_ = 0;  // of the frame in bitmap_
+  bool newFramePainted_ = false;
   int frameWidth_ = 0;
   int frameHeight_ = 0;
   RECT drawRect_{0, 40, 704, 464};
