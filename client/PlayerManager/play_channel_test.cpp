@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -218,31 +219,27 @@ TEST_F(PlayChannelTest, ACorruptPackageIsDroppedOnBothSides) {
   auto host = StartHost();
   ASSERT_TRUE(created_);
   // A test peer writes a package with a bad total length into each slot.
-  auto corrupt = [](play::ShmSlot& slot) {
-    while (!slot.IsFree()) Sleep(1);
-    ASSERT_EQ(slot.Write(play::PlayPackage(play::kMainPadInfo, kPad, "x")), play::WriteResult::kWritten);
+  auto forge = [](play::ShmSlot& slot, std::int32_t id, std::int32_t badTotal) {
+    const std::uint64_t start = zu::win::clock::NowMs();
+    while (!slot.IsFree() && zu::win::clock::NowMs() - start < kDeadlineMs) Sleep(1);
+    const play::PlayPackage p(id, kPad, "forged");
+    std::memcpy(slot.View(), p.Bytes(), play::kFlagOffset);
+    std::memcpy(slot.View() + play::kFlagOffset + 1, p.Bytes() + play::kFlagOffset + 1,
+                p.TotalLength() - play::kFlagOffset - 1);
+    std::memcpy(slot.View() + play::kTotalLengthOffset, &badTotal, 4);
+    std::atomic_ref<std::uint8_t>(slot.View()[play::kFlagOffset]).store(0);
+    slot.Wake().Notify();
+    // Taken (and dropped) by the reader: the slot is free again.
+    while (!slot.IsFree() && zu::win::clock::NowMs() - start < kDeadlineMs) Sleep(1);
+    EXPECT_TRUE(slot.IsFree());
   };
   {
     play::ShmSlot toMain(play::HostToMainSlotName(kPad), play::MainWakeName());
-    const std::int32_t bad = -5;
-    std::int32_t id = play::kHostText;
-    while (!toMain.IsFree()) Sleep(1);
-    play::PlayPackage p(id, kPad, "forged");
-    std::vector<std::uint8_t> bytes(p.Bytes(), p.Bytes() + p.TotalLength());
-    std::memcpy(toMain.View(), bytes.data(), 4);
-    std::memcpy(toMain.View() + 5, bytes.data() + 5, bytes.size() - 5);
-    std::memcpy(toMain.View() + play::kTotalLengthOffset, &bad, 4);
-    std::atomic_ref<std::uint8_t>(toMain.View()[play::kFlagOffset]).store(0);
-    toMain.Wake().Notify();
-    const std::uint64_t start = zu::win::clock::NowMs();
-    while (!toMain.IsFree() && zu::win::clock::NowMs() - start < kDeadlineMs) Sleep(1);
-    EXPECT_TRUE(toMain.IsFree());
+    forge(toMain, play::kHostText, -5);
   }
   {
     play::ShmSlot toHost(play::MainToHostSlotName(kPad), play::HostWakeName(kPad));
-    corrupt(toHost);
-    const std::int32_t huge = 0x40000000;
-    std::memcpy(toHost.View() + play::kTotalLengthOffset, &huge, 4);
+    forge(toHost, play::kMainPadInfo, 0x40000000);
   }
   // Both go on: the next command is answered, and nothing forged arrived.
   EXPECT_TRUE(Channel()->SendNumber(kPad, play::kMainWndCnt, 3));
@@ -283,6 +280,26 @@ TEST_F(PlayChannelTest, ShortArgumentsAreNoLaunchText) {
   Host host({std::string(99, 'A')});
   EXPECT_EQ(host.WaitExit(), 0);
   EXPECT_FALSE(AnyChannelMapping());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayChannelStart, MappingsLeftByAnEarlierRunAreRemoved) {
+  auto make = [](const char* name) {
+    HANDLE h = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name);
+    if (h) CloseHandle(h);
+  };
+  make("OLD1_w");
+  make("OLD1_r");
+  make("OLD1_w_wake");
+  make("kept_mapping");
+  MsgMgr::RemoveStaleMappings();
+  const auto names = zu::win::ListFileMappings();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "kept_mapping"), 1);
+  for (const auto& n : names) EXPECT_NE(n.rfind("OLD1", 0), 0u) << n;
+  zu::win::RemoveFileMapping("kept_mapping");
 }
 
 }  // namespace

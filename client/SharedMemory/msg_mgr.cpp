@@ -49,6 +49,8 @@ MsgMgr::MsgMgr() { RemoveStaleMappings(); }
 MsgMgr::~MsgMgr() {
   Stop();
   RemoveAll();
+  wake_.reset();
+  zu::win::RemoveFileMapping(play::MainWakeName());
 }
 
 void MsgMgr::SetReceiver(Receiver receiver) {
@@ -74,6 +76,7 @@ void MsgMgr::Stop() {
   if (dispatcher_.joinable()) dispatcher_.join();
   std::lock_guard<std::mutex> lock(queueLock_);
   received_.clear();
+  pending_.store(0);
 }
 
 void MsgMgr::RemoveStaleMappings() {
@@ -189,6 +192,7 @@ bool MsgMgr::SyncSenndMsg(const play::PlayPackage& package) {
 }
 
 void MsgMgr::ReadLoop() {
+  bool busy = false;
   while (running_.load()) {
     const std::uint32_t seen = wake_->Sequence();
     bool any = false;
@@ -205,20 +209,24 @@ void MsgMgr::ReadLoop() {
         }
         std::lock_guard<std::mutex> queue(queueLock_);
         received_.push_back(std::move(*r.package));
+        pending_.fetch_add(1);
         queueWake_.notify_one();
       }
     }
-    if (!any) wake_->Wait(seen, kReadPollMs);
+    if (!any) wake_->Wait(seen, kReadPollMs, busy ? play::kChannelSpinUs : 0);
+    busy = any;
   }
 }
 
 void MsgMgr::DispatchLoop() {
   while (true) {
+    play::SpinUntil([this] { return pending_.load() > 0; }, play::kChannelSpinUs);
     std::unique_lock<std::mutex> lock(queueLock_);
     queueWake_.wait(lock, [this] { return !received_.empty() || !running_.load(); });
     if (!running_.load()) return;
     play::ReceivedPackage package = std::move(received_.front());
     received_.pop_front();
+    pending_.fetch_sub(1);
     Receiver receiver = receiver_;
     lock.unlock();
     if (receiver) receiver(package);

@@ -93,6 +93,7 @@ class MsgMgr : public tovk::singleton<MsgMgr> {
   std::mutex queueLock_;
   std::condition_variable queueWake_;
   std::deque<play::ReceivedPackage> received_;
+  std::atomic<size_t> pending_{0};
   Receiver receiver_;
   std::atomic<bool> running_{false};
   std::thread reader_;

@@ -70,6 +70,7 @@ void MsgMgr::Exit() {
   {
     std::lock_guard<std::mutex> queue(queueLock_);
     queue_.clear();
+    queued_.store(0);
   }
   PlaySingleHandler::SLOGE("m_pReadMemory is::Exit");
   writerClosing_.store(true);
@@ -85,6 +86,7 @@ void MsgMgr::StopCommands() {
 void MsgMgr::Queue(play::PlayPackage package) {
   std::lock_guard<std::mutex> lock(queueLock_);
   queue_.push_back(std::move(package));
+  queued_.fetch_add(1);
   queueWake_.notify_one();
 }
 
@@ -102,13 +104,16 @@ size_t MsgMgr::QueuedPackages() {
 }
 
 void MsgMgr::ReadLoop() {
+  bool busy = false;
   while (running_.load()) {
     const std::uint32_t seen = reader_->Wake().Sequence();
     play::ReadResult r = reader_->Read();
     if (!r.taken) {
-      reader_->Wake().Wait(seen, kReadPollMs);
+      reader_->Wake().Wait(seen, kReadPollMs, busy ? play::kChannelSpinUs : 0);
+      busy = false;
       continue;
     }
+    busy = true;
     if (!r.package) {
       PlaySingleHandler::SLOGE("package dropped (id %d, length %d): %s", r.id, r.totalLength,
                                play::PackageFaultText(r.fault));
@@ -122,8 +127,11 @@ void MsgMgr::ReadLoop() {
 
 void MsgMgr::SendLoop() {
   bool refusedLogged = false;
+  bool busy = false;
   while (running_.load()) {
+    if (busy) play::SpinUntil([this] { return queued_.load() > 0; }, play::kChannelSpinUs);
     std::unique_lock<std::mutex> lock(queueLock_);
+    busy = false;
     if (queue_.empty()) {
       zu::win::clock::WaitFor(lock, queueWake_, kSendPollMs, [this] { return !queue_.empty() || !running_.load(); });
       continue;
@@ -147,6 +155,8 @@ void MsgMgr::SendLoop() {
       PlaySingleHandler::SLOGE("package %d dropped: %zu bytes", front.Id(), front.TotalLength());
     lock.lock();
     queue_.pop_front();
+    queued_.fetch_sub(1);
+    busy = true;
     queueWake_.notify_all();
   }
 }

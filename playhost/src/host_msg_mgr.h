@@ -54,6 +54,7 @@ class MsgMgr {
   std::mutex queueLock_;
   std::condition_variable queueWake_;
   std::deque<play::PlayPackage> queue_;
+  std::atomic<size_t> queued_{0};
 
   std::mutex commandLock_;
   bool commandsStopped_ = false;

@@ -1,6 +1,7 @@
 #include "PlaySingleApi.h"
 
 #include <cstdarg>
+#include <mutex>
 
 #include "Play/play_settings.h"
 #include "Play/play_wnd.h"
@@ -16,6 +17,9 @@ using DuiLib::CPaintManagerUI;
 namespace {
 
 void WriteV(int level, const char* format, va_list args) {
+  // The host logs before it sets up the UI (its "exits..." line among others).
+  static std::once_flag folder;
+  std::call_once(folder, InitPlayLog);
   Logger::Instance()->WriteLogV(level, "PlaySingleApi", __LINE__, format, args);
 }
 

@@ -4,9 +4,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "win/clock.h"
 #include "win/error.h"
@@ -49,11 +51,18 @@ void WakeWord::Notify() {
   syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word_), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
-void WakeWord::Wait(std::uint32_t seen, std::uint32_t timeoutMs) {
+void WakeWord::Wait(std::uint32_t seen, std::uint32_t timeoutMs, std::uint32_t spinUs) {
   // A manual test clock moves only when the test says so: sleep on it.
   if (!word_ || zu::win::clock::IsManual()) {
     Sleep(timeoutMs);
     return;
+  }
+  if (spinUs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(spinUs);
+    while (std::chrono::steady_clock::now() < end) {
+      if (word_->load(std::memory_order_acquire) != seen) return;
+      std::this_thread::yield();  // a runnable thread of the other side gets the core
+    }
   }
   timespec timeout{static_cast<time_t>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000) * 1000000L};
   syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word_), FUTEX_WAIT, seen, &timeout, nullptr, 0);

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "play_package.h"
 #include "win/types.h"
@@ -24,13 +26,29 @@ class WakeWord {
   bool Valid() const { return word_ != nullptr; }
   std::uint32_t Sequence() const;
   void Notify();
-  // Returns when the sequence moved past `seen` or after timeoutMs.
-  void Wait(std::uint32_t seen, std::uint32_t timeoutMs);
+  // Returns when the sequence moved past `seen` or after timeoutMs. A reader
+  // that just took a package first watches the word for spinUs: the next
+  // package of a conversation usually comes sooner than a sleep ends.
+  void Wait(std::uint32_t seen, std::uint32_t timeoutMs, std::uint32_t spinUs = 0);
 
  private:
   HANDLE mapping_ = nullptr;
   std::atomic<std::uint32_t>* word_ = nullptr;
 };
+
+// How long a channel thread keeps watching after it handled a package.
+inline constexpr std::uint32_t kChannelSpinUs = 200;
+
+// Watches `ready` for up to spinUs; true as soon as it holds.
+template <typename Ready>
+bool SpinUntil(Ready ready, std::uint32_t spinUs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(spinUs);
+  while (std::chrono::steady_clock::now() < end) {
+    if (ready()) return true;
+    std::this_thread::yield();
+  }
+  return ready();
+}
 
 enum class WriteResult { kWritten, kBusy, kTooLong, kNoView };
 
