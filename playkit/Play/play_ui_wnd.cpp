@@ -24,6 +24,8 @@ namespace {
 
 constexpr UINT kIosLayoutMessage = WM_USER + 2010;  // 3034: an iOS pad of grade "1" opened
 constexpr int kMaxTouchPoints = 10;
+constexpr UINT kPlaybackFailedMessage = WM_USER + 3102;
+constexpr UINT kWriteDelayMessage = 21161;  // the main client asks for the session's delay record
 constexpr char kLibraryVersion[] = "1.00.004";
 
 const wchar_t* QualityTextId(int level) {
@@ -94,6 +96,10 @@ void PlayUIWnd::InitWindow() {
     ::SetTimer(GetHWND(), kMainWndTimer, 100, nullptr);
   }
   ::SetTimer(GetHWND(), kStreamStatsTimer, 6000, nullptr);
+  // The main client closes play windows and asks them for their delay record;
+  // both carry no pointers.
+  ChangeWindowMessageFilter(WM_CLOSE, MSGFLT_ADD);
+  ChangeWindowMessageFilter(kWriteDelayMessage, MSGFLT_ADD);
   webrect_ = m_pm.FindControl(_T("webrect"));
   fullPlay_ = m_pm.FindControl(_T("fullPlay"));
   maxBtn_ = m_pm.FindControl(_T("max_btn"));
@@ -185,8 +191,8 @@ void PlayUIWnd::BeginPlay() {
     return;
   }
   StopPlay();
-  ShowPlaybackFailed();
-  if (!params_.macroMode) Close(0);
+  // The box runs its own loop: never under Create, where the window may not go.
+  PostMessage(kPlaybackFailedMessage);
 }
 
 void PlayUIWnd::StopPlay() {
@@ -306,6 +312,18 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
     case kVideoFrameMessage:
       handled = TRUE;
       if (m_pVideo) m_pVideo->Invalidate();
+      return 0;
+    case kPlaybackFailedMessage: {
+      handled = TRUE;
+      const HWND self = GetHWND();
+      ShowPlaybackFailed();
+      // The window may have been closed while the box was up, and this object with it.
+      if (::IsWindow(self) && !params_.macroMode) Close(0);
+      return 0;
+    }
+    case kWriteDelayMessage:
+      handled = TRUE;
+      WriterDelayInfo();
       return 0;
     case kVideoRotationMessage:
       handled = TRUE;

@@ -253,6 +253,9 @@ TEST_F(PlayWindow, OpensAtItsSavedPlaceOrOnAPresentMonitor) {
     EXPECT_TRUE(handler.Saw("OnGetNextPad"));
     ASSERT_TRUE(w->LoadingPopup());
     EXPECT_TRUE(IsWindowVisible(w->LoadingPopup()->GetHWND()));
+    PostMessageW(w.Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }, 5s));
+    EXPECT_TRUE(handler.Saw("OnWndDestory"));
   }
 }
 
