@@ -259,4 +259,24 @@ TEST_F(PlayWindow, OpensAtItsSavedPlaceOrOnAPresentMonitor) {
   }
 }
 
+// In group control the skins come from the main client's archive.
+TEST(PlayWindowSkins, BuildFromTheClientsArchive) {
+  struct FolderAgain {
+    ~FolderAgain() {
+      DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
+      DuiLib::CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
+    }
+  } restore;
+  DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_ZIP);
+  ASSERT_TRUE(DuiLib::CPaintManagerUI::SetResourceZip(ZU_SKIN_ARCHIVE));
+  RecordingHandler handler;
+  OpenWindow w(handler, LaunchText("WZ1", ""));
+  ASSERT_TRUE(w.Alive());
+  Driver d(w.Hwnd());
+  ASSERT_NE(d.Find(L"quality_btn"), nullptr);
+  EXPECT_EQ(d.Find(L"lab_padCode")->GetText(), DuiLib::CDuiString(L"WZ1"));
+  ASSERT_TRUE(w->QualityPopup());
+  EXPECT_NE(Driver(w->QualityPopup()->GetHWND()).Find(L"opt_quality_4"), nullptr);
+}
+
 }  // namespace
