@@ -115,7 +115,7 @@ void PlayUIWnd::InitWindow() {
   if (!qualityPopup_->GetHWND()) PLOG_D("pOperation == NULL");
   // Stream events reach the window even when its pop-up could not be made.
   WndBridge::Instance()->Register(params_.padCode, this);
-  UpdateQualityButton(0);
+  UpdateQualityButton(StartLevelFromSettings());
 }
 
 void PlayUIWnd::InitWindowPosition() {
@@ -401,7 +401,7 @@ void PlayUIWnd::OnStreamConnected(int controlMode) {
   if (reconnectLayout_) reconnectLayout_->SetVisible(false);
   ShowLoading(false);
   auto session = Session();
-  if (session && qualityLevel_ != 0) session->SetVideoLevel(qualityLevel_);
+  if (session) session->SetVideoLevel(qualityLevel_);
   if (singleHandler_) singleHandler_->OnSendConnectState(true);
 }
 

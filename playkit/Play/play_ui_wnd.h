@@ -4,6 +4,7 @@
 // when it ends.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -42,7 +43,7 @@ class PlayUIWnd : public PlayWnd,
   bool Create(PlaySingleHandler* handler, const LaunchInfo& launch) override;
   HWND Hwnd() const override { return GetHWND(); }
   std::string PadCode() const override { return params_.padCode; }
-  bool IsClosing() const override { return closing_; }
+  bool IsClosing() const override { return closing_.load(); }
   void SendVideo(int type, const char* data, int length) override;
   void SendAudio(int type, const char* data, int length) override;
   void TouchEvent(int action, int x, int y, int pointer, float pressure) override;
@@ -112,7 +113,7 @@ class PlayUIWnd : public PlayWnd,
   int pictureState_ = 0;
   int pictureSize_ = 0;
   int qualityLevel_ = 0;
-  bool closing_ = false;
+  std::atomic<bool> closing_{false};  // read by the host's channel thread
   bool touchDown_ = false;
 
   std::mutex sessionLock_;  // the host's channel thread sends frames through the session

@@ -33,8 +33,9 @@ YunPlayer::YunPlayer(std::string padCode, std::int64_t padId, int uType, HWND hw
     : padCode_(std::move(padCode)), padId_(padId), uType_(uType), hwnd_(hwnd) {
   listener_ = std::make_unique<MyQvDataSourceListener>(padId_, padCode_, this);
   dataSource_ = std::make_unique<QvDataSourceWebrtc>(getId(), listener_.get());
-  if (!dataSource_) ReportStreamMetric("view_init_sdk", -1, "paly info fail", padCode_);
 }
+
+int StartLevelFromSettings() { return LevelForQualitySetting(SystemSetting("Quality", -1)); }
 
 YunPlayer::~YunPlayer() {
   // No callback runs once stop() returned; then the source and listener go.
@@ -51,7 +52,7 @@ int YunPlayer::InitCoreSdk(int type) {
                                  type == 3) != 0)
     return -1;
   if (dataSource_->setVideoLevels(l.levels.data(), static_cast<int>(l.levels.size())) != 0) return -1;
-  const int level = LevelForQualitySetting(SystemSetting("Quality", -1));
+  const int level = StartLevelFromSettings();
   dataSource_->setAutoControlVideoQuality(level == 0);
   dataSource_->setVideoLevel(level);
   dataSource_->setReconnectable(true);

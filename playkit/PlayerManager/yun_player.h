@@ -14,6 +14,9 @@
 
 class MyQvDataSourceListener;
 
+// The level a session starts with, from the user's "Quality" setting.
+int StartLevelFromSettings();
+
 class YunPlayer : public QvPlayer, public customerp2p::CustomerP2PObserver {
  public:
   YunPlayer(std::string padCode, std::int64_t padId, int uType, HWND hwnd);
