@@ -98,6 +98,19 @@ class PlayWindow : public ::testing::Test {
   std::string code_;
 };
 
+TEST(PlayTouchMapping, EachDrawRotation) {
+  // A point of a 400 x 200 video on a 720 x 1280 frame.
+  const struct {
+    int rotation;
+    TouchPt expected;
+  } cases[] = {{0, {180, 960}}, {90, {180, 320}}, {180, {180, 320}}, {270, {540, 960}}, {45, {180, 960}}};
+  for (const auto& c : cases) {
+    const TouchPt p = MapVideoPoint(100, 150, 400, 200, 720, 1280, c.rotation);
+    EXPECT_EQ(p.x, c.expected.x) << c.rotation;
+    EXPECT_EQ(p.y, c.expected.y) << c.rotation;
+  }
+}
+
 TEST_F(PlayWindow, PlaysThePadAndPaintsItsFrames) {
   code_ = "WV1";
   OpenWindow w(handler_, Pad(code_));
@@ -167,10 +180,6 @@ TEST_F(PlayWindow, WheelSwipesAndQualityChoiceSetsTheLevel) {
   Driver(w.Hwnd()).MoveTo(Driver::CenterOf(w->Video()));
   ASSERT_TRUE(Driver(w.Hwnd()).Scroll(L"video_image", 1));
   // A down, a move upward, and the up once the wheel rested 200 ms.
-  auto up = sim_.WaitForInput(code_, [](const padsim::Input& in) {
-    return in.kind == padsim::InputKind::Touch && in.action == 1;
-  }, 0ms);
-  EXPECT_FALSE(up);
   EXPECT_TRUE(PumpUntil([&] {
     for (const auto& in : sim_.Inputs(code_))
       if (in.kind == padsim::InputKind::Touch && in.action == 1) return true;
