@@ -295,13 +295,14 @@ void PlayUIWnd::Notify(TNotifyUI& msg) {
 }
 
 void PlayUIWnd::ApplyOrientation(int orientation) {
-  if (orientation == orientation_) return;
   orientation_ = orientation;
-  // The video area turns; the title bar and the right bar keep their place.
+  // The video area takes the pad's shape; the title bar and the right bar keep
+  // their place. A window restored in the other shape turns too.
   RECT client{};
   ::GetClientRect(GetHWND(), &client);
   const int bar = rightBar_ && rightBar_->IsVisible() ? rightBar_->GetFixedWidth() : 0;
   const int videoW = client.right - bar, videoH = client.bottom - kTitleHeight;
+  if (videoW <= 0 || videoH <= 0 || (videoW > videoH) == (orientation_ == 1)) return;
   ResizeClient(videoH + bar, videoW + kTitleHeight);
   m_pm.NeedUpdate();
   m_pm.Invalidate();
@@ -424,7 +425,16 @@ void PlayUIWnd::OnNetworkDelay(int ms) {
     label->SetText((std::to_wstring(ms) + L"ms").c_str());
 }
 
-void PlayUIWnd::OnFirstFrame() { PLOG_I("%s first frame", params_.padCode.c_str()); }
+void PlayUIWnd::OnFirstFrame() {
+  PLOG_I("%s first frame", params_.padCode.c_str());
+  if (!m_pVideo) return;
+  // The pad's orientation until it reports a turn: the shape of its frames.
+  m_pVideo->lockFrameBuffer();
+  const bool landscape = m_pVideo->frameWidth() > m_pVideo->frameHeight();
+  m_pVideo->unlockFrameBuffer();
+  // Called while painting: the window turns after the paint.
+  PostMessage(kVideoRotationMessage, landscape ? 1 : 0);
+}
 
 void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
                                int x, int y) {
