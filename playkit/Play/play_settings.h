@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct DataManager {
   static DataManager* Instance();
@@ -12,4 +14,15 @@ struct DataManager {
   std::atomic<std::intptr_t> mainWnd{0};
   std::atomic<int> wndCount{0};
   std::atomic<int> recordCount{0};
+
+  // Read from the launch text on the UI thread, by every window of the process.
+  int playerWindowVersion = 0;
+  std::string clientVersion;
+  std::vector<int> h265Levels;  // bit rates, kbit/s
+  std::vector<int> h264Levels;
+  bool enableH265 = false;
+  int controlMaxFpsMaxSpeed = 5;
+  int controlMaxFps = 20;
+  std::string userAccount;
+  int userId = 0;
 };

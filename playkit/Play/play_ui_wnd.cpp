@@ -1,0 +1,534 @@
+#include "Play/play_ui_wnd.h"
+
+#include <chrono>
+
+#include "MsgBox/MsgBoxWnds.h"
+#include "Play/VideoImage/video_image_ui.h"
+#include "Play/Setquality/setquality_ui.h"
+#include "Play/delay_record.h"
+#include "Play/play_settings.h"
+#include "PlayControl/play_control.h"
+#include "PlaySingleApi.h"
+#include "PlayerManager/sdk_error_text.h"
+#include "PlayerManager/yun_player.h"
+#include "Util/play_services.h"
+#include "Util/text_convert.h"
+#include "Util/tool_string.h"
+#include "win/display.h"
+
+using namespace DuiLib;
+
+void ForgetPlayWnd(PlaySingleHandler* handler);
+
+namespace {
+
+constexpr UINT kIosLayoutMessage = WM_USER + 2010;  // 3034: an iOS pad of grade "1" opened
+constexpr int kMaxTouchPoints = 10;
+constexpr UINT kPlaybackFailedMessage = WM_USER + 3102;
+constexpr UINT kWriteDelayMessage = 21161;  // the main client asks for the session's delay record
+constexpr char kLibraryVersion[] = "1.00.004";
+
+const wchar_t* QualityTextId(int level) {
+  switch (level) {
+    case 1: return L"id_text_set_hd";
+    case 2: return L"id_text_set_normal";
+    case 3: return L"id_text_set_high";
+    case 4: return L"id_text_set_fast";
+    default: return L"id_text_set_auto";
+  }
+}
+
+std::wstring KitText(const wchar_t* id) {
+  LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
+  return t ? t : id;
+}
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// Touch actions of the SDK.
+constexpr int kTouchDown = 0, kTouchUp = 1, kTouchMove = 2;
+
+}  // namespace
+
+PlayUIWnd::PlayUIWnd() { PLOG_W("****** %s start******", kLibraryVersion); }
+
+PlayUIWnd::~PlayUIWnd() { PLOG_D("~PlayUIWnd"); }
+
+bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
+  singleHandler_ = handler;
+  if (!CResourceManager::GetInstance()->GetText(L"id_text_set_auto"))
+    CResourceManager::GetInstance()->LoadLanguage(L"Language\\zh-CN.xml");
+  params_ = ReadPlayParams(launch.json);
+  if (params_.showRecord) keyMappingOn_ = false;
+  DWORD style = WS_POPUP;
+  if (GetSystemMetrics(SM_CMONITORS) > 1 && DataManager::Instance()->playerWindowVersion == 1)
+    style |= WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX;
+  const std::wstring title = ::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName);
+  if (!CWindowWnd::Create(nullptr, title.c_str(), style, 0, 0, 0, kDefaultWidth, kDefaultHeight)) return false;
+  if (!DataManager::Instance()->syncMode.load() && singleHandler_)
+    singleHandler_->OnWndCreate(GetHWND(), params_.padCode);
+  ShowWindow(true, true);
+  ReportKeyboardState();
+  InitWindowPosition();
+  if (padType_ == "IOS" && params_.padGrade == "1") {
+    ::PostMessageW(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()), kIosLayoutMessage, 0, 0);
+    pictureState_ = 3;
+  }
+  if (CControlUI* record = m_pm.FindControl(_T("hlay_record"))) record->SetVisible(params_.showRecord);
+  BeginPlay();
+  return true;
+}
+
+void PlayUIWnd::ReportKeyboardState() {
+  if (singleHandler_) singleHandler_->OnSendReport("padkeyboard_report", keyMappingOn_ ? "{\"keyboard\":\"on\"}" : "{\"keyboard\":\"off\"}");
+}
+
+void PlayUIWnd::InitWindow() {
+  const std::intptr_t mainWnd = DataManager::Instance()->mainWnd.load();
+  if (mainWnd) {
+    RECT r{};
+    ::GetWindowRect(reinterpret_cast<HWND>(mainWnd), &r);
+    monitorScale_ = GetMonitorScaleAt(r.left, r.right - r.left);
+    // Without a main client (a play window opened by hand) nothing is watched.
+    ::SetTimer(GetHWND(), kMainWndTimer, 100, nullptr);
+  }
+  ::SetTimer(GetHWND(), kStreamStatsTimer, 6000, nullptr);
+  // The main client closes play windows and asks them for their delay record;
+  // both carry no pointers.
+  ChangeWindowMessageFilter(WM_CLOSE, MSGFLT_ADD);
+  ChangeWindowMessageFilter(kWriteDelayMessage, MSGFLT_ADD);
+  webrect_ = m_pm.FindControl(_T("webrect"));
+  fullPlay_ = m_pm.FindControl(_T("fullPlay"));
+  maxBtn_ = m_pm.FindControl(_T("max_btn"));
+  rightBar_ = m_pm.FindControl(_T("vlay_right_bar"));
+  reconnectLayout_ = m_pm.FindControl(_T("reconnect_layout"));
+  if (maxBtn_) maxBtn_->SetEnabled(false);
+  if (rightBar_) rightBar_->SetEnabled(false);
+  if (CControlUI* name = m_pm.FindControl(_T("lab_padName")))
+    name->SetText(::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName).c_str());
+  if (CControlUI* code = m_pm.FindControl(_T("lab_padCode"))) code->SetText(::Utf8ToWide(params_.padCode).c_str());
+  ReadInputLocal();
+  qualityPopup_ = new CSetqualityUI(GetHWND(), [this](int level) { UpdateQualityButton(level); });
+  if (!qualityPopup_->GetHWND()) PLOG_D("pOperation == NULL");
+  // Stream events reach the window even when its pop-up could not be made.
+  WndBridge::Instance()->Register(params_.padCode, this);
+  UpdateQualityButton(StartLevelFromSettings());
+}
+
+void PlayUIWnd::InitWindowPosition() {
+  RECT r{};
+  int bar = 1, screen = 0;
+  const int mode = IsPosCentred() ? 1 : 0;
+  if (mode == 0 && ReadPalyerUIPosition(params_.padCode, r, bar, screen) == 0) {
+    ::MoveWindow(GetHWND(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  } else {
+    CenterWindow();
+  }
+  if (singleHandler_ && !DataManager::Instance()->syncMode.load())
+    singleHandler_->OnRecvScreenDirectState(ReadScreenSetting());
+}
+
+void PlayUIWnd::SaveWindowPosition() {
+  if (fullScreen_ || !::IsWindow(GetHWND())) return;
+  PLOG_D("SaveWindowPosition:%d", IsPosCentred() ? 1 : 0);
+  RECT r{};
+  ::GetWindowRect(GetHWND(), &r);
+  if (SavePlayerUIPosition(params_.padCode, r.left, r.top, r.right, r.bottom, orientation_ == 1 ? 0 : 1) != 0)
+    PLOG_E("error");
+}
+
+std::shared_ptr<YunPlayer> PlayUIWnd::Session() {
+  std::lock_guard<std::mutex> lock(sessionLock_);
+  return playSession_;
+}
+
+void PlayUIWnd::BeginPlay() {
+  {
+    std::shared_ptr<YunPlayer> old;
+    {
+      std::lock_guard<std::mutex> lock(sessionLock_);
+      old.swap(playSession_);
+    }
+    old.reset();  // stops the old session
+  }
+  PLOG_D("BeginPlay %s %lld ", params_.padCode.c_str(), static_cast<long long>(params_.padId));
+  const std::string sessionId = PlayControl::Instance()->GetSessionId(params_.padCode);
+  if (sessionId.empty() && !sessionIdReceived_) {
+    PLOG_E("%s is paas dev and sessionId is empty req refresh sessionId", params_.padCode.c_str());
+    if (singleHandler_ && !DataManager::Instance()->syncMode.load()) singleHandler_->OnGetNextPad();
+    ShowLoading(true);
+    return;
+  }
+  if (m_pVideo) return;
+  PLOG_D("new CVideoImageUI");
+  m_pVideo = new CVideoImageUI(this, &m_pm);
+  CContainerUI* box = dynamic_cast<CContainerUI*>(fullScreen_ ? fullPlay_ : webrect_);
+  if (!box) {
+    PLOG_E("m_pVideo == NULL");
+    delete m_pVideo;
+    m_pVideo = nullptr;
+    return;
+  }
+  box->Add(m_pVideo);
+  if (pictureState_ < 1 || pictureSize_ < 1) {
+    if (maxBtn_) maxBtn_->SetEnabled(true);
+    if (rightBar_) rightBar_->SetEnabled(true);
+  }
+  if (singleHandler_) singleHandler_->OnGatherPlayInfo("1", padType_);
+  PLOG_E("%s  sessionId :%s", params_.padCode.c_str(), Tool::StringU::MaskText(sessionId).c_str());
+  auto session =
+      PlayControl::Instance()->Connect(params_.padCode, params_.padId, params_.wndRole, GetHWND(), m_pVideo);
+  if (session) {
+    {
+      std::lock_guard<std::mutex> lock(sessionLock_);
+      playSession_ = session;
+    }
+    ShowLoading(false);
+    if (singleHandler_) singleHandler_->OnGatherPlayInfo("2", padType_);
+    return;
+  }
+  StopPlay();
+  // The box runs its own loop: never under Create, where the window may not go.
+  PostMessage(kPlaybackFailedMessage);
+}
+
+void PlayUIWnd::StopPlay() {
+  std::shared_ptr<YunPlayer> old;
+  {
+    std::lock_guard<std::mutex> lock(sessionLock_);
+    old.swap(playSession_);
+  }
+  old.reset();
+  if (m_pVideo) {
+    m_pVideo->Detach();
+    // Out of the tree at once, so the kit forgets it before it goes.
+    if (auto* box = dynamic_cast<CContainerUI*>(fullScreen_ ? fullPlay_ : webrect_)) box->Remove(m_pVideo, true);
+    delete m_pVideo;
+    m_pVideo = nullptr;
+  }
+  PLOG_D("StopPlay end");
+}
+
+void PlayUIWnd::ShowLoading(bool show) {
+  if (show) {
+    if (!loadingPopup_) loadingPopup_ = new PopLoadingUI(GetHWND());
+    if (loadingPopup_->GetHWND()) loadingPopup_->ShowOver(GetHWND());
+  } else if (loadingPopup_ && loadingPopup_->GetHWND()) {
+    loadingPopup_->ShowWindow(false, false);
+  }
+}
+
+void PlayUIWnd::ShowPlaybackFailed() {
+  const HWND owner = ::IsWindowVisible(GetHWND()) ? GetHWND() : nullptr;
+  CJustShowMsgBox box(owner);
+  box.SetContent(KitText(L"id_text_playback_failed").c_str());
+  box.ResizeClient(300, 180);
+  box.CenterWindow();
+  box.ShowModal();
+}
+
+void PlayUIWnd::UpdateQualityButton(int level) {
+  qualityLevel_ = level;
+  const std::wstring text = KitText(QualityTextId(level));
+  for (const wchar_t* name : {L"quality_btn", L"quality_btn_fullplay"}) {
+    auto* button = dynamic_cast<CButtonUI*>(m_pm.FindControl(name));
+    if (!button) continue;
+    const RECT pad = button->GetTextPadding();
+    const int textWidth = CRenderEngine::MeasureTextWidth(m_pm.GetFontInfo(button->GetFont()), text.c_str());
+    const int scale = m_pm.GetDPIObj()->GetScale();
+    const int width = (textWidth + pad.left + pad.right) * 100 / (scale > 0 ? scale : 100);
+    button->SetFixedWidth(width);
+    button->SetText(text.c_str());
+    wchar_t image[128];
+    swprintf(image, 128, L"file='PlayUI/img/down.png' dest='%d,%d,%d,%d'", width - 15, 7, width - 5, 17);
+    button->SetForeImage(image);
+  }
+  auto session = Session();
+  if (session && session->connected.load()) session->SetVideoLevel(level);
+}
+
+void PlayUIWnd::SetBtnExtendImge(bool extended) {
+  CControlUI* button = m_pm.FindControl(_T("btn_extend"));
+  if (!button) {
+    PLOG_E("btn_extend is empty");
+    return;
+  }
+  button->SetToolTip(KitText(extended ? L"id_text_expand" : L"id_text_collapse").c_str());
+  button->SetBkImage(extended ? _T("PlayUI/img/right.png") : _T("PlayUI/img/left.png"));
+}
+
+void PlayUIWnd::ShowQualityPopup() {
+  if (!qualityPopup_ || !qualityPopup_->GetHWND()) return;
+  CControlUI* button = m_pm.FindControl(fullScreen_ ? _T("quality_btn_fullplay") : _T("quality_btn"));
+  POINT at{0, kTitleHeight};
+  if (button) at = POINT{button->GetPos().left, button->GetPos().bottom};
+  ::ClientToScreen(GetHWND(), &at);
+  qualityPopup_->Popup(at, qualityLevel_);
+}
+
+void PlayUIWnd::Notify(TNotifyUI& msg) {
+  if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender) {
+    const CDuiString name = msg.pSender->GetName();
+    if (name == _T("close_btn")) {
+      Close(0);
+      return;
+    }
+    if (name == _T("min_btn")) {
+      ::ShowWindow(GetHWND(), SW_MINIMIZE);
+      return;
+    }
+    if (name == _T("quality_btn") || name == _T("quality_btn_fullplay")) {
+      ShowQualityPopup();
+      return;
+    }
+    if (name == _T("reconnect")) {
+      if (reconnectLayout_) reconnectLayout_->SetVisible(false);
+      StopPlay();
+      BeginPlay();
+      return;
+    }
+  }
+  WindowImplBase::Notify(msg);
+}
+
+void PlayUIWnd::ApplyOrientation(int orientation) {
+  orientation_ = orientation;
+  // The video area takes the pad's shape; the title bar and the right bar keep
+  // their place. A window restored in the other shape turns too.
+  RECT client{};
+  ::GetClientRect(GetHWND(), &client);
+  const int bar = rightBar_ && rightBar_->IsVisible() ? rightBar_->GetFixedWidth() : 0;
+  const int videoW = client.right - bar, videoH = client.bottom - kTitleHeight;
+  if (videoW <= 0 || videoH <= 0 || (videoW > videoH) == (orientation_ == 1)) return;
+  ResizeClient(videoH + bar, videoW + kTitleHeight);
+  m_pm.NeedUpdate();
+  m_pm.Invalidate();
+}
+
+LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+  switch (msg) {
+    case kVideoFrameMessage:
+      handled = TRUE;
+      if (m_pVideo) m_pVideo->Invalidate();
+      return 0;
+    case kPlaybackFailedMessage: {
+      handled = TRUE;
+      const HWND self = GetHWND();
+      ShowPlaybackFailed();
+      // The window may have been closed while the box was up, and this object with it.
+      if (::IsWindow(self) && !params_.macroMode) Close(0);
+      return 0;
+    }
+    case kWriteDelayMessage:
+      handled = TRUE;
+      WriterDelayInfo();
+      return 0;
+    case kVideoRotationMessage:
+      handled = TRUE;
+      if (wParam <= 1) ApplyOrientation(static_cast<int>(wParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam == kMainWndTimer) {
+        handled = TRUE;
+        if (!::IsWindow(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()))) {
+          ::KillTimer(GetHWND(), kMainWndTimer);
+          PLOG_W("main window gone, closing the play window");
+          ::DestroyWindow(GetHWND());
+        }
+        return 0;
+      }
+      if (wParam == kScrollEndTimer) {
+        handled = TRUE;
+        ::KillTimer(GetHWND(), kScrollEndTimer);
+        if (m_pVideo) m_pVideo->EndScrollTouch();
+        return 0;
+      }
+      if (wParam == kStreamStatsTimer) {
+        handled = TRUE;
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return WindowImplBase::HandleCustomMessage(msg, wParam, lParam, handled);
+}
+
+LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+  // The host stops its commands here, while this object still exists.
+  SaveWindowPosition();
+  closing_ = true;
+  ::KillTimer(GetHWND(), kMainWndTimer);
+  ::KillTimer(GetHWND(), kStreamStatsTimer);
+  ::KillTimer(GetHWND(), kScrollEndTimer);
+  if (singleHandler_ && !DataManager::Instance()->syncMode.load()) singleHandler_->OnWndDestory();
+  return WindowImplBase::OnDestroy(msg, wParam, lParam, handled);
+}
+
+void PlayUIWnd::OnFinalMessage(HWND hwnd) {
+  if (rightBar_) SaveBarState(params_.padCode, rightBar_->IsVisible() ? 1 : 0);
+  WriterDelayInfo();
+  StopPlay();
+  WindowImplBase::OnFinalMessage(hwnd);
+  WndBridge::Instance()->Unregister(params_.padCode, this);
+  delete qualityPopup_;
+  delete loadingPopup_;
+  if (singleHandler_) ForgetPlayWnd(singleHandler_);
+  PLOG_E("OnFinalMessage");
+  if (singleHandler_) ::PostQuitMessage(0);
+  delete this;
+}
+
+void PlayUIWnd::WriterDelayInfo() {
+  if (params_.padCode.empty() || DataManager::Instance()->syncMode.load()) return;
+  const std::deque<int> delays = Delays();
+  if (delays.empty()) return;
+  auto session = Session();
+  const int level = session ? session->GetVideoLevel() : 1;
+  PLOG_W("videoLevel = %d", level);
+  WriteDelayRecord(DataManager::Instance()->userId, params_.padCode, level, delays, NowMs());
+}
+
+std::deque<int> PlayUIWnd::Delays() {
+  std::lock_guard<std::mutex> lock(delayLock_);
+  return delayList_;
+}
+
+void PlayUIWnd::OnStreamConnected(int controlMode) {
+  PLOG_I("%s connected, control mode %d", params_.padCode.c_str(), controlMode);
+  if (reconnectLayout_) reconnectLayout_->SetVisible(false);
+  ShowLoading(false);
+  auto session = Session();
+  if (session) session->SetVideoLevel(qualityLevel_);
+  if (singleHandler_) singleHandler_->OnSendConnectState(true);
+}
+
+void PlayUIWnd::OnStreamDisconnected(int errorCode) {
+  if (singleHandler_) singleHandler_->OnSendConnectState(false);
+  if (!reconnectLayout_) return;
+  if (CControlUI* text = m_pm.FindControl(_T("lab_reconnect_text")))
+    text->SetText(::Utf8ToWide(GetSdkErrorText(errorCode)).c_str());
+  reconnectLayout_->SetVisible(true);
+}
+
+void PlayUIWnd::OnNetworkDelay(int ms) {
+  {
+    std::lock_guard<std::mutex> lock(delayLock_);
+    delayList_.push_back(ms);
+    const size_t limit = static_cast<size_t>(std::max(params_.netLimitTime, 1)) * 60;
+    while (delayList_.size() > limit) delayList_.pop_front();
+  }
+  if (CControlUI* label = m_pm.FindControl(_T("label_network_delay")))
+    label->SetText((std::to_wstring(ms) + L"ms").c_str());
+}
+
+void PlayUIWnd::OnFirstFrame() {
+  PLOG_I("%s first frame", params_.padCode.c_str());
+  if (!m_pVideo) return;
+  // The pad's orientation until it reports a turn: the shape of its frames.
+  m_pVideo->lockFrameBuffer();
+  const bool landscape = m_pVideo->frameWidth() > m_pVideo->frameHeight();
+  m_pVideo->unlockFrameBuffer();
+  // Called while painting: the window turns after the paint.
+  PostMessage(kVideoRotationMessage, landscape ? 1 : 0);
+}
+
+void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
+                               int x, int y) {
+  auto session = Session();
+  if (!session || !session->connected.load()) return;
+  int px[kMaxTouchPoints], py[kMaxTouchPoints];
+  float pressure[kMaxTouchPoints] = {};
+  for (int i = 0; i < kMaxTouchPoints; ++i) px[i] = py[i] = -1;
+  const TouchPt p = MapVideoPoint(x, y, drawRect.right - drawRect.left, drawRect.bottom - drawRect.top, frameWidth,
+                                  frameHeight, drawRotation);
+  switch (uiEvent) {
+    case UIEVENT_MOUSEMOVE:
+      if (!touchDown_) return;
+      px[0] = p.x, py[0] = p.y;
+      session->view_sendTouchEvent(kTouchMove, 1, px, py, pressure);
+      return;
+    case UIEVENT_BUTTONDOWN:
+    case UIEVENT_DBLCLICK:
+      px[0] = p.x, py[0] = p.y;
+      touchDown_ = true;
+      session->view_sendTouchEvent(kTouchDown, 1, px, py, pressure);
+      return;
+    case UIEVENT_BUTTONUP:
+      touchDown_ = false;
+      session->view_sendTouchEvent(kTouchUp, 0, px, py, pressure);
+      return;
+    default:
+      return;
+  }
+}
+
+void PlayUIWnd::SendMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
+                               int drawRotation, const RECT& drawRect) {
+  auto session = Session();
+  if (!session || !session->connected.load()) return;
+  int action = -1;
+  if (uiEvent == UIEVENT_MOUSEMOVE) action = kTouchMove;
+  if (uiEvent == UIEVENT_BUTTONDOWN || uiEvent == UIEVENT_DBLCLICK) action = kTouchDown;
+  if (uiEvent == UIEVENT_BUTTONUP) action = kTouchUp;
+  if (action < 0) return;
+  int px[kMaxTouchPoints] = {}, py[kMaxTouchPoints] = {};
+  float pressure[kMaxTouchPoints] = {};
+  const int count = static_cast<int>(std::min<size_t>(points.size(), kMaxTouchPoints));
+  for (int i = 0; i < count; ++i) {
+    const TouchPt p = MapVideoPoint(points[i].x, points[i].y, drawRect.right - drawRect.left,
+                                    drawRect.bottom - drawRect.top, frameWidth, frameHeight, drawRotation);
+    px[i] = p.x, py[i] = p.y;
+  }
+  session->view_sendTouchEvent(action, count, px, py, pressure);
+}
+
+void PlayUIWnd::SendVideo(int type, const char* data, int length) {
+  auto session = Session();
+  if (session && session->connected.load() && !closing_) session->view_sendVideo(type, data, length);
+  PlayWnd::SendVideo(type, data, length);
+}
+
+void PlayUIWnd::SendAudio(int type, const char* data, int length) {
+  auto session = Session();
+  if (session && session->connected.load() && !closing_) session->view_sendAudio(type, data, length);
+  PlayWnd::SendAudio(type, data, length);
+}
+
+void PlayUIWnd::TouchEvent(int action, int x, int y, int pointer, float pressure) {
+  if (auto session = Session()) session->view_sendTouchEvent(action, action == kTouchUp ? 0 : 1, &x, &y, &pressure);
+  PlayWnd::TouchEvent(action, x, y, pointer, pressure);
+}
+
+void PlayUIWnd::KeyEvent(int action, int keyCode) {
+  if (auto session = Session()) session->view_sendKeyEvent(action, keyCode);
+  PlayWnd::KeyEvent(action, keyCode);
+}
+
+void PlayUIWnd::Accelerometer(float x, float y, float z) {
+  if (auto session = Session()) session->view_sendInputAccelerometer(x, y, z);
+  PlayWnd::Accelerometer(x, y, z);
+}
+
+void PlayUIWnd::ClipboardText(const std::string& text) {
+  if (auto session = Session()) session->view_copyToRemote(text.c_str(), static_cast<int>(text.size()));
+  PlayWnd::ClipboardText(text);
+}
+
+void PlayUIWnd::Unhandled(const char* command, const std::string& arguments) {
+  // Each host command is answered with a line, so the host's road can be followed from the main client.
+  if (closing_ || !singleHandler_) return;
+  singleHandler_->OnSendText(arguments.empty() ? std::string(command) : std::string(command) + " " + arguments);
+}
+
+void RegisterPlayUIWnd() {
+  SetPlayWndFactory([] { return new PlayUIWnd(); });
+}
+
+namespace {
+// The library's handlers make this window from the moment it is loaded.
+const bool kPlayUIWndRegistered = (RegisterPlayUIWnd(), true);
+}  // namespace

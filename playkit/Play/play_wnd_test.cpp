@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+
+#include "Play/VideoImage/video_image_ui.h"
+#include "Play/Setquality/setquality_ui.h"
+#include "Play/launch_info.h"
+#include "Play/play_test_support.h"
+#include "Play/play_ui_wnd.h"
+#include "PlayerManager/wnd_bridge.h"
+#include "PlayerManager/yun_player.h"
+#include "Util/monitor_report.h"
+#include "Util/tool_path.h"
+#include "duilib/testing/Driver.h"
+#include "win/ini.h"
+#include "win/test.h"
+
+namespace {
+
+using namespace playtest;
+namespace padsim = zu::padsim;
+using DuiLib::testing::Driver;
+
+// Opens a play window for a launch text and closes it at the end of the test.
+class OpenWindow {
+ public:
+  OpenWindow(RecordingHandler& handler, const std::string& launchText) {
+    auto launch = ReadLaunchText(launchText);
+    EXPECT_TRUE(launch);
+    wnd_ = new PlayUIWnd();
+    if (!launch || !wnd_->Create(&handler, *launch)) {
+      ADD_FAILURE() << "play window not created";
+      return;
+    }
+    hwnd_ = wnd_->GetHWND();
+  }
+  ~OpenWindow() {
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    DuiLib::testing::RunUntilIdle();
+    DropQuit();
+  }
+  PlayUIWnd* operator->() const { return wnd_; }
+  HWND Hwnd() const { return hwnd_; }
+  bool Alive() const { return IsWindow(hwnd_) != FALSE; }
+
+ private:
+  PlayUIWnd* wnd_ = nullptr;
+  HWND hwnd_ = nullptr;
+};
+
+RECT WindowRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+class PlayWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(sim_.Start()); }
+  void TearDown() override { zu::win::test::ResetMonitors(); }
+
+  std::string Pad(const std::string& code, const std::string& priority = "1") {
+    auto ports = sim_.AddPad({.padCode = code, .sessionIds = {"sess-" + code}, .ports = {}});
+    EXPECT_TRUE(ports);
+    return LaunchText(code, ControlList(ports.value_or(padsim::PadPorts{}), code, "sess-" + code, priority));
+  }
+  // Waits until the window has painted a frame of the pad's current shape.
+  bool WaitForVideo(OpenWindow& w, bool landscape) {
+    return PumpUntil([&] {
+      CVideoImageUI* v = w->Video();
+      if (!v || !sim_.WaitForFrames(code_, 1, 0ms)) return false;
+      v->lockFrameBuffer();
+      const bool shape = v->frameWidth() > 0 && (v->frameWidth() > v->frameHeight()) == landscape;
+      v->unlockFrameBuffer();
+      if (!shape || w->Orientation() != (landscape ? 1 : 0)) return false;
+      Driver(w.Hwnd()).Manager()->Invalidate();
+      return true;
+    });
+  }
+  // Clicks at a fraction of the drawn video; the pad's down point comes back.
+  std::optional<padsim::TouchPoint> ClickVideo(OpenWindow& w, double fx, double fy) {
+    sim_.ClearInputs(code_);
+    DuiLib::testing::RunUntilIdle();
+    const RECT r = w->Video()->DrawRect();
+    const POINT at{r.left + static_cast<LONG>((r.right - r.left) * fx), r.top + static_cast<LONG>((r.bottom - r.top) * fy)};
+    EXPECT_TRUE(Driver(w.Hwnd()).ClickAt(at));
+    auto down = sim_.WaitForInput(code_, [](const padsim::Input& in) {
+      return in.kind == padsim::InputKind::Touch && in.action == 0 && !in.points.empty();
+    }, 5s);
+    if (!down) return std::nullopt;
+    return down->points[0];
+  }
+
+  padsim::Simulator sim_;
+  RecordingHandler handler_;
+  std::string code_;
+};
+
+TEST(PlayTouchMapping, EachDrawRotation) {
+  // A point of a 400 x 200 video on a 720 x 1280 frame.
+  const struct {
+    int rotation;
+    TouchPt expected;
+  } cases[] = {{0, {180, 960}}, {90, {180, 320}}, {180, {180, 320}}, {270, {540, 960}}, {45, {180, 960}}};
+  for (const auto& c : cases) {
+    const TouchPt p = MapVideoPoint(100, 150, 400, 200, 720, 1280, c.rotation);
+    EXPECT_EQ(p.x, c.expected.x) << c.rotation;
+    EXPECT_EQ(p.y, c.expected.y) << c.rotation;
+  }
+}
+
+TEST_F(PlayWindow, PlaysThePadAndPaintsItsFrames) {
+  code_ = "WV1";
+  OpenWindow w(handler_, Pad(code_));
+  ASSERT_TRUE(w.Alive());
+  EXPECT_TRUE(handler_.Saw("OnWndCreate"));
+  EXPECT_TRUE(handler_.Saw("play2"));
+  EXPECT_TRUE(WndBridge::Instance()->IsRegistered(code_));
+  ASSERT_TRUE(PumpUntil([&] { return w->Session() && w->Session()->connected.load(); }));
+  ASSERT_TRUE(WaitForVideo(w, false));
+  EXPECT_TRUE(handler_.Saw("connected"));
+
+  // What the user sees: the pad's blue status bar across the top of the video.
+  std::filesystem::create_directories(ZU_PNG_DIR);
+  const std::string png = std::string(ZU_PNG_DIR) + "/play_window.png";
+  ASSERT_TRUE(Driver(w.Hwnd()).SavePng(png));
+  cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+  const RECT r = w->Video()->DrawRect();
+  ASSERT_GT(r.right - r.left, 100);
+  auto pixel = [&](int x, int y) {
+    cairo_surface_flush(shot);
+    const auto* row = cairo_image_surface_get_data(shot) + y * cairo_image_surface_get_stride(shot);
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+  };
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int s = 0; s < 24; s += 8)
+      if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 40) return false;
+    return true;
+  };
+  const int midX = (r.left + r.right) / 2;
+  const int barY = r.top + (r.bottom - r.top) / (2 * padsim::kStatusBarHeightDivisor);
+  EXPECT_TRUE(near(pixel(midX, barY), padsim::kStatusBarColour)) << std::hex << pixel(midX, barY);
+  EXPECT_FALSE(near(pixel(midX, (r.top + r.bottom) / 2), padsim::kStatusBarColour));
+  cairo_surface_destroy(shot);
+}
+
+TEST_F(PlayWindow, TouchesLandWhereClickedInEveryRotation) {
+  code_ = "WT1";
+  OpenWindow w(handler_, Pad(code_));
+  ASSERT_TRUE(PumpUntil([&] { return w->Session() && w->Session()->connected.load(); }));
+  for (int rotation : {0, 1, 2, 3}) {
+    SCOPED_TRACE(rotation);
+    ASSERT_TRUE(sim_.SendRotation(code_, rotation));
+    const bool landscape = rotation % 2 == 1;
+    ASSERT_TRUE(WaitForVideo(w, landscape));
+    const int fw = landscape ? 1280 : 720, fh = landscape ? 720 : 1280;
+    const auto p = ClickVideo(w, 0.25, 0.75);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->x, fw / 4, fw / 50);
+    EXPECT_NEAR(p->y, fh * 3 / 4, fh / 50);
+    EXPECT_TRUE(sim_.WaitForInput(code_, [](const padsim::Input& in) {
+      return in.kind == padsim::InputKind::Touch && in.action == 1 && in.points.empty();
+    }, 5s));
+  }
+  // The window turned with the pad: a landscape window is wider than high.
+  const RECT r = WindowRect(w.Hwnd());
+  EXPECT_GT(r.right - r.left, r.bottom - r.top);
+}
+
+TEST_F(PlayWindow, WheelSwipesAndQualityChoiceSetsTheLevel) {
+  code_ = "WQ1";
+  OpenWindow w(handler_, Pad(code_));
+  ASSERT_TRUE(PumpUntil([&] { return w->Session() && w->Session()->connected.load(); }));
+  ASSERT_TRUE(WaitForVideo(w, false));
+
+  sim_.ClearInputs(code_);
+  Driver(w.Hwnd()).MoveTo(Driver::CenterOf(w->Video()));
+  ASSERT_TRUE(Driver(w.Hwnd()).Scroll(L"video_image", 1));
+  // A down, a move upward, and the up once the wheel rested 200 ms.
+  EXPECT_TRUE(PumpUntil([&] {
+    for (const auto& in : sim_.Inputs(code_))
+      if (in.kind == padsim::InputKind::Touch && in.action == 1) return true;
+    return false;
+  }, 5s));
+  std::vector<padsim::Input> touches;
+  for (const auto& in : sim_.Inputs(code_))
+    if (in.kind == padsim::InputKind::Touch) touches.push_back(in);
+  ASSERT_GE(touches.size(), 3u);
+  EXPECT_EQ(touches.front().action, 0);
+  EXPECT_EQ(touches.back().action, 1);
+  EXPECT_EQ(touches[1].action, 2);
+  EXPECT_LT(touches[touches.size() - 2].points[0].y, touches.front().points[0].y);
+
+  ASSERT_TRUE(Driver(w.Hwnd()).Click(L"quality_btn"));
+  ASSERT_TRUE(w->QualityPopup());
+  const HWND popup = w->QualityPopup()->GetHWND();
+  EXPECT_TRUE(IsWindowVisible(popup));
+  ASSERT_TRUE(Driver(popup).Click(L"opt_quality_3"));
+  EXPECT_FALSE(IsWindowVisible(popup));
+  EXPECT_EQ(Driver(w.Hwnd()).Find(L"quality_btn")->GetText(), DuiLib::CDuiString(L"高速"));
+  EXPECT_TRUE(sim_.WaitForInput(code_, [](const padsim::Input& in) {
+    return in.kind == padsim::InputKind::VideoLevel && in.code == 3;
+  }, 5s));
+}
+
+TEST_F(PlayWindow, ClosingEndsTheSessionAndWritesItsRecords) {
+  code_ = "WC1";
+  OpenWindow w(handler_, Pad(code_));
+  ASSERT_TRUE(PumpUntil([&] { return w->Session() && w->Session()->connected.load(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !w->Delays().empty(); }, 5s));
+  ASSERT_TRUE(Driver(w.Hwnd()).Click(L"close_btn"));
+  EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }, 5s));
+  EXPECT_TRUE(handler_.Saw("OnWndDestory"));
+  EXPECT_FALSE(WndBridge::Instance()->IsRegistered(code_));
+  EXPECT_TRUE(sim_.WaitForSession(code_, false, 5s));
+  const std::string ini = Tool::Path::Instance()->GetWindowsDataIniPath();
+  char enable[16] = {};
+  GetPrivateProfileStringA(code_.c_str(), "enable", "", enable, sizeof(enable), ini.c_str());
+  EXPECT_STREQ(enable, "true");
+  bool written = false;
+  for (const auto& s : util::ReadSavedSummaries(0)) written |= s["padCode"].asString() == code_;
+  EXPECT_TRUE(written);
+}
+
+TEST_F(PlayWindow, OpensAtItsSavedPlaceOrOnAPresentMonitor) {
+  zu::win::test::SetPrimaryMonitor(RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040});
+  zu::win::test::AddMonitor(RECT{1920, 0, 3840, 1080}, RECT{1920, 0, 3840, 1040});
+  const std::string ini = Tool::Path::Instance()->GetWindowsDataIniPath();
+  auto store = [&](const std::string& pad, int x, int y) {
+    for (auto [k, v] : {std::pair{"x", x}, {"y", y}, {"w", 424}, {"h", 704}})
+      WritePrivateProfileStringA(pad.c_str(), k, std::to_string(v).c_str(), ini.c_str());
+    WritePrivateProfileStringA(pad.c_str(), "enable", "true", ini.c_str());
+  };
+  struct Case {
+    std::string pad;
+    int x, y;
+    bool secondMonitor;
+    RECT expected;
+  } cases[] = {
+      {"WG1", 2000, 100, true, {2000, 100, 2424, 804}},
+      {"WG2", 1700, 500, false, {1496, 336, 1920, 1040}},  // partly off: moved onto the monitor
+      {"WG3", 2000, 100, false, {748, 168, 1172, 872}},    // its monitor gone: centred on the primary
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pad);
+    zu::win::test::ResetMonitors();
+    zu::win::test::SetPrimaryMonitor(RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040});
+    if (c.secondMonitor) zu::win::test::AddMonitor(RECT{1920, 0, 3840, 1080}, RECT{1920, 0, 3840, 1040});
+    store(c.pad, c.x, c.y);
+    RecordingHandler handler;
+    // No session id yet: the window asks the host for one and waits under its loading pop-up.
+    OpenWindow w(handler, LaunchText(c.pad, ""));
+    ASSERT_TRUE(w.Alive());
+    const RECT r = WindowRect(w.Hwnd());
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.top, c.expected.top);
+    EXPECT_EQ(r.right, c.expected.right);
+    EXPECT_EQ(r.bottom, c.expected.bottom);
+    EXPECT_TRUE(handler.Saw("OnGetNextPad"));
+    ASSERT_TRUE(w->LoadingPopup());
+    EXPECT_TRUE(IsWindowVisible(w->LoadingPopup()->GetHWND()));
+    PostMessageW(w.Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }, 5s));
+    EXPECT_TRUE(handler.Saw("OnWndDestory"));
+  }
+}
+
+// In group control the skins come from the main client's archive.
+TEST(PlayWindowSkins, BuildFromTheClientsArchive) {
+  struct FolderAgain {
+    ~FolderAgain() {
+      DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
+      DuiLib::CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
+    }
+  } restore;
+  DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_ZIP);
+  ASSERT_TRUE(DuiLib::CPaintManagerUI::SetResourceZip(ZU_SKIN_ARCHIVE));
+  RecordingHandler handler;
+  OpenWindow w(handler, LaunchText("WZ1", ""));
+  ASSERT_TRUE(w.Alive());
+  Driver d(w.Hwnd());
+  ASSERT_NE(d.Find(L"quality_btn"), nullptr);
+  EXPECT_EQ(d.Find(L"lab_padCode")->GetText(), DuiLib::CDuiString(L"WZ1"));
+  ASSERT_TRUE(w->QualityPopup());
+  EXPECT_NE(Driver(w->QualityPopup()->GetHWND()).Find(L"opt_quality_4"), nullptr);
+}
+
+}  // namespace
