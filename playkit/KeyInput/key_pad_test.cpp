@@ -97,10 +97,11 @@ class KeysToPad : public ::testing::Test {
   // Everything the pad recorded up to the end mark: "1:30" for a key, "text:a" for text.
   std::vector<std::string> PadInputs() {
     source_.sendInputString(kEndMark, -1);
-    const bool ended = sim_.WaitForInput(
-                           kPad, [](const padsim::Input& in) { return in.kind == padsim::InputKind::Text && in.text == kEndMark; },
-                           10s)
-                           .has_value();
+    const bool ended =
+        sim_.WaitForInput(
+                kPad, [](const padsim::Input& in) { return in.kind == padsim::InputKind::Text && in.text == kEndMark; },
+                10s)
+            .has_value();
     EXPECT_TRUE(ended);
     std::vector<std::string> seen;
     for (const auto& in : sim_.Inputs(kPad)) {

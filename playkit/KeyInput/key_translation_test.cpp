@@ -16,19 +16,19 @@ using PlayKeys::KeyOutputKind;
 
 TEST(KeyCodeTable, HoldsExactlyTheSixtyEightRows) {
   const std::vector<std::pair<int, int>> rows = {
-      {48, 11}, {49, 2}, {50, 3}, {51, 4}, {52, 5}, {53, 6}, {54, 7}, {55, 8}, {56, 9}, {57, 10},
-      {65, 30}, {66, 48}, {67, 46}, {68, 32}, {69, 18}, {70, 33}, {71, 34}, {72, 35}, {73, 23},
-      {74, 36}, {75, 37}, {76, 38}, {77, 50}, {78, 49}, {79, 24}, {80, 25}, {81, 16}, {82, 19},
-      {83, 31}, {84, 20}, {85, 22}, {86, 47}, {87, 17}, {88, 45}, {89, 21}, {90, 44},
-      {32, 57}, {9, 15}, {20, 58}, {13, 28}, {8, 14}, {16, 42}, {160, 42}, {161, 54}, {162, 29},
-      {163, 97}, {164, 56}, {165, 100}, {219, 26}, {221, 27}, {186, 39}, {222, 40}, {220, 43},
-      {188, 51}, {190, 52}, {191, 53}, {192, 41}, {187, 13}, {189, 12}, {38, 103}, {40, 108},
-      {39, 106}, {37, 105}, {107, 78}, {106, 55}, {111, 98}, {109, 74}, {110, 83}};
+      {48, 11},  {49, 2},   {50, 3},   {51, 4},   {52, 5},   {53, 6},   {54, 7},   {55, 8},    {56, 9},   {57, 10},
+      {65, 30},  {66, 48},  {67, 46},  {68, 32},  {69, 18},  {70, 33},  {71, 34},  {72, 35},   {73, 23},  {74, 36},
+      {75, 37},  {76, 38},  {77, 50},  {78, 49},  {79, 24},  {80, 25},  {81, 16},  {82, 19},   {83, 31},  {84, 20},
+      {85, 22},  {86, 47},  {87, 17},  {88, 45},  {89, 21},  {90, 44},  {32, 57},  {9, 15},    {20, 58},  {13, 28},
+      {8, 14},   {16, 42},  {160, 42}, {161, 54}, {162, 29}, {163, 97}, {164, 56}, {165, 100}, {219, 26}, {221, 27},
+      {186, 39}, {222, 40}, {220, 43}, {188, 51}, {190, 52}, {191, 53}, {192, 41}, {187, 13},  {189, 12}, {38, 103},
+      {40, 108}, {39, 106}, {37, 105}, {107, 78}, {106, 55}, {111, 98}, {109, 74}, {110, 83}};
   const auto& map = PlayKeys::VkToLinuxKeyMap();
   EXPECT_EQ(map, (std::map<int, int>(rows.begin(), rows.end())));
   EXPECT_EQ(map.size(), 68u);
   // Generic control and alt, escape, F1..F12, numeric-pad digits, insert, delete, home, end, page keys.
-  for (int vk : {17, 18, 27, 112, 123, 96, 105, 45, 46, 36, 35, 33, 34}) EXPECT_EQ(PlayKeys::VkToLinuxKey(vk), -1) << vk;
+  for (int vk : {17, 18, 27, 112, 123, 96, 105, 45, 46, 36, 35, 33, 34})
+    EXPECT_EQ(PlayKeys::VkToLinuxKey(vk), -1) << vk;
 }
 
 // "d30" key down code 30, "u42" key up, "t:a" text, "m65" to key mapping, "copy" the shortcut.
@@ -96,7 +96,13 @@ TEST(KeyTranslation, MessagesBecomeTheKeysTextOrMappingThePadExpects) {
       {"text field: numeric-pad 7", WM_KEYDOWN, 103, input, "t:7"},
       {"text field: A up", WM_KEYUP, 'A', input, "u30"},
       {"text field: arrow", WM_KEYDOWN, 38, input, "d103"},
-      {"text field: shift+a", WM_KEYDOWN, 'A', [] { KeyContext c; c.padInputActive = c.modifiers.shift = true; return c; }(), "d42 d30"},
+      {"text field: shift+a", WM_KEYDOWN, 'A',
+       [] {
+         KeyContext c;
+         c.padInputActive = c.modifiers.shift = true;
+         return c;
+       }(),
+       "d42 d30"},
       {"mapping", WM_KEYDOWN, 'W', mapping, "m87"},
       {"mapping numeric-pad 1", WM_KEYDOWN, 97, mapping, "m49"},
       {"mapping numeric-pad plus", WM_KEYUP, 107, mapping, "u42 u13 m107"},
@@ -119,7 +125,11 @@ TEST(KeyTranslation, KeySlotsFollowDownAndUp) {
   EXPECT_EQ(shifted.lastKey, 'A');
   EXPECT_FALSE(shifted.keyHeld.has_value());
   EXPECT_FALSE(shifted.clearSecondKey);
-  const auto copy = PlayKeys::TranslateKey(WM_KEYDOWN, 'C', [] { KeyContext c; c.modifiers.control = true; return c; }());
+  const auto copy = PlayKeys::TranslateKey(WM_KEYDOWN, 'C', [] {
+    KeyContext c;
+    c.modifiers.control = true;
+    return c;
+  }());
   EXPECT_FALSE(copy.lastKey.has_value());
 }
 

@@ -27,6 +27,7 @@ struct PadNodes {
 std::string ControlList(const zu::padsim::PadPorts& ports, const std::string& padCode, const std::string& sessionId,
                         const std::string& priority, PadNodes nodes = {});
 // A Base64 launch text with these members added to the pad's code and name.
-std::string LaunchText(const std::string& padCode, const std::string& controlList, const std::string& extraMembers = "");
+std::string LaunchText(const std::string& padCode, const std::string& controlList,
+                       const std::string& extraMembers = "");
 
 }  // namespace playtest

@@ -33,8 +33,9 @@ TEST(PlayParams, LaunchValuesTakenOnlyWhenValid) {
     EXPECT_EQ(s->controlMaxFps, c.fps) << c.members;
     EXPECT_EQ(s->enableH265, c.h265) << c.members;
   }
-  const PlayParams p = Read("{\"padCode\":\"P1\",\"padId\":123456789012,\"uType\":1,\"bShowRecord\":1,\"netLimitTime\":3,"
-                            "\"H264\":\"4096,2048,1024,512\",\"H265\":\"1,2\",\"nUserId\":42,\"log\":7}");
+  const PlayParams p = Read(
+      "{\"padCode\":\"P1\",\"padId\":123456789012,\"uType\":1,\"bShowRecord\":1,\"netLimitTime\":3,"
+      "\"H264\":\"4096,2048,1024,512\",\"H265\":\"1,2\",\"nUserId\":42,\"log\":7}");
   EXPECT_EQ(p.padId, 123456789012);
   EXPECT_EQ(p.wndRole, 1);
   EXPECT_TRUE(p.showRecord);

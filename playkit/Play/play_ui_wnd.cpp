@@ -83,7 +83,9 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
 }
 
 void PlayUIWnd::ReportKeyboardState() {
-  if (singleHandler_) singleHandler_->OnSendReport("padkeyboard_report", keyMappingOn_ ? "{\"keyboard\":\"on\"}" : "{\"keyboard\":\"off\"}");
+  if (singleHandler_)
+    singleHandler_->OnSendReport("padkeyboard_report",
+                                 keyMappingOn_ ? "{\"keyboard\":\"on\"}" : "{\"keyboard\":\"off\"}");
 }
 
 void PlayUIWnd::InitWindow() {
@@ -179,8 +181,7 @@ void PlayUIWnd::BeginPlay() {
   }
   if (singleHandler_) singleHandler_->OnGatherPlayInfo("1", padType_);
   PLOG_E("%s  sessionId :%s", params_.padCode.c_str(), Tool::StringU::MaskText(sessionId).c_str());
-  auto session =
-      PlayControl::Instance()->Connect(params_.padCode, params_.padId, params_.wndRole, GetHWND(), m_pVideo);
+  auto session = PlayControl::Instance()->Connect(params_.padCode, params_.padId, params_.wndRole, GetHWND(), m_pVideo);
   if (session) {
     {
       std::lock_guard<std::mutex> lock(sessionLock_);
@@ -351,8 +352,7 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
         return 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return WindowImplBase::HandleCustomMessage(msg, wParam, lParam, handled);
 }
@@ -461,8 +461,7 @@ void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int
       touchDown_ = false;
       session->view_sendTouchEvent(kTouchUp, 0, px, py, pressure);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

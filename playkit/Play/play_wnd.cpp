@@ -37,7 +37,9 @@ void PlayWnd::KeyEvent(int action, int keyCode) {
   Unhandled("MainOnRecvSendKeyEvent", std::to_string(action) + " " + std::to_string(keyCode));
 }
 
-void PlayWnd::Accelerometer(float x, float y, float z) { Unhandled("MainOnRecvSendInputAccelerometer", Floats({x, y, z})); }
+void PlayWnd::Accelerometer(float x, float y, float z) {
+  Unhandled("MainOnRecvSendInputAccelerometer", Floats({x, y, z}));
+}
 
 void PlayWnd::Location(float a, float b) { Unhandled("MainOnRecvSendInputLocation", Floats({a, b})); }
 

@@ -23,8 +23,12 @@ class PlayWnd {
   virtual bool IsClosing() const = 0;
 
   // The host's commands; what a window does not handle goes to Unhandled.
-  virtual void SendVideo(int type, const char* data, int length) { Unhandled("MainSendVideo", Frame(type, data, length)); }
-  virtual void SendAudio(int type, const char* data, int length) { Unhandled("MainSendAudio", Frame(type, data, length)); }
+  virtual void SendVideo(int type, const char* data, int length) {
+    Unhandled("MainSendVideo", Frame(type, data, length));
+  }
+  virtual void SendAudio(int type, const char* data, int length) {
+    Unhandled("MainSendAudio", Frame(type, data, length));
+  }
   virtual void SwitchDev(const std::string& json) { Unhandled("MainSwitchDev", Text(json)); }
   virtual void ListKeyMapping(const std::string& json) { Unhandled("MainListKeyMapping", Text(json)); }
   virtual void SwitchKeyMapping() { Unhandled("MainSwitchKeyMapping", ""); }

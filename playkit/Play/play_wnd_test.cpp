@@ -84,11 +84,15 @@ class PlayWindow : public ::testing::Test {
     sim_.ClearInputs(code_);
     DuiLib::testing::RunUntilIdle();
     const RECT r = w->Video()->DrawRect();
-    const POINT at{r.left + static_cast<LONG>((r.right - r.left) * fx), r.top + static_cast<LONG>((r.bottom - r.top) * fy)};
+    const POINT at{r.left + static_cast<LONG>((r.right - r.left) * fx),
+                   r.top + static_cast<LONG>((r.bottom - r.top) * fy)};
     EXPECT_TRUE(Driver(w.Hwnd()).ClickAt(at));
-    auto down = sim_.WaitForInput(code_, [](const padsim::Input& in) {
-      return in.kind == padsim::InputKind::Touch && in.action == 0 && !in.points.empty();
-    }, 5s);
+    auto down = sim_.WaitForInput(
+        code_,
+        [](const padsim::Input& in) {
+          return in.kind == padsim::InputKind::Touch && in.action == 0 && !in.points.empty();
+        },
+        5s);
     if (!down) return std::nullopt;
     return down->points[0];
   }
@@ -161,9 +165,12 @@ TEST_F(PlayWindow, TouchesLandWhereClickedInEveryRotation) {
     ASSERT_TRUE(p);
     EXPECT_NEAR(p->x, fw / 4, fw / 50);
     EXPECT_NEAR(p->y, fh * 3 / 4, fh / 50);
-    EXPECT_TRUE(sim_.WaitForInput(code_, [](const padsim::Input& in) {
-      return in.kind == padsim::InputKind::Touch && in.action == 1 && in.points.empty();
-    }, 5s));
+    EXPECT_TRUE(sim_.WaitForInput(
+        code_,
+        [](const padsim::Input& in) {
+          return in.kind == padsim::InputKind::Touch && in.action == 1 && in.points.empty();
+        },
+        5s));
   }
   // The window turned with the pad: a landscape window is wider than high.
   const RECT r = WindowRect(w.Hwnd());
@@ -180,11 +187,13 @@ TEST_F(PlayWindow, WheelSwipesAndQualityChoiceSetsTheLevel) {
   Driver(w.Hwnd()).MoveTo(Driver::CenterOf(w->Video()));
   ASSERT_TRUE(Driver(w.Hwnd()).Scroll(L"video_image", 1));
   // A down, a move upward, and the up once the wheel rested 200 ms.
-  EXPECT_TRUE(PumpUntil([&] {
-    for (const auto& in : sim_.Inputs(code_))
-      if (in.kind == padsim::InputKind::Touch && in.action == 1) return true;
-    return false;
-  }, 5s));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        for (const auto& in : sim_.Inputs(code_))
+          if (in.kind == padsim::InputKind::Touch && in.action == 1) return true;
+        return false;
+      },
+      5s));
   std::vector<padsim::Input> touches;
   for (const auto& in : sim_.Inputs(code_))
     if (in.kind == padsim::InputKind::Touch) touches.push_back(in);
@@ -201,9 +210,8 @@ TEST_F(PlayWindow, WheelSwipesAndQualityChoiceSetsTheLevel) {
   ASSERT_TRUE(Driver(popup).Click(L"opt_quality_3"));
   EXPECT_FALSE(IsWindowVisible(popup));
   EXPECT_EQ(Driver(w.Hwnd()).Find(L"quality_btn")->GetText(), DuiLib::CDuiString(L"高速"));
-  EXPECT_TRUE(sim_.WaitForInput(code_, [](const padsim::Input& in) {
-    return in.kind == padsim::InputKind::VideoLevel && in.code == 3;
-  }, 5s));
+  EXPECT_TRUE(sim_.WaitForInput(
+      code_, [](const padsim::Input& in) { return in.kind == padsim::InputKind::VideoLevel && in.code == 3; }, 5s));
 }
 
 TEST_F(PlayWindow, ClosingEndsTheSessionAndWritesItsRecords) {

@@ -194,8 +194,10 @@ bool PlayControl::StartOn(YunPlayer& player, int type, const ControlInfo& info, 
   if (auto* source = player.DataSource()) source->setBusinessType(1);
   player.InitCoreSdk(type);
   player.setDisplay(display);
-  if (type == kConnectOldTcp) PLOG_I("ConnectOldTCP padcode:%s ip:%s port:%d", info.padCode.c_str(), node.ip.c_str(), node.port);
-  if (type == kConnectWebRtc) PLOG_I("ConnectWebRTC padcode:%s ip:%s port:%d", info.padCode.c_str(), node.ip.c_str(), node.port);
+  if (type == kConnectOldTcp)
+    PLOG_I("ConnectOldTCP padcode:%s ip:%s port:%d", info.padCode.c_str(), node.ip.c_str(), node.port);
+  if (type == kConnectWebRtc)
+    PLOG_I("ConnectWebRTC padcode:%s ip:%s port:%d", info.padCode.c_str(), node.ip.c_str(), node.port);
   player.SetConnectInfo(node.ip.c_str(), node.port & 0xFFFF, info.sessionId.c_str());
   if (udp) {
     PLOG_I("SetWebRTCP2PInfo:%s %d", udp->ip.c_str(), udp->port);

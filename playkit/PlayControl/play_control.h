@@ -69,8 +69,8 @@ class PlayControl {
   bool ConnectOldTCP(YunPlayer& player, const ControlInfo& info, VideoDisplay* display);
   bool ConnectNewTCP(YunPlayer& player, const ControlInfo& info, VideoDisplay* display);
   bool ConnectWebRTC(YunPlayer& player, const ControlInfo& info, VideoDisplay* display);
-  bool StartOn(YunPlayer& player, int type, const ControlInfo& info, const NodeAddress& node,
-               const NodeAddress* udp, VideoDisplay* display);
+  bool StartOn(YunPlayer& player, int type, const ControlInfo& info, const NodeAddress& node, const NodeAddress* udp,
+               VideoDisplay* display);
 
   std::map<std::string, ControlInfo> controls_;
   std::map<std::string, std::vector<QualityItem>> qualities_;

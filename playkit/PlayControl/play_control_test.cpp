@@ -30,14 +30,9 @@ TEST(PlayControlOrder, PriorityAndSyncMode) {
     bool tcpRemote;
     std::vector<int> order;
   } cases[] = {
-      {"2", true, true, {O}},
-      {"1,0", true, true, {N, O}},
-      {"1,0", true, false, {O}},
-      {"1,0", false, true, {N, W, O}},
-      {"0,1", false, true, {W, N, O}},
-      {"", false, true, {W, N, O}},
-      {"2", false, true, {O, W, N}},
-      {"2,1,0", false, true, {O, N, W}},
+      {"2", true, true, {O}},          {"1,0", true, true, {N, O}},       {"1,0", true, false, {O}},
+      {"1,0", false, true, {N, W, O}}, {"0,1", false, true, {W, N, O}},   {"", false, true, {W, N, O}},
+      {"2", false, true, {O, W, N}},   {"2,1,0", false, true, {O, N, W}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ConnectOrder(Info(c.priority, c.tcpRemote), c.sync), c.order) << c.priority << " sync " << c.sync;
@@ -50,8 +45,12 @@ TEST(PlayControlOrder, PriorityAndSyncMode) {
 
 TEST(PlayControlOrder, ListsReplacedAndQueried) {
   auto* control = PlayControl::Instance();
-  control->InitControlList("{\"padCode\":\"LPAD\",\"sessionId\":\"a\",\"priority\":\"1\",\"controlNodes\":[{\"tcpIp\":\"10.0.0.1\",\"tcpPort\":9}]}");
-  control->InitControlList("{\"padCode\":\"LPAD\",\"sessionId\":\"b\",\"priority\":\"2\",\"remoteNodes\":[{\"tcpIp\":\"10.0.0.2\",\"tcpPort\":9,\"wsIp\":\"10.0.0.3\",\"wsPort\":9}]}");
+  control->InitControlList(
+      "{\"padCode\":\"LPAD\",\"sessionId\":\"a\",\"priority\":\"1\",\"controlNodes\":[{\"tcpIp\":\"10.0.0.1\","
+      "\"tcpPort\":9}]}");
+  control->InitControlList(
+      "{\"padCode\":\"LPAD\",\"sessionId\":\"b\",\"priority\":\"2\",\"remoteNodes\":[{\"tcpIp\":\"10.0.0.2\","
+      "\"tcpPort\":9,\"wsIp\":\"10.0.0.3\",\"wsPort\":9}]}");
   control->InitControlList("not json");
   EXPECT_EQ(control->GetSessionId("LPAD"), "b");
   EXPECT_EQ(control->GetPriority("LPAD"), "2");

@@ -8,11 +8,10 @@ namespace {
 std::mutex gLock;
 
 SdkRuntime StreamingSdk() {
-  return SdkRuntime{
-      [](int platform, const std::string& logFolder) {
-        return QvRuntime::getInstance()->init(platform, logFolder.c_str());
-      },
-      [] { QvRuntime::getInstance()->deinit(); }};
+  return SdkRuntime{[](int platform, const std::string& logFolder) {
+                      return QvRuntime::getInstance()->init(platform, logFolder.c_str());
+                    },
+                    [] { QvRuntime::getInstance()->deinit(); }};
 }
 
 SdkRuntime& Runtime() {

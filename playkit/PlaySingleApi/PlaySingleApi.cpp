@@ -108,9 +108,9 @@ void PlaySingleHandler::GetPadCode(std::string& padCode) {
 
 void PlaySingleHandler::MessageLoop() { CPaintManagerUI::MessageLoop(); }
 
-#define WITH_WINDOW(call)                         \
-  do {                                            \
-    if (PlayWnd* w = Load(&m_pPlayWnd)) w->call;  \
+#define WITH_WINDOW(call)                        \
+  do {                                           \
+    if (PlayWnd* w = Load(&m_pPlayWnd)) w->call; \
   } while (0)
 
 void PlaySingleHandler::MainSendVideo(int type, const char* data, int length) {

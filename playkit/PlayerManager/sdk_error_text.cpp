@@ -41,14 +41,12 @@ std::string GetSdkErrorText(int code) {
       if (entry == 10) return "版本过低";
       if (entry >= 1 && entry <= 18) return generic;
       return "连接云手机失败，请重连或联系客服。";
-    case 3:
-      return Module3(entry, code);
+    case 3: return Module3(entry, code);
     case 4:
       if (entry == 149) return "接收握手包超时";
       if (entry == 150) return "接收到的握手包为空";
       if (entry == 10445) return "连接设备失败，请检查本地网络情况，并使用网络代理进行连接";
       return "System call error";
-    default:
-      return "连接云手机失败，请重连或联系客服。错误码: " + std::to_string(code);
+    default: return "连接云手机失败，请重连或联系客服。错误码: " + std::to_string(code);
   }
 }

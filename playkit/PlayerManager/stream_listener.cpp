@@ -10,9 +10,7 @@
 MyQvDataSourceListener::MyQvDataSourceListener(std::int64_t padId, std::string padCode, YunPlayer* player)
     : padId_(static_cast<int>(padId & 0xFFFFFFFF)), padCode_(std::move(padCode)), player_(player) {}
 
-void MyQvDataSourceListener::onReconnecting(int attempt) {
-  PLOG_I("%s onReconnecting %d", padCode_.c_str(), attempt);
-}
+void MyQvDataSourceListener::onReconnecting(int attempt) { PLOG_I("%s onReconnecting %d", padCode_.c_str(), attempt); }
 
 void MyQvDataSourceListener::onConnected() {
   player_->connected.store(true);

@@ -29,8 +29,10 @@ StreamLevels BuildStreamLevels(int gradeKey, const std::vector<QualityItem>* qua
     out.codec = settings.enableH265 ? kH265 : kH264;
     if (quality->size() == out.levels.size()) {
       for (const QualityItem& item : *quality) {
-        const int index = item.pictureQualityCode == "HD" ? 0 : item.pictureQualityCode == "SD" ? 1
-                          : item.pictureQualityCode == "FAST" ? 2 : 3;
+        const int index = item.pictureQualityCode == "HD"     ? 0
+                          : item.pictureQualityCode == "SD"   ? 1
+                          : item.pictureQualityCode == "FAST" ? 2
+                                                              : 3;
         VideoLevel& l = out.levels[index];
         l.bitRate = item.bitRate;
         l.frameRate = item.frameRate;

@@ -48,8 +48,8 @@ int YunPlayer::InitCoreSdk(int type) {
   if (!dataSource_) return -1;
   const StreamLevels l =
       BuildStreamLevels(gradeKey, PlayControl::Instance()->GetQualityList(padCode_), CurrentLevelSettings());
-  if (dataSource_->setPlayParams("", l.codec, 720, l.height, 20, 10, l.bitRate, 60, l.flag, -1, 3, type,
-                                 type == 3) != 0)
+  if (dataSource_->setPlayParams("", l.codec, 720, l.height, 20, 10, l.bitRate, 60, l.flag, -1, 3, type, type == 3) !=
+      0)
     return -1;
   if (dataSource_->setVideoLevels(l.levels.data(), static_cast<int>(l.levels.size())) != 0) return -1;
   const int level = StartLevelFromSettings();
@@ -73,9 +73,9 @@ int YunPlayer::SetConnectInfo(const char* ip, int port, const char* sessionId) {
   if (address.empty()) PLOG_E("error:controlIp is empty! padCode:%s", padCode_.c_str());
   ip_ = address;
   port_ = port;
-  const int result = dataSource_->setLoginParams(address.c_str(), static_cast<unsigned short>(port),
-                                                 DataManager::Instance()->userId, sessionId ? sessionId : "",
-                                                 padCode_.c_str(), 1);
+  const int result =
+      dataSource_->setLoginParams(address.c_str(), static_cast<unsigned short>(port), DataManager::Instance()->userId,
+                                  sessionId ? sessionId : "", padCode_.c_str(), 1);
   if (result != 0) ReportStreamMetric("view_init_sdk", result, "connect info fail", padCode_);
   return result;
 }
@@ -87,7 +87,8 @@ int YunPlayer::SetVideoLevel(int level) {
 }
 
 void YunPlayer::SendSdkInformation() {
-  if (dataSource_) dataSource_->sendSdkInformation("{\"sdkVersion\":\"\",\"sdkPlatform\": 4,\"playMode\": 0,\"clientInfo\":\"\"}");
+  if (dataSource_)
+    dataSource_->sendSdkInformation("{\"sdkVersion\":\"\",\"sdkPlatform\": 4,\"playMode\": 0,\"clientInfo\":\"\"}");
 }
 
 void YunPlayer::ReportFailure(const char* key, int result, const std::string& text) {
@@ -177,10 +178,9 @@ int YunPlayer::view_setKeyboardParams() {
 namespace {
 // The handlers start the SDK's runtime through this registration.
 const bool kSdkRuntimeRegistered = [] {
-  SetSdkRuntime({[](int platform, const std::string& folder) {
-                   return QvRuntime::getInstance()->init(platform, folder.c_str());
-                 },
-                 [] { QvRuntime::getInstance()->deinit(); }});
+  SetSdkRuntime(
+      {[](int platform, const std::string& folder) { return QvRuntime::getInstance()->init(platform, folder.c_str()); },
+       [] { QvRuntime::getInstance()->deinit(); }});
   return true;
 }();
 }  // namespace

@@ -27,7 +27,15 @@ std::string Path::MakeValidFileName(const std::string& name) {
   std::string out = name;
   for (char& c : out) {
     switch (c) {
-      case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|': c = '_'; break;
+      case '\\':
+      case '/':
+      case ':':
+      case '*':
+      case '?':
+      case '"':
+      case '<':
+      case '>':
+      case '|': c = '_'; break;
       default: break;
     }
   }

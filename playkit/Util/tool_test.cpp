@@ -20,7 +20,8 @@ TEST(PlayTools, MaskSplitAndFileNames) {
 
 TEST(PlayTools, LaunchTextIsReadOrRefused) {
   auto* b64 = util::algorithm::Instance();
-  auto info = ReadLaunchText(b64->Base64Encode("{\"padCode\":\"AC1\",\"padName\":\"n\",\"mainWnd\":77,\"bSyncMode\":1}\n"));
+  auto info =
+      ReadLaunchText(b64->Base64Encode("{\"padCode\":\"AC1\",\"padName\":\"n\",\"mainWnd\":77,\"bSyncMode\":1}\n"));
   ASSERT_TRUE(info);
   EXPECT_EQ(info->padCode, "AC1");
   EXPECT_EQ(info->mainWnd, 77);
@@ -32,7 +33,7 @@ TEST(PlayTools, LaunchTextIsReadOrRefused) {
 
 TEST(PlayTools, Utf8CutNeverSplitsACharacter) {
   const std::string han = "\xE4\xB8\xAD\xE6\x96\x87";  // two 3-byte characters
-  const std::string emoji = "a\xF0\x9F\x98\x80";        // 1 + 4 bytes
+  const std::string emoji = "a\xF0\x9F\x98\x80";       // 1 + 4 bytes
   struct Case {
     std::string text;
     size_t limit;
@@ -53,5 +54,6 @@ TEST(PlayTools, Utf8CutNeverSplitsACharacter) {
       {std::string(4097, 'x'), 4096, std::string(4096, 'x')},
       {std::string(4095, 'x') + han, 4096, std::string(4095, 'x')},
   };
-  for (const auto& c : cases) EXPECT_EQ(Tool::StringU::CutUtf8(c.text, c.limit), c.expected) << c.text.size() << " " << c.limit;
+  for (const auto& c : cases)
+    EXPECT_EQ(Tool::StringU::CutUtf8(c.text, c.limit), c.expected) << c.text.size() << " " << c.limit;
 }

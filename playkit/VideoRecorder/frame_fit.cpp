@@ -28,8 +28,7 @@ void ToI420(const std::uint8_t* bgra, int stride, int width, int height, I420Pic
 }  // namespace
 
 bool IsUsableFrame(const std::uint8_t* bgra, int width, int height, int stride) {
-  return bgra != nullptr && width >= 2 && height >= 2 && width <= kMaxSide && height <= kMaxSide &&
-         stride >= width * 4;
+  return bgra != nullptr && width >= 2 && height >= 2 && width <= kMaxSide && height <= kMaxSide && stride >= width * 4;
 }
 
 void RecordingSize(int width, int height, int& outWidth, int& outHeight) {

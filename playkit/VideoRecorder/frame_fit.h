@@ -10,8 +10,8 @@
 namespace recorder {
 
 struct I420Picture {
-  int width = 0;   // even
-  int height = 0;  // even
+  int width = 0;                    // even
+  int height = 0;                   // even
   std::vector<std::uint8_t> bytes;  // Y plane, then U, then V, tightly packed
   std::uint8_t* Y() { return bytes.data(); }
   std::uint8_t* U() { return bytes.data() + static_cast<std::size_t>(width) * height; }

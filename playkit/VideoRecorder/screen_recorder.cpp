@@ -119,8 +119,7 @@ std::uint64_t ScreenRecorder::ElapsedMs() const {
   return ElapsedLocked(Now());
 }
 
-void ScreenRecorder::AddFrame(const std::uint8_t* bgra, int width, int height, int stride,
-                              std::uint64_t timestampMs) {
+void ScreenRecorder::AddFrame(const std::uint8_t* bgra, int width, int height, int stride, std::uint64_t timestampMs) {
   if (!IsUsableFrame(bgra, width, height, stride)) return;
   std::lock_guard lock(mutex_);
   // A time ahead of the clock would push every later frame out.

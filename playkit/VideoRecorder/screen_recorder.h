@@ -20,10 +20,10 @@
 namespace recorder {
 
 enum class RecorderState {
-  Idle,       // nothing started, or the last recording was kept or discarded
+  Idle,  // nothing started, or the last recording was kept or discarded
   Recording,
   Paused,
-  Stopped,    // the file is complete and waits to be kept or discarded
+  Stopped,  // the file is complete and waits to be kept or discarded
 };
 
 class ScreenRecorder {

@@ -41,9 +41,10 @@ struct TestFrame {
 
 // "key=value" lines of ffprobe about the file's first video stream and its format.
 std::map<std::string, std::string> Probe(const fs::path& file) {
-  const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                              "stream=codec_name,width,height,nb_read_frames:format=format_name,duration -of default=nw=1 '" +
-                              file.string() + "' 2>&1";
+  const std::string command =
+      "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+      "stream=codec_name,width,height,nb_read_frames:format=format_name,duration -of default=nw=1 '" +
+      file.string() + "' 2>&1";
   std::map<std::string, std::string> values;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return values;
@@ -52,7 +53,8 @@ std::map<std::string, std::string> Probe(const fs::path& file) {
     std::string text(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     const auto eq = text.find('=');
-    values[eq == std::string::npos ? "error" : text.substr(0, eq)] += eq == std::string::npos ? text : text.substr(eq + 1);
+    values[eq == std::string::npos ? "error" : text.substr(0, eq)] +=
+        eq == std::string::npos ? text : text.substr(eq + 1);
   }
   pclose(pipe);
   return values;

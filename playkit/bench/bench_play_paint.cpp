@@ -29,7 +29,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -64,8 +66,10 @@ CpuSplit ThreadCpu() {
       if (i == 15) stime = std::atof(field.c_str());
     }
     const double seconds = (utime + stime) / tick;
-    if (self == e->d_name) out.ui += seconds;
-    else if (name.rfind("qvplay", 0) == 0) out.sdk += seconds;
+    if (self == e->d_name)
+      out.ui += seconds;
+    else if (name.rfind("qvplay", 0) == 0)
+      out.sdk += seconds;
   }
   closedir(dir);
   return out;
@@ -101,8 +105,8 @@ int main() {
   if (!sim.Start()) return 1;
   auto ports = sim.AddPad({.padCode = "BENCH1", .sessionIds = {"bench"}, .ports = {}});
   if (!ports) return 1;
-  const std::string text = playtest::LaunchText(
-      "BENCH1", playtest::ControlList(*ports, "BENCH1", "bench", "1"), "\"control_max_fps\":30,\"log\":4");
+  const std::string text = playtest::LaunchText("BENCH1", playtest::ControlList(*ports, "BENCH1", "bench", "1"),
+                                                "\"control_max_fps\":30,\"log\":4");
   auto launch = ReadLaunchText(text);
   auto* wnd = new PlayUIWnd();
   if (!launch || !wnd->Create(nullptr, *launch)) return 1;
@@ -135,9 +139,10 @@ int main() {
     v->unlockFrameBuffer();
   }
   const double p50 = Percentile(latencyMs, 0.5), p99 = Percentile(latencyMs, 0.99);
-  std::printf("new-frame mark to painted in the window, %dx%d, %zu frames: p50 %.2f ms, p99 %.2f ms "
-              "(goal p50 4 ms, ratio %.2f)\n",
-              width, height, latencyMs.size(), p50, p99, p50 / 4.0);
+  std::printf(
+      "new-frame mark to painted in the window, %dx%d, %zu frames: p50 %.2f ms, p99 %.2f ms "
+      "(goal p50 4 ms, ratio %.2f)\n",
+      width, height, latencyMs.size(), p50, p99, p50 / 4.0);
   std::printf("one playing window at %.1f frames/s: UI thread %.2f cores, SDK threads %.2f cores\n",
               latencyMs.size() / wall, (after.ui - before.ui) / wall, (after.sdk - before.sdk) / wall);
 

@@ -104,8 +104,8 @@ void CVideoImageUI::ClearImage() {
 
 void CVideoImageUI::markNewFrame(int64_t captureTimeUs) {
   VideoDisplayWinBase::markNewFrame(captureTimeUs);
-  markedNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                  .count();
+  markedNs_ =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void CVideoImageUI::onFrameRendered() {
@@ -140,7 +140,8 @@ void CVideoImageUI::TakeNewFrame() {
       if (stride == w * 4) {
         std::memcpy(dst, data, static_cast<size_t>(w) * h * 4);
       } else {
-        for (int row = 0; row < h; ++row) std::memcpy(dst + row * stride, data + row * w * 4, static_cast<size_t>(w) * 4);
+        for (int row = 0; row < h; ++row)
+          std::memcpy(dst + row * stride, data + row * w * 4, static_cast<size_t>(w) * 4);
       }
       cairo_surface_mark_dirty(bitmap_);
       bitmapMarkedNs_ = markedNs_;
