@@ -97,9 +97,16 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
   handled = true;
   auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
   // Lost sessions and maintenance are the main window's.
-  if (msg != kMsgRequestResult || !r || closing_ || r->resultCode == 120006 || r->resultCode == 1100006 ||
+  if (msg != kMsgRequestResult || !r || r->resultCode == 120006 || r->resultCode == 1100006 ||
       r->resultCode == -8888) {
     handled = false;
+    return;
+  }
+  // A closing area still takes its own replies, which nobody else reads, so they are freed.
+  const bool own = r->requestType == 10 || r->requestType == 12 || r->requestType == 59 || r->requestType == 63 ||
+                   r->requestType == 191 || r->requestType == 45 || r->requestType == 61 || r->requestType == 67;
+  if (closing_) {
+    handled = own;
     return;
   }
   switch (r->requestType) {
