@@ -97,8 +97,7 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
   handled = true;
   auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
   // Lost sessions and maintenance are the main window's.
-  if (msg != kMsgRequestResult || !r || r->resultCode == 120006 || r->resultCode == 1100006 ||
-      r->resultCode == -8888) {
+  if (msg != kMsgRequestResult || !r || r->resultCode == 120006 || r->resultCode == 1100006 || r->resultCode == -8888) {
     handled = false;
     return;
   }
