@@ -289,6 +289,12 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return PostThreadMessageW(CurrentTid(), msg, wParam, lParam);
   if (!IsLocalHwnd(hwnd)) return RemotePost(hwnd, msg, wParam, lParam) ? TRUE : FALSE;
   auto w = Find(hwnd);
+  if (w) {
+    // A window being destroyed dispatches no more posted messages: refusing the post tells the sender,
+    // instead of dropping the message (and what it carries) unread.
+    std::lock_guard<std::mutex> lock(GState().m);
+    if (w->destroying) w = nullptr;
+  }
   auto q = w ? QueueOf(w->tid) : nullptr;
   if (!q || !PostTo(q, hwnd, msg, wParam, lParam)) {
     SetError(ERROR_INVALID_WINDOW_HANDLE);
