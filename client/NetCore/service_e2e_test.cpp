@@ -1,6 +1,7 @@
 // End to end against the demo service on loopback, over HTTP and HTTPS:
 // signing, encryption, parsing, delivery by kMsgRequestResult and by callback.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <json/json.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -291,7 +292,9 @@ TEST_P(ServiceE2E, MeasuringRoundSendsTheBatchAndThePlayWindowsSummaries) {
 }
 
 TEST_P(ServiceE2E, CrashRecordIsAMultipartFormAndTransportFailuresKeepTheirCodes) {
-  const std::string dump = (std::filesystem::temp_directory_path() / "zu-e2e-crash.dmp").string();
+  // Each test process its own file: the HTTP and HTTPS cases run side by side.
+  const std::string dump =
+      (std::filesystem::temp_directory_path() / ("zu-e2e-crash-" + std::to_string(::getpid()) + ".dmp")).string();
   ASSERT_TRUE(util::os::WriteFileAtomic(dump, "DUMP"));
   auto upload = [&](const zu::demo::Fault* fault) {
     svc_->ClearFaults();
