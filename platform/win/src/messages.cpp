@@ -175,9 +175,14 @@ std::uint64_t NextTimerDelayLocked(const ThreadQueue& q) {
 // Waits until something new reaches the queue or a timer falls due.
 void WaitForChange(const std::shared_ptr<ThreadQueue>& q, std::uint64_t seen) {
   std::unique_lock<std::mutex> lock(q->m);
+  const std::uint64_t now = zu::win::clock::NowMs();
   const std::uint64_t delay = NextTimerDelayLocked(*q);
   if (delay == 0) return;
-  zu::win::clock::WaitFor(lock, q->cv, delay, [&] { return q->serial != seen || !q->sent.empty(); });
+  // The timer's due time is absolute: a clock advanced while this thread got here must not push it back.
+  const std::uint64_t due = delay == INFINITE ? 0 : now + delay;
+  zu::win::clock::WaitFor(lock, q->cv, delay, [&] {
+    return q->serial != seen || !q->sent.empty() || (due != 0 && zu::win::clock::NowMs() >= due);
+  });
 }
 
 std::uint64_t Serial(const std::shared_ptr<ThreadQueue>& q) {
