@@ -1,5 +1,7 @@
 #include "yx_log.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -316,7 +318,9 @@ std::mutex gPlayFolderLock;
 std::string gPlayFolder;
 }  // namespace
 
-YxLog::YxLog() : FileLogger({"yx_log", "yx_", [] { return util::Path::LoggerFolder(); }, true}) {}
+YxLog::YxLog() : FileLogger({"yx_log", "yx_", [] { return util::Path::LoggerFolder(); }, true}) {
+  std::atexit([] { YxLog::Instance()->Stop(); });
+}
 
 YxLog::~YxLog() { Stop(); }
 
@@ -326,7 +330,9 @@ Logger::Logger()
                     std::lock_guard<std::mutex> lock(gPlayFolderLock);
                     return gPlayFolder;
                   },
-                  false}) {}
+                  false}) {
+  std::atexit([] { Logger::Instance()->Stop(); });
+}
 
 Logger::~Logger() { Stop(); }
 

@@ -91,14 +91,16 @@ class FileLogger : public BaseThread {
 }  // namespace zu::log
 
 // The main client's logger, thread "yx_log", files "yx_YYYYMMDD.log".
-class YxLog : public tovk::singleton<YxLog>, public zu::log::FileLogger {
+// Never destroyed: every thread may log until the process ends; the writer stops (and writes what is
+// queued) at exit.
+class YxLog : public tovk::heap_singleton<YxLog>, public zu::log::FileLogger {
  public:
   YxLog();
   ~YxLog() override;
 };
 
 // The play library's logger, thread "play_wnd_log", files "playWnd_YYYYMMDD.log".
-class Logger : public tovk::singleton<Logger>, public zu::log::FileLogger {
+class Logger : public tovk::heap_singleton<Logger>, public zu::log::FileLogger {
  public:
   Logger();
   ~Logger() override;
