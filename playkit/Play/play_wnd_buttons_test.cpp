@@ -6,6 +6,7 @@
 #include "Play/play_settings.h"
 #include "Play/play_test_support.h"
 #include "PlayerManager/yun_player.h"
+#include "Util/play_services.h"
 #include "Util/tool_path.h"
 #include "VideoRecorder/mp4_probe.h"
 #include "duilib/testing/Driver.h"
@@ -29,6 +30,7 @@ class ToolHandler : public RecordingHandler {
   void OnSendDeepReboot(std::int64_t padId) override { calls.push_back("restart " + std::to_string(padId)); }
   void OnSendPadIds(std::int64_t padId) override { calls.push_back("gps " + std::to_string(padId)); }
   void OnReqSSHInfo() override { calls.push_back("ssh"); }
+  void OnSendReset() override { calls.push_back("reset"); }
   bool Reported(const std::string& line) const {
     return std::find(reports.begin(), reports.end(), line) != reports.end();
   }
@@ -41,8 +43,7 @@ class PlayButtons : public ::testing::Test {
   std::string Pad(const std::string& extra = "") {
     auto ports = sim_.AddPad({.padCode = code_, .sessionIds = {"sess-" + code_}, .ports = {}});
     EXPECT_TRUE(ports);
-    return LaunchText(code_, ControlList(ports.value_or(padsim::PadPorts{}), code_, "sess-" + code_, "1"),
-                      extra);
+    return LaunchText(code_, ControlList(ports.value_or(padsim::PadPorts{}), code_, "sess-" + code_, "1"), extra);
   }
   bool Connected(OpenWindow& w) {
     return PumpUntil([&] { return w->Session() && w->Session()->connected.load(); });
@@ -50,7 +51,10 @@ class PlayButtons : public ::testing::Test {
   bool PadGotKey(int action, int code) {
     return sim_
         .WaitForInput(
-            code_, [&](const padsim::Input& in) { return in.kind == padsim::InputKind::Key && in.action == action && in.code == code; },
+            code_,
+            [&](const padsim::Input& in) {
+              return in.kind == padsim::InputKind::Key && in.action == action && in.code == code;
+            },
             5s)
         .has_value();
   }
@@ -84,6 +88,14 @@ TEST_F(PlayButtons, ToolBarAndMoreBarItemsDoTheirJob) {
   EXPECT_TRUE(handler_.Saw("clipboard 7001 0"));
   EXPECT_TRUE(handler_.Saw("restart 7001"));
   EXPECT_TRUE(handler_.Saw("gps 7001"));
+  // A factory reset goes only once confirmed.
+  DuiLib::testing::AnswerNextModal(L"btn_cancer");
+  ASSERT_TRUE(d.Click(L"btn_req_recovery"));
+  EXPECT_FALSE(handler_.Saw("reset"));
+  DuiLib::testing::AnswerNextModal(L"btn_ok");
+  ASSERT_TRUE(d.Click(L"btn_req_recovery"));
+  EXPECT_TRUE(handler_.Saw("reset"));
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
   ASSERT_TRUE(d.Click(L"btn_dev_shake"));
   EXPECT_TRUE(sim_.WaitForInput(code_, padsim::InputKind::Accelerometer, 5s));
 
@@ -130,6 +142,7 @@ TEST_F(PlayButtons, ToolBarAndMoreBarItemsDoTheirJob) {
 
   ASSERT_TRUE(d.Click(L"lab_padCode"));
   EXPECT_TRUE(handler_.Reported("padxfcdialog_num_click "));
+  EXPECT_EQ(Tool::ClipBoard::Instance()->GetClipboardText(), L"WB1");
   ASSERT_TRUE(d.Click(L"close_btn"));
   EXPECT_TRUE(handler_.Reported("padxfcdialog_close_click "));
   EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }, 5s));

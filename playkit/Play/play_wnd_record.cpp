@@ -117,9 +117,8 @@ void PlayUIWnd::StopRecording() {
   bool kept = false;
   if (recorder_->Stop()) {
     recorder::ScreenRecorder* rec = recorder_.get();
-    kept = AskToKeepRecording(self, SuggestedName(params_.padCode), [this, rec](const std::string& name) {
-      return rec->Keep(name, &keptRecording_);
-    });
+    kept = AskToKeepRecording(self, SuggestedName(params_.padCode),
+                              [this, rec](const std::string& name) { return rec->Keep(name, &keptRecording_); });
     if (!::IsWindow(self)) return;  // closed while the dialog was up
     if (!kept) recorder_->Discard();
   } else {

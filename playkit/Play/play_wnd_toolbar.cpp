@@ -105,13 +105,11 @@ void PlayUIWnd::OnToolVolumeDown() { SendKey(kKeyPress, kKeyVolumeDown); }
 void PlayUIWnd::OnToolChangeOrientation() { ToggleScreenDirection(); }
 
 void PlayUIWnd::OnToolOpenClipboard() {
-  if (auto* handler = SingleHandler())
-    handler->OnSendOnClipBoardClick(params_.padId, orientation_);
+  if (auto* handler = SingleHandler()) handler->OnSendOnClipBoardClick(params_.padId, orientation_);
 }
 
 void PlayUIWnd::OnToolScreenshot() {
-  if (auto* handler = SingleHandler())
-    handler->OnSendScreenshot(orientation_ == 1 ? 90 : 0);
+  if (auto* handler = SingleHandler()) handler->OnSendScreenshot(orientation_ == 1 ? 90 : 0);
 }
 
 void PlayUIWnd::OnToolOpenScreenshotDir() {
@@ -172,8 +170,7 @@ void PlayUIWnd::OnToolLiveStream() {
     height = m_pVideo->frameHeight();
     m_pVideo->unlockFrameBuffer();
   }
-  if (auto* handler = SingleHandler())
-    handler->OnSendLiveStream(kLiveStreamInput, width, height);
+  if (auto* handler = SingleHandler()) handler->OnSendLiveStream(kLiveStreamInput, width, height);
 }
 
 void PlayUIWnd::OnToolArrangeWindows() {

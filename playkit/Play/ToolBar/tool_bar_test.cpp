@@ -12,11 +12,12 @@ namespace {
 
 using DuiLib::CDuiString;
 
-const std::vector<std::wstring> kTable = {
-    L"btn_vol_add",        L"btn_vol_sub",       L"btn_change_portait", L"btn_open_clipboard",
-    L"btn_req_screenshot", L"btn_open_screenshot_dir", L"btn_req_restart", L"btn_req_gps",
-    L"btn_req_recovery",   L"btn_dev_shake",     L"btn_req_ssh",        L"btn_play_front_dev",
-    L"btn_play_next_dev",  L"btn_rank_window",   L"btn_list_stream",    L"btn_open_more"};
+const std::vector<std::wstring> kTable = {L"btn_vol_add",        L"btn_vol_sub",        L"btn_change_portait",
+                                          L"btn_open_clipboard", L"btn_req_screenshot", L"btn_open_screenshot_dir",
+                                          L"btn_req_restart",    L"btn_req_gps",        L"btn_req_recovery",
+                                          L"btn_dev_shake",      L"btn_req_ssh",        L"btn_play_front_dev",
+                                          L"btn_play_next_dev",  L"btn_rank_window",    L"btn_list_stream",
+                                          L"btn_open_more"};
 
 // The "ToolBar" value of System.ini for one test, removed again at its end.
 class SavedOrder {
@@ -49,10 +50,10 @@ TEST(ToolBarOrder, SavedOrderComesFirstThenTheTable) {
   } cases[] = {
       {"", {}},
       {"3,0,1", TableAt({3, 0, 1})},
-      {"4,x,1", TableAt({4})},              // a piece that is no number ends the reading
-      {"6,,2,", TableAt({6, 2})},           // empty pieces are skipped
-      {"-1,99,5", TableAt({5})},            // indexes outside the table are skipped
-      {"2,2,7", TableAt({2, 7})},           // an index named twice gives its item once
+      {"4,x,1", TableAt({4})},                   // a piece that is no number ends the reading
+      {"6,,2,", TableAt({6, 2})},                // empty pieces are skipped
+      {"-1,99,5", TableAt({5})},                 // indexes outside the table are skipped
+      {"2,2,7", TableAt({2, 7})},                // an index named twice gives its item once
       {"1,99999999999999999999", TableAt({1})},  // out of range ends the reading
   };
   for (const auto& c : cases) {
@@ -76,8 +77,8 @@ TEST(ToolBarLayout, AsManyButtonsAsTheHeightHoldsAndTheRestInTheMoreBar) {
     int height;
     size_t buttons;  // item buttons shown, before the more button
   } cases[] = {
-      {"", 63, 0}, {"", 64, 1}, {"", 107, 2}, {"", 474, 10}, {"", 665, 14}, {"", 666, 15}, {"", 2000, 15},
-      {"3,0,1", 150, 3},
+      {"", 63, 0},   {"", 64, 1},   {"", 107, 2},   {"", 474, 10},
+      {"", 665, 14}, {"", 666, 15}, {"", 2000, 15}, {"3,0,1", 150, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.saved) + " height " + std::to_string(c.height));

@@ -29,8 +29,10 @@ CDuiString Plain(const CDuiString& file, bool toolBar) {
 
 CDuiString Countdown(int seconds, bool toolBar) {
   wchar_t text[96];
-  swprintf(text, 96, toolBar ? L"file='PlayUI/img/delay%d.png' dest='4,4,28,28'" : L"file='PlayUI/img/delay%d.png' dest='8,4,28,24'",
-           seconds);
+  swprintf(
+      text, 96,
+      toolBar ? L"file='PlayUI/img/delay%d.png' dest='4,4,28,28'" : L"file='PlayUI/img/delay%d.png' dest='8,4,28,24'",
+      seconds);
   return text;
 }
 
