@@ -10,6 +10,7 @@
 
 #include "Play/play_launch_text.h"
 #include "PlaySingleApi.h"
+#include "Play/play_ui_wnd.h"
 #include "padsim/simulator.h"
 
 namespace playtest {
@@ -54,6 +55,20 @@ class RecordingHandler : public PlaySingleHandler {
   void OnSendBatchAddApp() override {}
   void OnSendLiveStream(int, int, int) override {}
   int GetIconId() override { return 134; }
+};
+
+// Opens a play window for a launch text and closes it at the end of the test.
+class OpenWindow {
+ public:
+  OpenWindow(RecordingHandler& handler, const std::string& launchText);
+  ~OpenWindow();
+  PlayUIWnd* operator->() const { return wnd_; }
+  HWND Hwnd() const { return hwnd_; }
+  bool Alive() const;
+
+ private:
+  PlayUIWnd* wnd_ = nullptr;
+  HWND hwnd_ = nullptr;
 };
 
 }  // namespace playtest

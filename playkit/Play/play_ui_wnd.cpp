@@ -78,6 +78,7 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
     pictureState_ = 3;
   }
   if (CControlUI* record = m_pm.FindControl(_T("hlay_record"))) record->SetVisible(params_.showRecord);
+  CreateToolBars();
   BeginPlay();
   return true;
 }
@@ -175,6 +176,7 @@ void PlayUIWnd::BeginPlay() {
     return;
   }
   box->Add(m_pVideo);
+  AttachRecorder(m_pVideo);
   if (pictureState_ < 1 || pictureSize_ < 1) {
     if (maxBtn_) maxBtn_->SetEnabled(true);
     if (rightBar_) rightBar_->SetEnabled(true);
@@ -268,31 +270,6 @@ void PlayUIWnd::ShowQualityPopup() {
   if (button) at = POINT{button->GetPos().left, button->GetPos().bottom};
   ::ClientToScreen(GetHWND(), &at);
   qualityPopup_->Popup(at, qualityLevel_);
-}
-
-void PlayUIWnd::Notify(TNotifyUI& msg) {
-  if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender) {
-    const CDuiString name = msg.pSender->GetName();
-    if (name == _T("close_btn")) {
-      Close(0);
-      return;
-    }
-    if (name == _T("min_btn")) {
-      ::ShowWindow(GetHWND(), SW_MINIMIZE);
-      return;
-    }
-    if (name == _T("quality_btn") || name == _T("quality_btn_fullplay")) {
-      ShowQualityPopup();
-      return;
-    }
-    if (name == _T("reconnect")) {
-      if (reconnectLayout_) reconnectLayout_->SetVisible(false);
-      StopPlay();
-      BeginPlay();
-      return;
-    }
-  }
-  WindowImplBase::Notify(msg);
 }
 
 void PlayUIWnd::ApplyOrientation(int orientation) {

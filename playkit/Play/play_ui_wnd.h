@@ -11,11 +11,17 @@
 #include <mutex>
 #include <string>
 
+#include "Play/Record/save_record_ui.h"
+#include "Play/ToolBar/more_bar_wnd.h"
+#include "Play/ToolBar/tool_bar_observer.h"
+#include "Play/ToolBar/tool_bar_ui.h"
+#include "Play/ToolBar/tool_tips_ui.h"
 #include "Play/VideoImage/video_host.h"
 #include "Play/play_params.h"
 #include "Play/play_wnd.h"
 #include "Play/player_data_helper.h"
 #include "PlayerManager/wnd_bridge.h"
+#include "VideoRecorder/screen_recorder.h"
 #include "duilib/UIlib.h"
 
 class CSetqualityUI;
@@ -27,7 +33,8 @@ class PlayUIWnd : public PlayWnd,
                   public DuiLib::WindowImplBase,
                   public PlayerDataHelper,
                   public StreamEventSink,
-                  public VideoHost {
+                  public VideoHost,
+                  public ToolBarObsrver {
  public:
   static constexpr UINT_PTR kMainWndTimer = 21094;
   static constexpr UINT_PTR kStreamStatsTimer = 21146;
@@ -92,6 +99,42 @@ class PlayUIWnd : public PlayWnd,
   int QualityLevel() const { return qualityLevel_; }
   std::deque<int> Delays();
 
+  // Buttons, tool bar and screen recording
+  static constexpr UINT kRecordSavedMessage = 21054;  // to the main client: a recording was kept, wParam the pad id
+  static constexpr UINT kRecordClockTimer = 21046;
+  void OnToolVolumeUp() override;
+  void OnToolVolumeDown() override;
+  void OnToolChangeOrientation() override;
+  void OnToolOpenClipboard() override;
+  void OnToolScreenshot() override;
+  void OnToolOpenScreenshotDir() override;
+  void OnToolRestart() override;
+  void OnToolReset() override;
+  void OnToolShake() override;
+  void OnToolPreviousPad() override;
+  void OnToolNextPad() override;
+  void OnToolSshInfo() override;
+  void OnToolOpenMoreBar() override;
+  void OnToolLiveStream() override;
+  void OnToolArrangeWindows() override;
+  void OnToolGps() override;
+  // A key to the pad; nothing while a macro runs or the pad is not connected.
+  void SendKey(int action, int linuxCode);
+  void SendReport(const std::string& keyword, const std::string& params);
+  bool IsRecording();
+  void SetFullScreen(bool on);
+  void ToggleScreenDirection();
+  void RelayoutBars();
+  void ShowRightBar(bool shown);
+  void SetZOrder(HWND insertAfter);
+  void ReloadToolBar() override;
+  void ScreenshotClick() override;
+  ToolBarUI* ToolBar() const { return toolBar_; }
+  MoreBarWnd* MoreBar() const { return moreBar_.get(); }
+  CToolTipsUI* ToolTips() const;
+  recorder::ScreenRecorder* Recorder() const { return recorder_.get(); }
+  const std::string& KeptRecording() const { return keptRecording_; }
+
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
   void Unhandled(const char* command, const std::string& arguments) override;
@@ -130,6 +173,31 @@ class PlayUIWnd : public PlayWnd,
   DuiLib::CControlUI* maxBtn_ = nullptr;
   DuiLib::CControlUI* rightBar_ = nullptr;
   DuiLib::CControlUI* reconnectLayout_ = nullptr;
+
+  // Buttons, tool bar and screen recording
+  // The single-window handler, when its callbacks are the ones to raise (not in group control).
+  PlaySingleHandler* SingleHandler() const;
+  void CreateToolBars();
+  bool OnButtonClick(const DuiLib::CDuiString& name, DuiLib::CControlUI* sender);
+  void StartRecording();
+  void ToggleRecordPause();
+  void StopRecording();
+  void ShowRecordLayout(bool recording);
+  void ShowRecordClock();
+  void AttachRecorder(CVideoImageUI* video);
+  void CopyPadCode();
+  void TogglePinned();
+  void ShowToolTipFor(DuiLib::CControlUI* button);
+  bool PadConnected();
+  std::string StateParams() const;
+  ToolBarUI* toolBar_ = nullptr;
+  std::unique_ptr<MoreBarWnd> moreBar_;
+  CToolTipsUI* toolTips_ = nullptr;  // deletes itself; valid while toolTipsHwnd_ is a window
+  HWND toolTipsHwnd_ = nullptr;
+  std::unique_ptr<recorder::ScreenRecorder> recorder_;
+  std::string keptRecording_;
+  bool pinned_ = false;
+  RECT sizeBox_{};  // the sizing border, taken away while recording
 };
 
 // Makes PlayUIWnd the window the handlers create.
