@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -92,6 +93,33 @@ class PlayUIWnd : public PlayWnd,
   int QualityLevel() const { return qualityLevel_; }
   std::deque<int> Delays();
 
+  // Window messages, layout, full screen, pinch, paste and keyboard
+  static constexpr UINT_PTR kRightBarHideTimer = 3046;
+  static constexpr UINT_PTR kTopBarHideTimer = 3048;
+  static constexpr UINT_PTR kCopySuccessTimer = 3050;
+  static constexpr UINT_PTR kPinchTimer = 21149;
+  static constexpr std::size_t kMaxPasteBytes = 4096;
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+  bool IsRecording();
+  void RelayoutBars(const RECT* sizing = nullptr);
+  void ShowRightBar(bool show);
+  void ArmRightBarHide();
+  void ArmTopBarHide();
+  void ArmCopySuccessHide();
+  void SetScreenDirection(int direction);
+  void ToggleScreenDirection();
+  void ApplyScreenDirection();
+  void SyncDirectionFromStream(int direction);
+  void SetFullScreen(bool on);
+  void KeyInput(UINT message, int virtualKey);
+  void SendKey(int action, int linuxCode);
+  void SendInputText(const char* text, int length);
+  std::string GetInputText();
+  void OnRecvOutputCursor(int state) override;
+  void SetKeyMappingOn(bool on) { keyMappingOn_ = on; }
+  static bool IsPinchRunning();
+
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
   void Unhandled(const char* command, const std::string& arguments) override;
@@ -130,6 +158,62 @@ class PlayUIWnd : public PlayWnd,
   DuiLib::CControlUI* maxBtn_ = nullptr;
   DuiLib::CControlUI* rightBar_ = nullptr;
   DuiLib::CControlUI* reconnectLayout_ = nullptr;
+
+  // Window messages, layout, full screen, pinch, paste and keyboard
+  void InitMessagesAndLayout();
+  bool HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool HandleKeyMessage(UINT msg, WPARAM wParam);
+  bool HandleImeMessage(UINT msg, LPARAM lParam);
+  bool HandleLayoutTimer(UINT_PTR id);
+  void OnFullScreenMouseMove(POINT at);
+  bool OnDoubleClick(POINT at);
+  void OnWindowMoved();
+  void OnLostFocus();
+  bool PasteToPad();
+  void StartPinch(short wheelDelta);
+  void PinchStep();
+  void SendPinchTouch(int action, int count, const int* x, const int* y);
+  void EndPinch();
+  void MoveVideoTo(DuiLib::CControlUI* host);
+  void ShowPlayToast(const wchar_t* textId, int font);
+  void SetPlayMinSize(bool landscape);
+  double DpiScale();
+  // The tool bar, the more bar and the report path. The more bar learns the
+  // window's height; the tool bar gets that height less 230 as its room.
+  void LayoutToolBar(int windowHeight);
+  void TellToolBarDirection(bool landscape);
+  bool IsMoreBarVisible();
+  void HideMoreBar();
+  void ShowMoreBar();
+  void CloseMoreBarByClick();
+  void SendReport(const std::string& keyword, const std::string& params);
+  void HandleMappedKey(int virtualKey, UINT message);
+
+  DuiLib::CControlUI* titleBar_ = nullptr;
+  DuiLib::CControlUI* playRow_ = nullptr;
+  DuiLib::CControlUI* topBar_ = nullptr;
+  RECT savedRect_{};
+  int savedDirection_ = -1;
+  bool followStreamDirection_ = true;
+  int rightBarHideTicks_ = 0;
+  bool rightBarHideArmed_ = false;
+  int topBarHideTicks_ = 0;
+  bool topBarHideArmed_ = false;
+  bool copySuccessArmed_ = false;
+  bool moreBarHiddenWithWindow_ = false;
+  LRESULT lastHitTest_ = HTCLIENT;
+  int inputLocal_ = -1;
+  bool composing_ = false;
+  bool padInputActive_ = false;
+  bool keyOpReportSent_ = false;
+  int lastKey_ = -1;
+  bool keyHeld_ = false;
+  int secondKey_ = -1;
+  int pinchStep_ = -1;  // -1: no pinch of this window runs
+  int pinchLeftX_ = 0;
+  int pinchRightX_ = 0;
+  int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
+
 };
 
 // Makes PlayUIWnd the window the handlers create.
