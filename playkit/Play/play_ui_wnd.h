@@ -118,6 +118,7 @@ class PlayUIWnd : public PlayWnd,
   std::string GetInputText();
   void OnRecvOutputCursor(int state) override;
   void SetKeyMappingOn(bool on) { keyMappingOn_ = on; }
+  bool PadInputActive() const { return padInputActive_; }
   static bool IsPinchRunning();
 
  protected:
