@@ -18,6 +18,7 @@
 #include "Play/player_data_helper.h"
 #include "PlayerManager/wnd_bridge.h"
 #include "duilib/UIlib.h"
+#include "win/imm.h"
 
 class CSetqualityUI;
 class CVideoImageUI;
@@ -169,6 +170,7 @@ class PlayUIWnd : public PlayWnd,
   void OnFullScreenMouseMove(POINT at);
   bool OnDoubleClick(POINT at);
   void OnWindowMoved();
+  void RefuseCloseWhileMacroRuns();
   void OnLostFocus();
   bool PasteToPad();
   void StartPinch(short wheelDelta);
@@ -204,6 +206,7 @@ class PlayUIWnd : public PlayWnd,
   bool moreBarHiddenWithWindow_ = false;
   LRESULT lastHitTest_ = HTCLIENT;
   int inputLocal_ = -1;
+  HIMC imeContext_ = nullptr;  // kept while the pad has no text field
   bool composing_ = false;
   bool padInputActive_ = false;
   bool keyOpReportSent_ = false;

@@ -118,9 +118,12 @@ void PlayUIWnd::OnRecvOutputCursor(int state) {
   if (inputLocal_ != 1) return;
   if (state == kCursorInputActive) {
     PLOG_I("acvtive input");
+    if (!::ImmGetContext(GetHWND())) ::ImmAssociateContext(GetHWND(), imeContext_);
     padInputActive_ = true;
   } else if (state == kCursorInputFinished) {
     PLOG_I("finish input");
+    // The PC's input method is off while the pad has no text field.
+    if (HIMC context = ::ImmAssociateContext(GetHWND(), nullptr)) imeContext_ = context;
     padInputActive_ = false;
   }
 }
@@ -139,4 +142,5 @@ void PlayUIWnd::InitMessagesAndLayout() {
   playRow_ = m_pm.FindControl(_T("hlay_play"));
   topBar_ = m_pm.FindControl(_T("topbar"));
   inputLocal_ = ReadInputLocal();
+  imeContext_ = ::ImmAssociateContext(GetHWND(), nullptr);
 }

@@ -3,6 +3,7 @@
 // the control + wheel pinch and the paste of the local clipboard.
 #include <atomic>
 
+#include "MsgBox/MsgBoxWnds.h"
 #include "Play/Setquality/setquality_ui.h"
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/play_settings.h"
@@ -80,6 +81,10 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
     case kCloseIfIdleMessage:
       if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
       return true;
+    case WM_CLOSE:
+      if (!params_.macroMode) return false;
+      RefuseCloseWhileMacroRuns();
+      return true;
     case WM_TIMER:
       if (wParam == kPinchTimer) {
         PinchStep();
@@ -151,6 +156,15 @@ bool PlayUIWnd::OnDoubleClick(POINT at) {
     return true;
   }
   return false;
+}
+
+void PlayUIWnd::RefuseCloseWhileMacroRuns() {
+  CJustShowMsgBox box(GetHWND());
+  LPCTSTR text = CResourceManager::GetInstance()->GetText(_T("id_text_device_running_macro_operation"));
+  box.SetContent(text ? text : _T("id_text_device_running_macro_operation"));
+  box.ResizeClient(300, 180);
+  box.CenterWindow();
+  box.ShowModal();
 }
 
 void PlayUIWnd::OnWindowMoved() {

@@ -135,8 +135,11 @@ TEST_F(PlayWindowMessages, TypedKeysAndCommittedTextReachThePadButCopyAndPasteKe
                                                     "1:-1", "2:-1", "1:-1", "2:-1"}));
 
   // The pad's text field is active: letters become text, and so does what the input method commits.
+  // Without a text field on the pad the PC's input method is off in the window.
+  EXPECT_EQ(ImmGetContext(w.Hwnd()), nullptr);
   ASSERT_TRUE(sim_.SendCursor(code_, 32767));
   ASSERT_TRUE(PumpUntil([&] { return w->PadInputActive(); }, 5s));
+  EXPECT_NE(ImmGetContext(w.Hwnd()), nullptr);
   d.PressKey('B');
   PostMessageW(w.Hwnd(), WM_IME_STARTCOMPOSITION, 0, 0);
   d.PressKey('N');  // a key for the input method while it composes
@@ -149,6 +152,7 @@ TEST_F(PlayWindowMessages, TypedKeysAndCommittedTextReachThePadButCopyAndPasteKe
   // Key mapping takes the keys once the text field is gone, and says so once.
   ASSERT_TRUE(sim_.SendCursor(code_, 32764));
   ASSERT_TRUE(PumpUntil([&] { return !w->PadInputActive(); }, 5s));
+  EXPECT_EQ(ImmGetContext(w.Hwnd()), nullptr);
   w->SetKeyMappingOn(true);
   d.PressKey('W');
   d.PressKey('S');
@@ -328,6 +332,21 @@ TEST_F(PlayWindowMessages, ControlWheelPinchesOnThePadWhileTheWindowKeepsPaintin
     // The plain wheel swipes again afterwards.
     EXPECT_TRUE(w->Video()->scrollTouchOn.load());
   }
+}
+
+TEST_F(PlayWindowMessages, AWindowWhosePadRunsAMacroRefusesToClose) {
+  RecordingHandler handler;
+  OpenWindow w(handler, LaunchText("MM1", "", "\"bMacroMode\":1"));
+  ASSERT_TRUE(w.Alive());
+  DuiLib::testing::AnswerNextModalWithCode(IDOK);
+  PostMessageW(w.Hwnd(), WM_CLOSE, 0, 0);
+  PostMessageW(w.Hwnd(), 22025, 0, 0);
+  DuiLib::testing::RunUntilIdle();
+  // The box told the user, and the window stayed.
+  EXPECT_EQ(DuiLib::testing::PendingModalAnswers(), 0);
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+  EXPECT_TRUE(w.Alive());
+  EXPECT_FALSE(handler.Saw("OnWndDestory"));
 }
 
 }  // namespace
