@@ -217,7 +217,6 @@ class PlayUIWnd : public PlayWnd,
   int pinchLeftX_ = 0;
   int pinchRightX_ = 0;
   int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
-
 };
 
 // Makes PlayUIWnd the window the handlers create.

@@ -19,14 +19,14 @@ using namespace DuiLib;
 
 namespace {
 
-constexpr int kBarSize = 40;           // the right bar's width and the top bars' height
-constexpr int kRecordBarHeight = 40;   // the macro-record bar under the right bar
+constexpr int kBarSize = 40;          // the right bar's width and the top bars' height
+constexpr int kRecordBarHeight = 40;  // the macro-record bar under the right bar
 
-constexpr int kLandscapeWidth = 704;   // window of a landscape pad, before the bar is taken off
+constexpr int kLandscapeWidth = 704;  // window of a landscape pad, before the bar is taken off
 constexpr int kLandscapeHeight = 424;
 constexpr int kMinLong = 399;
 constexpr int kMinShort = 244;
-constexpr int kWorkAreaMargin = 20;    // a window never quite reaches the work area's height
+constexpr int kWorkAreaMargin = 20;  // a window never quite reaches the work area's height
 constexpr std::uint32_t kMoreBarCheckMs = 180;
 constexpr DWORD kPlayBackground = 0xff242b42;
 constexpr UINT kBarHideMs = 1000;
@@ -208,9 +208,8 @@ void PlayUIWnd::ApplyScreenDirection() {
     const RECT turned{cx - oldHeight / 2, cy - oldWidth / 2, cx - oldHeight / 2 + oldHeight,
                       cy - oldWidth / 2 + oldWidth};
     MONITORINFO monitor;
-    const bool onMonitor =
-        ::GetMonitorInfoW(::MonitorFromWindow(GetHWND(), MONITOR_DEFAULTTONEAREST), &monitor) &&
-        Inside(turned, monitor.rcMonitor);
+    const bool onMonitor = ::GetMonitorInfoW(::MonitorFromWindow(GetHWND(), MONITOR_DEFAULTTONEAREST), &monitor) &&
+                           Inside(turned, monitor.rcMonitor);
     if (onMonitor) {
       const bool landscape = orientation_ == 1;
       SetPlayMinSize(landscape);

@@ -38,7 +38,9 @@ bool ControlDown() {
          (GetKeyState(VK_RCONTROL) & 0x8000);
 }
 
-bool IsKeyMessage(UINT msg) { return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP; }
+bool IsKeyMessage(UINT msg) {
+  return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP;
+}
 
 }  // namespace
 
@@ -75,9 +77,7 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
         m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
       }
       return true;
-    case kClearMinSizeMessage:
-      m_pm.SetMinInfo(0, 0);
-      return true;
+    case kClearMinSizeMessage: m_pm.SetMinInfo(0, 0); return true;
     case kCloseIfIdleMessage:
       if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
       return true;
@@ -103,24 +103,16 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       if (!IsPinchRunning()) StartPinch(GET_WHEEL_DELTA_WPARAM(wParam));
       return true;  // control + wheel never swipes
     }
-    case WM_MOUSEMOVE:
-      OnFullScreenMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return false;
+    case WM_MOUSEMOVE: OnFullScreenMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return false;
     case WM_LBUTTONDBLCLK: return OnDoubleClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDBLCLK: {
       POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       ::ScreenToClient(GetHWND(), &at);
       return OnDoubleClick(at);
     }
-    case WM_SIZE:
-      RelayoutBars();
-      return false;
-    case WM_MOVE:
-      OnWindowMoved();
-      return false;
-    case WM_KILLFOCUS:
-      OnLostFocus();
-      return false;
+    case WM_SIZE: RelayoutBars(); return false;
+    case WM_MOVE: OnWindowMoved(); return false;
+    case WM_KILLFOCUS: OnLostFocus(); return false;
     case WM_SHOWWINDOW:
       if (wParam) {
         if (moreBarHiddenWithWindow_) ShowMoreBar();

@@ -86,8 +86,7 @@ class PlayWindowMessages : public ::testing::Test {
   std::vector<std::string> PadInputs(OpenWindow& w) {
     w->SendInputText(kEndMark, sizeof(kEndMark) - 1);
     EXPECT_TRUE(sim_.WaitForInput(
-        code_, [](const padsim::Input& in) { return in.kind == padsim::InputKind::Text && in.text == kEndMark; },
-        10s));
+        code_, [](const padsim::Input& in) { return in.kind == padsim::InputKind::Text && in.text == kEndMark; }, 10s));
     std::vector<std::string> seen;
     for (const auto& in : sim_.Inputs(code_)) {
       if (in.kind == padsim::InputKind::Key) seen.push_back(std::to_string(in.action) + ":" + std::to_string(in.code));
