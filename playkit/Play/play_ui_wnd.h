@@ -170,6 +170,7 @@ class PlayUIWnd : public PlayWnd,
   void OnFullScreenMouseMove(POINT at);
   bool OnDoubleClick(POINT at);
   void OnWindowMoved();
+  void KeepLoadingPopupOver();
   void RefuseCloseWhileMacroRuns();
   void OnLostFocus();
   bool PasteToPad();

@@ -216,8 +216,7 @@ void PlayUIWnd::ApplyScreenDirection() {
       const int minWidth = landscape ? kMinLong : kMinShort, minHeight = landscape ? kMinShort : kMinLong;
       ::MoveWindow(GetHWND(), turned.left, turned.top, std::max(Width(turned), minWidth),
                    std::max(Height(turned), minHeight), TRUE);
-      if (loadingPopup_ && loadingPopup_->GetHWND() && ::IsWindowVisible(loadingPopup_->GetHWND()))
-        loadingPopup_->ShowOver(GetHWND());
+      KeepLoadingPopupOver();
     } else {
       SetScreenDirection(orientation_);
     }

@@ -110,7 +110,10 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       ::ScreenToClient(GetHWND(), &at);
       return OnDoubleClick(at);
     }
-    case WM_SIZE: RelayoutBars(); return false;
+    case WM_SIZE:
+      RelayoutBars();
+      KeepLoadingPopupOver();
+      return false;
     case WM_MOVE: OnWindowMoved(); return false;
     case WM_KILLFOCUS: OnLostFocus(); return false;
     case WM_SHOWWINDOW:
@@ -159,10 +162,14 @@ void PlayUIWnd::RefuseCloseWhileMacroRuns() {
   box.ShowModal();
 }
 
+void PlayUIWnd::KeepLoadingPopupOver() {
+  if (loadingPopup_ && loadingPopup_->GetHWND() && ::IsWindowVisible(loadingPopup_->GetHWND()))
+    loadingPopup_->ShowOver(GetHWND());
+}
+
 void PlayUIWnd::OnWindowMoved() {
   if (!fullScreen_) {
-    if (loadingPopup_ && loadingPopup_->GetHWND() && ::IsWindowVisible(loadingPopup_->GetHWND()))
-      loadingPopup_->ShowOver(GetHWND());
+    KeepLoadingPopupOver();
     if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND()))
       qualityPopup_->ShowWindow(false, false);
   }
