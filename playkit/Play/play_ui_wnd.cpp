@@ -113,7 +113,7 @@ void PlayUIWnd::InitWindow() {
   if (CControlUI* name = m_pm.FindControl(_T("lab_padName")))
     name->SetText(::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName).c_str());
   if (CControlUI* code = m_pm.FindControl(_T("lab_padCode"))) code->SetText(::Utf8ToWide(params_.padCode).c_str());
-  ReadInputLocal();
+  InitMessagesAndLayout();
   qualityPopup_ = new CSetqualityUI(GetHWND(), [this](int level) { UpdateQualityButton(level); });
   if (!qualityPopup_->GetHWND()) PLOG_D("pOperation == NULL");
   // Stream events reach the window even when its pop-up could not be made.
@@ -306,7 +306,7 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
       return 0;
     case kVideoRotationMessage:
       handled = TRUE;
-      if (wParam <= 1) ApplyOrientation(static_cast<int>(wParam));
+      if (wParam <= 1) SyncDirectionFromStream(static_cast<int>(wParam));
       return 0;
     case WM_TIMER:
       if (wParam == kMainWndTimer) {

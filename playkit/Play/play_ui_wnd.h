@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "PlayerManager/wnd_bridge.h"
 #include "VideoRecorder/screen_recorder.h"
 #include "duilib/UIlib.h"
+#include "win/imm.h"
 
 class CSetqualityUI;
 class CVideoImageUI;
@@ -118,14 +120,7 @@ class PlayUIWnd : public PlayWnd,
   void OnToolLiveStream() override;
   void OnToolArrangeWindows() override;
   void OnToolGps() override;
-  // A key to the pad; nothing while a macro runs or the pad is not connected.
-  void SendKey(int action, int linuxCode);
   void SendReport(const std::string& keyword, const std::string& params);
-  bool IsRecording();
-  void SetFullScreen(bool on);
-  void ToggleScreenDirection();
-  void RelayoutBars();
-  void ShowRightBar(bool shown);
   void SetZOrder(HWND insertAfter);
   void ReloadToolBar() override;
   void ScreenshotClick() override;
@@ -134,6 +129,34 @@ class PlayUIWnd : public PlayWnd,
   CToolTipsUI* ToolTips() const;
   recorder::ScreenRecorder* Recorder() const { return recorder_.get(); }
   const std::string& KeptRecording() const { return keptRecording_; }
+
+  // Window messages, layout, full screen, pinch, paste and keyboard
+  static constexpr UINT_PTR kRightBarHideTimer = 3046;
+  static constexpr UINT_PTR kTopBarHideTimer = 3048;
+  static constexpr UINT_PTR kCopySuccessTimer = 3050;
+  static constexpr UINT_PTR kPinchTimer = 21149;
+  static constexpr std::size_t kMaxPasteBytes = 4096;
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+  bool IsRecording();
+  void RelayoutBars(const RECT* sizing = nullptr);
+  void ShowRightBar(bool show);
+  void ArmRightBarHide();
+  void ArmTopBarHide();
+  void ArmCopySuccessHide();
+  void SetScreenDirection(int direction);
+  void ToggleScreenDirection();
+  void ApplyScreenDirection();
+  void SyncDirectionFromStream(int direction);
+  void SetFullScreen(bool on);
+  void KeyInput(UINT message, int virtualKey);
+  void SendKey(int action, int linuxCode);
+  void SendInputText(const char* text, int length);
+  std::string GetInputText();
+  void OnRecvOutputCursor(int state) override;
+  void SetKeyMappingOn(bool on) { keyMappingOn_ = on; }
+  bool PadInputActive() const { return padInputActive_; }
+  static bool IsPinchRunning();
 
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
@@ -198,6 +221,63 @@ class PlayUIWnd : public PlayWnd,
   std::string keptRecording_;
   bool pinned_ = false;
   RECT sizeBox_{};  // the sizing border, taken away while recording
+
+  // Window messages, layout, full screen, pinch, paste and keyboard
+  void InitMessagesAndLayout();
+  bool HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool HandleKeyMessage(UINT msg, WPARAM wParam);
+  bool HandleImeMessage(UINT msg, LPARAM lParam);
+  bool HandleLayoutTimer(UINT_PTR id);
+  void OnFullScreenMouseMove(POINT at);
+  bool OnDoubleClick(POINT at);
+  void OnWindowMoved();
+  void KeepLoadingPopupOver();
+  void RefuseCloseWhileMacroRuns();
+  void OnLostFocus();
+  bool PasteToPad();
+  void StartPinch(short wheelDelta);
+  void PinchStep();
+  void SendPinchTouch(int action, int count, const int* x, const int* y);
+  void EndPinch();
+  void MoveVideoTo(DuiLib::CControlUI* host);
+  void ShowPlayToast(const wchar_t* textId, int font);
+  void SetPlayMinSize(bool landscape);
+  double DpiScale();
+  // The tool bar, the more bar and the report path. The more bar learns the
+  // window's height; the tool bar gets that height less 230 as its room.
+  void LayoutToolBar(int windowHeight);
+  void TellToolBarDirection(bool landscape);
+  bool IsMoreBarVisible();
+  void HideMoreBar();
+  void ShowMoreBar();
+  void CloseMoreBarByClick();
+  void HandleMappedKey(int virtualKey, UINT message);
+
+  DuiLib::CControlUI* titleBar_ = nullptr;
+  DuiLib::CControlUI* playRow_ = nullptr;
+  DuiLib::CControlUI* topBar_ = nullptr;
+  RECT savedRect_{};
+  int savedDirection_ = -1;
+  bool followStreamDirection_ = true;
+  int rightBarHideTicks_ = 0;
+  bool rightBarHideArmed_ = false;
+  int topBarHideTicks_ = 0;
+  bool topBarHideArmed_ = false;
+  bool copySuccessArmed_ = false;
+  bool moreBarHiddenWithWindow_ = false;
+  LRESULT lastHitTest_ = HTCLIENT;
+  int inputLocal_ = -1;
+  HIMC imeContext_ = nullptr;  // kept while the pad has no text field
+  bool composing_ = false;
+  bool padInputActive_ = false;
+  bool keyOpReportSent_ = false;
+  int lastKey_ = -1;
+  bool keyHeld_ = false;
+  int secondKey_ = -1;
+  int pinchStep_ = -1;  // -1: no pinch of this window runs
+  int pinchLeftX_ = 0;
+  int pinchRightX_ = 0;
+  int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
 };
 
 // Makes PlayUIWnd the window the handlers create.

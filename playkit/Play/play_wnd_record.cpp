@@ -29,11 +29,6 @@ std::string SuggestedName(const std::string& padCode) {
 
 }  // namespace
 
-bool PlayUIWnd::IsRecording() {
-  CControlUI* bar = m_pm.FindControl(_T("hlay_record_stop_pause"));
-  return bar && bar->IsVisible();
-}
-
 void PlayUIWnd::AttachRecorder(CVideoImageUI* video) {
   if (!video) return;
   recorder::ScreenRecorder* rec = recorder_ && IsRecording() ? recorder_.get() : nullptr;

@@ -52,35 +52,23 @@ void PlayUIWnd::CreateToolBars() {
   RelayoutBars();
 }
 
-void PlayUIWnd::RelayoutBars() {
-  RECT client{};
-  ::GetClientRect(GetHWND(), &client);
-  const int scale = m_pm.GetDPIObj()->GetScale() > 0 ? m_pm.GetDPIObj()->GetScale() : 100;
-  const int height = client.bottom * 100 / scale;
-  if (moreBar_) moreBar_->SetWindowHeight(height);
-  if (toolBar_) toolBar_->Layout(height - kToolBarReserve);
+void PlayUIWnd::LayoutToolBar(int windowHeight) {
+  if (moreBar_) moreBar_->SetWindowHeight(windowHeight);
+  if (toolBar_) toolBar_->Layout(windowHeight - kToolBarReserve);
 }
 
-void PlayUIWnd::ShowRightBar(bool shown) {
-  if (rightBar_) rightBar_->SetVisible(shown);
-  if (auto* handler = SingleHandler()) handler->OnRecvRightBarState(shown ? 1 : 0);
+void PlayUIWnd::TellToolBarDirection(bool landscape) {
+  if (toolBar_) toolBar_->SetLandscape(landscape);
 }
 
-void PlayUIWnd::SetFullScreen(bool on) {
-  if (IsRecording()) return;
-  PLOG_I("full screen %d asked", on ? 1 : 0);
+bool PlayUIWnd::IsMoreBarVisible() { return moreBar_ && moreBar_->IsShown(); }
+
+void PlayUIWnd::HideMoreBar() {
+  if (IsMoreBarVisible()) ::ShowWindow(moreBar_->GetHWND(), SW_HIDE);
 }
 
-void PlayUIWnd::ToggleScreenDirection() {
-  ApplyOrientation(orientation_ == 1 ? 0 : 1);
-  if (toolBar_) toolBar_->SetLandscape(orientation_ == 1);
-}
-
-void PlayUIWnd::SendKey(int action, int linuxCode) {
-  if (params_.macroMode) return;
-  auto session = Session();
-  if (!session || !session->connected.load()) return;
-  session->view_sendKeyEvent(action, linuxCode);
+void PlayUIWnd::ShowMoreBar() {
+  if (!IsMoreBarVisible()) OnToolOpenMoreBar();
 }
 
 CToolTipsUI* PlayUIWnd::ToolTips() const { return ::IsWindow(toolTipsHwnd_) ? toolTips_ : nullptr; }
