@@ -227,6 +227,50 @@ TEST_F(PlayShowWndTest, WindowsOfAPadGoWithItsPlayWindow) {
   EXPECT_TRUE(AllOnThisThread());
 }
 
+TEST_F(PlayShowWndTest, AHostSwitchingPadsTakesItsClipboardWindowAlong) {
+  PadInfo next;
+  next.padCode = "AC7002";
+  next.padId = 7002;
+  PadDataManager::Instance()->AddPad(1, next);
+  calls.cameraPad = kPad;
+  FromWorker([] { Hooks().clipboardWindow(kPad, kPadId, 0); });
+  DuiLib::testing::RunUntilIdle();
+  HWND clip = ClipboardWindow();
+  ASSERT_NE(clip, nullptr);
+
+  FromWorker([] {
+    Hooks().padSwitched(kPad, "AC0404");  // not in the store: the window stays with its pad
+    Hooks().padSwitched(kPad, "AC7002");
+  });
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(PlayShowWnd::Instance()->ClipboardOf(kPad), nullptr);
+  ClipboardUI* moved = PlayShowWnd::Instance()->ClipboardOf("AC7002");
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->GetHWND(), clip);
+  EXPECT_EQ(moved->PadCode(), "AC7002");
+  // The camera served the pad the window left.
+  EXPECT_EQ(calls.log, std::vector<std::string>({"camera stop", "camera stop"}));
+  PlayWndMgr::Instance()->RemoveWnd("AC7002");
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(IsWindow(clip));
+}
+
+TEST_F(PlayShowWndTest, ThePasteNoteIsMadeHiddenShownOnRequestAndGoesOutsideGroupControl) {
+  FromWorker([this] { Hooks().clipNote(kPad, playWnd); });
+  DuiLib::testing::RunUntilIdle();
+  HWND note = PlayShowWnd::Instance()->NoteWindow();
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(IsWindowVisible(note));
+  FromWorker([] { PlayShowWnd::Instance()->NoteShowTimed(); });
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_TRUE(IsWindowVisible(note));
+
+  FromWorker([] { PlayWndMgr::Instance()->RemoveWnd(kPad); });
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(IsWindow(note));
+  EXPECT_EQ(PlayShowWnd::Instance()->NoteWindow(), nullptr);
+}
+
 TEST_F(PlayShowWndTest, CameraRequestsOpenTheCameraWindowAndStopOnlyThePadsCamera) {
   struct Case {
     const char* name;
