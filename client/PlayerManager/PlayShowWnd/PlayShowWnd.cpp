@@ -64,14 +64,14 @@ PlayShowWnd* PlayShowWnd::Instance() {
   return instance;
 }
 
-void PlayShowWnd::SetParts(PlayShowParts parts) {
-  std::lock_guard<std::mutex> lock(partsLock_);
-  parts_ = std::move(parts);
+void PlayShowWnd::SetServices(PlayShowServices services) {
+  std::lock_guard<std::mutex> lock(servicesLock_);
+  services_ = std::move(services);
 }
 
-PlayShowParts PlayShowWnd::Parts() {
-  std::lock_guard<std::mutex> lock(partsLock_);
-  return parts_;
+PlayShowServices PlayShowWnd::Services() {
+  std::lock_guard<std::mutex> lock(servicesLock_);
+  return services_;
 }
 
 void PlayShowWnd::Install(play::PlayWndHooks& hooks) {
@@ -221,37 +221,37 @@ void PlayShowWnd::ShowCamera(const std::string& padCode, int inputType, int stat
     height = kDefaultCameraHeight;
   }
   Post(playWnd, [this, playWnd, padCode, inputType, width, height] {
-    const PlayShowParts parts = Parts();
-    if (!parts.showCamera) return Missing("camera window", padCode);
-    parts.showCamera(LocalOwner(playWnd), padCode, inputType, width, height);
+    const PlayShowServices services = Services();
+    if (!services.showCamera) return Missing("camera window", padCode);
+    services.showCamera(LocalOwner(playWnd), padCode, inputType, width, height);
   });
 }
 
 void PlayShowWnd::StopCamera(const std::string& padCode) {
-  const PlayShowParts parts = Parts();
-  if (!parts.cameraPadCode || !parts.stopCamera) return;
-  if (parts.cameraPadCode() != padCode) return;
+  const PlayShowServices services = Services();
+  if (!services.cameraPadCode || !services.stopCamera) return;
+  if (services.cameraPadCode() != padCode) return;
   YXLOG_I("close camera");
-  parts.stopCamera();
+  services.stopCamera();
 }
 
 void PlayShowWnd::OnCameraFailed(HWND playWnd) {
-  if (const PlayShowParts parts = Parts(); parts.stopCamera) parts.stopCamera();
+  if (const PlayShowServices services = Services(); services.stopCamera) services.stopCamera();
   if (!Alive(playWnd)) return;
   Post(playWnd, [playWnd] { Box(playWnd, ::Utf8ToWide(util::LookupText("id_text_camera_disconnected_reconnect"))); });
 }
 
 void PlayShowWnd::OnAudioRequest(const std::string& padCode, int inputType, int state) {
-  const PlayShowParts parts = Parts();
+  const PlayShowServices services = Services();
   auto stop = [&] {
-    if (parts.stopRecord) parts.stopRecord(padCode);
+    if (services.stopRecord) services.stopRecord(padCode);
   };
   if (!PlayWindowOf(padCode)) return stop();
   if (inputType != kMicInputType) return;
   if (state != 1) return stop();
   if (util::os::IniGetInt(util::Path::Instance()->GetSystemIniPath(), "MicroPhone", "open", 0) < 1) return;
-  if (!parts.startRecord) return Missing("microphone capture", padCode);
-  parts.startRecord(padCode);
+  if (!services.startRecord) return Missing("microphone capture", padCode);
+  services.startRecord(padCode);
 }
 
 void PlayShowWnd::ShowLiveStream(const std::string& padCode, int inputType, int width, int height) {
@@ -260,9 +260,9 @@ void PlayShowWnd::ShowLiveStream(const std::string& padCode, int inputType, int 
   Post(playWnd, [this, playWnd, padCode, inputType, width, height] {
     auto& slot = liveStreams_[padCode];
     if (!slot) {
-      const PlayShowParts parts = Parts();
-      if (parts.stopCamera) parts.stopCamera();
-      if (parts.createLiveStream) slot = parts.createLiveStream(LocalOwner(playWnd), padCode);
+      const PlayShowServices services = Services();
+      if (services.stopCamera) services.stopCamera();
+      if (services.createLiveStream) slot = services.createLiveStream(LocalOwner(playWnd), padCode);
       if (!slot) {
         liveStreams_.erase(padCode);
         return Missing("live-stream window", padCode);
@@ -287,9 +287,9 @@ void PlayShowWnd::ChangeLocation(const std::string& padCode, const std::string& 
   HWND playWnd = PlayWindowOf(padCode);
   if (!playWnd) return;
   Post(playWnd, [this, playWnd, padCode, padIds] {
-    const PlayShowParts parts = Parts();
-    if (!parts.changeLocation) return Missing("change-location window", padCode);
-    parts.changeLocation(LocalOwner(playWnd), padIds);
+    const PlayShowServices services = Services();
+    if (!services.changeLocation) return Missing("change-location window", padCode);
+    services.changeLocation(LocalOwner(playWnd), padIds);
   });
 }
 

@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "PlayerManager/PlayShowWnd/play_show_parts.h"
+#include "PlayerManager/PlayShowWnd/play_show_services.h"
 #include "win/types.h"
 
 class ClipboardUI;
@@ -34,7 +34,7 @@ class PlayShowWnd {
 
   static PlayShowWnd* Instance();
 
-  void SetParts(PlayShowParts parts);
+  void SetServices(PlayShowServices services);
   // Play management's entries for these windows, and the errors of the play requests.
   void Install(play::PlayWndHooks& hooks);
 
@@ -74,13 +74,13 @@ class PlayShowWnd {
 
  private:
   PlayShowWnd() = default;
-  PlayShowParts Parts();
+  PlayShowServices Services();
   void CloseClipboard(const std::string& padCode);
   void CloseNote();
   void PostToNote(std::function<void(CClipboardNoteUI&)> work);
 
-  std::mutex partsLock_;
-  PlayShowParts parts_;
+  std::mutex servicesLock_;
+  PlayShowServices services_;
   std::map<std::string, std::unique_ptr<ClipboardUI>> clipboards_;
   std::map<std::string, std::unique_ptr<LiveStreamWindow>> liveStreams_;
   std::unique_ptr<CClipboardNoteUI> note_;

@@ -107,23 +107,23 @@ class PlayShowWndTest : public ::testing::Test {
     PadDataManager::Instance()->AddPad(1, pad);
     util::os::WriteFileAtomic(util::Path::Instance()->GetCopyDataNewPath(), R"({"copydata":[]})");
 
-    PlayShowParts parts;
-    parts.cameraPadCode = [this] { return calls.cameraPad; };
-    parts.stopCamera = [this] { calls.Add("camera stop"); };
-    parts.showCamera = [this](HWND owner, const std::string& pad, int type, int w, int h) {
+    PlayShowServices services;
+    services.cameraPadCode = [this] { return calls.cameraPad; };
+    services.stopCamera = [this] { calls.Add("camera stop"); };
+    services.showCamera = [this](HWND owner, const std::string& pad, int type, int w, int h) {
       calls.Add("camera " + pad + " " + std::to_string(type) + " " + std::to_string(w) + "x" + std::to_string(h) +
                 (owner == playWnd ? " over play" : " no owner"));
     };
-    parts.startRecord = [this](const std::string& pad) { calls.Add("mic start " + pad); };
-    parts.stopRecord = [this](const std::string& pad) { calls.Add("mic stop " + pad); };
-    parts.createLiveStream = [this](HWND owner, const std::string& pad) {
+    services.startRecord = [this](const std::string& pad) { calls.Add("mic start " + pad); };
+    services.stopRecord = [this](const std::string& pad) { calls.Add("mic stop " + pad); };
+    services.createLiveStream = [this](HWND owner, const std::string& pad) {
       calls.Add("live create " + pad + (owner == playWnd ? " over play" : " no owner"));
       return std::make_unique<FakeLive>(calls);
     };
-    parts.changeLocation = [this](HWND owner, const std::string& ids) {
+    services.changeLocation = [this](HWND owner, const std::string& ids) {
       calls.Add("location " + ids + (owner == playWnd ? " over play" : " no owner"));
     };
-    PlayShowWnd::Instance()->SetParts(parts);
+    PlayShowWnd::Instance()->SetServices(services);
     play::PlayWndHooks hooks;
     PlayShowWnd::Instance()->Install(hooks);
     PlayWndMgr::Instance()->SetHooks(hooks);
@@ -136,7 +136,7 @@ class PlayShowWndTest : public ::testing::Test {
     PlayWndMgr::Instance()->RemoveWnd(kPad);
     DuiLib::testing::RunUntilIdle();
     PlayWndMgr::Instance()->SetHooks({});
-    PlayShowWnd::Instance()->SetParts({});
+    PlayShowWnd::Instance()->SetServices({});
     if (::IsWindow(playWnd)) DestroyWindow(playWnd);
     net::SetMainWindow(nullptr);
     DestroyWindow(main);

@@ -20,7 +20,7 @@ class LiveStreamWindow {
   virtual void CloseLive() = 0;
 };
 
-struct PlayShowParts {
+struct PlayShowServices {
   // The pad the camera capture serves (empty when it is idle), and its stop.
   std::function<std::string()> cameraPadCode;
   std::function<void()> stopCamera;
