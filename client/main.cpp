@@ -4,6 +4,7 @@
 
 #include "Log/yx_log.h"
 #include "NetCore/record/window_hooks.h"
+#include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
@@ -57,6 +58,7 @@ int main() {
     playHooks.showToast = [](const std::string& text) {
       if (HWND main = net::MainWindow()) ShowMsgTip(main, nullptr, ::Utf8ToWide(text), 2);
     };
+    PlayShowWnd::Instance()->Install(playHooks);
     PlayWndMgr::Instance()->SetHooks(std::move(playHooks));
     PlayWndMgr::Instance()->Activate();
     NodesManager::Instance()->ListenToService();

@@ -282,6 +282,11 @@ std::string YunPlayManager::MainPadCode() {
   return handler_ ? handler_->MainPadCode() : std::string();
 }
 
+std::int64_t YunPlayManager::SecondPlayPadId() {
+  std::lock_guard<std::mutex> lock(stateLock_);
+  return handler_ ? handler_->SecondPlayPadId() : 0;
+}
+
 void YunPlayManager::SendClipboardText(const std::string& padCode, const std::string& text) {
   InProcessPlayHandler* handler = nullptr;
   {

@@ -74,6 +74,7 @@ class YunPlayManager : public play::GroupPlayControl {
   void SendVideo(const std::string& padCode, int kind, const char* data, int length) override;
   void SendAudio(const std::string& padCode, int kind, const char* data, int length) override;
   void ShowShutcutWaiting() override;
+  std::int64_t SecondPlayPadId() override;
 
  private:
   YunPlayManager() = default;
