@@ -257,7 +257,8 @@ void PlayRequestAdapter::ReportPlaySession(const std::string& padCode, const std
   ConnectionRecord node;
   NodesManager::Instance()->GetNode(padCode, node);
   Json::Value status;
-  util::ParseJson(playStatus, status);
+  // A window's plain status ("1", "2") has no members to read.
+  if (!util::ParseJson(playStatus, status) || !status.isObject()) status = Json::Value(Json::objectValue);
   Json::Value p(Json::objectValue);
   p["sessionId"] = node.sessionId;
   p["userId"] = Json::Int64(CDataManager::Instance()->CopyUserRecord().userId);

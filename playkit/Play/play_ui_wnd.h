@@ -92,6 +92,17 @@ class PlayUIWnd : public PlayWnd,
   int QualityLevel() const { return qualityLevel_; }
   std::deque<int> Delays();
 
+  // Group control: a window of the multi-window handler
+  bool CreateSync(PlayWndHandler* handler, const LaunchInfo& launch) override;
+  int Role() const override { return params_.wndRole; }
+  std::int64_t PadId() const override { return params_.padId; }
+  bool IsConnected() override;
+  void SwitchPad(const LaunchInfo& launch) override;
+  void CloseForGroup() override;
+  // A location (longitude, latitude) into the pad.
+  void Location(float longitude, float latitude) override;
+  // End of group control
+
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
   void Unhandled(const char* command, const std::string& arguments) override;
@@ -130,6 +141,19 @@ class PlayUIWnd : public PlayWnd,
   DuiLib::CControlUI* maxBtn_ = nullptr;
   DuiLib::CControlUI* rightBar_ = nullptr;
   DuiLib::CControlUI* reconnectLayout_ = nullptr;
+
+  // Group control: a window of the multi-window handler
+  PlayWndHandler* syncHandler_ = nullptr;
+  // Group input goes out from the main window only, while group control is on.
+  bool IsSyncMain() const;
+  void ShowPadNames();
+  void ForwardMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect, int x,
+                         int y);
+  void ForwardMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
+                         int drawRotation, const RECT& drawRect);
+  // The window's last message: it leaves the group and its handler's map.
+  void LeaveSyncHandler();
+  // End of group control
 };
 
 // Makes PlayUIWnd the window the handlers create.
