@@ -246,7 +246,11 @@ void PlayRequestAdapter::ReqSshInfo(const std::string& padCode) {
       out.Add(kind.command, data[kind.command].asString());
       out.Add(kind.password, data[kind.password].asString());
     }
-    PlayWndMgr::Instance()->SendText(padCode, play::kMainSshInfo, out.Text());
+    SyncPlayAnswers* handler = nullptr;
+    if (SyncPlayingWithHandler(&handler))
+      handler->MainUpdateSShInfo(padCode, out.Text());
+    else
+      PlayWndMgr::Instance()->SendText(padCode, play::kMainSshInfo, out.Text());
   });
 }
 
@@ -308,14 +312,19 @@ int PlayRequestAdapter::OperateServiceEvent(OPERATION_DATA* event) {
           wnds->SendId(padCode, play::kMainSwitchKeyMapping);
         break;
       case kReqRefreshToken:
-        if (event->resultCode == 0)
+        if (event->resultCode == 0 && sync)
+          handler->MainUpdateApassSessionIdInfo(padCode, Compact(AnswerData(*event)));
+        else if (event->resultCode == 0)
           wnds->SendText(padCode, play::kMainSessionInfo, Compact(AnswerData(*event)));
         else
           ShowError(padCode, *event);
         return 0;
       case kReqFindPadInfo:
         // The window asked for it (message 18): it gets the pad's information.
-        if (event->resultCode == 0) wnds->SendText(padCode, play::kMainPadInfo, Compact(AnswerData(*event)));
+        if (event->resultCode == 0 && sync)
+          handler->MainGetPadInfo(padCode, Compact(AnswerData(*event)));
+        else if (event->resultCode == 0)
+          wnds->SendText(padCode, play::kMainPadInfo, Compact(AnswerData(*event)));
         return 0;
       default: return 0;
     }

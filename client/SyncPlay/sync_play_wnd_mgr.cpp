@@ -226,3 +226,15 @@ void SyncPlayWndMgr::MainSaveKeyMapping(const std::string& padCode, int result) 
 void SyncPlayWndMgr::MainSwitchKeyMapping(const std::string& padCode) {
   OnUiThread(padCode, [this, padCode] { PlayWndHandler::MainSwitchKeyMapping(padCode.c_str()); });
 }
+
+void SyncPlayWndMgr::MainUpdateApassSessionIdInfo(const std::string& padCode, const std::string& json) {
+  OnUiThread(padCode, [this, padCode, json] { PlayWndHandler::MainUpdateApassSessionIdInfo(padCode.c_str(), json); });
+}
+
+void SyncPlayWndMgr::MainGetPadInfo(const std::string& padCode, const std::string& json) {
+  OnUiThread(padCode, [this, padCode, json] { PlayWndHandler::MainGetPadInfo(padCode.c_str(), json); });
+}
+
+void SyncPlayWndMgr::MainUpdateSShInfo(const std::string& padCode, const std::string& json) {
+  OnUiThread(padCode, [this, padCode, json] { PlayWndHandler::MainUpdateSShInfo(padCode.c_str(), json); });
+}

@@ -69,6 +69,9 @@ class SyncPlayWndMgr : public PlayWndHandler, public SyncPlayAnswers {
   void MainListKeyMapping(const std::string& padCode, const std::string& json) override;
   void MainSaveKeyMapping(const std::string& padCode, int result) override;
   void MainSwitchKeyMapping(const std::string& padCode) override;
+  void MainUpdateApassSessionIdInfo(const std::string& padCode, const std::string& json) override;
+  void MainGetPadInfo(const std::string& padCode, const std::string& json) override;
+  void MainUpdateSShInfo(const std::string& padCode, const std::string& json) override;
   std::int64_t SecondPlayPadId() override { return GetSecondPlayPadId(); }
 
  private:

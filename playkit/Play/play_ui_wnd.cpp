@@ -84,9 +84,7 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
 }
 
 void PlayUIWnd::ReportKeyboardState() {
-  const char* state = keyMappingOn_ ? "{\"keyboard\":\"on\"}" : "{\"keyboard\":\"off\"}";
-  if (singleHandler_) singleHandler_->OnSendReport("padkeyboard_report", state);
-  if (syncHandler_) syncHandler_->OnSendReport("padkeyboard_report", state);
+  RaiseReport("padkeyboard_report", keyMappingOn_ ? "{\"keyboard\":\"on\"}" : "{\"keyboard\":\"off\"}");
 }
 
 void PlayUIWnd::InitWindow() {

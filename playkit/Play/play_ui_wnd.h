@@ -146,6 +146,8 @@ class PlayUIWnd : public PlayWnd,
   PlayWndHandler* syncHandler_ = nullptr;
   // Group input goes out from the main window only, while group control is on.
   bool IsSyncMain() const;
+  // An event report to the handler that made the window (either kind).
+  void RaiseReport(const char* keyword, const std::string& params);
   void ShowPadNames();
   void ForwardMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect, int x,
                          int y);

@@ -4,6 +4,7 @@
 #include "Play/Setquality/setquality_ui.h"
 #include "Play/play_settings.h"
 #include "Play/play_ui_wnd.h"
+#include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
 #include "PlayerManager/yun_player.h"
 #include "Util/play_services.h"
@@ -23,6 +24,11 @@ bool PlayUIWnd::CreateSync(PlayWndHandler* handler, const LaunchInfo& launch) {
 
 bool PlayUIWnd::IsSyncMain() const {
   return syncHandler_ && DataManager::Instance()->syncMode.load() && params_.wndRole == 0;
+}
+
+void PlayUIWnd::RaiseReport(const char* keyword, const std::string& params) {
+  if (singleHandler_) singleHandler_->OnSendReport(keyword, params);
+  if (syncHandler_) syncHandler_->OnSendReport(keyword, params.c_str());
 }
 
 bool PlayUIWnd::IsConnected() {

@@ -129,6 +129,9 @@ TEST_F(SyncHandler, AThirdPadTakesTheSecondWindowOver) {
   EXPECT_EQ(main, "SM1");
   EXPECT_EQ(second, "SS1");
   ASSERT_TRUE(Connected(102));
+  // What the windows tell their handler: connected, and their reports.
+  EXPECT_TRUE(PumpUntil([&] { return handler_.Count("OnMainPadChange 102 SS1 1") == 1; }));
+  EXPECT_EQ(handler_.Count("report padkeyboard_report"), 2);
   const HWND secondWindow = handler_.windows["SS1"];
 
   Play("SS2", 1, 103);
