@@ -15,6 +15,7 @@
 #include "SyncPlay/yun_play_manager.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "padsim/simulator.h"
+#include "wait_until.h"
 #include "win/clock.h"
 #include "win/window.h"
 
@@ -22,22 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs this thread's messages (the in-process play windows live on it) until
-// `done` holds or the deadline passes.
-bool PumpUntil(const std::function<bool()>& done, std::uint64_t timeoutMs = 20000) {
-  const std::uint64_t end = zu::win::clock::NowMs() + timeoutMs;
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    if (zu::win::clock::NowMs() >= end) return false;
-    Sleep(2);
-  }
-}
+using zu::testkit::PumpUntil;  // the in-process play windows live on this thread
 
 // The device list as group control sees it.
 class DeviceList : public PlayConnectListener {

@@ -41,8 +41,8 @@ void SyncPlayWndMgr::SendTouchEvent(int action, int pointerCount, int* x, int* y
 
 void SyncPlayWndMgr::SendMouseTouchEvent(const PlayTouchRecord& record) {
   YunPlayManager::Instance()->SendPadTouchEvent(record.video.right - record.video.left,
-                                                record.video.bottom - record.video.top, record.code, record.x,
-                                                record.y, record.rotation);
+                                                record.video.bottom - record.video.top, record.code, record.x, record.y,
+                                                record.rotation);
 }
 
 // The group takes single-point touches only.
@@ -68,7 +68,9 @@ void SyncPlayWndMgr::OnSendSensorAudioInput(const char* padCode, int inputType, 
   if (auto hook = PlayWndMgr::Instance()->Hooks().audioInput) hook(Text(padCode), inputType, state);
 }
 
-void SyncPlayWndMgr::SendKeyEvent(int action, int keyCode) { YunPlayManager::Instance()->SendKeyEvent(action, keyCode); }
+void SyncPlayWndMgr::SendKeyEvent(int action, int keyCode) {
+  YunPlayManager::Instance()->SendKeyEvent(action, keyCode);
+}
 
 void SyncPlayWndMgr::GetControlState(int* count) {
   if (count) *count = YunPlayManager::Instance()->CountOfflinePads();

@@ -204,7 +204,7 @@ TEST_F(SyncHandler, CommandsReachThePadTheyName) {
   handler_.MainSendVideo("RB1", 1, frame, sizeof(frame));
   handler_.MainSendAudio("RA1", 1, frame, 8);
   handler_.MainSendVideo("NOPAD", 1, frame, sizeof(frame));  // no window: nothing
-  handler_.MainSendScreenshotClick("");                       // ignored
+  handler_.MainSendScreenshotClick("");                      // ignored
   handler_.MainSendScreenshotClick(nullptr);
 
   auto clip = sim_.WaitForInput("RB1", padsim::InputKind::Clipboard, 5s);

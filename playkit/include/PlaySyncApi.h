@@ -24,13 +24,13 @@ class PlayWnd;
 // A touch on the main window's video, passed on as the window received it:
 // slots 2 and 3 both carry this record.
 struct PlayTouchRecord {
-  RECT video;               // the drawn video area, client coordinates of the window
-  int x;                    // the point, relative to the video area's top-left
+  RECT video;  // the drawn video area, client coordinates of the window
+  int x;       // the point, relative to the video area's top-left
   int y;
-  int code;                 // UI event: 9 move, 13 button down, 14 button up, 19 double click
-  int frameWidth;           // the pad's frame the video shows
+  int code;        // UI event: 9 move, 13 button down, 14 button up, 19 double click
+  int frameWidth;  // the pad's frame the video shows
   int frameHeight;
-  int rotation;             // how the frame is turned on screen: 0, 90, 180 or 270
+  int rotation;  // how the frame is turned on screen: 0, 90, 180 or 270
 };
 
 // One point of a multi-point touch, relative to the video area's top-left.
