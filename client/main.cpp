@@ -7,6 +7,7 @@
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/path.h"
 #include "qvplay/runtime.h"
@@ -63,6 +64,12 @@ int main() {
     PlayWndMgr::Instance()->Activate();
     NodesManager::Instance()->ListenToService();
     YunPlayManager::Instance()->Attach();
+    // Group control opens its play windows in this process, with this
+    // process's skins; the handler lives until the process ends.
+    static SyncPlayWndMgr syncPlayWnds;
+    YunPlayManager::Instance()->SetInProcessHandler(
+        &syncPlayWnds, W2U(CPaintManagerUI::GetResourcePath().GetData()),
+        reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
   };
   hooks.deinitStreaming = [] {
     PlayWndMgr::Instance()->Deactivate();

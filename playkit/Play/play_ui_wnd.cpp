@@ -9,6 +9,7 @@
 #include "Play/play_settings.h"
 #include "PlayControl/play_control.h"
 #include "PlaySingleApi.h"
+#include "PlaySyncApi.h"
 #include "PlayerManager/sdk_error_text.h"
 #include "PlayerManager/yun_player.h"
 #include "Util/play_services.h"
@@ -84,9 +85,7 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
 }
 
 void PlayUIWnd::ReportKeyboardState() {
-  if (singleHandler_)
-    singleHandler_->OnSendReport("padkeyboard_report",
-                                 keyMappingOn_ ? "{\"keyboard\":\"on\"}" : "{\"keyboard\":\"off\"}");
+  RaiseReport("padkeyboard_report", keyMappingOn_ ? "{\"keyboard\":\"on\"}" : "{\"keyboard\":\"off\"}");
 }
 
 void PlayUIWnd::InitWindow() {
@@ -110,9 +109,7 @@ void PlayUIWnd::InitWindow() {
   reconnectLayout_ = m_pm.FindControl(_T("reconnect_layout"));
   if (maxBtn_) maxBtn_->SetEnabled(false);
   if (rightBar_) rightBar_->SetEnabled(false);
-  if (CControlUI* name = m_pm.FindControl(_T("lab_padName")))
-    name->SetText(::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName).c_str());
-  if (CControlUI* code = m_pm.FindControl(_T("lab_padCode"))) code->SetText(::Utf8ToWide(params_.padCode).c_str());
+  ShowPadNames();
   InitMessagesAndLayout();
   qualityPopup_ = new CSetqualityUI(GetHWND(), [this](int level) { UpdateQualityButton(level); });
   if (!qualityPopup_->GetHWND()) PLOG_D("pOperation == NULL");
@@ -132,6 +129,7 @@ void PlayUIWnd::InitWindowPosition() {
   }
   if (singleHandler_ && !DataManager::Instance()->syncMode.load())
     singleHandler_->OnRecvScreenDirectState(ReadScreenSetting());
+  if (syncHandler_) syncHandler_->OnRecvScreenDirectState(params_.padCode.c_str(), ReadScreenSetting());
 }
 
 void PlayUIWnd::SaveWindowPosition() {
@@ -162,6 +160,7 @@ void PlayUIWnd::BeginPlay() {
   if (sessionId.empty() && !sessionIdReceived_) {
     PLOG_E("%s is paas dev and sessionId is empty req refresh sessionId", params_.padCode.c_str());
     if (singleHandler_ && !DataManager::Instance()->syncMode.load()) singleHandler_->OnGetNextPad();
+    if (syncHandler_) syncHandler_->OnGetNextPad(params_.padCode.c_str());
     ShowLoading(true);
     return;
   }
@@ -182,6 +181,7 @@ void PlayUIWnd::BeginPlay() {
     if (rightBar_) rightBar_->SetEnabled(true);
   }
   if (singleHandler_) singleHandler_->OnGatherPlayInfo("1", padType_);
+  if (syncHandler_) syncHandler_->OnGatherPlayInfo(params_.padCode.c_str(), "1", padType_.c_str());
   PLOG_E("%s  sessionId :%s", params_.padCode.c_str(), Tool::StringU::MaskText(sessionId).c_str());
   auto session = PlayControl::Instance()->Connect(params_.padCode, params_.padId, params_.wndRole, GetHWND(), m_pVideo);
   if (session) {
@@ -191,6 +191,7 @@ void PlayUIWnd::BeginPlay() {
     }
     ShowLoading(false);
     if (singleHandler_) singleHandler_->OnGatherPlayInfo("2", padType_);
+    if (syncHandler_) syncHandler_->OnGatherPlayInfo(params_.padCode.c_str(), "2", padType_.c_str());
     return;
   }
   StopPlay();
@@ -354,6 +355,7 @@ void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   delete qualityPopup_;
   delete loadingPopup_;
   if (singleHandler_) ForgetPlayWnd(singleHandler_);
+  LeaveSyncHandler();
   PLOG_E("OnFinalMessage");
   if (singleHandler_) ::PostQuitMessage(0);
   delete this;
@@ -381,6 +383,7 @@ void PlayUIWnd::OnStreamConnected(int controlMode) {
   auto session = Session();
   if (session) session->SetVideoLevel(qualityLevel_);
   if (singleHandler_) singleHandler_->OnSendConnectState(true);
+  if (syncHandler_) syncHandler_->OnMainPadChange(params_.padId, params_.padCode, true);
 }
 
 void PlayUIWnd::OnStreamDisconnected(int errorCode) {
@@ -415,6 +418,7 @@ void PlayUIWnd::OnFirstFrame() {
 
 void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
                                int x, int y) {
+  ForwardMouseTouch(frameWidth, frameHeight, uiEvent, drawRotation, drawRect, x, y);
   auto session = Session();
   if (!session || !session->connected.load()) return;
   int px[kMaxTouchPoints], py[kMaxTouchPoints];
@@ -444,6 +448,7 @@ void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int
 
 void PlayUIWnd::SendMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
                                int drawRotation, const RECT& drawRect) {
+  ForwardMultiTouch(frameWidth, frameHeight, uiEvent, points, drawRotation, drawRect);
   auto session = Session();
   if (!session || !session->connected.load()) return;
   int action = -1;

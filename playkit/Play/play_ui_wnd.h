@@ -158,6 +158,17 @@ class PlayUIWnd : public PlayWnd,
   bool PadInputActive() const { return padInputActive_; }
   static bool IsPinchRunning();
 
+  // Group control: a window of the multi-window handler
+  bool CreateSync(PlayWndHandler* handler, const LaunchInfo& launch) override;
+  int Role() const override { return params_.wndRole; }
+  std::int64_t PadId() const override { return params_.padId; }
+  bool IsConnected() override;
+  void SwitchPad(const LaunchInfo& launch) override;
+  void CloseForGroup() override;
+  // A location (longitude, latitude) into the pad.
+  void Location(float longitude, float latitude) override;
+  // End of group control
+
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
   void Unhandled(const char* command, const std::string& arguments) override;
@@ -278,6 +289,21 @@ class PlayUIWnd : public PlayWnd,
   int pinchLeftX_ = 0;
   int pinchRightX_ = 0;
   int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
+
+  // Group control: a window of the multi-window handler
+  PlayWndHandler* syncHandler_ = nullptr;
+  // Group input goes out from the main window only, while group control is on.
+  bool IsSyncMain() const;
+  // An event report to the handler that made the window (either kind).
+  void RaiseReport(const char* keyword, const std::string& params);
+  void ShowPadNames();
+  void ForwardMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect, int x,
+                         int y);
+  void ForwardMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
+                         int drawRotation, const RECT& drawRect);
+  // The window's last message: it leaves the group and its handler's map.
+  void LeaveSyncHandler();
+  // End of group control
 };
 
 // Makes PlayUIWnd the window the handlers create.

@@ -193,5 +193,5 @@ void PlayUIWnd::SetZOrder(HWND insertAfter) {
 }
 
 void PlayUIWnd::SendReport(const std::string& keyword, const std::string& params) {
-  if (auto* handler = SingleHandler()) handler->OnSendReport(keyword, params);
+  RaiseReport(keyword.c_str(), params);
 }
