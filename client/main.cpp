@@ -67,9 +67,8 @@ int main() {
     // Group control opens its play windows in this process, with this
     // process's skins; the handler lives until the process ends.
     static SyncPlayWndMgr syncPlayWnds;
-    YunPlayManager::Instance()->SetInProcessHandler(
-        &syncPlayWnds, W2U(CPaintManagerUI::GetResourcePath().GetData()),
-        reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
+    YunPlayManager::Instance()->SetInProcessHandler(&syncPlayWnds, W2U(CPaintManagerUI::GetResourcePath().GetData()),
+                                                    reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
   };
   hooks.deinitStreaming = [] {
     PlayWndMgr::Instance()->Deactivate();

@@ -44,8 +44,8 @@ class Child {
   Child(std::vector<std::string> args, const std::string& outputPath, bool withDisplayFd = false) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, withDisplayFd ? 9 : 1, outputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, withDisplayFd ? 9 : 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -131,10 +131,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<Child> xvfb;
   if (!getenv("DISPLAY") && access("/usr/bin/Xvfb", X_OK) == 0) {
     const std::string displayFile = root + "/display";
-    xvfb = std::make_unique<Child>(
-        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "9", "-screen", "0", "1920x1080x24", "-nolisten",
-                                 "tcp"},
-        displayFile, true);
+    xvfb = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "9", "-screen", "0",
+                                                            "1920x1080x24", "-nolisten", "tcp"},
+                                   displayFile, true);
     if (!WaitForText(displayFile, "\n", 10000)) {
       std::printf("Xvfb did not start\n");
       return 1;

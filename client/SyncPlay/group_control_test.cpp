@@ -159,8 +159,9 @@ TEST_F(GroupControlTest, OneTouchOnTheMasterReachesEveryPadOfTwoGroups) {
 class InProcessGroup {
  public:
   InProcessGroup() {
-    play::SetLaunchSources({[] { return true; },
-                            [](const std::string& code) { return NodesManager::Instance()->GetControlListJson(code); }});
+    play::SetLaunchSources(
+        {[] { return true; },
+         [](const std::string& code) { return NodesManager::Instance()->GetControlListJson(code); }});
     YunPlayManager::Instance()->SetInProcessHandler(&wnds, ZU_SKIN_SOURCE_DIR, nullptr);
     YunPlayManager::Instance()->Attach();
   }
@@ -216,8 +217,8 @@ TEST_F(GroupControlTest, ATouchInTheMastersWindowReachesEveryPad) {
   ASSERT_TRUE(PumpUntil([&] { return pressed(master); })) << "the master's own session";
   for (size_t i = 1; i < pads.size(); ++i) {
     auto down = sim_.WaitForInput(
-        pads[i],
-        [](const zu::padsim::Input& in) { return in.kind == zu::padsim::InputKind::Touch && in.action == 0; }, 10s);
+        pads[i], [](const zu::padsim::Input& in) { return in.kind == zu::padsim::InputKind::Touch && in.action == 0; },
+        10s);
     ASSERT_TRUE(down) << pads[i];
     ASSERT_EQ(down->points.size(), 1u);
     ASSERT_EQ(down->values.size(), 2u);

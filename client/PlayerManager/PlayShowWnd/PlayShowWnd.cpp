@@ -78,7 +78,9 @@ void PlayShowWnd::Install(play::PlayWndHooks& hooks) {
   hooks.cameraInput = [this](const std::string& pad, int inputType, int state, int width, int height) {
     ShowCamera(pad, inputType, state, width, height);
   };
-  hooks.audioInput = [this](const std::string& pad, int inputType, int state) { OnAudioRequest(pad, inputType, state); };
+  hooks.audioInput = [this](const std::string& pad, int inputType, int state) {
+    OnAudioRequest(pad, inputType, state);
+  };
   hooks.liveStream = [this](const std::string& pad, int inputType, int width, int height) {
     ShowLiveStream(pad, inputType, width, height);
   };
@@ -103,7 +105,8 @@ void PlayShowWnd::OpenClipboard(HWND playWnd, const std::string& padCode, std::i
       slot->ShowClipboard(screenDirect, true);
       return;
     }
-    if (auto* group = PlayWndMgr::Instance()->Group(); group && group->IsSyncMode() && group->SecondPlayPadId() != padId) {
+    if (auto* group = PlayWndMgr::Instance()->Group();
+        group && group->IsSyncMode() && group->SecondPlayPadId() != padId) {
       CClipboardNoteUI::PostToCurrent(kMsgClipNoteRefresh);
       if (note_ && ::IsWindow(note_->GetHWND())) note_->Init();
     }

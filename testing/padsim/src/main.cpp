@@ -129,9 +129,8 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &received);
     for (const auto& code : codes) {
       const auto session = simulator.Session(code);
-      std::printf("sent pad=%s frames=%lld level=%dx%d@%d\n", code.c_str(),
-                  static_cast<long long>(session.framesSent), session.level.width, session.level.height,
-                  session.level.fps);
+      std::printf("sent pad=%s frames=%lld level=%dx%d@%d\n", code.c_str(), static_cast<long long>(session.framesSent),
+                  session.level.width, session.level.height, session.level.fps);
     }
     std::fflush(stdout);
   } while (received == SIGUSR1);
