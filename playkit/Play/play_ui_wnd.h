@@ -15,6 +15,7 @@
 #include "Play/play_params.h"
 #include "Play/play_wnd.h"
 #include "Play/player_data_helper.h"
+#include "Play/sync_session_events.h"
 #include "PlayerManager/wnd_bridge.h"
 #include "duilib/UIlib.h"
 
@@ -92,6 +93,36 @@ class PlayUIWnd : public PlayWnd,
   int QualityLevel() const { return qualityLevel_; }
   std::deque<int> Delays();
 
+  // Session events and recovery
+  static constexpr UINT_PTR kCopySuccessTimer = 3050;
+  static constexpr UINT_PTR kVideoRelayoutTimer = 11048;
+  static constexpr UINT_PTR kControlStateTimer = 21089;
+  void PopupErrorMsg(int code, const std::wstring& text);
+  void OnDisconnected(int code);
+  void OnRecvControlAuthChange(int state);
+  void OnRecvControlAuthChangeNotify(int state) override;
+  void OnRecvMicRequest(int type, int state);
+  void OnRecvCameraRequest(int type, int state, int width, int height);
+  void OnRecvNetworkDelay(int ms);
+  void OnRecvControlRequest();
+  void OnRecvControlTime(int seconds);
+  void OnCopyToRemoteResult(int result) override;
+  void OnRecvCopyFromRemote(const std::string& json) override;
+  void OnRecvClipBoardText(const std::string& text);
+  void OnRecvRefreshResult(const std::string& json);
+  // The multi-window handler of group control; none in single mode.
+  void SetSyncSessionEvents(SyncSessionEvents* events) { syncEvents_ = events; }
+  void OnCameraRequest(int type, int state, int width, int height) override;
+  void OnAudioRequest(int type, int state) override;
+  void OnControlRequest(int value) override;
+  void OnControlTime(int seconds) override;
+  void PadInfo(const std::string& json) override;
+  void SessionInfo(const std::string& json) override;
+  int ReconnectCount() const { return reconnectCount_; }
+  int RefreshCount() const { return refreshCount_; }
+  // The text of the last message box a play window of the process showed.
+  static std::wstring LastBoxText();
+
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
   void Unhandled(const char* command, const std::string& arguments) override;
@@ -130,6 +161,27 @@ class PlayUIWnd : public PlayWnd,
   DuiLib::CControlUI* maxBtn_ = nullptr;
   DuiLib::CControlUI* rightBar_ = nullptr;
   DuiLib::CControlUI* reconnectLayout_ = nullptr;
+
+  // Session events and recovery
+  bool SyncWithHandler() const;
+  void ReconnectNow();
+  bool ConnectNextWay();
+  bool StartRefresh();
+  void LeaveGroup();
+  void CloseUnlessMacro(HWND self);
+  // A modal box; true when the user confirmed. The window may be gone after it.
+  bool ShowBox(const std::wstring& text, const std::wstring& title = L"", bool withCancel = false);
+  bool OnSessionEventTimer(UINT_PTR id);
+  SyncSessionEvents* syncEvents_ = nullptr;
+  int lastErrorCode_ = 0;
+  int reconnectCount_ = 0;
+  int refreshCount_ = 0;
+  bool refreshPending_ = false;
+  bool sessionRefreshBlocked_ = false;
+  int restartPending_ = 0;
+  int cameraType_ = 0;
+  int cameraWidth_ = 0;
+  int cameraHeight_ = 0;
 };
 
 // Makes PlayUIWnd the window the handlers create.
