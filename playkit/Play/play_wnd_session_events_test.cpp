@@ -224,6 +224,72 @@ TEST_F(SessionEvents, RefreshesAtMostThreeTimesOrMovesToTheNewAddress) {
   EXPECT_EQ(handler.padInfoRequests, 1);
 }
 
+TEST_F(SessionEvents, ADroppedSessionTriesTheNextWayOfConnectingFirst) {
+  // "1": new TCP first; after a drop the window tries WebRTC, and after that no way is left.
+  code_ = "EV9";
+  ports_ = sim_.AddPad({.padCode = code_, .sessionIds = {}, .ports = {}}).value_or(padsim::PadPorts{});
+  EventWindow w(handler_, LaunchText(code_, ControlList(ports_, code_, "sess-" + code_, "1")));
+  ASSERT_TRUE(PumpUntil([&] { return w.Connected(); }));
+  EXPECT_EQ(sim_.Session(code_).kind, padsim::ConnectKind::NewTcp);
+  ASSERT_TRUE(sim_.SendDisconnect(code_, kIdle));
+  ASSERT_TRUE(PumpUntil([&] { return Logins() == 2 && w.Connected(); }));
+  EXPECT_EQ(sim_.Session(code_).kind, padsim::ConnectKind::WebRtc);
+  ASSERT_TRUE(sim_.SendDisconnect(code_, kIdle));
+  EXPECT_TRUE(PumpUntil([&] { return Driver(w.Hwnd()).Find(L"reconnect_layout")->IsVisible(); }));
+}
+
+// Stands in for the multi-window handler of group control.
+class RecordingSyncEvents : public SyncSessionEvents {
+ public:
+  std::vector<std::string> calls;
+  void OnGetNextPad(const char* padCode) override { calls.push_back(std::string("next ") + padCode); }
+  void OnSendSensorAudioInput(const char* padCode, int type, int state) override {
+    calls.push_back(std::string("mic ") + padCode + " " + std::to_string(type) + " " + std::to_string(state));
+  }
+  void OnSendSensorCameraInput(const char* padCode, int type, int state, int width, int height) override {
+    calls.push_back(std::string("camera ") + padCode + " " + std::to_string(type) + " " + std::to_string(state) + " " +
+                    std::to_string(width) + "x" + std::to_string(height));
+  }
+  void OnMainPadChange(std::int64_t padId, const std::string& padCode, bool usable) override {
+    calls.push_back("main " + std::to_string(padId) + " " + padCode + (usable ? " usable" : " left"));
+  }
+  void OnSendScriptMode(int mode, const char*, const char* name) override {
+    calls.push_back("script " + std::to_string(mode) + " " + name);
+  }
+  void OnCopyToRemoteRes(std::int64_t padId, int result) override {
+    calls.push_back("copied " + std::to_string(padId) + " " + std::to_string(result));
+  }
+  void OnSendReqGetPadInfo(const char* padCode, bool refresh) override {
+    calls.push_back(std::string("padinfo ") + padCode + (refresh ? " refresh" : ""));
+  }
+  bool Saw(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+};
+
+TEST_F(SessionEvents, InGroupControlTheMultiWindowHandlerHearsTheEvents) {
+  struct SingleModeAgain {
+    ~SingleModeAgain() { DataManager::Instance()->syncMode.store(false); }
+  } again;
+  RecordingSyncEvents group;
+  EventWindow w(handler_, Pad("EV10", "\"bSyncMode\":1"));
+  ASSERT_TRUE(w.Alive());
+  w->SetSyncSessionEvents(&group);
+  ASSERT_TRUE(PumpUntil([&] { return w.Connected() && group.Saw("main 7001 EV10 usable"); }));
+  ASSERT_TRUE(sim_.SendSensorRequest(code_, 211, 1));
+  ASSERT_TRUE(sim_.SendSensorRequest(code_, 212, 0, 1280, 720));
+  w->ClipboardText("group text");
+  EXPECT_TRUE(PumpUntil([&] {
+    return group.Saw("mic EV10 211 1") && group.Saw("camera EV10 212 0 1280x720") && group.Saw("copied 7001 0");
+  }));
+  EXPECT_TRUE(handler_.sensors.empty());
+  // A refreshable drop asks the group's handler; a refused session gives the pad up there.
+  ASSERT_TRUE(sim_.SendDisconnect(code_, kRefreshable));
+  EXPECT_TRUE(PumpUntil([&] { return group.Saw("padinfo EV10 refresh"); }));
+  EXPECT_EQ(handler_.padInfoRequests, 0);
+  w->OnDisconnected(kSessionRefused);
+  EXPECT_TRUE(group.Saw("next EV10"));
+  EXPECT_FALSE(handler_.Saw("OnGetNextPad"));
+}
+
 // The main client's main window, in a process of its own.
 class MainWindowPeer {
  public:
