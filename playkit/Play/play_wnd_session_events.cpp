@@ -84,6 +84,7 @@ void PlayUIWnd::LeaveGroup() {
     syncEvents_->OnMainPadChange(params_.padId, params_.padCode, false);
 }
 
+// Safe after a box: the window is looked at only while its handle lives.
 void PlayUIWnd::CloseUnlessMacro(HWND self) {
   if (::IsWindow(self) && !params_.macroMode) Close(0);
 }
@@ -174,7 +175,7 @@ void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
   if (code == kErrPadDisabled && ::IsWindow(mainWnd))
     ::PostMessageW(mainWnd, kMsgPlayDeviceRestarting, 1, static_cast<LPARAM>(params_.padId));
   ShowBox(restartPending_ == 1 ? LangText(L"id_text_device_restarting") : text);
-  if (::IsWindow(self)) CloseUnlessMacro(self);
+  CloseUnlessMacro(self);
 }
 
 void PlayUIWnd::ReconnectNow() {
@@ -332,7 +333,9 @@ void PlayUIWnd::OnRecvNetworkDelay(int ms) {
     delayList_.push_back(ms);
   }
   const DWORD colour = ms <= 60 ? 0xFF04D1B5 : ms > 150 ? 0xFFF96D6F : 0xFFF5A623;
-  const wchar_t* image = ms <= 60 ? L"PlayUI/img/net_1.png" : ms > 150 ? L"PlayUI/img/net_3.png" : L"PlayUI/img/net_2.png";
+  const wchar_t* image = ms <= 60   ? L"PlayUI/img/net_1.png"
+                         : ms > 150 ? L"PlayUI/img/net_3.png"
+                                    : L"PlayUI/img/net_2.png";
   const std::wstring text = std::to_wstring(ms) + L"ms";
   for (const auto& [delay, state] : {std::pair{L"label_network_delay", L"label_network_state"},
                                      std::pair{L"label_network_delay1", L"label_network_state1"}}) {
@@ -452,6 +455,8 @@ void PlayUIWnd::SessionInfo(const std::string& json) {
     PLOG_E("%s has no nodes for its new session", params_.padCode.c_str());
   }
   sessionIdReceived_ = true;
+  // A window that still plays keeps its stream; the new id serves its next connect.
+  if (auto session = Session(); session && session->connected.load()) return;
   StopPlay();
   BeginPlay();
 }

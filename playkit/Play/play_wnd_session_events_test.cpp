@@ -372,7 +372,8 @@ TEST_F(SessionEvents, NotesAndRequestsOfThePad) {
 
   // Text from the host reaches the pad; its answer shows the success note for a second.
   w->ClipboardText("to the pad");
-  ASSERT_TRUE(PadGot([](const padsim::Input& in) { return in.kind == padsim::InputKind::Clipboard && in.text == "to the pad"; }));
+  ASSERT_TRUE(PadGot(
+      [](const padsim::Input& in) { return in.kind == padsim::InputKind::Clipboard && in.text == "to the pad"; }));
   ASSERT_TRUE(PumpUntil([&] { return d.Find(L"copy_success_layout")->IsVisible(); }));
   EXPECT_NE(std::find(handler_.reports.begin(), handler_.reports.end(), "pastetoast_show {\"type\":\"one\"}"),
             handler_.reports.end());
@@ -391,7 +392,8 @@ TEST_F(SessionEvents, NotesAndRequestsOfThePad) {
   // Another client asks for control: the user agrees and the pad gets the answer.
   DuiLib::testing::AnswerNextModal(L"yes_button");
   ASSERT_TRUE(sim_.SendControlRequest(code_, 1));
-  EXPECT_TRUE(PadGot([](const padsim::Input& in) { return in.kind == padsim::InputKind::ControlAnswer && in.code == 1; }));
+  EXPECT_TRUE(
+      PadGot([](const padsim::Input& in) { return in.kind == padsim::InputKind::ControlAnswer && in.code == 1; }));
   EXPECT_EQ(PlayUIWnd::LastBoxText(), L"云手机正在被其他客户端请求控制，是否同意？");
 
   // Control time running short is told; none left closes the window.
@@ -441,8 +443,8 @@ TEST_F(SessionEvents, PadClipboardReachesTheDisplaysClipboard) {
 
   EventWindow w(handler_, Pad("EV8"));
   ASSERT_TRUE(PumpUntil([&] { return w.Connected(); }));
-  for (const auto& [opType, text] :
-       {std::pair<std::string, std::string>{"clipboardChanged", "copied on the pad"}, {"CopyClipperToPC", "云手机文字"}}) {
+  for (const auto& [opType, text] : {std::pair<std::string, std::string>{"clipboardChanged", "copied on the pad"},
+                                     {"CopyClipperToPC", "云手机文字"}}) {
     SCOPED_TRACE(opType);
     ASSERT_TRUE(sim_.SendClipboard(code_, opType, text));
     EXPECT_TRUE(PumpUntil([&] { return otherProgram.GetText(200) == text; }));
