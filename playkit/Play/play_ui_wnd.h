@@ -167,6 +167,7 @@ class PlayUIWnd : public PlayWnd,
   void ReconnectNow();
   bool ConnectNextWay();
   bool StartRefresh();
+  std::wstring FailedWithCode() const;
   void LeaveGroup();
   void CloseUnlessMacro(HWND self);
   // A modal box; true when the user confirmed. The window may be gone after it.

@@ -215,6 +215,12 @@ bool PlayUIWnd::StartRefresh() {
   return true;
 }
 
+std::wstring PlayUIWnd::FailedWithCode() const {
+  wchar_t text[256];
+  swprintf(text, 256, L"%ls %d", LangText(L"id_text_playback_failed_error_code").c_str(), lastErrorCode_);
+  return text;
+}
+
 void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
   refreshPending_ = false;
   const HWND self = GetHWND();
@@ -227,14 +233,12 @@ void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
   }
   const Json::Value& result = root["result"];
   if (root["code"].asInt() != 0) {
-    if (refreshCount_ > 2) {
-      LeaveGroup();
-      ShowBox(::Utf8ToWide(result.isString() ? result.asString() : std::string()));
-      CloseUnlessMacro(self);
-    } else if (!StartRefresh()) {
-      LeaveGroup();
-      CloseUnlessMacro(self);
-    }
+    if (refreshCount_ <= 2 && StartRefresh()) return;
+    LeaveGroup();
+    // The service's text; without one the code the session ended with.
+    const std::string reason = result.isString() ? result.asString() : std::string();
+    ShowBox(reason.empty() ? FailedWithCode() : ::Utf8ToWide(reason));
+    CloseUnlessMacro(self);
     return;
   }
   // The answer is the pad's connection information, as the launch text carries it.
@@ -259,9 +263,7 @@ void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
     PLOG_W("设备域名相同重新获取设备信息 ");
     if (StartRefresh()) return;
     LeaveGroup();
-    wchar_t text[256];
-    swprintf(text, 256, L"%ls %d", LangText(L"id_text_playback_failed_error_code").c_str(), lastErrorCode_);
-    ShowBox(text);
+    ShowBox(FailedWithCode());
     CloseUnlessMacro(self);
     return;
   }

@@ -189,21 +189,30 @@ TEST_F(SessionEvents, FourQuickReconnectsThenTheFailureIsShown) {
 }
 
 TEST_F(SessionEvents, RefreshesAtMostThreeTimesOrMovesToTheNewAddress) {
-  // The same node answered three times: the failure with the last code, and the window closes.
-  {
-    EventWindow w(handler_, Pad("EV3"));
+  // Three answers that give no other node: the failure is shown and the window closes.
+  const struct {
+    std::string pad;
+    bool sameNode;  // else the service refuses
+    std::wstring shown;
+  } cases[] = {{"EV3", true, L"播放失败，错误码: " + std::to_wstring(kRefreshable)}, {"EV31", false, L"云手机不存在"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pad);
+    EventsHandler handler;
+    EventWindow w(handler, Pad(c.pad));
     ASSERT_TRUE(PumpUntil([&] { return w.Connected(); }));
-    const std::string same = "{\"code\":0,\"result\":" + ControlList(ports_, code_, "sess-" + code_, "2") + "}";
+    const std::string answer = c.sameNode
+                                   ? "{\"code\":0,\"result\":" + ControlList(ports_, code_, "sess-" + code_, "2") + "}"
+                                   : "{\"code\":1,\"result\":\"云手机不存在\"}";
     ASSERT_TRUE(sim_.SendDisconnect(code_, kRefreshable));
     for (int asked = 1; asked <= 3; ++asked) {
       SCOPED_TRACE(asked);
-      ASSERT_TRUE(PumpUntil([&] { return handler_.padInfoRequests == asked; }));
+      ASSERT_TRUE(PumpUntil([&] { return handler.padInfoRequests == asked; }));
       if (asked == 3) DuiLib::testing::AnswerNextModal(L"yes_button");
-      w->PadInfo(same);
+      w->PadInfo(answer);
     }
     EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }));
-    EXPECT_EQ(handler_.padInfoRequests, 3);
-    EXPECT_EQ(PlayUIWnd::LastBoxText(), L"播放失败，错误码: " + std::to_wstring(kRefreshable));
+    EXPECT_EQ(handler.padInfoRequests, 3);
+    EXPECT_EQ(PlayUIWnd::LastBoxText(), c.shown);
   }
   // Another node: the window connects there.
   padsim::SimulatorOptions onOtherHost;
