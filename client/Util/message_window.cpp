@@ -76,9 +76,9 @@ void CMessageWindow::PostDelayedTask(HWND owner, std::uint32_t delayMs, std::uin
   wake_.notify_all();
 }
 
-DWORD CMessageWindow::Check(Delayed& entry) {
-  const DWORD elapsed = GetTickCount() - entry.start;
-  if (elapsed < entry.delay) return entry.start + entry.delay - GetTickCount();
+DWORD CMessageWindow::Check(Delayed& entry, DWORD now) {
+  const DWORD elapsed = now - entry.start;
+  if (elapsed < entry.delay) return entry.delay - elapsed;
   PostTask(entry.owner, entry.task);
   return 0;
 }
@@ -87,8 +87,10 @@ void CMessageWindow::DelayLoop() {
   std::unique_lock<std::mutex> lock(delayLock_);
   while (!stopping_.load()) {
     DWORD wait = 0xFFFFFFFF;
+    // One reading of the clock for every entry and for the wait.
+    const DWORD now = GetTickCount();
     for (auto it = delayed_.begin(); it != delayed_.end();) {
-      const DWORD left = Check(*it->second);
+      const DWORD left = Check(*it->second, now);
       if (left == 0) {
         it = delayed_.erase(it);
       } else {
@@ -97,7 +99,10 @@ void CMessageWindow::DelayLoop() {
       }
     }
     const std::uint64_t serial = wakeSerial_;
-    zu::win::clock::WaitFor(lock, wake_, wait, [&] { return stopping_.load() || wakeSerial_ != serial; });
+    // The wait counts from `now`: a manual clock moved meanwhile wakes the loop to count again.
+    zu::win::clock::WaitFor(lock, wake_, wait, [&] {
+      return stopping_.load() || wakeSerial_ != serial || (zu::win::clock::IsManual() && GetTickCount() != now);
+    });
   }
 }
 

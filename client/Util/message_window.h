@@ -58,8 +58,8 @@ class CMessageWindow {
   static LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void RunOne();
   void DelayLoop();
-  // 0 when the entry was posted, else the time still to wait.
-  DWORD Check(Delayed& entry);
+  // 0 when the entry was posted, else the time still to wait after `now`.
+  DWORD Check(Delayed& entry, DWORD now);
 
   HWND hwnd_ = nullptr;
   UINT taskMessage_ = 0;

@@ -3,14 +3,17 @@
 // handler that records its callbacks and a loop that runs until a condition.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Play/play_launch_text.h"
 #include "Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
+#include "PlaySyncApi.h"
 #include "padsim/simulator.h"
 
 namespace playtest {
@@ -59,6 +62,65 @@ class RecordingHandler : public PlaySingleHandler {
 
 // Adds a pad to the simulator and returns its launch text.
 std::string SimulatedPad(zu::padsim::Simulator& sim, const std::string& code);
+
+// A multi-window handler that records the callbacks that tell what its windows did.
+class RecordingSyncHandler : public PlayWndHandler {
+ public:
+  std::vector<std::string> calls;
+  std::map<std::string, HWND> windows;
+  std::vector<PlayTouchRecord> touches;
+  int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+
+  void SendTouchEvent(int, int, int*, int*, float*) override {}
+  void SendMouseTouchEvent(const PlayTouchRecord& record) override { touches.push_back(record); }
+  void SendMultiTouchEvent(const PlayTouchRecord&, const PlayTouchPoint*, int) override {}
+  void SendInputAccelerometer(float, float, float) override {}
+  void SendInputString(const char*, int) override {}
+  void SendClipperEvent(std::int64_t, const char*, int) override {}
+  void OnSendScriptMode(int, const char*, const char*) override {}
+  void OnSendSensorCameraInput(const char*, int, int, int, int) override {}
+  void OnSendSensorAudioInput(const char*, int, int) override {}
+  void SendKeyEvent(int, int) override {}
+  void GetControlState(int*) override {}
+  void OnNotConnectDevChecked(bool) override {}
+  void OnMainPadChange(std::int64_t padId, const std::string& padCode, bool connected) override {
+    calls.push_back("OnMainPadChange " + std::to_string(padId) + " " + padCode + (connected ? " 1" : " 0"));
+  }
+  void OnSendOnClipBoardClick(HWND, const char*, std::int64_t, int) override {}
+  void OnSendPadIds(const char*, const char*, int) override {}
+  void OnReqSSHInfo(const char*) override {}
+  void OnCopyToRemoteRes(std::int64_t, int) override {}
+  void OnSendBatchAddApp() override {}
+  void OnSendLiveStream(const char*, int, int, int) override {}
+  void OnGetNextPad(const char* padCode) override { calls.push_back(std::string("OnGetNextPad ") + padCode); }
+  void OnRestartSync(const char*) override {}
+  void OnNotConnectDev(const char*) override {}
+  void OnShowSyncWindowSizeToast(const char*, bool) override {}
+  void OnSendListKeyMapping(const char*, int) override {}
+  void OnRefreshSession(const char*, int, const char*) override {}
+  void OnSendReqGetPadInfo(const char*, bool) override {}
+  void OnRecvRightBarState(const char*, bool) override {}
+  void OnRecvScreenDirectState(const char*, int) override {}
+  void OnRecvReboot(const char*, int) override {}
+  void OnRecvReset(const char*, int) override {}
+  void OnSendScreenshot(const char*, int, int) override {}
+  void OnSendReport(const char* keyword, const char*) override { calls.push_back(std::string("report ") + keyword); }
+  void OnGatherPlayInfo(const char*, const char*, const char*) override {}
+  int GetIconId() override { return 102; }
+  void OnWndCreate(const char* padCode, HWND hwnd) override {
+    windows[padCode] = hwnd;
+    calls.push_back(std::string("OnWndCreate ") + padCode);
+  }
+  void RemoveWnd(const char* padCode) override { calls.push_back(std::string("RemoveWnd ") + padCode); }
+  void ReplacePad(const char* oldPadCode, const char* newPadCode) override {
+    windows[newPadCode] = windows[oldPadCode];
+    calls.push_back(std::string("ReplacePad ") + oldPadCode + " " + newPadCode);
+  }
+  void OnSecondPadClosed(std::int64_t padId, const char* padCode) override {
+    calls.push_back("OnSecondPadClosed " + std::to_string(padId) + " " + padCode);
+  }
+  void OnMainWndClosed() override { calls.push_back("OnMainWndClosed"); }
+};
 
 // Opens a play window for a launch text and closes it at the end of the test.
 class OpenWindow {

@@ -310,6 +310,10 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
       if (wParam <= 1) SyncDirectionFromStream(static_cast<int>(wParam));
       return 0;
     case WM_TIMER:
+      if (OnSessionEventTimer(wParam)) {
+        handled = TRUE;
+        return 0;
+      }
       if (wParam == kMainWndTimer) {
         handled = TRUE;
         if (!::IsWindow(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()))) {
@@ -374,35 +378,6 @@ void PlayUIWnd::WriterDelayInfo() {
 std::deque<int> PlayUIWnd::Delays() {
   std::lock_guard<std::mutex> lock(delayLock_);
   return delayList_;
-}
-
-void PlayUIWnd::OnStreamConnected(int controlMode) {
-  PLOG_I("%s connected, control mode %d", params_.padCode.c_str(), controlMode);
-  if (reconnectLayout_) reconnectLayout_->SetVisible(false);
-  ShowLoading(false);
-  auto session = Session();
-  if (session) session->SetVideoLevel(qualityLevel_);
-  if (singleHandler_) singleHandler_->OnSendConnectState(true);
-  if (syncHandler_) syncHandler_->OnMainPadChange(params_.padId, params_.padCode, true);
-}
-
-void PlayUIWnd::OnStreamDisconnected(int errorCode) {
-  if (singleHandler_) singleHandler_->OnSendConnectState(false);
-  if (!reconnectLayout_) return;
-  if (CControlUI* text = m_pm.FindControl(_T("lab_reconnect_text")))
-    text->SetText(::Utf8ToWide(GetSdkErrorText(errorCode)).c_str());
-  reconnectLayout_->SetVisible(true);
-}
-
-void PlayUIWnd::OnNetworkDelay(int ms) {
-  {
-    std::lock_guard<std::mutex> lock(delayLock_);
-    delayList_.push_back(ms);
-    const size_t limit = static_cast<size_t>(std::max(params_.netLimitTime, 1)) * 60;
-    while (delayList_.size() > limit) delayList_.pop_front();
-  }
-  if (CControlUI* label = m_pm.FindControl(_T("label_network_delay")))
-    label->SetText((std::to_wstring(ms) + L"ms").c_str());
 }
 
 void PlayUIWnd::OnFirstFrame() {
@@ -492,11 +467,6 @@ void PlayUIWnd::KeyEvent(int action, int keyCode) {
 void PlayUIWnd::Accelerometer(float x, float y, float z) {
   if (auto session = Session()) session->view_sendInputAccelerometer(x, y, z);
   PlayWnd::Accelerometer(x, y, z);
-}
-
-void PlayUIWnd::ClipboardText(const std::string& text) {
-  if (auto session = Session()) session->view_copyToRemote(text.c_str(), static_cast<int>(text.size()));
-  PlayWnd::ClipboardText(text);
 }
 
 void PlayUIWnd::Unhandled(const char* command, const std::string& arguments) {

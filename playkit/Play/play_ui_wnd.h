@@ -169,6 +169,35 @@ class PlayUIWnd : public PlayWnd,
   void Location(float longitude, float latitude) override;
   // End of group control
 
+  // Session events and recovery
+  static constexpr UINT_PTR kVideoRelayoutTimer = 11048;
+  static constexpr UINT_PTR kControlStateTimer = 21089;
+  void PopupErrorMsg(int code, const std::wstring& text);
+  void OnDisconnected(int code);
+  void OnRecvControlAuthChange(int state);
+  void OnRecvControlAuthChangeNotify(int state) override;
+  void OnRecvMicRequest(int type, int state);
+  void OnRecvCameraRequest(int type, int state, int width, int height);
+  void OnRecvNetworkDelay(int ms);
+  void OnRecvControlRequest();
+  void OnRecvControlTime(int seconds);
+  void OnCopyToRemoteResult(int result) override;
+  void OnRecvCopyFromRemote(const std::string& json) override;
+  void OnRecvClipBoardText(const std::string& text);
+  void OnRecvRefreshResult(const std::string& json);
+  // The multi-window handler of group control, for a window its handler did not make (tests).
+  void SetSyncHandler(PlayWndHandler* handler) { syncHandler_ = handler; }
+  void OnCameraRequest(int type, int state, int width, int height) override;
+  void OnAudioRequest(int type, int state) override;
+  void OnControlRequest(int value) override;
+  void OnControlTime(int seconds) override;
+  void PadInfo(const std::string& json) override;
+  void SessionInfo(const std::string& json) override;
+  int ReconnectCount() const { return reconnectCount_; }
+  int RefreshCount() const { return refreshCount_; }
+  // The text of the last message box a play window of the process showed.
+  static std::wstring LastBoxText();
+
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
   void Unhandled(const char* command, const std::string& arguments) override;
@@ -304,6 +333,27 @@ class PlayUIWnd : public PlayWnd,
   // The window's last message: it leaves the group and its handler's map.
   void LeaveSyncHandler();
   // End of group control
+
+  // Session events and recovery
+  bool SyncWithHandler() const;
+  void ReconnectNow();
+  bool ConnectNextWay();
+  bool StartRefresh();
+  std::wstring FailedWithCode() const;
+  void LeaveGroup();
+  void CloseUnlessMacro(HWND self);
+  // A modal box; true when the user confirmed. The window may be gone after it.
+  bool ShowBox(const std::wstring& text, const std::wstring& title = L"", bool withCancel = false);
+  bool OnSessionEventTimer(UINT_PTR id);
+  int lastErrorCode_ = 0;
+  int reconnectCount_ = 0;
+  int refreshCount_ = 0;
+  bool refreshPending_ = false;
+  bool sessionRefreshBlocked_ = false;
+  int restartPending_ = 0;
+  int cameraType_ = 0;
+  int cameraWidth_ = 0;
+  int cameraHeight_ = 0;
 };
 
 // Makes PlayUIWnd the window the handlers create.

@@ -93,7 +93,8 @@ TEST_F(PlayWindow, PlaysThePadAndPaintsItsFrames) {
   EXPECT_TRUE(WndBridge::Instance()->IsRegistered(code_));
   ASSERT_TRUE(PumpUntil([&] { return w->Session() && w->Session()->connected.load(); }));
   ASSERT_TRUE(WaitForVideo(w, false));
-  EXPECT_TRUE(handler_.Saw("connected"));
+  // The connect state is reported only in script mode.
+  EXPECT_FALSE(handler_.Saw("connected"));
 
   // What the user sees: the pad's blue status bar across the top of the video.
   std::filesystem::create_directories(ZU_PNG_DIR);

@@ -128,6 +128,13 @@ std::string PlayControl::GetSessionId(const std::string& padCode) {
   return info ? info->sessionId : std::string();
 }
 
+bool PlayControl::UpdateSessionId(const std::string& padCode, const std::string& sessionId) {
+  auto it = controls_.find(padCode);
+  if (it == controls_.end()) return false;
+  it->second.sessionId = sessionId;
+  return true;
+}
+
 std::string PlayControl::GetPriority(const std::string& padCode) {
   const ControlInfo* info = Find(padCode);
   return info ? info->priority : std::string();

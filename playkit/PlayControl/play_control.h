@@ -59,6 +59,8 @@ class PlayControl {
   bool IsNotOldTcpFirst(const std::string& padCode);
   std::string GetPriority(const std::string& padCode);
   std::string GetSessionId(const std::string& padCode);
+  // A new session id for a known pad's nodes; false for an unknown pad.
+  bool UpdateSessionId(const std::string& padCode, const std::string& sessionId);
   bool HasNodeIp(const std::string& padCode, const std::string& ip, int kind);
   // Null when no list is stored under the pad code.
   const std::vector<QualityItem>* GetQualityList(const std::string& padCode);

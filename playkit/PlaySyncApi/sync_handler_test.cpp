@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "Play/play_settings.h"
@@ -16,65 +17,6 @@ namespace {
 using namespace playtest;
 namespace padsim = zu::padsim;
 using DuiLib::testing::Driver;
-
-// Records the callbacks that tell what the windows did.
-class RecordingSyncHandler : public PlayWndHandler {
- public:
-  std::vector<std::string> calls;
-  std::map<std::string, HWND> windows;
-  std::vector<PlayTouchRecord> touches;
-  int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
-
-  void SendTouchEvent(int, int, int*, int*, float*) override {}
-  void SendMouseTouchEvent(const PlayTouchRecord& record) override { touches.push_back(record); }
-  void SendMultiTouchEvent(const PlayTouchRecord&, const PlayTouchPoint*, int) override {}
-  void SendInputAccelerometer(float, float, float) override {}
-  void SendInputString(const char*, int) override {}
-  void SendClipperEvent(std::int64_t, const char*, int) override {}
-  void OnSendScriptMode(int, const char*, const char*) override {}
-  void OnSendSensorCameraInput(const char*, int, int, int, int) override {}
-  void OnSendSensorAudioInput(const char*, int, int) override {}
-  void SendKeyEvent(int, int) override {}
-  void GetControlState(int*) override {}
-  void OnNotConnectDevChecked(bool) override {}
-  void OnMainPadChange(std::int64_t padId, const std::string& padCode, bool connected) override {
-    calls.push_back("OnMainPadChange " + std::to_string(padId) + " " + padCode + (connected ? " 1" : " 0"));
-  }
-  void OnSendOnClipBoardClick(HWND, const char*, std::int64_t, int) override {}
-  void OnSendPadIds(const char*, const char*, int) override {}
-  void OnReqSSHInfo(const char*) override {}
-  void OnCopyToRemoteRes(std::int64_t, int) override {}
-  void OnSendBatchAddApp() override {}
-  void OnSendLiveStream(const char*, int, int, int) override {}
-  void OnGetNextPad(const char* padCode) override { calls.push_back(std::string("OnGetNextPad ") + padCode); }
-  void OnRestartSync(const char*) override {}
-  void OnNotConnectDev(const char*) override {}
-  void OnShowSyncWindowSizeToast(const char*, bool) override {}
-  void OnSendListKeyMapping(const char*, int) override {}
-  void OnRefreshSession(const char*, int, const char*) override {}
-  void OnSendReqGetPadInfo(const char*, bool) override {}
-  void OnRecvRightBarState(const char*, bool) override {}
-  void OnRecvScreenDirectState(const char*, int) override {}
-  void OnRecvReboot(const char*, int) override {}
-  void OnRecvReset(const char*, int) override {}
-  void OnSendScreenshot(const char*, int, int) override {}
-  void OnSendReport(const char* keyword, const char*) override { calls.push_back(std::string("report ") + keyword); }
-  void OnGatherPlayInfo(const char*, const char*, const char*) override {}
-  int GetIconId() override { return 102; }
-  void OnWndCreate(const char* padCode, HWND hwnd) override {
-    windows[padCode] = hwnd;
-    calls.push_back(std::string("OnWndCreate ") + padCode);
-  }
-  void RemoveWnd(const char* padCode) override { calls.push_back(std::string("RemoveWnd ") + padCode); }
-  void ReplacePad(const char* oldPadCode, const char* newPadCode) override {
-    windows[newPadCode] = windows[oldPadCode];
-    calls.push_back(std::string("ReplacePad ") + oldPadCode + " " + newPadCode);
-  }
-  void OnSecondPadClosed(std::int64_t padId, const char* padCode) override {
-    calls.push_back("OnSecondPadClosed " + std::to_string(padId) + " " + padCode);
-  }
-  void OnMainWndClosed() override { calls.push_back("OnMainWndClosed"); }
-};
 
 class SyncHandler : public ::testing::Test {
  protected:
@@ -207,7 +149,9 @@ TEST_F(SyncHandler, CommandsReachThePadTheyName) {
   handler_.MainSendScreenshotClick("");                      // ignored
   handler_.MainSendScreenshotClick(nullptr);
 
-  auto clip = sim_.WaitForInput("RB1", padsim::InputKind::Clipboard, 5s);
+  // The clipboard text reaches the session from the window's own thread.
+  std::optional<padsim::Input> clip;
+  ASSERT_TRUE(PumpUntil([&] { return (clip = sim_.WaitForInput("RB1", padsim::InputKind::Clipboard, 0ms)).has_value(); }));
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->text, "hello");
   EXPECT_TRUE(sim_.WaitForInput("RA1", padsim::InputKind::Location, 5s));

@@ -44,6 +44,8 @@ class YunPlayer : public QvPlayer, public customerp2p::CustomerP2PObserver {
   std::int64_t PadId() const { return padId_; }
   HWND Hwnd() const { return hwnd_; }
   int GetVideoLevel() const { return dataSource_ ? dataSource_->getVideoLevel() : -1; }
+  // The node address last given to SetConnectInfo.
+  const std::string& ConnectIp() const { return ip_; }
 
   std::atomic<bool> connected{false};
   int connectType = 0;  // 1 old TCP, 2 new TCP, 3 WebRTC

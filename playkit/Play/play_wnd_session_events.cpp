@@ -1,0 +1,477 @@
+// What the play window does with the events of its stream session: recovery
+// from a failed or dropped connection, the control right, the pad's requests
+// for microphone and camera, delays, control time and the two clipboards.
+#include <json/json.h>
+
+#include <cstdio>
+#include <string>
+
+#include "MsgBox/MsgBox.h"
+#include "Play/VideoImage/video_image_ui.h"
+#include "Play/play_settings.h"
+#include "Play/play_ui_wnd.h"
+#include "PlayControl/play_control.h"
+#include "PlaySingleApi.h"
+#include "PlaySyncApi.h"
+#include "PlayerManager/sdk_error_text.h"
+#include "PlayerManager/yun_player.h"
+#include "Util/json_text.h"
+#include "Util/play_services.h"
+#include "Util/text_convert.h"
+#include "Util/window_messages.h"
+
+using namespace DuiLib;
+
+namespace {
+
+// Disconnect codes the window acts on by number.
+constexpr int kErrNetworkLost = 0x30003;
+constexpr int kErrReconnectsUsedUp = 0x30004;
+constexpr int kErrIdle = 0x30006;
+constexpr int kErrPadDisabled = 0x30008;
+constexpr int kErrSessionRefused = 0x3000D;
+constexpr int kErrSessionGone1 = 0x30026;
+constexpr int kErrSessionGone2 = 0x3002A;
+
+constexpr int kMaxQuickReconnects = 3;
+constexpr int kMaxRefreshes = 3;
+constexpr int kFirstReconnectDelayMs = 4000;
+constexpr int kLaterReconnectDelayMs = 500;
+constexpr int kBoxWidth = 300;
+constexpr int kBoxHeight = 180;
+constexpr int kMainSendTimeoutMs = 5000;
+constexpr int kScriptModeFromToolBar = 16;
+
+bool IsSessionInvalid(int code) {
+  return code == kErrSessionRefused || code == kErrSessionGone1 || code == kErrSessionGone2;
+}
+
+// Codes after which the pad's connection information is asked for again.
+bool IsRefreshable(int code) {
+  return code == 0xFFF2 || code == 0x10003 || code == 0x30014 || std::to_string(code).rfind("26", 0) == 0;
+}
+
+std::wstring LangText(const wchar_t* id) {
+  LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
+  return t ? t : id;
+}
+
+void SetLabelText(CPaintManagerUI& pm, const wchar_t* name, const std::wstring& text, DWORD colour) {
+  auto* label = dynamic_cast<CLabelUI*>(pm.FindControl(name));
+  if (!label) return;
+  label->SetText(text.c_str());
+  label->SetTextColor(colour);
+}
+
+void SetVisible(CPaintManagerUI& pm, const wchar_t* name, bool visible) {
+  if (CControlUI* c = pm.FindControl(name)) c->SetVisible(visible);
+}
+
+std::wstring gLastBoxText;  // UI thread only
+
+std::string Member(const Json::Value& root, const char* key) {
+  const Json::Value& v = root[key];
+  if (v.isString()) return v.asString();
+  if (v.isNumeric() || v.isBool()) return v.asString();
+  return {};
+}
+
+}  // namespace
+
+bool PlayUIWnd::SyncWithHandler() const { return DataManager::Instance()->syncMode.load() && syncHandler_; }
+
+void PlayUIWnd::LeaveGroup() {
+  if (DataManager::Instance()->syncMode.load() && syncHandler_)
+    syncHandler_->OnMainPadChange(params_.padId, params_.padCode, false);
+}
+
+// Safe after a box: the window is looked at only while its handle lives.
+void PlayUIWnd::CloseUnlessMacro(HWND self) {
+  if (::IsWindow(self) && !params_.macroMode) Close(0);
+}
+
+std::wstring PlayUIWnd::LastBoxText() { return gLastBoxText; }
+
+bool PlayUIWnd::ShowBox(const std::wstring& text, const std::wstring& title, bool withCancel) {
+  gLastBoxText = text;
+  MsgBoxParams box;
+  box.parent = ::IsWindowVisible(GetHWND()) ? GetHWND() : nullptr;
+  box.text = text;
+  box.title = title;
+  box.kind = withCancel ? 4 : 0;
+  box.width = kBoxWidth;
+  box.height = kBoxHeight;
+  return ShowMsgBox(box);
+}
+
+void PlayUIWnd::OnStreamConnected(int controlMode) {
+  PLOG_I("%s connected, control mode %d", params_.padCode.c_str(), controlMode);
+  if (reconnectLayout_) reconnectLayout_->SetVisible(false);
+  if (!DataManager::Instance()->syncMode.load()) ShowLoading(false);
+  OnRecvControlAuthChange(controlMode);
+}
+
+void PlayUIWnd::OnStreamDisconnected(int errorCode) { OnDisconnected(errorCode); }
+
+void PlayUIWnd::OnDisconnected(int code) {
+  const std::string text = GetSdkErrorText(code);
+  const std::string padCode = params_.padCode;
+  PopupErrorMsg(code, ::Utf8ToWide(text));
+  // The window may be gone after its box: only copies from here on.
+  ReportStreamMetric("view_receive_disconnect", code, text, padCode);
+}
+
+void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
+  PLOG_E("play error,%d", code);
+  lastErrorCode_ = code;
+  if (IsSessionInvalid(code) && !sessionRefreshBlocked_) {
+    StopPlay();
+    // A second refusal before the next connection ends the window instead of asking again.
+    sessionRefreshBlocked_ = true;
+    if (SyncWithHandler())
+      syncHandler_->OnGetNextPad(params_.padCode.c_str());
+    else if (singleHandler_)
+      singleHandler_->OnGetNextPad();
+    ShowLoading(true);
+    PLOG_W("apass sessionId unvalid");
+    return;
+  }
+  if ((code == kErrNetworkLost || code == kErrReconnectsUsedUp) && reconnectCount_ <= kMaxQuickReconnects) {
+    ++reconnectCount_;
+    const int delay = reconnectCount_ == 1 ? kFirstReconnectDelayMs : kLaterReconnectDelayMs;
+    PLOG_W("断开连接错误码:%d 延时%d毫秒进行重连", code, delay);
+    // Runs only while this window exists.
+    CMessageWindow::Instance()->PostDelayedTask(GetHWND(), static_cast<std::uint32_t>(delay),
+                                                reinterpret_cast<std::uintptr_t>(&reconnectCount_),
+                                                [this] { ReconnectNow(); });
+    return;
+  }
+  if (ConnectNextWay()) return;
+  if (IsRefreshable(code) && refreshCount_ < kMaxRefreshes) {
+    PLOG_W("断开连接错误码:%d 开始刷新设备信息", code);
+    if (StartRefresh()) return;
+  }
+  StopPlay();
+  LeaveGroup();
+  const HWND self = GetHWND();
+  if (code == kErrIdle) {
+    if (CControlUI* label = m_pm.FindControl(_T("lab_reconnect_text"))) label->SetText(text.c_str());
+    if (reconnectLayout_) reconnectLayout_->SetVisible(true);
+    return;
+  }
+  const HWND mainWnd = reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load());
+  if (code == kErrSessionRefused) {
+    CloseUnlessMacro(self);
+    if (::IsWindow(mainWnd)) {
+      DWORD_PTR answer = 0;
+      // Another process: the window does not wait on it for ever.
+      ::SendMessageTimeoutW(mainWnd, kMsgSessionInvalid, 1, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kMainSendTimeoutMs,
+                            &answer);
+    } else {
+      PLOG_E("error");
+    }
+    return;
+  }
+  // The pad id crosses to the main client as the message's number: no pointer leaves the process.
+  if (code == kErrPadDisabled && ::IsWindow(mainWnd))
+    ::PostMessageW(mainWnd, kMsgPlayDeviceRestarting, 1, static_cast<LPARAM>(params_.padId));
+  ShowBox(restartPending_ == 1 ? LangText(L"id_text_device_restarting") : text);
+  CloseUnlessMacro(self);
+}
+
+void PlayUIWnd::ReconnectNow() {
+  PLOG_I("%s reconnecting", params_.padCode.c_str());
+  StopPlay();
+  BeginPlay();
+}
+
+bool PlayUIWnd::ConnectNextWay() {
+  if (!singleHandler_ || DataManager::Instance()->syncMode.load()) return false;
+  auto session = Session();
+  if (!session || !m_pVideo) return false;
+  auto* control = PlayControl::Instance();
+  if (!control->CanConnectNextBy(params_.padCode, session->connectType)) return false;
+  auto next = control->ConnectNextCode(params_.padCode, params_.padId, GetHWND(), session->connectType, m_pVideo);
+  // The dropped session stays for the refresh, which compares its address.
+  if (!next) return false;
+  {
+    std::lock_guard<std::mutex> lock(sessionLock_);
+    playSession_ = next;
+  }
+  session.reset();  // the dropped session ends here
+  return true;
+}
+
+bool PlayUIWnd::StartRefresh() {
+  if (refreshCount_ >= kMaxRefreshes) return false;
+  if (SyncWithHandler()) {
+    syncHandler_->OnSendReqGetPadInfo(params_.padCode.c_str(), true);
+  } else if (singleHandler_) {
+    singleHandler_->OnSendReqGetPadInfo(true);
+  } else {
+    return false;
+  }
+  ++refreshCount_;
+  refreshPending_ = true;
+  return true;
+}
+
+std::wstring PlayUIWnd::FailedWithCode() const {
+  wchar_t text[256];
+  swprintf(text, 256, L"%ls %d", LangText(L"id_text_playback_failed_error_code").c_str(), lastErrorCode_);
+  return text;
+}
+
+void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
+  refreshPending_ = false;
+  const HWND self = GetHWND();
+  Json::Value root;
+  if (!util::ParseJson(json, root) || !root.isObject() || !root["code"].isNumeric()) {
+    // An answer that cannot be read counts as a failed one.
+    PLOG_E("%s", "refresh answer is not readable");
+    root = Json::Value(Json::objectValue);
+    root["code"] = -1;
+  }
+  const Json::Value& result = root["result"];
+  if (root["code"].asInt() != 0) {
+    if (refreshCount_ <= 2 && StartRefresh()) return;
+    LeaveGroup();
+    // The service's text; without one the code the session ended with.
+    const std::string reason = result.isString() ? result.asString() : std::string();
+    ShowBox(reason.empty() ? FailedWithCode() : ::Utf8ToWide(reason));
+    CloseUnlessMacro(self);
+    return;
+  }
+  // The answer is the pad's connection information, as the launch text carries it.
+  Json::Value info;
+  if (result.isString()) {
+    util::ParseJson(result.asString(), info);
+  } else {
+    info = result;
+  }
+  if (info.isObject()) {
+    if (!info.isMember("padCode")) info["padCode"] = params_.padCode;
+    PlayControl::Instance()->InitControlList(util::CompactJson(info));
+  }
+  auto session = Session();
+  if (!session) {
+    LeaveGroup();
+    ShowBox(LangText(L"id_text_playback_failed_object_destroyed"));
+    CloseUnlessMacro(self);
+    return;
+  }
+  if (PlayControl::Instance()->HasNodeIp(params_.padCode, session->ConnectIp(), session->connectType)) {
+    PLOG_W("设备域名相同重新获取设备信息 ");
+    if (StartRefresh()) return;
+    LeaveGroup();
+    ShowBox(FailedWithCode());
+    CloseUnlessMacro(self);
+    return;
+  }
+  PLOG_W("设备域名不同开始重新连接 ");
+  StopPlay();
+  BeginPlay();
+}
+
+void PlayUIWnd::OnRecvControlAuthChangeNotify(int state) {
+  PLOG_W("OnRecvControlAuthChangeNotify:%d", state);
+  if (state != 0 && state != 1 && state != 2) return;
+  const bool shown = state != 1;
+  SetVisible(m_pm, L"control_mode", shown);
+  SetVisible(m_pm, L"full_control_mode", shown);
+}
+
+void PlayUIWnd::OnRecvControlAuthChange(int state) {
+  OnRecvControlAuthChangeNotify(state);
+  auto session = Session();
+  if (session && session->connected.load() && session->DataSource()) session->SetVideoLevel(qualityLevel_);
+  ::SetTimer(GetHWND(), kVideoRelayoutTimer, 40, nullptr);
+  const bool sync = DataManager::Instance()->syncMode.load();
+  if (sync && syncHandler_) {
+    syncHandler_->OnMainPadChange(params_.padId, params_.padCode, true);
+  } else if (singleHandler_ && DataManager::Instance()->scriptMode.load()) {
+    singleHandler_->OnSendConnectState(true);
+  }
+  // Only the multi-window handler has the script-mode callback.
+  if (keyMappingOn_ && syncHandler_) syncHandler_->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
+  if (sync && params_.wndRole == 0) {
+    if (!loadingPopup_) ShowLoading(true);
+    ::SetTimer(GetHWND(), kControlStateTimer, 0, nullptr);
+  }
+  reconnectCount_ = 0;
+  refreshCount_ = 0;
+  sessionRefreshBlocked_ = false;
+}
+
+void PlayUIWnd::OnRecvMicRequest(int type, int state) {
+  if (SyncWithHandler())
+    syncHandler_->OnSendSensorAudioInput(params_.padCode.c_str(), type, state);
+  else if (singleHandler_)
+    singleHandler_->OnSendSensorAudioInput(type, state);
+}
+
+void PlayUIWnd::OnRecvCameraRequest(int type, int state, int width, int height) {
+  cameraType_ = type;
+  cameraWidth_ = width;
+  cameraHeight_ = height;
+  if (SyncWithHandler())
+    syncHandler_->OnSendSensorCameraInput(params_.padCode.c_str(), type, state, width, height);
+  else if (singleHandler_)
+    singleHandler_->OnSendSensorCameraInput(type, state, width, height);
+}
+
+void PlayUIWnd::OnCameraRequest(int type, int state, int width, int height) {
+  OnRecvCameraRequest(type, state, width, height);
+}
+
+void PlayUIWnd::OnAudioRequest(int type, int state) { OnRecvMicRequest(type, state); }
+
+void PlayUIWnd::OnNetworkDelay(int ms) { OnRecvNetworkDelay(ms); }
+
+void PlayUIWnd::OnRecvNetworkDelay(int ms) {
+  if (!DataManager::Instance()->syncMode.load()) {
+    std::lock_guard<std::mutex> lock(delayLock_);
+    const size_t limit = static_cast<size_t>(std::max(params_.netLimitTime, 0)) * 60;
+    if (delayList_.size() > limit) delayList_.pop_front();
+    delayList_.push_back(ms);
+  }
+  const DWORD colour = ms <= 60 ? 0xFF04D1B5 : ms > 150 ? 0xFFF96D6F : 0xFFF5A623;
+  const wchar_t* image = ms <= 60   ? L"PlayUI/img/net_1.png"
+                         : ms > 150 ? L"PlayUI/img/net_3.png"
+                                    : L"PlayUI/img/net_2.png";
+  const std::wstring text = std::to_wstring(ms) + L"ms";
+  for (const auto& [delay, state] : {std::pair{L"label_network_delay", L"label_network_state"},
+                                     std::pair{L"label_network_delay1", L"label_network_state1"}}) {
+    SetLabelText(m_pm, delay, text, colour);
+    if (CControlUI* c = m_pm.FindControl(state)) c->SetBkImage(image);
+  }
+}
+
+void PlayUIWnd::OnControlRequest(int /*value*/) { OnRecvControlRequest(); }
+
+void PlayUIWnd::OnRecvControlRequest() {
+  const HWND self = GetHWND();
+  if (::GetForegroundWindow() != self) {
+    FLASHWINFO flash{sizeof(FLASHWINFO), self, FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
+    ::FlashWindowEx(&flash);
+  }
+  const bool accepted =
+      ShowBox(LangText(L"id_text_device_being_controlled"), LangText(L"id_text_prompt"), /*withCancel=*/true);
+  if (!::IsWindow(self)) return;
+  if (auto session = Session(); session && session->DataSource())
+    session->DataSource()->replyControlRequest(accepted ? 1 : 0);
+}
+
+void PlayUIWnd::OnControlTime(int seconds) { OnRecvControlTime(seconds); }
+
+void PlayUIWnd::OnRecvControlTime(int seconds) {
+  char report[128];
+  std::snprintf(report, sizeof(report), "云手机的剩余控制时间不足(%d)", seconds);
+  ReportStreamMetric("view_OnRecvControlTime", -1, report, params_.padCode);
+  const HWND self = GetHWND();
+  if (seconds < 1) {
+    ShowBox(LangText(L"id_text_remaining_control_time_insufficient_contact_customer_service"),
+            LangText(L"id_text_prompt"));
+    CloseUnlessMacro(self);
+    return;
+  }
+  wchar_t text[256];
+  swprintf(text, 256, L"%ls %d%ls", LangText(L"id_text_remaining_control_time_insufficient").c_str(), seconds,
+           LangText(L"id_text_second").c_str());
+  ShowBox(text);
+}
+
+void PlayUIWnd::OnCopyToRemoteResult(int result) {
+  if (DataManager::Instance()->syncMode.load()) {
+    if (params_.wndRole == 0 && syncHandler_) syncHandler_->OnCopyToRemoteRes(params_.padId, result);
+    return;
+  }
+  if (singleHandler_) singleHandler_->OnSendReport("pastetoast_show", "{\"type\":\"one\"}");
+  if (result != 0) {
+    SetVisible(m_pm, L"copy_failed_layout", true);
+    return;
+  }
+  ArmCopySuccessHide();
+  SetVisible(m_pm, L"copy_success_layout", true);
+}
+
+void PlayUIWnd::OnRecvCopyFromRemote(const std::string& json) {
+  // The pad's clipboard may hold passwords: its text is never logged.
+  PLOG_I("copy from remote, %zu bytes", json.size());
+  if (json.empty()) {
+    PLOG_E("error:recv message is empty");
+    return;
+  }
+  Json::Value root;
+  if (!util::ParseJson(json, root) || !root.isObject()) {
+    PLOG_E("error:%s", "clipboard message is not JSON");
+    return;
+  }
+  const std::string opType = Member(root, "opType");
+  if (opType != "CopyClipperToPC" && opType != "clipboardChanged") return;
+  std::string text = Member(root, "message");
+  if (text.empty()) text = Member(root, "content");
+  if (text.empty()) {
+    PLOG_W("warning:msg is empty");
+    return;
+  }
+  const HWND self = GetHWND();
+  // On the clipboard before the box, so closing the window meanwhile loses nothing.
+  if (!Tool::ClipBoard::Instance()->SetClipboardText(self, text)) PLOG_E("error open clipboard failed");
+  const Json::Value& tailor = root["isTailor"];
+  if ((tailor.isString() && tailor.asString() == "1") || (tailor.isIntegral() && tailor.asInt() == 1))
+    ShowBox(LangText(L"id_text_copy_content_too_long_truncated"));
+}
+
+void PlayUIWnd::OnRecvClipBoardText(const std::string& text) {
+  if (text.empty()) return;
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, text] {
+    if (auto session = Session()) session->view_copyToRemote(text.c_str(), static_cast<int>(text.size()));
+  });
+}
+
+void PlayUIWnd::ClipboardText(const std::string& text) {
+  OnRecvClipBoardText(text);
+  PlayWnd::ClipboardText(text);
+}
+
+void PlayUIWnd::PadInfo(const std::string& json) {
+  // Comes on the host's channel thread; the answer of a refresh is read on the UI thread.
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
+    if (refreshPending_) OnRecvRefreshResult(json);
+  });
+  PlayWnd::PadInfo(json);
+}
+
+void PlayUIWnd::SessionInfo(const std::string& json) {
+  PlayWnd::SessionInfo(json);
+  Json::Value root;
+  if (!util::ParseJson(json, root) || !root.isObject() || Member(root, "sessionId").empty()) {
+    PLOG_E("%s", "session answer without a session id");
+    return;
+  }
+  auto* control = PlayControl::Instance();
+  if (root.isMember("controlNodes") || root.isMember("remoteNodes")) {
+    if (!root.isMember("padCode")) root["padCode"] = params_.padCode;
+    control->InitControlList(util::CompactJson(root));
+  } else if (!control->UpdateSessionId(params_.padCode, Member(root, "sessionId"))) {
+    PLOG_E("%s has no nodes for its new session", params_.padCode.c_str());
+  }
+  sessionIdReceived_ = true;
+  // A window that still plays keeps its stream; the new id serves its next connect.
+  if (auto session = Session(); session && session->connected.load()) return;
+  StopPlay();
+  BeginPlay();
+}
+
+bool PlayUIWnd::OnSessionEventTimer(UINT_PTR id) {
+  if (id == kVideoRelayoutTimer) {
+    ::KillTimer(GetHWND(), kVideoRelayoutTimer);
+    if (m_pVideo) {
+      m_pVideo->NeedUpdate();
+      m_pVideo->Invalidate();
+    }
+    return true;
+  }
+  return false;
+}
