@@ -7,10 +7,13 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "KeySettings/key_data_manager.h"
+#include "KeySettings/mapped_key_touches.h"
 #include "Play/VideoImage/video_host.h"
 #include "Play/play_params.h"
 #include "Play/play_wnd.h"
@@ -20,6 +23,7 @@
 
 class CSetqualityUI;
 class CVideoImageUI;
+class KeyCoverWnd;
 class PopLoadingUI;
 class YunPlayer;
 
@@ -92,6 +96,27 @@ class PlayUIWnd : public PlayWnd,
   int QualityLevel() const { return qualityLevel_; }
   std::deque<int> Delays();
 
+ public:
+  // Key mapping
+  // A key for the key-mapping overlay (what TranslateKey routes there); message: key down or up.
+  void HandleMappedKey(int vk, UINT message);
+  // Key mapping on and a video to take the keys.
+  bool KeyMappingActive() const { return keyMappingOn_ && m_pVideo; }
+  // "btn_key_setting": asks the main client for the pad's mapping and opens the editor with it.
+  void OpenKeySetting();
+  void ListKeyMapping(const std::string& json) override;
+  void SwitchKeyMapping() override;
+  void SaveKeyMapping(int result) override;
+  // Where the editor's saved mapping goes (the main client sends it to the service).
+  using KeyMappingSaver = std::function<void(const std::string& padCode, const std::string& json)>;
+  void SetKeyMappingSaver(KeyMappingSaver saver) { keySaver_ = std::move(saver); }
+  void SaveEditedKeys(const std::string& json);
+  const KeyDataManager& KeyData() const { return keyData_; }
+  KeyCoverWnd* KeyCover() const { return keyCover_; }
+  bool KeyMappingOn() const { return keyMappingOn_; }
+  // The editor follows the video after the window turned or changed size.
+  void RelayoutKeyCover();
+
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
   void Unhandled(const char* command, const std::string& arguments) override;
@@ -130,6 +155,16 @@ class PlayUIWnd : public PlayWnd,
   DuiLib::CControlUI* maxBtn_ = nullptr;
   DuiLib::CControlUI* rightBar_ = nullptr;
   DuiLib::CControlUI* reconnectLayout_ = nullptr;
+
+  // Key mapping
+  MappedKeyView KeyView() const;
+  void CloseKeyMapping();
+  KeyDataManager keyData_;
+  MappedKeyTouches mappedKeys_;
+  KeyCoverWnd* keyCover_ = nullptr;
+  bool keyEditorWanted_ = false;  // the editor opens when the mapping arrives
+  KeyMappingSaver keySaver_;
+  std::string savingKeysJson_;  // sent to be saved, in force once the save succeeded
 };
 
 // Makes PlayUIWnd the window the handlers create.

@@ -1,0 +1,127 @@
+// The play window's side of key mapping: mapped keys become touches, the
+// main client's mapping fills the key data and the editor, and the editor's
+// keys go back to be saved.
+#include "KeySettings/key_cover_wnd.h"
+#include "MsgBox/MsgTip.h"
+#include "Play/VideoImage/video_image_ui.h"
+#include "Play/play_ui_wnd.h"
+#include "PlaySingleApi.h"
+#include "Util/play_services.h"
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr int kSaveToastMs = 2000;
+constexpr int kToastWidth = 240, kToastHeight = 40;
+
+void ToastOver(HWND over, const std::wstring& text, int ms) {
+  RECT r{};
+  ::GetWindowRect(over, &r);
+  ShowToast(over, true, 0, text, kToastWidth, kToastHeight, ms, (r.left + r.right - kToastWidth) / 2,
+            (r.top + r.bottom - kToastHeight) / 2);
+}
+
+}  // namespace
+
+MappedKeyView PlayUIWnd::KeyView() const {
+  MappedKeyView view;
+  view.orientation = orientation_;
+  view.noInput = IsNoInput();
+  const int scale = const_cast<CPaintManagerUI&>(m_pm).GetDPIObj()->GetScale();
+  view.dpiScale = scale > 0 ? scale / 100.0 : 1.0;
+  if (!m_pVideo) return view;
+  view.drawRect = m_pVideo->DrawRect();
+  view.drawRotation = m_pVideo->DrawRotation();
+  m_pVideo->lockFrameBuffer();
+  view.frameWidth = m_pVideo->frameWidth();
+  view.frameHeight = m_pVideo->frameHeight();
+  m_pVideo->unlockFrameBuffer();
+  return view;
+}
+
+void PlayUIWnd::HandleMappedKey(int vk, UINT message) {
+  if (!m_pVideo) return;
+  mappedKeys_.HandleMappedKey(vk, message, keyData_, KeyView(), *this);
+}
+
+void PlayUIWnd::OpenKeySetting() {
+  keyEditorWanted_ = true;
+  if (singleHandler_) singleHandler_->OnSendListKeyMapping(static_cast<int>(params_.padId & 0xFFFFFFFF));
+}
+
+void PlayUIWnd::ListKeyMapping(const std::string& json) {
+  if (!keyCover_) {
+    KeyCoverWnd::Host host;
+    host.save = [this](const std::string& keys) { SaveEditedKeys(keys); };
+    host.report = [this](const std::string& keyword, const std::string& params) {
+      if (singleHandler_) singleHandler_->OnSendReport(keyword, params);
+    };
+    host.toast = [this](const std::wstring& text, int ms) {
+      if (keyCover_) ToastOver(keyCover_->GetHWND(), text, ms);
+    };
+    keyCover_ = new KeyCoverWnd(GetHWND(), &keyData_, orientation_, std::move(host));
+  } else {
+    keyCover_->EndEditing();
+  }
+  // The mapping that arrived replaces the one held.
+  keyData_.ClearKeys();
+  mappedKeys_.Clear();
+  keyCover_->SetCoverControl(fullScreen_, m_pVideo ? static_cast<CControlUI*>(m_pVideo) : webrect_);
+  keyCover_->InitCloudKeys(json);
+  keyCover_->RecordLayout();
+  if (!keyEditorWanted_) return;
+  keyEditorWanted_ = false;
+  keyCover_->ShowCover(true);
+  if (m_pVideo) {
+    m_pVideo->editorOpen = true;
+    m_pVideo->Invalidate();
+  }
+}
+
+void PlayUIWnd::SwitchKeyMapping() {
+  keyMappingOn_ = !keyMappingOn_;
+  mappedKeys_.Clear();
+  PLOG_I("key mapping %s", keyMappingOn_ ? "on" : "off");
+  // Keys work at once: the pad's mapping is asked for when none is held.
+  if (keyMappingOn_ && keyData_.Keys().empty() && singleHandler_)
+    singleHandler_->OnSendListKeyMapping(static_cast<int>(params_.padId & 0xFFFFFFFF));
+}
+
+void PlayUIWnd::SaveEditedKeys(const std::string& json) {
+  savingKeysJson_ = json;
+  if (keySaver_)
+    keySaver_(params_.padCode, json);
+  else
+    PLOG_W("%s key mapping has nowhere to be saved", params_.padCode.c_str());
+}
+
+void PlayUIWnd::SaveKeyMapping(int result) {
+  // A failed save is shown by the main client; the editor stays open.
+  if (result != 0 || !keyCover_) return;
+  keyCover_->EndEditing();
+  if (m_pVideo) {
+    m_pVideo->editorOpen = false;
+    m_pVideo->Invalidate();
+  }
+  // What was saved is the mapping in force.
+  keyData_.ClearKeys();
+  mappedKeys_.Clear();
+  for (const KeyEntry& e : ReadKeyMappingJson(savingKeysJson_))
+    if (!keyData_.Keys().count(e.key)) keyData_.AddEntry(e);
+  LPCTSTR text = CResourceManager::GetInstance()->GetText(L"id_text_save_success");
+  ToastOver(GetHWND(), text ? text : L"id_text_save_success", kSaveToastMs);
+}
+
+void PlayUIWnd::RelayoutKeyCover() {
+  if (!keyCover_) return;
+  keyCover_->SetCoverControl(fullScreen_, m_pVideo ? static_cast<CControlUI*>(m_pVideo) : webrect_);
+  keyCover_->Relayout(orientation_);
+}
+
+void PlayUIWnd::CloseKeyMapping() {
+  if (!keyCover_) return;
+  keyCover_->EndEditing();
+  ::DestroyWindow(keyCover_->GetHWND());  // it deletes itself
+  keyCover_ = nullptr;
+}
