@@ -56,6 +56,12 @@ KeyCoverWnd::KeyCoverWnd(HWND parent, KeyDataManager* keyData, int orientation, 
 void KeyCoverWnd::InitWindow() { UpdateAddSingleButton(); }
 
 void KeyCoverWnd::OnFinalMessage(HWND hwnd) {
+  // Key windows that outlive the cover no longer call it.
+  for (SingleKeyWnd* w : singleWnds_) w->DetachCover();
+  if (crossWnd_) crossWnd_->DetachCover();
+  singleWnds_.clear();
+  crossWnd_ = nullptr;
+  if (host_.gone) host_.gone();
   WindowImplBase::OnFinalMessage(hwnd);
   delete this;
 }
@@ -246,7 +252,19 @@ void KeyCoverWnd::RemoveSingleKey(SingleKeyWnd* wnd) {
     ClearClashMarks(label);
     CheckSaveState();
   }
+  CloseKeyWnd(wnd);
+}
+
+void KeyCoverWnd::CloseKeyWnd(KeyWndBase* wnd) {
+  // Posted: the window may be in the middle of its own click.
+  wnd->DetachCover();
   wnd->Close();
+}
+
+void KeyCoverWnd::ForgetKeyWnd(KeyWndBase* wnd) {
+  singleWnds_.erase(std::remove(singleWnds_.begin(), singleWnds_.end(), wnd), singleWnds_.end());
+  if (crossWnd_ == wnd) crossWnd_ = nullptr;
+  placedRects_.erase(wnd);
 }
 
 void KeyCoverWnd::RemoveCrossKey() {
@@ -260,7 +278,7 @@ void KeyCoverWnd::RemoveCrossKey() {
     if (CountLabel(label) <= 1) ClearClashMarks(label);
   CheckSaveState();
   ShowKeyWnd(wnd, false);
-  wnd->Close();
+  CloseKeyWnd(wnd);
 }
 
 int KeyCoverWnd::CountLabel(const std::string& label) const {
@@ -325,10 +343,10 @@ bool KeyCoverWnd::CheckSaveState() {
 }
 
 void KeyCoverWnd::EndEditing() {
-  for (SingleKeyWnd* w : singleWnds_) w->Close();
+  for (SingleKeyWnd* w : singleWnds_) CloseKeyWnd(w);
   singleWnds_.clear();
   placedRects_.clear();
-  if (crossWnd_) crossWnd_->Close();
+  if (crossWnd_) CloseKeyWnd(crossWnd_);
   crossWnd_ = nullptr;
   SetButton(L"btn_add_cross", true, kCrossImage);
   UpdateAddSingleButton();

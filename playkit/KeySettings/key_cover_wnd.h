@@ -23,6 +23,7 @@ class KeyCoverWnd : public DuiLib::WindowImplBase {
     std::function<void(const std::string& json)> save;  // "btn_save" with the edited keys
     std::function<void(const std::string& keyword, const std::string& params)> report;
     std::function<void(const std::wstring& text, int ms)> toast;
+    std::function<void()> gone;  // the cover's native window was destroyed
   };
 
   KeyCoverWnd(HWND parent, KeyDataManager* keyData, int orientation, Host host);
@@ -44,6 +45,8 @@ class KeyCoverWnd : public DuiLib::WindowImplBase {
   CrossKeyWnd* AddCrossKeyByHand();
   void RemoveSingleKey(SingleKeyWnd* wnd);
   void RemoveCrossKey();
+  // A key window's final message.
+  void ForgetKeyWnd(KeyWndBase* wnd);
   // The clash check of one single key / one cross field after an edit.
   void CheckSingleKey(SingleKeyWnd* wnd, bool pointerOutside);
   void CheckCrossField(int field, const std::string& previousLabel);
@@ -75,6 +78,8 @@ class KeyCoverWnd : public DuiLib::WindowImplBase {
   int CountLabel(const std::string& label) const;
   void ClearClashMarks(const std::string& label);
   void PlaceCover();
+  // Closes a key window the cover has let go of.
+  static void CloseKeyWnd(KeyWndBase* wnd);
 
   HWND parent_;
   KeyDataManager* keyData_;

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 
 #include "Util/play_services.h"
 #include "Util/text_convert.h"
 #include "Util/tool_path.h"
+#include "win/files.h"
 #include "win/ini.h"
 #include "win/input.h"
 
@@ -91,7 +91,7 @@ std::string WriteKeyMappingJson(const std::vector<KeyEntry>& entries) {
 void KeyDataManager::Init(const std::string& padCode) {
   padCode_ = padCode;
   const std::string ini = Tool::Path::Instance()->GetKeySettingIniPath();
-  if (std::filesystem::exists(ini)) {
+  if (::PathFileExistsA(ini.c_str())) {
     const int value = static_cast<int>(::GetPrivateProfileIntA(padCode.c_str(), "GameKeySetting", 0, ini.c_str()));
     gameKeyOn_ = value > 0;
   }

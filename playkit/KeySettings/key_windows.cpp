@@ -55,6 +55,7 @@ std::string CaptureKeyLabel(int vk) {
 }
 
 void KeyWndBase::OnFinalMessage(HWND hwnd) {
+  if (cover_) cover_->ForgetKeyWnd(this);
   WindowImplBase::OnFinalMessage(hwnd);
   delete this;
 }
@@ -73,7 +74,8 @@ POINT KeyWndBase::Centre() const {
 void KeyWndBase::MoveTo(POINT topLeft) {
   RECT r = ScreenRect();
   const int w = r.right - r.left, h = r.bottom - r.top;
-  r = KeepInside(RECT{topLeft.x, topLeft.y, topLeft.x + w, topLeft.y + h}, cover_->MoveArea());
+  r = RECT{topLeft.x, topLeft.y, topLeft.x + w, topLeft.y + h};
+  if (cover_) r = KeepInside(r, cover_->MoveArea());
   ::MoveWindow(m_hWnd, r.left, r.top, w, h, TRUE);
 }
 
@@ -84,6 +86,7 @@ void KeyWndBase::MoveCentreTo(POINT centre) {
 }
 
 LRESULT KeyWndBase::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!cover_) return WindowImplBase::HandleMessage(msg, wParam, lParam);
   switch (msg) {
     case WM_LBUTTONDOWN: {
       const POINT client{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -133,6 +136,7 @@ void SingleKeyWnd::InitWindow() {
 }
 
 void SingleKeyWnd::Notify(TNotifyUI& msg) {
+  if (!cover_) return WindowImplBase::Notify(msg);
   if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender && msg.pSender->GetName() == _T("btn_close")) {
     cover_->RemoveSingleKey(this);
     return;
@@ -181,6 +185,7 @@ void SingleKeyWnd::SetClashMark(bool clash) {
 void CrossKeyWnd::InitWindow() { widget_ = dynamic_cast<CVlayCrossExUI*>(m_pm.FindControl(_T("vlay_main"))); }
 
 void CrossKeyWnd::Notify(TNotifyUI& msg) {
+  if (!cover_) return WindowImplBase::Notify(msg);
   if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender) {
     if (msg.pSender->GetName() == _T("btn_close_cross")) {
       cover_->RemoveCrossKey();
@@ -195,6 +200,7 @@ void CrossKeyWnd::Notify(TNotifyUI& msg) {
 }
 
 LRESULT CrossKeyWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!cover_) return KeyWndBase::HandleMessage(msg, wParam, lParam);
   if (msg == WM_KILLFOCUS) FocusField(-1);
   if (msg == WM_NCHITTEST) {
     POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

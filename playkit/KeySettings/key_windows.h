@@ -30,6 +30,8 @@ class KeyWndBase : public DuiLib::WindowImplBase {
   RECT ScreenRect() const;
   POINT Centre() const;
   void MoveCentreTo(POINT centre);
+  // The cover no longer knows this window (it is closing, or the cover is gone).
+  void DetachCover() { cover_ = nullptr; }
 
  protected:
   // A press at a client point that starts sizing instead of moving (cross edges).

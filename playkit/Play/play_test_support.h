@@ -10,7 +10,10 @@
 
 #include "Play/play_launch_text.h"
 #include "PlaySingleApi.h"
+#include "win/types.h"
 #include "padsim/simulator.h"
+
+class PlayUIWnd;
 
 namespace playtest {
 
@@ -55,5 +58,24 @@ class RecordingHandler : public PlaySingleHandler {
   void OnSendLiveStream(int, int, int) override {}
   int GetIconId() override { return 134; }
 };
+
+// Opens a play window for a launch text and closes it at the end of the test.
+class OpenWindow {
+ public:
+  OpenWindow(RecordingHandler& handler, const std::string& launchText);
+  ~OpenWindow();
+  OpenWindow(const OpenWindow&) = delete;
+  OpenWindow& operator=(const OpenWindow&) = delete;
+  PlayUIWnd* operator->() const { return wnd_; }
+  HWND Hwnd() const { return hwnd_; }
+  bool Alive() const;
+
+ private:
+  PlayUIWnd* wnd_ = nullptr;
+  HWND hwnd_ = nullptr;
+};
+
+// Waits until the window has painted a frame of the pad's current shape.
+bool WaitForVideo(zu::padsim::Simulator& sim, const std::string& padCode, OpenWindow& w, bool landscape);
 
 }  // namespace playtest

@@ -158,6 +158,9 @@ class PlayUIWnd : public PlayWnd,
 
   // Key mapping
   MappedKeyView KeyView() const;
+  // On the UI thread: the host hands the mapping and the save's result over from its channel thread.
+  void ApplyKeyMapping(const std::string& json);
+  void ApplyKeyMappingSaved(int result);
   void CloseKeyMapping();
   KeyDataManager keyData_;
   MappedKeyTouches mappedKeys_;

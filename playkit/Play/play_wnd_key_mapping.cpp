@@ -6,6 +6,7 @@
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
+#include "Util/message_window.h"
 #include "Util/play_services.h"
 
 using namespace DuiLib;
@@ -51,6 +52,14 @@ void PlayUIWnd::OpenKeySetting() {
 }
 
 void PlayUIWnd::ListKeyMapping(const std::string& json) {
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] { ApplyKeyMapping(json); });
+}
+
+void PlayUIWnd::SaveKeyMapping(int result) {
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, result] { ApplyKeyMappingSaved(result); });
+}
+
+void PlayUIWnd::ApplyKeyMapping(const std::string& json) {
   if (!keyCover_) {
     KeyCoverWnd::Host host;
     host.save = [this](const std::string& keys) { SaveEditedKeys(keys); };
@@ -60,6 +69,7 @@ void PlayUIWnd::ListKeyMapping(const std::string& json) {
     host.toast = [this](const std::wstring& text, int ms) {
       if (keyCover_) ToastOver(keyCover_->GetHWND(), text, ms);
     };
+    host.gone = [this] { keyCover_ = nullptr; };
     keyCover_ = new KeyCoverWnd(GetHWND(), &keyData_, orientation_, std::move(host));
   } else {
     keyCover_->EndEditing();
@@ -96,7 +106,7 @@ void PlayUIWnd::SaveEditedKeys(const std::string& json) {
     PLOG_W("%s key mapping has nowhere to be saved", params_.padCode.c_str());
 }
 
-void PlayUIWnd::SaveKeyMapping(int result) {
+void PlayUIWnd::ApplyKeyMappingSaved(int result) {
   // A failed save is shown by the main client; the editor stays open.
   if (result != 0 || !keyCover_) return;
   keyCover_->EndEditing();
@@ -120,8 +130,7 @@ void PlayUIWnd::RelayoutKeyCover() {
 }
 
 void PlayUIWnd::CloseKeyMapping() {
-  if (!keyCover_) return;
-  keyCover_->EndEditing();
-  ::DestroyWindow(keyCover_->GetHWND());  // it deletes itself
+  // The cover (with its key windows) deletes itself and lets go of keyCover_.
+  if (keyCover_) ::DestroyWindow(keyCover_->GetHWND());
   keyCover_ = nullptr;
 }

@@ -23,33 +23,6 @@ using namespace playtest;
 namespace padsim = zu::padsim;
 using DuiLib::testing::Driver;
 
-// Opens a play window for a launch text and closes it at the end of the test.
-class OpenWindow {
- public:
-  OpenWindow(RecordingHandler& handler, const std::string& launchText) {
-    auto launch = ReadLaunchText(launchText);
-    EXPECT_TRUE(launch);
-    wnd_ = new PlayUIWnd();
-    if (!launch || !wnd_->Create(&handler, *launch)) {
-      ADD_FAILURE() << "play window not created";
-      return;
-    }
-    hwnd_ = wnd_->GetHWND();
-  }
-  ~OpenWindow() {
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
-    DuiLib::testing::RunUntilIdle();
-    DropQuit();
-  }
-  PlayUIWnd* operator->() const { return wnd_; }
-  HWND Hwnd() const { return hwnd_; }
-  bool Alive() const { return IsWindow(hwnd_) != FALSE; }
-
- private:
-  PlayUIWnd* wnd_ = nullptr;
-  HWND hwnd_ = nullptr;
-};
-
 RECT WindowRect(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
@@ -67,18 +40,7 @@ class PlayWindow : public ::testing::Test {
     return LaunchText(code, ControlList(ports.value_or(padsim::PadPorts{}), code, "sess-" + code, priority));
   }
   // Waits until the window has painted a frame of the pad's current shape.
-  bool WaitForVideo(OpenWindow& w, bool landscape) {
-    return PumpUntil([&] {
-      CVideoImageUI* v = w->Video();
-      if (!v || !sim_.WaitForFrames(code_, 1, 0ms)) return false;
-      v->lockFrameBuffer();
-      const bool shape = v->frameWidth() > 0 && (v->frameWidth() > v->frameHeight()) == landscape;
-      v->unlockFrameBuffer();
-      if (!shape || w->Orientation() != (landscape ? 1 : 0)) return false;
-      Driver(w.Hwnd()).Manager()->Invalidate();
-      return true;
-    });
-  }
+  bool WaitForVideo(OpenWindow& w, bool landscape) { return playtest::WaitForVideo(sim_, code_, w, landscape); }
   // Clicks at a fraction of the drawn video; the pad's down point comes back.
   std::optional<padsim::TouchPoint> ClickVideo(OpenWindow& w, double fx, double fy) {
     sim_.ClearInputs(code_);
