@@ -167,6 +167,7 @@ SingleKeyWnd* KeyCoverWnd::AddSingleKeyFromData(int vk, int x, int y) {
     delete wnd;
     return nullptr;
   }
+  ::MoveWindow(wnd->GetHWND(), topLeft.x, topLeft.y, 2 * m, 2 * m, FALSE);  // over the skin's size
   wnd->SetKey(vk, keyData_->GetKeyText(vk));
   singleWnds_.push_back(wnd);
   ShowKeyWnd(wnd, visible_);
@@ -191,6 +192,7 @@ SingleKeyWnd* KeyCoverWnd::AddSingleKeyByHand(bool moveCursor) {
     delete wnd;
     return nullptr;
   }
+  ::MoveWindow(wnd->GetHWND(), topLeft.x, topLeft.y, 2 * m, 2 * m, FALSE);
   wnd->SetKey(0, "");
   singleWnds_.push_back(wnd);
   ShowKeyWnd(wnd, true);
@@ -214,6 +216,7 @@ void KeyCoverWnd::AddCrossKeyFromData(int vk, int /*letter*/, int size, int dire
       delete wnd;
       return;
     }
+    ::MoveWindow(wnd->GetHWND(), c.x - side / 2, c.y - side / 2, side, side, FALSE);  // over the skin's size
     crossWnd_ = wnd;
     if (CVlayCrossExUI* widget = wnd->Widget()) {
       widget->coverOrientation = orientation_;

@@ -12,9 +12,10 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
+// Rounded, so a key saved from where it was placed is placed at the same pixel again.
 POINT PerMilleToScreen(KeyPoint p, const RECT& c, int orientation) {
-  if (orientation == 1) return {c.left + p.x * W(c) / 1000, c.top + p.y * H(c) / 1000};
-  return {c.left + W(c) - p.y * W(c) / 1000, c.top + p.x * H(c) / 1000};
+  if (orientation == 1) return {c.left + Round(p.x * W(c) / 1000.0), c.top + Round(p.y * H(c) / 1000.0)};
+  return {c.left + W(c) - Round(p.y * W(c) / 1000.0), c.top + Round(p.x * H(c) / 1000.0)};
 }
 
 KeyPoint ScreenToPerMille(POINT p, const RECT& c, int orientation) {
