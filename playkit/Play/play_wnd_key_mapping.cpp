@@ -53,10 +53,12 @@ void PlayUIWnd::OpenKeySetting() {
 
 void PlayUIWnd::ListKeyMapping(const std::string& json) {
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] { ApplyKeyMapping(json); });
+  PlayWnd::ListKeyMapping(json);  // the host's road is followed by its answer lines
 }
 
 void PlayUIWnd::SaveKeyMapping(int result) {
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, result] { ApplyKeyMappingSaved(result); });
+  PlayWnd::SaveKeyMapping(result);
 }
 
 void PlayUIWnd::ApplyKeyMapping(const std::string& json) {
@@ -96,6 +98,7 @@ void PlayUIWnd::SwitchKeyMapping() {
   // Keys work at once: the pad's mapping is asked for when none is held.
   if (keyMappingOn_ && keyData_.Keys().empty() && singleHandler_)
     singleHandler_->OnSendListKeyMapping(static_cast<int>(params_.padId & 0xFFFFFFFF));
+  PlayWnd::SwitchKeyMapping();
 }
 
 void PlayUIWnd::SaveEditedKeys(const std::string& json) {

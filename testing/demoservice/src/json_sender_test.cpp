@@ -85,9 +85,16 @@ TEST_F(JsonSenderTest, KeyMappingsAreSavedServedAndChosenPerPad) {
   EXPECT_EQ(keysOf(a)["mappingId"].asInt64(), second);
   EXPECT_EQ(keysOf(a)["mappingIds"].size(), 2u);
 
-  // Refused: another user's pad, no pad at all, keys that are no array, an unknown mapping.
+
+  // Saved for no pad: kept for the caller until 187 chooses it.
+  const int64_t spare = save(R"({"keys":[],"userPadIds":null})", "");
+  ASSERT_GT(spare, second);
+  EXPECT_EQ(keysOf(a)["mappingId"].asInt64(), second);
+  EXPECT_EQ(call(kPathSwitchKeyMapping, {{"padId", c}, {"mappingId", std::to_string(spare)}})["code"].asInt(), 0);
+  EXPECT_TRUE(keysOf(c)["keys"].empty());
+
+  // Refused: another user's pad, keys that are no array, an unknown mapping.
   EXPECT_EQ(save(R"({"keys":[],"userPadIds":[)" + std::to_string(theirs[0]) + "]}", a), -1);
-  EXPECT_EQ(save(R"({"keys":[],"userPadIds":null})", ""), -1);
   EXPECT_EQ(save(R"({"keys":"x","userPadIds":null})", a), -1);
   EXPECT_NE(call(kPathSwitchKeyMapping, {{"padId", a}, {"mappingId", "999"}})["code"].asInt(), 0);
   EXPECT_NE(call(kPathListKeyMapping, {{"padId", std::to_string(theirs[0])}})["code"].asInt(), 0);

@@ -119,7 +119,8 @@ EndpointReply SwitchKeyMapping(ServiceState& state, const CallContext& ctx) {
 }
 
 // Saves the keys as a new mapping of the caller and applies it to the pad named by "padId" and to every
-// pad of "userPadIds". "keys" is the array of entries, or the mapping object that holds it.
+// pad of "userPadIds" (none: 187 can choose it later). "keys" is the array of entries, or the mapping
+// object that holds it.
 EndpointReply SaveKeyMapping(ServiceState& state, const CallContext& ctx) {
   Json::Value keys;
   if (auto parsed = wire::Parse(Param(ctx, "keys"))) keys = *parsed;
@@ -134,7 +135,6 @@ EndpointReply SaveKeyMapping(ServiceState& state, const CallContext& ctx) {
       padIds.push_back(pad->padId);
     }
   }
-  if (padIds.empty()) return Fail(kCodeBadParameter, "no pad to apply the key mapping to");
   std::lock_guard<std::mutex> lock(state.keyMappingsMutex);
   const int64_t id = state.nextKeyMappingId++;
   state.keyMappings[id] = {id, ctx.session->userId, keys};
