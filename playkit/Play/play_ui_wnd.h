@@ -114,8 +114,10 @@ class PlayUIWnd : public PlayWnd,
   const KeyDataManager& KeyData() const { return keyData_; }
   KeyCoverWnd* KeyCover() const { return keyCover_; }
   bool KeyMappingOn() const { return keyMappingOn_; }
-  // The editor follows the video after the window turned or changed size.
+  // The editor follows the video after the window moved, turned or changed size.
   void RelayoutKeyCover();
+  bool HandleMappedMouse(int uiEvent, POINT cursor) override;
+  void OnEditorRightClick() override;
 
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
@@ -157,7 +159,7 @@ class PlayUIWnd : public PlayWnd,
   DuiLib::CControlUI* reconnectLayout_ = nullptr;
 
   // Key mapping
-  MappedKeyView KeyView() const;
+  MappedKeyView KeyView(POINT cursor = {}) const;
   // On the UI thread: the host hands the mapping and the save's result over from its channel thread.
   void ApplyKeyMapping(const std::string& json);
   void ApplyKeyMappingSaved(int result);
@@ -166,6 +168,7 @@ class PlayUIWnd : public PlayWnd,
   MappedKeyTouches mappedKeys_;
   KeyCoverWnd* keyCover_ = nullptr;
   bool keyEditorWanted_ = false;  // the editor opens when the mapping arrives
+  bool mouseHeld_ = false;        // the left button is down while key mapping is on
   KeyMappingSaver keySaver_;
   std::string savingKeysJson_;  // sent to be saved, in force once the save succeeded
 };

@@ -25,8 +25,10 @@ void ToastOver(HWND over, const std::wstring& text, int ms) {
 
 }  // namespace
 
-MappedKeyView PlayUIWnd::KeyView() const {
+MappedKeyView PlayUIWnd::KeyView(POINT cursor) const {
   MappedKeyView view;
+  view.mouseHeld = mouseHeld_;
+  view.cursor = cursor;
   view.orientation = orientation_;
   view.noInput = IsNoInput();
   const int scale = const_cast<CPaintManagerUI&>(m_pm).GetDPIObj()->GetScale();
@@ -44,6 +46,35 @@ MappedKeyView PlayUIWnd::KeyView() const {
 void PlayUIWnd::HandleMappedKey(int vk, UINT message) {
   if (!m_pVideo) return;
   mappedKeys_.HandleMappedKey(vk, message, keyData_, KeyView(), *this);
+}
+
+bool PlayUIWnd::HandleMappedMouse(int uiEvent, POINT cursor) {
+  if (!KeyMappingActive()) return false;
+  // The keys held through the key-mapping path; the game-key setting of the file gates nothing here.
+  const bool keysHeld = mappedKeys_.AnyHeld();
+  switch (uiEvent) {
+    case UIEVENT_MOUSEMOVE:
+      if (!keysHeld) return false;
+      if (mouseHeld_) mappedKeys_.SendHeldKeyTouches(keyData_, KeyView(cursor), *this);
+      return true;
+    case UIEVENT_BUTTONDOWN:
+    case UIEVENT_DBLCLICK:
+      mouseHeld_ = true;
+      if (!keysHeld) return false;
+      mappedKeys_.SendHeldKeyTouches(keyData_, KeyView(cursor), *this);
+      return true;
+    case UIEVENT_BUTTONUP:
+      mouseHeld_ = false;
+      // The keys' pointers stay down: no up while a mapped key is held.
+      return keysHeld;
+    default: return false;
+  }
+}
+
+void PlayUIWnd::OnEditorRightClick() {
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this] {
+    if (keyCover_ && keyCover_->CoverVisible()) keyCover_->AddSingleKeyByHand(false);
+  });
 }
 
 void PlayUIWnd::OpenKeySetting() {

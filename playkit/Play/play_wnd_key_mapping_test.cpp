@@ -434,3 +434,53 @@ TEST_F(KeyMappingWindow, AtMostThirtySingleKeysAndOneCrossKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyMappingWindow, MouseJoinsTheHeldKeysAndRightClickAddsAKeyWhileEditing) {
+  OpenWindow w(handler_, Pad("KM5"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  w->ListKeyMapping(kMapping);
+  w->SwitchKeyMapping();
+  DuiLib::testing::RunUntilIdle();
+  const RECT r = w->Video()->DrawRect();
+  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+
+  // With Q held a click is one more pointer, and its release lifts nothing.
+  Press(w, {'Q'});
+  ASSERT_EQ(Touches(2).size(), 2u);
+  sim_.ClearInputs(code_);
+  ASSERT_TRUE(Driver(w.Hwnd()).ClickAt(middle));
+  // The single key is lifted, then Q and the mouse go down together.
+  const auto touches = Touches(2);
+  ASSERT_GE(touches.size(), 2u);
+  EXPECT_EQ(touches[0].action, 1);
+  EXPECT_EQ(touches[1].action, 0);
+  EXPECT_EQ(touches[1].points.size(), 2u);
+  DuiLib::testing::RunUntilIdle();
+  // Only the lift before the pointers went down; the button's release sends no up.
+  int ups = 0;
+  for (const auto& in : sim_.Inputs(code_)) ups += in.kind == padsim::InputKind::Touch && in.action == 1 ? 1 : 0;
+  EXPECT_EQ(ups, 1);
+  Release(w, {'Q'});
+
+  // Editing: the video takes no touches, a right click adds a key under the cursor.
+  w->OpenKeySetting();
+  w->ListKeyMapping(kMapping);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_NE(w->KeyCover(), nullptr);
+  const size_t keys = w->KeyCover()->SingleKeys().size();
+  POINT screen = middle;
+  ClientToScreen(w.Hwnd(), &screen);
+  zu::win::test::SetCursorPosition(screen.x, screen.y);
+  sim_.ClearInputs(code_);
+  ASSERT_TRUE(Driver(w.Hwnd()).RightClick(L"video_image"));
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_EQ(w->KeyCover()->SingleKeys().size(), keys + 1);
+  EXPECT_NEAR(CentreOf(w->KeyCover()->SingleKeys().back()->GetHWND()).x, screen.x, 2);
+  ASSERT_TRUE(Driver(w.Hwnd()).ClickAt(middle));
+  EXPECT_EQ(sim_.WaitForInput(code_, padsim::InputKind::Touch, 300ms), std::nullopt);
+}
+
+}  // namespace

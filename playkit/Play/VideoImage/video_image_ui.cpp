@@ -296,6 +296,7 @@ void CVideoImageUI::EndScrollTouch() {
 
 void CVideoImageUI::DoEvent(TEventUI& event) {
   if (!host_ || editorOpen) {
+    if (host_ && editorOpen && event.Type == UIEVENT_RBUTTONDOWN) host_->OnEditorRightClick();
     CHorizontalLayoutUI::DoEvent(event);
     return;
   }
@@ -303,7 +304,8 @@ void CVideoImageUI::DoEvent(TEventUI& event) {
   if (mouse) {
     ComputeCursor(event);
     HandleWheel(event);
-    if (!(scrollActive_ && scrollTouchOn.load()) && event.Type != UIEVENT_SCROLLWHEEL)
+    if (!(scrollActive_ && scrollTouchOn.load()) && event.Type != UIEVENT_SCROLLWHEEL &&
+        !host_->HandleMappedMouse(event.Type, cursorPoint_))
       SendAt(event.Type, cursorPoint_.x, cursorPoint_.y);
   }
   CHorizontalLayoutUI::DoEvent(event);
