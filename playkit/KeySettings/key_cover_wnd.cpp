@@ -144,9 +144,9 @@ void KeyCoverWnd::Relayout(int newOrientation) {
   orientation_ = newOrientation;
   const RECT now = MoveArea();
   auto move = [&](KeyWndBase* w) {
+    // A key added since the last layout stands where it is now.
     auto it = placedRects_.find(w);
-    if (it == placedRects_.end()) return;
-    const RECT& r = it->second;
+    const RECT r = it == placedRects_.end() ? w->ScreenRect() : it->second;
     const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     w->MoveCentreTo(RelayoutCentre(centre, videoRect_, now, turned, newOrientation));
   };

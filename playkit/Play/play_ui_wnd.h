@@ -118,6 +118,7 @@ class PlayUIWnd : public PlayWnd,
   void RelayoutKeyCover();
   bool HandleMappedMouse(int uiEvent, POINT cursor) override;
   void OnEditorRightClick() override;
+  void OnVideoRectChanged() override;
 
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }

@@ -77,6 +77,11 @@ void PlayUIWnd::OnEditorRightClick() {
   });
 }
 
+void PlayUIWnd::OnVideoRectChanged() {
+  // After the paint that laid the video out.
+  if (keyCover_) CMessageWindow::Instance()->PostTask(GetHWND(), [this] { RelayoutKeyCover(); });
+}
+
 void PlayUIWnd::OpenKeySetting() {
   keyEditorWanted_ = true;
   if (singleHandler_) singleHandler_->OnSendListKeyMapping(static_cast<int>(params_.padId & 0xFFFFFFFF));

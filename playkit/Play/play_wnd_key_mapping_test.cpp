@@ -484,3 +484,32 @@ TEST_F(KeyMappingWindow, MouseJoinsTheHeldKeysAndRightClickAddsAKeyWhileEditing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyMappingWindow, EditorFollowsTheVideoWhenThePadTurns) {
+  OpenWindow w(handler_, Pad("KM6"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  DuiLib::testing::RunUntilIdle();
+  w->OpenKeySetting();
+  w->ListKeyMapping(kMapping);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_NE(w->KeyCover(), nullptr);
+  ASSERT_TRUE(sim_.SendRotation(code_, 1));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, true));
+  DuiLib::testing::RunUntilIdle();
+  // Q at (250, 750) of the landscape frame: a quarter across, three quarters down.
+  KeyCoverWnd* cover = w->KeyCover();
+  ASSERT_TRUE(PumpUntil([&] { return cover->Orientation() == 1; }, 5s));
+  RECT video = w->Video()->DrawRect();
+  POINT origin{0, 0};
+  ClientToScreen(w.Hwnd(), &origin);
+  video = RECT{video.left + origin.x, video.top + origin.y, video.right + origin.x, video.bottom + origin.y};
+  const POINT q = CentreOf(cover->SingleKeys().at(0)->GetHWND());
+  EXPECT_NEAR(q.x, video.left + (video.right - video.left) / 4, 3);
+  EXPECT_NEAR(q.y, video.top + (video.bottom - video.top) * 3 / 4, 3);
+  EXPECT_EQ(cover->CrossKey()->Widget()->coverOrientation, 1);
+}
+
+}  // namespace

@@ -193,7 +193,11 @@ void CVideoImageUI::DrawFrame(HDC hdc) {
     ::GetClientRect(hwnd_, &client);
     area = client;
   }
+  const RECT before = drawRect_;
   drawRect_ = FitInside(area, shownW, shownH);
+  if (before.left != drawRect_.left || before.top != drawRect_.top || before.right != drawRect_.right ||
+      before.bottom != drawRect_.bottom)
+    host_->OnVideoRectChanged();
   cairo_t* cr = CCanvas::FromHDC(hdc)->GetCairo();
   const double dw = drawRect_.right - drawRect_.left, dh = drawRect_.bottom - drawRect_.top;
   cairo_save(cr);
