@@ -39,7 +39,8 @@ LPVOID CLabExUI::GetInterface(LPCTSTR name) {
 void CLabExUI::DoEvent(TEventUI& event) {
   HWND hwnd = m_pManager ? m_pManager->GetPaintWindow() : nullptr;
   if (hwnd && event.Type == UIEVENT_BUTTONDOWN) {
-    dragging_ = true;
+    // A key window follows the mouse itself (kept inside the video); any other window is dragged here.
+    dragging_ = ::SendMessageW(hwnd, kKeyDragByMessage, 0, 0) == 0;
     grab_ = event.ptMouse;
   } else if (hwnd && event.Type == UIEVENT_MOUSEMOVE && dragging_) {
     RECT r{};

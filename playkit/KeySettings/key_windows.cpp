@@ -124,6 +124,7 @@ LRESULT KeyWndBase::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: OnKey(static_cast<int>(wParam)); return 0;
+    case WM_CHAR: return 0;  // the label comes from the key, not from the typed text
     default: break;
   }
   return WindowImplBase::HandleMessage(msg, wParam, lParam);

@@ -11,8 +11,8 @@
 
 class KeyCoverWnd;
 
-// A CLabExUI asks its window to move by (wParam, lParam) pixels; a window that
-// answers 1 moved itself.
+// A CLabExUI asks its window to move by (wParam, lParam) pixels; a key window
+// answers 1 (it follows the mouse itself), any other window 0.
 inline constexpr UINT kKeyDragByMessage = WM_USER + 3201;
 
 // The label a key gives in the editor: arrows, F1-F12, else the character
