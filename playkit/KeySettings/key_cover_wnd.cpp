@@ -303,6 +303,7 @@ void KeyCoverWnd::CheckSingleKey(SingleKeyWnd* wnd, bool pointerOutside) {
       RemoveSingleKey(wnd);
       return;
     }
+    wnd->RestoreLabel();
   }
   CheckSaveState();
 }

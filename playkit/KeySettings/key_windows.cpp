@@ -176,6 +176,12 @@ void SingleKeyWnd::FinishEdit() {
   cover_->CheckSingleKey(this, outside);
 }
 
+void SingleKeyWnd::RestoreLabel() {
+  if (!edit_ || previousLabel_.empty()) return;
+  edit_->SetText(::Utf8ToWide(previousLabel_).c_str());
+  edit_->SetTag(static_cast<UINT_PTR>(vk_));
+}
+
 void SingleKeyWnd::SetClashMark(bool clash) {
   if (widget_) widget_->SetClash(clash);
   if (!edit_) return;

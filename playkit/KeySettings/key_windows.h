@@ -60,6 +60,8 @@ class SingleKeyWnd : public KeyWndBase {
   // The edit lost the focus: the clash check of this key.
   void FinishEdit();
   void SetClashMark(bool clash);
+  // An emptied label goes back to the one the key had.
+  void RestoreLabel();
   bool ClashMarked() const { return widget_ && widget_->Clash(); }
   CEditExUI* Edit() const { return edit_; }
 

@@ -102,7 +102,8 @@ class PlayUIWnd : public PlayWnd,
   void HandleMappedKey(int vk, UINT message);
   // Key mapping on and a video to take the keys.
   bool KeyMappingActive() const { return keyMappingOn_ && m_pVideo; }
-  // "btn_key_setting": asks the main client for the pad's mapping and opens the editor with it.
+  // "btn_key_setting": asks the main client for the pad's mapping and opens the editor with it;
+  // with the editor open, closes it without saving.
   void OpenKeySetting();
   void ListKeyMapping(const std::string& json) override;
   void SwitchKeyMapping() override;
@@ -164,6 +165,7 @@ class PlayUIWnd : public PlayWnd,
   // On the UI thread: the host hands the mapping and the save's result over from its channel thread.
   void ApplyKeyMapping(const std::string& json);
   void ApplyKeyMappingSaved(int result);
+  void ShowKeyEditor(bool shown);
   void CloseKeyMapping();
   KeyDataManager keyData_;
   MappedKeyTouches mappedKeys_;

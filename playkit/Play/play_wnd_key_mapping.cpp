@@ -83,6 +83,12 @@ void PlayUIWnd::OnVideoRectChanged() {
 }
 
 void PlayUIWnd::OpenKeySetting() {
+  // The button closes an open editor without saving.
+  if (keyCover_ && keyCover_->CoverVisible()) {
+    keyCover_->EndEditing();
+    ShowKeyEditor(false);
+    return;
+  }
   keyEditorWanted_ = true;
   if (singleHandler_) singleHandler_->OnSendListKeyMapping(static_cast<int>(params_.padId & 0xFFFFFFFF));
 }
@@ -118,13 +124,16 @@ void PlayUIWnd::ApplyKeyMapping(const std::string& json) {
   keyCover_->SetCoverControl(fullScreen_, m_pVideo ? static_cast<CControlUI*>(m_pVideo) : webrect_);
   keyCover_->InitCloudKeys(json);
   keyCover_->RecordLayout();
-  if (!keyEditorWanted_) return;
+  if (keyEditorWanted_) keyCover_->ShowCover(true);
+  ShowKeyEditor(keyEditorWanted_);
   keyEditorWanted_ = false;
-  keyCover_->ShowCover(true);
-  if (m_pVideo) {
-    m_pVideo->editorOpen = true;
-    m_pVideo->Invalidate();
-  }
+}
+
+void PlayUIWnd::ShowKeyEditor(bool shown) {
+  // Under the editor the video is dimmed and takes no touches.
+  if (!m_pVideo) return;
+  m_pVideo->editorOpen = shown;
+  m_pVideo->Invalidate();
 }
 
 void PlayUIWnd::SwitchKeyMapping() {
@@ -149,10 +158,7 @@ void PlayUIWnd::ApplyKeyMappingSaved(int result) {
   // A failed save is shown by the main client; the editor stays open.
   if (result != 0 || !keyCover_) return;
   keyCover_->EndEditing();
-  if (m_pVideo) {
-    m_pVideo->editorOpen = false;
-    m_pVideo->Invalidate();
-  }
+  ShowKeyEditor(false);
   // What was saved is the mapping in force.
   keyData_.ClearKeys();
   mappedKeys_.Clear();

@@ -416,6 +416,18 @@ TEST_F(KeyMappingWindow, AtMostThirtySingleKeysAndOneCrossKey) {
   EXPECT_NE(cover->AddSingleKeyByHand(false), nullptr);
   EXPECT_EQ(cover->AddSingleKeyByHand(false), nullptr);
 
+  // A key left without a label while the pointer is elsewhere goes away.
+  ASSERT_TRUE(Driver(cover->SingleKeys()[0]->GetHWND()).Click(L"btn_close"));
+  DuiLib::testing::RunUntilIdle();
+  const RECT area = cover->MoveArea();
+  zu::win::test::SetCursorPosition((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+  SingleKeyWnd* unlabelled = cover->AddSingleKeyByHand(false);
+  ASSERT_NE(unlabelled, nullptr);
+  zu::win::test::SetCursorPosition(area.left - 100, area.top - 100);
+  unlabelled->FinishEdit();
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(cover->SingleKeys().size(), 29u);
+
   ASSERT_TRUE(Driver(cover->CrossKey()->GetHWND()).Click(L"btn_close_cross"));
   DuiLib::testing::RunUntilIdle();
   EXPECT_EQ(cover->CrossKey(), nullptr);
@@ -431,6 +443,12 @@ TEST_F(KeyMappingWindow, AtMostThirtySingleKeysAndOneCrossKey) {
     EXPECT_NEAR(CentreOf(cover->SingleKeys()[i]->GetHWND()).x, before[i].x, 2) << i;
     EXPECT_NEAR(CentreOf(cover->SingleKeys()[i]->GetHWND()).y, before[i].y, 2) << i;
   }
+
+  // The key-setting button closes the editor without saving.
+  w->OpenKeySetting();
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(IsWindowVisible(cover->GetHWND()));
+  EXPECT_TRUE(cover->SingleKeys().empty());
 }
 
 }  // namespace
