@@ -30,6 +30,12 @@ bool RecordingHandler::Saw(const std::string& call) const {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
+std::string SimulatedPad(zu::padsim::Simulator& sim, const std::string& code) {
+  auto ports = sim.AddPad({.padCode = code, .sessionIds = {"sess-" + code}, .ports = {}});
+  EXPECT_TRUE(ports);
+  return LaunchText(code, ControlList(ports.value_or(zu::padsim::PadPorts{}), code, "sess-" + code, "1"));
+}
+
 OpenWindow::OpenWindow(RecordingHandler& handler, const std::string& launchText) {
   auto launch = ReadLaunchText(launchText);
   EXPECT_TRUE(launch);

@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "Play/play_launch_text.h"
+#include "Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
-#include "win/types.h"
 #include "padsim/simulator.h"
-
-class PlayUIWnd;
 
 namespace playtest {
 
@@ -58,6 +56,9 @@ class RecordingHandler : public PlaySingleHandler {
   void OnSendLiveStream(int, int, int) override {}
   int GetIconId() override { return 134; }
 };
+
+// Adds a pad to the simulator and returns its launch text.
+std::string SimulatedPad(zu::padsim::Simulator& sim, const std::string& code);
 
 // Opens a play window for a launch text and closes it at the end of the test.
 class OpenWindow {

@@ -6,6 +6,7 @@
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
+#include "PlaySyncApi.h"
 #include "Util/message_window.h"
 #include "Util/play_services.h"
 
@@ -90,7 +91,15 @@ void PlayUIWnd::OpenKeySetting() {
     return;
   }
   keyEditorWanted_ = true;
-  if (singleHandler_) singleHandler_->OnSendListKeyMapping(static_cast<int>(params_.padId & 0xFFFFFFFF));
+  AskKeyMapping();
+}
+
+void PlayUIWnd::AskKeyMapping() {
+  const int padId = static_cast<int>(params_.padId & 0xFFFFFFFF);
+  if (PlaySingleHandler* single = SingleHandler())
+    single->OnSendListKeyMapping(padId);
+  else if (syncHandler_)
+    syncHandler_->OnSendListKeyMapping(params_.padCode.c_str(), padId);
 }
 
 void PlayUIWnd::ListKeyMapping(const std::string& json) {
@@ -108,7 +117,7 @@ void PlayUIWnd::ApplyKeyMapping(const std::string& json) {
     KeyCoverWnd::Host host;
     host.save = [this](const std::string& keys) { SaveEditedKeys(keys); };
     host.report = [this](const std::string& keyword, const std::string& params) {
-      if (singleHandler_) singleHandler_->OnSendReport(keyword, params);
+      RaiseReport(keyword.c_str(), params);
     };
     host.toast = [this](const std::wstring& text, int ms) {
       if (keyCover_) ToastOver(keyCover_->GetHWND(), text, ms);
@@ -141,8 +150,7 @@ void PlayUIWnd::SwitchKeyMapping() {
   mappedKeys_.Clear();
   PLOG_I("key mapping %s", keyMappingOn_ ? "on" : "off");
   // Keys work at once: the pad's mapping is asked for when none is held.
-  if (keyMappingOn_ && keyData_.Keys().empty() && singleHandler_)
-    singleHandler_->OnSendListKeyMapping(static_cast<int>(params_.padId & 0xFFFFFFFF));
+  if (keyMappingOn_ && keyData_.Keys().empty()) AskKeyMapping();
   PlayWnd::SwitchKeyMapping();
 }
 

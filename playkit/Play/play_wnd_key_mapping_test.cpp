@@ -115,6 +115,14 @@ TEST_F(KeyMappingWindow, HeldKeysTouchTheirPointsInBothOrientations) {
     EXPECT_NEAR(touches[2].points[1].y, expected(250, 750).second, fh / 100);
     Release(w, {'E', 'Q'});
   }
+  // Through the window's keyboard: a press of Q is a touch going down at its point and coming up.
+  sim_.ClearInputs(code_);
+  ASSERT_TRUE(Driver(w.Hwnd()).PressKey('Q'));
+  ASSERT_TRUE(sim_.WaitForInput(
+      code_, [](const padsim::Input& in) { return in.kind == padsim::InputKind::Touch && in.action == 0; }, 5s));
+  EXPECT_TRUE(sim_.WaitForInput(
+      code_, [](const padsim::Input& in) { return in.kind == padsim::InputKind::Touch && in.action == 1; }, 5s));
+  for (const auto& in : sim_.Inputs(code_)) EXPECT_NE(in.kind, padsim::InputKind::Key);
 }
 
 TEST_F(KeyMappingWindow, CrossKeyMovesFromItsCentreInEightDirections) {

@@ -34,11 +34,7 @@ class PlayWindow : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(sim_.Start()); }
   void TearDown() override { zu::win::test::ResetMonitors(); }
 
-  std::string Pad(const std::string& code, const std::string& priority = "1") {
-    auto ports = sim_.AddPad({.padCode = code, .sessionIds = {"sess-" + code}, .ports = {}});
-    EXPECT_TRUE(ports);
-    return LaunchText(code, ControlList(ports.value_or(padsim::PadPorts{}), code, "sess-" + code, priority));
-  }
+  std::string Pad(const std::string& code) { return SimulatedPad(sim_, code); }
   // Waits until the window has painted a frame of the pad's current shape.
   bool WaitForVideo(OpenWindow& w, bool landscape) { return playtest::WaitForVideo(sim_, code_, w, landscape); }
   // Clicks at a fraction of the drawn video; the pad's down point comes back.
