@@ -94,8 +94,8 @@ void KeyCoverWnd::InitCloudKeys(const std::string& json) {
     if (e.type == kSingleKeyType)
       AddSingleKeyFromData(e.key, e.coordinates[0].x, e.coordinates[0].y);
     else
-      AddCrossKeyFromData(e.key, e.key, e.coordinates[0].y, e.coordinates[2].y, e.coordinates[2].x,
-                          e.coordinates[1].x, e.coordinates[1].y);
+      AddCrossKeyFromData(e.key, e.key, e.coordinates[0].y, e.coordinates[2].y, e.coordinates[2].x, e.coordinates[1].x,
+                          e.coordinates[1].y);
   }
 }
 
@@ -233,8 +233,8 @@ void KeyCoverWnd::AddCrossKeyFromData(int vk, int /*letter*/, int size, int dire
 CrossKeyWnd* KeyCoverWnd::AddCrossKeyByHand() {
   if (crossWnd_ || !keyData_) return crossWnd_;
   const RECT area = MoveArea();
-  const KeyPoint centre = ScreenToPerMille(
-      POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, coverRect_, orientation_);
+  const KeyPoint centre =
+      ScreenToPerMille(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, coverRect_, orientation_);
   for (int f = 0; f < CVlayCrossExUI::kFieldCount; ++f)
     AddCrossKeyFromData(kFieldDefaultKey[f], kFieldDefaultKey[f], CrossKeyWnd::kDefaultSize, kFieldDirection[f],
                         orientation_, centre.x, centre.y);
@@ -315,8 +315,7 @@ void KeyCoverWnd::CheckCrossField(int field, const std::string& previousLabel) {
     return;
   }
   const auto f = static_cast<CVlayCrossExUI::Field>(field);
-  if (widget->Label(f).empty())
-    widget->SetLabel(f, previousLabel, previousLabel.empty() ? 0 : kFieldDefaultKey[field]);
+  if (widget->Label(f).empty()) widget->SetLabel(f, previousLabel, previousLabel.empty() ? 0 : kFieldDefaultKey[field]);
   CheckSaveState();
 }
 

@@ -162,7 +162,7 @@ int KeyDataManager::GetCrossKeyPt(std::string& letter) const {
   const bool s = IsCrossKeyPressKey(kDirDown), d = IsCrossKeyPressKey(kDirRight);
   PLOG_D("W:%d A:%d S:%d D:%d", w, a, s, d);
   // Opposite directions cancel.
-  const int vertical = (w ? 1 : 0) - (s ? 1 : 0);   // 1 up, -1 down
+  const int vertical = (w ? 1 : 0) - (s ? 1 : 0);    // 1 up, -1 down
   const int horizontal = (d ? 1 : 0) - (a ? 1 : 0);  // 1 right, -1 left
   if (vertical == 0 && horizontal == 0) return 0;
   if (vertical == 0) {

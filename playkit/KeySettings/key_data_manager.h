@@ -26,10 +26,10 @@ inline constexpr int kDirDown = 4;   // S
 
 struct KeyInfo {
   int type = 0;
-  KeyPoint pos;     // single key: the touch point
-  KeyPoint center;  // cross key: the centre of the cross
-  std::string text;  // cross key: one character whose code is the direction
-  int radius = 0;    // cross key: distance of the direction point from the centre
+  KeyPoint pos;         // single key: the touch point
+  KeyPoint center;      // cross key: the centre of the cross
+  std::string text;     // cross key: one character whose code is the direction
+  int radius = 0;       // cross key: distance of the direction point from the centre
   int orientation = 1;  // cross key: the orientation it was laid out in (0 portrait, 1 landscape)
   int direction = 0;
 };

@@ -36,8 +36,7 @@ TEST(KeyMappingJson, ReadsTheEntriesItCanUse) {
     const char* json;
     std::vector<KeyEntry> expected;
   } cases[] = {
-      {R"({"keys":[{"key":"81","type":1,"coordinates":[{"x":250,"y":750},{"x":1,"y":2}]}]})",
-       {{81, 1, {{250, 750}}}}},
+      {R"({"keys":[{"key":"81","type":1,"coordinates":[{"x":250,"y":750},{"x":1,"y":2}]}]})", {{81, 1, {{250, 750}}}}},
       {R"({"keys":[{"key":"87","type":2,"coordinates":[{"x":50,"y":160},{"x":200,"y":700},{"x":1,"y":3}]}]})",
        {{87, 2, {{50, 160}, {200, 700}, {1, 3}}}}},
       // Cross entries need exactly three coordinates; coordinates must be a non-empty array.
@@ -56,9 +55,8 @@ TEST(KeyMappingJson, ReadsTheEntriesItCanUse) {
 }
 
 TEST(KeyMappingJson, WrittenKeysReadBackTheSame) {
-  const std::vector<KeyEntry> keys = {{81, 1, {{250, 750}}},
-                                      {87, 2, {{53, 160}, {200, 700}, {1, 3}}},
-                                      {112, 1, {{0, 1000}}}};
+  const std::vector<KeyEntry> keys = {
+      {81, 1, {{250, 750}}}, {87, 2, {{53, 160}, {200, 700}, {1, 3}}}, {112, 1, {{0, 1000}}}};
   const std::string json = WriteKeyMappingJson(keys);
   EXPECT_EQ(ReadKeyMappingJson(json), keys);
   EXPECT_NE(json.find(R"("key":"87")"), std::string::npos) << json;
@@ -67,8 +65,9 @@ TEST(KeyMappingJson, WrittenKeysReadBackTheSame) {
 TEST(KeyData, FirstEntryOfAKeyStaysAndLabels) {
   KeyDataManager m;
   m.Init("PAD");
-  for (const KeyEntry& e : ReadKeyMappingJson(
-           R"({"keys":[{"key":"81","type":1,"coordinates":[{"x":1,"y":2}]},{"key":"81","type":1,"coordinates":[{"x":9,"y":9}]},
+  for (
+      const KeyEntry& e : ReadKeyMappingJson(
+          R"({"keys":[{"key":"81","type":1,"coordinates":[{"x":1,"y":2}]},{"key":"81","type":1,"coordinates":[{"x":9,"y":9}]},
                {"key":"87","type":2,"coordinates":[{"x":40,"y":0},{"x":5,"y":6},{"x":0,"y":3}]}]})"))
     m.AddEntry(e);
   KeyInfo q;
@@ -100,8 +99,8 @@ TEST(KeyData, GameKeySettingTurnsGameKeysOn) {
   WritePrivateProfileStringA("ON5", "GameKeySetting", "5", ini.c_str());
   WritePrivateProfileStringA("OFF0", "GameKeySetting", "0", ini.c_str());
   WritePrivateProfileStringA("NEG", "GameKeySetting", "-1", ini.c_str());
-  const std::pair<const char*, bool> cases[] = {{"ON1", true}, {"ON5", true}, {"OFF0", false}, {"NEG", false},
-                                                {"MISSING", false}};
+  const std::pair<const char*, bool> cases[] = {
+      {"ON1", true}, {"ON5", true}, {"OFF0", false}, {"NEG", false}, {"MISSING", false}};
   HeldKeys held{kW};
   for (const auto& [pad, on] : cases) {
     const KeyDataManager m = WasdOn(pad);
@@ -119,10 +118,10 @@ TEST(KeyData, CrossDirectionOfTheHeldKeys) {
     int code;
     const char* letter;
   } cases[] = {
-      {{}, 0, "-"},           {{kW, kS}, 0, "-"},  {{kA, kD}, 0, "-"},      {{kW, kA, kS, kD}, 0, "-"},
-      {{kA}, 1, "A"},         {{kW, kA, kS}, 1, "A"}, {{kD}, 2, "D"},       {{kW, kS, kD}, 2, "D"},
-      {{kW}, 3, "W"},         {{kW, kA, kD}, 3, "W"}, {{kS}, 4, "S"},       {{kA, kS, kD}, 4, "S"},
-      {{kW, kA}, 5, "-"},     {{kW, kD}, 6, "-"},  {{kA, kS}, 7, "-"},      {{kS, kD}, 8, "-"},
+      {{}, 0, "-"},       {{kW, kS}, 0, "-"},     {{kA, kD}, 0, "-"}, {{kW, kA, kS, kD}, 0, "-"},
+      {{kA}, 1, "A"},     {{kW, kA, kS}, 1, "A"}, {{kD}, 2, "D"},     {{kW, kS, kD}, 2, "D"},
+      {{kW}, 3, "W"},     {{kW, kA, kD}, 3, "W"}, {{kS}, 4, "S"},     {{kA, kS, kD}, 4, "S"},
+      {{kW, kA}, 5, "-"}, {{kW, kD}, 6, "-"},     {{kA, kS}, 7, "-"}, {{kS, kD}, 8, "-"},
   };
   for (const auto& c : cases) {
     zu::win::test::ResetKeyState();

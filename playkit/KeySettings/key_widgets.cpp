@@ -118,8 +118,9 @@ void CVlayCrossExUI::DoEvent(TEventUI& event) {
 
 void CVlayCrossExUI::UpdateImage() {
   const bool clash = AnyClash();
-  const wchar_t* image = sizing   ? L"PlayUI/img/keySetting/crosseding.png"
-                         : clash  ? (hover_ ? L"PlayUI/img/keySetting/crosser.png" : L"PlayUI/img/keySetting/crossed.png")
+  const wchar_t* image = sizing ? L"PlayUI/img/keySetting/crosseding.png"
+                         : clash
+                             ? (hover_ ? L"PlayUI/img/keySetting/crosser.png" : L"PlayUI/img/keySetting/crossed.png")
                          : hover_ ? L"PlayUI/img/keySetting/crosseh.png"
                                   : L"PlayUI/img/keySetting/cross.png";
   SetBkImage(image);
@@ -203,8 +204,12 @@ bool CalculateIntersection(double cx, double cy, double r, double x1, double y1,
 
 void RegisterKeyWidgets() {
   auto* factory = CControlFactory::GetInstance();
-  factory->RegistControl(L"CEditExUI", +[]() -> CControlUI* { return new CEditExUI(); });
-  factory->RegistControl(L"CLabExUI", +[]() -> CControlUI* { return new CLabExUI(); });
-  factory->RegistControl(L"CVlayCrossExUI", +[]() -> CControlUI* { return new CVlayCrossExUI(); });
-  factory->RegistControl(L"CVlaySingleExUI", +[]() -> CControlUI* { return new CVlaySingleExUI(); });
+  factory->RegistControl(
+      L"CEditExUI", +[]() -> CControlUI* { return new CEditExUI(); });
+  factory->RegistControl(
+      L"CLabExUI", +[]() -> CControlUI* { return new CLabExUI(); });
+  factory->RegistControl(
+      L"CVlayCrossExUI", +[]() -> CControlUI* { return new CVlayCrossExUI(); });
+  factory->RegistControl(
+      L"CVlaySingleExUI", +[]() -> CControlUI* { return new CVlaySingleExUI(); });
 }

@@ -54,8 +54,8 @@ TouchPt TransferWASDPoint(int code, const std::string& letter, TouchPt center, i
   if (code >= 1 && code <= 8) {
     const DirectionSteps& s = kSteps[code - 1];
     const Step step = entryOrientation == windowOrientation ? s.same
-                      : windowOrientation == 0             ? s.portraitWindow
-                                                           : s.landscapeWindow;
+                      : windowOrientation == 0              ? s.portraitWindow
+                                                            : s.landscapeWindow;
     p = {center.x + step.dx * radius, center.y + step.dy * radius};
   }
   const bool straight = code >= 1 && code <= 4;
@@ -72,8 +72,8 @@ TouchPt TransferWASDPoint(int code, const std::string& letter, TouchPt center, i
   return p;
 }
 
-void MappedKeyTouches::HandleMappedKey(int vk, unsigned message, const KeyDataManager& keys,
-                                       const MappedKeyView& view, VideoHost& host) {
+void MappedKeyTouches::HandleMappedKey(int vk, unsigned message, const KeyDataManager& keys, const MappedKeyView& view,
+                                       VideoHost& host) {
   KeyInfo info;
   keys.GetKeyInfo(vk, info);
   if (message == kKeyDownMessage) {
@@ -84,8 +84,8 @@ void MappedKeyTouches::HandleMappedKey(int vk, unsigned message, const KeyDataMa
       const int W = Width(view.drawRect), H = Height(view.drawRect);
       const KeyPoint at = info.type == kCrossKeyType ? info.center : info.pos;
       const TouchPt p = ScaleKeyPoint(at, W, H, view.orientation);
-      host.SendMouseTouch(view.frameWidth, view.frameHeight, DuiLib::UIEVENT_BUTTONUP, view.drawRotation,
-                          view.drawRect, p.x, p.y);
+      host.SendMouseTouch(view.frameWidth, view.frameHeight, DuiLib::UIEVENT_BUTTONUP, view.drawRotation, view.drawRect,
+                          p.x, p.y);
     }
   }
   SendHeldKeyTouches(keys, view, host);
@@ -111,8 +111,8 @@ void MappedKeyTouches::SendHeldKeyTouches(const KeyDataManager& keys, const Mapp
       const TouchPt p = ScaleKeyPoint(info.pos, W, H, view.orientation);
       anchors.push_back(p);
       // Lifts every pointer before the new set goes down.
-      host.SendMouseTouch(view.frameWidth, view.frameHeight, DuiLib::UIEVENT_BUTTONUP, view.drawRotation,
-                          view.drawRect, p.x, p.y);
+      host.SendMouseTouch(view.frameWidth, view.frameHeight, DuiLib::UIEVENT_BUTTONUP, view.drawRotation, view.drawRect,
+                          p.x, p.y);
     }
   }
   if (view.mouseHeld) {

@@ -136,8 +136,14 @@ TEST_F(KeyMappingWindow, CrossKeyMovesFromItsCentreInEightDirections) {
     std::initializer_list<int> held;
     int dx, dy;  // steps of the radius on the pad's screen
   } cases[] = {
-      {1, {'W'}, 0, -1},      {1, {'A'}, -1, 0},      {1, {'S'}, 0, 1},       {1, {'D'}, 1, 0},
-      {1, {'W', 'A'}, -1, -1}, {1, {'W', 'D'}, 1, -1}, {1, {'A', 'S'}, -1, 1}, {1, {'S', 'D'}, 1, 1},
+      {1, {'W'}, 0, -1},
+      {1, {'A'}, -1, 0},
+      {1, {'S'}, 0, 1},
+      {1, {'D'}, 1, 0},
+      {1, {'W', 'A'}, -1, -1},
+      {1, {'W', 'D'}, 1, -1},
+      {1, {'A', 'S'}, -1, 1},
+      {1, {'S', 'D'}, 1, 1},
       {1, {'W', 'A', 'D'}, 0, -1},
       // A portrait window turns the landscape cross: up goes to the pad's right.
       {0, {'W'}, 1, 0},
