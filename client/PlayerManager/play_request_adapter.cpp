@@ -172,8 +172,12 @@ void PlayRequestAdapter::ReqSaveKeyMapping(const std::string& padCode, const std
       if (id != second) list.append(Json::Int64(id));
     body["userPadIds"] = list;
   }
-  Queue([this, padCode, text = util::CompactJson(body)] {
+  // The service applies the mapping to the pad it names besides "userPadIds".
+  PadInfo pad;
+  const bool known = PadDataManager::Instance()->GetPadByCode(pad, padCode) == 0;
+  Queue([this, padCode, text = util::CompactJson(body), padId = known ? std::to_string(pad.padId) : std::string()] {
     auto r = NewRequest(kReqSaveKeyMapping, padCode);
+    if (!padId.empty()) r->AddParam("padId", padId);
     r->jsonTarget = text;
     Send(r.get());
     OperateServiceEvent(r.get());

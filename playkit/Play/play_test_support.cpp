@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "Play/VideoImage/video_image_ui.h"
 #include "Play/launch_info.h"
+#include "Play/play_ui_wnd.h"
 #include "Util/message_window.h"
 #include "duilib/UIlib.h"
 #include "duilib/testing/Driver.h"
@@ -52,5 +54,18 @@ OpenWindow::~OpenWindow() {
 }
 
 bool OpenWindow::Alive() const { return IsWindow(hwnd_) != FALSE; }
+
+bool WaitForVideo(zu::padsim::Simulator& sim, const std::string& padCode, OpenWindow& w, bool landscape) {
+  return PumpUntil([&] {
+    CVideoImageUI* v = w->Video();
+    if (!v || !sim.WaitForFrames(padCode, 1, 0ms)) return false;
+    v->lockFrameBuffer();
+    const bool shape = v->frameWidth() > 0 && (v->frameWidth() > v->frameHeight()) == landscape;
+    v->unlockFrameBuffer();
+    if (!shape || w->Orientation() != (landscape ? 1 : 0)) return false;
+    DuiLib::testing::Driver(w.Hwnd()).Manager()->Invalidate();
+    return true;
+  });
+}
 
 }  // namespace playtest

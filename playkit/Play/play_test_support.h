@@ -127,6 +127,8 @@ class OpenWindow {
  public:
   OpenWindow(RecordingHandler& handler, const std::string& launchText);
   ~OpenWindow();
+  OpenWindow(const OpenWindow&) = delete;
+  OpenWindow& operator=(const OpenWindow&) = delete;
   PlayUIWnd* operator->() const { return wnd_; }
   HWND Hwnd() const { return hwnd_; }
   bool Alive() const;
@@ -135,5 +137,8 @@ class OpenWindow {
   PlayUIWnd* wnd_ = nullptr;
   HWND hwnd_ = nullptr;
 };
+
+// Waits until the window has painted a frame of the pad's current shape.
+bool WaitForVideo(zu::padsim::Simulator& sim, const std::string& padCode, OpenWindow& w, bool landscape);
 
 }  // namespace playtest

@@ -72,6 +72,7 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
   if (!DataManager::Instance()->syncMode.load() && singleHandler_)
     singleHandler_->OnWndCreate(GetHWND(), params_.padCode);
   ShowWindow(true, true);
+  keyData_.Init(params_.padCode);  // Key mapping
   ReportKeyboardState();
   InitWindowPosition();
   if (padType_ == "IOS" && params_.padGrade == "1") {
@@ -351,6 +352,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
 }
 
 void PlayUIWnd::OnFinalMessage(HWND hwnd) {
+  CloseKeyMapping();  // Key mapping
   if (rightBar_) SaveBarState(params_.padCode, rightBar_->IsVisible() ? 1 : 0);
   WriterDelayInfo();
   StopPlay();

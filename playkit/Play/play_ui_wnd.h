@@ -8,10 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "KeySettings/key_data_manager.h"
+#include "KeySettings/mapped_key_touches.h"
 #include "Play/Record/save_record_ui.h"
 #include "Play/ToolBar/more_bar_wnd.h"
 #include "Play/ToolBar/tool_bar_observer.h"
@@ -28,6 +31,7 @@
 
 class CSetqualityUI;
 class CVideoImageUI;
+class KeyCoverWnd;
 class PopLoadingUI;
 class YunPlayer;
 
@@ -198,6 +202,30 @@ class PlayUIWnd : public PlayWnd,
   // The text of the last message box a play window of the process showed.
   static std::wstring LastBoxText();
 
+  // Key mapping
+  // A key for the key-mapping overlay (what TranslateKey routes there); message: key down or up.
+  void HandleMappedKey(int vk, UINT message);
+  // Key mapping on and a video to take the keys.
+  bool KeyMappingActive() const { return keyMappingOn_ && m_pVideo; }
+  // "btn_key_setting": asks the main client for the pad's mapping and opens the editor with it;
+  // with the editor open, closes it without saving.
+  void OpenKeySetting();
+  void ListKeyMapping(const std::string& json) override;
+  void SwitchKeyMapping() override;
+  void SaveKeyMapping(int result) override;
+  // Where the editor's saved mapping goes (the main client sends it to the service).
+  using KeyMappingSaver = std::function<void(const std::string& padCode, const std::string& json)>;
+  void SetKeyMappingSaver(KeyMappingSaver saver) { keySaver_ = std::move(saver); }
+  void SaveEditedKeys(const std::string& json);
+  const KeyDataManager& KeyData() const { return keyData_; }
+  KeyCoverWnd* KeyCover() const { return keyCover_; }
+  bool KeyMappingOn() const { return keyMappingOn_; }
+  // The editor follows the video after the window moved, turned or changed size.
+  void RelayoutKeyCover();
+  bool HandleMappedMouse(int uiEvent, POINT cursor) override;
+  void OnEditorRightClick() override;
+  void OnVideoRectChanged() override;
+
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
   void Unhandled(const char* command, const std::string& arguments) override;
@@ -291,7 +319,6 @@ class PlayUIWnd : public PlayWnd,
   void HideMoreBar();
   void ShowMoreBar();
   void CloseMoreBarByClick();
-  void HandleMappedKey(int virtualKey, UINT message);
 
   DuiLib::CControlUI* titleBar_ = nullptr;
   DuiLib::CControlUI* playRow_ = nullptr;
@@ -354,6 +381,23 @@ class PlayUIWnd : public PlayWnd,
   int cameraType_ = 0;
   int cameraWidth_ = 0;
   int cameraHeight_ = 0;
+
+  // Key mapping
+  MappedKeyView KeyView(POINT cursor = {}) const;
+  // On the UI thread: the host hands the mapping and the save's result over from its channel thread.
+  void ApplyKeyMapping(const std::string& json);
+  void ApplyKeyMappingSaved(int result);
+  void ShowKeyEditor(bool shown);
+  // Asks the handler that made the window for the pad's mapping.
+  void AskKeyMapping();
+  void CloseKeyMapping();
+  KeyDataManager keyData_;
+  MappedKeyTouches mappedKeys_;
+  KeyCoverWnd* keyCover_ = nullptr;
+  bool keyEditorWanted_ = false;  // the editor opens when the mapping arrives
+  bool mouseHeld_ = false;        // the left button is down while key mapping is on
+  KeyMappingSaver keySaver_;
+  std::string savingKeysJson_;  // sent to be saved, in force once the save succeeded
 };
 
 // Makes PlayUIWnd the window the handlers create.

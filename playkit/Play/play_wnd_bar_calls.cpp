@@ -1,5 +1,4 @@
-// What the window's layout and keyboard ask of the more bar button, the
-// key-mapping overlay and the toast.
+// What the window's layout and keyboard ask of the more bar button and the toast.
 #include "MsgBox/MsgTip.h"
 #include "Play/play_settings.h"
 #include "Play/play_ui_wnd.h"
@@ -13,8 +12,6 @@ constexpr int kToastLifetimeMs = 2000;
 
 // The tool bar's more button toggles the list; closing it is that button's click.
 void PlayUIWnd::CloseMoreBarByClick() { HideMoreBar(); }
-
-void PlayUIWnd::HandleMappedKey(int, UINT) {}
 
 void PlayUIWnd::ShowPlayToast(const wchar_t* textId, int font) {
   LPCTSTR text = CResourceManager::GetInstance()->GetText(textId);

@@ -174,6 +174,7 @@ void PlayUIWnd::OnWindowMoved() {
       qualityPopup_->ShowWindow(false, false);
   }
   RelayoutBars();
+  RelayoutKeyCover();  // Key mapping: the key windows follow the video
 }
 
 void PlayUIWnd::StartPinch(short wheelDelta) {

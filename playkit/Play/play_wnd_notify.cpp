@@ -85,6 +85,10 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     if (entering && fullScreen_) SendReport("padxfcdialog_enlarge_click", "");
     return true;
   }
+  if (name == _T("btn_key_setting")) {  // Key mapping
+    OpenKeySetting();
+    return true;
+  }
   if (name == _T("min_btn")) {
     ::ShowWindow(GetHWND(), SW_MINIMIZE);
     SendReport("padxfcdialog_min_click", "");

@@ -36,18 +36,7 @@ class PlayWindow : public ::testing::Test {
 
   std::string Pad(const std::string& code) { return SimulatedPad(sim_, code); }
   // Waits until the window has painted a frame of the pad's current shape.
-  bool WaitForVideo(OpenWindow& w, bool landscape) {
-    return PumpUntil([&] {
-      CVideoImageUI* v = w->Video();
-      if (!v || !sim_.WaitForFrames(code_, 1, 0ms)) return false;
-      v->lockFrameBuffer();
-      const bool shape = v->frameWidth() > 0 && (v->frameWidth() > v->frameHeight()) == landscape;
-      v->unlockFrameBuffer();
-      if (!shape || w->Orientation() != (landscape ? 1 : 0)) return false;
-      Driver(w.Hwnd()).Manager()->Invalidate();
-      return true;
-    });
-  }
+  bool WaitForVideo(OpenWindow& w, bool landscape) { return playtest::WaitForVideo(sim_, code_, w, landscape); }
   // Clicks at a fraction of the drawn video; the pad's down point comes back.
   std::optional<padsim::TouchPoint> ClickVideo(OpenWindow& w, double fx, double fy) {
     sim_.ClearInputs(code_);

@@ -22,6 +22,12 @@ class VideoHost {
   virtual bool IsNoInput() const { return false; }
   virtual void OnFirstFrame() {}
   virtual void OnVideoShown(bool /*shown*/) {}
+  // Key mapping: the mouse takes part in the held keys' touches; true when the event was taken
+  // (cursor relative to the video). A right click while the key editor is open adds a key there.
+  virtual bool HandleMappedMouse(int /*uiEvent*/, POINT /*cursor*/) { return false; }
+  virtual void OnEditorRightClick() {}
+  // The drawn video moved or changed size (called while painting).
+  virtual void OnVideoRectChanged() {}
   // x, y relative to drawRect's top-left.
   virtual void SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
                               int x, int y) = 0;

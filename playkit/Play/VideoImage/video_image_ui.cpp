@@ -201,7 +201,11 @@ void CVideoImageUI::DrawFrame(HDC hdc) {
     ::GetClientRect(hwnd_, &client);
     area = client;
   }
+  const RECT before = drawRect_;
   drawRect_ = FitInside(area, shownW, shownH);
+  if (before.left != drawRect_.left || before.top != drawRect_.top || before.right != drawRect_.right ||
+      before.bottom != drawRect_.bottom)
+    host_->OnVideoRectChanged();
   cairo_t* cr = CCanvas::FromHDC(hdc)->GetCairo();
   const double dw = drawRect_.right - drawRect_.left, dh = drawRect_.bottom - drawRect_.top;
   cairo_save(cr);
@@ -304,6 +308,7 @@ void CVideoImageUI::EndScrollTouch() {
 
 void CVideoImageUI::DoEvent(TEventUI& event) {
   if (!host_ || editorOpen) {
+    if (host_ && editorOpen && event.Type == UIEVENT_RBUTTONDOWN) host_->OnEditorRightClick();
     CHorizontalLayoutUI::DoEvent(event);
     return;
   }
@@ -311,7 +316,8 @@ void CVideoImageUI::DoEvent(TEventUI& event) {
   if (mouse) {
     ComputeCursor(event);
     HandleWheel(event);
-    if (!(scrollActive_ && scrollTouchOn.load()) && event.Type != UIEVENT_SCROLLWHEEL)
+    if (!(scrollActive_ && scrollTouchOn.load()) && event.Type != UIEVENT_SCROLLWHEEL &&
+        !host_->HandleMappedMouse(event.Type, cursorPoint_))
       SendAt(event.Type, cursorPoint_.x, cursorPoint_.y);
   }
   CHorizontalLayoutUI::DoEvent(event);

@@ -200,13 +200,6 @@ EndpointReply ConfigValue(ServiceState& state, const CallContext& ctx) {
   return reply;
 }
 
-EndpointReply SaveKeyMapping(ServiceState&, const CallContext&) {
-  EndpointReply reply;
-  reply.data = Json::Value(Json::objectValue);
-  reply.data["success"] = true;
-  return reply;
-}
-
 }  // namespace
 
 const std::map<std::string, Endpoint>& Endpoints() {
@@ -214,7 +207,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     std::map<std::string, Endpoint> all = {
         {kPathUserInfo, {UserInfo, true, true}},        {kPathPadList, {PadList, true, true}},
         {kPathGroups, {GroupList, true, true}},         {kPathConnectInfo, {ConnectInfo, true, true}},
-        {kPathConfigValue, {ConfigValue, false, true}}, {kPathSaveKeyMapping, {SaveKeyMapping, true, true}},
+        {kPathConfigValue, {ConfigValue, false, true}},
     };
     all.insert(LoginEndpoints().begin(), LoginEndpoints().end());
     all.insert(AccountEndpoints().begin(), AccountEndpoints().end());

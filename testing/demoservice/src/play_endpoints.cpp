@@ -10,6 +10,7 @@
 #include "pad_nodes.h"
 #include "play_endpoints.h"
 #include "state.h"
+#include "wire.h"
 
 namespace zu::demo {
 namespace {
@@ -80,20 +81,68 @@ EndpointReply RefreshSession(ServiceState& state, const CallContext& ctx) {
   return reply;
 }
 
+// The pad's mapping as the play window reads it: {"keys": [...]}, with its id; no keys before one was saved.
 EndpointReply ListKeyMapping(ServiceState& state, const CallContext& ctx) {
   auto pad = OwnPad(state, ctx);
   if (!pad) return Fail(kCodeBadParameter, "pad not found");
   EndpointReply reply;
-  reply.data = Json::Value(Json::objectValue);
-  reply.data["padId"] = Json::Int64(pad->padId);
-  reply.data["response"] = Json::Value(Json::arrayValue);
+  Json::Value& d = reply.data = Json::Value(Json::objectValue);
+  d["padId"] = Json::Int64(pad->padId);
+  d["keys"] = Json::Value(Json::arrayValue);
+  Json::Value& ids = d["mappingIds"] = Json::Value(Json::arrayValue);
+  std::lock_guard<std::mutex> lock(state.keyMappingsMutex);
+  for (const auto& [id, mapping] : state.keyMappings)
+    if (mapping.userId == ctx.session->userId) ids.append(Json::Int64(id));
+  auto chosen = state.padKeyMapping.find(pad->padId);
+  if (chosen != state.padKeyMapping.end()) {
+    d["mappingId"] = Json::Int64(chosen->second);
+    d["keys"] = state.keyMappings.at(chosen->second).keys;
+  }
   return reply;
 }
 
-EndpointReply SwitchKeyMapping(ServiceState&, const CallContext&) {
+// Chooses one of the caller's saved mappings for a pad.
+EndpointReply SwitchKeyMapping(ServiceState& state, const CallContext& ctx) {
+  auto pad = OwnPad(state, ctx);
+  if (!pad) return Fail(kCodeBadParameter, "pad not found");
+  const auto id = Id(Param(ctx, "mappingId"));
+  std::lock_guard<std::mutex> lock(state.keyMappingsMutex);
+  auto it = id ? state.keyMappings.find(*id) : state.keyMappings.end();
+  if (it == state.keyMappings.end() || it->second.userId != ctx.session->userId)
+    return Fail(kCodeBadParameter, "key mapping not found");
+  state.padKeyMapping[pad->padId] = *id;
   EndpointReply reply;
   reply.data = Json::Value(Json::objectValue);
   reply.data["success"] = true;
+  reply.data["mappingId"] = Json::Int64(*id);
+  return reply;
+}
+
+// Saves the keys as a new mapping of the caller and applies it to the pad named by "padId" and to every
+// pad of "userPadIds" (none: 187 can choose it later). "keys" is the array of entries, or the mapping
+// object that holds it.
+EndpointReply SaveKeyMapping(ServiceState& state, const CallContext& ctx) {
+  Json::Value keys;
+  if (auto parsed = wire::Parse(Param(ctx, "keys"))) keys = *parsed;
+  if (keys.isObject()) keys = keys["keys"];
+  if (!keys.isArray()) return Fail(kCodeBadParameter, "keys must be an array");
+  std::vector<int64_t> padIds;
+  if (auto own = OwnPad(state, ctx)) padIds.push_back(own->padId);
+  if (auto group = wire::Parse(Param(ctx, "userPadIds")); group && group->isArray()) {
+    for (const Json::Value& v : *group) {
+      auto pad = v.isIntegral() ? state.model.FindPad(v.asInt64()) : std::nullopt;
+      if (!pad || pad->userId != ctx.session->userId) return Fail(kCodeBadParameter, "pad not found");
+      padIds.push_back(pad->padId);
+    }
+  }
+  std::lock_guard<std::mutex> lock(state.keyMappingsMutex);
+  const int64_t id = state.nextKeyMappingId++;
+  state.keyMappings[id] = {id, ctx.session->userId, keys};
+  for (int64_t padId : padIds) state.padKeyMapping[padId] = id;
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  reply.data["success"] = true;
+  reply.data["mappingId"] = Json::Int64(id);
   return reply;
 }
 
@@ -197,6 +246,7 @@ const std::map<std::string, Endpoint>& PlayEndpoints() {
       {kPathRefreshSession, {RefreshSession, true, true}},
       {kPathListKeyMapping, {ListKeyMapping, true, true}},
       {kPathSwitchKeyMapping, {SwitchKeyMapping, true, true}},
+      {kPathSaveKeyMapping, {SaveKeyMapping, true, true}},
       {kPathSshInfo, {SshInfo, true, true}},
       {kPathPadReset, {PadTask, true, true}},
       {kPathPadReboot, {PadTask, true, true}},

@@ -61,6 +61,17 @@ struct ServiceState {
   std::map<std::string, ScreenshotToken> screenshots;
   std::string imageBaseUrl;  // origin of the image URLs (HTTPS when it runs)
 
+  // Key mappings saved by type 188, and the one each pad uses (types 186 and 187).
+  struct KeyMapping {
+    int64_t mappingId = 0;
+    int64_t userId = 0;
+    Json::Value keys;  // the array of key entries
+  };
+  std::mutex keyMappingsMutex;
+  std::map<int64_t, KeyMapping> keyMappings;  // by mapping id
+  std::map<int64_t, int64_t> padKeyMapping;  // pad id to mapping id
+  int64_t nextKeyMappingId = 1;
+
   std::atomic<bool> stopping{false};
   std::mutex waitMutex;
   std::condition_variable waitCv;

@@ -1,0 +1,189 @@
+// The play window's side of key mapping: mapped keys become touches, the
+// main client's mapping fills the key data and the editor, and the editor's
+// keys go back to be saved.
+#include "KeySettings/key_cover_wnd.h"
+#include "MsgBox/MsgTip.h"
+#include "Play/VideoImage/video_image_ui.h"
+#include "Play/play_ui_wnd.h"
+#include "PlaySingleApi.h"
+#include "PlaySyncApi.h"
+#include "Util/message_window.h"
+#include "Util/play_services.h"
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr int kSaveToastMs = 2000;
+constexpr int kToastWidth = 240, kToastHeight = 40;
+
+void ToastOver(HWND over, const std::wstring& text, int ms) {
+  RECT r{};
+  ::GetWindowRect(over, &r);
+  ShowToast(over, true, 0, text, kToastWidth, kToastHeight, ms, (r.left + r.right - kToastWidth) / 2,
+            (r.top + r.bottom - kToastHeight) / 2);
+}
+
+}  // namespace
+
+MappedKeyView PlayUIWnd::KeyView(POINT cursor) const {
+  MappedKeyView view;
+  view.mouseHeld = mouseHeld_;
+  view.cursor = cursor;
+  view.orientation = orientation_;
+  view.noInput = IsNoInput();
+  const int scale = const_cast<CPaintManagerUI&>(m_pm).GetDPIObj()->GetScale();
+  view.dpiScale = scale > 0 ? scale / 100.0 : 1.0;
+  if (!m_pVideo) return view;
+  view.drawRect = m_pVideo->DrawRect();
+  view.drawRotation = m_pVideo->DrawRotation();
+  m_pVideo->lockFrameBuffer();
+  view.frameWidth = m_pVideo->frameWidth();
+  view.frameHeight = m_pVideo->frameHeight();
+  m_pVideo->unlockFrameBuffer();
+  return view;
+}
+
+void PlayUIWnd::HandleMappedKey(int vk, UINT message) {
+  if (!m_pVideo) return;
+  mappedKeys_.HandleMappedKey(vk, message, keyData_, KeyView(), *this);
+}
+
+bool PlayUIWnd::HandleMappedMouse(int uiEvent, POINT cursor) {
+  if (!KeyMappingActive()) return false;
+  // The keys held through the key-mapping path; the game-key setting of the file gates nothing here.
+  const bool keysHeld = mappedKeys_.AnyHeld();
+  switch (uiEvent) {
+    case UIEVENT_MOUSEMOVE:
+      if (!keysHeld) return false;
+      if (mouseHeld_) mappedKeys_.SendHeldKeyTouches(keyData_, KeyView(cursor), *this);
+      return true;
+    case UIEVENT_BUTTONDOWN:
+    case UIEVENT_DBLCLICK:
+      mouseHeld_ = true;
+      if (!keysHeld) return false;
+      mappedKeys_.SendHeldKeyTouches(keyData_, KeyView(cursor), *this);
+      return true;
+    case UIEVENT_BUTTONUP:
+      mouseHeld_ = false;
+      // The keys' pointers stay down: no up while a mapped key is held.
+      return keysHeld;
+    default: return false;
+  }
+}
+
+void PlayUIWnd::OnEditorRightClick() {
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this] {
+    if (keyCover_ && keyCover_->CoverVisible()) keyCover_->AddSingleKeyByHand(false);
+  });
+}
+
+void PlayUIWnd::OnVideoRectChanged() {
+  // After the paint that laid the video out.
+  if (keyCover_) CMessageWindow::Instance()->PostTask(GetHWND(), [this] { RelayoutKeyCover(); });
+}
+
+void PlayUIWnd::OpenKeySetting() {
+  // The button closes an open editor without saving.
+  if (keyCover_ && keyCover_->CoverVisible()) {
+    keyCover_->EndEditing();
+    ShowKeyEditor(false);
+    return;
+  }
+  keyEditorWanted_ = true;
+  AskKeyMapping();
+}
+
+void PlayUIWnd::AskKeyMapping() {
+  const int padId = static_cast<int>(params_.padId & 0xFFFFFFFF);
+  if (PlaySingleHandler* single = SingleHandler())
+    single->OnSendListKeyMapping(padId);
+  else if (syncHandler_)
+    syncHandler_->OnSendListKeyMapping(params_.padCode.c_str(), padId);
+}
+
+void PlayUIWnd::ListKeyMapping(const std::string& json) {
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] { ApplyKeyMapping(json); });
+  PlayWnd::ListKeyMapping(json);  // the host's road is followed by its answer lines
+}
+
+void PlayUIWnd::SaveKeyMapping(int result) {
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, result] { ApplyKeyMappingSaved(result); });
+  PlayWnd::SaveKeyMapping(result);
+}
+
+void PlayUIWnd::ApplyKeyMapping(const std::string& json) {
+  if (!keyCover_) {
+    KeyCoverWnd::Host host;
+    host.save = [this](const std::string& keys) { SaveEditedKeys(keys); };
+    host.report = [this](const std::string& keyword, const std::string& params) {
+      RaiseReport(keyword.c_str(), params);
+    };
+    host.toast = [this](const std::wstring& text, int ms) {
+      if (keyCover_) ToastOver(keyCover_->GetHWND(), text, ms);
+    };
+    host.gone = [this] { keyCover_ = nullptr; };
+    keyCover_ = new KeyCoverWnd(GetHWND(), &keyData_, orientation_, std::move(host));
+  } else {
+    keyCover_->EndEditing();
+  }
+  // The mapping that arrived replaces the one held.
+  keyData_.ClearKeys();
+  mappedKeys_.Clear();
+  keyCover_->SetCoverControl(fullScreen_, m_pVideo ? static_cast<CControlUI*>(m_pVideo) : webrect_);
+  keyCover_->InitCloudKeys(json);
+  keyCover_->RecordLayout();
+  if (keyEditorWanted_) keyCover_->ShowCover(true);
+  ShowKeyEditor(keyEditorWanted_);
+  keyEditorWanted_ = false;
+}
+
+void PlayUIWnd::ShowKeyEditor(bool shown) {
+  // Under the editor the video is dimmed and takes no touches.
+  if (!m_pVideo) return;
+  m_pVideo->editorOpen = shown;
+  m_pVideo->Invalidate();
+}
+
+void PlayUIWnd::SwitchKeyMapping() {
+  keyMappingOn_ = !keyMappingOn_;
+  mappedKeys_.Clear();
+  PLOG_I("key mapping %s", keyMappingOn_ ? "on" : "off");
+  // Keys work at once: the pad's mapping is asked for when none is held.
+  if (keyMappingOn_ && keyData_.Keys().empty()) AskKeyMapping();
+  PlayWnd::SwitchKeyMapping();
+}
+
+void PlayUIWnd::SaveEditedKeys(const std::string& json) {
+  savingKeysJson_ = json;
+  if (keySaver_)
+    keySaver_(params_.padCode, json);
+  else
+    PLOG_W("%s key mapping has nowhere to be saved", params_.padCode.c_str());
+}
+
+void PlayUIWnd::ApplyKeyMappingSaved(int result) {
+  // A failed save is shown by the main client; the editor stays open.
+  if (result != 0 || !keyCover_) return;
+  keyCover_->EndEditing();
+  ShowKeyEditor(false);
+  // What was saved is the mapping in force.
+  keyData_.ClearKeys();
+  mappedKeys_.Clear();
+  for (const KeyEntry& e : ReadKeyMappingJson(savingKeysJson_))
+    if (!keyData_.Keys().count(e.key)) keyData_.AddEntry(e);
+  LPCTSTR text = CResourceManager::GetInstance()->GetText(L"id_text_save_success");
+  ToastOver(GetHWND(), text ? text : L"id_text_save_success", kSaveToastMs);
+}
+
+void PlayUIWnd::RelayoutKeyCover() {
+  if (!keyCover_) return;
+  keyCover_->SetCoverControl(fullScreen_, m_pVideo ? static_cast<CControlUI*>(m_pVideo) : webrect_);
+  keyCover_->Relayout(orientation_);
+}
+
+void PlayUIWnd::CloseKeyMapping() {
+  // The cover (with its key windows) deletes itself and lets go of keyCover_.
+  if (keyCover_) ::DestroyWindow(keyCover_->GetHWND());
+  keyCover_ = nullptr;
+}

@@ -1,0 +1,547 @@
+// Key mapping in a playing window: held keys reach the simulated pad as
+// touches at their per-mille points, and the editor edits and saves the keys.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+
+#include "KeySettings/key_cover_wnd.h"
+#include "Play/VideoImage/video_image_ui.h"
+#include "Play/play_test_support.h"
+#include "Play/play_ui_wnd.h"
+#include "PlayerManager/yun_player.h"
+#include "duilib/testing/Driver.h"
+#include "win/test.h"
+
+namespace {
+
+using namespace playtest;
+namespace padsim = zu::padsim;
+using DuiLib::testing::Driver;
+
+// The form the demo service serves (type 186): two single keys and the WASD cross key,
+// laid out in landscape with a radius of 40 pixels.
+const char kMapping[] = R"({"padId":1,"mappingId":1,"keys":[
+  {"key":"81","type":1,"coordinates":[{"x":250,"y":750}]},
+  {"key":"69","type":1,"coordinates":[{"x":800,"y":300}]},
+  {"key":"87","type":2,"coordinates":[{"x":40,"y":150},{"x":500,"y":500},{"x":1,"y":3}]},
+  {"key":"65","type":2,"coordinates":[{"x":40,"y":150},{"x":500,"y":500},{"x":1,"y":1}]},
+  {"key":"83","type":2,"coordinates":[{"x":40,"y":150},{"x":500,"y":500},{"x":1,"y":4}]},
+  {"key":"68","type":2,"coordinates":[{"x":40,"y":150},{"x":500,"y":500},{"x":1,"y":2}]}]})";
+constexpr int kRadius = 40;
+
+class KeyMappingWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(sim_.Start()); }
+  void TearDown() override { zu::win::test::ResetKeyState(); }
+
+  std::string Pad(const std::string& code) {
+    code_ = code;
+    auto ports = sim_.AddPad({.padCode = code, .sessionIds = {"sess-" + code}, .ports = {}});
+    EXPECT_TRUE(ports);
+    return LaunchText(code, ControlList(ports.value_or(padsim::PadPorts{}), code, "sess-" + code, "1"));
+  }
+  bool Connected(OpenWindow& w) {
+    return PumpUntil([&] { return w->Session() && w->Session()->connected.load(); });
+  }
+  // The first `count` touches the pad received since the inputs were cleared.
+  std::vector<padsim::Input> Touches(size_t count) {
+    std::vector<padsim::Input> touches;
+    PumpUntil(
+        [&] {
+          touches.clear();
+          for (const auto& in : sim_.Inputs(code_))
+            if (in.kind == padsim::InputKind::Touch) touches.push_back(in);
+          return touches.size() >= count;
+        },
+        5s);
+    return touches;
+  }
+  // Presses keys (held in the key state) and hands the first to the window as a key down.
+  void Press(OpenWindow& w, std::initializer_list<int> keys) {
+    sim_.ClearInputs(code_);
+    for (int vk : keys) zu::win::test::SetKeyDown(vk, true);
+    w->HandleMappedKey(*keys.begin(), WM_KEYDOWN);
+  }
+  void Release(OpenWindow& w, std::initializer_list<int> keys) {
+    for (int vk : keys) zu::win::test::SetKeyDown(vk, false);
+    sim_.ClearInputs(code_);
+    for (int vk : keys) w->HandleMappedKey(vk, WM_KEYUP);
+    EXPECT_FALSE(Touches(1).empty());
+  }
+
+  padsim::Simulator sim_;
+  RecordingHandler handler_;
+  std::string code_;
+};
+
+TEST_F(KeyMappingWindow, HeldKeysTouchTheirPointsInBothOrientations) {
+  OpenWindow w(handler_, Pad("KM1"));
+  ASSERT_TRUE(Connected(w));
+  w->ListKeyMapping(kMapping);
+  w->SwitchKeyMapping();
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_TRUE(w->KeyMappingOn());
+  ASSERT_EQ(w->KeyData().Keys().size(), 6u);
+  for (int rotation : {0, 1}) {
+    SCOPED_TRACE(rotation);
+    const bool landscape = rotation == 1;
+    ASSERT_TRUE(sim_.SendRotation(code_, rotation));
+    ASSERT_TRUE(WaitForVideo(sim_, code_, w, landscape));
+    DuiLib::testing::RunUntilIdle();
+    const int fw = landscape ? 1280 : 720, fh = landscape ? 720 : 1280;
+    // Per mille of the landscape frame: in portrait x runs down the pad, y from its right edge.
+    auto expected = [&](int x, int y) {
+      return landscape ? std::pair{fw * x / 1000, fh * y / 1000} : std::pair{fw * (1000 - y) / 1000, fh * x / 1000};
+    };
+    Press(w, {'Q'});
+    auto touches = Touches(2);
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[1].action, 0);
+    ASSERT_EQ(touches[1].points.size(), 1u);
+    EXPECT_NEAR(touches[1].points[0].x, expected(250, 750).first, fw / 100);
+    EXPECT_NEAR(touches[1].points[0].y, expected(250, 750).second, fh / 100);
+
+    // A second key held: both pointers go down together.
+    sim_.ClearInputs(code_);
+    zu::win::test::SetKeyDown('E', true);
+    w->HandleMappedKey('E', WM_KEYDOWN);
+    touches = Touches(3);
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[2].action, 0);
+    ASSERT_EQ(touches[2].points.size(), 2u);
+    EXPECT_NEAR(touches[2].points[0].x, expected(800, 300).first, fw / 100);  // E (69) before Q (81)
+    EXPECT_NEAR(touches[2].points[1].y, expected(250, 750).second, fh / 100);
+    Release(w, {'E', 'Q'});
+  }
+  // Through the window's keyboard: a press of Q is a touch going down at its point and coming up.
+  sim_.ClearInputs(code_);
+  ASSERT_TRUE(Driver(w.Hwnd()).PressKey('Q'));
+  ASSERT_TRUE(sim_.WaitForInput(
+      code_, [](const padsim::Input& in) { return in.kind == padsim::InputKind::Touch && in.action == 0; }, 5s));
+  EXPECT_TRUE(sim_.WaitForInput(
+      code_, [](const padsim::Input& in) { return in.kind == padsim::InputKind::Touch && in.action == 1; }, 5s));
+  for (const auto& in : sim_.Inputs(code_)) EXPECT_NE(in.kind, padsim::InputKind::Key);
+}
+
+TEST_F(KeyMappingWindow, CrossKeyMovesFromItsCentreInEightDirections) {
+  OpenWindow w(handler_, Pad("KM2"));
+  ASSERT_TRUE(Connected(w));
+  w->ListKeyMapping(kMapping);
+  w->SwitchKeyMapping();
+  DuiLib::testing::RunUntilIdle();
+  const struct {
+    int rotation;
+    std::initializer_list<int> held;
+    int dx, dy;  // steps of the radius on the pad's screen
+  } cases[] = {
+      {1, {'W'}, 0, -1},
+      {1, {'A'}, -1, 0},
+      {1, {'S'}, 0, 1},
+      {1, {'D'}, 1, 0},
+      {1, {'W', 'A'}, -1, -1},
+      {1, {'W', 'D'}, 1, -1},
+      {1, {'A', 'S'}, -1, 1},
+      {1, {'S', 'D'}, 1, 1},
+      {1, {'W', 'A', 'D'}, 0, -1},
+      // A portrait window turns the landscape cross: up goes to the pad's right.
+      {0, {'W'}, 1, 0},
+  };
+  // The pad starts upright; its first frame is painted before it turns (the window takes its
+  // orientation from the first frame it paints).
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  DuiLib::testing::RunUntilIdle();
+  int shown = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<int>(c.held)) + " rotation " + std::to_string(c.rotation));
+    if (shown != c.rotation) {
+      ASSERT_TRUE(sim_.SendRotation(code_, c.rotation));
+      ASSERT_TRUE(WaitForVideo(sim_, code_, w, c.rotation == 1));
+      DuiLib::testing::RunUntilIdle();
+      shown = c.rotation;
+    }
+    const bool landscape = c.rotation == 1;
+    const int fw = landscape ? 1280 : 720, fh = landscape ? 720 : 1280;
+    const RECT r = w->Video()->DrawRect();
+    const int radius = kRadius * fw / (r.right - r.left);
+    Press(w, c.held);
+    // The centre goes down, then the direction point moves and goes down.
+    const auto touches = Touches(3);
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0].action, 0);
+    EXPECT_EQ(touches[1].action, 2);
+    EXPECT_EQ(touches[2].action, 0);
+    ASSERT_FALSE(touches[0].points.empty());
+    ASSERT_FALSE(touches[2].points.empty());
+    EXPECT_NEAR(touches[0].points[0].x, fw / 2, fw / 100);
+    EXPECT_NEAR(touches[0].points[0].y, fh / 2, fh / 100);
+    EXPECT_NEAR(touches[2].points[0].x, fw / 2 + c.dx * radius, fw / 100);
+    EXPECT_NEAR(touches[2].points[0].y, fh / 2 + c.dy * radius, fh / 100);
+    Release(w, {*c.held.begin()});
+    for (int vk : c.held) zu::win::test::SetKeyDown(vk, false);
+  }
+  // W and S cancel: the cross sends nothing.
+  Press(w, {'W', 'S'});
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_TRUE(sim_.WaitForInput(code_, padsim::InputKind::Touch, 300ms) == std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Label(const CVlayCrossExUI& cross, CVlayCrossExUI::Field f) { return cross.Label(f); }
+
+// The colour of a pixel of a PNG snapshot, 0xRRGGBB.
+uint32_t PixelOf(const std::string& png, int x, int y) {
+  cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+  uint32_t out = 0;
+  if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(shot);
+    const auto* row = cairo_image_surface_get_data(shot) + y * cairo_image_surface_get_stride(shot);
+    out = reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+  }
+  cairo_surface_destroy(shot);
+  return out;
+}
+
+// The play window with the editor's windows over it, as the user sees them.
+bool SaveEditorShot(HWND play, const std::vector<HWND>& over, const std::string& path) {
+  const std::string base = path + ".window.png";
+  if (!Driver(play).SavePng(base)) return false;
+  cairo_surface_t* shot = cairo_image_surface_create_from_png(base.c_str());
+  cairo_t* cr = cairo_create(shot);
+  RECT origin{};
+  GetWindowRect(play, &origin);
+  for (HWND h : over) {
+    const std::string part = path + ".part.png";
+    if (!IsWindowVisible(h) || !Driver(h).SavePng(part)) continue;
+    RECT r{};
+    GetWindowRect(h, &r);
+    cairo_surface_t* img = cairo_image_surface_create_from_png(part.c_str());
+    cairo_set_source_surface(cr, img, r.left - origin.left, r.top - origin.top);
+    cairo_paint(cr);
+    cairo_surface_destroy(img);
+    std::filesystem::remove(part);
+  }
+  cairo_destroy(cr);
+  const bool ok = cairo_surface_write_to_png(shot, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(shot);
+  std::filesystem::remove(base);
+  return ok;
+}
+
+bool Reddish(uint32_t c) { return (c >> 16) > 0xC0 && ((c >> 8) & 0xFF) < 0x40; }
+
+POINT CentreOf(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// Drags a key window by (dx, dy) the way the mouse does.
+void Drag(HWND hwnd, int dx, int dy) {
+  const POINT start = CentreOf(hwnd);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  const LPARAM at = MAKELPARAM(start.x - r.left, start.y - r.top);
+  zu::win::test::SetCursorPosition(start.x, start.y);
+  PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  DuiLib::testing::RunUntilIdle();
+  zu::win::test::SetCursorPosition(start.x + dx, start.y + dy);
+  PostMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, at);
+  PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  DuiLib::testing::RunUntilIdle();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyMappingWindow, EditorEditsTheKeysChecksClashesAndSavesThemBack) {
+  OpenWindow w(handler_, Pad("KM3"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  DuiLib::testing::RunUntilIdle();
+  std::string saved;
+  w->SetKeyMappingSaver([&](const std::string& pad, const std::string& json) {
+    EXPECT_EQ(pad, code_);
+    saved = json;
+  });
+  w->OpenKeySetting();
+  w->ListKeyMapping(kMapping);
+  DuiLib::testing::RunUntilIdle();
+  KeyCoverWnd* cover = w->KeyCover();
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(IsWindowVisible(cover->GetHWND()));
+  EXPECT_TRUE(w->Video()->editorOpen);
+  ASSERT_EQ(cover->SingleKeys().size(), 2u);
+  SingleKeyWnd* q = cover->SingleKeys()[0];
+  SingleKeyWnd* e = cover->SingleKeys()[1];
+  EXPECT_EQ(q->Label(), "Q");
+  EXPECT_EQ(e->Label(), "E");
+  ASSERT_NE(cover->CrossKey(), nullptr);
+  const CVlayCrossExUI& cross = *cover->CrossKey()->Widget();
+  EXPECT_EQ(Label(cross, CVlayCrossExUI::kUp), "W");
+  EXPECT_EQ(Label(cross, CVlayCrossExUI::kLeft), "A");
+  EXPECT_EQ(Label(cross, CVlayCrossExUI::kDown), "S");
+  EXPECT_EQ(Label(cross, CVlayCrossExUI::kRight), "D");
+  // Q at (250, 750) per mille of the landscape frame lies on the left, a quarter down the portrait video.
+  const RECT video = cover->VideoRect();
+  const int vw = video.right - video.left, vh = video.bottom - video.top;
+  EXPECT_NEAR(CentreOf(q->GetHWND()).x, video.left + vw / 4, 2);
+  EXPECT_NEAR(CentreOf(q->GetHWND()).y, video.top + vh / 4, 2);
+
+  // Added by hand at the cursor, relabelled onto E: both clash and saving stops.
+  zu::win::test::SetCursorPosition(video.left + vw / 2 - 50, video.top + 20);
+  ASSERT_TRUE(Driver(cover->GetHWND()).Click(L"btn_add_single"));
+  ASSERT_EQ(cover->SingleKeys().size(), 3u);
+  SingleKeyWnd* added = cover->SingleKeys().back();
+  EXPECT_EQ(added->Label(), "");
+  ASSERT_TRUE(Driver(added->GetHWND()).PressKey('E'));
+  added->FinishEdit();
+  EXPECT_TRUE(added->ClashMarked());
+  EXPECT_TRUE(e->ClashMarked());
+  EXPECT_EQ(added->Edit()->GetBkColor(), kClashColour);
+  EXPECT_FALSE(Driver(cover->GetHWND()).Find(L"btn_save")->IsEnabled());
+  EXPECT_NE(std::find_if(handler_.reports.begin(), handler_.reports.end(),
+                         [](const std::string& r) { return r.rfind("padkeycrash_report", 0) == 0; }),
+            handler_.reports.end());
+  // What the user sees: the clashing key's ring is red, the others' white; the video is dimmed.
+  std::filesystem::create_directories(ZU_PNG_DIR);
+  const std::string clashPng = std::string(ZU_PNG_DIR) + "/key_single_clash.png";
+  const std::string plainPng = std::string(ZU_PNG_DIR) + "/key_single.png";
+  const std::string crossPng = std::string(ZU_PNG_DIR) + "/key_cross.png";
+  ASSERT_TRUE(Driver(added->GetHWND()).SavePng(clashPng));
+  ASSERT_TRUE(Driver(q->GetHWND()).SavePng(plainPng));
+  ASSERT_TRUE(Driver(cover->CrossKey()->GetHWND()).SavePng(crossPng));
+  std::vector<HWND> editor = {cover->GetHWND(), cover->CrossKey()->GetHWND()};
+  for (SingleKeyWnd* k : cover->SingleKeys()) editor.push_back(k->GetHWND());
+  ASSERT_TRUE(SaveEditorShot(w.Hwnd(), editor, std::string(ZU_PNG_DIR) + "/key_editor.png"));
+  EXPECT_TRUE(Reddish(PixelOf(clashPng, 20, 0))) << std::hex << PixelOf(clashPng, 20, 0);
+  EXPECT_EQ(PixelOf(plainPng, 20, 0) & 0xF0F0F0, 0xF0F0F0u) << std::hex << PixelOf(plainPng, 20, 0);
+
+  // Relabelled again: the marks go and saving is possible.
+  ASSERT_TRUE(Driver(added->GetHWND()).PressKey('R'));
+  added->FinishEdit();
+  EXPECT_FALSE(added->ClashMarked());
+  EXPECT_FALSE(e->ClashMarked());
+  EXPECT_TRUE(Driver(cover->GetHWND()).Find(L"btn_save")->IsEnabled());
+
+  // Moved by the mouse, and kept inside the video however far it is pushed.
+  const POINT before = CentreOf(added->GetHWND());
+  Drag(added->GetHWND(), 30, 60);
+  EXPECT_EQ(CentreOf(added->GetHWND()).x, before.x + 30);
+  EXPECT_EQ(CentreOf(added->GetHWND()).y, before.y + 60);
+  e->MoveTo(POINT{-5000, 5000});
+  RECT er{};
+  GetWindowRect(e->GetHWND(), &er);
+  EXPECT_EQ(er.left, video.left);
+  EXPECT_EQ(er.bottom, video.bottom);
+  e->MoveTo(POINT{video.left + vw / 2 - 20, video.top + vh / 2 - 20});
+
+  // The cross key is resized square, within its limits.
+  CrossKeyWnd* crossWnd = cover->CrossKey();
+  crossWnd->Resize(200);
+  EXPECT_EQ(crossWnd->Size(), 200);
+  RECT cr{};
+  GetWindowRect(crossWnd->GetHWND(), &cr);
+  EXPECT_EQ(cr.bottom - cr.top, 200);
+  crossWnd->Resize(10);
+  EXPECT_EQ(crossWnd->Size(), CrossKeyWnd::kMinSize);
+  crossWnd->Resize(180);
+
+  // Q is deleted with its close button.
+  ASSERT_TRUE(Driver(q->GetHWND()).Click(L"btn_close"));
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_EQ(cover->SingleKeys().size(), 2u);
+
+  ASSERT_TRUE(Driver(cover->GetHWND()).Click(L"btn_save"));
+  const std::vector<KeyEntry> keys = ReadKeyMappingJson(saved);
+  ASSERT_EQ(keys.size(), 6u) << saved;
+  std::map<int, KeyEntry> byKey;
+  for (const KeyEntry& k : keys) byKey[k.key] = k;
+  EXPECT_FALSE(byKey.count('Q'));
+  ASSERT_TRUE(byKey.count('R'));
+  ASSERT_TRUE(byKey.count('E'));
+  EXPECT_EQ(byKey['R'].type, kSingleKeyType);
+  EXPECT_NEAR(byKey['E'].coordinates[0].x, 500, 3);  // in the middle of the video now
+  EXPECT_NEAR(byKey['E'].coordinates[0].y, 500, 3);
+  for (int vk : {'W', 'A', 'S', 'D'}) {
+    ASSERT_TRUE(byKey.count(vk));
+    EXPECT_EQ(byKey[vk].type, kCrossKeyType);
+    EXPECT_EQ(byKey[vk].coordinates[0].y, 180);  // its size
+    EXPECT_EQ(byKey[vk].coordinates[2].x, 1);    // laid out in landscape
+  }
+  EXPECT_EQ(byKey['W'].coordinates[2].y, kDirUp);
+  EXPECT_EQ(byKey['D'].coordinates[2].y, kDirRight);
+
+  // The service took it: editing ends and the saved keys are the mapping in force.
+  w->SaveKeyMapping(0);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(IsWindowVisible(cover->GetHWND()));
+  EXPECT_TRUE(cover->SingleKeys().empty());
+  EXPECT_FALSE(w->Video()->editorOpen);
+  KeyInfo r;
+  w->KeyData().GetKeyInfo('R', r);
+  EXPECT_EQ(r.type, kSingleKeyType);
+  KeyInfo gone;
+  w->KeyData().GetKeyInfo('Q', gone);
+  EXPECT_EQ(gone.type, 0);
+
+  // Read back as the service serves it, the editor saves the same JSON again.
+  w->OpenKeySetting();
+  w->ListKeyMapping(saved);
+  DuiLib::testing::RunUntilIdle();
+  const std::string first = saved;
+  saved.clear();
+  ASSERT_TRUE(Driver(w->KeyCover()->GetHWND()).Click(L"btn_save"));
+  EXPECT_EQ(saved, first);
+}
+
+TEST_F(KeyMappingWindow, AtMostThirtySingleKeysAndOneCrossKey) {
+  RecordingHandler handler;
+  // No session: the editor lies over the video area without a stream.
+  OpenWindow w(handler, LaunchText("KM4", ""));
+  std::vector<KeyEntry> keys;
+  for (int i = 0; i < 31; ++i) keys.push_back({'0' + i, kSingleKeyType, {{30 * i + 20, 500}}});
+  keys.push_back({'W', kCrossKeyType, {{40, 150}, {500, 500}, {1, kDirUp}}});
+  keys.push_back({38, kCrossKeyType, {{40, 150}, {500, 500}, {1, kDirUp}}});  // the same direction again
+  w->OpenKeySetting();
+  w->ListKeyMapping(WriteKeyMappingJson(keys));
+  DuiLib::testing::RunUntilIdle();
+  KeyCoverWnd* cover = w->KeyCover();
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(cover->SingleKeys().size(), 30u);
+  Driver panel(cover->GetHWND());
+  EXPECT_FALSE(panel.Find(L"btn_add_single")->IsEnabled());
+  EXPECT_EQ(cover->AddSingleKeyByHand(false), nullptr);
+  // One cross window: the second entry of its direction only relabels it.
+  ASSERT_NE(cover->CrossKey(), nullptr);
+  EXPECT_EQ(cover->CrossKey()->Widget()->Label(CVlayCrossExUI::kUp), "↑");
+  EXPECT_FALSE(panel.Find(L"btn_add_cross")->IsEnabled());
+  EXPECT_EQ(cover->AddCrossKeyByHand(), cover->CrossKey());
+
+  ASSERT_TRUE(Driver(cover->SingleKeys()[3]->GetHWND()).Click(L"btn_close"));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(cover->SingleKeys().size(), 29u);
+  EXPECT_TRUE(panel.Find(L"btn_add_single")->IsEnabled());
+  EXPECT_NE(cover->AddSingleKeyByHand(false), nullptr);
+  EXPECT_EQ(cover->AddSingleKeyByHand(false), nullptr);
+
+  // A key left without a label while the pointer is elsewhere goes away.
+  ASSERT_TRUE(Driver(cover->SingleKeys()[0]->GetHWND()).Click(L"btn_close"));
+  DuiLib::testing::RunUntilIdle();
+  const RECT area = cover->MoveArea();
+  zu::win::test::SetCursorPosition((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+  SingleKeyWnd* unlabelled = cover->AddSingleKeyByHand(false);
+  ASSERT_NE(unlabelled, nullptr);
+  zu::win::test::SetCursorPosition(area.left - 100, area.top - 100);
+  unlabelled->FinishEdit();
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(cover->SingleKeys().size(), 29u);
+
+  ASSERT_TRUE(Driver(cover->CrossKey()->GetHWND()).Click(L"btn_close_cross"));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(cover->CrossKey(), nullptr);
+  EXPECT_TRUE(panel.Find(L"btn_add_cross")->IsEnabled());
+
+  // Turning twice brings every key back to its place.
+  std::vector<POINT> before;
+  for (SingleKeyWnd* k : cover->SingleKeys()) before.push_back(CentreOf(k->GetHWND()));
+  cover->RecordLayout();
+  cover->Relayout(1 - cover->Orientation());
+  cover->Relayout(1 - cover->Orientation());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(CentreOf(cover->SingleKeys()[i]->GetHWND()).x, before[i].x, 2) << i;
+    EXPECT_NEAR(CentreOf(cover->SingleKeys()[i]->GetHWND()).y, before[i].y, 2) << i;
+  }
+
+  // The key-setting button closes the editor without saving.
+  w->OpenKeySetting();
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(IsWindowVisible(cover->GetHWND()));
+  EXPECT_TRUE(cover->SingleKeys().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyMappingWindow, MouseJoinsTheHeldKeysAndRightClickAddsAKeyWhileEditing) {
+  OpenWindow w(handler_, Pad("KM5"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  w->ListKeyMapping(kMapping);
+  w->SwitchKeyMapping();
+  DuiLib::testing::RunUntilIdle();
+  const RECT r = w->Video()->DrawRect();
+  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+
+  // With Q held a click is one more pointer, and its release lifts nothing.
+  Press(w, {'Q'});
+  ASSERT_EQ(Touches(2).size(), 2u);
+  sim_.ClearInputs(code_);
+  ASSERT_TRUE(Driver(w.Hwnd()).ClickAt(middle));
+  // The single key is lifted, then Q and the mouse go down together.
+  const auto touches = Touches(2);
+  ASSERT_GE(touches.size(), 2u);
+  EXPECT_EQ(touches[0].action, 1);
+  EXPECT_EQ(touches[1].action, 0);
+  EXPECT_EQ(touches[1].points.size(), 2u);
+  DuiLib::testing::RunUntilIdle();
+  // Only the lift before the pointers went down; the button's release sends no up.
+  int ups = 0;
+  for (const auto& in : sim_.Inputs(code_)) ups += in.kind == padsim::InputKind::Touch && in.action == 1 ? 1 : 0;
+  EXPECT_EQ(ups, 1);
+  Release(w, {'Q'});
+
+  // Editing: the video takes no touches, a right click adds a key under the cursor.
+  w->OpenKeySetting();
+  w->ListKeyMapping(kMapping);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_NE(w->KeyCover(), nullptr);
+  const size_t keys = w->KeyCover()->SingleKeys().size();
+  POINT screen = middle;
+  ClientToScreen(w.Hwnd(), &screen);
+  zu::win::test::SetCursorPosition(screen.x, screen.y);
+  sim_.ClearInputs(code_);
+  ASSERT_TRUE(Driver(w.Hwnd()).RightClick(L"video_image"));
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_EQ(w->KeyCover()->SingleKeys().size(), keys + 1);
+  EXPECT_NEAR(CentreOf(w->KeyCover()->SingleKeys().back()->GetHWND()).x, screen.x, 2);
+  ASSERT_TRUE(Driver(w.Hwnd()).ClickAt(middle));
+  EXPECT_EQ(sim_.WaitForInput(code_, padsim::InputKind::Touch, 300ms), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyMappingWindow, EditorFollowsTheVideoWhenThePadTurns) {
+  OpenWindow w(handler_, Pad("KM6"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  DuiLib::testing::RunUntilIdle();
+  w->OpenKeySetting();
+  w->ListKeyMapping(kMapping);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_NE(w->KeyCover(), nullptr);
+  ASSERT_TRUE(sim_.SendRotation(code_, 1));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, true));
+  DuiLib::testing::RunUntilIdle();
+  // Q at (250, 750) of the landscape frame: a quarter across, three quarters down.
+  KeyCoverWnd* cover = w->KeyCover();
+  ASSERT_TRUE(PumpUntil([&] { return cover->Orientation() == 1; }, 5s));
+  RECT video = w->Video()->DrawRect();
+  POINT origin{0, 0};
+  ClientToScreen(w.Hwnd(), &origin);
+  video = RECT{video.left + origin.x, video.top + origin.y, video.right + origin.x, video.bottom + origin.y};
+  const POINT q = CentreOf(cover->SingleKeys().at(0)->GetHWND());
+  EXPECT_NEAR(q.x, video.left + (video.right - video.left) / 4, 3);
+  EXPECT_NEAR(q.y, video.top + (video.bottom - video.top) * 3 / 4, 3);
+  EXPECT_EQ(cover->CrossKey()->Widget()->coverOrientation, 1);
+}
+
+}  // namespace
