@@ -14,6 +14,9 @@
 #include "Util/clipboard.h"
 #include "Util/text_convert.h"
 #include "Util/ui/ui_helpers.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+#include "win/ini.h"
 #include "app/shell_test_env.h"
 #include "controls/control_factory.h"
 #include "PlayerManager/play_wnd_mgr.h"
@@ -84,6 +87,20 @@ class DeviceAreaTest : public ::testing::Test {
     CDataManager::Instance()->GetSavedLogins(true).clear();
     CDataManager::Instance()->GetSavedLogins(false).clear();
     devlist::CheckedPads::Instance().Clear();
+    SaveView("1");
+  }
+  // The demo user's saved view mode ("1" list, "-1" tiles; empty removes the file).
+  static std::string SystemIni() {
+    const std::string folder = util::Path::Instance()->GetAppCachePath() + shelltest::kAccount + "\\";
+    util::os::CreateDir(folder);
+    return folder + "System.ini";
+  }
+  static void SaveView(const char* mode) {
+    if (!*mode) {
+      util::os::RemoveFile(SystemIni());
+      return;
+    }
+    WritePrivateProfileStringA("ViewOrList", "mode", mode, SystemIni().c_str());
   }
   void TearDown() override {
     CPageManage::Instance()->CloseAllPages();
