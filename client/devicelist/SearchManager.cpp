@@ -13,7 +13,7 @@ namespace {
 
 // The board's height closed (its opening button) and open (with the search page).
 constexpr int kClosedHeight = 30;
-constexpr int kOpenHeight = 30 + 6 + 168;
+constexpr int kOpenHeight = 168;
 
 constexpr wchar_t kArrowPlain[] = L"file='MainUI/img/tree-b-hor.png' dest='60,9,72,21'";
 const wchar_t* const kTreeParts[] = {L"vlay_group", L"vlay_grp_left_header", L"hlay_state", L"vlay_left_sel_all",
@@ -79,7 +79,7 @@ void SearchManager::Open() {
     tab_->SetVisible(true);
     tab_->SelectItem(0);
   }
-  if (CControlUI* opener = pm_->FindSubControlByName(this, L"btn_open_search")) opener->SetVisible(false);
+  if (CControlUI* opener = pm_->FindSubControlByName(this, L"hlay_open_search")) opener->SetVisible(false);
   ShowTreeParts(false);
   if (owner_) owner_->OnSearchModeBegin();
   util::Report::Instance()->ReportStatInfo("padsearchdialog_show", "");
@@ -89,7 +89,7 @@ void SearchManager::Close() {
   open_ = false;
   SetFixedHeight(kClosedHeight);
   if (tab_) tab_->SetVisible(false);
-  if (CControlUI* opener = pm_->FindSubControlByName(this, L"btn_open_search")) opener->SetVisible(true);
+  if (CControlUI* opener = pm_->FindSubControlByName(this, L"hlay_open_search")) opener->SetVisible(true);
   Reset();
   if (content_) content_->SetText(L"");
   names_.clear();
