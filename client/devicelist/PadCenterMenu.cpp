@@ -64,7 +64,8 @@ int PadCenterMenu::Need(CControlUI* c) const {
 // ---- saved view ----
 
 void PadCenterMenu::ApplySavedView() {
-  const std::string path = util::Path::Instance()->GetSystemIniPath();
+  iniPath_ = util::Path::Instance()->GetSystemIniPath();
+  const std::string& path = iniPath_;
   if (path.empty()) return;
   if (static_cast<int>(GetPrivateProfileIntA(kModeSection, "mode", -1, path.c_str())) == 1) {
     viewMode_ = kListMode;
@@ -95,7 +96,8 @@ void PadCenterMenu::ApplySavedView() {
 }
 
 void PadCenterMenu::SaveView() {
-  const std::string path = util::Path::Instance()->GetSystemIniPath();
+  // The user of this bar's settings, also when the sign-in record is already cleared.
+  const std::string path = iniPath_.empty() ? util::Path::Instance()->GetSystemIniPath() : iniPath_;
   if (path.empty()) return;
   WritePrivateProfileStringA(kModeSection, "mode", viewMode_ == kListMode ? "1" : "-1", path.c_str());
   WritePrivateProfileStringA(kSizeSection, "Index", std::to_string(sizeIndex_).c_str(), path.c_str());

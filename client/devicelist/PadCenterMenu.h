@@ -81,4 +81,5 @@ class PadCenterMenu : public DuiLib::CHorizontalLayoutUI, public PadPopMenuUINof
   int sizeIndex_ = 0;
   int shownItems_ = 4;
   int laidOutWidth_ = -1;
+  std::string iniPath_;  // the signed-in user's settings file, kept for saving after sign-out
 };

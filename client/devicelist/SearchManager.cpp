@@ -36,7 +36,7 @@ SearchManager::SearchManager(CPaintManagerUI* pm, SearchBoardOwner* owner)
 
 SearchManager::~SearchManager() {
   for (auto& pop : pops_)
-    if (pop && pop->GetHWND()) ::DestroyWindow(pop->GetHWND());
+    if (pop && pop->GetHWND() && ::IsWindow(pop->GetHWND())) ::DestroyWindow(pop->GetHWND());
 }
 
 HWND SearchManager::Window() const { return pm_ ? pm_->GetPaintWindow() : nullptr; }

@@ -603,7 +603,8 @@ TEST_F(DeviceAreaTest, SearchBoardFindsPadsByNameAndFiltersAndLeavesAgain) {
   EXPECT_TRUE(main.Find(L"btn_sel_grade")->IsEnabled());
 
   ASSERT_TRUE(main.Click(L"btn_search"));
-  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && !area->DisplayList().empty(); }));
+  // The found groups have come (the default group has no hit) and their pads with them.
+  ASSERT_TRUE(Settle([&] { return area->GroupNode(0) == nullptr && area->OutstandingLists() == 0; }));
   const auto sent = peer.Service().Requests(zu::demo::kPathGroups).back().params;
   EXPECT_EQ(sent.at("padNameOrCode"), "Work-00");
   EXPECT_EQ(sent.at("padState"), "2");
@@ -658,8 +659,10 @@ TEST_F(DeviceAreaTest, BatchSearchKeeps500LinesAndSendsTheirNames) {
   ASSERT_TRUE(main.Click(L"btn_open_search"));
   ASSERT_TRUE(main.Click(L"btn_go_search_batch"));
   // An empty batch only tells what is missing.
+  const int tips = OpenMsgTipCount();
   ASSERT_TRUE(main.Click(L"btn_search_all"));
   EXPECT_EQ(area->SearchMode(), 0);
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 5));
   // 501 lines: 40 pad names, then names of no pad; the last line is one more pad.
   std::wstring text;
   for (int i = 1; i <= 501; ++i) {
@@ -675,11 +678,13 @@ TEST_F(DeviceAreaTest, BatchSearchKeeps500LinesAndSendsTheirNames) {
   content->SetText(text.c_str());
   main.Manager()->SendNotify(content, DUI_MSGTYPE_TEXTCHANGED);
   dt::RunUntilIdle();
-  EXPECT_GE(OpenMsgTipCount(), 1);
+  const std::wstring kept = content->GetText().GetData();
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), L'\n'), 499);
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips + 1; }, 5));  // the 500-line tip
   ASSERT_TRUE(main.Click(L"btn_search_all"));
   ASSERT_EQ(area->SearchBoard()->BatchNames().size(), 500u);
   EXPECT_EQ(area->SearchBoard()->BatchNames().back(), "missing-500");
-  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->SearchMode() == 3 && !area->DisplayList().empty(); }));
+  ASSERT_TRUE(Settle([&] { return area->GroupNode(0) == nullptr && area->OutstandingLists() == 0; }));
   const auto sent = peer.Service().Requests(zu::demo::kPathGroups).back().params;
   EXPECT_EQ(std::count(sent.at("padCodes").begin(), sent.at("padCodes").end(), ','), 499);
   EXPECT_EQ(area->DisplayList().size(), 40u);
