@@ -267,6 +267,14 @@ void PadCenterMenu::SubMenuChoice(int type, int index) {
 bool PadCenterMenu::Notify(TNotifyUI& msg) {
   if (!msg.pSender) return false;
   const CDuiString name = msg.pSender->GetName();
+  if (msg.pSender == size_ && (msg.sType == DUI_MSGTYPE_MOUSEENTER || msg.sType == DUI_MSGTYPE_MOUSELEAVE)) {
+    // The arrow lights up while the pointer is on the size button.
+    const bool enter = msg.sType == DUI_MSGTYPE_MOUSEENTER;
+    size_->SetAttribute(L"bkimage",
+                        ArrowImage(enter ? L"MainUI/img/tree-b-hor.png" : L"MainUI/img/tree-b.png", size_->GetFixedWidth())
+                            .c_str());
+    return true;
+  }
   if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (name.CompareNoCase(L"pad_task_btn") == 0) {
       util::Report::Instance()->ReportStatInfo("click_taskcenter", "");

@@ -114,9 +114,9 @@ void SearchManager::Reset() {
 
 void SearchManager::CheckResetButton() {
   if (grade_ && system_) {
-    // Grades belong to the Android pads: any other system choice has none to filter by.
+    // The grade filter goes with the IOS choice alone (or no system choice at all).
     const std::wstring system = system_->GetUserData().GetData();
-    const bool gradeAllowed = system.empty() || system == L"ANDROID" || system == L"ANDROID,IOS";
+    const bool gradeAllowed = system.empty() || system == L"IOS";
     if (!gradeAllowed && !grade_->GetUserData().IsEmpty()) {
       grade_->SetText(L"等级");
       grade_->SetToolTip(L"");

@@ -600,7 +600,7 @@ TEST_F(DeviceAreaTest, SearchBoardFindsPadsByNameAndFiltersAndLeavesAgain) {
   ChooseFilters(area->SearchBoard()->FilterPopup(L"btn_sel_system"), {0, 1});
   EXPECT_EQ(Text(main.Find(L"btn_sel_system")), L"系统");
   EXPECT_EQ(std::wstring(main.Find(L"btn_sel_system")->GetUserData().GetData()), L"ANDROID,IOS");
-  EXPECT_TRUE(main.Find(L"btn_sel_grade")->IsEnabled());
+  EXPECT_FALSE(main.Find(L"btn_sel_grade")->IsEnabled());  // a system choice other than IOS alone
 
   ASSERT_TRUE(main.Click(L"btn_search"));
   // The found groups have come (the default group has no hit) and their pads with them.
@@ -635,10 +635,26 @@ TEST_F(DeviceAreaTest, SearchBoardFindsPadsByNameAndFiltersAndLeavesAgain) {
   EXPECT_EQ(Text(main.Find(L"btn_sel_state")), L"状态");
   EXPECT_EQ(Text(main.Find(L"edit_pad_name")), L"");
   EXPECT_FALSE(main.Find(L"btn_reset_search")->IsEnabled());
+  EXPECT_TRUE(main.Find(L"btn_sel_grade")->IsEnabled());
   ASSERT_TRUE(main.Click(L"btn_sel_state"));
   EXPECT_FALSE(static_cast<COptionUI*>(options->GetItemAt(0))->IsSelected());
   ::SetFocus(MainWnd());
   dt::RunUntilIdle();
+
+  // Grades go with IOS alone: chosen there, and dropped when the system changes.
+  ASSERT_TRUE(main.Click(L"btn_sel_system"));
+  ChooseFilters(area->SearchBoard()->FilterPopup(L"btn_sel_system"), {1});
+  ASSERT_TRUE(main.Find(L"btn_sel_grade")->IsEnabled());
+  ASSERT_TRUE(main.Click(L"btn_sel_grade"));
+  ChooseFilters(area->SearchBoard()->FilterPopup(L"btn_sel_grade"), {1, 3});
+  EXPECT_EQ(Text(main.Find(L"btn_sel_grade")), L"GVIP/XVIP");
+  EXPECT_EQ(std::wstring(main.Find(L"btn_sel_grade")->GetUserData().GetData()), L"5,7");
+  ASSERT_TRUE(main.Click(L"btn_sel_system"));
+  ChooseFilters(area->SearchBoard()->FilterPopup(L"btn_sel_system"), {0, 1});  // ANDROID alone now
+  EXPECT_EQ(Text(main.Find(L"btn_sel_system")), L"ANDROID");
+  EXPECT_EQ(Text(main.Find(L"btn_sel_grade")), L"等级");
+  EXPECT_TRUE(main.Find(L"btn_sel_grade")->GetUserData().IsEmpty());
+  EXPECT_FALSE(main.Find(L"btn_sel_grade")->IsEnabled());
 
   // Nothing found: the no-result page, and its button leads back to every pad.
   ASSERT_TRUE(main.TypeText(L"edit_pad_name", L"no-such-pad"));
@@ -773,6 +789,12 @@ TEST_F(DeviceAreaTest, ViewBarFitsItsButtonsToTheWidthAndKeepsTheViewInSystemIni
   ASSERT_TRUE(main.Click(L"opt_view_50"));
   EXPECT_EQ(bar->SizeIndex(), 3);
   EXPECT_EQ(Text(main.Find(L"btn_swich_view_size")), L"50%");
+  ASSERT_TRUE(main.Hover(L"btn_swich_view_size"));
+  EXPECT_NE(std::wstring(main.Find(L"btn_swich_view_size")->GetBkImage().GetData()).find(L"tree-b-hor.png"),
+            std::wstring::npos);
+  ASSERT_TRUE(main.Hover(L"pad_task_btn"));
+  EXPECT_NE(std::wstring(main.Find(L"btn_swich_view_size")->GetBkImage().GetData()).find(L"tree-b.png"),
+            std::wstring::npos);
   ASSERT_TRUE(main.Click(L"btn_view_direct"));
   EXPECT_EQ(bar->Direction(), PadCenterMenu::kLandscape);
   bar->SaveView();
