@@ -51,7 +51,9 @@ PadCenterMenu::~PadCenterMenu() {
   }
 }
 
-CControlUI* PadCenterMenu::Find(const wchar_t* name) const { return pm_ ? pm_->FindSubControlByName(const_cast<PadCenterMenu*>(this), name) : nullptr; }
+CControlUI* PadCenterMenu::Find(const wchar_t* name) {
+  return pm_ ? pm_->FindSubControlByName(this, name) : nullptr;
+}
 
 int PadCenterMenu::Need(CControlUI* c) const {
   if (!c) return 0;

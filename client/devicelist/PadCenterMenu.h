@@ -59,7 +59,7 @@ class PadCenterMenu : public DuiLib::CHorizontalLayoutUI, public PadPopMenuUINof
   void SetPos(RECT rc, bool needInvalidate = true) override;
 
  private:
-  DuiLib::CControlUI* Find(const wchar_t* name) const;
+  DuiLib::CControlUI* Find(const wchar_t* name);
   int Need(DuiLib::CControlUI* c) const;
   void UpdateModeButton();
   void UpdateDirectionButton();

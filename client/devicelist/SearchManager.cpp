@@ -186,6 +186,10 @@ void SearchManager::OnBatchTextChanged() {
 
 void SearchManager::Notify(TNotifyUI& msg) {
   if (!msg.pSender || !pm_) return;
+  // Every notification of the window comes here; only the board's own controls are its business.
+  bool mine = false;
+  for (CControlUI* c = msg.pSender; c && !mine; c = c->GetParent()) mine = c == this;
+  if (!mine) return;
   const CDuiString name = msg.pSender->GetName();
   if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (name == L"btn_open_search") {

@@ -841,6 +841,12 @@ TEST_F(DeviceAreaTest, MoveToGroupReachesTheServiceAndTheTree) {
   // Two pads of the default group and one already in "Work" are checked.
   const int64_t first = DemoPad("Demo-0001"), second = DemoPad("Demo-0002"), work = DemoPad("Work-0001");
   ASSERT_TRUE(area->CheckPad(first, 0, true) && area->CheckPad(second, 0, true) && area->CheckPad(work, 101, true));
+  // Moved from a search's result, which the move ends.
+  ASSERT_TRUE(main.Click(L"btn_open_search"));
+  ASSERT_TRUE(main.TypeText(L"edit_pad_name", L"Demo-000"));
+  ASSERT_TRUE(main.Click(L"btn_search"));
+  ASSERT_TRUE(Settle([&] { return area->GroupNode(101) == nullptr && area->OutstandingLists() == 0; }));
+  ASSERT_EQ(W2U(Text(InRow(0, L"lab_name"))), "Demo-0001");
   const POINT at = dt::Driver::CenterOf(InRow(0, L"lab_time"));
   Post(WM_RBUTTONDOWN, MK_RBUTTON, at);
   Post(WM_RBUTTONUP, 0, at);
@@ -869,6 +875,9 @@ TEST_F(DeviceAreaTest, MoveToGroupReachesTheServiceAndTheTree) {
     return area->OutstandingLists() == 0 && node && node->PadCount() == 122;
   }));
   EXPECT_EQ(peer.Service().Model().FindPad(first)->groupId, 101);
+  EXPECT_EQ(area->SearchMode(), 0);
+  EXPECT_FALSE(area->SearchBoard()->IsOpen());
+  EXPECT_EQ(area->DisplayList().size(), 320u);
   EXPECT_EQ(area->GroupNode(0)->PadCount(), 58);
   EXPECT_EQ(Text(main.Manager()->FindSubControlByName(area->GroupNode(101)->Header(), L"lab_amount")), L"(122)");
   EXPECT_TRUE(devlist::CheckedPads::Instance().IsChecked(first));

@@ -141,7 +141,10 @@ void PadCenterUI::OnMoveToGroupReply(OPERATION_DATA* r) {
     ShowMsgBox(params);
     return;
   }
+  // The lists are asked again whole: a search in progress ends with the move.
   searchMode_ = 0;
+  search_ = PadSearchRecord{};
+  if (searchBoard_ && searchBoard_->IsOpen()) searchBoard_->Leave();
   Tip(devlist::Text("id_text_move_pad_succ"), 2);
   // The checked pads keep their marks under their new group.
   auto& checked = devlist::CheckedPads::Instance();
