@@ -16,9 +16,7 @@ namespace {
 constexpr char kModeSection[] = "ViewOrList";
 constexpr char kSizeSection[] = "DeviceImageSizeOption";
 
-std::string OneMember(const char* key, const std::string& value) {
-  return util::Report::MakeJsonString(key, value);
-}
+std::string OneMember(const char* key, const std::string& value) { return util::Report::MakeJsonString(key, value); }
 
 std::wstring ArrowImage(const wchar_t* file, int width) {
   wchar_t text[128];
@@ -51,9 +49,7 @@ PadCenterMenu::~PadCenterMenu() {
   }
 }
 
-CControlUI* PadCenterMenu::Find(const wchar_t* name) {
-  return pm_ ? pm_->FindSubControlByName(this, name) : nullptr;
-}
+CControlUI* PadCenterMenu::Find(const wchar_t* name) { return pm_ ? pm_->FindSubControlByName(this, name) : nullptr; }
 
 int PadCenterMenu::Need(CControlUI* c) const {
   if (!c) return 0;
@@ -77,8 +73,8 @@ void PadCenterMenu::ApplySavedView() {
     viewMode_ = kTilesMode;
     util::Report::Instance()->ReportStatInfo("flipmode_preview_report", "");
   }
-  direction_ = static_cast<int>(GetPrivateProfileIntA(kSizeSection, "Direct", -1, path.c_str())) == 0 ? kLandscape
-                                                                                                      : kPortrait;
+  direction_ =
+      static_cast<int>(GetPrivateProfileIntA(kSizeSection, "Direct", -1, path.c_str())) == 0 ? kLandscape : kPortrait;
   UpdateDirectionButton();
   int index = static_cast<int>(GetPrivateProfileIntA(kSizeSection, "Index", -1, path.c_str()));
   if (index < 0 || index >= devlist::kSizeSteps) index = 0;
@@ -201,10 +197,11 @@ void PadCenterMenu::LayOut(int width, CControlUI* leftSpacer, CControlUI* rightS
   const int fitted = width - Need(Find(L"pad_task_btn"));
   devlist::BarNeeds needs{Need(mode_), Need(direct_), Need(size_), Need(moreButton_), Need(optionRow_)};
   CDPI* dpi = pm_->GetDPIObj();
-  const devlist::BarLayout out =
-      devlist::LayOutBar(fitted, list, needs, dpi ? dpi->GetScale() / 100.0 : 1.0);
-  const std::pair<CControlUI*, bool> shown[] = {{moreButton_, out.more},   {size_, out.size},
-                                                {mode_, out.mode},         {direct_, out.direction},
+  const devlist::BarLayout out = devlist::LayOutBar(fitted, list, needs, dpi ? dpi->GetScale() / 100.0 : 1.0);
+  const std::pair<CControlUI*, bool> shown[] = {{moreButton_, out.more},
+                                                {size_, out.size},
+                                                {mode_, out.mode},
+                                                {direct_, out.direction},
                                                 {optionRow_, out.optionRow}};
   for (const auto& [c, visible] : shown)
     if (c) c->SetVisible(visible);
@@ -242,9 +239,7 @@ int PadCenterMenu::SubMenuItems(int type, int& width, std::vector<std::wstring>&
   items.clear();
   width = 108;
   switch (type) {
-    case 0:
-      items = {devlist::Text("id_text_view_mode"), devlist::Text("id_text_list_mode")};
-      return viewMode_;
+    case 0: items = {devlist::Text("id_text_view_mode"), devlist::Text("id_text_list_mode")}; return viewMode_;
     case 1:
       items = {devlist::Text("id_text_swith_landcape"), devlist::Text("id_text_swith_portrait")};
       return direction_;
@@ -272,9 +267,9 @@ bool PadCenterMenu::Notify(TNotifyUI& msg) {
   if (msg.pSender == size_ && (msg.sType == DUI_MSGTYPE_MOUSEENTER || msg.sType == DUI_MSGTYPE_MOUSELEAVE)) {
     // The arrow lights up while the pointer is on the size button.
     const bool enter = msg.sType == DUI_MSGTYPE_MOUSEENTER;
-    size_->SetAttribute(L"bkimage",
-                        ArrowImage(enter ? L"MainUI/img/tree-b-hor.png" : L"MainUI/img/tree-b.png", size_->GetFixedWidth())
-                            .c_str());
+    size_->SetAttribute(
+        L"bkimage",
+        ArrowImage(enter ? L"MainUI/img/tree-b-hor.png" : L"MainUI/img/tree-b.png", size_->GetFixedWidth()).c_str());
     return true;
   }
   if (msg.sType == DUI_MSGTYPE_CLICK) {
@@ -300,7 +295,8 @@ bool PadCenterMenu::Notify(TNotifyUI& msg) {
       return true;
     }
   } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
-    const std::pair<const wchar_t*, int> options[] = {{L"opt_view_100", 100}, {L"opt_view_50", 50}, {L"opt_view_30", 30}};
+    const std::pair<const wchar_t*, int> options[] = {
+        {L"opt_view_100", 100}, {L"opt_view_50", 50}, {L"opt_view_30", 30}};
     for (const auto& [option, percent] : options) {
       if (name.CompareNoCase(option) != 0) continue;
       if (static_cast<COptionUI*>(msg.pSender)->IsSelected()) OnSizeChosen(percent);

@@ -51,7 +51,8 @@ void SearchManager::InitControl() {
   state_ = find(L"btn_sel_state");
   content_ = find(L"edit_content");
   clear_ = find(L"btn_edit_clear");
-  if (auto* edit = dynamic_cast<CRichEditUI*>(content_)) edit->SetTipValue(devlist::Text("id_text_batchsearch_tpval").c_str());
+  if (auto* edit = dynamic_cast<CRichEditUI*>(content_))
+    edit->SetTipValue(devlist::Text("id_text_batchsearch_tpval").c_str());
   if (clear_) clear_->SetVisible(false);
   if (tab_) tab_->SetVisible(false);
   SetFixedHeight(kClosedHeight);
@@ -129,7 +130,8 @@ void SearchManager::CheckResetButton() {
   bool changed = name_ && !name_->GetText().IsEmpty();
   for (CControlUI* button : {system_, grade_, state_})
     if (button && !button->GetUserData().IsEmpty()) changed = true;
-  if (CControlUI* reset = pm_ ? pm_->FindSubControlByName(this, L"btn_reset_search") : nullptr) reset->SetEnabled(changed);
+  if (CControlUI* reset = pm_ ? pm_->FindSubControlByName(this, L"btn_reset_search") : nullptr)
+    reset->SetEnabled(changed);
 }
 
 void SearchManager::OnFilterChosen(CControlUI*) { CheckResetButton(); }
@@ -142,9 +144,12 @@ void SearchManager::OpenFilter(CControlUI* button) {
   }
   PopListUI* pop = pops_[i].get();
   pop->SetButton(button);
-  if (i == 0) pop->FillSystem();
-  else if (i == 1) pop->FillGrade();
-  else pop->FillState();
+  if (i == 0)
+    pop->FillSystem();
+  else if (i == 1)
+    pop->FillGrade();
+  else
+    pop->FillState();
   pop->ShowUnder(button);
 }
 
@@ -153,11 +158,11 @@ void SearchManager::SingleSearch() {
   const std::string state = state_ ? W2U(state_->GetUserData().GetData()) : "";
   const std::string system = system_ ? W2U(system_->GetUserData().GetData()) : "";
   const std::string grade = grade_ ? W2U(grade_->GetUserData().GetData()) : "";
-  util::Report::Instance()->ReportStatInfo(
-      "padsearchdialog_search_click", ReportParams({{"name", name},
-                                            {"state", devlist::StateNames(state)},
-                                            {"system", system},
-                                            {"grade", devlist::GradeNames(grade)}}));
+  util::Report::Instance()->ReportStatInfo("padsearchdialog_search_click",
+                                           ReportParams({{"name", name},
+                                                         {"state", devlist::StateNames(state)},
+                                                         {"system", system},
+                                                         {"grade", devlist::GradeNames(grade)}}));
   if (owner_) owner_->OnSingleSearch(name, state, devlist::SystemFilter(system), grade);
 }
 
@@ -165,13 +170,15 @@ void SearchManager::BatchSearch() {
   const std::wstring text = content_ ? content_->GetText().GetData() : L"";
   if (text.empty() || !devlist::PassesStringCheck(text)) {
     util::Report::Instance()->ReportStatInfo(
-        "btcsearchdialog_search_click", ReportParams({{"searchType", "padName"}, {"nums", static_cast<int>(names_.size())}}));
+        "btcsearchdialog_search_click",
+        ReportParams({{"searchType", "padName"}, {"nums", static_cast<int>(names_.size())}}));
     Tip(devlist::Text(text.empty() ? "id_text_input_search" : "id_text_search_failed"));
     return;
   }
   names_ = devlist::BatchNames(text);
   util::Report::Instance()->ReportStatInfo(
-      "btcsearchdialog_search_click", ReportParams({{"searchType", "padName"}, {"nums", static_cast<int>(names_.size())}}));
+      "btcsearchdialog_search_click",
+      ReportParams({{"searchType", "padName"}, {"nums", static_cast<int>(names_.size())}}));
   if (owner_) owner_->OnBatchSearch(names_);
 }
 

@@ -28,8 +28,8 @@ BarLayout LayOutBar(int width, bool listMode, const BarNeeds& needs, double scal
   if (room < 0) {
     out.more = true;
     int left = width - needs.more;
-    const std::pair<bool*, int> order[] = {{&out.size, needs.size}, {&out.direction, needs.direction},
-                                           {&out.mode, needs.mode}};
+    const std::pair<bool*, int> order[] = {
+        {&out.size, needs.size}, {&out.direction, needs.direction}, {&out.mode, needs.mode}};
     for (const auto& [shown, need] : order) {
       if (left < need) break;
       *shown = true;

@@ -18,8 +18,8 @@ struct BarNeeds {
 };
 struct BarLayout {
   bool more = false, size = false, mode = false, direction = false, optionRow = false;
-  int shown = 0;         // bar buttons shown (the option row counts as one)
-  int leftSpacer = -1;   // new fixed widths of the spacers (unscaled); -1 keeps the width
+  int shown = 0;        // bar buttons shown (the option row counts as one)
+  int leftSpacer = -1;  // new fixed widths of the spacers (unscaled); -1 keeps the width
   int rightSpacer = -1;
 };
 // Which buttons a width holds: the list view shows the mode button alone, centred; the tiles view

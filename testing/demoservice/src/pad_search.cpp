@@ -47,7 +47,8 @@ bool MatchesPadSearch(const Pad& pad, const std::map<std::string, std::string>& 
       std::find(names.begin(), names.end(), pad.padName) == names.end())
     return false;
   const auto states = Codes(params, "padState");
-  if (!states.empty() && std::none_of(states.begin(), states.end(), [&](const auto& c) { return InState(pad, c, now); }))
+  if (!states.empty() &&
+      std::none_of(states.begin(), states.end(), [&](const auto& c) { return InState(pad, c, now); }))
     return false;
   const auto systems = Codes(params, "padType");
   if (!systems.empty() && std::find(systems.begin(), systems.end(), Upper(pad.padType)) == systems.end()) return false;
