@@ -47,6 +47,7 @@ PadCenterUI::~PadCenterUI() {
   closing_ = true;
   *alive_ = false;
   PadRefreshThread::Instance().Detach(pollTarget_);
+  StopSearchAndViewBar();  // search, view bar
 }
 
 HWND PadCenterUI::Window() const { return pm_ ? pm_->GetPaintWindow() : nullptr; }
@@ -63,6 +64,7 @@ void PadCenterUI::InitControl() {
   devlist::CheckedPads::Instance().Clear();
   sortType_ = 4;
   currentGroup_ = -1;
+  InitSearchAndViewBar();  // search, view bar
   ReloadGroups();
   pollTarget_ = Window();
   PadRefreshThread::Instance().Attach(pollTarget_);
@@ -103,7 +105,8 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
   }
   // A closing area still takes its own replies, which nobody else reads, so they are freed.
   const bool own = r->requestType == 10 || r->requestType == 12 || r->requestType == 59 || r->requestType == 63 ||
-                   r->requestType == 191 || r->requestType == 45 || r->requestType == 61 || r->requestType == 67;
+                   r->requestType == 191 || r->requestType == 45 || r->requestType == 61 || r->requestType == 67 ||
+                   r->requestType == 60;  // move-to-group
   if (closing_) {
     handled = own;
     return;
@@ -117,6 +120,7 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
     case 45: OnRebootReply(r); return;
     case 61: OnGroupCreated(r); return;
     case 67: OnExchangeReply(r); return;
+    case 60: OnMoveToGroupReply(r); return;  // move-to-group
     default: handled = false; return;
   }
 }
@@ -132,9 +136,12 @@ void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
   if (groups_) groups_->RemoveAll();
   std::vector<PadGroupInfo> groups;
   PadDataManager::Instance()->GetGroups(groups);
-  PadDataManager::Instance()->ClearFullGroups();
-  for (const auto& g : groups) PadDataManager::Instance()->AddFullGroup(g);
+  if (searchMode_ == 0) {  // a search's groups are not the full list
+    PadDataManager::Instance()->ClearFullGroups();
+    for (const auto& g : groups) PadDataManager::Instance()->AddFullGroup(g);
+  }
   for (const auto& g : groups) {
+    if (searchMode_ != 0 && g.padCount < 1) continue;  // search: groups without a found pad are left out
     auto* node = new CTreeListUI(pm_, this);
     if (!groups_ || !groups_->Add(node) || !node->CreateHeader(g)) continue;
     nodes_[g.groupId] = node;
@@ -150,7 +157,7 @@ void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
     Redraw(false);
   }
   if (CControlUI* all = pm_->FindSubControlByName(this, L"btn_grp_view_all"))
-    all->SetText(devlist::Text(search_.text.empty() ? "id_text_all_group" : "id_text_all_group_result").c_str());
+    all->SetText(devlist::Text(searchMode_ == 0 ? "id_text_all_group" : "id_text_all_group_result").c_str());
   pager_.Reset();
 }
 
@@ -364,11 +371,15 @@ void PadCenterUI::FillListPage() {
 
 void PadCenterUI::ChoosePage() {
   if (!tab_) return;
+  if (searchMode_ != 0) {  // search
+    ChooseSearchPage();
+    return;
+  }
   if (PadDataManager::Instance()->GetFullGroupPadTotal() < 1 ||
       (display_.empty() && devlist::CheckedPads::Instance().Count() == 0))
     tab_->SelectItem(kPageEmpty);
   else
-    tab_->SelectItem(kPageList);
+    tab_->SelectItem(viewMode_ == PadCenterMenu::kListMode ? kPageList : kPageTiles);  // view bar
   tab_->Invalidate();
 }
 
@@ -604,6 +615,8 @@ void PadCenterUI::OnMenuCommand(const std::wstring& command) {
     if (ShowMsgBox(params)) MakePadIdsParams(Window(), std::to_string(pad.padId), true);
   } else if (command == L"menu_renew") {
     ReNewalDev(pad.padCode);
+  } else if (command == L"menu_move_group") {  // move-to-group
+    OpenMoveToGroup(RowOfPad(pad.padId));
   }
 }
 
@@ -611,6 +624,7 @@ void PadCenterUI::OnMenuCommand(const std::wstring& command) {
 
 void PadCenterUI::OnNotify(TNotifyUI& msg) {
   if (!msg.pSender || closing_) return;
+  if (viewMenu_ && viewMenu_->Notify(msg)) return;  // view bar
   const CDuiString name = msg.pSender->GetName();
   if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (name == L"pad_Btn") {
@@ -626,6 +640,8 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
       InvertSelection();
     } else if (name == L"btn_add_group") {
       AddGroup();
+    } else if (name == L"btn_cls_search_empty" || name == L"btn_close_search_result") {  // search
+      if (searchBoard_) searchBoard_->Leave();
     } else if (name == L"btn_grp_view_all") {
       util::Report::Instance()->ReportStatInfo("homemiddialog_allshow_click", "");
       ShowGroup(-1);
@@ -703,6 +719,9 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case kMsgPadNamesChanged:
       if (!closing_) Redraw(false);
+      return;
+    case kMsgReloadAfterMove:  // move-to-group
+      if (!closing_ && outstanding_ == 0) ReloadGroups();
       return;
     case kMsgDeviceMenuCommand:
       if (!closing_ && wParam) OnMenuCommand(reinterpret_cast<const wchar_t*>(wParam));

@@ -17,10 +17,18 @@
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_refresh_thread.h"
 #include "devicelist/play_checks.h"
+// search, view bar, move-to-group
+#include "devicelist/PadCenterMenu.h"
+#include "devicelist/PopGroupListUI.h"
+#include "devicelist/SearchManager.h"
 
 class CListContainerElementExUI;
 
-class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public GroupTreeOwner {
+class PadCenterUI : public UControlBase,
+                    public PadCenterReqAdpater,
+                    public GroupTreeOwner,
+                    public SearchBoardOwner,   // search
+                    public PadCenterMenuNofiy {  // view bar
  public:
   // Pages of "tab_dev".
   enum Page { kPageTiles = 0, kPageList = 1, kPageEmpty = 2, kPageNoResult = 3 };
@@ -82,6 +90,25 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   void OnGroupMoved(CTreeListUI* node, int index, int oldIndex) override;
   void OnGroupExpanded(CTreeListUI* node, bool expanded) override;
 
+  // ---- search, view bar, move-to-group (pad_center_search.cpp) ----
+  SearchManager* SearchBoard() const { return searchBoard_; }
+  PadCenterMenu* ViewMenu() const { return viewMenu_; }
+  PopGroupListUI* GroupListPopup() const { return groupPopup_.get(); }
+  // 0 none, 2 single search, 3 batch search.
+  int SearchMode() const { return searchMode_; }
+  const PadSearchRecord& SearchRecord() const { return search_; }
+  // Opens the group list beside a control for the checked pads (or the menu's pad when none is checked).
+  void OpenMoveToGroup(DuiLib::CControlUI* anchorControl);
+  void OnSearchModeBegin() override;
+  void OnSearchModeEnd() override;
+  void OnSingleSearch(const std::string& name, const std::string& state, const std::string& system,
+                      const std::string& grade) override;
+  void OnBatchSearch(const std::vector<std::string>& names) override;
+  void OnTaskNotice(int, int) override {}
+  void OnViewModeChanged(int mode) override;
+  void OnViewDirectionChanged() override {}
+  void OnViewSizeChanged() override {}
+
  private:
   HWND Window() const;
   void ShowLoading(bool show);
@@ -102,6 +129,11 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   void RefreshCheckState();
   void OnRowCheck(DuiLib::COptionUI* box);
   void FillTreeRows(CTreeListUI* node);
+  // search, view bar, move-to-group
+  void InitSearchAndViewBar();
+  void StopSearchAndViewBar();
+  void OnMoveToGroupReply(OPERATION_DATA* r);
+  void ChooseSearchPage();
   CListContainerElementExUI* RowOf(DuiLib::CControlUI* control) const;
 
   DuiLib::CTabLayoutUI* tab_ = nullptr;
@@ -127,6 +159,12 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   bool closing_ = false;
   PadSearchRecord search_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // search, view bar, move-to-group
+  SearchManager* searchBoard_ = nullptr;  // owned by "vlay_left"
+  PadCenterMenu* viewMenu_ = nullptr;     // owned by "hlay_handle"
+  std::unique_ptr<PopGroupListUI> groupPopup_;
+  int searchMode_ = 0;
+  int viewMode_ = PadCenterMenu::kTilesMode;
 };
 
 // Registers the device area's controls with the control factory.

@@ -149,7 +149,7 @@ TEST_F(BuilderTest, RestartRenameAndMoveSendOnlyWhatTheyMay) {
 }
 
 TEST_F(BuilderTest, ListBuildersSearchByNameOnlyInModeTwo) {
-  PadSearchRecord search{"Pad", 2, 50, 7, 2};
+  PadSearchRecord search{"Pad", 2, 50, 7, 2, "", "", ""};
   PadCenterReqAdpater::ReqGroupPads(nullptr, search, 3, 4);
   search.mode = 3;
   PadCenterReqAdpater::ReqGroupList(nullptr, search, 9);
@@ -162,6 +162,13 @@ TEST_F(BuilderTest, ListBuildersSearchByNameOnlyInModeTwo) {
   EXPECT_EQ(Params(1), (Pairs{{"padCodes", "Pad"}}));
   EXPECT_EQ(records[1]->ctx[0], 9);
   EXPECT_FALSE(secondaries[0] || secondaries[1]);
+  // The single search's filters go only when chosen.
+  search.mode = 2;
+  search.state = "2,5";
+  search.system = "IOS";
+  PadCenterReqAdpater::ReqGroupList(nullptr, search, 0);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(Params(2), (Pairs{{"padNameOrCode", "Pad"}, {"padState", "2,5"}, {"padType", "IOS"}}));
 }
 
 TEST(CheckedPads, TheFiveHundredAndFirstIsRefused) {

@@ -14,10 +14,15 @@
 #include "Util/clipboard.h"
 #include "Util/text_convert.h"
 #include "Util/ui/ui_helpers.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+#include "win/ini.h"
 #include "app/shell_test_env.h"
 #include "controls/control_factory.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "devicelist/PadCenterUI.h"
+#include "devicelist/PopTemplateMenuUI.h"
+#include "devicelist/store/pad_info.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/store/pad_data_manager.h"
@@ -84,6 +89,20 @@ class DeviceAreaTest : public ::testing::Test {
     CDataManager::Instance()->GetSavedLogins(true).clear();
     CDataManager::Instance()->GetSavedLogins(false).clear();
     devlist::CheckedPads::Instance().Clear();
+    SaveView("1");
+  }
+  // The demo user's saved view mode ("1" list, "-1" tiles; empty removes the file).
+  static std::string SystemIni() {
+    const std::string folder = util::Path::Instance()->GetAppCachePath() + shelltest::kAccount + "\\";
+    util::os::CreateDir(folder);
+    return folder + "System.ini";
+  }
+  static void SaveView(const char* mode) {
+    if (!*mode) {
+      util::os::RemoveFile(SystemIni());
+      return;
+    }
+    WritePrivateProfileStringA("ViewOrList", "mode", mode, SystemIni().c_str());
   }
   void TearDown() override {
     CPageManage::Instance()->CloseAllPages();
@@ -540,6 +559,390 @@ TEST_F(DeviceAreaTest, PadMenuCopiesTheCodeAndRebootsUntilThePadSettles) {
   ASSERT_TRUE(peer.Service().WaitForRequests("/api/v1/device/pad/status", asked + 1, 5000));
   ASSERT_TRUE(Settle([&] { return state() == L"正常"; }, 15000));
   EXPECT_TRUE(dt::TakeModalErrors().empty());
+}
+
+// ---- search board, filter pop-ups, view bar, move-to-group, template menu ----
+
+// The pads of the demo user that a test's terms should find.
+size_t CountDemoPads(shelltest::ServicePeer& peer, const std::function<bool(const zu::demo::Pad&)>& match) {
+  const auto pads = peer.Service().Model().Pads(peer.DemoUserId());
+  return static_cast<size_t>(std::count_if(pads.begin(), pads.end(), match));
+}
+
+// Ticks options of a filter pop-up and lets it lose the focus, as a click elsewhere does.
+void ChooseFilters(PopListUI* pop, std::initializer_list<int> options) {
+  ASSERT_NE(pop, nullptr);
+  ASSERT_TRUE(::IsWindowVisible(pop->GetHWND()));
+  dt::Driver driver(pop->GetHWND());
+  auto* list = driver.FindAs<CContainerUI>(L"vlay_list");
+  ASSERT_NE(list, nullptr);
+  for (int i : options) ASSERT_TRUE(driver.Click(list->GetItemAt(i)));
+  ::SetFocus(MainWnd());
+  dt::RunUntilIdle();
+  EXPECT_FALSE(::IsWindowVisible(pop->GetHWND()));
+}
+
+TEST_F(DeviceAreaTest, SearchBoardFindsPadsByNameAndFiltersAndLeavesAgain) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  ASSERT_TRUE(main.Click(L"btn_open_search"));
+  EXPECT_FALSE(main.Find(L"vlay_group")->IsVisible());
+  EXPECT_FALSE(main.Find(L"btn_reset_search")->IsEnabled());
+  ASSERT_TRUE(main.TypeText(L"edit_pad_name", L"Work-00"));
+  EXPECT_TRUE(main.Find(L"btn_reset_search")->IsEnabled());
+  // State: faulty; system: both, which filters nothing.
+  ASSERT_TRUE(main.Click(L"btn_sel_state"));
+  ChooseFilters(area->SearchBoard()->FilterPopup(L"btn_sel_state"), {0});
+  EXPECT_EQ(Text(main.Find(L"btn_sel_state")), L"故障");
+  EXPECT_EQ(std::wstring(main.Find(L"btn_sel_state")->GetUserData().GetData()), L"2");
+  ASSERT_TRUE(main.Click(L"btn_sel_system"));
+  ChooseFilters(area->SearchBoard()->FilterPopup(L"btn_sel_system"), {0, 1});
+  EXPECT_EQ(Text(main.Find(L"btn_sel_system")), L"系统");
+  EXPECT_EQ(std::wstring(main.Find(L"btn_sel_system")->GetUserData().GetData()), L"ANDROID,IOS");
+  EXPECT_FALSE(main.Find(L"btn_sel_grade")->IsEnabled());  // a system choice other than IOS alone
+
+  ASSERT_TRUE(main.Click(L"btn_search"));
+  // The found groups have come (the default group has no hit) and their pads with them.
+  ASSERT_TRUE(Settle([&] { return area->GroupNode(0) == nullptr && area->OutstandingLists() == 0; }));
+  const auto sent = peer.Service().Requests(zu::demo::kPathGroups).back().params;
+  EXPECT_EQ(sent.at("padNameOrCode"), "Work-00");
+  EXPECT_EQ(sent.at("padState"), "2");
+  EXPECT_EQ(sent.count("padType"), 0u);
+  const size_t expected = CountDemoPads(
+      peer, [](const auto& p) { return p.faultStatus != 0 && p.padName.find("Work-00") != std::string::npos; });
+  ASSERT_GT(expected, 1u);
+  EXPECT_EQ(area->DisplayList().size(), expected);
+  for (const auto& pad : area->DisplayList()) EXPECT_NE(pad->faultStatus, 0) << pad->padName;
+  EXPECT_EQ(area->GroupNode(0), nullptr);  // groups without a found pad are left out
+  ASSERT_NE(area->GroupNode(101), nullptr);
+  EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageList);
+  EXPECT_EQ(Text(main.Find(L"btn_grp_view_all")), L"全部结果");
+  EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/search-board.png"));
+
+  // The pop-up opens again with its ticks, until the board is reset.
+  ASSERT_TRUE(main.Click(L"btn_sel_state"));
+  PopListUI* states = area->SearchBoard()->FilterPopup(L"btn_sel_state");
+  dt::Driver pop(states->GetHWND());
+  auto* options = pop.FindAs<CContainerUI>(L"vlay_list");
+  ASSERT_EQ(options->GetCount(), 5);
+  EXPECT_TRUE(static_cast<COptionUI*>(options->GetItemAt(0))->IsSelected());
+  EXPECT_FALSE(static_cast<COptionUI*>(options->GetItemAt(1))->IsSelected());
+  EXPECT_TRUE(pop.SavePng(ZU_PNG_DIR "/search-filter-popup.png"));
+  ::SetFocus(MainWnd());
+  dt::RunUntilIdle();
+  ASSERT_TRUE(main.Click(L"btn_reset_search"));
+  EXPECT_EQ(Text(main.Find(L"btn_sel_state")), L"状态");
+  EXPECT_EQ(Text(main.Find(L"edit_pad_name")), L"");
+  EXPECT_FALSE(main.Find(L"btn_reset_search")->IsEnabled());
+  EXPECT_TRUE(main.Find(L"btn_sel_grade")->IsEnabled());
+  ASSERT_TRUE(main.Click(L"btn_sel_state"));
+  EXPECT_FALSE(static_cast<COptionUI*>(options->GetItemAt(0))->IsSelected());
+  ::SetFocus(MainWnd());
+  dt::RunUntilIdle();
+
+  // Grades go with IOS alone: chosen there, and dropped when the system changes.
+  ASSERT_TRUE(main.Click(L"btn_sel_system"));
+  ChooseFilters(area->SearchBoard()->FilterPopup(L"btn_sel_system"), {1});
+  ASSERT_TRUE(main.Find(L"btn_sel_grade")->IsEnabled());
+  ASSERT_TRUE(main.Click(L"btn_sel_grade"));
+  ChooseFilters(area->SearchBoard()->FilterPopup(L"btn_sel_grade"), {1, 3});
+  EXPECT_EQ(Text(main.Find(L"btn_sel_grade")), L"GVIP/XVIP");
+  EXPECT_EQ(std::wstring(main.Find(L"btn_sel_grade")->GetUserData().GetData()), L"5,7");
+  ASSERT_TRUE(main.Click(L"btn_sel_system"));
+  ChooseFilters(area->SearchBoard()->FilterPopup(L"btn_sel_system"), {0, 1});  // ANDROID alone now
+  EXPECT_EQ(Text(main.Find(L"btn_sel_system")), L"ANDROID");
+  EXPECT_EQ(Text(main.Find(L"btn_sel_grade")), L"等级");
+  EXPECT_TRUE(main.Find(L"btn_sel_grade")->GetUserData().IsEmpty());
+  EXPECT_FALSE(main.Find(L"btn_sel_grade")->IsEnabled());
+
+  // Nothing found: the no-result page, and its button leads back to every pad.
+  ASSERT_TRUE(main.TypeText(L"edit_pad_name", L"no-such-pad"));
+  ASSERT_TRUE(main.Click(L"btn_search"));
+  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->CurrentPage() == PadCenterUI::kPageNoResult; }));
+  ASSERT_TRUE(main.Click(L"btn_cls_search_empty"));
+  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == 320u; }));
+  EXPECT_EQ(area->SearchMode(), 0);
+  EXPECT_TRUE(main.Find(L"vlay_group")->IsVisible());
+  EXPECT_FALSE(area->SearchBoard()->IsOpen());
+  EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageList);
+}
+
+TEST_F(DeviceAreaTest, BatchSearchKeeps500LinesAndSendsTheirNames) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  ASSERT_TRUE(main.Click(L"btn_open_search"));
+  ASSERT_TRUE(main.Click(L"btn_go_search_batch"));
+  // An empty batch only tells what is missing.
+  const int tips = OpenMsgTipCount();
+  ASSERT_TRUE(main.Click(L"btn_search_all"));
+  EXPECT_EQ(area->SearchMode(), 0);
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 5));
+  // 501 lines: 40 pad names, then names of no pad; the last line is one more pad.
+  std::wstring text;
+  for (int i = 1; i <= 501; ++i) {
+    wchar_t name[32];
+    if (i <= 40 || i == 501)
+      swprintf(name, 32, L"Work-%04d", i <= 40 ? i : 41);
+    else
+      swprintf(name, 32, L"missing-%d", i);
+    text += std::wstring(name) + (i < 501 ? L"\r\n" : L"");
+  }
+  CControlUI* content = main.Find(L"edit_content");
+  ASSERT_TRUE(main.TypeText(L"edit_content", L"x"));  // focus and a first change
+  content->SetText(text.c_str());
+  main.Manager()->SendNotify(content, DUI_MSGTYPE_TEXTCHANGED);
+  dt::RunUntilIdle();
+  const std::wstring kept = content->GetText().GetData();
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), L'\n'), 499);
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips + 1; }, 5));  // the 500-line tip
+  ASSERT_TRUE(main.Click(L"btn_search_all"));
+  ASSERT_EQ(area->SearchBoard()->BatchNames().size(), 500u);
+  EXPECT_EQ(area->SearchBoard()->BatchNames().back(), "missing-500");
+  ASSERT_TRUE(Settle([&] { return area->GroupNode(0) == nullptr && area->OutstandingLists() == 0; }));
+  const auto sent = peer.Service().Requests(zu::demo::kPathGroups).back().params;
+  EXPECT_EQ(std::count(sent.at("padCodes").begin(), sent.at("padCodes").end(), ','), 499);
+  EXPECT_EQ(area->DisplayList().size(), 40u);
+  for (const auto& pad : area->DisplayList()) EXPECT_NE(pad->padName, "Work-0041");
+}
+
+TEST_F(DeviceAreaTest, ViewBarFitsItsButtonsToTheWidthAndKeepsTheViewInSystemIni) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  PadCenterMenu* bar = area->ViewMenu();
+  ASSERT_NE(bar, nullptr);
+  // List mode (the saved view): the mode button alone.
+  EXPECT_TRUE(main.Find(L"btn_switch_view_mode")->IsVisible());
+  EXPECT_FALSE(main.Find(L"btn_swich_view_size")->IsVisible());
+  EXPECT_FALSE(main.Find(L"more_btn")->IsVisible());
+  ASSERT_TRUE(main.Click(L"btn_switch_view_mode"));
+  EXPECT_EQ(bar->ViewMode(), PadCenterMenu::kTilesMode);
+  EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageTiles);
+
+  auto need = [&](LPCTSTR name) {
+    CControlUI* c = main.Find(name);
+    return c->GetFixedWidth() + c->GetPadding().left + c->GetPadding().right;
+  };
+  const int task = need(L"pad_task_btn");
+  const int three = need(L"btn_switch_view_mode") + need(L"btn_view_direct") + need(L"btn_swich_view_size");
+  const int sizeAndDirection = need(L"more_btn") + need(L"btn_swich_view_size") + need(L"btn_view_direct");
+  const struct {
+    int width;
+    bool more, size, mode, direction, row;
+    int menuItems;  // what the "more" menu offers
+  } cases[] = {
+      {task + three + need(L"hlay_opt_view"), false, true, true, true, true, 0},
+      {task + three + need(L"hlay_opt_view") - 1, false, true, true, true, false, 0},
+      {task + three, false, true, true, true, false, 0},
+      {task + sizeAndDirection, true, true, false, true, false, 1},
+      {task + need(L"more_btn") + need(L"btn_swich_view_size"), true, true, false, false, false, 2},
+      {task + need(L"more_btn"), true, false, false, false, false, 3},
+  };
+  CControlUI* left = main.Find(L"ctrl_left_space");
+  CControlUI* right = main.Find(L"ctrl_right_space");
+  // Found once: finding lays the window out, which fits the bar to its real width again.
+  CControlUI* more = main.Find(L"more_btn");
+  CControlUI* size = main.Find(L"btn_swich_view_size");
+  CControlUI* mode = main.Find(L"btn_switch_view_mode");
+  CControlUI* direct = main.Find(L"btn_view_direct");
+  CControlUI* row = main.Find(L"hlay_opt_view");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    bar->LayOut(c.width, left, right);
+    EXPECT_EQ(more->IsVisible(), c.more);
+    EXPECT_EQ(size->IsVisible(), c.size);
+    EXPECT_EQ(mode->IsVisible(), c.mode);
+    EXPECT_EQ(direct->IsVisible(), c.direction);
+    EXPECT_EQ(row->IsVisible(), c.row);
+    if (!c.more) continue;
+    bar->OpenMoreMenu();
+    ASSERT_NE(bar->MoreMenu(), nullptr);
+    EXPECT_EQ(bar->MoreMenu()->ShownItems(), c.menuItems);
+    bar->MoreMenu()->Hide();
+  }
+  // Room for size and direction: the menu's one item opens the view-mode choices; the list is chosen.
+  bar->LayOut(task + sizeAndDirection, left, right);
+  bar->OpenMoreMenu();
+  dt::Driver menu(bar->MoreMenu()->GetHWND());
+  ASSERT_TRUE(menu.Click(L"pad_rig_menu_view_item"));
+  PadPopSubMenuUI* sub = bar->MoreMenu()->SubMenu();
+  ASSERT_NE(sub, nullptr);
+  dt::Driver subMenu(sub->GetHWND());
+  auto* rows = subMenu.FindAs<CContainerUI>(L"main_layout");
+  ASSERT_EQ(rows->GetCount(), 2);
+  CControlUI* listEntry = subMenu.Manager()->FindSubControlByName(rows->GetItemAt(1), L"item_btn");
+  EXPECT_EQ(Text(listEntry), L"列表模式");
+  ASSERT_TRUE(subMenu.Click(listEntry));
+  EXPECT_EQ(bar->ViewMode(), PadCenterMenu::kListMode);
+  EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageList);
+  EXPECT_GT(List()->GetCount(), 3);  // filled at the list's own height
+  EXPECT_FALSE(::IsWindowVisible(bar->MoreMenu()->GetHWND()));
+
+  // Tiles at 50 %, landscape: saved, and read back by the next sign-in.
+  ASSERT_TRUE(main.Click(L"btn_switch_view_mode"));
+  // A wide window: the bar fits itself with the option row.
+  ::MoveWindow(MainWnd(), 0, 0, 1900, 900, TRUE);
+  dt::RunUntilIdle();
+  ASSERT_TRUE(main.Find(L"hlay_opt_view")->IsVisible());
+  ASSERT_TRUE(main.Click(L"opt_view_50"));
+  EXPECT_EQ(bar->SizeIndex(), 3);
+  EXPECT_EQ(Text(main.Find(L"btn_swich_view_size")), L"50%");
+  ASSERT_TRUE(main.Hover(L"btn_swich_view_size"));
+  EXPECT_NE(std::wstring(main.Find(L"btn_swich_view_size")->GetBkImage().GetData()).find(L"tree-b-hor.png"),
+            std::wstring::npos);
+  ASSERT_TRUE(main.Hover(L"pad_task_btn"));
+  EXPECT_NE(std::wstring(main.Find(L"btn_swich_view_size")->GetBkImage().GetData()).find(L"tree-b.png"),
+            std::wstring::npos);
+  ASSERT_TRUE(main.Click(L"btn_view_direct"));
+  EXPECT_EQ(bar->Direction(), PadCenterMenu::kLandscape);
+  bar->SaveView();
+  const std::string ini = SystemIni();
+  EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("ViewOrList", "mode", 0, ini.c_str())), -1);
+  EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("DeviceImageSizeOption", "Index", 0, ini.c_str())), 3);
+  EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("DeviceImageSizeOption", "Direct", 9, ini.c_str())), 0);
+
+  const struct {
+    const char* mode;
+    const char* index;
+    const char* direct;
+    int viewMode, sizeIndex, direction;
+    const wchar_t* sizeText;
+  } saved[] = {
+      {"1", "4", "0", PadCenterMenu::kListMode, 4, PadCenterMenu::kLandscape, L"40%"},
+      {nullptr, "9", nullptr, PadCenterMenu::kTilesMode, 0, PadCenterMenu::kPortrait, L"100%"},
+      {"-1", "-3", "1", PadCenterMenu::kTilesMode, 0, PadCenterMenu::kPortrait, L"100%"},
+  };
+  for (const auto& c : saved) {
+    SCOPED_TRACE(c.index);
+    CPageManage::Instance()->CloseAllPages();
+    dt::RunUntilIdle();
+    SaveView("");
+    WritePrivateProfileStringA("ViewOrList", "mode", c.mode, SystemIni().c_str());
+    WritePrivateProfileStringA("DeviceImageSizeOption", "Index", c.index, SystemIni().c_str());
+    WritePrivateProfileStringA("DeviceImageSizeOption", "Direct", c.direct, SystemIni().c_str());
+    StartSignIn();
+    ASSERT_TRUE(Settle([] { return Area() && Area()->OutstandingLists() == 0 && !Area()->DisplayList().empty(); }));
+    PadCenterMenu* restored = Area()->ViewMenu();
+    EXPECT_EQ(restored->ViewMode(), c.viewMode);
+    EXPECT_EQ(restored->SizeIndex(), c.sizeIndex);
+    EXPECT_EQ(restored->Direction(), c.direction);
+    EXPECT_EQ(Text(Main().Find(L"btn_swich_view_size")), c.sizeText);
+    EXPECT_EQ(Area()->CurrentPage(), c.viewMode == PadCenterMenu::kListMode ? PadCenterUI::kPageList
+                                                                             : PadCenterUI::kPageTiles);
+  }
+}
+
+TEST_F(DeviceAreaTest, MoveToGroupReachesTheServiceAndTheTree) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  // Two pads of the default group and one already in "Work" are checked.
+  const int64_t first = DemoPad("Demo-0001"), second = DemoPad("Demo-0002"), work = DemoPad("Work-0001");
+  ASSERT_TRUE(area->CheckPad(first, 0, true) && area->CheckPad(second, 0, true) && area->CheckPad(work, 101, true));
+  // Moved from a search's result, which the move ends.
+  ASSERT_TRUE(main.Click(L"btn_open_search"));
+  ASSERT_TRUE(main.TypeText(L"edit_pad_name", L"Demo-000"));
+  ASSERT_TRUE(main.Click(L"btn_search"));
+  ASSERT_TRUE(Settle([&] { return area->GroupNode(101) == nullptr && area->OutstandingLists() == 0; }));
+  ASSERT_EQ(W2U(Text(InRow(0, L"lab_name"))), "Demo-0001");
+  const POINT at = dt::Driver::CenterOf(InRow(0, L"lab_time"));
+  Post(WM_RBUTTONDOWN, MK_RBUTTON, at);
+  Post(WM_RBUTTONUP, 0, at);
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  dt::Driver menu(CMenuWnd::GetOpenMenus()[0]->GetHWND());
+  ASSERT_TRUE(menu.Click(L"menu_move_group"));
+  dt::RunUntilIdle();
+  PopGroupListUI* pop = area->GroupListPopup();
+  ASSERT_NE(pop, nullptr);
+  ASSERT_TRUE(pop->IsShown());
+  ASSERT_EQ(pop->RowCount(), 5);
+  dt::Driver groups(pop->GetHWND());
+  auto* rows = groups.FindAs<CContainerUI>(L"vlay_list");
+  EXPECT_EQ(Text(rows->GetItemAt(1)), L"Work");
+  EXPECT_TRUE(groups.SavePng(ZU_PNG_DIR "/move-to-group-popup.png"));
+  const size_t moves = peer.Service().Requests("/api/v1/device/pad/move-to-group").size();
+  ASSERT_TRUE(groups.Click(rows->GetItemAt(1)));
+  EXPECT_FALSE(pop->IsShown());
+  ASSERT_TRUE(peer.Service().WaitForRequests("/api/v1/device/pad/move-to-group", moves + 1, 5000));
+  // Only the pads not yet in the group were sent.
+  const auto sent = peer.Service().Requests("/api/v1/device/pad/move-to-group").back().params;
+  EXPECT_EQ(sent.at("groupId"), "101");
+  EXPECT_EQ(sent.at("padIds"), std::to_string(std::min(first, second)) + "," + std::to_string(std::max(first, second)));
+  ASSERT_TRUE(Settle([&] {
+    CTreeListUI* node = area->GroupNode(101);
+    return area->OutstandingLists() == 0 && node && node->PadCount() == 122;
+  }));
+  EXPECT_EQ(peer.Service().Model().FindPad(first)->groupId, 101);
+  EXPECT_EQ(area->SearchMode(), 0);
+  EXPECT_FALSE(area->SearchBoard()->IsOpen());
+  EXPECT_EQ(area->DisplayList().size(), 320u);
+  EXPECT_EQ(area->GroupNode(0)->PadCount(), 58);
+  EXPECT_EQ(Text(main.Manager()->FindSubControlByName(area->GroupNode(101)->Header(), L"lab_amount")), L"(122)");
+  EXPECT_TRUE(devlist::CheckedPads::Instance().IsChecked(first));
+
+  // Nothing to move: the user is told to check pads.
+  pop->SetPads({});
+  dt::AnswerNextModalWithCode(IDOK);
+  pop->Move(101);
+  EXPECT_EQ(dt::PendingModalAnswers(), 0);
+  EXPECT_EQ(peer.Service().Requests("/api/v1/device/pad/move-to-group").size(), moves + 1);
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
+}
+
+class TemplateChoices : public PopTemplateMenuEvent {
+ public:
+  void OnTemplateChosen(UINT_PTR tag, const std::string& data) override { chosen.emplace_back(tag, data); }
+  void OnTemplateMenuEntered() override { ++entered; }
+  void OnTemplateMenuLeft() override { ++left; }
+  std::vector<std::pair<UINT_PTR, std::string>> chosen;
+  int entered = 0, left = 0;
+};
+
+TEST(TemplateMenu, ShowsUsableTemplatesAtMostFourRowsHighAndReportsTheChoice) {
+  TemplateChoices events;
+  PopTemplateMenuUI menu(nullptr, &events);
+  ASSERT_NE(menu.GetHWND(), nullptr);
+  EXPECT_TRUE(menu.IsEmpty());
+  std::vector<PadTemplateInfo> templates;
+  for (int i = 0; i < 8; ++i) {
+    PadTemplateInfo t;
+    t.id = 10 + i;
+    t.status = i == 2 ? 4 : i == 5 ? 5 : 0;
+    t.name = "template-" + std::to_string(i);
+    templates.push_back(t);
+  }
+  menu.Fill(templates);
+  EXPECT_FALSE(menu.IsEmpty());
+  ASSERT_EQ(menu.RowCount(), 6);
+  dt::Driver driver(menu.GetHWND());
+  auto* list = driver.FindAs<CContainerUI>(L"list");
+  const RECT inset = list->GetInset();
+  menu.ShowAt(400, 300);
+  RECT rc{};
+  GetWindowRect(menu.GetHWND(), &rc);
+  EXPECT_EQ(rc.bottom - rc.top, 4 * PopTemplateMenuUI::kShownRowHeight + inset.top + inset.bottom);
+  EXPECT_EQ(rc.left, 410);
+  EXPECT_EQ(rc.right - rc.left, PopTemplateMenuUI::kWidth);
+  for (int i = 0; i < list->GetCount(); ++i)
+    EXPECT_EQ(Text(driver.Manager()->FindSubControlByName(list->GetItemAt(i), L"name_label")).find(L"template-2"),
+              std::wstring::npos);
+  // The second row is "template-1".
+  ASSERT_TRUE(driver.Click(driver.Manager()->FindSubControlByName(list->GetItemAt(1), L"item_btn")));
+  ASSERT_EQ(events.chosen.size(), 1u);
+  EXPECT_EQ(events.chosen[0].first, 11u);
+  EXPECT_EQ(events.chosen[0].second, "template-1");
+  EXPECT_FALSE(::IsWindowVisible(menu.GetHWND()));
+  // None usable: the empty row, one row high.
+  menu.Fill({templates[2], templates[5]});
+  EXPECT_TRUE(menu.IsEmpty());
+  EXPECT_EQ(menu.RowCount(), 1);
+  menu.ShowAt(400, 300);
+  GetWindowRect(menu.GetHWND(), &rc);
+  EXPECT_EQ(rc.bottom - rc.top, PopTemplateMenuUI::kShownRowHeight + inset.top + inset.bottom);
+  EXPECT_EQ(rc.top, 300 - (rc.bottom - rc.top) / 2);
+  ::DestroyWindow(menu.GetHWND());
 }
 
 }  // namespace

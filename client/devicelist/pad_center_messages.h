@@ -28,6 +28,7 @@ enum PadCenterUIMessages : UINT {
   kMsgPadNamesChanged = 3671,  // none
   kMsgShowLoading = 11042,     // first: 1 show, 0 hide
   kMsgDeviceMenuCommand = 1145,  // first: name (the chosen entry of the per-device menu)
+  kMsgReloadAfterMove = 21029,   // none (pads moved between groups: the lists are asked again)
 };
 
 // A heap text for a message parameter (see the rule above).

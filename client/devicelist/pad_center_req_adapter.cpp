@@ -23,6 +23,10 @@ PadCenterReqAdpater::Sink& CurrentSink() {
 
 void AddSearch(OPERATION_DATA* r, const PadSearchRecord& search) {
   r->AddParam(search.mode == 2 ? "padNameOrCode" : "padCodes", search.text);
+  // The single search's filters go only when chosen, so an unfiltered list asks as before.
+  if (!search.state.empty()) r->AddParam("padState", search.state);
+  if (!search.system.empty()) r->AddParam("padType", search.system);
+  if (!search.grade.empty()) r->AddParam("padGrade", search.grade);
 }
 
 void ShowWaiting() {

@@ -24,6 +24,10 @@ struct PadSearchRecord {
   int rows = 501;
   int64_t groupId = -1;
   int mode = 0;
+  // Filters of a single search, codes joined by ","; empty filters nothing.
+  std::string state;
+  std::string system;
+  std::string grade;
 };
 
 class PadCenterReqAdpater {

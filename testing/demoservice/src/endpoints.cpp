@@ -5,6 +5,8 @@
 
 #include "crypto.h"
 #include "pad_nodes.h"
+#include "pad_search.h"
+#include "wire.h"
 #include "sign_in.h"
 #include "play_endpoints.h"
 #include "state.h"
@@ -76,7 +78,7 @@ EndpointReply UserInfo(ServiceState& state, const CallContext& ctx) {
 }
 
 // Paged pad list: "groupId" (absent: every group), "page" from 1, "rows", and the search filters
-// "padNameOrCode" (part of the name or code) and "padCodes" (comma-separated codes).
+// of MatchesPadSearch.
 EndpointReply PadList(ServiceState& state, const CallContext& ctx) {
   const std::string groupText = Param(ctx, "groupId");
   const auto group = groupText.empty() ? std::optional<long long>(-1) : Number(groupText);
@@ -86,16 +88,8 @@ EndpointReply PadList(ServiceState& state, const CallContext& ctx) {
     return Fail(kCodeBadParameter, "bad groupId, page or rows");
 
   std::vector<Pad> pads = state.model.Pads(ctx.session->userId, *group);
-  const std::string search = Param(ctx, "padNameOrCode");
-  const auto codes = Split(Param(ctx, "padCodes"), ',');
-  if (!search.empty() || !codes.empty()) {
-    std::erase_if(pads, [&](const Pad& pad) {
-      if (!search.empty() && pad.padName.find(search) == std::string::npos &&
-          pad.padCode.find(search) == std::string::npos)
-        return true;
-      return !codes.empty() && std::find(codes.begin(), codes.end(), pad.padCode) == codes.end();
-    });
-  }
+  const int64_t now = wire::NowMs();
+  std::erase_if(pads, [&](const Pad& pad) { return !MatchesPadSearch(pad, ctx.params, now); });
   const long long total = static_cast<long long>(pads.size());
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
@@ -110,8 +104,11 @@ EndpointReply PadList(ServiceState& state, const CallContext& ctx) {
   return reply;
 }
 
+// The groups with the number of their pads that pass the search filters (all pads without filters).
 EndpointReply GroupList(ServiceState& state, const CallContext& ctx) {
-  const auto pads = state.model.Pads(ctx.session->userId);
+  auto pads = state.model.Pads(ctx.session->userId);
+  const int64_t now = wire::NowMs();
+  std::erase_if(pads, [&](const Pad& pad) { return !MatchesPadSearch(pad, ctx.params, now); });
   EndpointReply reply;
   reply.data = Json::Value(Json::arrayValue);
   for (const auto& group : state.model.Groups(ctx.session->userId)) {

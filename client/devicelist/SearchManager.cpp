@@ -1,0 +1,236 @@
+#include "devicelist/SearchManager.h"
+
+#include "MsgBox/MsgTip.h"
+#include "Util/report.h"
+#include "Util/text_convert.h"
+#include "devicelist/device_texts.h"
+#include "devicelist/search_terms.h"
+#include "duilib/Control/UIEdit.h"
+
+using namespace DuiLib;
+
+namespace {
+
+// The board's height closed (its opening button) and open (with the search page).
+constexpr int kClosedHeight = 30;
+constexpr int kOpenHeight = 168;
+
+constexpr wchar_t kArrowPlain[] = L"file='MainUI/img/tree-b-hor.png' dest='60,9,72,21'";
+const wchar_t* const kTreeParts[] = {L"vlay_group", L"vlay_grp_left_header", L"hlay_state", L"vlay_left_sel_all",
+                                     L"vlay_left_search_empty"};
+
+std::string ReportParams(std::initializer_list<std::pair<const char*, Json::Value>> members) {
+  Json::Value v(Json::objectValue);
+  for (const auto& [key, value] : members) v[key] = value;
+  Json::StreamWriterBuilder w;
+  w["indentation"] = "";
+  return Json::writeString(w, v);
+}
+
+}  // namespace
+
+SearchManager::SearchManager(CPaintManagerUI* pm, SearchBoardOwner* owner)
+    : ContainerImpBase(pm, L"DeviceUI/SearchManagerUI.xml"), owner_(owner) {
+  InitControl();
+}
+
+SearchManager::~SearchManager() {
+  for (auto& pop : pops_)
+    if (pop && pop->GetHWND() && ::IsWindow(pop->GetHWND())) ::DestroyWindow(pop->GetHWND());
+}
+
+HWND SearchManager::Window() const { return pm_ ? pm_->GetPaintWindow() : nullptr; }
+
+void SearchManager::InitControl() {
+  if (!pm_) return;
+  auto find = [&](const wchar_t* name) { return pm_->FindSubControlByName(this, name); };
+  tab_ = dynamic_cast<CTabLayoutUI*>(find(L"tab_search_board"));
+  name_ = find(L"edit_pad_name");
+  system_ = find(L"btn_sel_system");
+  grade_ = find(L"btn_sel_grade");
+  state_ = find(L"btn_sel_state");
+  content_ = find(L"edit_content");
+  clear_ = find(L"btn_edit_clear");
+  if (auto* edit = dynamic_cast<CRichEditUI*>(content_))
+    edit->SetTipValue(devlist::Text("id_text_batchsearch_tpval").c_str());
+  if (clear_) clear_->SetVisible(false);
+  if (tab_) tab_->SetVisible(false);
+  SetFixedHeight(kClosedHeight);
+  CheckResetButton();
+}
+
+PopListUI* SearchManager::FilterPopup(const std::wstring& buttonName) const {
+  const int i = buttonName == L"btn_sel_system" ? 0 : buttonName == L"btn_sel_grade" ? 1 : 2;
+  return pops_[i].get();
+}
+
+void SearchManager::Tip(const std::wstring& text) {
+  if (pm_) ShowMsgTip(Window(), pm_->GetFont(4), text, 2);
+}
+
+void SearchManager::ShowTreeParts(bool show) {
+  for (const wchar_t* name : kTreeParts)
+    if (CControlUI* part = pm_->FindControl(name)) part->SetVisible(show);
+}
+
+void SearchManager::Open() {
+  open_ = true;
+  SetFixedHeight(kOpenHeight);
+  if (tab_) {
+    tab_->SetVisible(true);
+    tab_->SelectItem(0);
+  }
+  if (CControlUI* opener = pm_->FindSubControlByName(this, L"hlay_open_search")) opener->SetVisible(false);
+  ShowTreeParts(false);
+  if (owner_) owner_->OnSearchModeBegin();
+  util::Report::Instance()->ReportStatInfo("padsearchdialog_show", "");
+}
+
+void SearchManager::Close() {
+  open_ = false;
+  SetFixedHeight(kClosedHeight);
+  if (tab_) tab_->SetVisible(false);
+  if (CControlUI* opener = pm_->FindSubControlByName(this, L"hlay_open_search")) opener->SetVisible(true);
+  Reset();
+  if (content_) content_->SetText(L"");
+  names_.clear();
+  ShowTreeParts(true);
+  if (owner_) owner_->OnSearchModeEnd();
+}
+
+void SearchManager::Reset() {
+  if (name_) name_->SetText(L"");
+  const std::pair<CControlUI*, const wchar_t*> buttons[] = {{state_, L"状态"}, {system_, L"系统"}, {grade_, L"等级"}};
+  for (const auto& [button, title] : buttons) {
+    if (!button) continue;
+    button->SetText(title);
+    button->SetToolTip(L"");
+    button->SetUserData(L"");
+    button->SetAttribute(L"bkimage", kArrowPlain);
+  }
+  for (auto& pop : pops_)
+    if (pop) pop->ClearKeptSelection();
+  CheckResetButton();
+}
+
+void SearchManager::CheckResetButton() {
+  if (grade_ && system_) {
+    // The grade filter goes with the IOS choice alone (or no system choice at all).
+    const std::wstring system = system_->GetUserData().GetData();
+    const bool gradeAllowed = system.empty() || system == L"IOS";
+    if (!gradeAllowed && !grade_->GetUserData().IsEmpty()) {
+      grade_->SetText(L"等级");
+      grade_->SetToolTip(L"");
+      grade_->SetUserData(L"");
+      grade_->SetAttribute(L"bkimage", kArrowPlain);
+      if (pops_[1]) pops_[1]->ClearKeptSelection();
+    }
+    grade_->SetEnabled(gradeAllowed);
+  }
+  bool changed = name_ && !name_->GetText().IsEmpty();
+  for (CControlUI* button : {system_, grade_, state_})
+    if (button && !button->GetUserData().IsEmpty()) changed = true;
+  if (CControlUI* reset = pm_ ? pm_->FindSubControlByName(this, L"btn_reset_search") : nullptr)
+    reset->SetEnabled(changed);
+}
+
+void SearchManager::OnFilterChosen(CControlUI*) { CheckResetButton(); }
+
+void SearchManager::OpenFilter(CControlUI* button) {
+  const int i = button == system_ ? 0 : button == grade_ ? 1 : 2;
+  if (!pops_[i]) {
+    pops_[i] = std::make_unique<PopListUI>(Window());
+    pops_[i]->SetListener(this);
+  }
+  PopListUI* pop = pops_[i].get();
+  pop->SetButton(button);
+  if (i == 0)
+    pop->FillSystem();
+  else if (i == 1)
+    pop->FillGrade();
+  else
+    pop->FillState();
+  pop->ShowUnder(button);
+}
+
+void SearchManager::SingleSearch() {
+  const std::string name = name_ ? W2U(name_->GetText().GetData()) : "";
+  const std::string state = state_ ? W2U(state_->GetUserData().GetData()) : "";
+  const std::string system = system_ ? W2U(system_->GetUserData().GetData()) : "";
+  const std::string grade = grade_ ? W2U(grade_->GetUserData().GetData()) : "";
+  util::Report::Instance()->ReportStatInfo("padsearchdialog_search_click",
+                                           ReportParams({{"name", name},
+                                                         {"state", devlist::StateNames(state)},
+                                                         {"system", system},
+                                                         {"grade", devlist::GradeNames(grade)}}));
+  if (owner_) owner_->OnSingleSearch(name, state, devlist::SystemFilter(system), grade);
+}
+
+void SearchManager::BatchSearch() {
+  const std::wstring text = content_ ? content_->GetText().GetData() : L"";
+  if (text.empty() || !devlist::PassesStringCheck(text)) {
+    util::Report::Instance()->ReportStatInfo(
+        "btcsearchdialog_search_click",
+        ReportParams({{"searchType", "padName"}, {"nums", static_cast<int>(names_.size())}}));
+    Tip(devlist::Text(text.empty() ? "id_text_input_search" : "id_text_search_failed"));
+    return;
+  }
+  names_ = devlist::BatchNames(text);
+  util::Report::Instance()->ReportStatInfo(
+      "btcsearchdialog_search_click",
+      ReportParams({{"searchType", "padName"}, {"nums", static_cast<int>(names_.size())}}));
+  if (owner_) owner_->OnBatchSearch(names_);
+}
+
+void SearchManager::OnBatchTextChanged() {
+  if (!content_) return;
+  std::wstring text = content_->GetText().GetData();
+  if (devlist::CutToLines(text, devlist::kMaxBatchLines)) {
+    content_->SetText(text.c_str());
+    Tip(devlist::Text("id_text_max_sel_500"));
+  }
+}
+
+void SearchManager::Notify(TNotifyUI& msg) {
+  if (!msg.pSender || !pm_) return;
+  // Every notification of the window comes here; only the board's own controls are its business.
+  bool mine = false;
+  for (CControlUI* c = msg.pSender; c && !mine; c = c->GetParent()) mine = c == this;
+  if (!mine) return;
+  const CDuiString name = msg.pSender->GetName();
+  if (msg.sType == DUI_MSGTYPE_CLICK) {
+    if (name == L"btn_open_search") {
+      Open();
+    } else if (name == L"btn_back_list_1" || name == L"btn_back_list_2") {
+      Close();
+    } else if (name == L"btn_go_search_batch") {
+      if (tab_) tab_->SelectItem(1);
+      util::Report::Instance()->ReportStatInfo("btcsearchdialog_show", "");
+    } else if (name == L"btn_go_back_search") {
+      if (tab_) tab_->SelectItem(0);
+    } else if (name == L"btn_search") {
+      SingleSearch();
+    } else if (name == L"btn_search_all") {
+      BatchSearch();
+    } else if (name == L"btn_cancer_search_batch") {
+      if (content_) content_->SetText(L"");
+      util::Report::Instance()->ReportStatInfo("padsearchdialog_btcreset_click", "");
+    } else if (msg.pSender == system_ || msg.pSender == grade_ || msg.pSender == state_) {
+      OpenFilter(msg.pSender);
+    } else if (name == L"btn_reset_search") {
+      Reset();
+      util::Report::Instance()->ReportStatInfo("padsearchdialog_reset_click", "");
+    } else if (name == L"btn_edit_clear") {
+      if (name_) name_->SetText(L"");
+      msg.pSender->SetVisible(false);
+      CheckResetButton();
+    }
+  } else if (msg.sType == DUI_MSGTYPE_TEXTCHANGED) {
+    if (msg.pSender == content_) {
+      OnBatchTextChanged();
+    } else if (msg.pSender == name_) {
+      if (clear_) clear_->SetVisible(!name_->GetText().IsEmpty());
+      CheckResetButton();
+    }
+  }
+}

@@ -1,0 +1,18 @@
+// The pad list's and group list's search filters: part of a name or code,
+// a list of codes or names, and the state, system and grade codes of the
+// single search.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "demoservice/model.h"
+
+namespace zu::demo {
+
+// Every filter present in the parameters must hold ("padNameOrCode", "padCodes", "padState",
+// "padType", "padGrade"; the last three are codes joined by ","). now: ms since 1970.
+bool MatchesPadSearch(const Pad& pad, const std::map<std::string, std::string>& params, int64_t now);
+
+}  // namespace zu::demo
