@@ -17,10 +17,12 @@
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_refresh_thread.h"
 #include "devicelist/play_checks.h"
+#include "devicelist/screen_shot_adapter.h"
 
 class CListContainerElementExUI;
+class ViewItemManager;
 
-class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public GroupTreeOwner {
+class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public ScreenShotAdapter, public GroupTreeOwner {
  public:
   // Pages of "tab_dev".
   enum Page { kPageTiles = 0, kPageList = 1, kPageEmpty = 2, kPageNoResult = 3 };
@@ -81,6 +83,43 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Grou
   void OnGroupRenamed(CTreeListUI* node, const std::string& name, const std::string& oldName) override;
   void OnGroupMoved(CTreeListUI* node, int index, int oldIndex) override;
   void OnGroupExpanded(CTreeListUI* node, bool expanded) override;
+
+  // Preview tiles and pictures (pad_center_tiles.cpp)
+  // 0 tiles, 1 list.
+  void SetViewMode(int mode);
+  int ViewMode() const { return viewMode_; }
+  // Size index 1..6 (100 % .. 30 %); portrait or landscape tiles.
+  void SetTileSize(int sizeIndex, bool portrait);
+  int TileSizeIndex() const { return tileSize_; }
+  int TileCount() const;
+  ViewItemManager* TileAt(int index) const;
+  ViewItemManager* TileOfPad(int64_t padId) const;
+  // Checks a tile or a list row by index through the selection (limit 500); false when refused.
+  bool CheckTile(int index, bool checked, bool invert);
+  bool CheckRow(int index, bool checked, bool invert);
+  // The select-all box and the selected count after the selection changed.
+  void RefreshSelection() { RefreshCheckState(); }
+  // An encoded picture (PNG, JPEG) for the tiles showing the picture name.
+  void PlaySetBkImgFromMem(const std::string& bytes, const std::wstring& name);
+  // Live previews of the tiles shown: play management streams them, the loader hands their frames here.
+  void SetLivePreviews(bool on);
+
+ protected:
+  void OnPreviewFrame(const std::string& padCode, const std::uint8_t* pixels, size_t size, int width,
+                      int height) override;
+
+ private:
+  void FillTiles();
+  void SetTilePicture(const std::wstring& name, int width, int height, const std::uint32_t* argb, bool alpha);
+  bool HandleTileMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  bool OnTileNotify(DuiLib::TNotifyUI& msg);
+  DuiLib::CTileLayoutUI* tiles_ = nullptr;
+  DuiLib::CDialogBuilder tileBuilder_;
+  bool tileSkinLoaded_ = false;
+  int viewMode_ = 1;
+  int tileSize_ = 4;
+  bool portrait_ = true;
+  bool livePreviews_ = false;
 
  private:
   HWND Window() const;
