@@ -293,6 +293,8 @@ void MainUICoverSelAdapter::Release(HWND hwnd, POINT r) {
     bandApplied_ = false;
     return;
   }
+  // Positions after the last scroll step, which the kit lays out lazily.
+  if (area_ && area_->GetManager()) area_->GetManager()->UpdateLayout();
   const int origin = ContentOrigin();
   const RECT band{std::min(startContent_.x, r.x), std::min<LONG>(startContent_.y, r.y - origin),
                   std::max(startContent_.x, r.x), std::max<LONG>(startContent_.y, r.y - origin)};

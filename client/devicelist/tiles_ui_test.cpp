@@ -204,7 +204,7 @@ TEST_F(TileViewTest, APictureCutShortIsAFailureAndStopEndsTheLoader) {
   auto* img = static_cast<CLabelUI*>(Main().Manager()->FindSubControlByName(area->TileAt(0), L"pad_img"));
   const std::wstring shown = img->GetText().GetData();
   EXPECT_NE(shown.find(L"<c 2C2C33>"), std::wstring::npos) << W2U(shown);
-  EXPECT_NE(shown.find(L"加载失败:"), std::wstring::npos) << W2U(shown);
+  EXPECT_NE(shown.find(L"加载失败:18<"), std::wstring::npos) << W2U(shown);
   PadInfo pad;
   ASSERT_EQ(PadDataManager::Instance()->GetPadById(pad, area->TileAt(0)->PadId()), 0);
   EXPECT_FALSE(pad.previewLoaded);
@@ -291,7 +291,7 @@ TEST_F(RubberBandTest, ABandOverTilesChecksThemAndAPlainClickChecksNothing) {
   ASSERT_GE(wall->GetColumns(), 2);
   // A press and release at one point.
   const RECT t0 = area->TileAt(0)->GetPos();
-  const POINT inside{t0.left + 20, t0.top + 20};
+  const POINT inside{(t0.left + t0.right) / 2, (t0.top + t0.bottom) / 2};
   Press(inside);
   Release(inside);
   EXPECT_EQ(area->CheckedCount(), 0);
@@ -299,10 +299,10 @@ TEST_F(RubberBandTest, ABandOverTilesChecksThemAndAPlainClickChecksNothing) {
   // A band from inside the first tile to inside the second tile of the next row: two rows, two columns.
   const RECT t1 = area->TileAt(wall->GetColumns() + 1)->GetPos();
   Press(inside);
-  Move(POINT{t1.left + 10, t1.top + 10});
+  Move(POINT{t1.left + 50, t1.top + 50});
   ASSERT_NE(main->Cover(), nullptr);
   EXPECT_TRUE(IsWindowVisible(main->Cover()->GetHWND()));
-  Release(POINT{t1.left + 10, t1.top + 10});
+  Release(POINT{t1.left + 50, t1.top + 50});
   EXPECT_FALSE(IsWindowVisible(main->Cover()->GetHWND()));
   EXPECT_EQ(area->CheckedCount(), 4);
   for (int index : {0, 1, wall->GetColumns(), wall->GetColumns() + 1}) EXPECT_TRUE(area->TileAt(index)->IsSelected());
@@ -319,8 +319,8 @@ TEST_F(RubberBandTest, DraggingBelowTheWallScrollsItEveryFiftyMillisecondsUntilI
   CTileLayoutUI* wall = Wall();
   ASSERT_GT(wall->GetScrollRange().cy, 100);
   const RECT pos = wall->GetPos();
-  Press(POINT{pos.left + 10, pos.top + 10});
-  Move(POINT{pos.left + 30, pos.bottom + 5});
+  Press(POINT{pos.left + 50, pos.top + 50});
+  Move(POINT{pos.right - 30, pos.bottom + 5});
   // One step of 20 px every 50 ms on the manual clock.
   dt::AdvanceClock(50, 50);
   EXPECT_EQ(wall->GetScrollPos().cy, 20);
@@ -330,10 +330,11 @@ TEST_F(RubberBandTest, DraggingBelowTheWallScrollsItEveryFiftyMillisecondsUntilI
   EXPECT_EQ(wall->GetScrollPos().cy, wall->GetScrollRange().cy);
   // The band's top reached the wall's top: it lost its top border.
   EXPECT_EQ(main->Cover()->Borders().top, 0);
-  Release(POINT{pos.left + 30, pos.bottom - 5});
-  // Every tile from the first to the last row under the pointer.
-  EXPECT_GT(area->CheckedCount(), 100);
+  Release(POINT{pos.right - 30, pos.bottom - 5});
+  // The band covers the wall from its first row to its last.
+  EXPECT_EQ(area->CheckedCount(), 120);
   EXPECT_TRUE(area->TileAt(0)->IsSelected());
+  EXPECT_TRUE(area->TileAt(119)->IsSelected());
 }
 
 TEST_F(RubberBandTest, TheBandStopsAtFiveHundredCheckedPads) {
@@ -346,9 +347,9 @@ TEST_F(RubberBandTest, TheBandStopsAtFiveHundredCheckedPads) {
   const RECT t4 = area->TileAt(4)->GetPos();
   ASSERT_GE(wall->GetColumns(), 5);
   const int tips = OpenMsgTipCount();
-  Press(POINT{t0.left + 10, t0.top + 10});
-  Move(POINT{t4.left + 10, t4.top + 30});
-  Release(POINT{t4.left + 10, t4.top + 30});
+  Press(POINT{t0.left + 50, t0.top + 50});
+  Move(POINT{t4.left + 50, t4.top + 80});
+  Release(POINT{t4.left + 50, t4.top + 80});
   EXPECT_EQ(area->CheckedCount(), 500);
   EXPECT_TRUE(area->TileAt(0)->IsSelected());
   EXPECT_TRUE(area->TileAt(1)->IsSelected());

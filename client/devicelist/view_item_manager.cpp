@@ -110,8 +110,11 @@ void ViewItemManager::Fill(std::shared_ptr<PadInfo> pad, int sizeIndex, bool por
     name_label_->SetText(name_.c_str());
     name_label_->SetToolTip(name_.c_str());
   }
-  if (grade_)
-    grade_->SetAttribute(L"url", ::Utf8ToWide(CDataManager::Instance()->GetGradeIconUrl(p.padGrade)).c_str());
+  if (grade_) {
+    const std::string url = CDataManager::Instance()->GetGradeIconUrl(p.padGrade);
+    grade_->SetAttribute(L"url", ::Utf8ToWide(url).c_str());
+    grade_->SetVisible(!url.empty());
+  }
   if (grant_) {
     if (p.authStatus == "1" || p.authStatus == "2") {
       const bool granted = p.authStatus == "1";
