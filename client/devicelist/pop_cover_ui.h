@@ -8,10 +8,11 @@
 class PopCoverUI : public WndBaseUI {
  public:
   explicit PopCoverUI(HWND owner);
-  void InitWindow() override;
   // Border widths: left, top, right, bottom.
   void SetBorders(RECT widths);
   RECT Borders() const { return borders_; }
+  // The widths the window draws.
+  RECT DrawnBorders() const { return main_ ? main_->GetBorderRect() : RECT{0, 0, 0, 0}; }
 
  private:
   DuiLib::CControlUI* main_ = nullptr;

@@ -22,6 +22,7 @@
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/pop_cover_ui.h"
+#include "devicelist/pop_view_list_wnd.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "devicelist/view_item_manager.h"
 #include "duilib/testing/Driver.h"
@@ -190,6 +191,37 @@ TEST_F(TileViewTest, TilesShowTheServiceScreenshotsAndRefusedAddressesGetFreshTo
   }
   EXPECT_EQ(asked.size(), 3u);
   EXPECT_TRUE(refusals.once.empty());
+
+  // The selection frame follows the size: 80 % and up, below 50 %, and the sizes between.
+  ViewItemManager* tile = area->TileAt(0);
+  CControlUI* frame = Main().Manager()->FindSubControlByName(tile, L"vlay_frame");
+  for (auto [index, set] : std::vector<std::pair<int, std::wstring>>{{1, L"80"}, {2, L"80"}, {3, L"50"}, {4, L"50"},
+                                                                     {5, L"30"}, {6, L"30"}}) {
+    tile->SetSize(index, true);
+    EXPECT_NE(std::wstring(frame->GetBkImage().GetData()).find(L"MainUI/img/" + set + L"-unsel.png"),
+              std::wstring::npos)
+        << index;
+    EXPECT_EQ(tile->GetFixedWidth(), devlist::TileItemSize(index, true).cx);
+  }
+}
+
+TEST_F(TileViewTest, DoubleClickOnTheNameRenamesUnlessGroupControlIsOn) {
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  ViewItemManager* tile = area->TileAt(1);
+  CControlUI* hot = main.Manager()->FindSubControlByName(tile, L"hot_dbclick_btn");
+  CControlUI* edit = main.Manager()->FindSubControlByName(tile, L"edit_rename");
+  ViewItemManager::SetGroupControlMode(true);
+  PostMessageW(MainWnd(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+               MAKELPARAM(dt::Driver::CenterOf(hot).x, dt::Driver::CenterOf(hot).y));
+  dt::RunUntilIdle();
+  EXPECT_FALSE(edit->IsVisible());
+  ViewItemManager::SetGroupControlMode(false);
+  PostMessageW(MainWnd(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+               MAKELPARAM(dt::Driver::CenterOf(hot).x, dt::Driver::CenterOf(hot).y));
+  dt::RunUntilIdle();
+  EXPECT_TRUE(edit->IsVisible());
 }
 
 TEST_F(TileViewTest, APictureCutShortIsAFailureAndStopEndsTheLoader) {
@@ -261,6 +293,34 @@ TEST_F(LivePreviewTest, FramesOfSimulatedPadsReplaceTheScreenshots) {
   EXPECT_EQ(MiddlePixel(Picture(area->TileAt(5))) & 0x00FFFFFF, 0x00FF0000u);
 }
 
+TEST_F(TileViewTest, TheViewSizePopupOffersSixSizesAndTellsTheChosenOne) {
+  struct Listener : PopViewListWndNotify {
+    int chosen = 0;
+    void OnViewSizeChosen(int percent) override { chosen = percent; }
+  } listener;
+  auto* pop = new PopViewListWnd(nullptr);
+  pop->SetListener(&listener);
+  pop->SetCurrentSize(50);
+  pop->ShowUnder(RECT{100, 100, 170, 130});
+  dt::Driver driver(pop->GetHWND());
+  auto* list = driver.FindAs<CContainerUI>(L"vlay_main");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), 6);
+  const wchar_t* texts[] = {L"100%", L"80%", L"60%", L"50%", L"40%", L"30%"};
+  for (int i = 0; i < 6; ++i) {
+    auto* option = static_cast<COptionUI*>(list->GetItemAt(i));
+    EXPECT_EQ(std::wstring(option->GetText().GetData()), texts[i]);
+    EXPECT_EQ(option->IsSelected(), i == 3) << i;
+  }
+  EXPECT_TRUE(IsWindowVisible(pop->GetHWND()));
+  ASSERT_TRUE(driver.Click(list->GetItemAt(1)));
+  EXPECT_EQ(listener.chosen, 80);
+  EXPECT_FALSE(IsWindowVisible(pop->GetHWND()));
+  ::DestroyWindow(pop->GetHWND());
+  dt::RunUntilIdle();
+  delete pop;
+}
+
 // ---- rubber band ----
 
 class RubberBandTest : public TileViewTest {
@@ -329,7 +389,8 @@ TEST_F(RubberBandTest, DraggingBelowTheWallScrollsItEveryFiftyMillisecondsUntilI
   dt::AdvanceClock(60000, 50);
   EXPECT_EQ(wall->GetScrollPos().cy, wall->GetScrollRange().cy);
   // The band's top reached the wall's top: it lost its top border.
-  EXPECT_EQ(main->Cover()->Borders().top, 0);
+  EXPECT_EQ(main->Cover()->DrawnBorders().top, 0);
+  EXPECT_EQ(main->Cover()->DrawnBorders().bottom, 2);
   Release(POINT{pos.right - 30, pos.bottom - 5});
   // The band covers the wall from its first row to its last.
   EXPECT_EQ(area->CheckedCount(), 120);
