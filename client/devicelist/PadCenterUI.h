@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,6 +104,8 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Scre
   void PlaySetBkImgFromMem(const std::string& bytes, const std::wstring& name);
   // Live previews of the tiles shown: play management streams them, the loader hands their frames here.
   void SetLivePreviews(bool on);
+  // True once after a rubber band checked pads: the click its release makes is no click (the main window's).
+  void SetBandApplied(std::function<bool()> consume) { consumeBand_ = std::move(consume); }
 
  protected:
   void OnPreviewFrame(const std::string& padCode, const std::uint8_t* pixels, size_t size, int width,
@@ -116,10 +119,11 @@ class PadCenterUI : public UControlBase, public PadCenterReqAdpater, public Scre
   DuiLib::CTileLayoutUI* tiles_ = nullptr;
   DuiLib::CDialogBuilder tileBuilder_;
   bool tileSkinLoaded_ = false;
-  int viewMode_ = 1;
+  int viewMode_ = 0;
   int tileSize_ = 4;
   bool portrait_ = true;
   bool livePreviews_ = false;
+  std::function<bool()> consumeBand_;
 
  private:
   HWND Window() const;

@@ -44,6 +44,7 @@ void MainUICoverSelAdapter::AttachPadCenter(PadCenterUI* area) {
   area_ = area;
   CPaintManagerUI* pm = area ? area->GetManager() : nullptr;
   if (!pm) return;
+  area->SetBandApplied([this] { return ConsumeBandApplied(); });
   tab_ = dynamic_cast<CTabLayoutUI*>(pm->FindSubControlByName(area, L"tab_dev"));
   groups_ = dynamic_cast<CContainerUI*>(pm->FindSubControlByName(area, L"vlay_group"));
   tiles_ = dynamic_cast<CTileLayoutUI*>(pm->FindSubControlByName(area, L"tlay_dev_view"));
@@ -66,7 +67,11 @@ void MainUICoverSelAdapter::OnWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, 
   if (GroupControlOn()) return;
   const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (msg) {
-    case WM_LBUTTONDOWN: Start(hwnd, p); return;
+    case WM_LBUTTONDOWN:
+      // Only the release that ended a band is no click; a new press is one again.
+      bandApplied_ = false;
+      Start(hwnd, p);
+      return;
     case WM_NCLBUTTONDOWN: {
       POINT client{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       ::ScreenToClient(hwnd, &client);

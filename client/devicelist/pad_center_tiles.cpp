@@ -199,6 +199,13 @@ bool PadCenterUI::HandleTileMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 bool PadCenterUI::OnTileNotify(TNotifyUI& msg) {
   const CDuiString name = msg.pSender->GetName();
+  // The release of a band that checked pads is no click: a box it toggled shows the selection again.
+  const bool isClick = msg.sType == DUI_MSGTYPE_CLICK || msg.sType == DUI_MSGTYPE_ITEMCLICK ||
+                       (msg.sType == DUI_MSGTYPE_SELECTCHANGED && (name == L"opt_sel" || name == L"checkbox_sel"));
+  if (isClick && consumeBand_ && consumeBand_()) {
+    if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) Redraw(true);
+    return true;
+  }
   if (msg.sType == DUI_MSGTYPE_SELECTCHANGED && name == L"opt_sel") {
     for (CControlUI* c = msg.pSender; c; c = c->GetParent()) {
       auto* tile = dynamic_cast<ViewItemManager*>(c);

@@ -372,6 +372,41 @@ TEST_F(RubberBandTest, ABandOverTilesChecksThemAndAPlainClickChecksNothing) {
   EXPECT_FALSE(main->ConsumeBandApplied());
 }
 
+TEST_F(RubberBandTest, ABandOverListRowsChecksThemExceptInGroupControl) {
+  PadCenterUI* area = ShowTiles(-1);
+  ASSERT_NE(area, nullptr);
+  area->SetViewMode(1);
+  dt::Driver main = Main();
+  auto* list = main.FindAs<CListUI>(L"vlay_dev_list");
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->GetCount(), 4);
+  auto timeOf = [&](int row) {
+    return dt::Driver::CenterOf(main.Manager()->FindSubControlByName(list->GetItemAt(row), L"lab_time"));
+  };
+  // Group control on: nothing is drawn or checked.
+  YunPlayManager::Instance()->Attach();
+  YunPlayManager::Instance()->SetSyncMode(true);
+  Press(timeOf(1));
+  Move(timeOf(3));
+  Release(timeOf(3));
+  YunPlayManager::Instance()->SetSyncMode(false);
+  EXPECT_EQ(MainPageAccess::GetMainUI()->Cover(), nullptr);
+  EXPECT_EQ(area->CheckedCount(), 0);
+  Press(timeOf(1));
+  Move(timeOf(3));
+  Release(timeOf(3));
+  EXPECT_EQ(area->CheckedCount(), 3);
+  for (int row : {1, 2, 3})
+    EXPECT_TRUE(static_cast<COptionUI*>(main.Manager()->FindSubControlByName(list->GetItemAt(row), L"checkbox_sel"))
+                    ->IsSelected())
+        << row;
+  EXPECT_FALSE(static_cast<COptionUI*>(main.Manager()->FindSubControlByName(list->GetItemAt(0), L"checkbox_sel"))
+                   ->IsSelected());
+  // The next press is a click again: row 0's box checks its pad.
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(list->GetItemAt(0), L"checkbox_sel")));
+  EXPECT_EQ(area->CheckedCount(), 4);
+}
+
 TEST_F(RubberBandTest, DraggingBelowTheWallScrollsItEveryFiftyMillisecondsUntilItsEnd) {
   PadCenterUI* area = ShowTiles(101);  // 120 pads: the wall scrolls
   ASSERT_NE(area, nullptr);
