@@ -48,8 +48,8 @@ class ScreenShotAdapter {
   std::vector<std::string> StreamPads();
 
  protected:
-  // One live-preview frame of a pad: 32-bit pixels (B, G, R, A), width x height, as play
-  // management's preview store keeps them. Runs on the stream thread.
+  // One live-preview frame of a pad as play management's preview store keeps it (PreviewFrame).
+  // Runs on the stream thread.
   virtual void OnPreviewFrame(const std::string& padCode, const std::uint8_t* pixels, size_t size, int width,
                               int height) = 0;
 

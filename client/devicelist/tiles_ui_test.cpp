@@ -3,6 +3,7 @@
 // rubber-band selection over the tiles, through the kit's test driver.
 #include <cairo.h>
 
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -173,7 +174,9 @@ TEST_F(TileViewTest, TilesShowTheServiceScreenshotsAndRefusedAddressesGetFreshTo
   const auto tokens = peer.Service().Requests(zu::demo::kPathScreenshotToken);
   auto ids = [](const zu::demo::RecordedRequest& r) {
     std::set<int64_t> out;
-    std::stringstream list(r.params.count("padIds") ? r.params.at("padIds") : "");
+    const std::string text = r.params.count("padIds") ? r.params.at("padIds") : "";
+    EXPECT_FALSE(text.empty() || text.back() == ',') << text;
+    std::stringstream list(text);
     for (std::string id; std::getline(list, id, ',');) out.insert(std::stoll(id));
     return out;
   };
@@ -224,7 +227,7 @@ TEST_F(TileViewTest, DoubleClickOnTheNameRenamesUnlessGroupControlIsOn) {
   EXPECT_TRUE(edit->IsVisible());
 }
 
-TEST_F(TileViewTest, APictureCutShortIsAFailureAndStopEndsTheLoader) {
+TEST_F(TileViewTest, APictureCutShortIsAFailure) {
   zu::demo::Fault cut;
   cut.kind = zu::demo::Fault::Kind::TruncatedBody;
   peer.Service().SetFault(zu::demo::kPathScreenshotImage, cut);
@@ -232,17 +235,30 @@ TEST_F(TileViewTest, APictureCutShortIsAFailureAndStopEndsTheLoader) {
   ASSERT_NE(area, nullptr);
   ASSERT_TRUE(Settle([&] { return area->TileAt(0)->PreviewStateShown() == devlist::kPreviewFailed; }));
   EXPECT_EQ(Picture(area->TileAt(0)), nullptr);
-  // The failure overlay names the transfer's result after the text.
+  PadInfo pad;
+  ASSERT_EQ(PadDataManager::Instance()->GetPadById(pad, area->TileAt(0)->PadId()), 0);
+  EXPECT_FALSE(pad.previewLoaded);
+  // The failure overlay names the transfer's result (a partial body) after the text.
   auto* img = static_cast<CLabelUI*>(Main().Manager()->FindSubControlByName(area->TileAt(0), L"pad_img"));
   const std::wstring shown = img->GetText().GetData();
   EXPECT_NE(shown.find(L"<c 2C2C33>"), std::wstring::npos) << W2U(shown);
   EXPECT_NE(shown.find(L"加载失败:18<"), std::wstring::npos) << W2U(shown);
-  PadInfo pad;
-  ASSERT_EQ(PadDataManager::Instance()->GetPadById(pad, area->TileAt(0)->PadId()), 0);
-  EXPECT_FALSE(pad.previewLoaded);
-  // Stopping ends the loops at once, also with the manual clock standing still.
+}
+
+TEST_F(TileViewTest, StopEndsTransfersUnderWayAndPostsNothing) {
+  // Every picture takes the service 20 s: the downloads are under way when the loader stops.
+  peer.Service().SetFault(zu::demo::kPathScreenshotImage, zu::demo::Fault::Delay(20000));
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  dt::AdvanceClock(2100, 50);
+  zu::testkit::PumpUntil([] { return false; }, 0.5);
+  const auto started = std::chrono::steady_clock::now();
   area->Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
   EXPECT_FALSE(area->Running());
+  dt::RunUntilIdle();
+  for (int i = 0; i < area->TileCount(); ++i) EXPECT_EQ(Picture(area->TileAt(i)), nullptr) << i;
+  peer.Service().ClearFaults();
 }
 
 class LivePreviewTest : public TileViewTest {
