@@ -21,6 +21,8 @@
 #include "app/shell_test_env.h"
 #include "demoservice/fault.h"
 #include "devicelist/PadCenterUI.h"
+#include "devicelist/group_tree.h"
+#include "devicelist/tree_row.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/pop_cover_ui.h"
 #include "devicelist/pop_view_list_wnd.h"
@@ -421,6 +423,34 @@ TEST_F(RubberBandTest, ABandOverListRowsChecksThemExceptInGroupControl) {
   // The next press is a click again: row 0's box checks its pad.
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(list->GetItemAt(0), L"checkbox_sel")));
   EXPECT_EQ(area->CheckedCount(), 4);
+}
+
+TEST_F(RubberBandTest, ABandOverAnExpandedGroupChecksItsRowsButAHeaderStartsNone) {
+  PadCenterUI* area = ShowTiles(-1);
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  CTreeListUI* group = area->GroupNode(0);
+  ASSERT_NE(group, nullptr);
+  if (!group->IsExpanded()) {
+    ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(group->Header(), L"option_root_extend")));
+  }
+  ASSERT_GT(group->RowCount(), 5);
+  auto nameOf = [&](int row) {
+    return dt::Driver::CenterOf(main.Manager()->FindSubControlByName(group->RowAt(row), L"lab_time"));
+  };
+  // From the header: no band.
+  const RECT header = group->Header()->GetPos();
+  Press(POINT{header.left + 60, (header.top + header.bottom) / 2});
+  Move(nameOf(2));
+  Release(nameOf(2));
+  EXPECT_EQ(area->CheckedCount(), 0);
+  Press(nameOf(1));
+  Move(nameOf(3));
+  Release(nameOf(3));
+  EXPECT_EQ(area->CheckedCount(), 3);
+  for (int row : {1, 2, 3}) EXPECT_TRUE(devlist::CheckedPads::Instance().IsChecked(group->RowAt(row)->PadId())) << row;
+  EXPECT_FALSE(devlist::CheckedPads::Instance().IsChecked(group->RowAt(0)->PadId()));
+  EXPECT_FALSE(devlist::CheckedPads::Instance().IsChecked(group->RowAt(4)->PadId()));
 }
 
 TEST_F(RubberBandTest, DraggingBelowTheWallScrollsItEveryFiftyMillisecondsUntilItsEnd) {
