@@ -4,8 +4,10 @@
 
 #include "Log/yx_log.h"
 #include "NetCore/record/window_hooks.h"
+#include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/path.h"
 #include "qvplay/runtime.h"
@@ -57,10 +59,16 @@ int main() {
     playHooks.showToast = [](const std::string& text) {
       if (HWND main = net::MainWindow()) ShowMsgTip(main, nullptr, ::Utf8ToWide(text), 2);
     };
+    PlayShowWnd::Instance()->Install(playHooks);
     PlayWndMgr::Instance()->SetHooks(std::move(playHooks));
     PlayWndMgr::Instance()->Activate();
     NodesManager::Instance()->ListenToService();
     YunPlayManager::Instance()->Attach();
+    // Group control opens its play windows in this process, with this
+    // process's skins; the handler lives until the process ends.
+    static SyncPlayWndMgr syncPlayWnds;
+    YunPlayManager::Instance()->SetInProcessHandler(&syncPlayWnds, W2U(CPaintManagerUI::GetResourcePath().GetData()),
+                                                    reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
   };
   hooks.deinitStreaming = [] {
     PlayWndMgr::Instance()->Deactivate();

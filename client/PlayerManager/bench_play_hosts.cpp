@@ -1,21 +1,31 @@
-// The main client with 8 play hosts started by the play window manager: CPU
-// of all nine processes together over a steady period beside the 1.5-core
-// budget, and the resident memory of each host.
+// The main client with 8 play hosts started by the play window manager, each
+// playing its own simulated pad at 720p30: CPU of all nine processes together
+// over a steady period beside the 1.5-core budget, and the resident memory of
+// each host. The pads run in a separate zu-padsim process so their encoding
+// is not counted; without $DISPLAY the windows are shown on a private Xvfb.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "NetCore/record/window_hooks.h"
+#include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SharedMemory/msg_mgr.h"
 #include "Util/os_seam.h"
+#include "Util/settings.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "win/clock.h"
 #include "win/window.h"
@@ -24,6 +34,55 @@ namespace {
 
 constexpr int kHosts = 8;
 constexpr DWORD kSteadyMs = 5000;
+constexpr int kFrameRate = 30;
+
+extern "C" char** environ;
+
+// A child process with its output in a file; stopped with SIGTERM and reaped.
+class Child {
+ public:
+  Child(std::vector<std::string> args, const std::string& outputPath, bool withDisplayFd = false) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, withDisplayFd ? 9 : 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() { Stop(); }
+  bool Running() const { return pid_ > 0; }
+  void Signal(int number) const {
+    if (pid_ > 0) kill(pid_, number);
+  }
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WaitForText(const std::string& path, const std::string& text, DWORD ms) {
+  const auto end = zu::win::clock::NowMs() + ms;
+  while (zu::win::clock::NowMs() < end) {
+    if (ReadFile(path).find(text) != std::string::npos) return true;
+    Sleep(20);
+  }
+  return false;
+}
 
 // User plus system CPU seconds of a process.
 double CpuSeconds(const std::string& pid) {
@@ -69,6 +128,47 @@ int main(int argc, char** argv) {
   util::os::SetProgramFilePath(root + "/program/ZuCorvanePro.exe");
   benchmark::Initialize(&argc, argv);
 
+  std::unique_ptr<Child> xvfb;
+  if (!getenv("DISPLAY") && access("/usr/bin/Xvfb", X_OK) == 0) {
+    const std::string displayFile = root + "/display";
+    xvfb = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "9", "-screen", "0",
+                                                            "1920x1080x24", "-nolisten", "tcp"},
+                                   displayFile, true);
+    if (!WaitForText(displayFile, "\n", 10000)) {
+      std::printf("Xvfb did not start\n");
+      return 1;
+    }
+    std::string number = ReadFile(displayFile);
+    number.erase(number.find('\n'));
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+  }
+  std::printf("play windows on %s\n", getenv("DISPLAY") ? getenv("DISPLAY") : "no display (off-screen)");
+
+  std::string codes;
+  for (int i = 0; i < kHosts; ++i) codes += (i ? "," : "") + ("BENCHP" + std::to_string(i));
+  const std::string nodesFile = root + "/nodes", padsimOut = root + "/padsim.out";
+  Child padsim({ZU_PADSIM, "--pads", codes, "--nodes-file", nodesFile}, padsimOut);
+  if (!padsim.Running() || !WaitForText(padsimOut, "ready", 10000)) {
+    std::printf("the pad simulator did not start\n");
+    return 1;
+  }
+  {
+    std::ifstream nodes(nodesFile);
+    std::string code, sessionId;
+    int oldTcp = 0, newTcp = 0, ws = 0, udp = 0;
+    while (nodes >> code >> oldTcp >> newTcp >> ws >> udp >> sessionId) {
+      ConnectionRecord record;
+      record.padCode = code;
+      record.sessionId = sessionId;
+      record.priority = "1,0";
+      record.controlNodes.push_back({{"127.0.0.1", oldTcp}});
+      NodesManager::Instance()->SetNode(record);
+    }
+  }
+  // Fixed levels at 720x1280 and 30 frames a second instead of the pad's quality list.
+  CfgDtMgr::Instance()->Set("config_remote_control_quality_setting_enable", "0");
+  CfgDtMgr::Instance()->Set("config_control_max_fps", std::to_string(kFrameRate));
+
   WNDCLASSEXW wc{};
   wc.lpfnWndProc = DefWindowProcW;
   wc.lpszClassName = L"BenchMain";
@@ -85,6 +185,7 @@ int main(int argc, char** argv) {
     pad.padCode = "BENCHP" + std::to_string(i);
     pad.padId = 100 + i;
     pad.padName = "Bench " + std::to_string(i);
+    pad.padGrade = "7";  // the grade whose levels take the frame-rate setting
     PadDataManager::Instance()->AddPad(1, pad);
     pads.push_back(pad);
     mgr->Play(pad);
@@ -98,11 +199,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> pids{"self"};
   for (const auto& pad : pads) pids.push_back(std::to_string(mgr->HostProcessId(pad.padCode)));
 
-  Pump(500);  // past the start-up
+  Pump(3000);  // past the start-up and the first frames
   double before = 0;
   for (const auto& pid : pids) before += CpuSeconds(pid);
+  padsim.Signal(SIGUSR1);  // frames sent so far
   const auto t0 = zu::win::clock::NowMs();
   Pump(kSteadyMs);
+  padsim.Signal(SIGUSR1);
   const double wall = static_cast<double>(zu::win::clock::NowMs() - t0) / 1000.0;
   double after = 0;
   for (const auto& pid : pids) after += CpuSeconds(pid);
@@ -114,6 +217,25 @@ int main(int argc, char** argv) {
               cores / 1.5);
   std::printf("play host RSS: median %.1f MiB, largest %.1f MiB; main client RSS %.1f MiB\n", rss[rss.size() / 2],
               rss.back(), RssMiB("self"));
+
+  padsim.Stop();
+  // Two reports of the frames each pad sent: at the start and at the end of the steady period.
+  std::map<std::string, std::vector<long long>> frames;
+  std::map<std::string, std::string> levels;
+  std::istringstream sent(ReadFile(padsimOut));
+  std::string line;
+  while (std::getline(sent, line)) {
+    char code[64], level[64];
+    long long count = 0;
+    if (std::sscanf(line.c_str(), "sent pad=%63s frames=%lld level=%63s", code, &count, level) == 3) {
+      frames[code].push_back(count);
+      levels[code] = level;
+    }
+  }
+  for (const auto& [code, counts] : frames)
+    if (counts.size() >= 2)
+      std::printf("%s: %s, %.1f frames a second shown over the steady period\n", code.c_str(), levels[code].c_str(),
+                  static_cast<double>(counts[1] - counts[0]) / wall);
 
   DestroyWindow(mainWnd);  // the hosts end with the main window
   const auto end = zu::win::clock::NowMs() + 10000;

@@ -246,7 +246,11 @@ void PlayRequestAdapter::ReqSshInfo(const std::string& padCode) {
       out.Add(kind.command, data[kind.command].asString());
       out.Add(kind.password, data[kind.password].asString());
     }
-    PlayWndMgr::Instance()->SendText(padCode, play::kMainSshInfo, out.Text());
+    SyncPlayAnswers* handler = nullptr;
+    if (SyncPlayingWithHandler(&handler))
+      handler->MainUpdateSShInfo(padCode, out.Text());
+    else
+      PlayWndMgr::Instance()->SendText(padCode, play::kMainSshInfo, out.Text());
   });
 }
 
@@ -257,7 +261,8 @@ void PlayRequestAdapter::ReportPlaySession(const std::string& padCode, const std
   ConnectionRecord node;
   NodesManager::Instance()->GetNode(padCode, node);
   Json::Value status;
-  util::ParseJson(playStatus, status);
+  // A window's plain status ("1", "2") has no members to read.
+  if (!util::ParseJson(playStatus, status) || !status.isObject()) status = Json::Value(Json::objectValue);
   Json::Value p(Json::objectValue);
   p["sessionId"] = node.sessionId;
   p["userId"] = Json::Int64(CDataManager::Instance()->CopyUserRecord().userId);
@@ -307,14 +312,19 @@ int PlayRequestAdapter::OperateServiceEvent(OPERATION_DATA* event) {
           wnds->SendId(padCode, play::kMainSwitchKeyMapping);
         break;
       case kReqRefreshToken:
-        if (event->resultCode == 0)
+        if (event->resultCode == 0 && sync)
+          handler->MainUpdateApassSessionIdInfo(padCode, Compact(AnswerData(*event)));
+        else if (event->resultCode == 0)
           wnds->SendText(padCode, play::kMainSessionInfo, Compact(AnswerData(*event)));
         else
           ShowError(padCode, *event);
         return 0;
       case kReqFindPadInfo:
         // The window asked for it (message 18): it gets the pad's information.
-        if (event->resultCode == 0) wnds->SendText(padCode, play::kMainPadInfo, Compact(AnswerData(*event)));
+        if (event->resultCode == 0 && sync)
+          handler->MainGetPadInfo(padCode, Compact(AnswerData(*event)));
+        else if (event->resultCode == 0)
+          wnds->SendText(padCode, play::kMainPadInfo, Compact(AnswerData(*event)));
         return 0;
       default: return 0;
     }

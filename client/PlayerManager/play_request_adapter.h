@@ -23,6 +23,9 @@ class SyncPlayAnswers {
   virtual void MainListKeyMapping(const std::string& padCode, const std::string& json) = 0;
   virtual void MainSaveKeyMapping(const std::string& padCode, int result) = 0;
   virtual void MainSwitchKeyMapping(const std::string& padCode) = 0;
+  virtual void MainUpdateApassSessionIdInfo(const std::string& padCode, const std::string& json) = 0;
+  virtual void MainGetPadInfo(const std::string& padCode, const std::string& json) = 0;
+  virtual void MainUpdateSShInfo(const std::string& padCode, const std::string& json) = 0;
   // The pad id of the second play window, 0 when there is none.
   virtual std::int64_t SecondPlayPadId() = 0;
 };

@@ -30,6 +30,8 @@ class GroupPlayControl {
   virtual void SendAudio(const std::string& padCode, int kind, const char* data, int length) = 0;
   // A batch of screenshots ended: the in-process windows show it.
   virtual void ShowShutcutWaiting() = 0;
+  // The pad id of the in-process second window, 0 without one.
+  virtual std::int64_t SecondPlayPadId() { return 0; }
 };
 
 struct PlayWndHooks {
@@ -45,6 +47,11 @@ struct PlayWndHooks {
   std::function<void(const std::string& padCode, int inputType, int state)> audioInput;
   std::function<void(const std::string& padCode, int inputType, int width, int height)> liveStream;
   std::function<void(const std::string& padCode, std::int64_t padId, int screenDirect)> clipboardWindow;
+  // A pad's play window went (the play show windows of the pad go with it),
+  // a host switched from one pad to another, and a window's screen direction.
+  std::function<void(const std::string& padCode)> wndClosed;
+  std::function<void(const std::string& oldPadCode, const std::string& newPadCode)> padSwitched;
+  std::function<void(const std::string& padCode, int screenDirect)> screenDirect;
   // Clip note of the in-process main window once it is reported.
   std::function<void(const std::string& padCode, HWND hwnd)> clipNote;
   // Batch app installation (19) and deep reboot (27) over the main window.

@@ -195,6 +195,7 @@ void PlayWndMgr::RemoveWnd(const std::string& padCode) {
     wnds_.erase(padCode);
   }
   SendWndCount();
+  if (auto closed = Hooks().wndClosed) closed(padCode);
 }
 
 void PlayWndMgr::SendWndCount() {
@@ -361,6 +362,7 @@ bool PlayWndMgr::SendNextPadInfo(const std::string& oldPadCode, std::int64_t new
     return false;
   }
   hosts_.Rename(oldPadCode, pad.padCode);
+  if (auto switched = Hooks().padSwitched) switched(oldPadCode, pad.padCode);
   YXLOG_I("SendNewPadInfo end");
   return true;
 }
@@ -494,8 +496,10 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
         YXLOG_I("padCode:%s rightbar:%d", pad.c_str(), static_cast<int>(value));
       break;
     case play::kHostScreenDirect:
-      if (ValueOf(p, "OnRecvScreenDirectState", value))
+      if (ValueOf(p, "OnRecvScreenDirectState", value)) {
         YXLOG_I("padCode:%s screen direct:%d", pad.c_str(), static_cast<int>(value));
+        if (hooks.screenDirect) hooks.screenDirect(pad, static_cast<int>(value));
+      }
       break;
     case play::kHostRemoveMap: Channel()->RemoveMemoryMap(pad); break;
     case play::kHostDeepReboot:

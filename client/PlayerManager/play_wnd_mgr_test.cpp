@@ -17,6 +17,8 @@
 #include "NetCore/net_env.h"
 #include "NetCore/record/window_hooks.h"
 #include "NetCore/service_data_manage.h"
+#include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
+#include "PlayerManager/ClipBoard/ClipboardUI.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_request_adapter.h"
 #include "PlayerManager/play_wnd_mgr.h"
@@ -25,14 +27,30 @@
 #include "SharedMemory/slot/shm_slot.h"
 #include "Util/deployment.h"
 #include "Util/json_text.h"
+#include "Util/message_window.h"
 #include "PlayerManager/play_test_service.h"
+#include "controls/control_factory.h"
+#include "duilib/UIlib.h"
 #include "demoservice/demo_service.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "win/clock.h"
 #include "win/process.h"
+#include "win/test.h"
 #include "win/window.h"
 
 namespace {
+
+// Windows the main client opens for its hosts are made on this thread, from the source tree's skins.
+class UiThreadEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    CMessageWindow::Instance();
+    DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
+    DuiLib::CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
+    RegisterCustomControls();
+  }
+};
+const auto* g_uiEnv = ::testing::AddGlobalTestEnvironment(new UiThreadEnvironment);
 
 constexpr std::uint64_t kDeadlineMs = 20000;
 
@@ -329,6 +347,41 @@ TEST_F(PlayWndMgrTest, RequestsAreAnsweredToTheHostThatAsked) {
   PlayRequestAdapter::Instance()->Drain();
   for (const char* answer : {"MainOnRecvApassSessionIdInfo", "MainListKeyMapping", "MainOnRecvSSHInfo"})
     EXPECT_EQ(tee_.EchoCount(other, answer), 0u) << answer;
+}
+
+// Runs this thread's windows and tasks until done holds or the deadline passed.
+template <typename Done>
+bool PumpUntil(Done done) {
+  return Eventually([&] {
+    zu::win::test::RunUntilIdle();
+    return done();
+  });
+}
+
+TEST_F(PlayWndMgrTest, AHostsClipboardRequestOpensTheClipboardWindowUntilTheHostEnds) {
+  auto* mgr = PlayWndMgr::Instance();
+  play::PlayWndHooks hooks = mgr->Hooks();
+  PlayShowWnd::Instance()->Install(hooks);
+  mgr->SetHooks(hooks);
+  AddPads(1);
+  const PadInfo pad = pads_[0];
+  ASSERT_NE(PlayAndWait(pad), nullptr);
+
+  HostSends(pad.padCode, play::PlayPackage(play::kHostClipboardClick, pad.padCode,
+                                           "{\"padId\":" + std::to_string(pad.padId) + ",\"screenDirect\":0}\n"));
+  HWND clip = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    ClipboardUI* ui = PlayShowWnd::Instance()->ClipboardOf(pad.padCode);
+    return (clip = ui ? ui->GetHWND() : nullptr) != nullptr;
+  }));
+  EXPECT_TRUE(IsWindowVisible(clip));
+  EXPECT_EQ(FindWindowW(L"clipboard", nullptr), clip);
+  // The host's window lives in the host's process: ours stands on its own.
+  EXPECT_EQ(GetWindow(clip, GW_OWNER), nullptr);
+
+  ::kill(static_cast<pid_t>(mgr->HostProcessId(pad.padCode)), SIGKILL);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(clip); }));
+  EXPECT_EQ(FindWindowW(L"clipboard", nullptr), nullptr);
 }
 
 TEST_F(PlayWndMgrTest, PendingNextPadIsSentOnceWhenTheWindowCloses) {

@@ -6,18 +6,24 @@
 #include <mutex>
 
 #include "NetCore/data_manager.h"
+#include "PlayerManager/launch_params.h"
 #include "PlayerManager/nodes_manager.h"
+#include "PlayerManager/play_wnd_mgr.h"
 #include "PlayerManager/video_stream_manager.h"
 #include "SyncPlay/device_params.h"
 #include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "padsim/simulator.h"
+#include "wait_until.h"
 #include "win/clock.h"
+#include "win/window.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+using zu::testkit::PumpUntil;  // the in-process play windows live on this thread
 
 // The device list as group control sees it.
 class DeviceList : public PlayConnectListener {
@@ -125,9 +131,9 @@ TEST_F(GroupControlTest, OneTouchOnTheMasterReachesEveryPadOfTwoGroups) {
   EXPECT_EQ(sim_.Session(master).loggedIn, false);
 
   // A move without a press is not sent; a press is, to every pad but the master.
-  SyncPlayWndMgr wnd(nullptr);
-  wnd.SendMouseTouchEvent(RECT{0, 0, 360, 640}, 9, POINT{10, 10}, 0);
-  wnd.SendMouseTouchEvent(RECT{0, 0, 360, 640}, 13, POINT{100, 200}, 0);
+  SyncPlayWndMgr wnd;
+  wnd.SendMouseTouchEvent(PlayTouchRecord{{0, 0, 360, 640}, 10, 10, 9, 720, 1280, 0});
+  wnd.SendMouseTouchEvent(PlayTouchRecord{{0, 0, 360, 640}, 100, 200, 13, 720, 1280, 0});
   for (size_t i = 1; i < pads.size(); ++i) {
     auto touch = sim_.WaitForInput(pads[i], zu::padsim::InputKind::Touch, 10s);
     ASSERT_TRUE(touch) << pads[i];
@@ -146,6 +152,90 @@ TEST_F(GroupControlTest, OneTouchOnTheMasterReachesEveryPadOfTwoGroups) {
   EXPECT_EQ(list_.stopped.load(), 1);
   EXPECT_EQ(group->SendKeyEvent(0, 29), -1);  // no session: nothing sent
   for (size_t i = 1; i < pads.size(); ++i) EXPECT_TRUE(sim_.WaitForSession(pads[i], false, 10s)) << pads[i];
+  group->SetSyncMode(false);
+}
+
+// The main client's group control with its play windows in this process.
+class InProcessGroup {
+ public:
+  InProcessGroup() {
+    play::SetLaunchSources(
+        {[] { return true; },
+         [](const std::string& code) { return NodesManager::Instance()->GetControlListJson(code); }});
+    YunPlayManager::Instance()->SetInProcessHandler(&wnds, ZU_SKIN_SOURCE_DIR, nullptr);
+    YunPlayManager::Instance()->Attach();
+  }
+  ~InProcessGroup() {
+    for (const auto& [code, hwnd] : PlayWndMgr::Instance()->GetWnds())
+      if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    EXPECT_TRUE(PumpUntil([&] { return wnds.GetAmount() == 0; }));
+    YunPlayManager::Instance()->SetInProcessHandler(nullptr, "", nullptr);
+    play::SetLaunchSources({});
+  }
+  SyncPlayWndMgr wnds;
+};
+
+TEST_F(GroupControlTest, ATouchInTheMastersWindowReachesEveryPad) {
+  auto* group = YunPlayManager::Instance();
+  group->SetSyncMode(true);
+  const auto pads = AddPads(6);
+  const std::string master = pads[0];
+  list_.main = master;
+  for (size_t i = 0; i < pads.size(); ++i) {
+    PadInfo pad;
+    pad.padCode = pads[i];
+    pad.padName = "Pad " + pads[i];
+    pad.padId = 5000000001 + static_cast<std::int64_t>(i);
+    PadDataManager::Instance()->AddPad(1, pad);
+  }
+  InProcessGroup inProcess;
+  group->StartGroup(master, pads);
+  for (size_t i = 1; i < pads.size(); ++i) ASSERT_TRUE(list_.WaitState(pads[i], {0, 0})) << pads[i];
+
+  // The device list's play button in group control: the master's window opens here.
+  PadInfo masterPad;
+  ASSERT_EQ(PadDataManager::Instance()->GetPadByCode(masterPad, master), 0);
+  PlayWndMgr::Instance()->Play(masterPad);
+  ASSERT_EQ(inProcess.wnds.GetAmount(), 1);
+  EXPECT_EQ(inProcess.wnds.GetMainPlayPadId(), masterPad.padId);
+  const HWND window = PlayWndMgr::Instance()->GetWnd(master);
+  ASSERT_TRUE(IsWindow(window));
+  ASSERT_TRUE(PumpUntil([&] { return inProcess.wnds.IsDevConnected(masterPad.padId); }));
+
+  // A click in the middle of the master's video.
+  RECT client{};
+  GetClientRect(window, &client);
+  const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
+  PostMessageW(window, WM_MOUSEMOVE, 0, at);
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(window, WM_LBUTTONUP, 0, at);
+  auto pressed = [&](const std::string& pad) {
+    for (const auto& in : sim_.Inputs(pad))
+      if (in.kind == zu::padsim::InputKind::Touch && in.action == 0) return true;
+    return false;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return pressed(master); })) << "the master's own session";
+  for (size_t i = 1; i < pads.size(); ++i) {
+    auto down = sim_.WaitForInput(
+        pads[i], [](const zu::padsim::Input& in) { return in.kind == zu::padsim::InputKind::Touch && in.action == 0; },
+        10s);
+    ASSERT_TRUE(down) << pads[i];
+    ASSERT_EQ(down->points.size(), 1u);
+    ASSERT_EQ(down->values.size(), 2u);
+    // Relative to the master's video area, which the group's pads scale to their screens.
+    EXPECT_GT(down->values[0], 0);
+    EXPECT_GT(down->points[0].x, 0);
+    EXPECT_LT(down->points[0].x, down->values[0]);
+    EXPECT_LT(down->points[0].y, down->values[1]);
+  }
+
+  // Closing the master's window ends group control.
+  DestroyWindow(window);
+  ASSERT_TRUE(PumpUntil([&] { return inProcess.wnds.GetAmount() == 0; }));
+  group->WaitStopped();
+  EXPECT_FALSE(group->IsSyncPlaying());
+  EXPECT_EQ(PlayWndMgr::Instance()->GetWnd(master), nullptr);
+  EXPECT_EQ(list_.State(master).first, 1);
   group->SetSyncMode(false);
 }
 

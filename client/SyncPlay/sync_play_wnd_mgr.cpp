@@ -1,27 +1,52 @@
 #include "sync_play_wnd_mgr.h"
 
+#include "Log/yx_log.h"
 #include "NetCore/record/window_hooks.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
+#include "Util/message_window.h"
+#include "Util/report.h"
+#include "Util/text_convert.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "win/window.h"
 
+namespace {
+
+std::string Text(const char* text) { return text ? std::string(text) : std::string(); }
+
+HWND LiveMainWindow() {
+  HWND main = net::MainWindow();
+  return main && IsWindow(main) ? main : nullptr;
+}
+
+}  // namespace
+
 bool SyncPlayWndMgr::Play(const std::string& skinPath, HINSTANCE instance, const std::string& launchText) {
-  handler_->Play(skinPath, instance, launchText);
-  const int windows = handler_->WindowCount();
-  if (notice_ && windows == 1) notice_(handler_->MainPadId(), 1);
-  if (notice_ && windows == 2) notice_(handler_->SecondPlayPadId(), 0);
+  PlayWndHandler::Play(::Utf8ToWide(skinPath).c_str(), instance, launchText);
+  const int windows = GetAmount();
+  if (notice_ && windows == 1) notice_(GetMainPlayPadId(), 1);
+  if (notice_ && windows == 2) notice_(GetSecondPlayPadId(), 0);
   return true;
 }
 
-void SyncPlayWndMgr::SendTouchEvent(int action, int pointerCount, const int* x, const int* y, const float* pressure) {
-  YunPlayManager::Instance()->SendTouchEvent(action, pointerCount, x, y, pressure);
+void SyncPlayWndMgr::OnUiThread(const std::string& padCode, std::function<void()> task) {
+  HWND wnd = PlayWndMgr::Instance()->GetWnd(padCode);
+  if (!wnd) return;
+  CMessageWindow::Instance()->PostTask(wnd, std::move(task));
 }
 
-void SyncPlayWndMgr::SendMouseTouchEvent(const RECT& video, int code, POINT point, int last) {
-  YunPlayManager::Instance()->SendPadTouchEvent(video.right - video.left, video.bottom - video.top, code, point.x,
-                                                point.y, last);
+void SyncPlayWndMgr::SendTouchEvent(int action, int pointerCount, int* x, int* y, float* values) {
+  YunPlayManager::Instance()->SendTouchEvent(action, pointerCount, x, y, values);
 }
+
+void SyncPlayWndMgr::SendMouseTouchEvent(const PlayTouchRecord& record) {
+  YunPlayManager::Instance()->SendPadTouchEvent(record.video.right - record.video.left,
+                                                record.video.bottom - record.video.top, record.code, record.x, record.y,
+                                                record.rotation);
+}
+
+// The group takes single-point touches only.
+void SyncPlayWndMgr::SendMultiTouchEvent(const PlayTouchRecord&, const PlayTouchPoint*, int) {}
 
 void SyncPlayWndMgr::SendInputAccelerometer(float x, float y, float z) {
   YunPlayManager::Instance()->SendAccelerometer(x, y, z);
@@ -31,27 +56,187 @@ void SyncPlayWndMgr::SendInputString(const char* text, int length) {
   if (text && length > 0) YunPlayManager::Instance()->SendInputString(text, length);
 }
 
+void SyncPlayWndMgr::SendClipperEvent(std::int64_t, const char* data, int length) {
+  if (data && length > 0) YunPlayManager::Instance()->SendClipperEvent(data, length);
+}
+
+void SyncPlayWndMgr::OnSendSensorCameraInput(const char* padCode, int inputType, int state, int width, int height) {
+  if (auto hook = PlayWndMgr::Instance()->Hooks().cameraInput) hook(Text(padCode), inputType, state, width, height);
+}
+
+void SyncPlayWndMgr::OnSendSensorAudioInput(const char* padCode, int inputType, int state) {
+  if (auto hook = PlayWndMgr::Instance()->Hooks().audioInput) hook(Text(padCode), inputType, state);
+}
+
 void SyncPlayWndMgr::SendKeyEvent(int action, int keyCode) {
   YunPlayManager::Instance()->SendKeyEvent(action, keyCode);
 }
 
-void SyncPlayWndMgr::SendClipperEvent(const char* text, int length) {
-  if (text && length > 0) YunPlayManager::Instance()->SendClipperEvent(text, length);
+void SyncPlayWndMgr::GetControlState(int* count) {
+  if (count) *count = YunPlayManager::Instance()->CountOfflinePads();
 }
 
-void SyncPlayWndMgr::OnWndCreate(HWND hwnd, const char* padCode) {
-  if (!padCode) return;
-  PlayWndMgr::Instance()->OnWndCreate(padCode, hwnd);
+void SyncPlayWndMgr::OnNotConnectDevChecked(bool checked) {
+  if (HWND main = LiveMainWindow()) PostMessageW(main, kBusyNoticeMessage, checked ? 1 : 0, 0);
 }
 
-void SyncPlayWndMgr::OnWndDestory(const char* padCode) {
+void SyncPlayWndMgr::OnMainPadChange(std::int64_t padId, const std::string& padCode, bool connected) {
+  const std::int64_t mainPadId = GetMainPlayPadId();
+  YunPlayManager::Instance()->OnPadConnectState(padCode, connected ? 0 : 1, 0);
+  if (connected) return;
+  if (notice_) notice_(padId, padId == mainPadId ? 1 : 0);
+  // The main pad's window closing ends group control.
+  if (padId == mainPadId) YunPlayManager::Instance()->StopAsync();
+}
+
+void SyncPlayWndMgr::OnSendOnClipBoardClick(HWND hwnd, const char* padCode, std::int64_t, int) {
+  if (auto hook = PlayWndMgr::Instance()->Hooks().clipNote) hook(Text(padCode), hwnd);
+}
+
+void SyncPlayWndMgr::OnSendPadIds(const char* padCode, const char* text, int role) {
+  if (role != 0) {
+    if (auto hook = PlayWndMgr::Instance()->Hooks().padIds) hook(Text(padCode), Text(text));
+    return;
+  }
+  HWND wnd = PlayWndMgr::Instance()->GetWnd(Text(padCode));
+  if (HWND main = LiveMainWindow())
+    PostMessageW(main, kPadIdCopyMessage, wnd ? reinterpret_cast<WPARAM>(wnd) : static_cast<WPARAM>(-1), 0);
+}
+
+void SyncPlayWndMgr::OnReqSSHInfo(const char* padCode) { PlayRequestAdapter::Instance()->ReqSshInfo(Text(padCode)); }
+
+void SyncPlayWndMgr::OnCopyToRemoteRes(std::int64_t padId, int result) {
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadById(pad, padId) != 0) {
+    YXLOG_E("not find dev:%lld", static_cast<long long>(padId));
+    return;
+  }
+  YunPlayManager::Instance()->OnRecvCopyToRemoteRes(pad.padCode, result);
+}
+
+void SyncPlayWndMgr::OnSendBatchAddApp() { YXLOG_I("%s", "batch add app in group control"); }
+
+void SyncPlayWndMgr::OnSendLiveStream(const char* padCode, int inputType, int width, int height) {
+  if (auto hook = PlayWndMgr::Instance()->Hooks().liveStream) hook(Text(padCode), inputType, width, height);
+}
+
+// The window raises it when its pad has no session id: it needs a fresh one.
+void SyncPlayWndMgr::OnGetNextPad(const char* padCode) {
+  PlayRequestAdapter::Instance()->ReqRefreshSessionId(Text(padCode));
+}
+
+void SyncPlayWndMgr::OnRestartSync(const char* padCode) {
+  if (padCode && *padCode) YunPlayManager::Instance()->RestartOfflinePads();
+}
+
+void SyncPlayWndMgr::OnShowSyncWindowSizeToast(const char* padCode, bool show) {
+  if (auto hook = PlayWndMgr::Instance()->Hooks().syncWndSizeToast) hook(Text(padCode), show ? 1 : 0);
+}
+
+// The window's number is the id's low 32 bits; the store has the whole id.
+void SyncPlayWndMgr::OnSendListKeyMapping(const char* padCode, int) {
+  PlayRequestAdapter::Instance()->ReqListKeyMapping(Text(padCode));
+}
+
+void SyncPlayWndMgr::OnRefreshSession(const char* padCode, int number, const char*) {
+  std::string main;
+  GetMainPlayPadCode(main);
+  YXLOG_I("refresh session %s %d main:%d", Text(padCode).c_str(), number, Text(padCode) == main ? 1 : 0);
+  PlayRequestAdapter::Instance()->ReqRefreshSessionId(Text(padCode));
+}
+
+void SyncPlayWndMgr::OnSendReqGetPadInfo(const char* padCode, bool flag) {
+  PlayRequestAdapter::Instance()->ReqGetPadInfo(Text(padCode), flag);
+}
+
+void SyncPlayWndMgr::OnRecvRightBarState(const char* padCode, bool shown) {
+  YXLOG_I("padCode:%s rightbar:%d", Text(padCode).c_str(), shown ? 1 : 0);
+}
+
+void SyncPlayWndMgr::OnRecvScreenDirectState(const char* padCode, int screenDirect) {
+  YXLOG_I("padCode:%s screen direct:%d", Text(padCode).c_str(), screenDirect);
+}
+
+void SyncPlayWndMgr::OnRecvReboot(const char* padCode, int) {
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadByCode(pad, Text(padCode)) != 0) {
+    YXLOG_E("not find pad :%s", Text(padCode).c_str());
+    return;
+  }
+  HWND main = LiveMainWindow();
+  if (!main) return;
+  // Valid during the call only: the main window copies it.
+  const std::string id = std::to_string(pad.padId);
+  const bool iosGrade5 = pad.padType == "IOS" && pad.padGrade == "5";
+  SendMessageW(main, kRebootPadMessage, reinterpret_cast<WPARAM>(id.c_str()),
+               iosGrade5 ? reinterpret_cast<LPARAM>(pad.padCode.c_str()) : 0);
+}
+
+void SyncPlayWndMgr::OnRecvReset(const char* padCode, int) {
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadByCode(pad, Text(padCode)) != 0) {
+    YXLOG_E("not find pad :%s", Text(padCode).c_str());
+    return;
+  }
+  // The whole id: the main window reads 64 bits.
+  if (HWND main = LiveMainWindow()) SendMessageW(main, kResetPadMessage, static_cast<WPARAM>(pad.padId), 0);
+}
+
+void SyncPlayWndMgr::OnSendScreenshot(const char* padCode, int, int rotation) {
+  if (auto hook = PlayWndMgr::Instance()->Hooks().screenshot) hook(Text(padCode), rotation);
+}
+
+void SyncPlayWndMgr::OnSendReport(const char* keyword, const char* params) {
+  if (keyword && *keyword) util::Report::Instance()->ReportStatInfo(keyword, Text(params));
+}
+
+void SyncPlayWndMgr::OnGatherPlayInfo(const char* padCode, const char* playStatus, const char* padType) {
+  PlayRequestAdapter::Instance()->ReportPlaySession(Text(padCode), Text(playStatus), Text(padType));
+}
+
+void SyncPlayWndMgr::OnWndCreate(const char* padCode, HWND hwnd) {
+  if (padCode) PlayWndMgr::Instance()->OnWndCreate(padCode, hwnd);
+}
+
+void SyncPlayWndMgr::RemoveWnd(const char* padCode) {
   if (padCode) PlayWndMgr::Instance()->RemoveWnd(padCode);
 }
 
-void SyncPlayWndMgr::OnSendReset(const char* padCode) {
-  if (!padCode) return;
-  PadInfo pad;
-  if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) return;
-  if (HWND main = net::MainWindow(); main && IsWindow(main))
-    SendMessageW(main, kResetPadMessage, static_cast<WPARAM>(pad.padId), 0);
+void SyncPlayWndMgr::ReplacePad(const char* oldPadCode, const char* newPadCode) {
+  auto* wnds = PlayWndMgr::Instance();
+  HWND hwnd = wnds->GetWnd(Text(oldPadCode));
+  wnds->RemoveWnd(Text(oldPadCode));
+  if (!hwnd || !newPadCode) return;
+  wnds->OnWndCreate(newPadCode, hwnd);
+  BringWindowToTop(hwnd);
+}
+
+void SyncPlayWndMgr::OnSecondPadClosed(std::int64_t padId, const char* padCode) {
+  if (notice_) notice_(padId, 0);
+  // The pad, now without a window, gets the group's input again.
+  if (padCode && *padCode) YunPlayManager::Instance()->AddToGroup(padCode);
+}
+
+void SyncPlayWndMgr::MainListKeyMapping(const std::string& padCode, const std::string& json) {
+  OnUiThread(padCode, [this, padCode, json] { PlayWndHandler::MainListKeyMapping(padCode.c_str(), json); });
+}
+
+void SyncPlayWndMgr::MainSaveKeyMapping(const std::string& padCode, int result) {
+  OnUiThread(padCode, [this, padCode, result] { PlayWndHandler::MainSaveKeyMapping(padCode.c_str(), result); });
+}
+
+void SyncPlayWndMgr::MainSwitchKeyMapping(const std::string& padCode) {
+  OnUiThread(padCode, [this, padCode] { PlayWndHandler::MainSwitchKeyMapping(padCode.c_str()); });
+}
+
+void SyncPlayWndMgr::MainUpdateApassSessionIdInfo(const std::string& padCode, const std::string& json) {
+  OnUiThread(padCode, [this, padCode, json] { PlayWndHandler::MainUpdateApassSessionIdInfo(padCode.c_str(), json); });
+}
+
+void SyncPlayWndMgr::MainGetPadInfo(const std::string& padCode, const std::string& json) {
+  OnUiThread(padCode, [this, padCode, json] { PlayWndHandler::MainGetPadInfo(padCode.c_str(), json); });
+}
+
+void SyncPlayWndMgr::MainUpdateSShInfo(const std::string& padCode, const std::string& json) {
+  OnUiThread(padCode, [this, padCode, json] { PlayWndHandler::MainUpdateSShInfo(padCode.c_str(), json); });
 }

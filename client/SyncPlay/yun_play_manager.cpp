@@ -6,6 +6,7 @@
 #include "PlayerManager/play_request_adapter.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "PlayerManager/video_stream_manager.h"
+#include "Util/message_window.h"
 #include "devicelist/store/pad_data_manager.h"
 
 YunPlayManager* YunPlayManager::Instance() {
@@ -31,7 +32,7 @@ void YunPlayManager::SetListener(PlayConnectListener* listener) {
   listener_ = listener;
 }
 
-void YunPlayManager::SetInProcessHandler(InProcessPlayHandler* handler, std::string skinPath, HINSTANCE instance) {
+void YunPlayManager::SetInProcessHandler(SyncPlayWndMgr* handler, std::string skinPath, HINSTANCE instance) {
   {
     std::lock_guard<std::mutex> lock(stateLock_);
     handler_ = handler;
@@ -39,6 +40,11 @@ void YunPlayManager::SetInProcessHandler(InProcessPlayHandler* handler, std::str
     instance_ = instance;
   }
   PlayRequestAdapter::Instance()->SetSyncHandler(handler);
+}
+
+SyncPlayWndMgr* YunPlayManager::Handler() {
+  std::lock_guard<std::mutex> lock(stateLock_);
+  return handler_;
 }
 
 std::int64_t YunPlayManager::UserId() { return CDataManager::Instance()->CopyUserRecord().userId; }
@@ -257,7 +263,7 @@ void YunPlayManager::SendClipboardEventByOrder(const std::vector<std::pair<std::
 }
 
 void YunPlayManager::PlayInGroup(const PadInfo& pad) {
-  InProcessPlayHandler* handler = nullptr;
+  SyncPlayWndMgr* handler = nullptr;
   std::string skin;
   HINSTANCE instance = nullptr;
   {
@@ -271,52 +277,47 @@ void YunPlayManager::PlayInGroup(const PadInfo& pad) {
     return;
   }
   // The second window is the user's choice of a non-master pad.
-  const std::int32_t uType = handler->WindowCount() > 0 ? 1 : 0;
+  const std::int32_t uType = handler->GetAmount() > 0 ? 1 : 0;
   const std::string launch = play::BuildLaunchParams({pad.padCode, uType}, PlayWndMgr::Instance()->Records());
   if (launch.empty()) return;
   handler->Play(skin, instance, launch);
 }
 
 std::string YunPlayManager::MainPadCode() {
+  std::string code;
+  if (SyncPlayWndMgr* handler = Handler()) handler->GetMainPlayPadCode(code);
+  return code;
+}
+
+std::int64_t YunPlayManager::SecondPlayPadId() {
   std::lock_guard<std::mutex> lock(stateLock_);
-  return handler_ ? handler_->MainPadCode() : std::string();
+  return handler_ ? handler_->SecondPlayPadId() : 0;
 }
 
 void YunPlayManager::SendClipboardText(const std::string& padCode, const std::string& text) {
-  InProcessPlayHandler* handler = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(stateLock_);
-    handler = handler_;
-  }
-  if (handler) handler->MainOnRecvClipBoardText(padCode, text);
+  SyncPlayWndMgr* handler = Handler();
+  PadInfo pad;
+  if (handler && PadDataManager::Instance()->GetPadByCode(pad, padCode) == 0)
+    handler->MainSendClipboardEvent(pad.padId, text.data(), static_cast<int>(text.size()));
 }
 
 void YunPlayManager::SendVideo(const std::string& padCode, int kind, const char* data, int length) {
-  InProcessPlayHandler* handler = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(stateLock_);
-    handler = handler_;
-  }
-  if (handler) handler->MainSendVideo(padCode, kind, data, length);
+  if (SyncPlayWndMgr* handler = Handler()) handler->MainSendVideo(padCode.c_str(), kind, data, length);
   // The main pad's camera reaches the whole group.
   if (padCode == MainPadCode()) SendGroupVideo(kind, data, length);
 }
 
 void YunPlayManager::SendAudio(const std::string& padCode, int kind, const char* data, int length) {
-  InProcessPlayHandler* handler = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(stateLock_);
-    handler = handler_;
-  }
-  if (handler) handler->MainSendAudio(padCode, kind, data, length);
+  if (SyncPlayWndMgr* handler = Handler()) handler->MainSendAudio(padCode.c_str(), kind, data, length);
   if (padCode == MainPadCode()) SendGroupAudio(data, length);
 }
 
 void YunPlayManager::ShowShutcutWaiting() {
-  InProcessPlayHandler* handler = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(stateLock_);
-    handler = handler_;
-  }
-  if (handler) handler->MainSendShowShutcutWaiting();
+  SyncPlayWndMgr* handler = Handler();
+  if (!handler) return;
+  std::string main;
+  handler->GetMainPlayPadCode(main);
+  // Runs on the screenshot worker: the window hears it on the UI thread.
+  if (HWND wnd = PlayWndMgr::Instance()->GetWnd(main))
+    CMessageWindow::Instance()->PostTask(wnd, [handler, main] { handler->MainShowShutcutWaiting(main.c_str()); });
 }

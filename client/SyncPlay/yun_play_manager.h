@@ -15,8 +15,9 @@
 
 #include "PlayerManager/play_wnd_hooks.h"
 #include "SyncPlay/capture_manager.h"
-#include "SyncPlay/in_process_play.h"
+#include "SyncPlay/play_connect_listener.h"
 #include "SyncPlay/sync_manager.h"
+#include "SyncPlay/sync_play_wnd_mgr.h"
 
 class YunPlayManager : public play::GroupPlayControl {
  public:
@@ -25,7 +26,9 @@ class YunPlayManager : public play::GroupPlayControl {
   // Registers with play management and the play requests.
   void Attach();
   void SetListener(PlayConnectListener* listener);
-  void SetInProcessHandler(InProcessPlayHandler* handler, std::string skinPath, HINSTANCE instance);
+  // The in-process play windows of group control: the handler, the skin
+  // folder and module instance they are built with. Null: none.
+  void SetInProcessHandler(SyncPlayWndMgr* handler, std::string skinPath, HINSTANCE instance);
 
   bool IsSyncMode() override { return syncMode_.load(); }
   void SetSyncMode(bool on) { syncMode_.store(on); }
@@ -74,11 +77,13 @@ class YunPlayManager : public play::GroupPlayControl {
   void SendVideo(const std::string& padCode, int kind, const char* data, int length) override;
   void SendAudio(const std::string& padCode, int kind, const char* data, int length) override;
   void ShowShutcutWaiting() override;
+  std::int64_t SecondPlayPadId() override;
 
  private:
   YunPlayManager() = default;
   template <typename F>
   int WithSession(F f);
+  SyncPlayWndMgr* Handler();
   std::int64_t UserId();
 
   std::atomic<bool> syncMode_{false};
@@ -94,7 +99,7 @@ class YunPlayManager : public play::GroupPlayControl {
   std::unique_ptr<CaptureManager> capture_;
   std::mutex stateLock_;
   PlayConnectListener* listener_ = nullptr;
-  InProcessPlayHandler* handler_ = nullptr;
+  SyncPlayWndMgr* handler_ = nullptr;
   std::string skinPath_;
   HINSTANCE instance_ = nullptr;
   std::thread stopper_;

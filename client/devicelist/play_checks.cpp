@@ -1,7 +1,6 @@
 #include "devicelist/play_checks.h"
 
 #include "PlayerManager/play_wnd_mgr.h"
-#include "devicelist/device_texts.h"
 #include "win/sysinfo.h"
 
 namespace devlist {

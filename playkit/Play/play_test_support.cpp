@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Play/launch_info.h"
 #include "Util/message_window.h"
 #include "duilib/UIlib.h"
 #include "duilib/testing/Driver.h"
@@ -26,5 +27,30 @@ const auto* gEnv = ::testing::AddGlobalTestEnvironment(new PlayEnvironment);
 bool RecordingHandler::Saw(const std::string& call) const {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
+
+std::string SimulatedPad(zu::padsim::Simulator& sim, const std::string& code) {
+  auto ports = sim.AddPad({.padCode = code, .sessionIds = {"sess-" + code}, .ports = {}});
+  EXPECT_TRUE(ports);
+  return LaunchText(code, ControlList(ports.value_or(zu::padsim::PadPorts{}), code, "sess-" + code, "1"));
+}
+
+OpenWindow::OpenWindow(RecordingHandler& handler, const std::string& launchText) {
+  auto launch = ReadLaunchText(launchText);
+  EXPECT_TRUE(launch);
+  wnd_ = new PlayUIWnd();
+  if (!launch || !wnd_->Create(&handler, *launch)) {
+    ADD_FAILURE() << "play window not created";
+    return;
+  }
+  hwnd_ = wnd_->GetHWND();
+}
+
+OpenWindow::~OpenWindow() {
+  if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  DuiLib::testing::RunUntilIdle();
+  DropQuit();
+}
+
+bool OpenWindow::Alive() const { return IsWindow(hwnd_) != FALSE; }
 
 }  // namespace playtest

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Play/play_launch_text.h"
+#include "Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
 #include "padsim/simulator.h"
 
@@ -54,6 +55,23 @@ class RecordingHandler : public PlaySingleHandler {
   void OnSendBatchAddApp() override {}
   void OnSendLiveStream(int, int, int) override {}
   int GetIconId() override { return 134; }
+};
+
+// Adds a pad to the simulator and returns its launch text.
+std::string SimulatedPad(zu::padsim::Simulator& sim, const std::string& code);
+
+// Opens a play window for a launch text and closes it at the end of the test.
+class OpenWindow {
+ public:
+  OpenWindow(RecordingHandler& handler, const std::string& launchText);
+  ~OpenWindow();
+  PlayUIWnd* operator->() const { return wnd_; }
+  HWND Hwnd() const { return hwnd_; }
+  bool Alive() const;
+
+ private:
+  PlayUIWnd* wnd_ = nullptr;
+  HWND hwnd_ = nullptr;
 };
 
 }  // namespace playtest

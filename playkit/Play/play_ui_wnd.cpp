@@ -9,6 +9,7 @@
 #include "Play/play_settings.h"
 #include "PlayControl/play_control.h"
 #include "PlaySingleApi.h"
+#include "PlaySyncApi.h"
 #include "PlayerManager/sdk_error_text.h"
 #include "PlayerManager/yun_player.h"
 #include "Util/play_services.h"
@@ -78,14 +79,13 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
     pictureState_ = 3;
   }
   if (CControlUI* record = m_pm.FindControl(_T("hlay_record"))) record->SetVisible(params_.showRecord);
+  CreateToolBars();
   BeginPlay();
   return true;
 }
 
 void PlayUIWnd::ReportKeyboardState() {
-  if (singleHandler_)
-    singleHandler_->OnSendReport("padkeyboard_report",
-                                 keyMappingOn_ ? "{\"keyboard\":\"on\"}" : "{\"keyboard\":\"off\"}");
+  RaiseReport("padkeyboard_report", keyMappingOn_ ? "{\"keyboard\":\"on\"}" : "{\"keyboard\":\"off\"}");
 }
 
 void PlayUIWnd::InitWindow() {
@@ -109,10 +109,8 @@ void PlayUIWnd::InitWindow() {
   reconnectLayout_ = m_pm.FindControl(_T("reconnect_layout"));
   if (maxBtn_) maxBtn_->SetEnabled(false);
   if (rightBar_) rightBar_->SetEnabled(false);
-  if (CControlUI* name = m_pm.FindControl(_T("lab_padName")))
-    name->SetText(::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName).c_str());
-  if (CControlUI* code = m_pm.FindControl(_T("lab_padCode"))) code->SetText(::Utf8ToWide(params_.padCode).c_str());
-  ReadInputLocal();
+  ShowPadNames();
+  InitMessagesAndLayout();
   qualityPopup_ = new CSetqualityUI(GetHWND(), [this](int level) { UpdateQualityButton(level); });
   if (!qualityPopup_->GetHWND()) PLOG_D("pOperation == NULL");
   // Stream events reach the window even when its pop-up could not be made.
@@ -131,6 +129,7 @@ void PlayUIWnd::InitWindowPosition() {
   }
   if (singleHandler_ && !DataManager::Instance()->syncMode.load())
     singleHandler_->OnRecvScreenDirectState(ReadScreenSetting());
+  if (syncHandler_) syncHandler_->OnRecvScreenDirectState(params_.padCode.c_str(), ReadScreenSetting());
 }
 
 void PlayUIWnd::SaveWindowPosition() {
@@ -161,6 +160,7 @@ void PlayUIWnd::BeginPlay() {
   if (sessionId.empty() && !sessionIdReceived_) {
     PLOG_E("%s is paas dev and sessionId is empty req refresh sessionId", params_.padCode.c_str());
     if (singleHandler_ && !DataManager::Instance()->syncMode.load()) singleHandler_->OnGetNextPad();
+    if (syncHandler_) syncHandler_->OnGetNextPad(params_.padCode.c_str());
     ShowLoading(true);
     return;
   }
@@ -175,11 +175,13 @@ void PlayUIWnd::BeginPlay() {
     return;
   }
   box->Add(m_pVideo);
+  AttachRecorder(m_pVideo);
   if (pictureState_ < 1 || pictureSize_ < 1) {
     if (maxBtn_) maxBtn_->SetEnabled(true);
     if (rightBar_) rightBar_->SetEnabled(true);
   }
   if (singleHandler_) singleHandler_->OnGatherPlayInfo("1", padType_);
+  if (syncHandler_) syncHandler_->OnGatherPlayInfo(params_.padCode.c_str(), "1", padType_.c_str());
   PLOG_E("%s  sessionId :%s", params_.padCode.c_str(), Tool::StringU::MaskText(sessionId).c_str());
   auto session = PlayControl::Instance()->Connect(params_.padCode, params_.padId, params_.wndRole, GetHWND(), m_pVideo);
   if (session) {
@@ -189,6 +191,7 @@ void PlayUIWnd::BeginPlay() {
     }
     ShowLoading(false);
     if (singleHandler_) singleHandler_->OnGatherPlayInfo("2", padType_);
+    if (syncHandler_) syncHandler_->OnGatherPlayInfo(params_.padCode.c_str(), "2", padType_.c_str());
     return;
   }
   StopPlay();
@@ -270,31 +273,6 @@ void PlayUIWnd::ShowQualityPopup() {
   qualityPopup_->Popup(at, qualityLevel_);
 }
 
-void PlayUIWnd::Notify(TNotifyUI& msg) {
-  if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender) {
-    const CDuiString name = msg.pSender->GetName();
-    if (name == _T("close_btn")) {
-      Close(0);
-      return;
-    }
-    if (name == _T("min_btn")) {
-      ::ShowWindow(GetHWND(), SW_MINIMIZE);
-      return;
-    }
-    if (name == _T("quality_btn") || name == _T("quality_btn_fullplay")) {
-      ShowQualityPopup();
-      return;
-    }
-    if (name == _T("reconnect")) {
-      if (reconnectLayout_) reconnectLayout_->SetVisible(false);
-      StopPlay();
-      BeginPlay();
-      return;
-    }
-  }
-  WindowImplBase::Notify(msg);
-}
-
 void PlayUIWnd::ApplyOrientation(int orientation) {
   orientation_ = orientation;
   // The video area takes the pad's shape; the title bar and the right bar keep
@@ -329,7 +307,7 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
       return 0;
     case kVideoRotationMessage:
       handled = TRUE;
-      if (wParam <= 1) ApplyOrientation(static_cast<int>(wParam));
+      if (wParam <= 1) SyncDirectionFromStream(static_cast<int>(wParam));
       return 0;
     case WM_TIMER:
       if (wParam == kMainWndTimer) {
@@ -377,6 +355,7 @@ void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   delete qualityPopup_;
   delete loadingPopup_;
   if (singleHandler_) ForgetPlayWnd(singleHandler_);
+  LeaveSyncHandler();
   PLOG_E("OnFinalMessage");
   if (singleHandler_) ::PostQuitMessage(0);
   delete this;
@@ -404,6 +383,7 @@ void PlayUIWnd::OnStreamConnected(int controlMode) {
   auto session = Session();
   if (session) session->SetVideoLevel(qualityLevel_);
   if (singleHandler_) singleHandler_->OnSendConnectState(true);
+  if (syncHandler_) syncHandler_->OnMainPadChange(params_.padId, params_.padCode, true);
 }
 
 void PlayUIWnd::OnStreamDisconnected(int errorCode) {
@@ -438,6 +418,7 @@ void PlayUIWnd::OnFirstFrame() {
 
 void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
                                int x, int y) {
+  ForwardMouseTouch(frameWidth, frameHeight, uiEvent, drawRotation, drawRect, x, y);
   auto session = Session();
   if (!session || !session->connected.load()) return;
   int px[kMaxTouchPoints], py[kMaxTouchPoints];
@@ -467,6 +448,7 @@ void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int
 
 void PlayUIWnd::SendMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
                                int drawRotation, const RECT& drawRect) {
+  ForwardMultiTouch(frameWidth, frameHeight, uiEvent, points, drawRotation, drawRect);
   auto session = Session();
   if (!session || !session->connected.load()) return;
   int action = -1;

@@ -5,18 +5,26 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "Play/Record/save_record_ui.h"
+#include "Play/ToolBar/more_bar_wnd.h"
+#include "Play/ToolBar/tool_bar_observer.h"
+#include "Play/ToolBar/tool_bar_ui.h"
+#include "Play/ToolBar/tool_tips_ui.h"
 #include "Play/VideoImage/video_host.h"
 #include "Play/play_params.h"
 #include "Play/play_wnd.h"
 #include "Play/player_data_helper.h"
 #include "PlayerManager/wnd_bridge.h"
+#include "VideoRecorder/screen_recorder.h"
 #include "duilib/UIlib.h"
+#include "win/imm.h"
 
 class CSetqualityUI;
 class CVideoImageUI;
@@ -27,7 +35,8 @@ class PlayUIWnd : public PlayWnd,
                   public DuiLib::WindowImplBase,
                   public PlayerDataHelper,
                   public StreamEventSink,
-                  public VideoHost {
+                  public VideoHost,
+                  public ToolBarObsrver {
  public:
   static constexpr UINT_PTR kMainWndTimer = 21094;
   static constexpr UINT_PTR kStreamStatsTimer = 21146;
@@ -92,6 +101,74 @@ class PlayUIWnd : public PlayWnd,
   int QualityLevel() const { return qualityLevel_; }
   std::deque<int> Delays();
 
+  // Buttons, tool bar and screen recording
+  static constexpr UINT kRecordSavedMessage = 21054;  // to the main client: a recording was kept, wParam the pad id
+  static constexpr UINT kRecordClockTimer = 21046;
+  void OnToolVolumeUp() override;
+  void OnToolVolumeDown() override;
+  void OnToolChangeOrientation() override;
+  void OnToolOpenClipboard() override;
+  void OnToolScreenshot() override;
+  void OnToolOpenScreenshotDir() override;
+  void OnToolRestart() override;
+  void OnToolReset() override;
+  void OnToolShake() override;
+  void OnToolPreviousPad() override;
+  void OnToolNextPad() override;
+  void OnToolSshInfo() override;
+  void OnToolOpenMoreBar() override;
+  void OnToolLiveStream() override;
+  void OnToolArrangeWindows() override;
+  void OnToolGps() override;
+  void SendReport(const std::string& keyword, const std::string& params);
+  void SetZOrder(HWND insertAfter);
+  void ReloadToolBar() override;
+  void ScreenshotClick() override;
+  ToolBarUI* ToolBar() const { return toolBar_; }
+  MoreBarWnd* MoreBar() const { return moreBar_.get(); }
+  CToolTipsUI* ToolTips() const;
+  recorder::ScreenRecorder* Recorder() const { return recorder_.get(); }
+  const std::string& KeptRecording() const { return keptRecording_; }
+
+  // Window messages, layout, full screen, pinch, paste and keyboard
+  static constexpr UINT_PTR kRightBarHideTimer = 3046;
+  static constexpr UINT_PTR kTopBarHideTimer = 3048;
+  static constexpr UINT_PTR kCopySuccessTimer = 3050;
+  static constexpr UINT_PTR kPinchTimer = 21149;
+  static constexpr std::size_t kMaxPasteBytes = 4096;
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+  bool IsRecording();
+  void RelayoutBars(const RECT* sizing = nullptr);
+  void ShowRightBar(bool show);
+  void ArmRightBarHide();
+  void ArmTopBarHide();
+  void ArmCopySuccessHide();
+  void SetScreenDirection(int direction);
+  void ToggleScreenDirection();
+  void ApplyScreenDirection();
+  void SyncDirectionFromStream(int direction);
+  void SetFullScreen(bool on);
+  void KeyInput(UINT message, int virtualKey);
+  void SendKey(int action, int linuxCode);
+  void SendInputText(const char* text, int length);
+  std::string GetInputText();
+  void OnRecvOutputCursor(int state) override;
+  void SetKeyMappingOn(bool on) { keyMappingOn_ = on; }
+  bool PadInputActive() const { return padInputActive_; }
+  static bool IsPinchRunning();
+
+  // Group control: a window of the multi-window handler
+  bool CreateSync(PlayWndHandler* handler, const LaunchInfo& launch) override;
+  int Role() const override { return params_.wndRole; }
+  std::int64_t PadId() const override { return params_.padId; }
+  bool IsConnected() override;
+  void SwitchPad(const LaunchInfo& launch) override;
+  void CloseForGroup() override;
+  // A location (longitude, latitude) into the pad.
+  void Location(float longitude, float latitude) override;
+  // End of group control
+
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
   void Unhandled(const char* command, const std::string& arguments) override;
@@ -130,6 +207,103 @@ class PlayUIWnd : public PlayWnd,
   DuiLib::CControlUI* maxBtn_ = nullptr;
   DuiLib::CControlUI* rightBar_ = nullptr;
   DuiLib::CControlUI* reconnectLayout_ = nullptr;
+
+  // Buttons, tool bar and screen recording
+  // The single-window handler, when its callbacks are the ones to raise (not in group control).
+  PlaySingleHandler* SingleHandler() const;
+  void CreateToolBars();
+  bool OnButtonClick(const DuiLib::CDuiString& name, DuiLib::CControlUI* sender);
+  void StartRecording();
+  void ToggleRecordPause();
+  void StopRecording();
+  void ShowRecordLayout(bool recording);
+  void ShowRecordClock();
+  void AttachRecorder(CVideoImageUI* video);
+  void CopyPadCode();
+  void TogglePinned();
+  void ShowToolTipFor(DuiLib::CControlUI* button);
+  bool PadConnected();
+  std::string StateParams() const;
+  ToolBarUI* toolBar_ = nullptr;
+  std::unique_ptr<MoreBarWnd> moreBar_;
+  CToolTipsUI* toolTips_ = nullptr;  // deletes itself; valid while toolTipsHwnd_ is a window
+  HWND toolTipsHwnd_ = nullptr;
+  std::unique_ptr<recorder::ScreenRecorder> recorder_;
+  std::string keptRecording_;
+  bool pinned_ = false;
+  RECT sizeBox_{};  // the sizing border, taken away while recording
+
+  // Window messages, layout, full screen, pinch, paste and keyboard
+  void InitMessagesAndLayout();
+  bool HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool HandleKeyMessage(UINT msg, WPARAM wParam);
+  bool HandleImeMessage(UINT msg, LPARAM lParam);
+  bool HandleLayoutTimer(UINT_PTR id);
+  void OnFullScreenMouseMove(POINT at);
+  bool OnDoubleClick(POINT at);
+  void OnWindowMoved();
+  void KeepLoadingPopupOver();
+  void RefuseCloseWhileMacroRuns();
+  void OnLostFocus();
+  bool PasteToPad();
+  void StartPinch(short wheelDelta);
+  void PinchStep();
+  void SendPinchTouch(int action, int count, const int* x, const int* y);
+  void EndPinch();
+  void MoveVideoTo(DuiLib::CControlUI* host);
+  void ShowPlayToast(const wchar_t* textId, int font);
+  void SetPlayMinSize(bool landscape);
+  double DpiScale();
+  // The tool bar, the more bar and the report path. The more bar learns the
+  // window's height; the tool bar gets that height less 230 as its room.
+  void LayoutToolBar(int windowHeight);
+  void TellToolBarDirection(bool landscape);
+  bool IsMoreBarVisible();
+  void HideMoreBar();
+  void ShowMoreBar();
+  void CloseMoreBarByClick();
+  void HandleMappedKey(int virtualKey, UINT message);
+
+  DuiLib::CControlUI* titleBar_ = nullptr;
+  DuiLib::CControlUI* playRow_ = nullptr;
+  DuiLib::CControlUI* topBar_ = nullptr;
+  RECT savedRect_{};
+  int savedDirection_ = -1;
+  bool followStreamDirection_ = true;
+  int rightBarHideTicks_ = 0;
+  bool rightBarHideArmed_ = false;
+  int topBarHideTicks_ = 0;
+  bool topBarHideArmed_ = false;
+  bool copySuccessArmed_ = false;
+  bool moreBarHiddenWithWindow_ = false;
+  LRESULT lastHitTest_ = HTCLIENT;
+  int inputLocal_ = -1;
+  HIMC imeContext_ = nullptr;  // kept while the pad has no text field
+  bool composing_ = false;
+  bool padInputActive_ = false;
+  bool keyOpReportSent_ = false;
+  int lastKey_ = -1;
+  bool keyHeld_ = false;
+  int secondKey_ = -1;
+  int pinchStep_ = -1;  // -1: no pinch of this window runs
+  int pinchLeftX_ = 0;
+  int pinchRightX_ = 0;
+  int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
+
+  // Group control: a window of the multi-window handler
+  PlayWndHandler* syncHandler_ = nullptr;
+  // Group input goes out from the main window only, while group control is on.
+  bool IsSyncMain() const;
+  // An event report to the handler that made the window (either kind).
+  void RaiseReport(const char* keyword, const std::string& params);
+  void ShowPadNames();
+  void ForwardMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect, int x,
+                         int y);
+  void ForwardMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
+                         int drawRotation, const RECT& drawRect);
+  // The window's last message: it leaves the group and its handler's map.
+  void LeaveSyncHandler();
+  // End of group control
 };
 
 // Makes PlayUIWnd the window the handlers create.

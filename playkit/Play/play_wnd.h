@@ -3,6 +3,7 @@
 // base and registers its factory.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "win/types.h"
 
 class PlaySingleHandler;
+class PlayWndHandler;
 
 class PlayWnd {
  public:
@@ -51,6 +53,22 @@ class PlayWnd {
   virtual void ClipboardText(const std::string& text) { Unhandled("MainOnRecvClipBoardText", Text(text)); }
   virtual void Location(float a, float b);
   virtual void DeepReboot(const std::string& json) { Unhandled("MainOnDeepReboot", Text(json)); }
+
+  // Group control: a window of the multi-window handler. A window that
+  // cannot play in a group refuses to be created.
+  virtual bool CreateSync(PlayWndHandler* /*handler*/, const LaunchInfo& /*launch*/) { return false; }
+  virtual int Role() const { return 0; }  // 0 main pad, 1 second pad
+  virtual std::int64_t PadId() const { return 0; }
+  virtual bool IsConnected() { return false; }
+  // Takes the window over to the pad of another launch text and reconnects.
+  virtual void SwitchPad(const LaunchInfo& launch) { Unhandled("SwitchPad", Text(launch.padCode)); }
+  // Closes the window for its handler (the main window went, or group control
+  // ends); nothing when it is closing already.
+  virtual void CloseForGroup() {}
+  virtual void CheckDevConnect(int interval) { Unhandled("MainCheckDevConnectAll", std::to_string(interval)); }
+  virtual void SwitchDevToolTips(const std::string& previous, const std::string& next) {
+    Unhandled("MainUpdateSwitchDevBtnToolTip", Text(previous) + " " + Text(next));
+  }
 
  protected:
   virtual void Unhandled(const char* /*command*/, const std::string& /*arguments*/) {}

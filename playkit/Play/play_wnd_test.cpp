@@ -23,33 +23,6 @@ using namespace playtest;
 namespace padsim = zu::padsim;
 using DuiLib::testing::Driver;
 
-// Opens a play window for a launch text and closes it at the end of the test.
-class OpenWindow {
- public:
-  OpenWindow(RecordingHandler& handler, const std::string& launchText) {
-    auto launch = ReadLaunchText(launchText);
-    EXPECT_TRUE(launch);
-    wnd_ = new PlayUIWnd();
-    if (!launch || !wnd_->Create(&handler, *launch)) {
-      ADD_FAILURE() << "play window not created";
-      return;
-    }
-    hwnd_ = wnd_->GetHWND();
-  }
-  ~OpenWindow() {
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
-    DuiLib::testing::RunUntilIdle();
-    DropQuit();
-  }
-  PlayUIWnd* operator->() const { return wnd_; }
-  HWND Hwnd() const { return hwnd_; }
-  bool Alive() const { return IsWindow(hwnd_) != FALSE; }
-
- private:
-  PlayUIWnd* wnd_ = nullptr;
-  HWND hwnd_ = nullptr;
-};
-
 RECT WindowRect(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
@@ -61,11 +34,7 @@ class PlayWindow : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(sim_.Start()); }
   void TearDown() override { zu::win::test::ResetMonitors(); }
 
-  std::string Pad(const std::string& code, const std::string& priority = "1") {
-    auto ports = sim_.AddPad({.padCode = code, .sessionIds = {"sess-" + code}, .ports = {}});
-    EXPECT_TRUE(ports);
-    return LaunchText(code, ControlList(ports.value_or(padsim::PadPorts{}), code, "sess-" + code, priority));
-  }
+  std::string Pad(const std::string& code) { return SimulatedPad(sim_, code); }
   // Waits until the window has painted a frame of the pad's current shape.
   bool WaitForVideo(OpenWindow& w, bool landscape) {
     return PumpUntil([&] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "internal.h"
 #include "shared.h"
@@ -22,6 +23,7 @@ struct Composition {
 struct ImeState {
   std::mutex m;
   std::map<HWND, Composition> windows;  // by top-level window
+  std::set<HWND> detached;              // windows whose context was taken away
 };
 
 ImeState& Ime() {
@@ -95,7 +97,23 @@ BOOL GetCaretPos(LPPOINT pt) {
 
 HIMC ImmGetContext(HWND hwnd) {
   if (!IsWindow(hwnd)) return nullptr;
-  return reinterpret_cast<HIMC>(hwnd);
+  ImeState& s = Ime();
+  std::lock_guard<std::mutex> lock(s.m);
+  return s.detached.count(hwnd) ? nullptr : reinterpret_cast<HIMC>(hwnd);
+}
+
+HIMC ImmAssociateContext(HWND hwnd, HIMC context) {
+  if (!IsWindow(hwnd)) return nullptr;
+  ImeState& s = Ime();
+  std::lock_guard<std::mutex> lock(s.m);
+  const HIMC previous = s.detached.count(hwnd) ? nullptr : reinterpret_cast<HIMC>(hwnd);
+  // A window has only its own context here: any other one is taken as its own.
+  if (context) {
+    s.detached.erase(hwnd);
+  } else {
+    s.detached.insert(hwnd);
+  }
+  return previous;
 }
 
 BOOL ImmReleaseContext(HWND, HIMC) { return TRUE; }

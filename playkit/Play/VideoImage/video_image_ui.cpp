@@ -92,6 +92,7 @@ LPVOID CVideoImageUI::GetInterface(LPCTSTR name) {
 }
 
 void CVideoImageUI::Detach() {
+  SetFrameSink(nullptr);
   host_ = nullptr;
   hwnd_ = nullptr;
 }
@@ -102,8 +103,15 @@ void CVideoImageUI::ClearImage() {
   bitmap_ = nullptr;
 }
 
+void CVideoImageUI::SetFrameSink(FrameSink sink) {
+  lockFrameBuffer();
+  frameSink_.swap(sink);
+  unlockFrameBuffer();
+}
+
 void CVideoImageUI::markNewFrame(int64_t captureTimeUs) {
   VideoDisplayWinBase::markNewFrame(captureTimeUs);
+  if (frameSink_ && frameBuffer()) frameSink_(frameBuffer(), frameWidth(), frameHeight(), frameWidth() * 4);
   markedNs_ =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

@@ -34,6 +34,11 @@ class CVideoImageUI : public DuiLib::CHorizontalLayoutUI, public VideoDisplayWin
   void EndScrollTouch();
   void Detach();  // the window no longer listens
 
+  // Each new frame as the SDK wrote it (B, G, R, A bytes), on the SDK's thread
+  // under the frame lock; the screen recorder takes them. Empty: none.
+  using FrameSink = std::function<void(const uint8_t* bgra, int width, int height, int stride)>;
+  void SetFrameSink(FrameSink sink);
+
   const RECT& DrawRect() const { return drawRect_; }
   int DrawRotation() const { return drawRotation_; }
   int SdkRotation() const { return sdkRotation_.load(); }
@@ -73,4 +78,5 @@ class CVideoImageUI : public DuiLib::CHorizontalLayoutUI, public VideoDisplayWin
   POINT scrollPoint_{};
   bool scrollDown_ = true;
   DuiLib::CControlUI* placeholder_ = nullptr;
+  FrameSink frameSink_;  // under the frame lock
 };

@@ -5,6 +5,8 @@
 //   --nodes-file FILE      write one line per pad for the demo service: code, old TCP, new TCP,
 //                          WebSocket and UDP ports, session id (the file is readable by its owner only)
 //   --print-inputs         print every input a pad receives as a JSON line
+// On SIGUSR1 (and when stopped by SIGINT/SIGTERM) it prints, per pad, the frames its session sent and the
+// level in force.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGUSR1);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   zu::padsim::Simulator simulator(options);
@@ -122,7 +125,15 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   int received = 0;
-  sigwait(&stopSignals, &received);
+  do {
+    sigwait(&stopSignals, &received);
+    for (const auto& code : codes) {
+      const auto session = simulator.Session(code);
+      std::printf("sent pad=%s frames=%lld level=%dx%d@%d\n", code.c_str(), static_cast<long long>(session.framesSent),
+                  session.level.width, session.level.height, session.level.fps);
+    }
+    std::fflush(stdout);
+  } while (received == SIGUSR1);
   simulator.Stop();
   return 0;
 }

@@ -28,7 +28,10 @@ struct COMPOSITIONFORM {
   RECT rcArea{};
 };
 
+// Null while the window's context is detached (ImmAssociateContext with null).
 HIMC ImmGetContext(HWND hwnd);
+// Gives the window a context (null detaches it); returns the one it had.
+HIMC ImmAssociateContext(HWND hwnd, HIMC context);
 BOOL ImmReleaseContext(HWND hwnd, HIMC context);
 // ptCurrentPos (client coordinates of the context's window) becomes the candidates' spot.
 BOOL ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form);

@@ -1,0 +1,321 @@
+// The play window's layout: the right bar and the more bar, the screen
+// direction with the window size that follows from it, full screen on and off
+// and the auto-hide of the bars in full screen.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Play/Setquality/setquality_ui.h"
+#include "Play/VideoImage/video_image_ui.h"
+#include "Play/play_settings.h"
+#include "Play/play_ui_wnd.h"
+#include "PlaySingleApi.h"
+#include "PlayerManager/yun_player.h"
+#include "Util/message_window.h"
+#include "Util/play_services.h"
+#include "win/display.h"
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr int kBarSize = 40;          // the right bar's width and the top bars' height
+constexpr int kRecordBarHeight = 40;  // the macro-record bar under the right bar
+
+constexpr int kLandscapeWidth = 704;  // window of a landscape pad, before the bar is taken off
+constexpr int kLandscapeHeight = 424;
+constexpr int kMinLong = 399;
+constexpr int kMinShort = 244;
+constexpr int kWorkAreaMargin = 20;  // a window never quite reaches the work area's height
+constexpr std::uint32_t kMoreBarCheckMs = 180;
+constexpr DWORD kPlayBackground = 0xff242b42;
+constexpr UINT kBarHideMs = 1000;
+constexpr int kTopBarHideTicks = 2;
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+bool Inside(const RECT& r, const RECT& area) {
+  return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+}
+
+}  // namespace
+
+double PlayUIWnd::DpiScale() {
+  const int scale = m_pm.GetDPIObj() ? m_pm.GetDPIObj()->GetScale() : 100;
+  return scale > 0 ? scale / 100.0 : 1.0;
+}
+
+bool PlayUIWnd::IsRecording() {
+  CControlUI* recording = m_pm.FindControl(_T("hlay_record_stop_pause"));
+  return recording && recording->IsVisible();
+}
+
+void PlayUIWnd::SetPlayMinSize(bool landscape) {
+  m_pm.SetMinInfo(landscape ? kMinLong : kMinShort, landscape ? kMinShort : kMinLong);
+}
+
+void PlayUIWnd::RelayoutBars(const RECT* sizing) {
+  RECT client{};
+  if (sizing) {
+    client = RECT{0, 0, Width(*sizing), Height(*sizing)};
+  } else {
+    ::GetClientRect(GetHWND(), &client);
+  }
+  const double scale = DpiScale();
+  const int width = static_cast<int>(client.right / scale);
+  const int height = static_cast<int>(client.bottom / scale);
+  if (rightBar_) {
+    const bool fullHeight = padType_ == "IOS" || !params_.showRecord;
+    rightBar_->SetFixedXY(SIZE{width - kBarSize, kBarSize});
+    rightBar_->SetFixedWidth(kBarSize);
+    rightBar_->SetFixedHeight(std::max(0, height - (fullHeight ? kBarSize : kBarSize + kRecordBarHeight)));
+  }
+  // In a window the video leaves the bar its room; in full screen the bar lies over the video.
+  if (webrect_) {
+    const bool beside = rightBar_ && rightBar_->IsVisible() && !fullScreen_;
+    webrect_->SetPadding(RECT{0, 0, beside ? kBarSize : 0, 0});
+  }
+  LayoutToolBar(height);
+  m_pm.NeedUpdate();
+  m_pm.Invalidate();
+  CMessageWindow::Instance()->PostDelayedTask(GetHWND(), kMoreBarCheckMs, reinterpret_cast<std::uintptr_t>(this),
+                                              [this] {
+                                                if (IsMoreBarVisible()) HideMoreBar();
+                                              });
+}
+
+void PlayUIWnd::ShowRightBar(bool show) {
+  if (rightBar_) rightBar_->SetVisible(show);
+  RelayoutBars();
+  if (singleHandler_ && !DataManager::Instance()->syncMode.load()) singleHandler_->OnRecvRightBarState(show ? 1 : 0);
+}
+
+void PlayUIWnd::ArmRightBarHide() {
+  rightBarHideArmed_ = true;
+  ::SetTimer(GetHWND(), kRightBarHideTimer, kBarHideMs, nullptr);
+}
+
+void PlayUIWnd::ArmTopBarHide() {
+  topBarHideArmed_ = true;
+  ::SetTimer(GetHWND(), kTopBarHideTimer, kBarHideMs, nullptr);
+}
+
+void PlayUIWnd::ArmCopySuccessHide() {
+  copySuccessArmed_ = true;
+  ::SetTimer(GetHWND(), kCopySuccessTimer, kBarHideMs, nullptr);
+}
+
+bool PlayUIWnd::HandleLayoutTimer(UINT_PTR id) {
+  switch (id) {
+    case kRightBarHideTimer:
+      if (++rightBarHideTicks_ < 1) return true;
+      rightBarHideTicks_ = 0;
+      ::KillTimer(GetHWND(), kRightBarHideTimer);
+      ShowRightBar(false);
+      rightBarHideArmed_ = false;
+      if (IsMoreBarVisible()) CloseMoreBarByClick();
+      return true;
+    case kTopBarHideTimer:
+      if (++topBarHideTicks_ < kTopBarHideTicks) return true;
+      topBarHideTicks_ = 0;
+      ::KillTimer(GetHWND(), kTopBarHideTimer);
+      if (topBar_) topBar_->SetVisible(false);
+      topBarHideArmed_ = false;
+      return true;
+    case kCopySuccessTimer:
+      if (!copySuccessArmed_) return true;
+      ::KillTimer(GetHWND(), kCopySuccessTimer);
+      if (CControlUI* copied = m_pm.FindControl(_T("copy_success_layout")); copied && copied->IsVisible())
+        copied->SetVisible(false);
+      copySuccessArmed_ = false;
+      return true;
+    default: return false;
+  }
+}
+
+void PlayUIWnd::OnFullScreenMouseMove(POINT at) {
+  if (!fullScreen_) return;
+  RECT client{};
+  ::GetClientRect(GetHWND(), &client);
+  const bool qualityShown = qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND());
+  if (rightBar_) {
+    if (rightBar_->IsVisible()) {
+      RECT bar = rightBar_->GetPos();
+      if (PtInRectUI(bar, at)) {
+        rightBarHideTicks_ = 0;
+        rightBarHideArmed_ = false;
+        ::KillTimer(GetHWND(), kRightBarHideTimer);
+      } else if (!rightBarHideArmed_ && !qualityShown) {
+        ArmRightBarHide();
+      }
+    } else if (at.x >= client.right - 2) {
+      ShowRightBar(true);
+      ArmRightBarHide();
+    }
+  }
+  if (topBar_) {
+    if (topBar_->IsVisible()) {
+      RECT bar = topBar_->GetPos();
+      if (PtInRectUI(bar, at)) {
+        topBarHideTicks_ = 0;
+        topBarHideArmed_ = false;
+        ::KillTimer(GetHWND(), kTopBarHideTimer);
+      } else if (!topBarHideArmed_ && !qualityShown) {
+        ArmTopBarHide();
+      }
+    } else if (at.y <= 1) {
+      topBar_->SetVisible(true);
+      ArmTopBarHide();
+    }
+  }
+}
+
+void PlayUIWnd::SetScreenDirection(int direction) {
+  orientation_ = direction;
+  if (!fullScreen_) {
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const double scale = DpiScale();
+    int width = static_cast<int>(std::lround(kLandscapeWidth * scale));
+    int height = static_cast<int>(std::lround(kLandscapeHeight * scale));
+    const int bar = static_cast<int>(std::lround(kBarSize * scale));
+    if (direction == 0) std::swap(width, height);
+    SetPlayMinSize(direction == 1);
+    width -= bar;
+    if (height >= Height(work)) height = Height(work) - kWorkAreaMargin;
+    ::MoveWindow(GetHWND(), work.left + (Width(work) - width) / 2, work.top + (Height(work) - height) / 2, width,
+                 height, TRUE);
+  }
+  TellToolBarDirection(direction == 1);
+  RelayoutBars();
+}
+
+void PlayUIWnd::ToggleScreenDirection() {
+  followStreamDirection_ = false;
+  if (fullScreen_ && savedDirection_ == -1) savedDirection_ = orientation_;
+  orientation_ = orientation_ != 1 ? 1 : 0;
+  TellToolBarDirection(orientation_ == 1);
+  ApplyScreenDirection();
+}
+
+void PlayUIWnd::ApplyScreenDirection() {
+  if (!fullScreen_) {
+    RECT r{};
+    ::GetWindowRect(GetHWND(), &r);
+    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    const int oldWidth = Width(r), oldHeight = Height(r);
+    const RECT turned{cx - oldHeight / 2, cy - oldWidth / 2, cx - oldHeight / 2 + oldHeight,
+                      cy - oldWidth / 2 + oldWidth};
+    MONITORINFO monitor;
+    const bool onMonitor = ::GetMonitorInfoW(::MonitorFromWindow(GetHWND(), MONITOR_DEFAULTTONEAREST), &monitor) &&
+                           Inside(turned, monitor.rcMonitor);
+    if (onMonitor) {
+      const bool landscape = orientation_ == 1;
+      SetPlayMinSize(landscape);
+      const int minWidth = landscape ? kMinLong : kMinShort, minHeight = landscape ? kMinShort : kMinLong;
+      ::MoveWindow(GetHWND(), turned.left, turned.top, std::max(Width(turned), minWidth),
+                   std::max(Height(turned), minHeight), TRUE);
+      KeepLoadingPopupOver();
+    } else {
+      SetScreenDirection(orientation_);
+    }
+  }
+  RelayoutBars();
+  if (CControlUI* host = fullScreen_ ? fullPlay_ : webrect_) host->Invalidate();
+  if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND())) ShowQualityPopup();
+  TellToolBarDirection(orientation_ == 1);
+  if (singleHandler_ && !DataManager::Instance()->syncMode.load())
+    singleHandler_->OnRecvScreenDirectState(orientation_);
+}
+
+void PlayUIWnd::SyncDirectionFromStream(int direction) {
+  // Once the user turned the window, the pad's turns no longer do.
+  if (!followStreamDirection_) return;
+  if (!fullScreen_) {
+    ApplyOrientation(direction);
+    return;
+  }
+  if (orientation_ == direction) return;
+  orientation_ = direction;
+  TellToolBarDirection(direction == 1);
+  RelayoutBars();
+}
+
+void PlayUIWnd::MoveVideoTo(CControlUI* host) {
+  if (!m_pVideo) return;  // not playing: BeginPlay puts the video where the layout wants it
+  auto* box = dynamic_cast<CContainerUI*>(host);
+  if (!box) {
+    PLOG_E("m_pVideo == NULL");
+    return;
+  }
+  auto* fresh = new CVideoImageUI(this, &m_pm);
+  box->Add(fresh);
+  // The session draws into the new control before the old one goes.
+  if (auto session = Session()) session->changeDisplay(fresh);
+  CVideoImageUI* old = m_pVideo;
+  m_pVideo = fresh;
+  old->Detach();
+  if (auto* oldHost = dynamic_cast<CContainerUI*>(old->GetParent())) oldHost->Remove(old, true);
+  delete old;
+}
+
+void PlayUIWnd::SetFullScreen(bool on) {
+  if (IsRecording() || on == fullScreen_) return;
+  fullScreen_ = on;
+  CControlUI* root = m_pm.GetRoot();
+  if (on) {
+    HideMoreBar();
+    ::GetWindowRect(GetHWND(), &savedRect_);
+    MONITORINFO monitor;
+    RECT screen{};
+    if (::GetMonitorInfoW(::MonitorFromWindow(GetHWND(), MONITOR_DEFAULTTONEAREST), &monitor))
+      screen = monitor.rcMonitor;
+    if (IsRectEmptyUI(screen)) screen = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    PLOG_I("SetFullScreen:%d %d %d %d", static_cast<int>(screen.left), static_cast<int>(screen.top),
+           static_cast<int>(screen.right), static_cast<int>(screen.bottom));
+    if (topBar_) {
+      topBar_->SetFixedXY(SIZE{0, 0});
+      topBar_->SetFixedWidth(static_cast<int>(Width(screen) / DpiScale()));
+      topBar_->SetFixedHeight(kBarSize);
+      topBar_->SetVisible(true);
+      ArmTopBarHide();
+    }
+    if (titleBar_) titleBar_->SetVisible(false);
+    if (playRow_) playRow_->SetVisible(false);
+    if (fullPlay_) fullPlay_->SetVisible(true);
+    if (root) {
+      root->SetBkImage(_T(""));
+      root->SetBkColor(kPlayBackground);
+    }
+    m_pm.SetMinInfo(0, 0);
+    ::MoveWindow(GetHWND(), screen.left, screen.top, Width(screen), Height(screen), TRUE);
+    ::BringWindowToTop(GetHWND());
+    MoveVideoTo(fullPlay_);
+    SetScreenDirection(orientation_);
+    ShowRightBar(true);
+    ArmRightBarHide();
+  } else {
+    if (titleBar_) titleBar_->SetVisible(true);
+    if (playRow_) playRow_->SetVisible(true);
+    if (fullPlay_) fullPlay_->SetVisible(false);
+    if (topBar_) topBar_->SetVisible(false);
+    MoveVideoTo(webrect_);
+    if (savedDirection_ != -1) {
+      orientation_ = savedDirection_;
+      savedDirection_ = -1;
+      TellToolBarDirection(orientation_ == 1);
+    }
+    if (root) root->SetBkColor(kPlayBackground);
+    SetPlayMinSize(orientation_ == 1);
+    ::MoveWindow(GetHWND(), savedRect_.left, savedRect_.top, Width(savedRect_), Height(savedRect_), TRUE);
+    ::BringWindowToTop(GetHWND());
+    ::KillTimer(GetHWND(), kTopBarHideTimer);
+    ::KillTimer(GetHWND(), kRightBarHideTimer);
+    topBarHideArmed_ = rightBarHideArmed_ = false;
+    topBarHideTicks_ = rightBarHideTicks_ = 0;
+    ShowRightBar(true);
+    SetBtnExtendImge(rightBar_ && rightBar_->IsVisible());
+  }
+  RelayoutBars();
+}

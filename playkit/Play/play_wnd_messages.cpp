@@ -1,0 +1,249 @@
+// The play window's own handling of window messages, before the kit sees
+// them: its private messages, the layout timers, the mouse in full screen,
+// the control + wheel pinch and the paste of the local clipboard.
+#include <atomic>
+
+#include "MsgBox/MsgBoxWnds.h"
+#include "Play/Setquality/setquality_ui.h"
+#include "Play/VideoImage/video_image_ui.h"
+#include "Play/play_settings.h"
+#include "Play/play_ui_wnd.h"
+#include "PlayerManager/yun_player.h"
+#include "Util/play_services.h"
+#include "Util/tool_string.h"
+#include "win/clipboard.h"
+#include "win/input.h"
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr UINT kStopPlayMessage = 3012;
+constexpr UINT kRelayoutExtendMessage = 3015;
+constexpr UINT kClearMinSizeMessage = 3017;
+constexpr UINT kCloseIfIdleMessage = 22025;
+
+// The pinch: two points on one line of the pad, 7 moves 50 ms apart, then the up.
+constexpr int kPinchY = 640;
+constexpr int kPinchMoves = 7;
+constexpr int kPinchStride = 3;
+constexpr UINT kPinchStepMs = 50;
+constexpr int kTouchDown = 0, kTouchUp = 1, kTouchMove = 2;
+
+// One pinch at a time in the process, whichever window plays it.
+std::atomic<bool> gPinchRunning{false};
+
+bool ControlDown() {
+  return (GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_LCONTROL) & 0x8000) ||
+         (GetKeyState(VK_RCONTROL) & 0x8000);
+}
+
+bool IsKeyMessage(UINT msg) {
+  return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP;
+}
+
+}  // namespace
+
+bool PlayUIWnd::IsPinchRunning() { return gPinchRunning.load(); }
+
+LRESULT PlayUIWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (HandleWindowMessage(msg, wParam, lParam, result)) return result;
+  return WindowImplBase::HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT PlayUIWnd::OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+  // A full-screen window can be neither moved nor sized.
+  if (fullScreen_) {
+    handled = TRUE;
+    return HTNOWHERE;
+  }
+  lastHitTest_ = WindowImplBase::OnNcHitTest(msg, wParam, lParam, handled);
+  return lastHitTest_;
+}
+
+bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  if (IsKeyMessage(msg)) return HandleKeyMessage(msg, wParam);
+  switch (msg) {
+    case kStopPlayMessage:
+      PLOG_I("StopPlay");
+      StopPlay();
+      return true;
+    case kRelayoutExtendMessage:
+      // Folding and unfolding again lays the bars out anew.
+      if (CControlUI* extend = m_pm.FindControl(_T("btn_extend")); extend && rightBar_ && rightBar_->IsVisible()) {
+        m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
+        m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
+      }
+      return true;
+    case kClearMinSizeMessage: m_pm.SetMinInfo(0, 0); return true;
+    case kCloseIfIdleMessage:
+      if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
+      return true;
+    case WM_CLOSE:
+      if (!params_.macroMode) return false;
+      RefuseCloseWhileMacroRuns();
+      return true;
+    case WM_TIMER:
+      if (wParam == kPinchTimer) {
+        PinchStep();
+        return true;
+      }
+      return HandleLayoutTimer(wParam);
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_COMPOSITION: return HandleImeMessage(msg, lParam);
+    case WM_MOUSEWHEEL: {
+      if (!(LOWORD(wParam) & MK_CONTROL) && !ControlDown()) {
+        ::KillTimer(GetHWND(), kScrollEndTimer);
+        ::SetTimer(GetHWND(), kScrollEndTimer, 200, nullptr);
+        return false;
+      }
+      if (!IsPinchRunning()) StartPinch(GET_WHEEL_DELTA_WPARAM(wParam));
+      return true;  // control + wheel never swipes
+    }
+    case WM_MOUSEMOVE: OnFullScreenMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return false;
+    case WM_LBUTTONDBLCLK: return OnDoubleClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCLBUTTONDBLCLK: {
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ::ScreenToClient(GetHWND(), &at);
+      return OnDoubleClick(at);
+    }
+    case WM_SIZE:
+      RelayoutBars();
+      KeepLoadingPopupOver();
+      return false;
+    case WM_MOVE: OnWindowMoved(); return false;
+    case WM_KILLFOCUS: OnLostFocus(); return false;
+    case WM_SHOWWINDOW:
+      if (wParam) {
+        if (moreBarHiddenWithWindow_) ShowMoreBar();
+        moreBarHiddenWithWindow_ = false;
+      } else if (IsMoreBarVisible()) {
+        HideMoreBar();
+        moreBarHiddenWithWindow_ = true;
+      }
+      return false;
+    case WM_DESTROY:
+      if (pinchStep_ >= 0) EndPinch();
+      for (UINT_PTR id : {kRightBarHideTimer, kTopBarHideTimer, kCopySuccessTimer}) ::KillTimer(GetHWND(), id);
+      return false;
+    default: return false;
+  }
+}
+
+bool PlayUIWnd::OnDoubleClick(POINT at) {
+  auto over = [&](CControlUI* c) {
+    if (!c || !c->IsVisible()) return false;
+    return PtInRectUI(c->GetPos(), at);
+  };
+  if (!fullScreen_ && over(titleBar_)) {
+    // Only the bar itself, not its buttons.
+    CControlUI* hit = m_pm.FindControl(at);
+    if (hit == titleBar_ || !dynamic_cast<CButtonUI*>(hit)) {
+      SetFullScreen(true);
+      return true;
+    }
+  }
+  if (fullScreen_ && over(topBar_)) {
+    SetFullScreen(false);
+    return true;
+  }
+  return false;
+}
+
+void PlayUIWnd::RefuseCloseWhileMacroRuns() {
+  CJustShowMsgBox box(GetHWND());
+  LPCTSTR text = CResourceManager::GetInstance()->GetText(_T("id_text_device_running_macro_operation"));
+  box.SetContent(text ? text : _T("id_text_device_running_macro_operation"));
+  box.ResizeClient(300, 180);
+  box.CenterWindow();
+  box.ShowModal();
+}
+
+void PlayUIWnd::KeepLoadingPopupOver() {
+  if (loadingPopup_ && loadingPopup_->GetHWND() && ::IsWindowVisible(loadingPopup_->GetHWND()))
+    loadingPopup_->ShowOver(GetHWND());
+}
+
+void PlayUIWnd::OnWindowMoved() {
+  if (!fullScreen_) {
+    KeepLoadingPopupOver();
+    if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND()))
+      qualityPopup_->ShowWindow(false, false);
+  }
+  RelayoutBars();
+}
+
+void PlayUIWnd::StartPinch(short wheelDelta) {
+  gPinchRunning = true;
+  // A swipe under way ends before the pinch begins.
+  ::KillTimer(GetHWND(), kScrollEndTimer);
+  if (m_pVideo) {
+    m_pVideo->EndScrollTouch();
+    m_pVideo->scrollTouchOn = false;
+  }
+  const bool spread = wheelDelta > 0;
+  pinchLeftX_ = spread ? 340 : 320;
+  pinchRightX_ = spread ? 380 : 400;
+  pinchStride_ = spread ? -kPinchStride : kPinchStride;
+  const int x[2] = {pinchLeftX_, pinchRightX_}, y[2] = {kPinchY, kPinchY};
+  SendPinchTouch(kTouchDown, 2, x, y);
+  pinchStep_ = 0;
+  PinchStep();
+  ::SetTimer(GetHWND(), kPinchTimer, kPinchStepMs, nullptr);
+}
+
+void PlayUIWnd::PinchStep() {
+  if (pinchStep_ < 0) return;
+  if (pinchStep_ < kPinchMoves) {
+    const int x[2] = {pinchLeftX_ + pinchStride_ * pinchStep_, pinchRightX_ - pinchStride_ * pinchStep_};
+    const int y[2] = {kPinchY, kPinchY};
+    SendPinchTouch(kTouchMove, 2, x, y);
+    ++pinchStep_;
+    return;
+  }
+  const int none[2] = {-1, -1};
+  SendPinchTouch(kTouchUp, 0, none, none);
+  EndPinch();
+}
+
+void PlayUIWnd::EndPinch() {
+  ::KillTimer(GetHWND(), kPinchTimer);
+  pinchStep_ = -1;
+  if (m_pVideo) m_pVideo->scrollTouchOn = true;
+  gPinchRunning = false;
+}
+
+void PlayUIWnd::SendPinchTouch(int action, int count, const int* x, const int* y) {
+  if (params_.macroMode) return;
+  auto session = Session();
+  if (!session || !session->connected.load()) return;
+  const float pressure[2] = {1.0f, 1.0f};
+  session->view_sendTouchEvent(action, count, x, y, pressure);
+}
+
+bool PlayUIWnd::PasteToPad() {
+  std::string text;
+  if (!::OpenClipboard(GetHWND())) return true;
+  if (HANDLE wide = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(wide))) {
+      text = Tool::StringU::WideToUtf8(chars);
+      ::GlobalUnlock(wide);
+    }
+  } else if (HANDLE narrow = ::GetClipboardData(CF_TEXT)) {
+    if (const auto* chars = static_cast<const char*>(::GlobalLock(narrow))) {
+      text = chars;
+      ::GlobalUnlock(narrow);
+    }
+  }
+  ::CloseClipboard();
+  if (text.empty()) return true;
+  if (text.size() >= kMaxPasteBytes) {
+    text = Tool::StringU::CutUtf8(text, kMaxPasteBytes);
+    ShowPlayToast(L"id_text_max_paste_characters", 4);
+  }
+  if (auto session = Session()) session->view_copyToRemote(text.c_str(), static_cast<int>(text.size()));
+  return true;
+}

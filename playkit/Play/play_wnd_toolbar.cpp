@@ -1,0 +1,185 @@
+// The play window's tool bar, more bar and tip pop-up, and what each tool-bar
+// item does.
+#include <array>
+
+#include "MsgBox/MsgBoxWnds.h"
+#include "Play/play_settings.h"
+#include "Play/play_ui_wnd.h"
+#include "Play/VideoImage/video_image_ui.h"
+#include "PlaySingleApi.h"
+#include "PlayerManager/yun_player.h"
+#include "Util/play_services.h"
+#include "Util/tool_path.h"
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr int kKeyPress = 3;
+constexpr int kKeyVolumeUp = 115;
+constexpr int kKeyVolumeDown = 114;
+constexpr int kLiveStreamInput = 1;  // the pad's camera fed from the PC
+constexpr UINT kToolTipMs = 2000;
+constexpr int kToolBarReserve = 230;  // the right bar's fixed buttons below the tool bar
+
+std::wstring LangText(const wchar_t* id) {
+  LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
+  return t ? t : id;
+}
+
+RECT ScreenRectOf(HWND hwnd, const CControlUI* control) {
+  RECT r = control->GetPos();
+  POINT tl{r.left, r.top}, br{r.right, r.bottom};
+  ::ClientToScreen(hwnd, &tl);
+  ::ClientToScreen(hwnd, &br);
+  return RECT{tl.x, tl.y, br.x, br.y};
+}
+
+}  // namespace
+
+void PlayUIWnd::CreateToolBars() {
+  const bool recordBar = DataManager::Instance()->syncMode.load() || params_.showRecord;
+  moreBar_ = std::make_unique<MoreBarWnd>(GetHWND(), this, recordBar);
+  auto* host = dynamic_cast<CContainerUI*>(m_pm.FindControl(_T("layout_tool")));
+  if (!host) {
+    PLOG_E("layout_tool is missing");
+    return;
+  }
+  toolBar_ = new ToolBarUI(&m_pm, this);
+  toolBar_->SetMoreBar(moreBar_.get());
+  host->Add(toolBar_);
+  toolBar_->SetLandscape(orientation_ == 1);
+  RelayoutBars();
+}
+
+void PlayUIWnd::LayoutToolBar(int windowHeight) {
+  if (moreBar_) moreBar_->SetWindowHeight(windowHeight);
+  if (toolBar_) toolBar_->Layout(windowHeight - kToolBarReserve);
+}
+
+void PlayUIWnd::TellToolBarDirection(bool landscape) {
+  if (toolBar_) toolBar_->SetLandscape(landscape);
+}
+
+bool PlayUIWnd::IsMoreBarVisible() { return moreBar_ && moreBar_->IsShown(); }
+
+void PlayUIWnd::HideMoreBar() {
+  if (IsMoreBarVisible()) ::ShowWindow(moreBar_->GetHWND(), SW_HIDE);
+}
+
+void PlayUIWnd::ShowMoreBar() {
+  if (!IsMoreBarVisible()) OnToolOpenMoreBar();
+}
+
+CToolTipsUI* PlayUIWnd::ToolTips() const { return ::IsWindow(toolTipsHwnd_) ? toolTips_ : nullptr; }
+
+void PlayUIWnd::ShowToolTipFor(CControlUI* button) {
+  if (!ToolTips()) {
+    toolTips_ = new CToolTipsUI(GetHWND());
+    toolTipsHwnd_ = toolTips_->GetHWND();
+    if (!toolTipsHwnd_) {
+      delete toolTips_;
+      toolTips_ = nullptr;
+      return;
+    }
+  }
+  toolTips_->ShowBeside(button->GetUserData(), ScreenRectOf(GetHWND(), button), kToolTipMs);
+}
+
+void PlayUIWnd::OnToolVolumeUp() { SendKey(kKeyPress, kKeyVolumeUp); }
+
+void PlayUIWnd::OnToolVolumeDown() { SendKey(kKeyPress, kKeyVolumeDown); }
+
+void PlayUIWnd::OnToolChangeOrientation() { ToggleScreenDirection(); }
+
+void PlayUIWnd::OnToolOpenClipboard() {
+  if (auto* handler = SingleHandler()) handler->OnSendOnClipBoardClick(params_.padId, orientation_);
+}
+
+void PlayUIWnd::OnToolScreenshot() {
+  if (auto* handler = SingleHandler()) handler->OnSendScreenshot(orientation_ == 1 ? 90 : 0);
+}
+
+void PlayUIWnd::OnToolOpenScreenshotDir() {
+  if (toolBar_) toolBar_->SetNewShotMark(false);
+  PLOG_I("screenshots are kept in %s", Tool::Path::Instance()->GetScreenShotFolderPath().c_str());
+}
+
+void PlayUIWnd::OnToolRestart() {
+  if (auto* handler = SingleHandler()) handler->OnSendDeepReboot(params_.padId);
+}
+
+void PlayUIWnd::OnToolReset() {
+  // A factory reset loses the pad's data: it goes only once the user confirmed.
+  const HWND self = GetHWND();
+  MsgBoxWnd box(self);
+  box.SetTitle(LangText(L"id_text_play_recovery").c_str());
+  box.SetContent(LangText(L"id_text_play_recovery_confirm").c_str());
+  box.ShowCancel();
+  box.CenterWindow();
+  box.ShowModal();
+  if (!::IsWindow(self) || !box.IsConfirmed()) return;
+  if (auto* handler = SingleHandler()) handler->OnSendReset();
+}
+
+void PlayUIWnd::OnToolShake() {
+  auto session = Session();
+  if (params_.macroMode || !session || !session->connected.load()) return;
+  // A few strong sideways readings, then the phone at rest again.
+  constexpr float kGravity = 9.8f, kSwing = 20.0f;
+  for (float x : {kSwing, -kSwing, kSwing, -kSwing}) session->view_sendInputAccelerometer(x, 0, kGravity);
+  session->view_sendInputAccelerometer(0, 0, kGravity);
+}
+
+void PlayUIWnd::OnToolPreviousPad() {
+  if (auto* handler = SingleHandler()) handler->OnSendGetNextPadInfo(false);
+}
+
+void PlayUIWnd::OnToolNextPad() {
+  if (auto* handler = SingleHandler()) handler->OnSendGetNextPadInfo(true);
+}
+
+void PlayUIWnd::OnToolSshInfo() {
+  if (auto* handler = SingleHandler()) handler->OnReqSSHInfo();
+}
+
+void PlayUIWnd::OnToolOpenMoreBar() {
+  if (!moreBar_ || !toolBar_) return;
+  CControlUI* more = m_pm.FindControl(kOpenMoreName);
+  if (!more) return;
+  moreBar_->Toggle(ScreenRectOf(GetHWND(), more));
+}
+
+void PlayUIWnd::OnToolLiveStream() {
+  int width = 0, height = 0;
+  if (m_pVideo) {
+    m_pVideo->lockFrameBuffer();
+    width = m_pVideo->frameWidth();
+    height = m_pVideo->frameHeight();
+    m_pVideo->unlockFrameBuffer();
+  }
+  if (auto* handler = SingleHandler()) handler->OnSendLiveStream(kLiveStreamInput, width, height);
+}
+
+void PlayUIWnd::OnToolArrangeWindows() {
+  if (auto* handler = SingleHandler()) handler->OnSendBatchAddApp();
+}
+
+void PlayUIWnd::OnToolGps() {
+  if (auto* handler = SingleHandler()) handler->OnSendPadIds(params_.padId);
+}
+
+PlaySingleHandler* PlayUIWnd::SingleHandler() const {
+  return DataManager::Instance()->syncMode.load() ? nullptr : singleHandler_;
+}
+
+void PlayUIWnd::ReloadToolBar() {
+  // The host calls from its channel thread; the bar is the UI thread's.
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this] {
+    if (toolBar_) toolBar_->Reload();
+  });
+}
+
+void PlayUIWnd::ScreenshotClick() {
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this] { OnToolScreenshot(); });
+}
