@@ -178,9 +178,8 @@ void MainUICoverSelAdapter::MoveCover(HWND hwnd, const RECT& client) {
   band_ = client;
   POINT origin{0, 0};
   ::ClientToScreen(hwnd, &origin);
-  ::SetWindowPos(cover_->GetHWND(), nullptr, origin.x + client.left, origin.y + client.top,
-                 client.right - client.left, client.bottom - client.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  ::SetWindowPos(cover_->GetHWND(), nullptr, origin.x + client.left, origin.y + client.top, client.right - client.left,
+                 client.bottom - client.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void MainUICoverSelAdapter::Drag(HWND hwnd, POINT q) {
@@ -326,8 +325,8 @@ int MainUICoverSelAdapter::Apply(const RECT& band) {
   }
   if (count > 0) {
     bandApplied_ = true;
-    util::Report::Instance()->ReportStatInfo(
-        "homemiddialog_dragselect_click", "{\"padnum\":" + std::to_string(count) + ",\"mode\":\"" + mode + "\"}");
+    util::Report::Instance()->ReportStatInfo("homemiddialog_dragselect_click",
+                                             "{\"padnum\":" + std::to_string(count) + ",\"mode\":\"" + mode + "\"}");
   }
   return count;
 }

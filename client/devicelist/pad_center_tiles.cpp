@@ -189,8 +189,8 @@ bool PadCenterUI::HandleTileMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (closing_ || syncMode_ || code.empty()) return true;
       PadInfo pad;
       if (PadDataManager::Instance()->GetPadByCode(pad, code) != 0) return true;
-      if (ViewItemManager* tile = TileOfPad(pad.padId)) tile->SetPreviewState(devlist::kPreviewFailed,
-                                                                               static_cast<int>(wParam));
+      if (ViewItemManager* tile = TileOfPad(pad.padId))
+        tile->SetPreviewState(devlist::kPreviewFailed, static_cast<int>(wParam));
       return true;
     }
     default: return false;

@@ -10,8 +10,7 @@ using namespace DuiLib;
 
 // The window is made by the base's constructor, before this class's own calls reach it.
 PopViewListWnd::PopViewListWnd(HWND owner)
-    : WndBaseUI(owner, L"MainUI/xml/PopViewListWnd.xml", L"PopViewListWnd", WaitingRect{}, WS_POPUP,
-                WS_EX_TOOLWINDOW) {
+    : WndBaseUI(owner, L"MainUI/xml/PopViewListWnd.xml", L"PopViewListWnd", WaitingRect{}, WS_POPUP, WS_EX_TOOLWINDOW) {
   FillOptions();
 }
 

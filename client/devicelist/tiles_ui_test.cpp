@@ -101,9 +101,10 @@ struct Refusals {
 class TileViewTest : public ::testing::Test {
  protected:
   explicit TileViewTest(std::function<std::string(const std::string&)> pictures = {})
-      : peer(true, true, pictures ? std::move(pictures) : [this](const std::string& code) {
-          return refusals.Take(code) ? std::string() : zu::padsim::ScreenshotPng(code);
-        }) {}
+      : peer(
+            true, true, pictures ? std::move(pictures) : [this](const std::string& code) {
+              return refusals.Take(code) ? std::string() : zu::padsim::ScreenshotPng(code);
+            }) {}
   void SetUp() override {
     CDataManager::Instance()->GetSavedLogins(true).clear();
     CDataManager::Instance()->GetSavedLogins(false).clear();
@@ -200,8 +201,8 @@ TEST_F(TileViewTest, TilesShowTheServiceScreenshotsAndRefusedAddressesGetFreshTo
   // The selection frame follows the size: 80 % and up, below 50 %, and the sizes between.
   ViewItemManager* tile = area->TileAt(0);
   CControlUI* frame = Main().Manager()->FindSubControlByName(tile, L"vlay_frame");
-  for (auto [index, set] : std::vector<std::pair<int, std::wstring>>{{1, L"80"}, {2, L"80"}, {3, L"50"}, {4, L"50"},
-                                                                     {5, L"30"}, {6, L"30"}}) {
+  for (auto [index, set] : std::vector<std::pair<int, std::wstring>>{
+           {1, L"80"}, {2, L"80"}, {3, L"50"}, {4, L"50"}, {5, L"30"}, {6, L"30"}}) {
     tile->SetSize(index, true);
     EXPECT_NE(std::wstring(frame->GetBkImage().GetData()).find(L"MainUI/img/" + set + L"-unsel.png"),
               std::wstring::npos)
@@ -418,8 +419,8 @@ TEST_F(RubberBandTest, ABandOverListRowsChecksThemExceptInGroupControl) {
     EXPECT_TRUE(static_cast<COptionUI*>(main.Manager()->FindSubControlByName(list->GetItemAt(row), L"checkbox_sel"))
                     ->IsSelected())
         << row;
-  EXPECT_FALSE(static_cast<COptionUI*>(main.Manager()->FindSubControlByName(list->GetItemAt(0), L"checkbox_sel"))
-                   ->IsSelected());
+  EXPECT_FALSE(
+      static_cast<COptionUI*>(main.Manager()->FindSubControlByName(list->GetItemAt(0), L"checkbox_sel"))->IsSelected());
   // The next press is a click again: row 0's box checks its pad.
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(list->GetItemAt(0), L"checkbox_sel")));
   EXPECT_EQ(area->CheckedCount(), 4);

@@ -12,9 +12,7 @@ using namespace DuiLib;
 
 namespace devlist {
 
-int TilePercent(int sizeIndex) {
-  return sizeIndex >= 1 && sizeIndex <= 6 ? kTilePercents[sizeIndex - 1] : 100;
-}
+int TilePercent(int sizeIndex) { return sizeIndex >= 1 && sizeIndex <= 6 ? kTilePercents[sizeIndex - 1] : 100; }
 
 SIZE TilePictureSize(int sizeIndex, bool portrait) {
   const int percent = TilePercent(sizeIndex);
@@ -41,14 +39,10 @@ struct StateOverlay {
   const char* key;
 };
 constexpr StateOverlay kOverlays[] = {
-    {2, "id_text_loading", "loading"},
-    {3, "id_text_loading_failed", "fail"},
-    {5, "id_text_state_dev_reboot", "reboot"},
-    {6, "id_text_set_recovery", "reset"},
-    {7, "id_text_cloud_phone_fault", "fault"},
-    {8, "id_text_prohibited_from_using", "fault"},
-    {9, "id_text_maintenance", "maintian"},
-    {10, "id_text_state_dev_Expired", "expire"},
+    {2, "id_text_loading", "loading"},         {3, "id_text_loading_failed", "fail"},
+    {5, "id_text_state_dev_reboot", "reboot"}, {6, "id_text_set_recovery", "reset"},
+    {7, "id_text_cloud_phone_fault", "fault"}, {8, "id_text_prohibited_from_using", "fault"},
+    {9, "id_text_maintenance", "maintian"},    {10, "id_text_state_dev_Expired", "expire"},
 };
 
 const StateOverlay* OverlayOf(int state) {
@@ -135,10 +129,14 @@ void ViewItemManager::Fill(std::shared_ptr<PadInfo> pad, int sizeIndex, bool por
   SetSize(sizeIndex, portrait);
   // Pads in trouble show their state; the others the loader's state.
   int state = p.previewLoaded ? 0 : p.previewState;
-  if (p.maintStatus == 1) state = 9;
-  else if (p.faultStatus == 1) state = 7;
-  else if (p.taskStatus == 2) state = 5;
-  else if (p.taskStatus == 3) state = 6;
+  if (p.maintStatus == 1)
+    state = 9;
+  else if (p.faultStatus == 1)
+    state = 7;
+  else if (p.taskStatus == 2)
+    state = 5;
+  else if (p.taskStatus == 3)
+    state = 6;
   SetPreviewState(state);
 }
 
@@ -154,8 +152,10 @@ void ViewItemManager::SetSize(int sizeIndex, bool portrait) {
     img_->SetFixedHeight(picture.cy);
   }
   auto place = [](CControlUI* c, LONG l, LONG t, LONG r, LONG b) {
-    if (c) c->SetAttribute(L"pos", (std::to_wstring(l) + L"," + std::to_wstring(t) + L"," + std::to_wstring(r) +
-                                    L"," + std::to_wstring(b)).c_str());
+    if (c)
+      c->SetAttribute(L"pos", (std::to_wstring(l) + L"," + std::to_wstring(t) + L"," + std::to_wstring(r) + L"," +
+                               std::to_wstring(b))
+                                  .c_str());
   };
   const LONG w = picture.cx, h = picture.cy;
   place(hot_, 24, h, w - 40, h + devlist::kTileNameHeight);
@@ -211,7 +211,7 @@ void ViewItemManager::ApplyOverlay() {
     swprintf(withCode, 160, L"%ls:%d", text.c_str(), failCode_);
     text = withCode;
   }
-  const wchar_t* wrap = sizeIndex_ <= 1   ? L"<f 140><c 2C2C33>%ls</c></f>"
+  const wchar_t* wrap = sizeIndex_ <= 1  ? L"<f 140><c 2C2C33>%ls</c></f>"
                         : sizeIndex_ > 3 ? L"<f 10><c 2C2C33>%ls</c></f>"
                                          : L"<f 12><c 2C2C33>%ls</c></f>";
   wchar_t html[256];
@@ -305,7 +305,10 @@ void ViewItemManager::CommitRename() {
   if (typed.empty() || typed == name_ || !pad_) return;
   PadCenterReqAdpater::ReqUpdatePadName(m_pManager ? m_pManager->GetPaintWindow() : nullptr,
                                         static_cast<int32_t>(pad_->groupId), static_cast<int32_t>(pad_->groupId >> 32),
-                                        pad_->padId, W2U(typed), dynamic_cast<DuiLib::CContainerUI*>(GetParent()) ? dynamic_cast<DuiLib::CContainerUI*>(GetParent())->GetItemIndex(this) : -1,
+                                        pad_->padId, W2U(typed),
+                                        dynamic_cast<DuiLib::CContainerUI*>(GetParent())
+                                            ? dynamic_cast<DuiLib::CContainerUI*>(GetParent())->GetItemIndex(this)
+                                            : -1,
                                         false);
   if (name_label_) name_label_->SetText(typed.c_str());
 }
