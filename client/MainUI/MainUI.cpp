@@ -94,7 +94,9 @@ void CMainUI::InitPage(int, void*) {
   ReqUserInfo();
   CheckUserProtocelUI::Request(m_hWnd);
   StartTimers();
-  AddChildControl(L"vlay_center_pad", new PadCenterUI(&m_pm, this));
+  auto* area = new PadCenterUI(&m_pm, this);
+  AddChildControl(L"vlay_center_pad", area);
+  AttachPadCenter(area);
 }
 
 void CMainUI::ReadSystemSettings() {
@@ -373,6 +375,8 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
 }
 
 LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The rubber band over the device area sees the raw messages first.
+  if (CurrentTab() == 0) OnWindowMessage(m_hWnd, msg, wParam, lParam);
   switch (msg) {
     case kMsgTrayIcon:
       if (lParam == WM_LBUTTONUP || lParam == kMsgTrayRestore) {

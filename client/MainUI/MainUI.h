@@ -9,6 +9,7 @@
 
 #include "Module/WndBase/PageBaseUI.h"
 #include "Util/window_messages.h"
+#include "devicelist/cover_sel_adapter.h"
 #include "win/tray.h"
 
 struct OPERATION_DATA;
@@ -24,7 +25,7 @@ enum MainTimer : UINT_PTR {
   kTimerTick = 21145,
 };
 
-class CMainUI : public CPageBaseUI {
+class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
  public:
   CMainUI();
   ~CMainUI() override;

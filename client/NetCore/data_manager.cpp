@@ -96,6 +96,11 @@ void CDataManager::Reset() {
     markedPads_.clear();
   }
   ClearCurPadLists();
+  // Screenshot tokens belong to the session that got them.
+  {
+    std::lock_guard<std::mutex> g(screenshotMutex_);
+    screenshotTokens_.clear();
+  }
   {
     std::lock_guard<std::mutex> g(goodsMutex_);
     texts_.clear();

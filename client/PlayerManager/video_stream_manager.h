@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+// One frame as the streaming SDK gives it: 32-bit pixels (B, G, R, A), width x height.
 struct PreviewFrame {
   std::vector<std::uint8_t> buffer;
   int width = 0;

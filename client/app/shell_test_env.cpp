@@ -38,9 +38,10 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new RootEnvironment);
 
 }  // namespace
 
-ServicePeer::ServicePeer(bool fetchConfig, bool https) {
+ServicePeer::ServicePeer(bool fetchConfig, bool https, std::function<std::string(const std::string&)> screenshot) {
   zu::demo::DemoOptions options;
   options.httpsPort = https ? 0 : -1;
+  options.screenshot = std::move(screenshot);
   service_ = std::make_unique<zu::demo::DemoService>(options);
   EXPECT_TRUE(service_->Start());
   userId_ = service_->Model().SeedDemo(kAccount, kPassword);

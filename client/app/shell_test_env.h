@@ -18,7 +18,9 @@ inline constexpr const char* kPassword = "demo-pass-2026";
 class ServicePeer {
  public:
   // https: the client reaches the service over HTTPS only, trusting its certificate.
-  explicit ServicePeer(bool fetchConfig = true, bool https = false);
+  // screenshot: the pictures the service's screenshot addresses serve (none: 404).
+  explicit ServicePeer(bool fetchConfig = true, bool https = false,
+                       std::function<std::string(const std::string& padCode)> screenshot = {});
   ~ServicePeer();
   zu::demo::DemoService& Service() { return *service_; }
   int64_t DemoUserId() const { return userId_; }

@@ -21,6 +21,7 @@
 #include "devicelist/pad_selection.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "devicelist/tree_row.h"
+#include "devicelist/view_item_manager.h"
 
 using namespace DuiLib;
 
@@ -44,6 +45,8 @@ PadCenterUI::PadCenterUI(CPaintManagerUI* pm, void* owner)
 }
 
 PadCenterUI::~PadCenterUI() {
+  // The loader's threads call into this object: they end before any of it goes.
+  ScreenShotAdapter::Stop();
   closing_ = true;
   *alive_ = false;
   PadRefreshThread::Instance().Detach(pollTarget_);
@@ -61,6 +64,8 @@ void PadCenterUI::InitControl() {
   listPager_ = dynamic_cast<CContainerUI*>(pm_->FindSubControlByName(this, L"hlay_list_page"));
   pager_.Attach(dynamic_cast<CContainerUI*>(pm_->FindSubControlByName(this, L"hlay_view_page")), listPager_);
   rowSkinLoaded_ = rowBuilder_.Load(L"DeviceUI/ListDetailItemUI.xml");
+  tiles_ = dynamic_cast<CTileLayoutUI*>(pm_->FindSubControlByName(this, L"tlay_dev_view"));
+  tileSkinLoaded_ = tileBuilder_.Load(L"MainUI\\xml\\pad_item.xml");
   devlist::CheckedPads::Instance().Clear();
   sortType_ = 4;
   currentGroup_ = -1;
@@ -210,10 +215,12 @@ void PadCenterUI::OnPadRenamed(OPERATION_DATA* r) {
     for (auto& pad : display_)
       if (pad->padId == padId) pad->padName = name;
     if (row) row->SetName(name);
+    if (ViewItemManager* tile = TileOfPad(padId)) tile->SetName(name);
     Tip(devlist::Text("id_text_modify_success"), 2);
     return;
   }
   if (row) row->SetName(W2U(row->CurrentName()));
+  if (ViewItemManager* tile = TileOfPad(padId); tile && tile->Pad()) tile->SetName(tile->Pad()->padName);
   Box(::Utf8ToWide(r->message));
 }
 
@@ -312,7 +319,11 @@ void PadCenterUI::ScheduleRedraw(bool keepDisplay) {
 void PadCenterUI::Redraw(bool keepDisplay) {
   if (closing_) return;
   if (!keepDisplay) RebuildDisplay();
-  FillListPage();
+  if (viewMode_ == PadCenterMenu::kListMode)
+    FillListPage();
+  else
+    FillTiles();
+  if (!syncMode_) SetShownPads(display_);
   ChoosePage();
   RefreshCheckState();
   NeedUpdate();
@@ -625,6 +636,7 @@ void PadCenterUI::OnMenuCommand(const std::wstring& command) {
 void PadCenterUI::OnNotify(TNotifyUI& msg) {
   if (!msg.pSender || closing_) return;
   if (viewMenu_ && viewMenu_->Notify(msg)) return;  // view bar
+  if (OnTileNotify(msg)) return;
   const CDuiString name = msg.pSender->GetName();
   if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (name == L"pad_Btn") {
@@ -672,6 +684,7 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
 }
 
 void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (HandleTileMessage(msg, wParam, lParam)) return;
   switch (msg) {
     case kMsgPlayPad: {
       const std::string code = TakeMessageText(wParam);
@@ -727,6 +740,7 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!closing_ && wParam) OnMenuCommand(reinterpret_cast<const wchar_t*>(wParam));
       return;
     case WM_CLOSE:
+      ScreenShotAdapter::Stop();
       closing_ = true;
       *alive_ = false;
       PadRefreshThread::Instance().Detach(pollTarget_);

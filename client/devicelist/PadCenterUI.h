@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,13 +22,16 @@
 #include "devicelist/PadCenterMenu.h"
 #include "devicelist/PopGroupListUI.h"
 #include "devicelist/SearchManager.h"
+#include "devicelist/screen_shot_adapter.h"
 
 class CListContainerElementExUI;
+class ViewItemManager;
 
 class PadCenterUI : public UControlBase,
                     public PadCenterReqAdpater,
+                    public ScreenShotAdapter,
                     public GroupTreeOwner,
-                    public SearchBoardOwner,   // search
+                    public SearchBoardOwner,     // search
                     public PadCenterMenuNofiy {  // view bar
  public:
   // Pages of "tab_dev".
@@ -106,8 +110,49 @@ class PadCenterUI : public UControlBase,
   void OnBatchSearch(const std::vector<std::string>& names) override;
   void OnTaskNotice(int, int) override {}
   void OnViewModeChanged(int mode) override;
-  void OnViewDirectionChanged() override {}
-  void OnViewSizeChanged() override {}
+  void OnViewDirectionChanged() override;
+  void OnViewSizeChanged() override;
+  // The view bar's size and direction to the tiles.
+  void ApplyViewSize();
+
+  // Preview tiles and pictures (pad_center_tiles.cpp)
+  // 0 tiles, 1 list.
+  void SetViewMode(int mode);
+  int ViewMode() const { return viewMode_; }
+  // Size index 1..6 (100 % .. 30 %); portrait or landscape tiles.
+  void SetTileSize(int sizeIndex, bool portrait);
+  int TileSizeIndex() const { return tileSize_; }
+  int TileCount() const;
+  ViewItemManager* TileAt(int index) const;
+  ViewItemManager* TileOfPad(int64_t padId) const;
+  // Checks a tile or a list row by index through the selection (limit 500); false when refused.
+  bool CheckTile(int index, bool checked, bool invert);
+  bool CheckRow(int index, bool checked, bool invert);
+  // The select-all box and the selected count after the selection changed.
+  void RefreshSelection() { RefreshCheckState(); }
+  // An encoded picture (PNG, JPEG) for the tiles showing the picture name.
+  void PlaySetBkImgFromMem(const std::string& bytes, const std::wstring& name);
+  // Live previews of the tiles shown: play management streams them, the loader hands their frames here.
+  void SetLivePreviews(bool on);
+  // True once after a rubber band checked pads: the click its release makes is no click (the main window's).
+  void SetBandApplied(std::function<bool()> consume) { consumeBand_ = std::move(consume); }
+
+ protected:
+  void OnPreviewFrame(const std::string& padCode, const std::uint8_t* pixels, size_t size, int width,
+                      int height) override;
+
+ private:
+  void FillTiles();
+  void SetTilePicture(const std::wstring& name, int width, int height, const std::uint32_t* argb, bool alpha);
+  bool HandleTileMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  bool OnTileNotify(DuiLib::TNotifyUI& msg);
+  DuiLib::CTileLayoutUI* tiles_ = nullptr;
+  DuiLib::CDialogBuilder tileBuilder_;
+  bool tileSkinLoaded_ = false;
+  int tileSize_ = 4;
+  bool portrait_ = true;
+  bool livePreviews_ = false;
+  std::function<bool()> consumeBand_;
 
  private:
   HWND Window() const;

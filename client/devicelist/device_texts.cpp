@@ -28,6 +28,14 @@ const std::map<std::string, std::string>& Defaults() {
       {"id_text_exchange_succ", "更换已提交"},
       {"id_text_copy_succ", "已复制"},
       {"id_text_reboot_confirm", "确定要重启该设备吗？"},
+      // Preview tiles
+      {"id_text_loading", "加载中"},
+      {"id_text_loading_failed", "加载失败"},
+      {"id_text_set_recovery", "恢复出厂中"},
+      {"id_text_cloud_phone_fault", "云手机故障"},
+      {"id_text_prohibited_from_using", "禁止使用"},
+      {"id_text_maintenance", "维护中"},
+      {"id_text_previewing_in_progress", "预览中"},
   };
   return table;
 }

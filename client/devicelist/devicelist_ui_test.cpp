@@ -127,6 +127,8 @@ class DeviceAreaTest : public ::testing::Test {
   PadCenterUI* SignIn() {
     StartSignIn();
     EXPECT_TRUE(Settle([] { return Area() && Area()->OutstandingLists() == 0 && !Area()->DisplayList().empty(); }));
+    // These cases look at the list view (tiles are the first view).
+    if (Area()) Area()->SetViewMode(1);
     return Area();
   }
 

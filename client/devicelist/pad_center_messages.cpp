@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 WPARAM MakeMessageText(const std::string& text) {
   auto* block = static_cast<char*>(std::malloc(text.size() + 1));
@@ -16,4 +17,11 @@ std::string TakeMessageText(WPARAM text) {
   std::string out(block);
   std::free(block);
   return out;
+}
+
+WPARAM MakeMessageBytes(std::string bytes) { return reinterpret_cast<WPARAM>(new std::string(std::move(bytes))); }
+
+std::string TakeMessageBytes(WPARAM bytes) {
+  std::unique_ptr<std::string> block(reinterpret_cast<std::string*>(bytes));
+  return block ? std::move(*block) : std::string();
 }

@@ -4,6 +4,7 @@
 // it ignores the message; one allocation rule per message:
 //   text  = UTF-8 text from MakeMessageText (malloc), freed with free();
 //   name  = a text the sender keeps and frees after the call (sent, never posted);
+//   bytes = a byte string from MakeMessageBytes (new), taken back with TakeMessageBytes;
 //   none  = no heap object.
 #pragma once
 
@@ -29,9 +30,15 @@ enum PadCenterUIMessages : UINT {
   kMsgShowLoading = 11042,     // first: 1 show, 0 hide
   kMsgDeviceMenuCommand = 1145,  // first: name (the chosen entry of the per-device menu)
   kMsgReloadAfterMove = 21029,   // none (pads moved between groups: the lists are asked again)
+  // Preview pictures and tiles
+  kMsgPreviewPicture = 11034,  // first: bytes (an encoded picture); second: text (pad code)
+  kMsgPreviewFailed = 21164,   // first: status (HTTP code or transfer result); second: text (pad code)
 };
 
 // A heap text for a message parameter (see the rule above).
 WPARAM MakeMessageText(const std::string& text);
 // Takes a text parameter back: its content, and the block is freed. Null gives "".
 std::string TakeMessageText(WPARAM text);
+// A heap byte string for a message parameter, and taking it back (null gives "").
+WPARAM MakeMessageBytes(std::string bytes);
+std::string TakeMessageBytes(WPARAM bytes);

@@ -46,6 +46,7 @@ void PadCenterUI::InitSearchAndViewBar() {
       viewMenu_->ApplySavedView();
       viewMode_ = viewMenu_->ViewMode();
       viewMenu_->SetPage(this);
+      ApplyViewSize();
     }
   }
 }
@@ -106,11 +107,15 @@ void PadCenterUI::ChooseSearchPage() {
 
 // ---- view bar ----
 
-void PadCenterUI::OnViewModeChanged(int mode) {
-  viewMode_ = mode == PadCenterMenu::kListMode ? PadCenterMenu::kListMode : PadCenterMenu::kTilesMode;
-  // The page first, so the list is filled at its own height.
-  ChoosePage();
-  Redraw(true);
+void PadCenterUI::OnViewModeChanged(int mode) { SetViewMode(mode); }
+
+void PadCenterUI::OnViewDirectionChanged() { ApplyViewSize(); }
+
+void PadCenterUI::OnViewSizeChanged() { ApplyViewSize(); }
+
+void PadCenterUI::ApplyViewSize() {
+  // The bar counts sizes from 0, the tiles from 1.
+  if (viewMenu_) SetTileSize(viewMenu_->SizeIndex() + 1, viewMenu_->Direction() == PadCenterMenu::kPortrait);
 }
 
 // ---- move to group ----

@@ -10,6 +10,7 @@
 //   --sms-code C     the code every sign-in SMS carries (default 246810)
 //   --latest-version V [--update-must]   the version the version check offers
 //   --pad-nodes FILE the pad simulator's nodes file, for the pads' connection information
+#include "padsim/screenshot.h"
 #include <signal.h>
 
 #include <cstdio>
@@ -42,6 +43,8 @@ bool ParsePort(const char* text, int& port) {
 
 int main(int argc, char** argv) {
   zu::demo::DemoOptions options;
+  // The screenshot and preview pictures are the pad simulator's screens.
+  options.screenshot = [](const std::string& padCode) { return zu::padsim::ScreenshotPng(padCode); };
   std::string seed, account = "demo@corvane.test", password = "demo-pass-2026";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

@@ -183,6 +183,7 @@ EndpointReply PadTask(ServiceState& state, const CallContext& ctx) {
 }
 
 // One screenshot per pad: an image URL and the token it needs ("success" false for others' pads).
+// Preview thumbnails (a "scale" above 0) come as {"success": [...], "fail": [...]}.
 EndpointReply ScreenshotToken(ServiceState& state, const CallContext& ctx) {
   if (Param(ctx, "padIds").empty()) return Fail(kCodeBadParameter, "padIds is empty");
   EndpointReply reply;
@@ -209,6 +210,17 @@ EndpointReply ScreenshotToken(ServiceState& state, const CallContext& ctx) {
     item["screenshotUrl"] = state.imageBaseUrl + kPathScreenshotImage + "?id=" + imageId;
     item["screenshotToken"] = token;
     reply.data.append(item);
+  }
+  if (std::atoi(Param(ctx, "scale").c_str()) > 0) {
+    Json::Value split(Json::objectValue);
+    split["success"] = Json::Value(Json::arrayValue);
+    split["fail"] = Json::Value(Json::arrayValue);
+    for (auto& item : reply.data) {
+      const bool ok = item["success"].asBool();
+      item.removeMember("success");
+      split[ok ? "success" : "fail"].append(item);
+    }
+    reply.data = std::move(split);
   }
   return reply;
 }

@@ -1,0 +1,504 @@
+// The tile view of the device area with its preview pictures (screenshots
+// over HTTPS from the demo service, live frames from simulated pads) and the
+// rubber-band selection over the tiles, through the kit's test driver.
+#include <cairo.h>
+
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "MainUI/MainUI.h"
+#include "Module/WndBase/PageManage.h"
+#include "MsgBox/MsgTip.h"
+#include "NetCore/data_manager.h"
+#include "PlayerManager/nodes_manager.h"
+#include "PlayerManager/video_stream_manager.h"
+#include "SyncPlay/yun_play_manager.h"
+#include "Util/text_convert.h"
+#include "app/shell_test_env.h"
+#include "demoservice/fault.h"
+#include "devicelist/PadCenterUI.h"
+#include "devicelist/group_tree.h"
+#include "devicelist/tree_row.h"
+#include "devicelist/pad_selection.h"
+#include "devicelist/pop_cover_ui.h"
+#include "devicelist/pop_view_list_wnd.h"
+#include "devicelist/store/pad_data_manager.h"
+#include "devicelist/view_item_manager.h"
+#include "duilib/testing/Driver.h"
+#include "padsim/screenshot.h"
+#include "padsim/simulator.h"
+#include "wait_until.h"
+#include "win/clock.h"
+#include "win/test.h"
+
+using namespace DuiLib;
+namespace dt = DuiLib::testing;
+
+namespace {
+
+constexpr int64_t kSpareGroup = 104;  // 24 pads in the demo seed
+
+HWND MainWnd() { return CPageManage::Instance()->GetPageWnd(kPageMain); }
+
+PadCenterUI* Area() {
+  CMainUI* main = MainPageAccess::GetMainUI();
+  if (!main) return nullptr;
+  for (UControlBase* child : main->Children())
+    if (auto* area = dynamic_cast<PadCenterUI*>(child)) return area;
+  return nullptr;
+}
+
+bool Settle(const std::function<bool()>& done, int ms = 15000) {
+  return zu::testkit::PumpUntil(
+      [&] {
+        dt::AdvanceClock(30, 10);
+        return done();
+      },
+      ms / 1000.0);
+}
+
+// The middle pixel of a picture the paint manager holds (premultiplied ARGB).
+std::uint32_t MiddlePixel(const TImageInfo* image) {
+  cairo_surface_flush(image->surface);
+  const unsigned char* data = cairo_image_surface_get_data(image->surface);
+  const int stride = cairo_image_surface_get_stride(image->surface);
+  return reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(image->nY / 2) * stride)[image->nX / 2];
+}
+
+// A screenshot of one flat colour, so a live frame in its place is told apart.
+std::string RedPng(const std::string&) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 72, 128);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::string png;
+  cairo_surface_write_to_png_stream(
+      s,
+      [](void* out, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  cairo_surface_destroy(s);
+  return png;
+}
+
+// Pictures the service refuses once (404), by pad code.
+struct Refusals {
+  std::mutex lock;
+  std::set<std::string> once;
+  bool Take(const std::string& code) {
+    std::lock_guard<std::mutex> hold(lock);
+    return once.erase(code) > 0;
+  }
+};
+
+class TileViewTest : public ::testing::Test {
+ protected:
+  explicit TileViewTest(std::function<std::string(const std::string&)> pictures = {})
+      : peer(
+            true, true, pictures ? std::move(pictures) : [this](const std::string& code) {
+              return refusals.Take(code) ? std::string() : zu::padsim::ScreenshotPng(code);
+            }) {}
+  void SetUp() override {
+    CDataManager::Instance()->GetSavedLogins(true).clear();
+    CDataManager::Instance()->GetSavedLogins(false).clear();
+    devlist::CheckedPads::Instance().Clear();
+  }
+  void TearDown() override {
+    zu::win::test::SetKeyDown(VK_LBUTTON, false);
+    CPageManage::Instance()->CloseAllPages();
+    dt::RunUntilIdle();
+    dt::AdvanceClock(5000, 100);
+    zu::testkit::PumpUntil([] { return OpenMsgTipCount() == 0; }, 2);
+    dt::ClearModalAnswers();
+  }
+
+  // Signs in and shows one group's pads as tiles.
+  PadCenterUI* ShowTiles(int64_t group) {
+    CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
+    dt::Driver login(CPageManage::Instance()->GetPageWnd(kPageLogin));
+    EXPECT_TRUE(login.Click(L"opt_pwd_login"));
+    login.Find(L"edit_account")->SetText(L"");
+    login.Find(L"edit_password")->SetText(L"");
+    EXPECT_TRUE(login.TypeText(L"edit_account", ::Utf8ToWide(shelltest::kAccount)));
+    EXPECT_TRUE(login.TypeText(L"edit_password", ::Utf8ToWide(shelltest::kPassword)));
+    EXPECT_TRUE(login.Click(L"btn_login"));
+    EXPECT_TRUE(Settle([] { return Area() && Area()->OutstandingLists() == 0 && !Area()->DisplayList().empty(); }));
+    PadCenterUI* area = Area();
+    if (!area) return nullptr;
+    area->SetTileSize(4, true);  // 50 %: rows of five tiles and more
+    area->SetViewMode(0);
+    area->ShowGroup(group);
+    EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageTiles);
+    return area;
+  }
+  std::wstring ImageName(ViewItemManager* tile) { return tile->PictureName(); }
+  const TImageInfo* Picture(ViewItemManager* tile) { return Main().Manager()->GetImage(tile->PictureName().c_str()); }
+  bool AllPictures(PadCenterUI* area) {
+    for (int i = 0; i < area->TileCount(); ++i)
+      if (!Picture(area->TileAt(i)) || area->TileAt(i)->PreviewStateShown() != 0) return false;
+    return area->TileCount() > 0;
+  }
+  dt::Driver Main() { return dt::Driver(MainWnd()); }
+
+  Refusals refusals;
+  shelltest::ServicePeer peer;
+};
+
+TEST_F(TileViewTest, TilesShowTheServiceScreenshotsAndRefusedAddressesGetFreshTokens) {
+  // Three pads' first pictures are refused; they are asked for fresh tokens and come the next time.
+  std::vector<int64_t> refused;
+  for (const auto& pad : peer.Service().Model().Pads(peer.DemoUserId())) {
+    if (pad.groupId != kSpareGroup || refused.size() == 3) continue;
+    refused.push_back(pad.padId);
+    refusals.once.insert(pad.padCode);
+  }
+  ASSERT_EQ(refused.size(), 3u);
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(area->TileCount(), 24);
+  EXPECT_EQ(std::wstring(static_cast<CLabelUI*>(Main().Manager()->FindSubControlByName(area->TileAt(0), L"padName"))
+                             ->GetText()
+                             .GetData()),
+            ::Utf8ToWide(area->DisplayList()[0]->padName));
+  ASSERT_TRUE(Settle([&] { return AllPictures(area); }, 30000));
+  EXPECT_TRUE(Main().SavePng(ZU_PNG_DIR "/tile-wall.png"));
+  const TImageInfo* first = Picture(area->TileAt(0));
+  const SIZE size = devlist::TilePictureSize(area->TileSizeIndex(), true);
+  EXPECT_EQ(first->nX, size.cx);
+  EXPECT_EQ(first->nY, size.cy);
+
+  // The shown pads' tokens came in requests of at most 200 ids; the refused pads were asked for again alone.
+  const auto tokens = peer.Service().Requests(zu::demo::kPathScreenshotToken);
+  auto ids = [](const zu::demo::RecordedRequest& r) {
+    std::set<int64_t> out;
+    const std::string text = r.params.count("padIds") ? r.params.at("padIds") : "";
+    EXPECT_FALSE(text.empty() || text.back() == ',') << text;
+    std::stringstream list(text);
+    for (std::string id; std::getline(list, id, ',');) out.insert(std::stoll(id));
+    return out;
+  };
+  ASSERT_GE(tokens.size(), 3u);
+  EXPECT_EQ(ids(tokens[0]).size(), 200u);
+  EXPECT_EQ(ids(tokens[1]).size(), 120u);
+  EXPECT_EQ(tokens[0].params.at("scale"), "288");
+  std::set<int64_t> asked;
+  for (const auto& request : tokens) {
+    const std::set<int64_t> list = ids(request);
+    EXPECT_LE(list.size(), 200u);
+    if (std::all_of(list.begin(), list.end(),
+                    [&](int64_t id) { return std::find(refused.begin(), refused.end(), id) != refused.end(); }))
+      asked.insert(list.begin(), list.end());
+  }
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_TRUE(refusals.once.empty());
+
+  // The selection frame follows the size: 80 % and up, below 50 %, and the sizes between.
+  ViewItemManager* tile = area->TileAt(0);
+  CControlUI* frame = Main().Manager()->FindSubControlByName(tile, L"vlay_frame");
+  for (auto [index, set] : std::vector<std::pair<int, std::wstring>>{
+           {1, L"80"}, {2, L"80"}, {3, L"50"}, {4, L"50"}, {5, L"30"}, {6, L"30"}}) {
+    tile->SetSize(index, true);
+    EXPECT_NE(std::wstring(frame->GetBkImage().GetData()).find(L"MainUI/img/" + set + L"-unsel.png"),
+              std::wstring::npos)
+        << index;
+    EXPECT_EQ(tile->GetFixedWidth(), devlist::TileItemSize(index, true).cx);
+  }
+}
+
+TEST_F(TileViewTest, DoubleClickOnTheNameRenamesUnlessGroupControlIsOn) {
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  ViewItemManager* tile = area->TileAt(1);
+  CControlUI* hot = main.Manager()->FindSubControlByName(tile, L"hot_dbclick_btn");
+  CControlUI* edit = main.Manager()->FindSubControlByName(tile, L"edit_rename");
+  ViewItemManager::SetGroupControlMode(true);
+  PostMessageW(MainWnd(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+               MAKELPARAM(dt::Driver::CenterOf(hot).x, dt::Driver::CenterOf(hot).y));
+  dt::RunUntilIdle();
+  EXPECT_FALSE(edit->IsVisible());
+  ViewItemManager::SetGroupControlMode(false);
+  PostMessageW(MainWnd(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+               MAKELPARAM(dt::Driver::CenterOf(hot).x, dt::Driver::CenterOf(hot).y));
+  dt::RunUntilIdle();
+  EXPECT_TRUE(edit->IsVisible());
+}
+
+TEST_F(TileViewTest, APictureCutShortIsAFailure) {
+  zu::demo::Fault cut;
+  cut.kind = zu::demo::Fault::Kind::TruncatedBody;
+  peer.Service().SetFault(zu::demo::kPathScreenshotImage, cut);
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(Settle([&] { return area->TileAt(0)->PreviewStateShown() == devlist::kPreviewFailed; }));
+  EXPECT_EQ(Picture(area->TileAt(0)), nullptr);
+  PadInfo pad;
+  ASSERT_EQ(PadDataManager::Instance()->GetPadById(pad, area->TileAt(0)->PadId()), 0);
+  EXPECT_FALSE(pad.previewLoaded);
+  // The failure overlay names the transfer's result (a partial body) after the text.
+  auto* img = static_cast<CLabelUI*>(Main().Manager()->FindSubControlByName(area->TileAt(0), L"pad_img"));
+  const std::wstring shown = img->GetText().GetData();
+  EXPECT_NE(shown.find(L"<c 2C2C33>"), std::wstring::npos) << W2U(shown);
+  EXPECT_NE(shown.find(L"加载失败:18<"), std::wstring::npos) << W2U(shown);
+}
+
+TEST_F(TileViewTest, StopEndsTransfersUnderWayAndPostsNothing) {
+  // Every picture takes the service 20 s: the downloads are under way when the loader stops.
+  peer.Service().SetFault(zu::demo::kPathScreenshotImage, zu::demo::Fault::Delay(20000));
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  dt::AdvanceClock(2100, 50);
+  zu::testkit::PumpUntil([] { return false; }, 0.5);
+  const auto started = std::chrono::steady_clock::now();
+  area->Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+  EXPECT_FALSE(area->Running());
+  dt::RunUntilIdle();
+  for (int i = 0; i < area->TileCount(); ++i) EXPECT_EQ(Picture(area->TileAt(i)), nullptr) << i;
+  peer.Service().ClearFaults();
+}
+
+class LivePreviewTest : public TileViewTest {
+ protected:
+  LivePreviewTest() : TileViewTest(RedPng) {}
+  void TearDown() override {
+    YunPlayManager::Instance()->StopPreview();
+    NodesManager::Instance()->Clear();
+    sim_.Stop();
+    TileViewTest::TearDown();
+  }
+  zu::padsim::Simulator sim_;
+};
+
+TEST_F(LivePreviewTest, FramesOfSimulatedPadsReplaceTheScreenshots) {
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(Settle([&] { return AllPictures(area); }, 30000));
+  const std::uint32_t red = MiddlePixel(Picture(area->TileAt(0)));
+  EXPECT_EQ(red & 0x00FFFFFF, 0x00FF0000u);
+  // Three pads stream their screens from the simulator.
+  ASSERT_TRUE(sim_.Start());
+  std::vector<std::string> codes;
+  for (int i = 0; i < 3; ++i) {
+    const std::string code = area->TileAt(i)->PadCode();
+    auto ports = sim_.AddPad({code, {"s-" + code}, {}});
+    ASSERT_TRUE(ports);
+    ConnectionRecord r;
+    r.padCode = code;
+    r.sessionId = "s-" + code;
+    r.controlNodes.push_back({{"127.0.0.1", ports->oldTcp}});
+    r.screenNodes.push_back({{"127.0.0.1", ports->oldTcp}, 30, 60, "1024", "288x512"});
+    NodesManager::Instance()->SetNode(r);
+    codes.push_back(code);
+  }
+  YunPlayManager::Instance()->UpdatePreview(codes, false);
+  area->SetLivePreviews(true);
+  ASSERT_TRUE(Settle(
+      [&] {
+        for (int i = 0; i < 3; ++i) {
+          const TImageInfo* p = Picture(area->TileAt(i));
+          if (!p || (MiddlePixel(p) & 0x00FFFFFF) == 0x00FF0000u) return false;
+        }
+        return true;
+      },
+      30000));
+  // The other tiles keep their screenshots.
+  EXPECT_EQ(MiddlePixel(Picture(area->TileAt(5))) & 0x00FFFFFF, 0x00FF0000u);
+}
+
+TEST_F(TileViewTest, TheViewSizePopupOffersSixSizesAndTellsTheChosenOne) {
+  struct Listener : PopViewListWndNotify {
+    int chosen = 0;
+    void OnViewSizeChosen(int percent) override { chosen = percent; }
+  } listener;
+  auto* pop = new PopViewListWnd(nullptr);
+  pop->SetListener(&listener);
+  pop->SetCurrentSize(50);
+  pop->ShowUnder(RECT{100, 100, 170, 130});
+  dt::Driver driver(pop->GetHWND());
+  auto* list = driver.FindAs<CContainerUI>(L"vlay_main");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), 6);
+  const wchar_t* texts[] = {L"100%", L"80%", L"60%", L"50%", L"40%", L"30%"};
+  for (int i = 0; i < 6; ++i) {
+    auto* option = static_cast<COptionUI*>(list->GetItemAt(i));
+    EXPECT_EQ(std::wstring(option->GetText().GetData()), texts[i]);
+    EXPECT_EQ(option->IsSelected(), i == 3) << i;
+  }
+  EXPECT_TRUE(IsWindowVisible(pop->GetHWND()));
+  ASSERT_TRUE(driver.Click(list->GetItemAt(1)));
+  EXPECT_EQ(listener.chosen, 80);
+  EXPECT_FALSE(IsWindowVisible(pop->GetHWND()));
+  ::DestroyWindow(pop->GetHWND());
+  dt::RunUntilIdle();
+  delete pop;
+}
+
+// ---- rubber band ----
+
+class RubberBandTest : public TileViewTest {
+ protected:
+  void Press(POINT p) {
+    zu::win::test::SetKeyDown(VK_LBUTTON, true);
+    PostMessageW(MainWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    dt::RunUntilIdle();
+  }
+  void Move(POINT p) {
+    PostMessageW(MainWnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    dt::RunUntilIdle();
+  }
+  void Release(POINT p) {
+    zu::win::test::SetKeyDown(VK_LBUTTON, false);
+    PostMessageW(MainWnd(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    dt::RunUntilIdle();
+  }
+  CTileLayoutUI* Wall() { return Main().FindAs<CTileLayoutUI>(L"tlay_dev_view"); }
+};
+
+TEST_F(RubberBandTest, ABandOverTilesChecksThemAndAPlainClickChecksNothing) {
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  CMainUI* main = MainPageAccess::GetMainUI();
+  CTileLayoutUI* wall = Wall();
+  ASSERT_NE(wall, nullptr);
+  ASSERT_GE(wall->GetColumns(), 2);
+  // A press and release at one point.
+  const RECT t0 = area->TileAt(0)->GetPos();
+  const POINT inside{(t0.left + t0.right) / 2, (t0.top + t0.bottom) / 2};
+  Press(inside);
+  Release(inside);
+  EXPECT_EQ(area->CheckedCount(), 0);
+  EXPECT_FALSE(main->ConsumeBandApplied());
+  // A band from inside the first tile to inside the second tile of the next row: two rows, two columns.
+  const RECT t1 = area->TileAt(wall->GetColumns() + 1)->GetPos();
+  Press(inside);
+  Move(POINT{t1.left + 50, t1.top + 50});
+  ASSERT_NE(main->Cover(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(main->Cover()->GetHWND()));
+  Release(POINT{t1.left + 50, t1.top + 50});
+  EXPECT_FALSE(IsWindowVisible(main->Cover()->GetHWND()));
+  EXPECT_EQ(area->CheckedCount(), 4);
+  for (int index : {0, 1, wall->GetColumns(), wall->GetColumns() + 1}) EXPECT_TRUE(area->TileAt(index)->IsSelected());
+  EXPECT_FALSE(area->TileAt(2)->IsSelected());
+  EXPECT_EQ(std::wstring(Main().Find(L"lab_sel_count")->GetText().GetData()), L"已选 4 台");
+  EXPECT_TRUE(main->ConsumeBandApplied());
+  EXPECT_FALSE(main->ConsumeBandApplied());
+}
+
+TEST_F(RubberBandTest, ABandOverListRowsChecksThemExceptInGroupControl) {
+  PadCenterUI* area = ShowTiles(-1);
+  ASSERT_NE(area, nullptr);
+  area->SetViewMode(1);
+  dt::Driver main = Main();
+  auto* list = main.FindAs<CListUI>(L"vlay_dev_list");
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->GetCount(), 4);
+  auto timeOf = [&](int row) {
+    return dt::Driver::CenterOf(main.Manager()->FindSubControlByName(list->GetItemAt(row), L"lab_time"));
+  };
+  // Group control on: nothing is drawn or checked.
+  YunPlayManager::Instance()->Attach();
+  YunPlayManager::Instance()->SetSyncMode(true);
+  Press(timeOf(1));
+  Move(timeOf(3));
+  Release(timeOf(3));
+  YunPlayManager::Instance()->SetSyncMode(false);
+  EXPECT_EQ(MainPageAccess::GetMainUI()->Cover(), nullptr);
+  EXPECT_EQ(area->CheckedCount(), 0);
+  Press(timeOf(1));
+  Move(timeOf(3));
+  Release(timeOf(3));
+  EXPECT_EQ(area->CheckedCount(), 3);
+  for (int row : {1, 2, 3})
+    EXPECT_TRUE(static_cast<COptionUI*>(main.Manager()->FindSubControlByName(list->GetItemAt(row), L"checkbox_sel"))
+                    ->IsSelected())
+        << row;
+  EXPECT_FALSE(
+      static_cast<COptionUI*>(main.Manager()->FindSubControlByName(list->GetItemAt(0), L"checkbox_sel"))->IsSelected());
+  // The next press is a click again: row 0's box checks its pad.
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(list->GetItemAt(0), L"checkbox_sel")));
+  EXPECT_EQ(area->CheckedCount(), 4);
+}
+
+TEST_F(RubberBandTest, ABandOverAnExpandedGroupChecksItsRowsButAHeaderStartsNone) {
+  PadCenterUI* area = ShowTiles(-1);
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  CTreeListUI* group = area->GroupNode(0);
+  ASSERT_NE(group, nullptr);
+  if (!group->IsExpanded()) {
+    ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(group->Header(), L"option_root_extend")));
+  }
+  ASSERT_GT(group->RowCount(), 5);
+  auto nameOf = [&](int row) {
+    return dt::Driver::CenterOf(main.Manager()->FindSubControlByName(group->RowAt(row), L"lab_time"));
+  };
+  // From the header: no band.
+  const RECT header = group->Header()->GetPos();
+  Press(POINT{header.left + 60, (header.top + header.bottom) / 2});
+  Move(nameOf(2));
+  Release(nameOf(2));
+  EXPECT_EQ(area->CheckedCount(), 0);
+  Press(nameOf(1));
+  Move(nameOf(3));
+  Release(nameOf(3));
+  EXPECT_EQ(area->CheckedCount(), 3);
+  for (int row : {1, 2, 3}) EXPECT_TRUE(devlist::CheckedPads::Instance().IsChecked(group->RowAt(row)->PadId())) << row;
+  EXPECT_FALSE(devlist::CheckedPads::Instance().IsChecked(group->RowAt(0)->PadId()));
+  EXPECT_FALSE(devlist::CheckedPads::Instance().IsChecked(group->RowAt(4)->PadId()));
+}
+
+TEST_F(RubberBandTest, DraggingBelowTheWallScrollsItEveryFiftyMillisecondsUntilItsEnd) {
+  PadCenterUI* area = ShowTiles(101);  // 120 pads: the wall scrolls
+  ASSERT_NE(area, nullptr);
+  CMainUI* main = MainPageAccess::GetMainUI();
+  CTileLayoutUI* wall = Wall();
+  ASSERT_GT(wall->GetScrollRange().cy, 100);
+  const RECT pos = wall->GetPos();
+  Press(POINT{pos.left + 50, pos.top + 50});
+  Move(POINT{pos.right - 30, pos.bottom + 5});
+  // One step of 20 px every 50 ms on the manual clock.
+  dt::AdvanceClock(50, 50);
+  EXPECT_EQ(wall->GetScrollPos().cy, 20);
+  dt::AdvanceClock(100, 50);
+  EXPECT_EQ(wall->GetScrollPos().cy, 60);
+  dt::AdvanceClock(60000, 50);
+  EXPECT_EQ(wall->GetScrollPos().cy, wall->GetScrollRange().cy);
+  // The band's top reached the wall's top: it lost its top border.
+  EXPECT_EQ(main->Cover()->DrawnBorders().top, 0);
+  EXPECT_EQ(main->Cover()->DrawnBorders().bottom, 2);
+  Release(POINT{pos.right - 30, pos.bottom - 5});
+  // The band covers the wall from its first row to its last.
+  EXPECT_EQ(area->CheckedCount(), 120);
+  EXPECT_TRUE(area->TileAt(0)->IsSelected());
+  EXPECT_TRUE(area->TileAt(119)->IsSelected());
+}
+
+TEST_F(RubberBandTest, TheBandStopsAtFiveHundredCheckedPads) {
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  // 498 pads checked elsewhere (ids no pad has).
+  for (int64_t id = 1; id <= 498; ++id) ASSERT_TRUE(devlist::CheckedPads::Instance().Check(9'000'000 + id, 0));
+  CTileLayoutUI* wall = Wall();
+  const RECT t0 = area->TileAt(0)->GetPos();
+  const RECT t4 = area->TileAt(4)->GetPos();
+  ASSERT_GE(wall->GetColumns(), 5);
+  const int tips = OpenMsgTipCount();
+  Press(POINT{t0.left + 50, t0.top + 50});
+  Move(POINT{t4.left + 50, t4.top + 80});
+  Release(POINT{t4.left + 50, t4.top + 80});
+  EXPECT_EQ(area->CheckedCount(), 500);
+  EXPECT_TRUE(area->TileAt(0)->IsSelected());
+  EXPECT_TRUE(area->TileAt(1)->IsSelected());
+  EXPECT_FALSE(area->TileAt(2)->IsSelected());
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 2));
+}
+
+}  // namespace
