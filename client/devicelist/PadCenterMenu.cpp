@@ -47,6 +47,11 @@ PadCenterMenu::~PadCenterMenu() {
     more_.reset();
     ::DestroyWindow(menu);
   }
+  if (sizePopup_ && sizePopup_->GetHWND() && ::IsWindow(sizePopup_->GetHWND())) {
+    HWND popup = sizePopup_->GetHWND();
+    sizePopup_.reset();
+    ::DestroyWindow(popup);
+  }
 }
 
 CControlUI* PadCenterMenu::Find(const wchar_t* name) { return pm_ ? pm_->FindSubControlByName(this, name) : nullptr; }
@@ -164,6 +169,25 @@ void PadCenterMenu::OnSizeChosen(int percent) {
     if (page_) page_->OnViewSizeChanged();
   }
   SelectSizeOptions(percent);
+}
+
+void PadCenterMenu::OpenSizePopup() {
+  if (!optionRow_ || !size_) return;
+  if (!sizePopup_) {
+    sizePopup_ = std::make_unique<PopViewListWnd>(owner_);
+    sizePopup_->SetListener(this);
+  }
+  HWND popup = sizePopup_->GetHWND();
+  if (!popup || ::IsWindowVisible(popup)) return;
+  if (more_) more_->Hide();
+  sizePopup_->SetChoices(optionRow_->IsVisible() ? 4 : devlist::kSizeSteps);
+  sizePopup_->SetCurrentSize(devlist::SizePercent(sizeIndex_));
+  const RECT pos = size_->GetPos();
+  POINT topLeft{pos.left, pos.top}, bottomRight{pos.right, pos.bottom};
+  ::ClientToScreen(pm_->GetPaintWindow(), &topLeft);
+  ::ClientToScreen(pm_->GetPaintWindow(), &bottomRight);
+  sizePopup_->ShowUnder(RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+  size_->SetAttribute(L"textcolor", L"#FF14141A");
 }
 
 void PadCenterMenu::SetTaskCount(int count) {
@@ -292,6 +316,10 @@ bool PadCenterMenu::Notify(TNotifyUI& msg) {
     }
     if (name.CompareNoCase(L"more_btn") == 0) {
       OpenMoreMenu();
+      return true;
+    }
+    if (name.CompareNoCase(L"btn_swich_view_size") == 0) {
+      OpenSizePopup();
       return true;
     }
   } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {

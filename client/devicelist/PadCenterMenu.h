@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devicelist/PadPopMenuUI.h"
+#include "devicelist/pop_view_list_wnd.h"
 #include "duilib/Core/UIContainer.h"
 
 class PadCenterMenuNofiy {
@@ -21,7 +22,7 @@ class PadCenterMenuNofiy {
   virtual void OnViewSizeChanged() = 0;
 };
 
-class PadCenterMenu : public DuiLib::CHorizontalLayoutUI, public PadPopMenuUINofity {
+class PadCenterMenu : public DuiLib::CHorizontalLayoutUI, public PopViewListWndNotify, public PadPopMenuUINofity {
  public:
   static constexpr int kListMode = 1;
   static constexpr int kTilesMode = 0;
@@ -49,6 +50,12 @@ class PadCenterMenu : public DuiLib::CHorizontalLayoutUI, public PadPopMenuUINof
   void SetTaskCount(int count);
   PadPopMenuUI* MoreMenu() const { return more_.get(); }
   void OpenMoreMenu();
+  // The size button's pop-up: fewer choices while the option row shows some of the sizes.
+  void OpenSizePopup();
+  PopViewListWnd* SizePopup() const { return sizePopup_.get(); }
+
+  // PopViewListWndNotify
+  void OnViewSizeChosen(int percent) override { OnSizeChosen(percent); }
 
   // PadPopMenuUINofity
   void ShowTaskWindow(int x, int y) override;
@@ -76,6 +83,7 @@ class PadCenterMenu : public DuiLib::CHorizontalLayoutUI, public PadPopMenuUINof
   DuiLib::CControlUI* moreButton_ = nullptr;
   DuiLib::CControlUI* badge_ = nullptr;
   std::unique_ptr<PadPopMenuUI> more_;
+  std::unique_ptr<PopViewListWnd> sizePopup_;
   int viewMode_ = kTilesMode;
   int direction_ = kPortrait;
   int sizeIndex_ = 0;

@@ -661,7 +661,8 @@ TEST_F(DeviceAreaTest, SearchBoardFindsPadsByNameAndFiltersAndLeavesAgain) {
   // Nothing found: the no-result page, and its button leads back to every pad.
   ASSERT_TRUE(main.TypeText(L"edit_pad_name", L"no-such-pad"));
   ASSERT_TRUE(main.Click(L"btn_search"));
-  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->CurrentPage() == PadCenterUI::kPageNoResult; }));
+  ASSERT_TRUE(
+      Settle([&] { return area->OutstandingLists() == 0 && area->CurrentPage() == PadCenterUI::kPageNoResult; }));
   ASSERT_TRUE(main.Click(L"btn_cls_search_empty"));
   ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == 320u; }));
   EXPECT_EQ(area->SearchMode(), 0);
@@ -790,6 +791,26 @@ TEST_F(DeviceAreaTest, ViewBarFitsItsButtonsToTheWidthAndKeepsTheViewInSystemIni
   ASSERT_TRUE(main.Find(L"hlay_opt_view")->IsVisible());
   ASSERT_TRUE(main.Click(L"opt_view_50"));
   EXPECT_EQ(bar->SizeIndex(), 3);
+  EXPECT_EQ(area->TileSizeIndex(), 4);  // the tiles count their sizes from 1
+  // The size button's pop-up: four choices beside the option row; 60 % sizes the tiles.
+  ASSERT_TRUE(main.Click(L"btn_swich_view_size"));
+  ASSERT_NE(bar->SizePopup(), nullptr);
+  const HWND sizes = bar->SizePopup()->GetHWND();
+  EXPECT_TRUE(::IsWindowVisible(sizes));
+  EXPECT_EQ(bar->SizePopup()->Choices(), 4);
+  dt::Driver popup(sizes);
+  auto* choices = popup.FindAs<CContainerUI>(L"vlay_main");
+  CControlUI* sixty = nullptr;
+  for (int i = 0; i < choices->GetCount(); ++i)
+    if (choices->GetItemAt(i)->GetTag() == 60) sixty = choices->GetItemAt(i);
+  ASSERT_NE(sixty, nullptr);
+  EXPECT_TRUE(static_cast<COptionUI*>(choices->GetItemAt(3))->IsSelected());  // 50 %, the current size
+  ASSERT_TRUE(popup.Click(sixty));
+  EXPECT_FALSE(::IsWindowVisible(sizes));
+  EXPECT_EQ(bar->SizeIndex(), 2);
+  EXPECT_EQ(area->TileSizeIndex(), 3);
+  EXPECT_EQ(Text(main.Find(L"btn_swich_view_size")), L"60%");
+  ASSERT_TRUE(main.Click(L"opt_view_50"));
   EXPECT_EQ(Text(main.Find(L"btn_swich_view_size")), L"50%");
   ASSERT_TRUE(main.Hover(L"btn_swich_view_size"));
   EXPECT_NE(std::wstring(main.Find(L"btn_swich_view_size")->GetBkImage().GetData()).find(L"tree-b-hor.png"),
@@ -831,8 +852,9 @@ TEST_F(DeviceAreaTest, ViewBarFitsItsButtonsToTheWidthAndKeepsTheViewInSystemIni
     EXPECT_EQ(restored->SizeIndex(), c.sizeIndex);
     EXPECT_EQ(restored->Direction(), c.direction);
     EXPECT_EQ(Text(Main().Find(L"btn_swich_view_size")), c.sizeText);
-    EXPECT_EQ(Area()->CurrentPage(), c.viewMode == PadCenterMenu::kListMode ? PadCenterUI::kPageList
-                                                                             : PadCenterUI::kPageTiles);
+    EXPECT_EQ(Area()->TileSizeIndex(), c.sizeIndex + 1);
+    EXPECT_EQ(Area()->CurrentPage(),
+              c.viewMode == PadCenterMenu::kListMode ? PadCenterUI::kPageList : PadCenterUI::kPageTiles);
   }
 }
 

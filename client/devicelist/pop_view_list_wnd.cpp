@@ -1,6 +1,6 @@
 #include "devicelist/pop_view_list_wnd.h"
 
-#include <iterator>
+#include <algorithm>
 #include <string>
 
 #include "devicelist/view_item_manager.h"
@@ -34,6 +34,14 @@ void PopViewListWnd::FillOptions() {
     option->SetAttribute(L"align", L"left");
     list->Add(option);
   }
+  choices_ = list->GetCount();
+}
+
+void PopViewListWnd::SetChoices(int count) {
+  auto* list = dynamic_cast<CContainerUI*>(m_pm.FindControl(L"vlay_main"));
+  if (!list) return;
+  choices_ = std::clamp(count, 0, list->GetCount());
+  for (int i = 0; i < list->GetCount(); ++i) list->GetItemAt(i)->SetVisible(i < choices_);
 }
 
 void PopViewListWnd::SetCurrentSize(int percent) {
@@ -48,7 +56,7 @@ void PopViewListWnd::ShowUnder(const RECT& anchor) {
   const UINT dpi = ::GetDpiForWindow(m_hWnd);
   const int scale = static_cast<int>(dpi ? dpi : 96);
   const int width = kOptionWidth * scale / 96;
-  const int height = kOptionHeight * static_cast<int>(std::size(devlist::kTilePercents)) * scale / 96;
+  const int height = kOptionHeight * choices_ * scale / 96;
   ::SetWindowPos(m_hWnd, nullptr, anchor.left + (anchor.right - anchor.left - width) / 2, anchor.bottom, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(true, true);

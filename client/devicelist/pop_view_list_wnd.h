@@ -22,10 +22,14 @@ class PopViewListWnd : public WndBaseUI {
   void SetListener(PopViewListWndNotify* listener) { listener_ = listener; }
   // The option of the current size is selected (without telling the listener).
   void SetCurrentSize(int percent);
+  // Offers the first `count` sizes (all six at most).
+  void SetChoices(int count);
+  int Choices() const { return choices_; }
   // Shows the pop-up under the anchor (screen rectangle), sized by the window's DPI.
   void ShowUnder(const RECT& anchor);
 
  private:
   void FillOptions();
   PopViewListWndNotify* listener_ = nullptr;
+  int choices_ = 0;
 };

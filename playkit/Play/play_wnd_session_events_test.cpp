@@ -257,7 +257,7 @@ class RecordingSyncEvents : public RecordingSyncHandler {
   }
   void OnSendSensorCameraInput(const char* padCode, int type, int state, int width, int height) override {
     events.push_back(std::string("camera ") + padCode + " " + std::to_string(type) + " " + std::to_string(state) + " " +
-                    std::to_string(width) + "x" + std::to_string(height));
+                     std::to_string(width) + "x" + std::to_string(height));
   }
   void OnMainPadChange(std::int64_t padId, const std::string& padCode, bool usable) override {
     events.push_back("main " + std::to_string(padId) + " " + padCode + (usable ? " usable" : " left"));

@@ -151,7 +151,8 @@ TEST_F(SyncHandler, CommandsReachThePadTheyName) {
 
   // The clipboard text reaches the session from the window's own thread.
   std::optional<padsim::Input> clip;
-  ASSERT_TRUE(PumpUntil([&] { return (clip = sim_.WaitForInput("RB1", padsim::InputKind::Clipboard, 0ms)).has_value(); }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return (clip = sim_.WaitForInput("RB1", padsim::InputKind::Clipboard, 0ms)).has_value(); }));
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->text, "hello");
   EXPECT_TRUE(sim_.WaitForInput("RA1", padsim::InputKind::Location, 5s));

@@ -85,7 +85,6 @@ TEST_F(JsonSenderTest, KeyMappingsAreSavedServedAndChosenPerPad) {
   EXPECT_EQ(keysOf(a)["mappingId"].asInt64(), second);
   EXPECT_EQ(keysOf(a)["mappingIds"].size(), 2u);
 
-
   // Saved for no pad: kept for the caller until 187 chooses it.
   const int64_t spare = save(R"({"keys":[],"userPadIds":null})", "");
   ASSERT_GT(spare, second);

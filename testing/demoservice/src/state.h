@@ -69,7 +69,7 @@ struct ServiceState {
   };
   std::mutex keyMappingsMutex;
   std::map<int64_t, KeyMapping> keyMappings;  // by mapping id
-  std::map<int64_t, int64_t> padKeyMapping;  // pad id to mapping id
+  std::map<int64_t, int64_t> padKeyMapping;   // pad id to mapping id
   int64_t nextKeyMappingId = 1;
 
   std::atomic<bool> stopping{false};
