@@ -245,10 +245,11 @@ const PathEntry kPayPaths[] = {
     {kReqPayModes, "/qtx", "/pay/post/payModes"},
 };
 
+// Never destroyed: request threads may still look paths up while the process exits.
 const std::map<int, const PathEntry*>& GatewayIndex() {
-  static const std::map<int, const PathEntry*> index = [] {
-    std::map<int, const PathEntry*> m;
-    for (const auto& e : kGatewayPaths) m[e.type] = &e;
+  static const auto& index = *[] {
+    auto* m = new std::map<int, const PathEntry*>();
+    for (const auto& e : kGatewayPaths) (*m)[e.type] = &e;
     return m;
   }();
   return index;

@@ -13,8 +13,9 @@ namespace {
 
 using P = ParesAdapter;
 
+// Never destroyed: request threads may still parse while the process exits.
 const std::map<int, ParesAdapter::ParseFn>& Table() {
-  static const std::map<int, ParesAdapter::ParseFn> table = {
+  static const auto& table = *new const std::map<int, ParesAdapter::ParseFn>{
       {kReqAuthEncryptKey, &P::ParseAuthEncryptKey},
       {kReqCheckNewVersion, &P::ParseCheckNewVersion},
       {kReqLogin, &P::ParseLogins},

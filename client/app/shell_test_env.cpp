@@ -29,6 +29,8 @@ struct RootEnvironment : ::testing::Environment {
     root = dir;
   }
   void TearDown() override {
+    // The request threads end before the process's statics, which they use, are destroyed.
+    CServiceDataManage::Instance()->Stop();
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
   }

@@ -48,6 +48,7 @@ PadCenterUI::~PadCenterUI() {
   // The loader's threads call into this object: they end before any of it goes.
   ScreenShotAdapter::Stop();
   closing_ = true;
+  DropQueuedPictures();
   *alive_ = false;
   PadRefreshThread::Instance().Detach(pollTarget_);
   StopSearchAndViewBar();  // search, view bar
@@ -742,6 +743,7 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       ScreenShotAdapter::Stop();
       closing_ = true;
+      DropQueuedPictures();
       *alive_ = false;
       PadRefreshThread::Instance().Detach(pollTarget_);
       return;

@@ -145,6 +145,7 @@ class PadCenterUI : public UControlBase,
   void FillTiles();
   void SetTilePicture(const std::wstring& name, int width, int height, const std::uint32_t* argb, bool alpha);
   bool HandleTileMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  void DropQueuedPictures();
   bool OnTileNotify(DuiLib::TNotifyUI& msg);
   DuiLib::CTileLayoutUI* tiles_ = nullptr;
   DuiLib::CDialogBuilder tileBuilder_;
