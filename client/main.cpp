@@ -9,6 +9,7 @@
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
+#include "Util/os_seam.h"
 #include "Util/path.h"
 #include "qvplay/runtime.h"
 #include "MainUI/MainUI.h"
@@ -54,7 +55,8 @@ int main() {
     InstallUiKitLanguageBridge();
   };
   hooks.initStreaming = [] {
-    QvRuntime::getInstance()->init(4, util::Path::LoggerFolder().c_str());
+    // The SDK writes its log with the system's own paths.
+    QvRuntime::getInstance()->init(4, util::os::NativePath(util::Path::LoggerFolder()).c_str());
     play::PlayWndHooks playHooks;
     playHooks.showToast = [](const std::string& text) {
       if (HWND main = net::MainWindow()) ShowMsgTip(main, nullptr, ::Utf8ToWide(text), 2);
