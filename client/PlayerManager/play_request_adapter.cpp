@@ -218,11 +218,11 @@ void PlayRequestAdapter::AnswerRefresh(const OPERATION_DATA& event) {
     AnswerRefresh(padCode, event.resultCode, Json::Value(event.message));
     return;
   }
-  // One element a pad; a refused pad carries its own code and text.
+  // The request names this pad only; a refused pad's element carries its code and text (and no pad code).
   const Json::Value data = AnswerData(event);
   if (data.isArray()) {
     for (const Json::Value& node : data) {
-      if (node["padCode"].asString() != padCode || node["errorCode"].asInt() == 0) continue;
+      if (node["errorCode"].asInt() == 0) continue;
       AnswerRefresh(padCode, node["errorCode"].asInt(), Json::Value(node["errorMsg"].asString()));
       return;
     }

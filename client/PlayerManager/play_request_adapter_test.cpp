@@ -13,6 +13,7 @@
 #include "PlayerManager/play_test_service.h"
 #include "Util/json_text.h"
 #include "demoservice/demo_service.h"
+#include "devicelist/store/pad_data_manager.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ class GroupRequests : public ::testing::Test {
     adapter->SetGroupSource({}, {});
     net::SetConnectNodeSink(nullptr);
     NodesManager::Instance()->Clear();
+    PadDataManager::Instance()->Clear();
     playtest::PlayService::Get().Service().ClearFaults();
   }
   std::vector<PadInfo> pads_;
@@ -118,6 +120,15 @@ TEST_F(GroupRequests, ARefreshIsAnsweredWithCodeAndTheConnectionRecordOrTheRefus
   EXPECT_EQ(record["controlNodes"][0]["tcpPort"].asInt(), 7001);
   ASSERT_EQ(record["remoteNodes"].size(), 1u);
   EXPECT_EQ(record["remoteNodes"][0]["tcpPort"].asInt(), 7002);
+
+  // A pad the service does not know of is refused in its element of the answer.
+  PadInfo ghost;
+  ghost.padId = 987654321;
+  ghost.padCode = "GHOST1";
+  PadDataManager::Instance()->AddPad(ghost.groupId, ghost);
+  adapter->ReqGetPadInfo(ghost.padCode, true);
+  adapter->Drain();
+  EXPECT_EQ(answers_.Take(), std::vector<std::string>{"GHOST1 {\"code\":1,\"result\":\"pad not found\"}\n"});
 
   // The pad information alone answers nothing.
   adapter->ReqGetPadInfo(pad.padCode, false);
