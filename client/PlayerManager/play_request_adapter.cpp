@@ -155,6 +155,8 @@ void PlayRequestAdapter::ReqSaveKeyMapping(const std::string& padCode, const std
     YXLOG_E("%s", "key mapping is not JSON");
     return;
   }
+  // The service takes the array of entries; the editor writes the mapping object that holds it.
+  if (keys.isObject() && keys["keys"].isArray()) keys = Json::Value(keys["keys"]);
   Json::Value body(Json::objectValue);
   body["keys"] = keys;
   body["userPadIds"] = Json::Value();
@@ -184,18 +186,55 @@ void PlayRequestAdapter::ReqSaveKeyMapping(const std::string& padCode, const std
   });
 }
 
-void PlayRequestAdapter::ReqGetPadInfo(const std::string& padCode, bool) {
+void PlayRequestAdapter::ReqGetPadInfo(const std::string& padCode, bool refresh) {
   PadInfo pad;
   if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) {
     YXLOG_E("not find pad :%s", padCode.c_str());
+    // A window that refreshes waits for an answer: it counts this one as refused.
+    if (refresh) AnswerRefresh(padCode, -1, Json::Value(""));
     return;
   }
-  Queue([this, padCode, padId = pad.padId] {
-    auto r = NewRequest(kReqFindPadInfo, padCode);
-    r->AddParam("padId", std::to_string(padId));
+  Queue([this, padCode, refresh, padId = pad.padId] {
+    // A refresh needs the pad's connection information; the pad information (77) answers nothing.
+    auto r = NewRequest(refresh ? kReqConnectInfo : kReqFindPadInfo, padCode);
+    r->AddParam(refresh ? "padIds" : "padId", std::to_string(padId));
     Send(r.get());
     OperateServiceEvent(r.get());
   });
+}
+
+void PlayRequestAdapter::AnswerRefresh(const std::string& padCode, int code, const Json::Value& result) {
+  const std::string text = play::OrderedJson().Add("code", code).Add("result", result).Text();
+  SyncPlayAnswers* handler = nullptr;
+  if (SyncPlayingWithHandler(&handler))
+    handler->MainGetPadInfo(padCode, text);
+  else
+    PlayWndMgr::Instance()->SendText(padCode, play::kMainPadInfo, text);
+}
+
+void PlayRequestAdapter::AnswerRefresh(const OPERATION_DATA& event) {
+  const std::string& padCode = event.ctxText[0];
+  if (event.resultCode != 0) {
+    AnswerRefresh(padCode, event.resultCode, Json::Value(event.message));
+    return;
+  }
+  // The request names this pad only; a refused pad's element carries its code and text (and no pad code).
+  const Json::Value data = AnswerData(event);
+  if (data.isArray()) {
+    for (const Json::Value& node : data) {
+      if (node["errorCode"].asInt() == 0) continue;
+      AnswerRefresh(padCode, node["errorCode"].asInt(), Json::Value(node["errorMsg"].asString()));
+      return;
+    }
+  }
+  // The service client has put the answer's nodes into the node store.
+  Json::Value record;
+  if (!util::ParseJson(NodesManager::Instance()->GetControlListJson(padCode), record) || !record.isObject()) {
+    YXLOG_E("not find node:%s", padCode.c_str());
+    AnswerRefresh(padCode, -1, Json::Value(""));
+    return;
+  }
+  AnswerRefresh(padCode, 0, record);
 }
 
 void PlayRequestAdapter::ReqRefreshSessionId(const std::string& padCode) {
@@ -323,12 +362,9 @@ int PlayRequestAdapter::OperateServiceEvent(OPERATION_DATA* event) {
         else
           ShowError(padCode, *event);
         return 0;
-      case kReqFindPadInfo:
-        // The window asked for it (message 18): it gets the pad's information.
-        if (event->resultCode == 0 && sync)
-          handler->MainGetPadInfo(padCode, Compact(AnswerData(*event)));
-        else if (event->resultCode == 0)
-          wnds->SendText(padCode, play::kMainPadInfo, Compact(AnswerData(*event)));
+      case kReqConnectInfo:
+        // A window's refresh (message 18 with 1): {"code", "result"} with the pad's connection record.
+        AnswerRefresh(*event);
         return 0;
       default: return 0;
     }

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <json/value.h>
+
 #include "NetCore/record/operation_data.h"
 #include "NetCore/record/request_types.h"
 
@@ -43,7 +45,10 @@ class PlayRequestAdapter {
 
   void ReqListKeyMapping(const std::string& padCode);
   void ReqSaveKeyMapping(const std::string& padCode, const std::string& keysJson, bool applyToGroup);
-  void ReqGetPadInfo(const std::string& padCode, bool flag);
+  // refresh: the window's connection failed and it wants the pad's connection
+  // record back as {"code", "result"} (message 53, or the handler's
+  // MainGetPadInfo); otherwise the pad information, which answers nothing.
+  void ReqGetPadInfo(const std::string& padCode, bool refresh);
   void ReqRefreshSessionId(const std::string& padCode);
   void ReqSshInfo(const std::string& padCode);
   void ReportPlaySession(const std::string& padCode, const std::string& playStatus, const std::string& padType);
@@ -62,6 +67,8 @@ class PlayRequestAdapter {
   static int Send(OPERATION_DATA* record);
   bool SyncPlayingWithHandler(SyncPlayAnswers** handler);
   void ShowError(const std::string& padCode, const OPERATION_DATA& event);
+  void AnswerRefresh(const OPERATION_DATA& event);
+  void AnswerRefresh(const std::string& padCode, int code, const Json::Value& result);
 
   std::mutex lock_;
   std::condition_variable wake_;

@@ -1,6 +1,9 @@
 #include "play_test_service.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
@@ -19,6 +22,8 @@ PlayService& PlayService::Get() {
 
 PlayService::PlayService() {
   zu::demo::DemoOptions options;
+  nodesFile_ = (std::filesystem::temp_directory_path() / ("zu_play_nodes_" + std::to_string(::getpid()))).string();
+  options.padNodesFile = nodesFile_;
   options.screenshot = [](const std::string& padCode) { return zu::padsim::ScreenshotPng(padCode); };
   svc_ = new zu::demo::DemoService(options);
   EXPECT_TRUE(svc_->Start());

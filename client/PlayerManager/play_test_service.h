@@ -20,6 +20,8 @@ class PlayService {
   // New pads of the user, also in the pad store; the first may take a given id.
   std::vector<PadInfo> AddPads(int count, std::int64_t firstId = 0);
   void SignIn();
+  // The service's pad nodes file (the simulator's form): pads it names are served at its ports.
+  const std::string& NodesFile() const { return nodesFile_; }
 
  private:
   PlayService();
@@ -28,6 +30,7 @@ class PlayService {
   std::int64_t groupId_ = 0;
   zu::demo::Session session_;
   int made_ = 0;
+  std::string nodesFile_;
 };
 
 }  // namespace playtest

@@ -508,6 +508,8 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
         hooks.deepReboot(pad, o.isMember("padId") ? o["padId"].asInt64() : o["value"].asInt64());
       break;
     case play::kHostReqSshInfo: requests->ReqSshInfo(pad); break;
+    // A host's window is a pad of its own: the mapping is saved for that pad only.
+    case play::kHostSaveKeyMapping: requests->ReqSaveKeyMapping(pad, std::string(p.Text()), false); break;
     default:
       if (wndPlayerReady_.load()) wndPlayer_->OnRecvWndData(pad, p.Id(), std::string(p.Text()));
       break;

@@ -6,7 +6,10 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,6 +36,7 @@
 #include "duilib/UIlib.h"
 #include "demoservice/demo_service.h"
 #include "devicelist/store/pad_data_manager.h"
+#include "padsim/simulator.h"
 #include "win/clock.h"
 #include "win/process.h"
 #include "win/test.h"
@@ -78,6 +82,12 @@ class Tee {
       return found.has_value();
     });
     return found;
+  }
+  size_t Count(const std::string& pad, std::int32_t id) {
+    std::lock_guard<std::mutex> lock(lock_);
+    size_t n = 0;
+    for (const auto& s : items_) n += s.id == id && s.padCode == pad;
+    return n;
   }
   size_t EchoCount(const std::string& pad, const std::string& prefix) {
     std::lock_guard<std::mutex> lock(lock_);
@@ -410,6 +420,136 @@ TEST_F(PlayWndMgrTest, PendingNextPadIsSentOnceWhenTheWindowCloses) {
   HostSends(from, play::PlayPackage(play::kHostWndCreated, from, Value(779)));
   ASSERT_TRUE(host.WaitFor(play::kMainWndCnt, 3));
   EXPECT_EQ(host.Count(play::kMainSwitchDev), 1u);
+}
+
+// A pad of the fixture played by its host against a pad simulator; the service's answers come from the
+// demo service, whose connection information names the simulator's ports.
+class SimulatedPlay {
+ public:
+  explicit SimulatedPlay(const PadInfo& pad, const std::string& host = "127.0.0.1") : pad_(pad), sim_(Options(host)) {
+    started_ = sim_.Start();
+    ports_ = sim_.AddPad({.padCode = pad.padCode, .sessionIds = {}, .ports = {}});
+  }
+  bool Ready() const { return started_ && ports_.has_value(); }
+  zu::padsim::Simulator& Sim() { return sim_; }
+  const zu::padsim::PadPorts& Ports() const { return *ports_; }
+  // The launch text reaches the simulator's old TCP node.
+  void UseForLaunch() {
+    ConnectionRecord node;
+    node.padCode = pad_.padCode;
+    node.sessionId = "first-" + pad_.padCode;
+    node.priority = "1,0";
+    node.controlNodes.push_back({{sim_.Host(), ports_->oldTcp}});
+    NodesManager::Instance()->SetNode(node);
+  }
+  bool LoggedIn() { return sim_.WaitForSession(pad_.padCode, true, std::chrono::milliseconds(kDeadlineMs)); }
+
+ private:
+  static zu::padsim::SimulatorOptions Options(const std::string& host) {
+    zu::padsim::SimulatorOptions o;
+    o.host = host;
+    return o;
+  }
+  PadInfo pad_;
+  zu::padsim::Simulator sim_;
+  bool started_ = false;
+  std::optional<zu::padsim::PadPorts> ports_;
+};
+
+// The service's connection information serves the pad on the simulator's node; undone at the end.
+class ServedNode {
+ public:
+  ServedNode(const PadInfo& pad, const std::string& host, const zu::padsim::PadPorts& ports) : padId_(pad.padId) {
+    std::ofstream(playtest::PlayService::Get().NodesFile())
+        << pad.padCode << ' ' << ports.oldTcp << ' ' << ports.newTcp << ' ' << ports.webSocket << ' ' << ports.udp
+        << " served-" << pad.padCode << '\n';
+    SetHost(host);
+    NodesManager::Instance()->ListenToService();
+  }
+  ~ServedNode() {
+    net::SetConnectNodeSink(nullptr);
+    std::remove(playtest::PlayService::Get().NodesFile().c_str());
+    SetHost("127.0.0.1");
+  }
+
+ private:
+  void SetHost(const std::string& host) {
+    auto& model = playtest::PlayService::Get().Service().Model();
+    auto pad = model.FindPad(padId_);
+    if (!pad) return;
+    pad->nodeIp = host;
+    model.UpdatePad(*pad);
+  }
+  std::int64_t padId_;
+};
+
+constexpr int kRefreshableDrop = 0x30014;
+
+TEST_F(PlayWndMgrTest, ARefreshingWindowReconnectsToTheNodeTheServiceGivesAfterOneRefusal) {
+  AddPads(1);
+  const PadInfo pad = pads_[0];
+  SimulatedPlay first(pad);
+  SimulatedPlay second(pad, "127.0.0.2");
+  ASSERT_TRUE(first.Ready() && second.Ready());
+  first.UseForLaunch();
+  ServedNode served(pad, "127.0.0.2", second.Ports());
+  auto& svc = playtest::PlayService::Get().Service();
+  svc.SetFault(zu::demo::kPathConnectInfo, zu::demo::Fault::Error(1001, "no node free").Times(1));
+
+  ASSERT_NE(PlayAndWait(pad), nullptr);
+  ASSERT_TRUE(first.LoggedIn());
+  ASSERT_TRUE(first.Sim().SendDisconnect(pad.padCode, kRefreshableDrop));
+  // Refused once, asked again, then played on the node of the service's answer.
+  EXPECT_TRUE(second.LoggedIn());
+  svc.ClearFault(zu::demo::kPathConnectInfo);
+  EXPECT_EQ(tee_.Count(pad.padCode, play::kHostReqPadInfo), 2u);
+  EXPECT_EQ(svc.Requests(zu::demo::kPathConnectInfo).size(), 2u);
+  EXPECT_EQ(second.Sim().Session(pad.padCode).sessionId, "served-" + pad.padCode);
+  EXPECT_TRUE(IsWindow(PlayWndMgr::Instance()->GetWnd(pad.padCode)));
+}
+
+TEST_F(PlayWndMgrTest, AKeyMappingSavedFromAHostReachesTheServiceAndTheNextWindowOfThePadReadsItBack) {
+  AddPads(1);
+  const PadInfo pad = pads_[0];
+  SimulatedPlay sim(pad);
+  ASSERT_TRUE(sim.Ready());
+  sim.UseForLaunch();
+  auto* mgr = PlayWndMgr::Instance();
+  ASSERT_NE(PlayAndWait(pad), nullptr);
+
+  // What the editor hands over: Q at (250, 750) per mille of the landscape frame.
+  const std::string keys = "{\"keys\":[{\"key\":81,\"type\":1,\"coordinates\":[{\"x\":250,\"y\":750}]}]}";
+  HostSends(pad.padCode, play::PlayPackage(play::kHostSaveKeyMapping, pad.padCode, keys));
+  EXPECT_TRUE(tee_.Echo(pad.padCode, "MainSaveKeyMapping 0"));
+  const auto saves = playtest::PlayService::Get().Service().Requests(zu::demo::kPathSaveKeyMapping);
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].code, 0);
+  Json::Value body;
+  ASSERT_TRUE(util::ParseJson(saves[0].jsonBody, body));
+  Json::Value entries;
+  ASSERT_TRUE(util::ParseJson(keys, entries));
+  EXPECT_EQ(body["keys"], entries["keys"]);  // the array of entries
+  EXPECT_TRUE(body["userPadIds"].isNull());  // this pad only
+
+  // The host ends; the pad's next window turns key mapping on and asks for the pad's mapping.
+  ASSERT_EQ(::kill(static_cast<pid_t>(mgr->HostProcessId(pad.padCode)), SIGKILL), 0);
+  ASSERT_TRUE(Eventually([&] { return !mgr->IsPlaying(pad.padCode); }));
+  ASSERT_NE(PlayAndWait(pad), nullptr);
+  ASSERT_TRUE(Eventually([&] { return sim.Sim().Session(pad.padCode).sessionsStarted == 2; }));
+  ASSERT_TRUE(mgr->SendId(pad.padCode, play::kMainSwitchKeyMapping));
+  const auto listed = tee_.Echo(pad.padCode, "MainListKeyMapping");
+  ASSERT_TRUE(listed);
+
+  // It got the service's mapping of the pad: the saved keys.
+  OPERATION_DATA list(nullptr);
+  list.requestType = kReqListKeyMapping;
+  list.AddParam("padId", std::to_string(pad.padId));
+  ASSERT_EQ(CServiceDataManage::Instance()->SyncReq(&list), 0);
+  Json::Value root;
+  ASSERT_TRUE(util::ParseJson(list.response, root));
+  const Json::Value& mapping = root["response"].isObject() ? root["response"] : root["data"];
+  EXPECT_EQ(mapping["keys"], entries["keys"]);
+  EXPECT_EQ(*listed, "MainListKeyMapping " + Echoed(util::CompactJson(mapping)));
 }
 
 }  // namespace

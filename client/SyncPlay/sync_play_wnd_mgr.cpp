@@ -138,6 +138,13 @@ void SyncPlayWndMgr::OnSendListKeyMapping(const char* padCode, int) {
   PlayRequestAdapter::Instance()->ReqListKeyMapping(Text(padCode));
 }
 
+// The main pad's mapping applies to the group it controls; the second pad's only to itself.
+void SyncPlayWndMgr::OnSendSaveKeyMapping(const char* padCode, const std::string& json) {
+  std::string main;
+  GetMainPlayPadCode(main);
+  PlayRequestAdapter::Instance()->ReqSaveKeyMapping(Text(padCode), json, !main.empty() && Text(padCode) == main);
+}
+
 void SyncPlayWndMgr::OnRefreshSession(const char* padCode, int number, const char*) {
   std::string main;
   GetMainPlayPadCode(main);

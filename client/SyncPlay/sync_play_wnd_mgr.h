@@ -63,6 +63,7 @@ class SyncPlayWndMgr : public PlayWndHandler, public SyncPlayAnswers {
   void ReplacePad(const char* oldPadCode, const char* newPadCode) override;
   void OnSecondPadClosed(std::int64_t padId, const char* padCode) override;
   void OnMainWndClosed() override {}
+  void OnSendSaveKeyMapping(const char* padCode, const std::string& json) override;
 
   // Answers of the play requests; they arrive on the requests' worker and
   // reach the window on the UI thread.

@@ -101,3 +101,5 @@ void PlayMgr::OnSendLiveStream(int inputType, int width, int height) {
   Channel()->QueueText(play::kHostLiveStream,
                        OrderedJson().Add("inputtype", inputType).Add("width", width).Add("height", height).Text());
 }
+
+void PlayMgr::OnSendSaveKeyMapping(const std::string& json) { Channel()->QueueText(play::kHostSaveKeyMapping, json); }

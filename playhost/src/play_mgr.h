@@ -40,4 +40,5 @@ class PlayMgr : public PlaySingleHandler {
   void OnSendBatchAddApp() override;
   void OnSendLiveStream(int inputType, int width, int height) override;
   int GetIconId() override { return kIconId; }
+  void OnSendSaveKeyMapping(const std::string& json) override;
 };

@@ -58,6 +58,8 @@ class RecordingHandler : public PlaySingleHandler {
   void OnSendBatchAddApp() override {}
   void OnSendLiveStream(int, int, int) override {}
   int GetIconId() override { return 134; }
+  void OnSendSaveKeyMapping(const std::string& json) override { savedKeys.push_back(json); }
+  std::vector<std::string> savedKeys;  // the editor's saves, in order
 };
 
 // Adds a pad to the simulator and returns its launch text.
@@ -120,6 +122,10 @@ class RecordingSyncHandler : public PlayWndHandler {
     calls.push_back("OnSecondPadClosed " + std::to_string(padId) + " " + padCode);
   }
   void OnMainWndClosed() override { calls.push_back("OnMainWndClosed"); }
+  void OnSendSaveKeyMapping(const char* padCode, const std::string& json) override {
+    savedKeys.push_back(std::string(padCode) + " " + json);
+  }
+  std::vector<std::string> savedKeys;  // "<pad code> <json>" of the editors' saves
 };
 
 // Opens a play window for a launch text and closes it at the end of the test.

@@ -206,6 +206,9 @@ void PlayUIWnd::StopPlay() {
     std::lock_guard<std::mutex> lock(sessionLock_);
     old.swap(playSession_);
   }
+  // A forwarder on a capture thread may hold the last reference: the session still ends here, before
+  // the video control it draws into goes.
+  if (old) old->stop();
   old.reset();
   if (m_pVideo) {
     m_pVideo->Detach();

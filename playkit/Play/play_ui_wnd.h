@@ -213,9 +213,8 @@ class PlayUIWnd : public PlayWnd,
   void ListKeyMapping(const std::string& json) override;
   void SwitchKeyMapping() override;
   void SaveKeyMapping(int result) override;
-  // Where the editor's saved mapping goes (the main client sends it to the service).
-  using KeyMappingSaver = std::function<void(const std::string& padCode, const std::string& json)>;
-  void SetKeyMappingSaver(KeyMappingSaver saver) { keySaver_ = std::move(saver); }
+  // The editor's saved mapping goes to the handler that made the window; the main client sends it to
+  // the service and answers with SaveKeyMapping.
   void SaveEditedKeys(const std::string& json);
   const KeyDataManager& KeyData() const { return keyData_; }
   KeyCoverWnd* KeyCover() const { return keyCover_; }
@@ -396,7 +395,6 @@ class PlayUIWnd : public PlayWnd,
   KeyCoverWnd* keyCover_ = nullptr;
   bool keyEditorWanted_ = false;  // the editor opens when the mapping arrives
   bool mouseHeld_ = false;        // the left button is down while key mapping is on
-  KeyMappingSaver keySaver_;
   std::string savingKeysJson_;  // sent to be saved, in force once the save succeeded
 };
 

@@ -156,8 +156,10 @@ void PlayUIWnd::SwitchKeyMapping() {
 
 void PlayUIWnd::SaveEditedKeys(const std::string& json) {
   savingKeysJson_ = json;
-  if (keySaver_)
-    keySaver_(params_.padCode, json);
+  if (PlaySingleHandler* single = SingleHandler())
+    single->OnSendSaveKeyMapping(json);
+  else if (syncHandler_)
+    syncHandler_->OnSendSaveKeyMapping(params_.padCode.c_str(), json);
   else
     PLOG_W("%s key mapping has nowhere to be saved", params_.padCode.c_str());
 }

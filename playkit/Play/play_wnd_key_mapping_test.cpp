@@ -8,6 +8,7 @@
 
 #include "KeySettings/key_cover_wnd.h"
 #include "Play/VideoImage/video_image_ui.h"
+#include "Play/play_settings.h"
 #include "Play/play_test_support.h"
 #include "Play/play_ui_wnd.h"
 #include "PlayerManager/yun_player.h"
@@ -264,11 +265,8 @@ TEST_F(KeyMappingWindow, EditorEditsTheKeysChecksClashesAndSavesThemBack) {
   ASSERT_TRUE(Connected(w));
   ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
   DuiLib::testing::RunUntilIdle();
-  std::string saved;
-  w->SetKeyMappingSaver([&](const std::string& pad, const std::string& json) {
-    EXPECT_EQ(pad, code_);
-    saved = json;
-  });
+  // The editor's save reaches the handler's slot.
+  auto saved = [this]() { return handler_.savedKeys.empty() ? std::string() : handler_.savedKeys.back(); };
   w->OpenKeySetting();
   w->ListKeyMapping(kMapping);
   DuiLib::testing::RunUntilIdle();
@@ -358,8 +356,9 @@ TEST_F(KeyMappingWindow, EditorEditsTheKeysChecksClashesAndSavesThemBack) {
   ASSERT_EQ(cover->SingleKeys().size(), 2u);
 
   ASSERT_TRUE(Driver(cover->GetHWND()).Click(L"btn_save"));
-  const std::vector<KeyEntry> keys = ReadKeyMappingJson(saved);
-  ASSERT_EQ(keys.size(), 6u) << saved;
+  ASSERT_EQ(handler_.savedKeys.size(), 1u);
+  const std::vector<KeyEntry> keys = ReadKeyMappingJson(saved());
+  ASSERT_EQ(keys.size(), 6u) << saved();
   std::map<int, KeyEntry> byKey;
   for (const KeyEntry& k : keys) byKey[k.key] = k;
   EXPECT_FALSE(byKey.count('Q'));
@@ -392,12 +391,28 @@ TEST_F(KeyMappingWindow, EditorEditsTheKeysChecksClashesAndSavesThemBack) {
 
   // Read back as the service serves it, the editor saves the same JSON again.
   w->OpenKeySetting();
-  w->ListKeyMapping(saved);
+  const std::string first = saved();
+  w->ListKeyMapping(first);
   DuiLib::testing::RunUntilIdle();
-  const std::string first = saved;
-  saved.clear();
   ASSERT_TRUE(Driver(w->KeyCover()->GetHWND()).Click(L"btn_save"));
-  EXPECT_EQ(saved, first);
+  ASSERT_EQ(handler_.savedKeys.size(), 2u);
+  EXPECT_EQ(saved(), first);
+
+  // In group control the multi-window handler takes the save, with the pad's code.
+  RecordingSyncHandler group;
+  struct GroupMode {
+    PlayUIWnd* wnd;
+    ~GroupMode() {
+      wnd->SetSyncHandler(nullptr);
+      DataManager::Instance()->syncMode.store(false);
+    }
+  } groupMode{w.operator->()};
+  w->SetSyncHandler(&group);
+  DataManager::Instance()->syncMode.store(true);
+  ASSERT_TRUE(Driver(w->KeyCover()->GetHWND()).Click(L"btn_save"));
+  ASSERT_EQ(group.savedKeys.size(), 1u);
+  EXPECT_EQ(group.savedKeys[0], code_ + " " + first);
+  EXPECT_EQ(handler_.savedKeys.size(), 2u);
 }
 
 TEST_F(KeyMappingWindow, AtMostThirtySingleKeysAndOneCrossKey) {

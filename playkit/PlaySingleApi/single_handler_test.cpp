@@ -56,6 +56,7 @@ class RecordingHandler : public PlaySingleHandler {
   void OnSendBatchAddApp() override {}
   void OnSendLiveStream(int, int, int) override {}
   int GetIconId() override { return 134; }
+  void OnSendSaveKeyMapping(const std::string&) override { calls.push_back("save key mapping"); }
 };
 
 void EveryCommand(PlaySingleHandler& h) {

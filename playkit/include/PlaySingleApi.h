@@ -51,6 +51,9 @@ class PLAYKIT_API PlaySingleHandler {
   virtual void OnSendBatchAddApp() = 0;
   virtual void OnSendLiveStream(int inputType, int width, int height) = 0;
   virtual int GetIconId() = 0;
+  // Added after the fixed slots, so theirs stay where they are: the key
+  // mapping the editor saved, in its JSON form, for the service.
+  virtual void OnSendSaveKeyMapping(const std::string& json) = 0;
 
   // Creates and shows the play window of the launch text.
   void Play(const std::string& launchText);

@@ -46,7 +46,7 @@ class PLAYKIT_API PlayWndHandler {
   PlayWndHandler& operator=(const PlayWndHandler& other);
   virtual ~PlayWndHandler();
 
-  // Callbacks, slots 1 to 39.
+  // Callbacks, slots 1 to 39, then the ones added after them.
   virtual void SendTouchEvent(int action, int pointerCount, int* x, int* y, float* values) = 0;
   virtual void SendMouseTouchEvent(const PlayTouchRecord& record) = 0;
   virtual void SendMultiTouchEvent(const PlayTouchRecord& record, const PlayTouchPoint* points, int count) = 0;
@@ -87,6 +87,9 @@ class PLAYKIT_API PlayWndHandler {
   virtual void ReplacePad(const char* oldPadCode, const char* newPadCode) = 0;
   virtual void OnSecondPadClosed(std::int64_t padId, const char* padCode) = 0;
   virtual void OnMainWndClosed() = 0;
+  // Slot 40, after the fixed ones: the key mapping the pad's editor saved,
+  // in its JSON form, for the service.
+  virtual void OnSendSaveKeyMapping(const char* padCode, const std::string& json) = 0;
 
   // Windows; UI thread. The skin folder and instance are the host's; the
   // launch text is Base64 of the launch JSON.

@@ -41,6 +41,10 @@ enum HostMsg : std::int32_t {
   kHostDeepReboot = 27,
   kHostReqSshInfo = 28,
   kHostConnectState = 29,
+  // Text: the key mapping the window's editor saved (its JSON form); the main
+  // client saves it with the service and answers with kMainSaveKeyMapping.
+  // Numbered after every id of both directions, so no older id changes.
+  kHostSaveKeyMapping = 56,
 };
 
 // Message ids from the main client to the play host.
