@@ -126,7 +126,9 @@ const char* QualityName(int level) {
 }  // namespace
 
 void PlayUIWnd::SshInfo(const std::string& json) {
-  // Not echoed to the host's text line: the passwords would travel and be logged with it.
+  // The host's answer line carries the size and sum only, never the passwords.
+  const std::string line = Text(json);
+  Unhandled("MainOnRecvSSHInfo", line.substr(0, line.find(' ', line.find(" sum=") + 1)));
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
     if (closing_) return;
     SshInfoUI::Info info;
