@@ -5,6 +5,7 @@
 
 #include "MsgBox/MsgBoxWnds.h"
 #include "Play/Setquality/setquality_ui.h"
+#include "Play/delay_record.h"
 #include "Play/play_settings.h"
 #include "Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
@@ -112,16 +113,6 @@ constexpr int kMaxCheckRounds = 10;    // then the window plays on without the p
 std::wstring SyncText(const wchar_t* id) {
   LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
   return t ? t : id;
-}
-
-const char* QualityName(int level) {
-  switch (level) {
-    case 1: return "高清";
-    case 2: return "普通";
-    case 3: return "高速";
-    case 4: return "极速";
-    default: return "自动";
-  }
 }
 }  // namespace
 
