@@ -10,6 +10,7 @@
 #include "Play/play_test_support.h"
 #include "PlaySyncApi.h"
 #include "Util/tool_path.h"
+#include "win/clock.h"
 #include "win/ini.h"
 #include "Play/SshInfo/ssh_info_ui.h"
 #include "duilib/testing/Driver.h"
@@ -426,6 +427,32 @@ TEST_F(SyncHandler, ClosingTheGroupsMainWindowAsksFirst) {
   ASSERT_TRUE(Driver(handler_.windows["QA2"]).Click(L"close_btn"));
   ASSERT_TRUE(PumpUntil([&] { return handler_.GetAmount() == 0; }));
   EXPECT_EQ(handler_.Count("report shutmaindialog_show"), 2) << "asked twice for the group, never for a lone window";
+}
+
+TEST_F(SyncHandler, TheSshWindowAsksAgainWhileItShows) {
+  zu::win::clock::UseManualClock();
+  struct RealClock {
+    ~RealClock() { zu::win::clock::UseRealClock(); }
+  } realClock;
+  Play("HA1", 0, 1101);
+  ASSERT_TRUE(Connected(1101));
+  handler_.MainUpdateSShInfo("HA1", R"({"sshCommand":"ssh x","sshPwd":"p","adbCommand":"adb y","adbPwd":"q"})");
+  SshInfoUI* ssh = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (ssh = Window("HA1")->SshWindow()) && ssh->IsShown(); }));
+  DuiLib::testing::AdvanceClock(PlayUIWnd::kSshInfoAskMs - 10);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(handler_.Count("OnReqSSHInfo HA1"), 0);
+  DuiLib::testing::AdvanceClock(10);
+  EXPECT_TRUE(PumpUntil([&] { return handler_.Count("OnReqSSHInfo HA1") == 1; }));
+  // Closed, it only hides, and asks no more.
+  ASSERT_TRUE(Driver(ssh->GetHWND()).Click(L"btn_close"));
+  EXPECT_FALSE(ssh->IsShown());
+  EXPECT_EQ(Window("HA1")->SshWindow(), ssh);
+  for (int i = 0; i < 2; ++i) {
+    DuiLib::testing::AdvanceClock(PlayUIWnd::kSshInfoAskMs);
+    DuiLib::testing::RunUntilIdle();
+  }
+  EXPECT_EQ(handler_.Count("OnReqSSHInfo HA1"), 1);
 }
 
 }  // namespace
