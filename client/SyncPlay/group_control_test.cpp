@@ -175,7 +175,7 @@ class InProcessGroup {
   SyncPlayWndMgr wnds;
 };
 
-TEST_F(GroupControlTest, ATouchInTheMastersWindowReachesEveryPad) {
+TEST_F(GroupControlTest, ATouchAndAKeyInTheMastersWindowReachEveryPad) {
   auto* group = YunPlayManager::Instance();
   group->SetSyncMode(true);
   const auto pads = AddPads(6);
@@ -228,6 +228,18 @@ TEST_F(GroupControlTest, ATouchInTheMastersWindowReachesEveryPad) {
     EXPECT_LT(down->points[0].x, down->values[0]);
     EXPECT_LT(down->points[0].y, down->values[1]);
   }
+
+  // A key typed in the master's window: the main client's loop hands it to the
+  // window, and every pad of the group gets it with its Linux code ("A" is 30).
+  PostMessageW(window, WM_KEYDOWN, 'A', 1);
+  PostMessageW(window, WM_KEYUP, 'A', static_cast<LPARAM>(0xC0000001u));
+  auto typed = [&](const std::string& pad) {
+    int keys = 0;
+    for (const auto& in : sim_.Inputs(pad)) keys += in.kind == zu::padsim::InputKind::Key && in.code == 30;
+    return keys;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return typed(master) == 2; })) << "the master's own session: down and up";
+  for (size_t i = 1; i < pads.size(); ++i) EXPECT_TRUE(PumpUntil([&] { return typed(pads[i]) == 2; })) << pads[i];
 
   // Closing the master's window ends group control.
   DestroyWindow(window);

@@ -71,32 +71,38 @@ class RecordingSyncHandler : public PlayWndHandler {
   std::vector<std::string> calls;
   std::map<std::string, HWND> windows;
   std::vector<PlayTouchRecord> touches;
+  std::vector<std::string> reportParams;  // "keyword params"
+  int offline = 0;                        // what GetControlState answers
   int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 
   void SendTouchEvent(int, int, int*, int*, float*) override {}
   void SendMouseTouchEvent(const PlayTouchRecord& record) override { touches.push_back(record); }
   void SendMultiTouchEvent(const PlayTouchRecord&, const PlayTouchPoint*, int) override {}
   void SendInputAccelerometer(float, float, float) override {}
-  void SendInputString(const char*, int) override {}
+  void SendInputString(const char* text, int length) override {
+    calls.push_back("text " + std::string(text, static_cast<size_t>(length)));
+  }
   void SendClipperEvent(std::int64_t, const char*, int) override {}
   void OnSendScriptMode(int, const char*, const char*) override {}
   void OnSendSensorCameraInput(const char*, int, int, int, int) override {}
   void OnSendSensorAudioInput(const char*, int, int) override {}
-  void SendKeyEvent(int, int) override {}
-  void GetControlState(int*) override {}
-  void OnNotConnectDevChecked(bool) override {}
+  void SendKeyEvent(int action, int keyCode) override {
+    calls.push_back("key " + std::to_string(action) + " " + std::to_string(keyCode));
+  }
+  void GetControlState(int* count) override { *count = offline; }
+  void OnNotConnectDevChecked(bool checked) override { calls.push_back(checked ? "checked 1" : "checked 0"); }
   void OnMainPadChange(std::int64_t padId, const std::string& padCode, bool connected) override {
     calls.push_back("OnMainPadChange " + std::to_string(padId) + " " + padCode + (connected ? " 1" : " 0"));
   }
   void OnSendOnClipBoardClick(HWND, const char*, std::int64_t, int) override {}
   void OnSendPadIds(const char*, const char*, int) override {}
-  void OnReqSSHInfo(const char*) override {}
+  void OnReqSSHInfo(const char* padCode) override { calls.push_back(std::string("OnReqSSHInfo ") + padCode); }
   void OnCopyToRemoteRes(std::int64_t, int) override {}
   void OnSendBatchAddApp() override {}
   void OnSendLiveStream(const char*, int, int, int) override {}
   void OnGetNextPad(const char* padCode) override { calls.push_back(std::string("OnGetNextPad ") + padCode); }
-  void OnRestartSync(const char*) override {}
-  void OnNotConnectDev(const char*) override {}
+  void OnRestartSync(const char* padCode) override { calls.push_back(std::string("OnRestartSync ") + padCode); }
+  void OnNotConnectDev(const char* padCode) override { calls.push_back(std::string("OnNotConnectDev ") + padCode); }
   void OnShowSyncWindowSizeToast(const char*, bool) override {}
   void OnSendListKeyMapping(const char*, int) override {}
   void OnRefreshSession(const char*, int, const char*) override {}
@@ -105,8 +111,14 @@ class RecordingSyncHandler : public PlayWndHandler {
   void OnRecvScreenDirectState(const char*, int) override {}
   void OnRecvReboot(const char*, int) override {}
   void OnRecvReset(const char*, int) override {}
-  void OnSendScreenshot(const char*, int, int) override {}
-  void OnSendReport(const char* keyword, const char*) override { calls.push_back(std::string("report ") + keyword); }
+  void OnSendScreenshot(const char* padCode, int role, int rotation) override {
+    calls.push_back(std::string("OnSendScreenshot ") + padCode + " " + std::to_string(role) + " " +
+                    std::to_string(rotation));
+  }
+  void OnSendReport(const char* keyword, const char* params) override {
+    calls.push_back(std::string("report ") + keyword);
+    reportParams.push_back(std::string(keyword) + " " + params);
+  }
   void OnGatherPlayInfo(const char*, const char*, const char*) override {}
   int GetIconId() override { return 102; }
   void OnWndCreate(const char* padCode, HWND hwnd) override {

@@ -314,6 +314,10 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
       if (wParam <= 1) SyncDirectionFromStream(static_cast<int>(wParam));
       return 0;
     case WM_TIMER:
+      if (OnSyncTimer(wParam)) {  // Group control
+        handled = TRUE;
+        return 0;
+      }
       if (OnSessionEventTimer(wParam)) {
         handled = TRUE;
         return 0;

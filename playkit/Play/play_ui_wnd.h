@@ -16,6 +16,7 @@
 #include "KeySettings/key_data_manager.h"
 #include "KeySettings/mapped_key_touches.h"
 #include "Play/Record/save_record_ui.h"
+#include "Play/SshInfo/ssh_info_ui.h"  // Group control
 #include "Play/ToolBar/more_bar_wnd.h"
 #include "Play/ToolBar/tool_bar_observer.h"
 #include "Play/ToolBar/tool_bar_ui.h"
@@ -171,6 +172,15 @@ class PlayUIWnd : public PlayWnd,
   void CloseForGroup() override;
   // A location (longitude, latitude) into the pad.
   void Location(float longitude, float latitude) override;
+  // The group's commands and the window's answers (play_wnd_sync.cpp).
+  static constexpr UINT_PTR kSshInfoTimer = 21147;
+  static constexpr UINT kSshInfoAskMs = 540000;
+  void SshInfo(const std::string& json) override;
+  void CheckDevConnect(int interval) override;
+  void SwitchDevToolTips(const std::string& previous, const std::string& next) override;
+  SshInfoUI* SshWindow() const { return sshWnd_.get(); }
+  const std::string& PadType() const { return padType_; }
+  bool GroupLoaded() const { return groupLoaded_; }
   // End of group control
 
   // Session events and recovery
@@ -358,6 +368,30 @@ class PlayUIWnd : public PlayWnd,
                          int drawRotation, const RECT& drawRect);
   // The window's last message: it leaves the group and its handler's map.
   void LeaveSyncHandler();
+  // Timers 21089 (the group's connection check) and 21147 (SSH information again).
+  bool OnSyncTimer(UINT_PTR id);
+  void CheckGroupConnected();
+  // "close_btn" of the group's main window: asks whether the group may close;
+  // false when the user kept it open. The window may be gone after it.
+  bool ConfirmGroupClose();
+  // The picture quality and the control mode the window closes with.
+  void SendQualityReport();
+  // Input the group's main window passes on to the other pads of the group.
+  void ForwardKey(int action, int linuxCode);
+  void ForwardText(const char* text, int length);
+  void ForwardClipboard(const std::string& text);
+  void ForwardPinch(int action, int count, const int* x, const int* y);
+  void ForwardShake(float x, float y, float z);
+  void ApplyPadInfo(const std::string& json);
+  void AskSshInfo();
+  // The tip text of a tool-bar button: the switch-device texts for the two switch buttons.
+  std::wstring ToolTipText(DuiLib::CControlUI* button) const;
+  std::unique_ptr<SshInfoUI> sshWnd_;
+  int checkInterval_ = 0;  // of MainCheckDevConnectAll; the check runs every 6 x interval ms
+  int checkRounds_ = 0;
+  bool groupLoaded_ = false;
+  std::wstring switchTipPrevious_;
+  std::wstring switchTipNext_;
   // End of group control
 
   // Session events and recovery

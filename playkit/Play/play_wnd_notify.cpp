@@ -9,6 +9,7 @@
 #include "Play/play_ui_wnd.h"
 #include "Play/Setquality/setquality_ui.h"
 #include "PlaySingleApi.h"
+#include "PlaySyncApi.h"  // Group control
 #include "PlayerManager/yun_player.h"
 #include "Util/play_services.h"
 #include "Util/json_text.h"
@@ -73,6 +74,8 @@ std::string PlayUIWnd::StateParams() const {
 bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
   if (name == _T("close_btn")) {
     SendReport("padxfcdialog_close_click", "");
+    if (!ConfirmGroupClose()) return true;  // Group control: the window may be gone
+    SendQualityReport();
     if (!params_.macroMode) Close(0);
     return true;
   }
@@ -120,6 +123,7 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     if (reconnectLayout_) reconnectLayout_->SetVisible(false);
     StopPlay();
     BeginPlay();
+    if (IsSyncMain()) syncHandler_->OnRestartSync(params_.padCode.c_str());  // Group control
     return true;
   }
   if (IsOneOf(name, {L"lab_padName", L"lab_padCode", L"lab_full_padName", L"lab_full_padCode"})) {

@@ -438,6 +438,7 @@ void PlayUIWnd::ClipboardText(const std::string& text) {
 void PlayUIWnd::PadInfo(const std::string& json) {
   // Comes on the host's channel thread; the answer of a refresh is read on the UI thread.
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
+    ApplyPadInfo(json);  // Group control
     if (refreshPending_) OnRecvRefreshResult(json);
   });
   PlayWnd::PadInfo(json);

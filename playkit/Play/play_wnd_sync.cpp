@@ -1,12 +1,17 @@
 // The play window as a window of the multi-window handler (group control).
+#include <json/json.h>
+
 #include <algorithm>
 
+#include "MsgBox/MsgBoxWnds.h"
 #include "Play/Setquality/setquality_ui.h"
+#include "Play/delay_record.h"
 #include "Play/play_settings.h"
 #include "Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
 #include "PlayerManager/yun_player.h"
+#include "Util/json_text.h"
 #include "Util/play_services.h"
 #include "Util/text_convert.h"
 
@@ -57,6 +62,8 @@ void PlayUIWnd::SwitchPad(const LaunchInfo& launch) {
 
 void PlayUIWnd::CloseForGroup() {
   if (closing_.load() || !::IsWindow(GetHWND())) return;
+  SendQualityReport();
+  if (sshWnd_ && sshWnd_->GetHWND()) ::ShowWindow(sshWnd_->GetHWND(), SW_HIDE);
   // The pop-ups belong to the window and go with it; they only leave the screen here.
   if (qualityPopup_ && qualityPopup_->GetHWND()) ::ShowWindow(qualityPopup_->GetHWND(), SW_HIDE);
   if (loadingPopup_ && loadingPopup_->GetHWND()) ::ShowWindow(loadingPopup_->GetHWND(), SW_HIDE);
@@ -95,4 +102,166 @@ void PlayUIWnd::LeaveSyncHandler() {
   const std::string padCode = params_.padCode;
   syncHandler_->OnMainPadChange(params_.padId, padCode, false);
   syncHandler_->OnRecvClose(padCode.c_str());
+}
+
+// ---- The group's commands and the window's answers ----
+
+namespace {
+constexpr int kDefaultCheckMs = 1000;  // the connection check's period before the host sets one
+constexpr int kMaxCheckRounds = 10;    // then the window plays on without the pads still offline
+
+std::wstring SyncText(const wchar_t* id) {
+  LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
+  return t ? t : id;
+}
+}  // namespace
+
+void PlayUIWnd::SshInfo(const std::string& json) {
+  // The host's answer line carries the size and sum only, never the passwords.
+  const std::string line = Text(json);
+  Unhandled("MainOnRecvSSHInfo", line.substr(0, line.find(' ', line.find(" sum=") + 1)));
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
+    if (closing_) return;
+    SshInfoUI::Info info;
+    if (!SshInfoUI::ReadInfo(json, info)) {
+      PLOG_E("SSH information unreadable (%zu bytes)", json.size());
+      return;
+    }
+    if (!sshWnd_) sshWnd_ = std::make_unique<SshInfoUI>(GetHWND());
+    if (!sshWnd_->GetHWND()) return;
+    sshWnd_->Show(info);
+    // Asked again while the window shows: the pad's passwords change.
+    ::SetTimer(GetHWND(), kSshInfoTimer, kSshInfoAskMs, nullptr);
+  });
+}
+
+void PlayUIWnd::AskSshInfo() {
+  if (SyncWithHandler())
+    syncHandler_->OnReqSSHInfo(params_.padCode.c_str());
+  else if (singleHandler_)
+    singleHandler_->OnReqSSHInfo();
+}
+
+void PlayUIWnd::CheckDevConnect(int interval) {
+  checkInterval_ = std::max(0, interval);
+  checkRounds_ = 0;
+  ::SetTimer(GetHWND(), kControlStateTimer, static_cast<UINT>(checkInterval_) * 6, nullptr);
+}
+
+bool PlayUIWnd::OnSyncTimer(UINT_PTR id) {
+  if (id == kControlStateTimer) {
+    CheckGroupConnected();
+    return true;
+  }
+  if (id == kSshInfoTimer) {
+    if (sshWnd_ && sshWnd_->IsShown())
+      AskSshInfo();
+    else
+      ::KillTimer(GetHWND(), kSshInfoTimer);
+    return true;
+  }
+  return false;
+}
+
+void PlayUIWnd::CheckGroupConnected() {
+  // One round a tick: the timer is armed again only while pads are still offline.
+  ::KillTimer(GetHWND(), kControlStateTimer);
+  if (!SyncWithHandler()) return;
+  int offline = 0;
+  syncHandler_->GetControlState(&offline);
+  if (offline > 0 && ++checkRounds_ < kMaxCheckRounds) {
+    ::SetTimer(GetHWND(), kControlStateTimer, checkInterval_ > 0 ? checkInterval_ * 6 : kDefaultCheckMs, nullptr);
+    return;
+  }
+  if (offline > 0 && IsSyncMain()) syncHandler_->OnNotConnectDev(params_.padCode.c_str());
+  checkRounds_ = 0;
+  groupLoaded_ = true;
+  ShowLoading(false);
+  syncHandler_->OnNotConnectDevChecked(false);
+}
+
+void PlayUIWnd::SwitchDevToolTips(const std::string& previous, const std::string& next) {
+  switchTipPrevious_ = ::Utf8ToWide(previous);
+  switchTipNext_ = ::Utf8ToWide(next);
+}
+
+std::wstring PlayUIWnd::ToolTipText(CControlUI* button) const {
+  const CDuiString name = button->GetName();
+  const std::wstring itemText = button->GetUserData().GetData();
+  auto tip = [&](const std::wstring& given, const std::string& hotKey) {
+    if (!given.empty()) return given;
+    return hotKey.empty() ? itemText : itemText + L" " + ::Utf8ToWide(hotKey);
+  };
+  if (name == _T("btn_play_front_dev")) return tip(switchTipPrevious_, params_.hotkeyDevFront);
+  if (name == _T("btn_play_next_dev")) return tip(switchTipNext_, params_.hotKeyDevNext);
+  return itemText;
+}
+
+bool PlayUIWnd::ConfirmGroupClose() {
+  if (!IsSyncMain() || syncHandler_->GetAmount() <= 1 || !IsAskBeforeGroupClose()) return true;
+  SendReport("shutmaindialog_show", "");
+  const HWND self = GetHWND();
+  KtSelMsgBoxWnd box(self);
+  box.SetTitle(SyncText(L"id_text_close_master_cloud_machine").c_str());
+  box.SetContent(SyncText(L"id_text_shut_down_master_close_non_master").c_str());
+  box.SetOkText(SyncText(L"id_text_confirm").c_str());
+  box.CenterWindow();
+  box.ShowModal();
+  if (!::IsWindow(self)) return false;
+  const bool noAsk = box.IsNoAskSelected();
+  const std::string params = noAsk ? "{\"isHold\":true}" : "{\"isHold\":false}";
+  if (!box.IsConfirmed()) {
+    SendReport("shutmaindialog_close_click", params);
+    return false;
+  }
+  SendReport("shutmaindialog_yes_click", params);
+  if (noAsk) SetAskBeforeGroupClose();
+  return true;
+}
+
+void PlayUIWnd::SendQualityReport() {
+  const CControlUI* controlMode = m_pm.FindControl(_T("control_mode"));
+  Json::Value report(Json::objectValue);
+  report["padCode"] = params_.padCode;
+  report["quality"] = qualityLevel_;
+  report["resolution"] = QualityName(qualityLevel_);
+  report["controlMode"] = controlMode && controlMode->IsVisible() ? 1 : 0;
+  report["ctrl"] = DataManager::Instance()->syncMode.load() ? "sync" : "one";
+  std::string text = util::CompactJson(report);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  RaiseReport("padquality_report", text);
+}
+
+void PlayUIWnd::ForwardKey(int action, int linuxCode) {
+  if (IsSyncMain()) syncHandler_->SendKeyEvent(action, linuxCode);
+}
+
+void PlayUIWnd::ForwardText(const char* text, int length) {
+  if (IsSyncMain() && text && length > 0) syncHandler_->SendInputString(text, length);
+}
+
+void PlayUIWnd::ForwardClipboard(const std::string& text) {
+  if (IsSyncMain() && !text.empty())
+    syncHandler_->SendClipperEvent(params_.padId, text.data(), static_cast<int>(text.size()));
+}
+
+void PlayUIWnd::ForwardPinch(int action, int count, const int* x, const int* y) {
+  if (!IsSyncMain()) return;
+  int px[kMaxTouchPoints], py[kMaxTouchPoints];
+  float values[kMaxTouchPoints] = {};
+  const int n = std::clamp(count, 0, static_cast<int>(kMaxTouchPoints));
+  for (size_t i = 0; i < kMaxTouchPoints; ++i) px[i] = py[i] = -1;
+  for (int i = 0; i < n; ++i) px[i] = x[i], py[i] = y[i];
+  syncHandler_->SendTouchEvent(action, n, px, py, values);
+}
+
+void PlayUIWnd::ForwardShake(float x, float y, float z) {
+  if (IsSyncMain()) syncHandler_->SendInputAccelerometer(x, y, z);
+}
+
+void PlayUIWnd::ApplyPadInfo(const std::string& json) {
+  Json::Value root;
+  if (!util::ParseJson(json, root) || !root.isObject()) return;
+  const Json::Value& type = root["padType"];
+  if (type.isString() && !type.asString().empty()) padType_ = type.asString();
 }

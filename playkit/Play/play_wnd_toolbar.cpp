@@ -7,6 +7,7 @@
 #include "Play/play_ui_wnd.h"
 #include "Play/VideoImage/video_image_ui.h"
 #include "PlaySingleApi.h"
+#include "PlaySyncApi.h"  // Group control
 #include "PlayerManager/yun_player.h"
 #include "Util/play_services.h"
 #include "Util/tool_path.h"
@@ -83,7 +84,8 @@ void PlayUIWnd::ShowToolTipFor(CControlUI* button) {
       return;
     }
   }
-  toolTips_->ShowBeside(button->GetUserData(), ScreenRectOf(GetHWND(), button), kToolTipMs);
+  // Group control: the switch-device buttons show the host's tips.
+  toolTips_->ShowBeside(ToolTipText(button).c_str(), ScreenRectOf(GetHWND(), button), kToolTipMs);
 }
 
 void PlayUIWnd::OnToolVolumeUp() { SendKey(kKeyPress, kKeyVolumeUp); }
@@ -93,11 +95,17 @@ void PlayUIWnd::OnToolVolumeDown() { SendKey(kKeyPress, kKeyVolumeDown); }
 void PlayUIWnd::OnToolChangeOrientation() { ToggleScreenDirection(); }
 
 void PlayUIWnd::OnToolOpenClipboard() {
-  if (auto* handler = SingleHandler()) handler->OnSendOnClipBoardClick(params_.padId, orientation_);
+  if (auto* handler = SingleHandler())
+    handler->OnSendOnClipBoardClick(params_.padId, orientation_);
+  else if (SyncWithHandler())  // Group control
+    syncHandler_->OnSendOnClipBoardClick(GetHWND(), params_.padCode.c_str(), params_.padId, orientation_);
 }
 
 void PlayUIWnd::OnToolScreenshot() {
-  if (auto* handler = SingleHandler()) handler->OnSendScreenshot(orientation_ == 1 ? 90 : 0);
+  if (auto* handler = SingleHandler())
+    handler->OnSendScreenshot(orientation_ == 1 ? 90 : 0);
+  else if (SyncWithHandler())  // Group control
+    syncHandler_->OnSendScreenshot(params_.padCode.c_str(), params_.wndRole, orientation_ == 1 ? 90 : 0);
 }
 
 void PlayUIWnd::OnToolOpenScreenshotDir() {
@@ -106,7 +114,10 @@ void PlayUIWnd::OnToolOpenScreenshotDir() {
 }
 
 void PlayUIWnd::OnToolRestart() {
-  if (auto* handler = SingleHandler()) handler->OnSendDeepReboot(params_.padId);
+  if (auto* handler = SingleHandler())
+    handler->OnSendDeepReboot(params_.padId);
+  else if (SyncWithHandler())  // Group control
+    syncHandler_->OnRecvReboot(params_.padCode.c_str(), params_.wndRole);
 }
 
 void PlayUIWnd::OnToolReset() {
@@ -119,7 +130,10 @@ void PlayUIWnd::OnToolReset() {
   box.CenterWindow();
   box.ShowModal();
   if (!::IsWindow(self) || !box.IsConfirmed()) return;
-  if (auto* handler = SingleHandler()) handler->OnSendReset();
+  if (auto* handler = SingleHandler())
+    handler->OnSendReset();
+  else if (SyncWithHandler())  // Group control
+    syncHandler_->OnRecvReset(params_.padCode.c_str(), params_.wndRole);
 }
 
 void PlayUIWnd::OnToolShake() {
@@ -127,8 +141,12 @@ void PlayUIWnd::OnToolShake() {
   if (params_.macroMode || !session || !session->connected.load()) return;
   // A few strong sideways readings, then the phone at rest again.
   constexpr float kGravity = 9.8f, kSwing = 20.0f;
-  for (float x : {kSwing, -kSwing, kSwing, -kSwing}) session->view_sendInputAccelerometer(x, 0, kGravity);
+  for (float x : {kSwing, -kSwing, kSwing, -kSwing}) {
+    session->view_sendInputAccelerometer(x, 0, kGravity);
+    ForwardShake(x, 0, kGravity);
+  }
   session->view_sendInputAccelerometer(0, 0, kGravity);
+  ForwardShake(0, 0, kGravity);
 }
 
 void PlayUIWnd::OnToolPreviousPad() {
@@ -140,7 +158,7 @@ void PlayUIWnd::OnToolNextPad() {
 }
 
 void PlayUIWnd::OnToolSshInfo() {
-  if (auto* handler = SingleHandler()) handler->OnReqSSHInfo();
+  AskSshInfo();  // either handler
 }
 
 void PlayUIWnd::OnToolOpenMoreBar() {
@@ -158,15 +176,24 @@ void PlayUIWnd::OnToolLiveStream() {
     height = m_pVideo->frameHeight();
     m_pVideo->unlockFrameBuffer();
   }
-  if (auto* handler = SingleHandler()) handler->OnSendLiveStream(kLiveStreamInput, width, height);
+  if (auto* handler = SingleHandler())
+    handler->OnSendLiveStream(kLiveStreamInput, width, height);
+  else if (SyncWithHandler())  // Group control
+    syncHandler_->OnSendLiveStream(params_.padCode.c_str(), kLiveStreamInput, width, height);
 }
 
 void PlayUIWnd::OnToolArrangeWindows() {
-  if (auto* handler = SingleHandler()) handler->OnSendBatchAddApp();
+  if (auto* handler = SingleHandler())
+    handler->OnSendBatchAddApp();
+  else if (SyncWithHandler())  // Group control
+    syncHandler_->OnSendBatchAddApp();
 }
 
 void PlayUIWnd::OnToolGps() {
-  if (auto* handler = SingleHandler()) handler->OnSendPadIds(params_.padId);
+  if (auto* handler = SingleHandler())
+    handler->OnSendPadIds(params_.padId);
+  else if (SyncWithHandler())  // Group control
+    syncHandler_->OnSendPadIds(params_.padCode.c_str(), std::to_string(params_.padId).c_str(), params_.wndRole);
 }
 
 PlaySingleHandler* PlayUIWnd::SingleHandler() const {

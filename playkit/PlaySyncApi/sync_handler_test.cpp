@@ -9,7 +9,12 @@
 #include "Play/play_settings.h"
 #include "Play/play_test_support.h"
 #include "PlaySyncApi.h"
+#include "Util/tool_path.h"
+#include "win/clock.h"
+#include "win/ini.h"
+#include "Play/SshInfo/ssh_info_ui.h"
 #include "duilib/testing/Driver.h"
+#include "win/test.h"
 #include "win/window.h"
 
 namespace {
@@ -30,15 +35,20 @@ class SyncHandler : public ::testing::Test {
     DataManager::Instance()->syncMode.store(false);
   }
 
-  // Opens the pad's window in group control: role 0 main, 1 second.
-  void Play(const std::string& code, int role, std::int64_t padId) {
+  // Opens the pad's window in group control: role 0 main, 1 second. Without a
+  // session id the window waits for the host's.
+  void Play(const std::string& code, int role, std::int64_t padId, bool withSession = true) {
     auto ports = sim_.Ports(code);
     if (!ports) ports = sim_.AddPad({.padCode = code, .sessionIds = {"sess-" + code}, .ports = {}});
     ASSERT_TRUE(ports);
     const std::string extra =
         "\"bSyncMode\":1,\"uType\":" + std::to_string(role) + ",\"padId\":" + std::to_string(padId);
     handler_.Play(ZU_SKIN_SOURCE_DIR L"/", nullptr,
-                  LaunchText(code, ControlList(*ports, code, "sess-" + code, "1"), extra));
+                  LaunchText(code, ControlList(*ports, code, withSession ? "sess-" + code : "", "1"), extra));
+  }
+  PlayUIWnd* Window(const std::string& code) {
+    auto* kit = reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(handler_.windows[code], GWLP_USERDATA));
+    return dynamic_cast<PlayUIWnd*>(kit);
   }
   bool Connected(std::int64_t padId) {
     return PumpUntil([&] { return handler_.IsDevConnected(padId); });
@@ -222,6 +232,227 @@ TEST_F(SyncHandler, ForwardersRunWhileWindowsOpenAndClose) {
   capture.join();
   EXPECT_GT(calls.load(), 0);
   EXPECT_TRUE(sim_.WaitForInput("FW1", padsim::InputKind::Video, 5s));
+}
+
+// The host's commands, each to the window it names.
+TEST_F(SyncHandler, EachCommandDoesItsJobInTheWindowItNames) {
+  Play("CA1", 0, 701);
+  Play("CB1", 1, 702, /*withSession=*/false);
+  ASSERT_TRUE(Connected(701));
+  // Without a session id the window asks for one and waits; the host's answer plays it.
+  ASSERT_TRUE(PumpUntil([&] { return handler_.Count("OnGetNextPad CB1") == 1; }));
+  EXPECT_FALSE(handler_.IsDevConnected(702));
+  handler_.MainUpdateApassSessionIdInfo("CB1", R"({"sessionId":"sess-CB1"})");
+  ASSERT_TRUE(Connected(702));
+  EXPECT_TRUE(sim_.WaitForSession("CB1", true, 5s));
+
+  // Pad information: an iOS pad's task key is two home presses.
+  handler_.MainGetPadInfo("CB1", R"({"padCode":"CB1","padType":"IOS"})");
+  ASSERT_TRUE(PumpUntil([&] { return Window("CB1")->PadType() == "IOS"; }));
+  EXPECT_EQ(Window("CA1")->PadType(), "Android");
+  sim_.ClearInputs("CB1");
+  Window("CB1")->ShowRightBar(true);
+  ASSERT_TRUE(Driver(handler_.windows["CB1"]).Click(L"task_btn"));
+  auto homes = [&] {
+    int n = 0;
+    for (const auto& in : sim_.Inputs("CB1")) n += in.kind == padsim::InputKind::Key && in.code == 172;
+    return n;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return homes() == 2; }));
+
+  // SSH information shows in the named window only, its passwords masked.
+  handler_.MainUpdateSShInfo(
+      "CA1",
+      R"({"sshCommand":"ssh -p 2201 root@10.0.0.7","sshPwd":"s3cret","adbCommand":"adb connect 10.0.0.7:5555","adbPwd":"a6b"})");
+  SshInfoUI* ssh = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (ssh = Window("CA1")->SshWindow()) && ssh->IsShown(); }));
+  Driver sshView(ssh->GetHWND());
+  auto shown = [&](const wchar_t* name) {
+    DuiLib::CControlUI* c = sshView.Manager()->FindControl(name);
+    return c ? std::wstring(c->GetText().GetData()) : std::wstring(L"<none>");
+  };
+  EXPECT_EQ(shown(L"lab_ssh_command"), L"ssh -p 2201 root@10.0.0.7");
+  EXPECT_EQ(shown(L"lab_adb_command"), L"adb connect 10.0.0.7:5555");
+  EXPECT_EQ(shown(L"lab_ssh_pwd").find(L"s3cret"), std::wstring::npos);
+  EXPECT_FALSE(shown(L"lab_adb_pwd").empty());
+  EXPECT_EQ(Window("CB1")->SshWindow(), nullptr);
+  // The SSH item asks the group's handler with the pad's code.
+  Window("CA1")->OnToolSshInfo();
+  EXPECT_GE(handler_.Count("OnReqSSHInfo CA1"), 1);
+
+  // A key mapping handed over and switched on turns the key into a touch on the pad.
+  handler_.MainListKeyMapping("CA1", R"({"keys":[{"key":"81","type":1,"coordinates":[{"x":250,"y":750}]}]})");
+  handler_.MainSwitchKeyMapping("CA1");
+  ASSERT_TRUE(PumpUntil([&] { return Window("CA1")->KeyMappingOn() && Window("CA1")->KeyData().Keys().size() == 1; }));
+  EXPECT_FALSE(Window("CB1")->KeyMappingOn());
+  sim_.ClearInputs("CA1");
+  zu::win::test::SetKeyDown('Q', true);
+  PostMessageW(handler_.windows["CA1"], WM_KEYDOWN, 'Q', 1);
+  EXPECT_TRUE(PumpUntil([&] {
+    for (const auto& in : sim_.Inputs("CA1"))
+      if (in.kind == padsim::InputKind::Touch && in.action == 0) return true;
+    return false;
+  }));
+  zu::win::test::SetKeyDown('Q', false);
+  PostMessageW(handler_.windows["CA1"], WM_KEYUP, 'Q', static_cast<LPARAM>(0xC0000001u));
+  DuiLib::testing::RunUntilIdle();
+  handler_.MainSwitchKeyMapping("CA1");
+  ASSERT_TRUE(PumpUntil([&] { return !Window("CA1")->KeyMappingOn(); }));
+
+  // The screenshot click of the second window goes out with its role.
+  handler_.MainSendScreenshotClick("CB1");
+  EXPECT_TRUE(PumpUntil([&] { return handler_.Count("OnSendScreenshot CB1 1 0") == 1; }));
+
+  // The saved order changed: the named window rebuilds its tool bar with the switch buttons first.
+  const std::string systemIni = Tool::Path::Instance()->GetSystemIniPath();
+  struct PlainOrder {
+    std::string ini;
+    ~PlainOrder() { WritePrivateProfileStringA("System Settings", "ToolBar", "", ini.c_str()); }
+  } plainOrder{systemIni};
+  WritePrivateProfileStringA("System Settings", "ToolBar", "12,11", systemIni.c_str());
+  handler_.MainOnRecvReloadToopBar("CA1");
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto shown = Window("CA1")->ToolBar()->ShownNames();
+    return !shown.empty() && shown[0] == DuiLib::CDuiString(L"btn_play_next_dev");
+  }));
+  EXPECT_EQ(Window("CB1")->ToolBar()->ShownNames()[0], DuiLib::CDuiString(L"btn_vol_add"));
+
+  // Switch-device tips: the host's texts show when the pointer is over the buttons.
+  handler_.MainUpdateSwitchDevBtnToolTip("上一台 Alt+1", "下一台 Alt+2");
+  Window("CA1")->ShowRightBar(true);
+  Driver mainView(handler_.windows["CA1"]);
+  for (auto [button, tip] :
+       {std::pair{L"btn_play_next_dev", L"下一台 Alt+2"}, {L"btn_play_front_dev", L"上一台 Alt+1"}}) {
+    ASSERT_TRUE(mainView.Hover(button));
+    ASSERT_TRUE(Window("CA1")->ToolTips());
+    EXPECT_EQ(Window("CA1")->ToolTips()->Text(), DuiLib::CDuiString(tip));
+  }
+  zu::win::test::ResetKeyState();
+}
+
+TEST_F(SyncHandler, TheConnectionCheckEndsOnceTheGroupIsOnline) {
+  Play("KA1", 0, 801);
+  Play("KB1", 1, 802);
+  ASSERT_TRUE(Connected(801));
+  ASSERT_TRUE(Connected(802));
+  // The connected main window checks the group at once; nothing is offline.
+  ASSERT_TRUE(PumpUntil([&] { return Window("KA1")->GroupLoaded(); }));
+  const int checked = handler_.Count("checked 0");
+  EXPECT_GE(checked, 1);
+
+  // Two pads stay offline: each window checks every 60 ms, then gives up once;
+  // only the main window names its pad.
+  handler_.offline = 2;
+  handler_.MainCheckDevConnectAll(10);
+  ASSERT_TRUE(PumpUntil([&] { return handler_.Count("checked 0") == checked + 2; }));
+  EXPECT_EQ(handler_.Count("OnNotConnectDev KA1"), 1);
+  EXPECT_EQ(handler_.Count("OnNotConnectDev KB1"), 0);
+  // The pads came online: the next check ends at its first round.
+  handler_.offline = 0;
+  handler_.MainCheckDevConnectAll(10);
+  ASSERT_TRUE(PumpUntil([&] { return handler_.Count("checked 0") == checked + 4; }));
+  EXPECT_EQ(handler_.Count("OnNotConnectDev KA1"), 1);
+  // And no timer keeps running after it.
+  const size_t calls = handler_.calls.size();
+  EXPECT_FALSE(PumpUntil([&] { return handler_.calls.size() != calls; }, 300ms));
+}
+
+TEST_F(SyncHandler, KeysAndTextOfTheMainWindowGoToTheGroup) {
+  Play("YA1", 0, 901);
+  Play("YB1", 1, 902);
+  ASSERT_TRUE(Connected(901));
+  ASSERT_TRUE(Connected(902));
+  Driver(handler_.windows["YB1"]).PressKey('B');
+  Driver(handler_.windows["YA1"]).PressKey('A');
+  EXPECT_EQ(handler_.Count("key 1 30"), 1);
+  EXPECT_EQ(handler_.Count("key 2 30"), 1);
+  EXPECT_EQ(handler_.Count("key 1 48"), 0) << "the second window's key went to the group";
+  Window("YA1")->SendInputText("hi", 2);
+  EXPECT_EQ(handler_.Count("text hi"), 1);
+  // Both windows' own pads got their keys.
+  EXPECT_TRUE(sim_.WaitForInput(
+      "YB1", [](const padsim::Input& in) { return in.kind == padsim::InputKind::Key && in.code == 48; }, 5s));
+  EXPECT_TRUE(sim_.WaitForInput(
+      "YA1", [](const padsim::Input& in) { return in.kind == padsim::InputKind::Key && in.code == 30; }, 5s));
+  // The main window's reconnect restarts the group's offline pads.
+  for (const char* code : {"YA1", "YB1"}) {
+    Driver d(handler_.windows[code]);
+    d.Manager()->FindControl(L"reconnect_layout")->SetVisible(true);
+    ASSERT_TRUE(d.Click(L"reconnect")) << code;
+  }
+  EXPECT_EQ(handler_.Count("OnRestartSync YA1"), 1);
+  EXPECT_EQ(handler_.Count("OnRestartSync YB1"), 0);
+}
+
+TEST_F(SyncHandler, ClosingTheGroupsMainWindowAsksFirst) {
+  // The question is on (and is left on), whatever an earlier run chose.
+  struct AskAgain {
+    AskAgain() { Write(); }
+    ~AskAgain() { Write(); }
+    static void Write() {
+      WritePrivateProfileStringA("SyncPop", "PopClsMsgBox", "1", Tool::Path::Instance()->GetSystemIniPath().c_str());
+    }
+  } askAgain;
+  Play("QA1", 0, 1001);
+  Play("QB1", 1, 1002);
+  ASSERT_TRUE(Connected(1001));
+  const HWND main = handler_.windows["QA1"], second = handler_.windows["QB1"];
+
+  // Closing the question keeps both windows.
+  DuiLib::testing::AnswerNextModal(L"btn_close");
+  ASSERT_TRUE(Driver(main).Click(L"close_btn"));
+  EXPECT_EQ(handler_.Count("report shutmaindialog_show"), 1);
+  EXPECT_EQ(std::count(handler_.reportParams.begin(), handler_.reportParams.end(),
+                       "shutmaindialog_close_click {\"isHold\":false}"),
+            1);
+  EXPECT_TRUE(IsWindow(main));
+  EXPECT_TRUE(IsWindow(second));
+  EXPECT_EQ(handler_.Count("report padquality_report"), 0);
+
+  // Confirmed: the main window closes, and the second with it; each reports its picture quality.
+  DuiLib::testing::AnswerNextModal(L"btn_ok");
+  ASSERT_TRUE(Driver(main).Click(L"close_btn"));
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+  EXPECT_EQ(handler_.Count("report shutmaindialog_yes_click"), 1);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(main) && !IsWindow(second) && handler_.GetAmount() == 0; }));
+  EXPECT_EQ(handler_.Count("report padquality_report"), 2);
+  const auto quality = std::find_if(handler_.reportParams.begin(), handler_.reportParams.end(),
+                                    [](const std::string& r) { return r.rfind("padquality_report ", 0) == 0; });
+  ASSERT_NE(quality, handler_.reportParams.end());
+  EXPECT_NE(quality->find("\"padCode\":\"QA1\""), std::string::npos) << *quality;
+  EXPECT_NE(quality->find("\"ctrl\":\"sync\""), std::string::npos) << *quality;
+
+  // A lone main window closes without the question.
+  Play("QA2", 0, 1003);
+  ASSERT_TRUE(Driver(handler_.windows["QA2"]).Click(L"close_btn"));
+  ASSERT_TRUE(PumpUntil([&] { return handler_.GetAmount() == 0; }));
+  EXPECT_EQ(handler_.Count("report shutmaindialog_show"), 2) << "asked twice for the group, never for a lone window";
+}
+
+TEST_F(SyncHandler, TheSshWindowAsksAgainWhileItShows) {
+  zu::win::clock::UseManualClock();
+  struct RealClock {
+    ~RealClock() { zu::win::clock::UseRealClock(); }
+  } realClock;
+  Play("HA1", 0, 1101);
+  ASSERT_TRUE(Connected(1101));
+  handler_.MainUpdateSShInfo("HA1", R"({"sshCommand":"ssh x","sshPwd":"p","adbCommand":"adb y","adbPwd":"q"})");
+  SshInfoUI* ssh = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (ssh = Window("HA1")->SshWindow()) && ssh->IsShown(); }));
+  DuiLib::testing::AdvanceClock(PlayUIWnd::kSshInfoAskMs - 10);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(handler_.Count("OnReqSSHInfo HA1"), 0);
+  DuiLib::testing::AdvanceClock(10);
+  EXPECT_TRUE(PumpUntil([&] { return handler_.Count("OnReqSSHInfo HA1") == 1; }));
+  // Closed, it only hides, and asks no more.
+  ASSERT_TRUE(Driver(ssh->GetHWND()).Click(L"btn_close"));
+  EXPECT_FALSE(ssh->IsShown());
+  EXPECT_EQ(Window("HA1")->SshWindow(), ssh);
+  for (int i = 0; i < 2; ++i) {
+    DuiLib::testing::AdvanceClock(PlayUIWnd::kSshInfoAskMs);
+    DuiLib::testing::RunUntilIdle();
+  }
+  EXPECT_EQ(handler_.Count("OnReqSSHInfo HA1"), 1);
 }
 
 }  // namespace
