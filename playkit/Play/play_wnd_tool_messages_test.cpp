@@ -25,6 +25,7 @@ constexpr UINT kNoNeighbour = 3013;
 constexpr UINT kSwitchPad = 3016;
 constexpr UINT kShotWaiting = 11046;
 constexpr int kGeneralFault = 0x30010;  // neither reconnected nor refreshed
+constexpr int kReconnectable = 0x30004;
 
 class ToolHandler : public RecordingHandler {
  public:
@@ -213,18 +214,32 @@ TEST_F(PlayToolMessages, ScreenshotWaitCountsDownOnTheButtonWhichRestsUntilItEnd
   EXPECT_TRUE(d.Find(L"btn_req_screenshot")->IsEnabled());
 }
 
-TEST_F(PlayToolMessages, ADropAfterTheRestartButtonSaysThePadIsRestarting) {
-  OpenWindow w(handler_, Pad("TM3"));
-  BarsOut(w);
-  Driver d(w.Hwnd());
-  ASSERT_TRUE(d.Click(L"btn_req_restart"));
-  EXPECT_EQ(handler_.Count("restart 7001"), 1);
-
-  DuiLib::testing::AnswerNextModal(L"yes_button");
-  ASSERT_TRUE(sim_.SendDisconnect(code_, kGeneralFault));
-  ASSERT_TRUE(PumpUntil([&] { return !w.Alive(); }));
-  EXPECT_EQ(PlayUIWnd::LastBoxText(), L"云手机正在重启，请稍候");
-  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+TEST_F(PlayToolMessages, ADropAfterTheRestartButtonSaysThePadIsRestartingUntilThePadIsBack) {
+  struct Case {
+    const char* pad;
+    bool backFirst;  // the pad came back (a quick reconnect) before the fault
+    bool restartText;
+  };
+  for (const Case& c : {Case{"TM3", false, true}, Case{"TM4", true, false}}) {
+    SCOPED_TRACE(c.pad);
+    ManualClock clock;
+    OpenWindow w(handler_, Pad(c.pad));
+    BarsOut(w);
+    ASSERT_TRUE(Driver(w.Hwnd()).Click(L"btn_req_restart"));
+    EXPECT_EQ(handler_.Count("restart 7001"), 1);
+    handler_.calls.clear();
+    if (c.backFirst) {
+      ASSERT_TRUE(sim_.SendDisconnect(code_, kReconnectable));
+      ASSERT_TRUE(PumpUntil([&] { return w->ReconnectCount() == 1; }));
+      DuiLib::testing::AdvanceClock(4000);
+      ASSERT_TRUE(PumpUntil([&] { return w->ReconnectCount() == 0 && Connected(w); }));
+    }
+    DuiLib::testing::AnswerNextModal(L"yes_button");
+    ASSERT_TRUE(sim_.SendDisconnect(code_, kGeneralFault));
+    ASSERT_TRUE(PumpUntil([&] { return !w.Alive(); }));
+    EXPECT_EQ(PlayUIWnd::LastBoxText() == L"云手机正在重启，请稍候", c.restartText) << PlayUIWnd::LastBoxText();
+    EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+  }
 }
 
 }  // namespace
