@@ -415,6 +415,10 @@ class PlayUIWnd : public PlayWnd,
   void ShowNoNeighbourToast();
   int shotWaitLeft_ = 0;     // seconds left of the screenshot wait; 0 when none runs
   bool atFirstPad_ = false;  // the last pad switch asked for went towards the first pad
+  // Bar layouts so far, and the one in force when the more bar opened: a list opened
+  // after a layout is already placed for it and stays.
+  unsigned layoutSerial_ = 0;
+  unsigned moreBarOpenedAtLayout_ = 0;
 };
 
 // Makes PlayUIWnd the window the handlers create.

@@ -82,9 +82,11 @@ void PlayUIWnd::RelayoutBars(const RECT* sizing) {
   LayoutToolBar(height);
   m_pm.NeedUpdate();
   m_pm.Invalidate();
+  ++layoutSerial_;
   CMessageWindow::Instance()->PostDelayedTask(GetHWND(), kMoreBarCheckMs, reinterpret_cast<std::uintptr_t>(this),
                                               [this] {
-                                                if (IsMoreBarVisible()) HideMoreBar();
+                                                if (IsMoreBarVisible() && moreBarOpenedAtLayout_ != layoutSerial_)
+                                                  HideMoreBar();
                                                 // The key editor goes where the video now lies.
                                                 if (keyCover_ && keyCover_->CoverVisible()) RelayoutKeyCover();
                                               });

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 
 #include "Play/Setquality/setquality_ui.h"
 #include "Play/play_test_support.h"
 #include "PlayerManager/yun_player.h"
+#include "Util/message_window.h"
 #include "duilib/testing/Driver.h"
 #include "win/clock.h"
 
@@ -240,6 +242,30 @@ TEST_F(PlayToolMessages, ADropAfterTheRestartButtonSaysThePadIsRestartingUntilTh
     EXPECT_EQ(PlayUIWnd::LastBoxText() == L"云手机正在重启，请稍候", c.restartText) << PlayUIWnd::LastBoxText();
     EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
   }
+}
+
+TEST_F(PlayToolMessages, AMoreBarOpenedAfterALayoutStaysAndOneOpenAtTheNextLayoutCloses) {
+  ManualClock clock;
+  OpenWindow w(handler_, Pad("TM5"));
+  BarsOut(w);
+  const HWND more = w->MoreBar()->GetHWND();
+  // Runs the loop until the layout's check, 180 ms after the layout, has run: a task due later has run too.
+  auto afterLayoutCheck = [&] {
+    std::atomic<bool> ran{false};
+    CMessageWindow::Instance()->PostDelayedTask(w.Hwnd(), 190, reinterpret_cast<std::uintptr_t>(&ran),
+                                                [&ran] { ran = true; });
+    DuiLib::testing::AdvanceClock(200);
+    return PumpUntil([&] { return ran.load(); });
+  };
+  w->RelayoutBars();
+  w->OnToolOpenMoreBar();
+  ASSERT_TRUE(IsWindowVisible(more));
+  ASSERT_TRUE(afterLayoutCheck());
+  EXPECT_TRUE(IsWindowVisible(more));
+  // The window's layout changes under the open list: it goes.
+  w->RelayoutBars();
+  ASSERT_TRUE(afterLayoutCheck());
+  EXPECT_FALSE(IsWindowVisible(more));
 }
 
 }  // namespace

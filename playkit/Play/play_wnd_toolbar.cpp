@@ -183,6 +183,7 @@ void PlayUIWnd::OnToolOpenMoreBar() {
   CControlUI* more = m_pm.FindControl(kOpenMoreName);
   if (!more) return;
   moreBar_->Toggle(ScreenRectOf(GetHWND(), more));
+  if (moreBar_->IsShown()) moreBarOpenedAtLayout_ = layoutSerial_;
 }
 
 void PlayUIWnd::OnToolLiveStream() {
