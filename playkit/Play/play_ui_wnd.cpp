@@ -25,6 +25,7 @@ namespace {
 
 constexpr UINT kIosLayoutMessage = WM_USER + 2010;  // 3034: an iOS pad of grade "1" opened
 constexpr int kMaxTouchPoints = 10;
+constexpr int kQualityPopupInset = 18;  // from the quality button's right edge
 constexpr UINT kPlaybackFailedMessage = WM_USER + 3102;
 constexpr UINT kWriteDelayMessage = 21161;  // the main client asks for the session's delay record
 constexpr char kLibraryVersion[] = "1.00.004";
@@ -272,7 +273,8 @@ void PlayUIWnd::ShowQualityPopup() {
   if (!qualityPopup_ || !qualityPopup_->GetHWND()) return;
   CControlUI* button = m_pm.FindControl(fullScreen_ ? _T("quality_btn_fullplay") : _T("quality_btn"));
   POINT at{0, kTitleHeight};
-  if (button) at = POINT{button->GetPos().left, button->GetPos().bottom};
+  // The pop-up opens under the button's arrow, near its right edge.
+  if (button) at = POINT{button->GetPos().right - m_pm.GetDPIObj()->Scale(kQualityPopupInset), button->GetPos().bottom};
   ::ClientToScreen(GetHWND(), &at);
   qualityPopup_->Popup(at, qualityLevel_);
 }

@@ -430,6 +430,27 @@ class PlayUIWnd : public PlayWnd,
   bool keyEditorWanted_ = false;  // the editor opens when the mapping arrives
   bool mouseHeld_ = false;        // the left button is down while key mapping is on
   std::string savingKeysJson_;  // sent to be saved, in force once the save succeeded
+
+  // Tool tip, notices, pad switching and the screenshot wait
+  static constexpr UINT_PTR kShotWaitTimer = 11047;
+  static constexpr int kShotWaitSeconds = 5;
+  // The main client saved the screenshots it was asked for.
+  void ShowShotWaiting() override;
+  void UpdateDirImg(int direction) override;
+  // The screenshot button rests through a countdown on the button.
+  void ShowShutcutWaiting();
+  void EndShotWaiting();
+  void ShotWaitTick();
+  void KeepToolTipBesideWindow();
+  void ForgetToolTip(HWND gone);
+  void RecentreNotices();
+  void ShowNoNeighbourToast();
+  int shotWaitLeft_ = 0;     // seconds left of the screenshot wait; 0 when none runs
+  bool atFirstPad_ = false;  // the last pad switch asked for went towards the first pad
+  // Bar layouts so far, and the one in force when the more bar opened: a list opened
+  // after a layout is already placed for it and stays.
+  unsigned layoutSerial_ = 0;
+  unsigned moreBarOpenedAtLayout_ = 0;
 };
 
 // Makes PlayUIWnd the window the handlers create.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "KeySettings/key_cover_wnd.h"
 #include "Play/Setquality/setquality_ui.h"
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/play_settings.h"
@@ -31,6 +32,8 @@ constexpr std::uint32_t kMoreBarCheckMs = 180;
 constexpr DWORD kPlayBackground = 0xff242b42;
 constexpr UINT kBarHideMs = 1000;
 constexpr int kTopBarHideTicks = 2;
+// The notes shown in the middle of the window.
+constexpr const wchar_t* kCentredNotices[] = {L"copy_success_layout", L"copy_failed_layout"};
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -79,10 +82,26 @@ void PlayUIWnd::RelayoutBars(const RECT* sizing) {
   LayoutToolBar(height);
   m_pm.NeedUpdate();
   m_pm.Invalidate();
+  ++layoutSerial_;
   CMessageWindow::Instance()->PostDelayedTask(GetHWND(), kMoreBarCheckMs, reinterpret_cast<std::uintptr_t>(this),
                                               [this] {
-                                                if (IsMoreBarVisible()) HideMoreBar();
+                                                if (IsMoreBarVisible() && moreBarOpenedAtLayout_ != layoutSerial_)
+                                                  HideMoreBar();
+                                                // The key editor goes where the video now lies.
+                                                if (keyCover_ && keyCover_->CoverVisible()) RelayoutKeyCover();
                                               });
+}
+
+void PlayUIWnd::RecentreNotices() {
+  RECT client{};
+  ::GetClientRect(GetHWND(), &client);
+  const double scale = DpiScale();
+  const int width = static_cast<int>(client.right / scale), height = static_cast<int>(client.bottom / scale);
+  for (const wchar_t* name : kCentredNotices) {
+    CControlUI* notice = m_pm.FindControl(name);
+    if (!notice || !notice->IsFloat()) continue;
+    notice->SetFixedXY(SIZE{width / 2 - notice->GetFixedWidth() / 2, height / 2 - notice->GetFixedHeight() / 2});
+  }
 }
 
 void PlayUIWnd::ShowRightBar(bool show) {
@@ -168,6 +187,7 @@ void PlayUIWnd::OnFullScreenMouseMove(POINT at) {
       topBar_->SetVisible(true);
       ArmTopBarHide();
     }
+    if (toolBar_) toolBar_->RescaleImages();
   }
 }
 
@@ -188,6 +208,7 @@ void PlayUIWnd::SetScreenDirection(int direction) {
                  height, TRUE);
   }
   TellToolBarDirection(direction == 1);
+  RecentreNotices();
   RelayoutBars();
 }
 
@@ -222,6 +243,7 @@ void PlayUIWnd::ApplyScreenDirection() {
     }
   }
   RelayoutBars();
+  RecentreNotices();
   if (CControlUI* host = fullScreen_ ? fullPlay_ : webrect_) host->Invalidate();
   if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND())) ShowQualityPopup();
   TellToolBarDirection(orientation_ == 1);
@@ -281,6 +303,7 @@ void PlayUIWnd::SetFullScreen(bool on) {
       topBar_->SetVisible(true);
       ArmTopBarHide();
     }
+    if (toolBar_) toolBar_->RescaleImages();
     if (titleBar_) titleBar_->SetVisible(false);
     if (playRow_) playRow_->SetVisible(false);
     if (fullPlay_) fullPlay_->SetVisible(true);

@@ -19,8 +19,11 @@ using namespace DuiLib;
 namespace {
 
 constexpr UINT kStopPlayMessage = 3012;
+constexpr UINT kNoNeighbourMessage = 3013;  // the asked pad switch found no pad that way
 constexpr UINT kRelayoutExtendMessage = 3015;
+constexpr UINT kSwitchPadMessage = 3016;  // wParam non-zero: the next pad, else the previous
 constexpr UINT kClearMinSizeMessage = 3017;
+constexpr UINT kShotWaitingMessage = 11046;  // wParam non-zero: the screenshot wait begins, else it ends
 constexpr UINT kCloseIfIdleMessage = 22025;
 
 // The pinch: two points on one line of the pad, 7 moves 50 ms apart, then the up.
@@ -78,6 +81,20 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       }
       return true;
     case kClearMinSizeMessage: m_pm.SetMinInfo(0, 0); return true;
+    case CToolTipsUI::kGoneMessage: ForgetToolTip(reinterpret_cast<HWND>(wParam)); return true;
+    case kNoNeighbourMessage: ShowNoNeighbourToast(); return true;
+    case kSwitchPadMessage:
+      if (wParam)
+        OnToolNextPad();
+      else
+        OnToolPreviousPad();
+      return true;
+    case kShotWaitingMessage:
+      if (wParam)
+        ShowShutcutWaiting();
+      else
+        EndShotWaiting();
+      return true;
     case kCloseIfIdleMessage:
       if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
       return true;
@@ -88,6 +105,10 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
     case WM_TIMER:
       if (wParam == kPinchTimer) {
         PinchStep();
+        return true;
+      }
+      if (wParam == kShotWaitTimer) {
+        ShotWaitTick();
         return true;
       }
       return HandleLayoutTimer(wParam);
@@ -111,9 +132,11 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       return OnDoubleClick(at);
     }
     case WM_SIZE:
+      RecentreNotices();
       RelayoutBars();
       KeepLoadingPopupOver();
       return false;
+    case WM_ACTIVATE: RecentreNotices(); return false;
     case WM_MOVE: OnWindowMoved(); return false;
     case WM_KILLFOCUS: OnLostFocus(); return false;
     case WM_SHOWWINDOW:
@@ -127,7 +150,8 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       return false;
     case WM_DESTROY:
       if (pinchStep_ >= 0) EndPinch();
-      for (UINT_PTR id : {kRightBarHideTimer, kTopBarHideTimer, kCopySuccessTimer}) ::KillTimer(GetHWND(), id);
+      for (UINT_PTR id : {kRightBarHideTimer, kTopBarHideTimer, kCopySuccessTimer, kShotWaitTimer})
+        ::KillTimer(GetHWND(), id);
       return false;
     default: return false;
   }
@@ -169,6 +193,7 @@ void PlayUIWnd::KeepLoadingPopupOver() {
 
 void PlayUIWnd::OnWindowMoved() {
   if (!fullScreen_) {
+    KeepToolTipBesideWindow();
     KeepLoadingPopupOver();
     if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND()))
       qualityPopup_->ShowWindow(false, false);

@@ -301,6 +301,7 @@ void PlayUIWnd::OnRecvControlAuthChange(int state) {
   reconnectCount_ = 0;
   refreshCount_ = 0;
   sessionRefreshBlocked_ = false;
+  restartPending_ = 0;  // the pad is back from a restart
 }
 
 void PlayUIWnd::OnRecvMicRequest(int type, int state) {

@@ -22,6 +22,10 @@ constexpr int kKeyVolumeDown = 114;
 constexpr int kLiveStreamInput = 1;  // the pad's camera fed from the PC
 constexpr UINT kToolTipMs = 2000;
 constexpr int kToolBarReserve = 230;  // the right bar's fixed buttons below the tool bar
+// Where a tip stays while its window moves: this far from the window's right edge and top.
+constexpr int kToolTipRight = 40;
+constexpr int kToolTipTop = 140;
+constexpr int kNeighbourToastFont = 2;
 
 std::wstring LangText(const wchar_t* id) {
   LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
@@ -88,6 +92,24 @@ void PlayUIWnd::ShowToolTipFor(CControlUI* button) {
   toolTips_->ShowBeside(ToolTipText(button).c_str(), ScreenRectOf(GetHWND(), button), kToolTipMs);
 }
 
+void PlayUIWnd::ForgetToolTip(HWND gone) {
+  if (gone && gone != toolTipsHwnd_) return;  // an earlier pop-up
+  toolTips_ = nullptr;
+  toolTipsHwnd_ = nullptr;
+}
+
+void PlayUIWnd::KeepToolTipBesideWindow() {
+  CToolTipsUI* tip = ToolTips();
+  if (!tip) return;
+  RECT window{}, own{};
+  ::GetWindowRect(GetHWND(), &window);
+  ::GetWindowRect(tip->GetHWND(), &own);
+  const double scale = DpiScale();
+  const int x = window.right - static_cast<int>(kToolTipRight * scale) - (own.right - own.left);
+  const int y = window.top + static_cast<int>(kToolTipTop * scale);
+  ::SetWindowPos(tip->GetHWND(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void PlayUIWnd::OnToolVolumeUp() { SendKey(kKeyPress, kKeyVolumeUp); }
 
 void PlayUIWnd::OnToolVolumeDown() { SendKey(kKeyPress, kKeyVolumeDown); }
@@ -102,6 +124,7 @@ void PlayUIWnd::OnToolOpenClipboard() {
 }
 
 void PlayUIWnd::OnToolScreenshot() {
+  if (shotWaitLeft_ > 0) return;  // the button rests
   if (auto* handler = SingleHandler())
     handler->OnSendScreenshot(orientation_ == 1 ? 90 : 0);
   else if (SyncWithHandler())  // Group control
@@ -114,10 +137,14 @@ void PlayUIWnd::OnToolOpenScreenshotDir() {
 }
 
 void PlayUIWnd::OnToolRestart() {
-  if (auto* handler = SingleHandler())
+  // The drop that follows is the restart, not a fault: its box says so.
+  if (auto* handler = SingleHandler()) {
+    restartPending_ = 1;
     handler->OnSendDeepReboot(params_.padId);
-  else if (SyncWithHandler())  // Group control
+  } else if (SyncWithHandler()) {  // Group control
+    restartPending_ = 1;
     syncHandler_->OnRecvReboot(params_.padCode.c_str(), params_.wndRole);
+  }
 }
 
 void PlayUIWnd::OnToolReset() {
@@ -150,11 +177,19 @@ void PlayUIWnd::OnToolShake() {
 }
 
 void PlayUIWnd::OnToolPreviousPad() {
+  atFirstPad_ = true;  // should no pad come, this one is the first
   if (auto* handler = SingleHandler()) handler->OnSendGetNextPadInfo(false);
 }
 
 void PlayUIWnd::OnToolNextPad() {
+  atFirstPad_ = false;
   if (auto* handler = SingleHandler()) handler->OnSendGetNextPadInfo(true);
+}
+
+void PlayUIWnd::ShowNoNeighbourToast() {
+  SendReport(atFirstPad_ ? "firstpadtoast_report" : "lastpadtoast_report", "");
+  ShowPlayToast(atFirstPad_ ? L"id_text_currently_first_device" : L"id_text_currently_last_device",
+                kNeighbourToastFont);
 }
 
 void PlayUIWnd::OnToolSshInfo() {
@@ -166,6 +201,7 @@ void PlayUIWnd::OnToolOpenMoreBar() {
   CControlUI* more = m_pm.FindControl(kOpenMoreName);
   if (!more) return;
   moreBar_->Toggle(ScreenRectOf(GetHWND(), more));
+  if (moreBar_->IsShown()) moreBarOpenedAtLayout_ = layoutSerial_;
 }
 
 void PlayUIWnd::OnToolLiveStream() {

@@ -65,8 +65,10 @@ void MoreBarWnd::ApplyStateImages() {
     auto* row = dynamic_cast<CButtonUI*>(m_pm.FindControl(item.name));
     if (!row) continue;
     CDuiString image = toolbar_images::Plain(item.moreBarImage, false);
-    if (item.name == L"btn_req_screenshot" && shotCountdown_ > 0)
-      image = toolbar_images::Countdown(shotCountdown_, false);
+    if (item.name == L"btn_req_screenshot") {
+      if (shotCountdown_ > 0) image = toolbar_images::Countdown(shotCountdown_, false);
+      row->SetEnabled(shotCountdown_ == 0);
+    }
     if (item.name == L"btn_open_screenshot_dir" && newShot_) image = toolbar_images::NewShot(false);
     if (item.name == L"btn_change_portait") image = toolbar_images::Orientation(landscape_, false);
     row->SetNormalImage(image);

@@ -118,7 +118,18 @@ TEST(ToolBarLayout, StateImagesFollowTheWindowInBothBars) {
   EXPECT_EQ(image(more.GetPaintManager(), L"btn_req_screenshot"), L"file='PlayUI/img/delay3.png' dest='8,4,28,24'");
   EXPECT_EQ(image(more.GetPaintManager(), L"btn_open_screenshot_dir"),
             L"file='PlayUI/img/moreBar/dir-red.png' dest='8,4,28,24'");
+  // The screenshot rests while its countdown runs, wherever it is.
+  auto enabled = [&](DuiLib::CPaintManagerUI& m, const wchar_t* name) {
+    DuiLib::CControlUI* c = m.FindSubControlByName(m.GetRoot() ? m.GetRoot() : bar, name);
+    return c && c->IsEnabled();
+  };
+  EXPECT_FALSE(enabled(more.GetPaintManager(), L"btn_req_screenshot"));
+  bar->Layout(2000);
+  EXPECT_FALSE(enabled(pm, L"btn_req_screenshot"));
   bar->SetShotCountdown(0);
+  EXPECT_TRUE(enabled(pm, L"btn_req_screenshot"));
+  bar->Layout(150);
+  EXPECT_TRUE(enabled(more.GetPaintManager(), L"btn_req_screenshot"));
   bar->SetNewShotMark(false);
   bar->Layout(2000);  // now all in the bar, the state kept
   EXPECT_EQ(image(pm, L"btn_req_screenshot"), L"file='PlayUI/img/toolbar/screenshot.png' dest='4,4,28,28'");

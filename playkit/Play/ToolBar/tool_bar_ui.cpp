@@ -122,11 +122,21 @@ CDuiString ToolBarUI::ImageOf(const ToolBarItem& item) const {
 
 void ToolBarUI::ApplyStateImages() {
   if (list_) {
-    for (const ToolBarItem& item : items_)
-      if (auto* button = dynamic_cast<CButtonUI*>(paintManager_->FindSubControlByName(list_, item.name)))
-        button->SetNormalImage(ImageOf(item));
+    for (const ToolBarItem& item : items_) {
+      auto* button = dynamic_cast<CButtonUI*>(paintManager_->FindSubControlByName(list_, item.name));
+      if (!button) continue;
+      button->SetNormalImage(ImageOf(item));
+      // No new screenshot while the last one's wait counts down.
+      if (item.name == kScreenshotName) button->SetEnabled(shotCountdown_ == 0);
+    }
   }
   if (moreBar_) moreBar_->SetStateImages(landscape_, shotCountdown_, newShot_);
+}
+
+void ToolBarUI::RescaleImages() {
+  // The image descriptors are read again at the paint manager's scale in force.
+  ApplyStateImages();
+  NeedUpdate();
 }
 
 void ToolBarUI::SetLandscape(bool landscape) {

@@ -25,8 +25,10 @@ class ToolBarUI : public playkit::ContainerBase, public ToolBarDataManager {
 
   // State images, kept across layouts and passed on to the more bar.
   void SetLandscape(bool landscape);
-  void SetShotCountdown(int seconds);  // 0: the plain screenshot image
+  void SetShotCountdown(int seconds);  // 0: the plain screenshot image; the button rests while above 0
   void SetNewShotMark(bool on);
+  // After a change of scale (full screen on another monitor).
+  void RescaleImages();
 
   // What the last layout shows.
   std::vector<DuiLib::CDuiString> ShownNames() const;

@@ -45,6 +45,7 @@ LRESULT CToolTipsUI::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam,
 
 void CToolTipsUI::OnFinalMessage(HWND hwnd) {
   WindowImplBase::OnFinalMessage(hwnd);
-  if (::IsWindow(owner_)) ::PostMessageW(owner_, kGoneMessage, 0, 0);
+  // The handle tells the owner which pop-up went, should it have made another since.
+  if (::IsWindow(owner_)) ::PostMessageW(owner_, kGoneMessage, reinterpret_cast<WPARAM>(hwnd), 0);
   delete this;
 }

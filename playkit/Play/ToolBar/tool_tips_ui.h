@@ -6,7 +6,7 @@
 
 class CToolTipsUI : public DuiLib::WindowImplBase {
  public:
-  static constexpr UINT kGoneMessage = 1925;  // to the owner, when the pop-up is gone
+  static constexpr UINT kGoneMessage = 1925;  // to the owner, when the pop-up is gone; wParam its handle
   static constexpr UINT_PTR kCloseTimer = 1;
 
   explicit CToolTipsUI(HWND owner);
