@@ -971,9 +971,9 @@ TEST(TemplateMenu, ShowsUsableTemplatesAtMostFourRowsHighAndReportsTheChoice) {
 }
 
 TEST_F(DeviceAreaTest, TheNameBoxOffersTheRecentSearchesWhileItHasTheFocus) {
-  mainui::ClearSearchHistory();
   PadCenterUI* area = SignIn();
   ASSERT_NE(area, nullptr);
+  mainui::ClearSearchHistory();  // earlier cases searched as the same user
   dt::Driver main = Main();
   SearchManager* board = area->SearchBoard();
   ASSERT_TRUE(main.Click(L"btn_open_search"));
