@@ -98,7 +98,8 @@ void CMainUI::InitPage(int, void*) {
   AddChildControl(L"vlay_center_pad", area);
   // The device search offers the recent searches this window keeps.
   if (SearchManager* board = area->SearchBoard())
-    board->SetHistory({[] { return mainui::SearchHistory(); }, [](const std::string& text) { mainui::AddSearchHistory(text); }});
+    board->SetHistory(
+        {[] { return mainui::SearchHistory(); }, [](const std::string& text) { mainui::AddSearchHistory(text); }});
   AttachPadCenter(area);
 }
 

@@ -33,8 +33,8 @@ class PadCenterUI : public UControlBase,
                     public PadCenterReqAdpater,
                     public ScreenShotAdapter,
                     public GroupTreeOwner,
-                    public SearchBoardOwner,     // search
-                    public PadCenterMenuNofiy,    // view bar
+                    public SearchBoardOwner,       // search
+                    public PadCenterMenuNofiy,     // view bar
                     public PopTemplateMenuEvent {  // template menu
  public:
   // Pages of "tab_dev".

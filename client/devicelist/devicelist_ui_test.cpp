@@ -813,12 +813,15 @@ TEST_F(DeviceAreaTest, ViewBarFitsItsButtonsToTheWidthAndKeepsTheViewInSystemIni
   EXPECT_EQ(Text(main.Find(L"btn_swich_view_size")), L"60%");
   ASSERT_TRUE(main.Click(L"opt_view_50"));
   EXPECT_EQ(Text(main.Find(L"btn_swich_view_size")), L"50%");
+  // Resting on the size button opens its pop-up; moving away from both closes it.
   ASSERT_TRUE(main.Hover(L"btn_swich_view_size"));
   EXPECT_NE(std::wstring(main.Find(L"btn_swich_view_size")->GetBkImage().GetData()).find(L"tree-b-hor.png"),
             std::wstring::npos);
+  EXPECT_TRUE(::IsWindowVisible(sizes));
   ASSERT_TRUE(main.Hover(L"pad_task_btn"));
   EXPECT_NE(std::wstring(main.Find(L"btn_swich_view_size")->GetBkImage().GetData()).find(L"tree-b.png"),
             std::wstring::npos);
+  EXPECT_FALSE(::IsWindowVisible(sizes));
   ASSERT_TRUE(main.Click(L"btn_view_direct"));
   EXPECT_EQ(bar->Direction(), PadCenterMenu::kLandscape);
   bar->SaveView();

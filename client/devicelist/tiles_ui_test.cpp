@@ -108,10 +108,10 @@ class TileViewTest : public ::testing::Test {
   explicit TileViewTest(std::function<std::string(const std::string&)> pictures = {}, std::string nodesFile = {})
       : peer(
             true, true,
-            pictures ? std::move(pictures) :
-                       [this](const std::string& code) {
-                         return refusals.Take(code) ? std::string() : zu::padsim::ScreenshotPng(code);
-                       },
+            pictures
+                ? std::move(pictures)
+                : [this](const std::string&
+                             code) { return refusals.Take(code) ? std::string() : zu::padsim::ScreenshotPng(code); },
             std::move(nodesFile)) {}
   void SetUp() override {
     CDataManager::Instance()->GetSavedLogins(true).clear();
