@@ -180,6 +180,7 @@ void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
     firstLoad_ = false;
     ShowLoading(false);
     Redraw(false);
+    loadedOnce_ = true;
   }
   if (CControlUI* all = pm_->FindSubControlByName(this, L"btn_grp_view_all"))
     all->SetText(devlist::Text(searchMode_ == 0 ? "id_text_all_group" : "id_text_all_group_result").c_str());
@@ -208,6 +209,7 @@ void PadCenterUI::OnPadList(OPERATION_DATA* r) {
   for (auto& [id, node] : nodes_)
     if (node->IsExpanded()) FillTreeRows(node);
   Redraw(false);
+  loadedOnce_ = true;
 }
 
 void PadCenterUI::FillTreeRows(CTreeListUI* node) {
@@ -353,7 +355,6 @@ void PadCenterUI::Redraw(bool keepDisplay) {
     } else {
       SetShownPads(display_);
     }
-    loadedOnce_ = loadedOnce_ || !firstLoad_;
   }
   if (livePreviews_) RefreshLivePreviews();
   ChoosePage();
