@@ -220,6 +220,23 @@ TEST_F(TileViewTest, TilesShowTheServiceScreenshotsAndRefusedAddressesGetFreshTo
   }
 }
 
+TEST_F(TileViewTest, AReloadAsksForThePicturesOfItsNewPadsOneByOne) {
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(Settle([&] { return AllPictures(area); }, 30000));
+  const auto added = peer.Service().Model().AddPads(peer.DemoUserId(), kSpareGroup, 2);
+  const size_t before = peer.Service().Requests(zu::demo::kPathScreenshotToken).size();
+  ASSERT_TRUE(Main().Click(L"btn_refresh_right"));
+  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->TileCount() == 26; }));
+  ASSERT_TRUE(peer.Service().WaitForRequests(zu::demo::kPathScreenshotToken, before + 2, 5000));
+  // Only the two pads without a token are asked for, each in a request of its own.
+  const auto tokens = peer.Service().Requests(zu::demo::kPathScreenshotToken);
+  std::set<std::string> asked;
+  for (size_t i = before; i < tokens.size(); ++i) asked.insert(tokens[i].params.at("padIds"));
+  EXPECT_EQ(asked, (std::set<std::string>{std::to_string(added[0]), std::to_string(added[1])}));
+  ASSERT_TRUE(Settle([&] { return AllPictures(area); }, 30000));
+}
+
 TEST_F(TileViewTest, DoubleClickOnTheNameRenamesUnlessGroupControlIsOn) {
   PadCenterUI* area = ShowTiles(kSpareGroup);
   ASSERT_NE(area, nullptr);
@@ -346,6 +363,16 @@ TEST_F(LivePreviewTest, TheSwitchStreamsTheTilesInViewInPlaceOfTheirScreenshots)
   EXPECT_TRUE(allLive());
   EXPECT_TRUE(IsRed(area->TileAt(area->TileCount() - 1)));
   EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/tile-wall-live.png"));
+
+  // Scrolled to the end: the last tile comes into view and streams, the first one went out of it.
+  static_cast<CContainerUI*>(view)->EndDown();
+  const std::string last = area->TileAt(area->TileCount() - 1)->PadCode();
+  auto streams = [&](const std::string& code) {
+    const auto& now = area->LivePads();
+    return std::find(now.begin(), now.end(), code) != now.end();
+  };
+  ASSERT_TRUE(Settle([&] { return streams(last) && !IsRed(TileOf(area, last)); }, 30000));
+  EXPECT_FALSE(streams(area->TileAt(0)->PadCode()));
 
   // Off again: the streams stop and the screenshots come back.
   ASSERT_TRUE(main.Click(L"opt_switch_image"));
