@@ -96,6 +96,10 @@ void CMainUI::InitPage(int, void*) {
   StartTimers();
   auto* area = new PadCenterUI(&m_pm, this);
   AddChildControl(L"vlay_center_pad", area);
+  // The device search offers the recent searches this window keeps.
+  if (SearchManager* board = area->SearchBoard())
+    board->SetHistory(
+        {[] { return mainui::SearchHistory(); }, [](const std::string& text) { mainui::AddSearchHistory(text); }});
   AttachPadCenter(area);
 }
 

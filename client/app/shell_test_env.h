@@ -19,8 +19,10 @@ class ServicePeer {
  public:
   // https: the client reaches the service over HTTPS only, trusting its certificate.
   // screenshot: the pictures the service's screenshot addresses serve (none: 404).
+  // padNodesFile: the pad simulator's nodes file the connection information names (none: the pads' own).
   explicit ServicePeer(bool fetchConfig = true, bool https = false,
-                       std::function<std::string(const std::string& padCode)> screenshot = {});
+                       std::function<std::string(const std::string& padCode)> screenshot = {},
+                       std::string padNodesFile = {});
   ~ServicePeer();
   zu::demo::DemoService& Service() { return *service_; }
   int64_t DemoUserId() const { return userId_; }

@@ -190,6 +190,27 @@ void PadCenterMenu::OpenSizePopup() {
   size_->SetAttribute(L"textcolor", L"#FF14141A");
 }
 
+void PadCenterMenu::ColourSizeText(bool forced) {
+  if (!size_) return;
+  wchar_t text[16];
+  swprintf(text, 16, L"%d%%", devlist::SizePercent(static_cast<int>(size_->GetTag())));
+  size_->SetAttribute(L"textcolor", forced || size_->GetText() == text ? L"#FF14141A" : L"#FF939399");
+}
+
+void PadCenterMenu::MouseMoved(POINT client) {
+  HWND popup = sizePopup_ ? sizePopup_->GetHWND() : nullptr;
+  if (!popup || !::IsWindowVisible(popup) || !size_) return;
+  const RECT button = size_->GetPos();
+  if (PtInRectUI(button, client)) return;
+  POINT screen = client;
+  ::ClientToScreen(pm_->GetPaintWindow(), &screen);
+  RECT shown{};
+  ::GetWindowRect(popup, &shown);
+  if (PtInRectUI(shown, screen)) return;
+  sizePopup_->ShowWindow(false, false);
+  ColourSizeText(false);
+}
+
 void PadCenterMenu::SetTaskCount(int count) {
   if (!badge_) return;
   const devlist::Badge badge = devlist::TaskBadge(count);
@@ -294,6 +315,8 @@ bool PadCenterMenu::Notify(TNotifyUI& msg) {
     size_->SetAttribute(
         L"bkimage",
         ArrowImage(enter ? L"MainUI/img/tree-b-hor.png" : L"MainUI/img/tree-b.png", size_->GetFixedWidth()).c_str());
+    // Resting on the button opens its pop-up as a click does.
+    if (enter) OpenSizePopup();
     return true;
   }
   if (msg.sType == DUI_MSGTYPE_CLICK) {

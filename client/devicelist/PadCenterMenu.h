@@ -53,6 +53,9 @@ class PadCenterMenu : public DuiLib::CHorizontalLayoutUI, public PopViewListWndN
   // The size button's pop-up: fewer choices while the option row shows some of the sizes.
   void OpenSizePopup();
   PopViewListWnd* SizePopup() const { return sizePopup_.get(); }
+  // The cursor moved over the owner window (client point): the size pop-up closes once the cursor
+  // has left both the size button and the pop-up.
+  void MouseMoved(POINT client);
 
   // PopViewListWndNotify
   void OnViewSizeChosen(int percent) override { OnSizeChosen(percent); }
@@ -72,6 +75,8 @@ class PadCenterMenu : public DuiLib::CHorizontalLayoutUI, public PopViewListWndN
   void UpdateDirectionButton();
   void ToggleDirection();
   void SelectSizeOptions(int percent);
+  // Dark while the button shows the size of its tag (or when forced), else grey.
+  void ColourSizeText(bool forced);
 
   DuiLib::CPaintManagerUI* pm_;
   HWND owner_;

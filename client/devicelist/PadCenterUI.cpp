@@ -8,6 +8,7 @@
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/record/operation_data.h"
+#include "NetCore/record/request_types.h"
 #include "NetCore/record/window_hooks.h"
 #include "NetCore/service_data_manage.h"
 #include "duilib/Window/UIMenu.h"
@@ -50,8 +51,14 @@ PadCenterUI::~PadCenterUI() {
   closing_ = true;
   DropQueuedPictures();
   *alive_ = false;
+  StopLivePreviews();
   PadRefreshThread::Instance().Detach(pollTarget_);
   StopSearchAndViewBar();  // search, view bar
+  if (templateMenu_ && templateMenu_->GetHWND() && ::IsWindow(templateMenu_->GetHWND())) {
+    HWND menu = templateMenu_->GetHWND();
+    templateMenu_.reset();
+    ::DestroyWindow(menu);
+  }
 }
 
 HWND PadCenterUI::Window() const { return pm_ ? pm_->GetPaintWindow() : nullptr; }
@@ -71,6 +78,8 @@ void PadCenterUI::InitControl() {
   sortType_ = 4;
   currentGroup_ = -1;
   InitSearchAndViewBar();  // search, view bar
+  if (CControlUI* live = pm_->FindSubControlByName(this, L"opt_switch_image"))
+    live->SetVisible(viewMode_ == PadCenterMenu::kTilesMode);
   ReloadGroups();
   pollTarget_ = Window();
   PadRefreshThread::Instance().Attach(pollTarget_);
@@ -78,6 +87,7 @@ void PadCenterUI::InitControl() {
 
 void PadCenterUI::ReloadGroups() {
   firstLoad_ = true;
+  reloadPending_ = loadedOnce_;
   ShowLoading(true);
   ReqGroupList(Window(), search_, 0);
 }
@@ -112,7 +122,8 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
   // A closing area still takes its own replies, which nobody else reads, so they are freed.
   const bool own = r->requestType == 10 || r->requestType == 12 || r->requestType == 59 || r->requestType == 63 ||
                    r->requestType == 191 || r->requestType == 45 || r->requestType == 61 || r->requestType == 67 ||
-                   r->requestType == 60;  // move-to-group
+                   r->requestType == 60 ||  // move-to-group
+                   r->requestType == kReqConnectInfo || r->requestType == kReqPadTemplateList;
   if (closing_) {
     handled = own;
     return;
@@ -127,6 +138,15 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
     case 61: OnGroupCreated(r); return;
     case 67: OnExchangeReply(r); return;
     case 60: OnMoveToGroupReply(r); return;  // move-to-group
+    case kReqConnectInfo:
+      // Pads whose connection information just came can stream now.
+      live_.clear();
+      RefreshLivePreviews();
+      return;
+    case kReqPadTemplateList:
+      // Only a list still open takes the fresh templates.
+      if (templateMenu_ && templateMenu_->GetHWND() && ::IsWindowVisible(templateMenu_->GetHWND())) FillTemplateMenu();
+      return;
     default: handled = false; return;
   }
 }
@@ -161,6 +181,7 @@ void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
     firstLoad_ = false;
     ShowLoading(false);
     Redraw(false);
+    loadedOnce_ = true;
   }
   if (CControlUI* all = pm_->FindSubControlByName(this, L"btn_grp_view_all"))
     all->SetText(devlist::Text(searchMode_ == 0 ? "id_text_all_group" : "id_text_all_group_result").c_str());
@@ -189,6 +210,7 @@ void PadCenterUI::OnPadList(OPERATION_DATA* r) {
   for (auto& [id, node] : nodes_)
     if (node->IsExpanded()) FillTreeRows(node);
   Redraw(false);
+  loadedOnce_ = true;
 }
 
 void PadCenterUI::FillTreeRows(CTreeListUI* node) {
@@ -324,7 +346,18 @@ void PadCenterUI::Redraw(bool keepDisplay) {
     FillListPage();
   else
     FillTiles();
-  if (!syncMode_) SetShownPads(display_);
+  if (!syncMode_) {
+    if (reloadPending_ && !firstLoad_) {
+      // After a reload every shown pad's picture is asked again.
+      reloadPending_ = false;
+      std::map<int64_t, std::string> shown;
+      for (const auto& pad : display_) shown[pad->padId] = pad->padCode;
+      ReloadPads(shown);
+    } else {
+      SetShownPads(display_);
+    }
+  }
+  if (livePreviews_) RefreshLivePreviews();
   ChoosePage();
   RefreshCheckState();
   NeedUpdate();
@@ -421,6 +454,7 @@ void PadCenterUI::ShowGroup(int64_t groupId) {
   currentGroup_ = groupId;
   for (auto& [id, node] : nodes_) node->SetSelectedHeader(id == groupId);
   pager_.Reset();
+  ResetShown();
   Redraw(false);
 }
 
@@ -629,6 +663,10 @@ void PadCenterUI::OnMenuCommand(const std::wstring& command) {
     ReNewalDev(pad.padCode);
   } else if (command == L"menu_move_group") {  // move-to-group
     OpenMoveToGroup(RowOfPad(pad.padId));
+  } else if (command == L"menu_template") {
+    POINT at{};
+    ::GetCursorPos(&at);
+    OpenTemplateMenu(at);
   }
 }
 
@@ -729,6 +767,7 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (CTreeListUI* node = GroupNode(pad.groupId))
         for (int i = 0; i < node->RowCount(); ++i)
           if (CListItemExUI* treeRow = node->RowAt(i); treeRow && treeRow->PadId() == padId) treeRow->Fill(pad, now);
+      ShowPadAgain(pad);
       return;
     }
     case kMsgPadNamesChanged:
@@ -740,11 +779,16 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgDeviceMenuCommand:
       if (!closing_ && wParam) OnMenuCommand(reinterpret_cast<const wchar_t*>(wParam));
       return;
+    case WM_MOUSEMOVE:
+      if (viewMenu_ && !closing_)
+        viewMenu_->MouseMoved(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return;
     case WM_CLOSE:
       ScreenShotAdapter::Stop();
       closing_ = true;
       DropQueuedPictures();
       *alive_ = false;
+      StopLivePreviews();
       PadRefreshThread::Instance().Detach(pollTarget_);
       return;
     default: return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 // search, view bar, move-to-group
 #include "devicelist/PadCenterMenu.h"
 #include "devicelist/PopGroupListUI.h"
+#include "devicelist/PopTemplateMenuUI.h"
 #include "devicelist/SearchManager.h"
 #include "devicelist/screen_shot_adapter.h"
 
@@ -31,8 +33,9 @@ class PadCenterUI : public UControlBase,
                     public PadCenterReqAdpater,
                     public ScreenShotAdapter,
                     public GroupTreeOwner,
-                    public SearchBoardOwner,     // search
-                    public PadCenterMenuNofiy {  // view bar
+                    public SearchBoardOwner,       // search
+                    public PadCenterMenuNofiy,     // view bar
+                    public PopTemplateMenuEvent {  // template menu
  public:
   // Pages of "tab_dev".
   enum Page { kPageTiles = 0, kPageList = 1, kPageEmpty = 2, kPageNoResult = 3 };
@@ -78,7 +81,7 @@ class PadCenterUI : public UControlBase,
   int64_t MenuPad() const { return menuPad_; }
   void OnMenuCommand(const std::wstring& command);
   // Sync mode (group control): play management switches it; kept here for the checks.
-  void SetSyncMode(bool on) { syncMode_ = on; }
+  void SetSyncMode(bool on);
 
   int CurrentPage() const;
   int OutstandingLists() const { return outstanding_; }
@@ -132,8 +135,21 @@ class PadCenterUI : public UControlBase,
   void RefreshSelection() { RefreshCheckState(); }
   // An encoded picture (PNG, JPEG) for the tiles showing the picture name.
   void PlaySetBkImgFromMem(const std::string& bytes, const std::wstring& name);
-  // Live previews of the tiles shown: play management streams them, the loader hands their frames here.
+  // Live previews of the tiles in view ("opt_switch_image"): pads without connection information are
+  // asked for it first; play management streams them and the loader hands their frames here.
   void SetLivePreviews(bool on);
+  bool LivePreviews() const { return livePreviews_; }
+  // The pads streamed now (the tiles in view while live previews are on).
+  const std::vector<std::string>& LivePads() const { return live_; }
+  // The per-device menu's template list beside a point (screen); a fresh list is asked for meanwhile.
+  void OpenTemplateMenu(POINT screen);
+  PopTemplateMenuUI* TemplateMenu() const { return templateMenu_.get(); }
+  // The template chosen for the menu's pad (-1: none yet).
+  int ChosenTemplate() const { return chosenTemplate_; }
+  // PopTemplateMenuEvent
+  void OnTemplateChosen(UINT_PTR tag, const std::string& data) override;
+  void OnTemplateMenuEntered() override {}
+  void OnTemplateMenuLeft() override {}
   // True once after a rubber band checked pads: the click its release makes is no click (the main window's).
   void SetBandApplied(std::function<bool()> consume) { consumeBand_ = std::move(consume); }
 
@@ -147,12 +163,27 @@ class PadCenterUI : public UControlBase,
   bool HandleTileMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void DropQueuedPictures();
   bool OnTileNotify(DuiLib::TNotifyUI& msg);
+  // The codes of the tiles inside the tile view's visible part.
+  std::vector<std::string> VisibleTileCodes();
+  // Streams the tiles in view while live previews are on (none otherwise); their screenshots are unwanted.
+  void RefreshLivePreviews();
+  void StopLivePreviews();
+  // A pad shown again (its state changed): its screenshot, or its stream while it is streamed.
+  void ShowPadAgain(const PadInfo& pad);
+  void FillTemplateMenu();
   DuiLib::CTileLayoutUI* tiles_ = nullptr;
   DuiLib::CDialogBuilder tileBuilder_;
   bool tileSkinLoaded_ = false;
   int tileSize_ = 4;
   bool portrait_ = true;
   bool livePreviews_ = false;
+  std::vector<std::string> live_;
+  std::set<std::wstring> unwantedPictures_;
+  bool loadedOnce_ = false;     // a load has been shown: later loads are reloads
+  bool reloadPending_ = false;  // the next redraw hands the loader a reload
+  std::unique_ptr<PopTemplateMenuUI> templateMenu_;
+  POINT templateAt_{};
+  int chosenTemplate_ = -1;
   std::function<bool()> consumeBand_;
 
  private:

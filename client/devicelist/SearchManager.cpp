@@ -5,6 +5,7 @@
 #include "Util/text_convert.h"
 #include "devicelist/device_texts.h"
 #include "devicelist/search_terms.h"
+#include "duilib/Control/UIButton.h"
 #include "duilib/Control/UIEdit.h"
 
 using namespace DuiLib;
@@ -14,6 +15,7 @@ namespace {
 // The board's height closed (its opening button) and open (with the search page).
 constexpr int kClosedHeight = 30;
 constexpr int kOpenHeight = 168;
+constexpr int kHistoryRowHeight = 26;
 
 constexpr wchar_t kArrowPlain[] = L"file='MainUI/img/tree-b-hor.png' dest='60,9,72,21'";
 const wchar_t* const kTreeParts[] = {L"vlay_group", L"vlay_grp_left_header", L"hlay_state", L"vlay_left_sel_all",
@@ -51,6 +53,7 @@ void SearchManager::InitControl() {
   state_ = find(L"btn_sel_state");
   content_ = find(L"edit_content");
   clear_ = find(L"btn_edit_clear");
+  historyList_ = dynamic_cast<CContainerUI*>(find(L"vlay_search_history"));
   if (auto* edit = dynamic_cast<CRichEditUI*>(content_))
     edit->SetTipValue(devlist::Text("id_text_batchsearch_tpval").c_str());
   if (clear_) clear_->SetVisible(false);
@@ -66,6 +69,33 @@ PopListUI* SearchManager::FilterPopup(const std::wstring& buttonName) const {
 
 void SearchManager::Tip(const std::wstring& text) {
   if (pm_) ShowMsgTip(Window(), pm_->GetFont(4), text, 2);
+}
+
+bool SearchManager::HistoryShown() const { return historyList_ && historyList_->IsVisible(); }
+
+void SearchManager::ShowHistory(bool show) {
+  if (!historyList_) return;
+  std::vector<std::string> entries = show && history_.read ? history_.read() : std::vector<std::string>();
+  historyList_->RemoveAll();
+  for (const std::string& entry : entries) {
+    auto* row = new CButtonUI();
+    row->SetName(L"btn_search_history");
+    row->SetText(::Utf8ToWide(entry).c_str());
+    row->SetAttribute(L"font", L"4");
+    row->SetAttribute(L"align", L"left");
+    row->SetAttribute(L"textpadding", L"8,0,8,0");
+    row->SetAttribute(L"textcolor", L"#FF4E5969");
+    row->SetAttribute(L"hotbkcolor", L"#FFEEF1F6");
+    row->SetAttribute(L"endellipsis", L"true");
+    row->SetFixedHeight(kHistoryRowHeight);
+    if (!historyList_->Add(row)) delete row;
+  }
+  // The list pushes the filters down while it shows; nothing to show keeps it closed.
+  const int height = entries.empty() ? 0 : historyList_->GetCount() * kHistoryRowHeight + 2;
+  historyList_->SetFixedHeight(height);
+  historyList_->SetVisible(height > 0);
+  if (tab_) tab_->SetFixedHeight(kOpenHeight + height);
+  if (open_) SetFixedHeight(kOpenHeight + height);
 }
 
 void SearchManager::ShowTreeParts(bool show) {
@@ -88,6 +118,7 @@ void SearchManager::Open() {
 
 void SearchManager::Close() {
   open_ = false;
+  ShowHistory(false);
   SetFixedHeight(kClosedHeight);
   if (tab_) tab_->SetVisible(false);
   if (CControlUI* opener = pm_->FindSubControlByName(this, L"hlay_open_search")) opener->SetVisible(true);
@@ -163,6 +194,7 @@ void SearchManager::SingleSearch() {
                                                          {"state", devlist::StateNames(state)},
                                                          {"system", system},
                                                          {"grade", devlist::GradeNames(grade)}}));
+  if (!name.empty() && history_.add) history_.add(name);
   if (owner_) owner_->OnSingleSearch(name, state, devlist::SystemFilter(system), grade);
 }
 
@@ -220,11 +252,21 @@ void SearchManager::Notify(TNotifyUI& msg) {
     } else if (name == L"btn_reset_search") {
       Reset();
       util::Report::Instance()->ReportStatInfo("padsearchdialog_reset_click", "");
+    } else if (name == L"btn_search_history") {
+      if (name_) name_->SetText(msg.pSender->GetText());
+      ShowHistory(false);
+      if (clear_ && name_) clear_->SetVisible(!name_->GetText().IsEmpty());
+      CheckResetButton();
     } else if (name == L"btn_edit_clear") {
       if (name_) name_->SetText(L"");
       msg.pSender->SetVisible(false);
       CheckResetButton();
     }
+  } else if (msg.sType == DUI_MSGTYPE_SETFOCUS && msg.pSender == name_) {
+    ShowHistory(true);
+  } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS && msg.pSender == name_) {
+    // A press on an entry takes the focus first: the list stays for its click.
+    if (!historyList_ || !PtInRectUI(historyList_->GetPos(), pm_->GetMousePos())) ShowHistory(false);
   } else if (msg.sType == DUI_MSGTYPE_TEXTCHANGED) {
     if (msg.pSender == content_) {
       OnBatchTextChanged();

@@ -4,6 +4,7 @@
 // terms go to the device area, which searches with them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ class SearchBoardOwner {
   virtual void OnBatchSearch(const std::vector<std::string>& names) = 0;
 };
 
+// The recent searches the main window keeps: read newest first, and a new search added.
+struct SearchHistorySource {
+  std::function<std::vector<std::string>()> read;
+  std::function<void(const std::string&)> add;
+};
+
 class SearchManager : public ContainerImpBase, public PopListNotify {
  public:
   SearchManager(DuiLib::CPaintManagerUI* pm, SearchBoardOwner* owner);
@@ -39,6 +46,9 @@ class SearchManager : public ContainerImpBase, public PopListNotify {
   void Reset();
   // Closes the board and leaves the search (the result page's way back).
   void Leave() { Close(); }
+  void SetHistory(SearchHistorySource source) { history_ = std::move(source); }
+  // The recent searches under the name box (while it has the focus).
+  bool HistoryShown() const;
 
  private:
   void Open();
@@ -50,6 +60,7 @@ class SearchManager : public ContainerImpBase, public PopListNotify {
   void CheckResetButton();
   void ShowTreeParts(bool show);
   void Tip(const std::wstring& text);
+  void ShowHistory(bool show);
   HWND Window() const;
 
   SearchBoardOwner* owner_;
@@ -62,5 +73,7 @@ class SearchManager : public ContainerImpBase, public PopListNotify {
   DuiLib::CControlUI* clear_ = nullptr;
   std::unique_ptr<PopListUI> pops_[3];
   std::vector<std::string> names_;
+  SearchHistorySource history_;
+  DuiLib::CContainerUI* historyList_ = nullptr;
   bool open_ = false;
 };

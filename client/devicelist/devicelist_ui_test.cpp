@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MainUI/MainUI.h"
+#include "MainUI/main_records.h"
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
@@ -812,12 +813,15 @@ TEST_F(DeviceAreaTest, ViewBarFitsItsButtonsToTheWidthAndKeepsTheViewInSystemIni
   EXPECT_EQ(Text(main.Find(L"btn_swich_view_size")), L"60%");
   ASSERT_TRUE(main.Click(L"opt_view_50"));
   EXPECT_EQ(Text(main.Find(L"btn_swich_view_size")), L"50%");
+  // Resting on the size button opens its pop-up; moving away from both closes it.
   ASSERT_TRUE(main.Hover(L"btn_swich_view_size"));
   EXPECT_NE(std::wstring(main.Find(L"btn_swich_view_size")->GetBkImage().GetData()).find(L"tree-b-hor.png"),
             std::wstring::npos);
+  EXPECT_TRUE(::IsWindowVisible(sizes));
   ASSERT_TRUE(main.Hover(L"pad_task_btn"));
   EXPECT_NE(std::wstring(main.Find(L"btn_swich_view_size")->GetBkImage().GetData()).find(L"tree-b.png"),
             std::wstring::npos);
+  EXPECT_FALSE(::IsWindowVisible(sizes));
   ASSERT_TRUE(main.Click(L"btn_view_direct"));
   EXPECT_EQ(bar->Direction(), PadCenterMenu::kLandscape);
   bar->SaveView();
@@ -967,6 +971,72 @@ TEST(TemplateMenu, ShowsUsableTemplatesAtMostFourRowsHighAndReportsTheChoice) {
   EXPECT_EQ(rc.bottom - rc.top, PopTemplateMenuUI::kShownRowHeight + inset.top + inset.bottom);
   EXPECT_EQ(rc.top, 300 - (rc.bottom - rc.top) / 2);
   ::DestroyWindow(menu.GetHWND());
+}
+
+TEST_F(DeviceAreaTest, TheNameBoxOffersTheRecentSearchesWhileItHasTheFocus) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  mainui::ClearSearchHistory();  // earlier cases searched as the same user
+  dt::Driver main = Main();
+  SearchManager* board = area->SearchBoard();
+  ASSERT_TRUE(main.Click(L"btn_open_search"));
+  ASSERT_TRUE(main.Click(L"edit_pad_name"));
+  EXPECT_FALSE(board->HistoryShown());  // nothing searched yet
+  for (const wchar_t* name : {L"Work-00", L"Demo-0001"}) {
+    main.Find(L"edit_pad_name")->SetText(L"");
+    ASSERT_TRUE(main.TypeText(L"edit_pad_name", name));
+    ASSERT_TRUE(main.Click(L"btn_search"));
+    ASSERT_TRUE(Settle([&] { return area->SearchMode() == 2 && area->OutstandingLists() == 0; }));
+  }
+  EXPECT_FALSE(board->HistoryShown());  // the search button took the focus
+  ASSERT_TRUE(main.Click(L"edit_pad_name"));
+  ASSERT_TRUE(board->HistoryShown());
+  main.Manager()->UpdateLayout();
+  auto* list = main.FindAs<CContainerUI>(L"vlay_search_history");
+  ASSERT_EQ(list->GetCount(), 2);
+  EXPECT_EQ(Text(list->GetItemAt(0)), L"Demo-0001");  // newest first
+  EXPECT_EQ(Text(list->GetItemAt(1)), L"Work-00");
+  // Under the name box, the filters pushed below it.
+  EXPECT_GE(list->GetPos().top, main.Find(L"edit_pad_name")->GetPos().bottom);
+  EXPECT_LE(list->GetPos().bottom, main.Find(L"btn_sel_state")->GetPos().top);
+  EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/search-history.png"));
+  // A press on an entry keeps the list for its click, which fills the box.
+  ASSERT_TRUE(main.Click(list->GetItemAt(1)));
+  EXPECT_EQ(Text(main.Find(L"edit_pad_name")), L"Work-00");
+  EXPECT_FALSE(board->HistoryShown());
+  // Kept for the next sign-in.
+  ASSERT_TRUE(mainui::InitSearchHistory());
+  ASSERT_EQ(mainui::SearchHistory().size(), 2u);
+  EXPECT_EQ(mainui::SearchHistory().front(), "Demo-0001");
+  mainui::ClearSearchHistory();
+}
+
+TEST_F(DeviceAreaTest, ThePadMenuOpensTheServicesUsableTemplates) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  const size_t asked = peer.Service().Requests("/qtx/pad/post/padTemplateList").size();
+  const POINT at = dt::Driver::CenterOf(InRow(0, L"lab_time"));
+  Post(WM_RBUTTONDOWN, MK_RBUTTON, at);
+  Post(WM_RBUTTONUP, 0, at);
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  dt::Driver menu(CMenuWnd::GetOpenMenus()[0]->GetHWND());
+  ASSERT_TRUE(menu.Click(L"menu_template"));
+  dt::RunUntilIdle();
+  PopTemplateMenuUI* templates = area->TemplateMenu();
+  ASSERT_NE(templates, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(templates->GetHWND()));
+  ASSERT_TRUE(peer.Service().WaitForRequests("/qtx/pad/post/padTemplateList", asked + 1, 5000));
+  // Six templates of the demo user, two of them in states that are not offered.
+  ASSERT_TRUE(Settle([&] { return !templates->IsEmpty() && templates->RowCount() == 4; }));
+  EXPECT_TRUE(::IsWindowVisible(templates->GetHWND()));
+  dt::Driver rows(templates->GetHWND());
+  auto* list = rows.FindAs<CContainerUI>(L"list");
+  EXPECT_NE(Text(rows.Manager()->FindSubControlByName(list->GetItemAt(1), L"name_label")).find(L"模板 2"),
+            std::wstring::npos);
+  EXPECT_TRUE(rows.SavePng(ZU_PNG_DIR "/template-menu.png"));
+  ASSERT_TRUE(rows.Click(rows.Manager()->FindSubControlByName(list->GetItemAt(1), L"item_btn")));
+  EXPECT_EQ(area->ChosenTemplate(), 7002);
+  EXPECT_FALSE(::IsWindowVisible(templates->GetHWND()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "NetCore/net_env.h"
 #include "NetCore/record/operation_data.h"
+#include "NetCore/record/request_types.h"
 #include "NetCore/result_records.h"
 #include "NetCore/service_data_manage.h"
 #include "devicelist/pad_center_messages.h"
@@ -66,6 +67,8 @@ int PadCenterReqAdpater::Queue(OPERATION_DATA* record, bool secondary) {
     CServiceDataManage::Instance()->AsyncReq(record, secondary);
   return 0;
 }
+
+int PadCenterReqAdpater::ReqPadTemplateList(HWND target) { return Queue(NewRecord(kReqPadTemplateList, target)); }
 
 int PadCenterReqAdpater::ReqGroupList(HWND target, const PadSearchRecord& search, int value) {
   OPERATION_DATA* r = NewRecord(12, target);

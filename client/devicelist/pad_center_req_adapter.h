@@ -43,6 +43,8 @@ class PadCenterReqAdpater {
   static int ReqGroupPads(HWND target, const PadSearchRecord& search, int32_t low, int32_t high);
   // 60: pads (id text -> text) to a group; nothing for an empty map.
   static int ReqMoveToGroup(HWND target, int64_t groupId, const std::map<std::string, std::string>& pads);
+  // The user's pad templates (196); the reply refreshes the store's template list.
+  static int ReqPadTemplateList(HWND target);
   // 215: restart with depth-info ids ("restartType" 1) or a migration receipt (2).
   static int MakeRestartParams(HWND target, const std::string& padIds, const std::string& depthInfoIds,
                                const std::string& receipt);

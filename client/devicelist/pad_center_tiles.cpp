@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "Log/yx_log.h"
+#include "NetCore/service_data_manage.h"
+#include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "SyncPlay/yun_play_manager.h"
 #include "Util/message_window.h"
 #include "Util/text_convert.h"
 #include "devicelist/PadCenterUI.h"
@@ -42,6 +45,8 @@ std::vector<std::uint32_t> Rotate270(const std::vector<std::uint32_t>& argb, int
 
 void PadCenterUI::SetViewMode(int mode) {
   viewMode_ = mode == PadCenterMenu::kListMode ? PadCenterMenu::kListMode : PadCenterMenu::kTilesMode;
+  if (CControlUI* live = pm_->FindSubControlByName(this, L"opt_switch_image"))
+    live->SetVisible(viewMode_ == PadCenterMenu::kTilesMode);
   pager_.Reset();
   // The page first, so the list is filled at its own height.
   ChoosePage();
@@ -139,7 +144,8 @@ void PadCenterUI::PlaySetBkImgFromMem(const std::string& bytes, const std::wstri
     YXLOG(3, "%s", "strImageName == NULL.\r\n");
     return;
   }
-  if (syncMode_ || closing_) return;
+  // A streamed tile shows its live frames, not the screenshots.
+  if (syncMode_ || closing_ || unwantedPictures_.count(name)) return;
   int width = 0, height = 0;
   std::vector<std::uint32_t> argb;
   if (!CRenderEngine::DecodeImage(bytes, &width, &height, &argb)) {
@@ -170,10 +176,73 @@ void PadCenterUI::OnPreviewFrame(const std::string& padCode, const std::uint8_t*
 
 void PadCenterUI::SetLivePreviews(bool on) {
   livePreviews_ = on;
+  if (auto* option = dynamic_cast<COptionUI*>(pm_->FindSubControlByName(this, L"opt_switch_image")))
+    if (option->IsSelected() != on) option->Selected(on, false);
+  if (!on) {
+    StopLivePreviews();
+    return;
+  }
+  // The connection information of pads not yet known comes first; its reply starts their streams.
+  if (!CServiceDataManage::Instance()->ReqPadConnectInfo(Window())) RefreshLivePreviews();
+}
+
+std::vector<std::string> PadCenterUI::VisibleTileCodes() {
   std::vector<std::string> codes;
-  if (on)
-    for (const auto& pad : display_) codes.push_back(pad->padCode);
+  if (!tiles_ || viewMode_ != PadCenterMenu::kTilesMode) return codes;
+  for (int i = 0; i < TileCount(); ++i) {
+    const RECT pos = TileAt(i) ? TileAt(i)->GetPos() : RECT{};
+    if (pos.right <= pos.left) {  // tiles just filled are placed first
+      pm_->UpdateLayout();
+      break;
+    }
+  }
+  const RECT view = tiles_->GetPos();
+  for (int i = 0; i < TileCount(); ++i) {
+    ViewItemManager* tile = TileAt(i);
+    if (!tile || !tile->IsVisible()) continue;
+    const RECT pos = tile->GetPos();
+    if (pos.bottom <= view.top || pos.top >= view.bottom || pos.right <= pos.left) continue;
+    codes.push_back(tile->PadCode());
+  }
+  return codes;
+}
+
+void PadCenterUI::RefreshLivePreviews() {
+  if (!livePreviews_ || closing_) return;
+  // Only pads whose connection information is known can stream; the others keep their screenshots.
+  std::vector<std::string> codes;
+  if (!syncMode_)
+    for (std::string& code : VisibleTileCodes())
+      if (NodesManager::Instance()->HasNode(code)) codes.push_back(std::move(code));
+  if (codes == live_) return;
+  live_ = codes;
+  unwantedPictures_.clear();
+  for (const std::string& code : codes) unwantedPictures_.insert(devlist::PreviewImageName(code));
   SetStreamPads(codes);
+  // An empty list stops the previews.
+  YunPlayManager::Instance()->UpdatePreview(codes, false);
+}
+
+void PadCenterUI::StopLivePreviews() {
+  const bool streaming = !live_.empty();
+  live_.clear();
+  unwantedPictures_.clear();
+  SetStreamPads({});
+  if (streaming) YunPlayManager::Instance()->StopPreview();
+}
+
+void PadCenterUI::SetSyncMode(bool on) {
+  syncMode_ = on;
+  // Group control takes the streams over; the previews come back after it.
+  if (livePreviews_) RefreshLivePreviews();
+}
+
+void PadCenterUI::ShowPadAgain(const PadInfo& pad) {
+  if (!TileOfPad(pad.padId) || syncMode_) return;
+  if (std::find(live_.begin(), live_.end(), pad.padCode) != live_.end())
+    AddStreamPad(pad.padCode);
+  else
+    ShowPad(pad.padId, pad.padCode);
 }
 
 // ---- messages and notifications ----
@@ -209,6 +278,12 @@ bool PadCenterUI::HandleTileMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 bool PadCenterUI::OnTileNotify(TNotifyUI& msg) {
   const CDuiString name = msg.pSender->GetName();
+  if (msg.sType == DUI_MSGTYPE_SELECTCHANGED && name == L"opt_switch_image") {
+    SetLivePreviews(static_cast<COptionUI*>(msg.pSender)->IsSelected());
+    return true;
+  }
+  // Tiles scrolled into view are streamed instead of those that left it.
+  if (msg.sType == DUI_MSGTYPE_SCROLL && msg.pSender == tiles_) RefreshLivePreviews();
   // The release of a band that checked pads is no click: a box it toggled shows the selection again.
   const bool isClick = msg.sType == DUI_MSGTYPE_CLICK || msg.sType == DUI_MSGTYPE_ITEMCLICK ||
                        (msg.sType == DUI_MSGTYPE_SELECTCHANGED && (name == L"opt_sel" || name == L"checkbox_sel"));

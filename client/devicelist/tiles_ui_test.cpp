@@ -3,7 +3,11 @@
 // rubber-band selection over the tiles, through the kit's test driver.
 #include <cairo.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -14,6 +18,7 @@
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
+#include "NetCore/net_env.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/video_stream_manager.h"
 #include "SyncPlay/yun_play_manager.h"
@@ -100,11 +105,14 @@ struct Refusals {
 
 class TileViewTest : public ::testing::Test {
  protected:
-  explicit TileViewTest(std::function<std::string(const std::string&)> pictures = {})
+  explicit TileViewTest(std::function<std::string(const std::string&)> pictures = {}, std::string nodesFile = {})
       : peer(
-            true, true, pictures ? std::move(pictures) : [this](const std::string& code) {
-              return refusals.Take(code) ? std::string() : zu::padsim::ScreenshotPng(code);
-            }) {}
+            true, true,
+            pictures
+                ? std::move(pictures)
+                : [this](const std::string&
+                             code) { return refusals.Take(code) ? std::string() : zu::padsim::ScreenshotPng(code); },
+            std::move(nodesFile)) {}
   void SetUp() override {
     CDataManager::Instance()->GetSavedLogins(true).clear();
     CDataManager::Instance()->GetSavedLogins(false).clear();
@@ -212,6 +220,23 @@ TEST_F(TileViewTest, TilesShowTheServiceScreenshotsAndRefusedAddressesGetFreshTo
   }
 }
 
+TEST_F(TileViewTest, AReloadAsksForThePicturesOfItsNewPadsOneByOne) {
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(Settle([&] { return AllPictures(area); }, 30000));
+  const auto added = peer.Service().Model().AddPads(peer.DemoUserId(), kSpareGroup, 2);
+  const size_t before = peer.Service().Requests(zu::demo::kPathScreenshotToken).size();
+  ASSERT_TRUE(Main().Click(L"btn_refresh_right"));
+  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->TileCount() == 26; }));
+  ASSERT_TRUE(peer.Service().WaitForRequests(zu::demo::kPathScreenshotToken, before + 2, 5000));
+  // Only the two pads without a token are asked for, each in a request of its own.
+  const auto tokens = peer.Service().Requests(zu::demo::kPathScreenshotToken);
+  std::set<std::string> asked;
+  for (size_t i = before; i < tokens.size(); ++i) asked.insert(tokens[i].params.at("padIds"));
+  EXPECT_EQ(asked, (std::set<std::string>{std::to_string(added[0]), std::to_string(added[1])}));
+  ASSERT_TRUE(Settle([&] { return AllPictures(area); }, 30000));
+}
+
 TEST_F(TileViewTest, DoubleClickOnTheNameRenamesUnlessGroupControlIsOn) {
   PadCenterUI* area = ShowTiles(kSpareGroup);
   ASSERT_NE(area, nullptr);
@@ -265,52 +290,96 @@ TEST_F(TileViewTest, StopEndsTransfersUnderWayAndPostsNothing) {
   peer.Service().ClearFaults();
 }
 
+// The pad simulator's nodes file of this process, which the service's connection information reads.
+std::string SimulatorNodesFile() { return "/tmp/zu-tiles-nodes-" + std::to_string(getpid()); }
+
 class LivePreviewTest : public TileViewTest {
  protected:
-  LivePreviewTest() : TileViewTest(RedPng) {}
+  // Connection information from the service reaches the nodes store, as in the program.
+  LivePreviewTest() : TileViewTest(RedPng, SimulatorNodesFile()) { NodesManager::Instance()->ListenToService(); }
   void TearDown() override {
     YunPlayManager::Instance()->StopPreview();
+    net::SetConnectNodeSink(nullptr);
     NodesManager::Instance()->Clear();
     sim_.Stop();
+    std::remove(SimulatorNodesFile().c_str());
     TileViewTest::TearDown();
+  }
+  // The group's pads served by the simulator, named in the nodes file.
+  void ServeGroup(int64_t group) {
+    ASSERT_TRUE(sim_.Start());
+    std::ofstream nodes(SimulatorNodesFile());
+    for (const auto& pad : peer.Service().Model().Pads(peer.DemoUserId(), group)) {
+      auto ports = sim_.AddPad({pad.padCode, {"s-" + pad.padCode}, {}});
+      ASSERT_TRUE(ports);
+      nodes << pad.padCode << ' ' << ports->oldTcp << ' ' << ports->newTcp << ' ' << ports->webSocket << ' '
+            << ports->udp << " s-" << pad.padCode << '\n';
+    }
+  }
+  bool IsRed(ViewItemManager* tile) {
+    const TImageInfo* p = tile ? Picture(tile) : nullptr;
+    return p && (MiddlePixel(p) & 0x00FFFFFF) == 0x00FF0000u;
+  }
+  ViewItemManager* TileOf(PadCenterUI* area, const std::string& code) {
+    for (int i = 0; i < area->TileCount(); ++i)
+      if (area->TileAt(i)->PadCode() == code) return area->TileAt(i);
+    return nullptr;
   }
   zu::padsim::Simulator sim_;
 };
 
-TEST_F(LivePreviewTest, FramesOfSimulatedPadsReplaceTheScreenshots) {
+TEST_F(LivePreviewTest, TheSwitchStreamsTheTilesInViewInPlaceOfTheirScreenshots) {
+  ServeGroup(kSpareGroup);
   PadCenterUI* area = ShowTiles(kSpareGroup);
   ASSERT_NE(area, nullptr);
+  area->SetTileSize(1, true);  // 100 %: a few rows in view, the rest below
   ASSERT_TRUE(Settle([&] { return AllPictures(area); }, 30000));
-  const std::uint32_t red = MiddlePixel(Picture(area->TileAt(0)));
-  EXPECT_EQ(red & 0x00FFFFFF, 0x00FF0000u);
-  // Three pads stream their screens from the simulator.
-  ASSERT_TRUE(sim_.Start());
-  std::vector<std::string> codes;
-  for (int i = 0; i < 3; ++i) {
-    const std::string code = area->TileAt(i)->PadCode();
-    auto ports = sim_.AddPad({code, {"s-" + code}, {}});
-    ASSERT_TRUE(ports);
-    ConnectionRecord r;
-    r.padCode = code;
-    r.sessionId = "s-" + code;
-    r.controlNodes.push_back({{"127.0.0.1", ports->oldTcp}});
-    r.screenNodes.push_back({{"127.0.0.1", ports->oldTcp}, 30, 60, "1024", "288x512"});
-    NodesManager::Instance()->SetNode(r);
-    codes.push_back(code);
-  }
-  YunPlayManager::Instance()->UpdatePreview(codes, false);
-  area->SetLivePreviews(true);
-  ASSERT_TRUE(Settle(
-      [&] {
-        for (int i = 0; i < 3; ++i) {
-          const TImageInfo* p = Picture(area->TileAt(i));
-          if (!p || (MiddlePixel(p) & 0x00FFFFFF) == 0x00FF0000u) return false;
-        }
-        return true;
-      },
-      30000));
-  // The other tiles keep their screenshots.
-  EXPECT_EQ(MiddlePixel(Picture(area->TileAt(5))) & 0x00FFFFFF, 0x00FF0000u);
+  ASSERT_TRUE(IsRed(area->TileAt(0)));
+  dt::Driver main = Main();
+  const size_t asked = peer.Service().Requests(zu::demo::kPathConnectInfo).size();
+  ASSERT_TRUE(main.Click(L"opt_switch_image"));
+  EXPECT_TRUE(area->LivePreviews());
+  // The connection information is asked for first; its reply starts the streams of the tiles in view.
+  ASSERT_TRUE(peer.Service().WaitForRequests(zu::demo::kPathConnectInfo, asked + 1, 5000));
+  // Every tile in view streams once its pad's information came (in answers of 50 pads each).
+  CControlUI* view = main.Find(L"tlay_dev_view");
+  size_t inView = 0;
+  for (int i = 0; i < area->TileCount(); ++i)
+    if (area->TileAt(i)->GetPos().top < view->GetPos().bottom) ++inView;
+  ASSERT_GT(inView, 0u);
+  ASSERT_LT(inView, static_cast<size_t>(area->TileCount()));
+  ASSERT_TRUE(Settle([&] { return area->LivePads().size() == inView; }));
+  const std::vector<std::string> live = area->LivePads();
+  auto allLive = [&] {
+    for (const std::string& code : live)
+      if (IsRed(TileOf(area, code)) || !Picture(TileOf(area, code))) return false;
+    return true;
+  };
+  ASSERT_TRUE(Settle(allLive, 30000));
+  for (const std::string& code : live) EXPECT_TRUE(YunPlayManager::Instance()->IsPreviewed(code)) << code;
+  // The next rounds of screenshots do not paint over the streamed tiles; the tile out of view keeps its own.
+  dt::AdvanceClock(4500, 50);
+  zu::testkit::PumpUntil([] { return false; }, 0.5);
+  EXPECT_TRUE(allLive());
+  EXPECT_TRUE(IsRed(area->TileAt(area->TileCount() - 1)));
+  EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/tile-wall-live.png"));
+
+  // Scrolled to the end: the last tile comes into view and streams, the first one went out of it.
+  static_cast<CContainerUI*>(view)->EndDown();
+  const std::string last = area->TileAt(area->TileCount() - 1)->PadCode();
+  auto streams = [&](const std::string& code) {
+    const auto& now = area->LivePads();
+    return std::find(now.begin(), now.end(), code) != now.end();
+  };
+  ASSERT_TRUE(Settle([&] { return streams(last) && !IsRed(TileOf(area, last)); }, 30000));
+  EXPECT_FALSE(streams(area->TileAt(0)->PadCode()));
+
+  // Off again: the streams stop and the screenshots come back.
+  ASSERT_TRUE(main.Click(L"opt_switch_image"));
+  EXPECT_FALSE(area->LivePreviews());
+  EXPECT_TRUE(area->LivePads().empty());
+  EXPECT_FALSE(YunPlayManager::Instance()->IsPreviewed(live[0]));
+  ASSERT_TRUE(Settle([&] { return IsRed(TileOf(area, live[0])); }, 30000));
 }
 
 TEST_F(TileViewTest, TheViewSizePopupOffersSixSizesAndTellsTheChosenOne) {

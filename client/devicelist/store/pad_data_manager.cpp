@@ -331,6 +331,13 @@ void PadDataManager::GetTemplates(std::vector<PadTemplateInfo*>& out) {
   }
 }
 
+void PadDataManager::CopyTemplates(std::vector<PadTemplateInfo>& out) {
+  std::lock_guard<std::mutex> g(mutex_);
+  out.clear();
+  for (const auto* t : templates_)
+    if (t) out.push_back(*t);
+}
+
 PadTemplateInfo* PadDataManager::FindTemplate(int32_t templateId) {
   if (templateId < 0) return nullptr;
   std::lock_guard<std::mutex> g(mutex_);

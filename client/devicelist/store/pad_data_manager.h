@@ -60,6 +60,8 @@ class PadDataManager : public tovk::heap_singleton<PadDataManager> {
   void AddTemplate(PadTemplateInfo* record);
   void ClearTemplates();
   void GetTemplates(std::vector<PadTemplateInfo*>& out);
+  // Copies taken under the store's lock (a reply may replace the list meanwhile).
+  void CopyTemplates(std::vector<PadTemplateInfo>& out);
   PadTemplateInfo* FindTemplate(int32_t templateId);
 
  private:
