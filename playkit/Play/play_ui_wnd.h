@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "KeySettings/key_data_manager.h"
@@ -395,6 +396,9 @@ class PlayUIWnd : public PlayWnd,
   // End of group control
 
   // Session events and recovery
+  // Host text for the pad's clipboard: only the newest waits for the UI thread.
+  std::mutex clipLock_;
+  std::optional<std::string> pendingClip_;
   bool SyncWithHandler() const;
   void ReconnectNow();
   bool ConnectNextWay();

@@ -426,8 +426,22 @@ void PlayUIWnd::OnRecvCopyFromRemote(const std::string& json) {
 
 void PlayUIWnd::OnRecvClipBoardText(const std::string& text) {
   if (text.empty()) return;
-  CMessageWindow::Instance()->PostTask(GetHWND(), [this, text] {
-    if (auto session = Session()) session->view_copyToRemote(text.c_str(), static_cast<int>(text.size()));
+  {
+    // A clipboard holds one text: a newer one replaces what still waits, so callers cannot flood the queue.
+    std::lock_guard<std::mutex> lock(clipLock_);
+    const bool waiting = pendingClip_.has_value();
+    pendingClip_ = text;
+    if (waiting) return;
+  }
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this] {
+    std::string newest;
+    {
+      std::lock_guard<std::mutex> lock(clipLock_);
+      if (!pendingClip_) return;
+      newest = std::move(*pendingClip_);
+      pendingClip_.reset();
+    }
+    if (auto session = Session()) session->view_copyToRemote(newest.c_str(), static_cast<int>(newest.size()));
   });
 }
 
