@@ -53,11 +53,12 @@ class GroupRequests : public ::testing::Test {
     answers_.second = pads_[2].padId;
     auto* adapter = PlayRequestAdapter::Instance();
     adapter->SetSyncHandler(&answers_);
-    adapter->SetGroupSource([] { return true; }, [this] {
-      std::vector<std::int64_t> ids;
-      for (const auto& pad : pads_) ids.push_back(pad.padId);
-      return ids;
-    });
+    adapter->SetGroupSource([] { return true; },
+                            [this] {
+                              std::vector<std::int64_t> ids;
+                              for (const auto& pad : pads_) ids.push_back(pad.padId);
+                              return ids;
+                            });
     NodesManager::Instance()->ListenToService();
   }
   void TearDown() override {

@@ -433,7 +433,7 @@ class PlayUIWnd : public PlayWnd,
   KeyCoverWnd* keyCover_ = nullptr;
   bool keyEditorWanted_ = false;  // the editor opens when the mapping arrives
   bool mouseHeld_ = false;        // the left button is down while key mapping is on
-  std::string savingKeysJson_;  // sent to be saved, in force once the save succeeded
+  std::string savingKeysJson_;    // sent to be saved, in force once the save succeeded
 
   // Tool tip, notices, pad switching and the screenshot wait
   static constexpr UINT_PTR kShotWaitTimer = 11047;
