@@ -78,6 +78,10 @@ class ClipPasteTest : public ::testing::Test {
     main_ = CreateWindowExW(0, L"ClipPasteMain", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     net::SetMainWindow(main_);
     play::PlayWndHooks hooks;
+    hooks.gatherPlayInfo = [this](const std::string& pad, const std::string& status, const std::string&) {
+      std::lock_guard<std::mutex> lock(statusLock_);
+      playStatus_[pad] = status;
+    };
     PlayShowWnd::Instance()->Install(hooks);
     PlayWndMgr::Instance()->SetHooks(hooks);
     SetClipPasteTarget(&target_);
@@ -136,7 +140,7 @@ class ClipPasteTest : public ::testing::Test {
     return pad;
   }
   // The first text the pad got on its clipboard; in-process windows run on this thread meanwhile.
-  std::optional<std::string> ClipboardOf(const std::string& pad) {
+  std::optional<std::string> ClipboardOf(const std::string& pad, double seconds = 20) {
     std::optional<std::string> text;
     PumpUntil(
         [&] {
@@ -144,7 +148,7 @@ class ClipPasteTest : public ::testing::Test {
             if (in.kind == InputKind::Clipboard) text = in.text;
           return text.has_value();
         },
-        20);
+        seconds);
     return text;
   }
   // What the paste note shows per pad code.
@@ -161,7 +165,15 @@ class ClipPasteTest : public ::testing::Test {
     return out;
   }
 
+  // A host's window has its session once it reports play status "2".
+  bool HostPlaying(const std::string& pad) {
+    std::lock_guard<std::mutex> lock(statusLock_);
+    return playStatus_[pad] == "2";
+  }
+
   zu::padsim::Simulator sim_;
+  std::mutex statusLock_;
+  std::map<std::string, std::string> playStatus_;
   std::set<std::int64_t> checked_;
   ClipPasteToPads target_{[this](std::int64_t padId) { return checked_.count(padId) > 0; }};
   std::vector<std::string> pads_;
@@ -178,7 +190,9 @@ TEST_F(ClipPasteTest, APasteReachesThePadThroughItsPlayHost) {
   mgr->Activate();
   for (const auto& pad : pads_) {
     mgr->Play(Pad(pad));
-    ASSERT_TRUE(sim_.WaitForSession(pad, true, 20s)) << pad;
+    // The window has its session, and the session is online: the pad heard from it.
+    ASSERT_TRUE(PumpUntil([&] { return HostPlaying(pad); }, 20)) << pad;
+    ASSERT_TRUE(sim_.WaitForInput(pad, InputKind::SdkInformation, 20s)) << pad;
   }
   ClipPasteTarget* target = GetClipPasteTarget();
   ASSERT_EQ(target, &target_);
@@ -190,7 +204,7 @@ TEST_F(ClipPasteTest, APasteReachesThePadThroughItsPlayHost) {
   sim_.ClearInputs(pads_[0]);
   EXPECT_TRUE(target->SendClipBoardTextOrder({{pads_[1], "第一行"}}));
   EXPECT_EQ(ClipboardOf(pads_[1]), "第一行");
-  EXPECT_TRUE(sim_.Inputs(pads_[0]).empty());
+  EXPECT_FALSE(ClipboardOf(pads_[0], 0));
 
   // A pad without a host cannot be reached, and says so.
   EXPECT_FALSE(target->SendClipBoardText("NOHOST", "x"));
@@ -249,8 +263,7 @@ TEST_F(ClipPasteTest, LineByLineInGroupControlReachesEachCheckedPadAndTheNoteSho
   EXPECT_EQ(ClipboardOf(pads_[0]), "一");
   EXPECT_EQ(ClipboardOf(pads_[1]), "二");
   EXPECT_EQ(ClipboardOf(pads_[3]), "三");
-  const auto third = sim_.Inputs(pads_[2]);
-  EXPECT_TRUE(std::none_of(third.begin(), third.end(), [](const auto& in) { return in.kind == InputKind::Clipboard; }));
+  EXPECT_FALSE(ClipboardOf(pads_[2], 0));
 
   const std::wstring ok = clip_texts::Text("id_text_paste_successful");
   const std::wstring none = clip_texts::Text("id_text_no_content");
