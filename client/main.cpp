@@ -7,6 +7,7 @@
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "SyncPlay/clip_paste_to_pads.h"
 #include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/os_seam.h"
@@ -25,6 +26,7 @@
 #include "controls/control_factory.h"
 #include "controls/download_img_manager.h"
 #include "controls/browser/url_view.h"
+#include "devicelist/pad_selection.h"
 #include "duilib/UIlib.h"
 #include "login/LoginPage.h"
 #include "x11/display.h"
@@ -71,6 +73,10 @@ int main() {
     static SyncPlayWndMgr syncPlayWnds;
     YunPlayManager::Instance()->SetInProcessHandler(&syncPlayWnds, W2U(CPaintManagerUI::GetResourcePath().GetData()),
                                                     reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
+    // Pastes from the clipboard windows reach the pads; line by line, the device list's checked ones.
+    static ClipPasteToPads clipPaste(
+        [](std::int64_t padId) { return devlist::CheckedPads::Instance().IsChecked(padId); });
+    SetClipPasteTarget(&clipPaste);
   };
   hooks.deinitStreaming = [] {
     PlayWndMgr::Instance()->Deactivate();

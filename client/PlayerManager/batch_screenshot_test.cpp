@@ -34,13 +34,14 @@ class BatchScreenshotTest : public ::testing::Test {
   static void ClearFolder() {
     for (const auto& f : Files()) util::os::RemoveFile(WndPlaySCreenShot::BatchFolder() + f);
   }
-  // Runs one batch and returns (saved, failed) as the owner heard them.
-  std::pair<int, int> RunBatch(const std::vector<std::int64_t>& ids) {
+  // Runs one batch and returns (saved, failed) as the owner heard them, and its error code.
+  std::pair<int, int> RunBatch(const std::vector<std::int64_t>& ids, int* errorCode = nullptr) {
     std::pair<int, int> heard{-1, -1};
     std::mutex m;
-    EXPECT_TRUE(WndPlaySCreenShot::Instance()->Start(ids, 0, [&](int saved, int failed) {
+    EXPECT_TRUE(WndPlaySCreenShot::Instance()->Start(ids, 0, [&](int saved, int failed, int error) {
       std::lock_guard<std::mutex> lock(m);
       heard = {saved, failed};
+      if (errorCode) *errorCode = error;
     }));
     WndPlaySCreenShot::Instance()->Wait();
     std::lock_guard<std::mutex> lock(m);
@@ -97,8 +98,10 @@ TEST_F(BatchScreenshotTest, AFailedRequestEndsTheBatch) {
   std::vector<std::int64_t> ids;
   for (const auto& pad : playtest::PlayService::Get().AddPads(2)) ids.push_back(pad.padId);
   Service().SetFault(zu::demo::kPathScreenshotToken, zu::demo::Fault::Error(1100012, "bad pads").Times(1));
-  const auto heard = RunBatch(ids);
+  int error = 0;
+  const auto heard = RunBatch(ids, &error);
   EXPECT_EQ(heard.first, 0);
+  EXPECT_EQ(error, 1100012);
   EXPECT_TRUE(Files().empty());
 }
 

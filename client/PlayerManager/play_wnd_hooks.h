@@ -40,8 +40,9 @@ struct PlayWndHooks {
   // Play status of a pad for the device list (message 6).
   std::function<void(const std::string& padCode, const std::string& playStatus, const std::string& padType)>
       gatherPlayInfo;
-  // The pad's screenshot asked by its window (message 9).
-  std::function<void(const std::string& padCode, int rotation)> screenshot;
+  // The screenshot a pad's window asked for (message 9) ended: saved and failed
+  // images, and the service's error code when the request failed (else 0).
+  std::function<void(const std::string& padCode, int saved, int failed, int errorCode)> screenshotDone;
   // Camera (4), microphone (5), live stream (20), clipboard window (22): the play show windows.
   std::function<void(const std::string& padCode, int inputType, int state, int width, int height)> cameraInput;
   std::function<void(const std::string& padCode, int inputType, int state)> audioInput;

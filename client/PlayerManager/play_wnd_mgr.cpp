@@ -10,6 +10,7 @@
 #include "PlayerManager/launch_params.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_request_adapter.h"
+#include "PlayerManager/wnd_play_screenshot.h"
 #include "PlayerManager/wnd_yun_player_mgr.h"
 #include "SharedMemory/msg_mgr.h"
 #include "SharedMemory/slot/ordered_json.h"
@@ -268,6 +269,28 @@ bool PlayWndMgr::IsPlaying(const std::string& padCode) {
   return wnds_.count(padCode) != 0;
 }
 
+bool PlayWndMgr::SendClipBoardText(const std::string& padCode, const std::string& text) {
+  if (auto* group = Group(); group && group->IsSyncMode()) {
+    if (!GetWnd(padCode)) return false;
+    group->SendClipboardText(padCode, text);
+    return true;
+  }
+  return Channel()->SendClipboardText(padCode, text);
+}
+
+void PlayWndMgr::OnSendScreenshot(const std::string& padCode, int rotation) {
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) {
+    YXLOG_E("not find pad :%s", padCode.c_str());
+    return;
+  }
+  auto done = [padCode, hook = Hooks().screenshotDone](int saved, int failed, int errorCode) {
+    if (hook) hook(padCode, saved, failed, errorCode);
+  };
+  if (!WndPlaySCreenShot::Instance()->Start({pad.padId}, rotation, std::move(done)))
+    YXLOG_W("screenshot of %s not started: a batch runs", padCode.c_str());
+}
+
 void PlayWndMgr::SendClipBoardTextOrder(const std::vector<std::string>& padCodes, const std::string& text) {
   if (auto* group = Group(); group && group->IsSyncMode()) {
     for (const auto& pad : padCodes) group->SendClipboardText(pad, text);
@@ -456,7 +479,7 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
       break;
     case play::kHostNeedSession: requests->ReqRefreshSessionId(pad); break;
     case play::kHostScreenshot:
-      if (ValueOf(p, "OnSendScreenshot", value) && hooks.screenshot) hooks.screenshot(pad, static_cast<int>(value));
+      if (ValueOf(p, "OnSendScreenshot", value)) OnSendScreenshot(pad, static_cast<int>(value));
       break;
     case play::kHostSyncWndSizeToast:
       if (ValueOf(p, "OnShowSyncWindowSizeToast", value) && hooks.syncWndSizeToast)

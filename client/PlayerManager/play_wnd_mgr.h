@@ -58,7 +58,12 @@ class PlayWndMgr {
   // Posts a plain window message to every open play window.
   void PostToAll(UINT msg, WPARAM wParam, LPARAM lParam);
 
+  // The text for the pad's clipboard: to its in-process window in group
+  // control, else to its host (32). False when it could not be sent.
+  bool SendClipBoardText(const std::string& padCode, const std::string& text);
   void SendClipBoardTextOrder(const std::vector<std::string>& padCodes, const std::string& text);
+  // The screenshot of the pad its window asked for; the result goes to the screenshotDone hook.
+  void OnSendScreenshot(const std::string& padCode, int rotation);
   void SendVideo(const std::string& padCode, int kind, const char* data, int length);
   void SendAudio(const std::string& padCode, int kind, const char* data, int length);
   void SendHotKeyInfo(const std::string& front, const std::string& next);

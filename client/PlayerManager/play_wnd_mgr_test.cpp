@@ -394,6 +394,46 @@ TEST_F(PlayWndMgrTest, AHostsClipboardRequestOpensTheClipboardWindowUntilTheHost
   EXPECT_EQ(FindWindowW(L"clipboard", nullptr), nullptr);
 }
 
+TEST_F(PlayWndMgrTest, AHostsScreenshotButtonTakesThePadsScreenshotAndShowsItsResult) {
+  auto* mgr = PlayWndMgr::Instance();
+  play::PlayWndHooks hooks = mgr->Hooks();
+  PlayShowWnd::Instance()->Install(hooks);
+  mgr->SetHooks(hooks);
+  std::vector<std::wstring> boxes;
+  DuiLib::CWindowWnd::SetModalHook([&](DuiLib::CWindowWnd* box) {
+    auto* pm = DuiLib::CPaintManagerUI::FromWindow(box->GetHWND());
+    auto* msg = pm ? pm->FindControl(_T("Msg")) : nullptr;
+    boxes.push_back(msg ? msg->GetText().GetData() : L"");
+    ::PostMessageW(box->GetHWND(), WM_CLOSE, 0, 0);
+  });
+  auto& service = playtest::PlayService::Get().Service();
+  AddPads(1);
+  const std::string pad = pads_[0].padCode;
+  ASSERT_NE(PlayAndWait(pads_[0]), nullptr);
+
+  struct Case {
+    bool refused;
+    std::wstring box;
+  };
+  for (const Case& c : {Case{false, L"成功：1, 失败：0"}, Case{true, L"截图失败，错误码1100012，请稍后重试"}}) {
+    service.ClearRequests();
+    if (c.refused)
+      service.SetFault(zu::demo::kPathScreenshotToken, zu::demo::Fault::Error(1100012, "bad pads").Times(1));
+    const size_t before = boxes.size();
+    HostSends(pad, play::PlayPackage(play::kHostScreenshot, pad, Value(0)));
+    ASSERT_TRUE(PumpUntil([&] { return boxes.size() > before; })) << c.refused;
+    EXPECT_EQ(boxes.back(), c.box);
+    const auto asked = service.Requests(zu::demo::kPathScreenshotToken);
+    ASSERT_EQ(asked.size(), 1u);
+    // A refused request is answered before its parameters are read.
+    if (!c.refused) {
+      EXPECT_EQ(asked[0].params.at("padIds"), std::to_string(pads_[0].padId));
+    }
+  }
+  service.ClearFaults();
+  DuiLib::CWindowWnd::SetModalHook(nullptr);
+}
+
 TEST_F(PlayWndMgrTest, PendingNextPadIsSentOnceWhenTheWindowCloses) {
   AddPads(2);
   auto* mgr = PlayWndMgr::Instance();

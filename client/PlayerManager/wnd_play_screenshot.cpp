@@ -59,6 +59,7 @@ bool WndPlaySCreenShot::Start(const std::vector<std::int64_t>& padIds, int rotat
   running_.store(true);
   saved_.store(0);
   failed_.store(0);
+  error_.store(0);
   batch_ = padIds;
   rotation_ = rotation;
   owner_ = std::move(owner);
@@ -117,6 +118,7 @@ void WndPlaySCreenShot::RunBatch(const std::vector<std::int64_t>& padIds, int ro
     if (r->resultCode != 0) {
       YXLOG_E("%s", r->message.c_str());
       failed_.fetch_add(static_cast<int>(to - from));
+      error_.store(r->resultCode);
       return;
     }
     OperateServiceEvent(r.get());
@@ -129,7 +131,7 @@ void WndPlaySCreenShot::Finish() {
     std::lock_guard<std::mutex> lock(lock_);
     owner = std::move(owner_);
   }
-  if (owner) owner(saved_.load(), failed_.load());
+  if (owner) owner(saved_.load(), failed_.load(), error_.load());
   auto* wnds = PlayWndMgr::Instance();
   if (auto* group = wnds->Group(); group && group->IsSyncMode()) {
     group->ShowShutcutWaiting();

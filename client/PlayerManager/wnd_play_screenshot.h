@@ -24,7 +24,8 @@ class WndPlaySCreenShot {
   static constexpr int kRequestType = 236;
   static constexpr long kDownloadSeconds = 5;
 
-  using Done = std::function<void(int saved, int failed)>;
+  // errorCode: the service's code when a request failed and ended the batch, else 0.
+  using Done = std::function<void(int saved, int failed, int errorCode)>;
 
   static WndPlaySCreenShot* Instance();
   ~WndPlaySCreenShot();
@@ -64,5 +65,6 @@ class WndPlaySCreenShot {
   std::atomic<bool> running_{false};
   std::atomic<int> saved_{0};
   std::atomic<int> failed_{0};
+  std::atomic<int> error_{0};
   std::thread worker_;
 };

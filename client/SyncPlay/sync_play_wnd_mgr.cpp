@@ -2,6 +2,7 @@
 
 #include "Log/yx_log.h"
 #include "NetCore/record/window_hooks.h"
+#include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/message_window.h"
@@ -106,6 +107,7 @@ void SyncPlayWndMgr::OnSendPadIds(const char* padCode, const char* text, int rol
 void SyncPlayWndMgr::OnReqSSHInfo(const char* padCode) { PlayRequestAdapter::Instance()->ReqSshInfo(Text(padCode)); }
 
 void SyncPlayWndMgr::OnCopyToRemoteRes(std::int64_t padId, int result) {
+  if (!PlayShowWnd::Instance()->HasNote()) return;
   PadInfo pad;
   if (PadDataManager::Instance()->GetPadById(pad, padId) != 0) {
     YXLOG_E("not find dev:%lld", static_cast<long long>(padId));
@@ -190,7 +192,7 @@ void SyncPlayWndMgr::OnRecvReset(const char* padCode, int) {
 }
 
 void SyncPlayWndMgr::OnSendScreenshot(const char* padCode, int, int rotation) {
-  if (auto hook = PlayWndMgr::Instance()->Hooks().screenshot) hook(Text(padCode), rotation);
+  PlayWndMgr::Instance()->OnSendScreenshot(Text(padCode), rotation);
 }
 
 void SyncPlayWndMgr::OnSendReport(const char* keyword, const char* params) {

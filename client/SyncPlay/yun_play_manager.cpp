@@ -2,6 +2,7 @@
 
 #include "Log/yx_log.h"
 #include "NetCore/data_manager.h"
+#include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/launch_params.h"
 #include "PlayerManager/play_request_adapter.h"
 #include "PlayerManager/play_wnd_mgr.h"
@@ -151,12 +152,13 @@ void YunPlayManager::OnPadConnectState(const std::string& padCode, int state, in
 }
 
 void YunPlayManager::OnRecvCopyToRemoteRes(const std::string& padCode, int result) {
+  if (!PlayShowWnd::Instance()->HasNote()) return;
   PadInfo pad;
   if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) {
     YXLOG_E("not find dev :%s", padCode.c_str());
     return;
   }
-  YXLOG_I("copy to %s: %d", padCode.c_str(), result);
+  PlayShowWnd::Instance()->NotePadResult(pad.padId, result == 0);
 }
 
 void YunPlayManager::StopAsync() {
@@ -251,7 +253,8 @@ int YunPlayManager::SendGroupVideo(int type, const char* data, int length) {
   return WithSession([&](SyncManager& s) { return s.SendVideo(type, data, length); });
 }
 
-void YunPlayManager::SendClipboardEventByOrder(const std::vector<std::pair<std::string, std::string>>& texts) {
+std::vector<std::string> YunPlayManager::SendClipboardEventByOrder(
+    const std::vector<std::pair<std::string, std::string>>& texts) {
   std::vector<std::string> failed;
   if (WithSession([&](SyncManager& s) {
         failed = s.SendClipboardEventByOrder(texts);
@@ -260,6 +263,7 @@ void YunPlayManager::SendClipboardEventByOrder(const std::vector<std::pair<std::
     for (const auto& [pad, text] : texts) failed.push_back(pad);
   }
   for (const auto& pad : failed) OnRecvCopyToRemoteRes(pad, -1);
+  return failed;
 }
 
 void YunPlayManager::PlayInGroup(const PadInfo& pad) {

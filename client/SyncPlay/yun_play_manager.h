@@ -66,7 +66,8 @@ class YunPlayManager : public play::GroupPlayControl {
   int SendAccelerometer(float x, float y, float z);
   int SendGroupAudio(const char* data, int length);
   int SendGroupVideo(int type, const char* data, int length);
-  void SendClipboardEventByOrder(const std::vector<std::pair<std::string, std::string>>& texts);
+  // Each pad's text to its own session; the pads it could not reach.
+  std::vector<std::string> SendClipboardEventByOrder(const std::vector<std::pair<std::string, std::string>>& texts);
 
   // Play management's view.
   bool IsBusy() override { return IsStopping(); }

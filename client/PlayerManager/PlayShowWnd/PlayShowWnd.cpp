@@ -92,6 +92,12 @@ void PlayShowWnd::Install(play::PlayWndHooks& hooks) {
   hooks.wndClosed = [this](const std::string& pad) { CloseForPad(pad); };
   hooks.padSwitched = [this](const std::string& from, const std::string& to) { UpdatePadInfo(from, to); };
   hooks.screenDirect = [this](const std::string& pad, int screenDirect) { ShowClipboardAgain(pad, screenDirect); };
+  hooks.screenshotDone = [this](const std::string& pad, int saved, int failed, int errorCode) {
+    if (errorCode != 0)
+      ShowScreenshotFailed(pad, errorCode);
+    else
+      ShowScreenshotCounts(pad, saved, failed);
+  };
   PlayRequestAdapter::Instance()->SetErrorSink(
       [this](const std::string& pad, const std::string& text) { ShowText(pad, text); });
 }
@@ -209,6 +215,18 @@ void PlayShowWnd::NoteShowTimed() {
 
 void PlayShowWnd::NoteCopyResults(const std::set<std::string>& done, const std::set<std::string>& failed) {
   PostToNote([done, failed](CClipboardNoteUI& note) { note.SetResults(done, failed); });
+}
+
+void PlayShowWnd::NotePadResult(std::int64_t padId, bool ok) {
+  PostToNote([padId, ok](CClipboardNoteUI& note) {
+    note.SetPadResult(padId, ok);
+    note.ShowTimed();
+  });
+}
+
+bool PlayShowWnd::HasNote() const {
+  HWND note = CClipboardNoteUI::Current();
+  return note && ::IsWindow(note);
 }
 
 void PlayShowWnd::ShowCamera(const std::string& padCode, int inputType, int state, int width, int height) {

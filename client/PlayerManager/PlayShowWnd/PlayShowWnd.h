@@ -51,6 +51,10 @@ class PlayShowWnd {
   void NoteRefresh();
   void NoteShowTimed();
   void NoteCopyResults(const std::set<std::string>& done, const std::set<std::string>& failed);
+  // One pad's copy result, shown on the note for its 15 seconds.
+  void NotePadResult(std::int64_t padId, bool ok);
+  // Any thread: the paste note window exists.
+  bool HasNote() const;
 
   // Camera, microphone, live stream.
   void ShowCamera(const std::string& padCode, int inputType, int state, int width, int height);
