@@ -26,6 +26,7 @@
 #include "Util/text_convert.h"
 #include "Util/ui/ui_helpers.h"
 #include "app/shell_test_env.h"
+#include "login/sign_in_test_helper.h"
 #include "controls/control_factory.h"
 #include "duilib/testing/Driver.h"
 #include "duilib/Window/UIMenu.h"
@@ -99,15 +100,8 @@ class ShellUiFixture : public ::testing::Test {
   CLoginPage* LoginPage() { return dynamic_cast<CLoginPage*>(CPageManage::Instance()->GetPage(kPageLogin)); }
   CMainUI* MainPage() { return MainPageAccess::GetMainUI(); }
   bool SignIn(const std::wstring& password) {
-    CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
+    logintest::StartPasswordSignIn(password);
     DuiLib::testing::Driver login(PageWnd(kPageLogin));
-    // The last form used comes back; a saved account may have filled it already.
-    EXPECT_TRUE(login.Click(L"opt_pwd_login"));
-    login.Find(L"edit_account")->SetText(L"");
-    login.Find(L"edit_password")->SetText(L"");
-    EXPECT_TRUE(login.TypeText(L"edit_account", ::Utf8ToWide(shelltest::kAccount)));
-    EXPECT_TRUE(login.TypeText(L"edit_password", password));
-    EXPECT_TRUE(login.Click(L"btn_login"));
     // Signed in, or the button is back for another try.
     zu::testkit::PumpUntil(
         [&] { return MainPage() != nullptr || (LoginPage() && login.Find(L"btn_login")->IsEnabled()); }, 5);

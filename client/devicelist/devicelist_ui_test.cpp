@@ -19,6 +19,7 @@
 #include "Util/path.h"
 #include "win/ini.h"
 #include "app/shell_test_env.h"
+#include "login/sign_in_test_helper.h"
 #include "controls/control_factory.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "devicelist/PadCenterUI.h"
@@ -114,16 +115,7 @@ class DeviceAreaTest : public ::testing::Test {
   }
 
   // Types the demo account into the login window and signs in.
-  void StartSignIn() {
-    CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
-    dt::Driver login(CPageManage::Instance()->GetPageWnd(kPageLogin));
-    EXPECT_TRUE(login.Click(L"opt_pwd_login"));
-    login.Find(L"edit_account")->SetText(L"");
-    login.Find(L"edit_password")->SetText(L"");
-    EXPECT_TRUE(login.TypeText(L"edit_account", ::Utf8ToWide(shelltest::kAccount)));
-    EXPECT_TRUE(login.TypeText(L"edit_password", ::Utf8ToWide(shelltest::kPassword)));
-    EXPECT_TRUE(login.Click(L"btn_login"));
-  }
+  void StartSignIn() { logintest::StartPasswordSignIn(); }
   // Signs in and waits for the groups and every group's pads.
   PadCenterUI* SignIn() {
     StartSignIn();

@@ -29,6 +29,18 @@ std::wstring RemainingText(const PadInfo& pad, int64_t serverTimeMs) {
 
 int64_t ServerTimeMs() { return util::time::Instance()->GetTimeMs() + CDataManager::Instance()->GetServerTimeOffset(); }
 
+void ShowGrantMark(DuiLib::CControlUI* grant, const std::string& authStatus) {
+  if (authStatus != "1" && authStatus != "2") {
+    grant->SetVisible(false);
+    return;
+  }
+  const bool granted = authStatus == "1";
+  grant->SetBkImage(granted ? L"Module/Authorization/img/granted_ico.png"
+                            : L"Module/Authorization/img/begranted_ico.png");
+  grant->SetToolTip(Text(granted ? "id_text_authorized" : "id_text_being_authorized").c_str());
+  grant->SetVisible(true);
+}
+
 }  // namespace devlist
 
 LPVOID CListContainerElementExUI::GetInterface(LPCTSTR name) {
@@ -95,17 +107,7 @@ void CListContainerElementExUI::Fill(std::shared_ptr<PadInfo> pad, int index, in
     check_->SetUserData(std::to_wstring(p.groupId).c_str());
     check_->SetAttribute(L"index", std::to_wstring(index).c_str());
   }
-  if (grant_) {
-    if (p.authStatus == "1" || p.authStatus == "2") {
-      const bool granted = p.authStatus == "1";
-      grant_->SetBkImage(granted ? L"Module/Authorization/img/granted_ico.png"
-                                 : L"Module/Authorization/img/begranted_ico.png");
-      grant_->SetToolTip(devlist::Text(granted ? "id_text_authorized" : "id_text_being_authorized").c_str());
-      grant_->SetVisible(true);
-    } else {
-      grant_->SetVisible(false);
-    }
-  }
+  if (grant_) devlist::ShowGrantMark(grant_, p.authStatus);
   if (root_) root_->SetVisible(false);
   if (connect_) connect_->SetVisible(false);
   if (time_) time_->SetText(devlist::RemainingText(p, serverTimeMs).c_str());

@@ -23,6 +23,8 @@ PadStateLook StateLook(const PadInfo& pad, int64_t serverTimeMs);
 std::wstring RemainingText(const PadInfo& pad, int64_t serverTimeMs);
 // The current server time in ms.
 int64_t ServerTimeMs();
+// The grant mark of a pad row or tile: granted ("1"), being granted ("2"), else hidden.
+void ShowGrantMark(DuiLib::CControlUI* grant, const std::string& authStatus);
 
 }  // namespace devlist
 

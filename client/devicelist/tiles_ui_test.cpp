@@ -24,6 +24,7 @@
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/text_convert.h"
 #include "app/shell_test_env.h"
+#include "login/sign_in_test_helper.h"
 #include "demoservice/fault.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/group_tree.h"
@@ -129,14 +130,7 @@ class TileViewTest : public ::testing::Test {
 
   // Signs in and shows one group's pads as tiles.
   PadCenterUI* ShowTiles(int64_t group) {
-    CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
-    dt::Driver login(CPageManage::Instance()->GetPageWnd(kPageLogin));
-    EXPECT_TRUE(login.Click(L"opt_pwd_login"));
-    login.Find(L"edit_account")->SetText(L"");
-    login.Find(L"edit_password")->SetText(L"");
-    EXPECT_TRUE(login.TypeText(L"edit_account", ::Utf8ToWide(shelltest::kAccount)));
-    EXPECT_TRUE(login.TypeText(L"edit_password", ::Utf8ToWide(shelltest::kPassword)));
-    EXPECT_TRUE(login.Click(L"btn_login"));
+    logintest::StartPasswordSignIn();
     EXPECT_TRUE(Settle([] { return Area() && Area()->OutstandingLists() == 0 && !Area()->DisplayList().empty(); }));
     PadCenterUI* area = Area();
     if (!area) return nullptr;

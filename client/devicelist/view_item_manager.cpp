@@ -7,6 +7,7 @@
 #include "Util/text_convert.h"
 #include "devicelist/device_texts.h"
 #include "devicelist/pad_center_req_adapter.h"
+#include "devicelist/pad_row.h"
 
 using namespace DuiLib;
 
@@ -109,17 +110,7 @@ void ViewItemManager::Fill(std::shared_ptr<PadInfo> pad, int sizeIndex, bool por
     grade_->SetAttribute(L"url", ::Utf8ToWide(url).c_str());
     grade_->SetVisible(!url.empty());
   }
-  if (grant_) {
-    if (p.authStatus == "1" || p.authStatus == "2") {
-      const bool granted = p.authStatus == "1";
-      grant_->SetBkImage(granted ? L"Module/Authorization/img/granted_ico.png"
-                                 : L"Module/Authorization/img/begranted_ico.png");
-      grant_->SetToolTip(devlist::Text(granted ? "id_text_authorized" : "id_text_being_authorized").c_str());
-      grant_->SetVisible(true);
-    } else {
-      grant_->SetVisible(false);
-    }
-  }
+  if (grant_) devlist::ShowGrantMark(grant_, p.authStatus);
   if (img_) img_->SetUserData(::Utf8ToWide(p.padCode).c_str());
   if (sel_) sel_->SetUserData(std::to_wstring(p.groupId).c_str());
   if (edit_) edit_->SetVisible(false);
