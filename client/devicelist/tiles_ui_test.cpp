@@ -23,6 +23,9 @@
 #include "PlayerManager/video_stream_manager.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/text_convert.h"
+#include "Util/path.h"
+#include "Util/os_seam.h"
+#include "win/ini.h"
 #include "app/shell_test_env.h"
 #include "login/sign_in_test_helper.h"
 #include "demoservice/fault.h"
@@ -118,6 +121,13 @@ class TileViewTest : public ::testing::Test {
     CDataManager::Instance()->GetSavedLogins(true).clear();
     CDataManager::Instance()->GetSavedLogins(false).clear();
     devlist::CheckedPads::Instance().Clear();
+    // The demo user's saved view: portrait tiles at 50 %, rows of five tiles and more, from the first load on.
+    const std::string folder = util::Path::Instance()->GetAppCachePath() + shelltest::kAccount + "\\";
+    util::os::CreateDir(folder);
+    const std::string ini = folder + "System.ini";
+    WritePrivateProfileStringA("ViewOrList", "mode", "-1", ini.c_str());
+    WritePrivateProfileStringA("DeviceImageSizeOption", "Index", "3", ini.c_str());
+    WritePrivateProfileStringA("DeviceImageSizeOption", "Direct", "1", ini.c_str());
   }
   void TearDown() override {
     zu::win::test::SetKeyDown(VK_LBUTTON, false);
@@ -134,7 +144,6 @@ class TileViewTest : public ::testing::Test {
     EXPECT_TRUE(Settle([] { return Area() && Area()->OutstandingLists() == 0 && !Area()->DisplayList().empty(); }));
     PadCenterUI* area = Area();
     if (!area) return nullptr;
-    area->SetTileSize(4, true);  // 50 %: rows of five tiles and more
     area->SetViewMode(0);
     area->ShowGroup(group);
     EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageTiles);
