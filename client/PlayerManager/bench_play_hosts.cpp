@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
   }
   for (const auto& [code, counts] : frames)
     if (counts.size() >= 2)
-      std::printf("%s: %s, %.1f frames a second shown over the steady period\n", code.c_str(), levels[code].c_str(),
+      std::printf("%s: %s, %.1f frames a second sent to its host over the steady period\n", code.c_str(), levels[code].c_str(),
                   static_cast<double>(counts[1] - counts[0]) / wall);
 
   DestroyWindow(mainWnd);  // the hosts end with the main window
