@@ -136,9 +136,13 @@ TEST_F(PlayToolMessages, TipFollowsTheWindowAndGoesWithItsMessagePadSwitchToasts
   for (const Case& c : {Case{0, "previous pad", "firstpadtoast_report ", L"当前已是第一台设备"},
                         Case{1, "next pad", "lastpadtoast_report ", L"当前已是最后一台设备"}}) {
     CloseToasts();
+    const size_t before = handler_.calls.size();
     PostMessageW(hwnd, kSwitchPad, c.direction, 0);
     DuiLib::testing::RunUntilIdle();
-    EXPECT_EQ(handler_.calls.back(), c.asked);
+    // Stream events of the window may come in between: the ask is among the calls since the message.
+    EXPECT_NE(std::find(handler_.calls.begin() + static_cast<std::ptrdiff_t>(before), handler_.calls.end(), c.asked),
+              handler_.calls.end())
+        << c.asked;
     PostMessageW(hwnd, kNoNeighbour, c.direction, 0);
     DuiLib::testing::RunUntilIdle();
     EXPECT_TRUE(handler_.Reported(c.report)) << c.report;
