@@ -234,8 +234,8 @@ int main(int argc, char** argv) {
   }
   for (const auto& [code, counts] : frames)
     if (counts.size() >= 2)
-      std::printf("%s: %s, %.1f frames a second sent to its host over the steady period\n", code.c_str(), levels[code].c_str(),
-                  static_cast<double>(counts[1] - counts[0]) / wall);
+      std::printf("%s: %s, %.1f frames a second sent to its host over the steady period\n", code.c_str(),
+                  levels[code].c_str(), static_cast<double>(counts[1] - counts[0]) / wall);
 
   DestroyWindow(mainWnd);  // the hosts end with the main window
   const auto end = zu::win::clock::NowMs() + 10000;
