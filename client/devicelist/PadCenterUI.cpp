@@ -49,10 +49,10 @@ PadCenterUI::~PadCenterUI() {
   // The loader's threads call into this object: they end before any of it goes.
   ScreenShotAdapter::Stop();
   closing_ = true;
-  DropQueuedPictures();
   *alive_ = false;
   StopLivePreviews();
   PadRefreshThread::Instance().Detach(pollTarget_);
+  DropQueuedMessages();
   StopSearchAndViewBar();  // search, view bar
   if (templateMenu_ && templateMenu_->GetHWND() && ::IsWindow(templateMenu_->GetHWND())) {
     HWND menu = templateMenu_->GetHWND();
@@ -62,6 +62,18 @@ PadCenterUI::~PadCenterUI() {
 }
 
 HWND PadCenterUI::Window() const { return pm_ ? pm_->GetPaintWindow() : nullptr; }
+
+// The loader and the status poller have stopped: what they posted that the area will not read any more
+// is freed here.
+void PadCenterUI::DropQueuedMessages() {
+  HWND window = Window();
+  if (!window) return;
+  MSG queued;
+  for (UINT message : {kMsgPlayPad, kMsgProgressText, kMsgCheckChanged, kMsgPadOnline, kMsgPadStateChanged,
+                       kMsgPreviewPicture, kMsgPreviewFailed})
+    while (::PeekMessageW(&queued, window, message, message, PM_REMOVE))
+      FreeMessageParams(queued.message, queued.wParam, queued.lParam);
+}
 
 void PadCenterUI::InitControl() {
   if (!pm_) return;
@@ -786,10 +798,10 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       ScreenShotAdapter::Stop();
       closing_ = true;
-      DropQueuedPictures();
       *alive_ = false;
       StopLivePreviews();
       PadRefreshThread::Instance().Detach(pollTarget_);
+      DropQueuedMessages();
       return;
     default: return;
   }

@@ -161,7 +161,7 @@ class PadCenterUI : public UControlBase,
   void FillTiles();
   void SetTilePicture(const std::wstring& name, int width, int height, const std::uint32_t* argb, bool alpha);
   bool HandleTileMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-  void DropQueuedPictures();
+  void DropQueuedMessages();
   bool OnTileNotify(DuiLib::TNotifyUI& msg);
   // The codes of the tiles inside the tile view's visible part.
   std::vector<std::string> VisibleTileCodes();

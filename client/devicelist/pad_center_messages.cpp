@@ -25,3 +25,19 @@ std::string TakeMessageBytes(WPARAM bytes) {
   std::unique_ptr<std::string> block(reinterpret_cast<std::string*>(bytes));
   return block ? std::move(*block) : std::string();
 }
+
+void FreeMessageParams(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case kMsgPlayPad:
+    case kMsgProgressText:
+    case kMsgCheckChanged: TakeMessageText(wParam); return;
+    case kMsgPadOnline:
+    case kMsgPadStateChanged:
+    case kMsgPreviewFailed: TakeMessageText(static_cast<WPARAM>(lParam)); return;
+    case kMsgPreviewPicture:
+      TakeMessageBytes(wParam);
+      TakeMessageText(static_cast<WPARAM>(lParam));
+      return;
+    default: return;
+  }
+}

@@ -39,6 +39,9 @@ enum PadCenterUIMessages : UINT {
 WPARAM MakeMessageText(const std::string& text);
 // Takes a text parameter back: its content, and the block is freed. Null gives "".
 std::string TakeMessageText(WPARAM text);
+// Frees the heap parameters of a message of this list that will not be handled (a queued message of an
+// area that goes); other messages are left alone.
+void FreeMessageParams(UINT msg, WPARAM wParam, LPARAM lParam);
 // A heap byte string for a message parameter, and taking it back (null gives "").
 WPARAM MakeMessageBytes(std::string bytes);
 std::string TakeMessageBytes(WPARAM bytes);

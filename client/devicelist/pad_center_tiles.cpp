@@ -247,14 +247,6 @@ void PadCenterUI::ShowPadAgain(const PadInfo& pad) {
 
 // ---- messages and notifications ----
 
-// The loader has stopped: pictures it posted that the window will not read any more are freed here.
-void PadCenterUI::DropQueuedPictures() {
-  MSG queued;
-  for (UINT message : {static_cast<UINT>(kMsgPreviewPicture), static_cast<UINT>(kMsgPreviewFailed)})
-    while (::PeekMessageW(&queued, nullptr, message, message, PM_REMOVE))
-      HandleTileMessage(queued.message, queued.wParam, queued.lParam);
-}
-
 bool PadCenterUI::HandleTileMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case kMsgPreviewPicture: {

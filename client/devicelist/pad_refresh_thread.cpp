@@ -88,16 +88,14 @@ void PadRefreshThread::RequestStatus(const std::map<int64_t, std::pair<int64_t, 
     YXLOG(2, "pad status failed: %d %s", record.resultCode, record.message.c_str());
     return;
   }
-  HWND target;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    target = target_;
-  }
   for (const PadStatusInfo& info : record.result.AnyCast<std::vector<PadStatusInfo>>()) {
     if (!pads.count(info.padId)) continue;
     PadStatus status{info.faultStatus, info.maintStatus, info.taskStatus, info.padState};
-    if (!PadDataManager::Instance()->UpdatePadStatus(info.padId, status) || !target) continue;
+    if (!PadDataManager::Instance()->UpdatePadStatus(info.padId, status)) continue;
+    // Posted under the lock: once Detach returns, nothing more reaches the window that left.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!target_) continue;
     const WPARAM text = MakeMessageText(std::to_string(info.padId));
-    if (!PostMessageW(target, kMsgPadStateChanged, 1, static_cast<LPARAM>(text))) TakeMessageText(text);
+    if (!PostMessageW(target_, kMsgPadStateChanged, 1, static_cast<LPARAM>(text))) TakeMessageText(text);
   }
 }
