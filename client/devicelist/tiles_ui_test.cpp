@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -199,15 +200,15 @@ TEST_F(TileViewTest, TilesShowTheServiceScreenshotsAndRefusedAddressesGetFreshTo
   EXPECT_EQ(ids(tokens[0]).size(), 200u);
   EXPECT_EQ(ids(tokens[1]).size(), 120u);
   EXPECT_EQ(tokens[0].params.at("scale"), "288");
-  std::set<int64_t> asked;
+  // Each refused pad was asked for a fresh token after its refusal (alone, or with the shown group's pads
+  // when the group's tiles were asked again meanwhile).
+  std::map<int64_t, int> asked;
   for (const auto& request : tokens) {
     const std::set<int64_t> list = ids(request);
     EXPECT_LE(list.size(), 200u);
-    if (std::all_of(list.begin(), list.end(),
-                    [&](int64_t id) { return std::find(refused.begin(), refused.end(), id) != refused.end(); }))
-      asked.insert(list.begin(), list.end());
+    for (int64_t id : refused) asked[id] += static_cast<int>(list.count(id));
   }
-  EXPECT_EQ(asked.size(), 3u);
+  for (int64_t id : refused) EXPECT_GE(asked[id], 2) << id;
   EXPECT_TRUE(refusals.once.empty());
 
   // The selection frame follows the size: 80 % and up, below 50 %, and the sizes between.
