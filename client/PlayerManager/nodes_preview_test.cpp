@@ -91,7 +91,10 @@ TEST(VideoStreamManager, FramesStoredWhileTakenStayWhole) {
   const std::uint64_t end = zu::win::clock::NowMs() + 10000;
   while (taken < 200 && zu::win::clock::NowMs() < end) {
     PreviewFrame f;
-    if (!store->TakeFrame("P1", f)) continue;
+    if (!store->TakeFrame("P1", f)) {
+      std::this_thread::yield();  // the writer gets the store's lock on a loaded machine too
+      continue;
+    }
     ++taken;
     ASSERT_EQ(f.buffer.size(), 64u * 64u * 4u);
     // One frame's bytes, never two frames mixed.
