@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -184,8 +186,12 @@ void Report::ReadInfoFromFile() {
     return;
   }
   if (pendingFiles_.empty()) {
+    // Only the cache's own entries, named by their time: a file still being written (an atomic
+    // writer's temporary) is not taken away from its writer.
     if (auto names = os::ListDir(folder))
-      for (const auto& n : *names) pendingFiles_.push_back(folder + n);
+      for (const auto& n : *names)
+        if (!n.empty() && std::all_of(n.begin(), n.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+          pendingFiles_.push_back(folder + n);
   }
   if (pendingFiles_.empty()) return;
   const std::string file = pendingFiles_.front();

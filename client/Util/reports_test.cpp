@@ -249,10 +249,16 @@ TEST(ReportCacheTest, OneCacheFileIsTakenPerCallAndJsonTextsAreCompact) {
     ASSERT_EQ(stat(util::os::NativePath(folder + name).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << name;  // reports carry the user's ids
   }
+  // A file another writer is still writing (an atomic writer's temporary) is never taken.
+  const std::string writing = folder + "1700000000001.tmp4242.AbCdEf";
+  ASSERT_TRUE(util::os::WriteFileAtomic(writing, "{\"n\":2}"));
   r->ReadInfoFromFile();
-  EXPECT_EQ(count(), 2u);
+  EXPECT_EQ(count(), 3u);
   r->ReadInfoFromFile();
   r->ReadInfoFromFile();
+  EXPECT_EQ(count(), 1u);
+  EXPECT_TRUE(util::os::ReadWholeFile(writing));
+  util::os::RemoveFile(writing);
   EXPECT_EQ(count(), 0u);
   EXPECT_EQ(util::Report::MakeJsonString("k", "a\"b"), "{\"k\":\"a\\\"b\"}\n");
   EXPECT_EQ(util::Report::MakeJsonInt("padNum", 3), "{\"padNum\":3}\n");
