@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 
+#include "SyncPlay/simulated_pad_nodes.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/record/window_hooks.h"
 #include "PlayerManager/ClipBoard/clip_texts.h"
@@ -118,14 +119,7 @@ class ClipPasteTest : public ::testing::Test {
   void AddPads(int count) {
     for (int i = 0; i < count; ++i) {
       const std::string code = "CP" + std::to_string(next_);
-      auto ports = sim_.AddPad({code, {"s-" + code}, {}});
-      ASSERT_TRUE(ports);
-      ConnectionRecord r;
-      r.padCode = code;
-      r.sessionId = "s-" + code;
-      r.controlNodes.push_back({{"127.0.0.1", ports->oldTcp}});
-      r.screenNodes.push_back({{"127.0.0.1", ports->oldTcp}, 30, 60, "1024", "288x512"});
-      NodesManager::Instance()->SetNode(r);
+      ASSERT_TRUE(grouptest::AddSimulatedPadNode(sim_, code));
       PadInfo pad;
       pad.padCode = code;
       pad.padName = "Pad " + code;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "SyncPlay/simulated_pad_nodes.h"
 #include "NetCore/data_manager.h"
 #include "PlayerManager/launch_params.h"
 #include "PlayerManager/nodes_manager.h"
@@ -81,14 +82,7 @@ class GroupControlTest : public ::testing::Test {
     std::vector<std::string> codes;
     for (int i = 0; i < count; ++i) {
       const std::string code = "GC" + std::to_string(next_++);
-      auto ports = sim_.AddPad({code, {"s-" + code}, {}});
-      EXPECT_TRUE(ports);
-      ConnectionRecord r;
-      r.padCode = code;
-      r.sessionId = "s-" + code;
-      r.controlNodes.push_back({{"127.0.0.1", ports->oldTcp}});
-      r.screenNodes.push_back({{"127.0.0.1", ports->oldTcp}, 30, 60, "1024", "288x512"});
-      NodesManager::Instance()->SetNode(r);
+      EXPECT_TRUE(grouptest::AddSimulatedPadNode(sim_, code));
       codes.push_back(code);
     }
     return codes;

@@ -1,0 +1,19 @@
+#include "SyncPlay/simulated_pad_nodes.h"
+
+#include "PlayerManager/nodes_manager.h"
+
+namespace grouptest {
+
+bool AddSimulatedPadNode(zu::padsim::Simulator& sim, const std::string& code) {
+  auto ports = sim.AddPad({code, {"s-" + code}, {}});
+  if (!ports) return false;
+  ConnectionRecord r;
+  r.padCode = code;
+  r.sessionId = "s-" + code;
+  r.controlNodes.push_back({{"127.0.0.1", ports->oldTcp}});
+  r.screenNodes.push_back({{"127.0.0.1", ports->oldTcp}, 30, 60, "1024", "288x512"});
+  NodesManager::Instance()->SetNode(r);
+  return true;
+}
+
+}  // namespace grouptest
