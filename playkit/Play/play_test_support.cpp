@@ -56,9 +56,12 @@ OpenWindow::~OpenWindow() {
 bool OpenWindow::Alive() const { return IsWindow(hwnd_) != FALSE; }
 
 bool WaitForVideo(zu::padsim::Simulator& sim, const std::string& padCode, OpenWindow& w, bool landscape) {
+  // The first frame shown posts the turn to its shape: until the window took it,
+  // the controls may still move.
   return PumpUntil([&] {
     CVideoImageUI* v = w->Video();
-    if (!v || !sim.WaitForFrames(padCode, 1, 0ms)) return false;
+    if (!v || !sim.WaitForFrames(padCode, 1, 0ms) || !v->FirstFrameShown()) return false;
+    DuiLib::testing::RunUntilIdle();
     v->lockFrameBuffer();
     const bool shape = v->frameWidth() > 0 && (v->frameWidth() > v->frameHeight()) == landscape;
     v->unlockFrameBuffer();

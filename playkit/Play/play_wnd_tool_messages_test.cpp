@@ -85,8 +85,11 @@ class PlayToolMessages : public ::testing::Test {
     return PumpUntil([&] { return w->Session() && w->Session()->connected.load(); });
   }
   // The window with its right bar out, as the user sees it once the video plays.
+  // The first frame turns the window to the pad's shape; a later turn would move
+  // the controls under a test measuring them.
   void BarsOut(OpenWindow& w) {
     ASSERT_TRUE(Connected(w));
+    ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
     w->ShowRightBar(true);
     w->RelayoutBars();
   }

@@ -42,6 +42,7 @@ class CVideoImageUI : public DuiLib::CHorizontalLayoutUI, public VideoDisplayWin
   const RECT& DrawRect() const { return drawRect_; }
   int DrawRotation() const { return drawRotation_; }
   int SdkRotation() const { return sdkRotation_.load(); }
+  bool FirstFrameShown() const { return firstFrameSeen_; }  // UI thread
   bool editorOpen = false;
   std::atomic<bool> scrollTouchOn{true};
 
