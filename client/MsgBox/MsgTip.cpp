@@ -31,7 +31,8 @@ double MonitorScale() {
 struct MsgTipState {
   int remainingMs = 0;
   BYTE alpha = 255;
-  HFONT font = nullptr;
+  // The tip's own copy: the window whose manager holds the original may close while the tip shows.
+  std::unique_ptr<TFontInfo> font;
   SIZE size{};
   std::wstring text;
   HWND parentWnd = nullptr;
@@ -54,7 +55,7 @@ void PaintTip(HWND hwnd, const MsgTipState& state) {
   CRenderEngine::FillRoundRect(canvas.GetHDC(), client, state.pad / 2, state.pad / 2,
                                alpha | (kTipBackground & 0xFFFFFF));
   RECT text{client.left + kTipMargin, client.top + kTipMargin, client.right - kTipMargin, client.bottom - kTipMargin};
-  CRenderEngine::DrawText(canvas.GetHDC(), TFontInfo::FromHFONT(state.font), text, state.text.c_str(), kTipText,
+  CRenderEngine::DrawText(canvas.GetHDC(), state.font.get(), text, state.text.c_str(), kTipText,
                           kTipTextStyle | DT_CENTER);
   // The layer keeps the window's pixels; a display shows them from there.
   zu::win::SetWindowSurface(hwnd,
@@ -95,7 +96,7 @@ void RunTip(MsgTipState* state, bool anchored, int anchorBottom) {
   double scale = MonitorScale();
   int pad = static_cast<int>(10 * scale);
   state->pad = pad;
-  MsgTipGeometry g = MeasureMsgTip(state->font, state->text);
+  MsgTipGeometry g = MeasureMsgTip(state->font ? state->font->GetHFONT() : nullptr, state->text);
   state->size = SIZE{g.width + pad, g.height + pad};
   RECT client{};
   GetClientRect(state->parentWnd, &client);
@@ -126,13 +127,17 @@ void RunTip(MsgTipState* state, bool anchored, int anchorBottom) {
     }
     --g_openTips;
   }
+  if (state->font) CRenderEngine::ReleaseFont(state->font.get());
   delete state;
 }
 
 void StartTip(HWND parent, HFONT font, const std::wstring& text, int seconds, bool anchored, int anchorBottom) {
   auto* state = new MsgTipState;
   state->remainingMs = seconds * 1000;
-  state->font = font;
+  if (font) {
+    state->font = std::make_unique<TFontInfo>();
+    CRenderEngine::CopyFont(*TFontInfo::FromHFONT(font), state->font.get());
+  }
   state->text = text;
   state->parentWnd = parent;
   std::thread(RunTip, state, anchored, anchorBottom).detach();

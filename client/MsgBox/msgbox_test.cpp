@@ -287,6 +287,27 @@ TEST(Tips, CloseOnTimeOrWhenTheParentHides) {
   EXPECT_GT(many.height, one.height);
 }
 
+TEST(Tips, KeepTheirFontWhenTheWindowThatLentItCloses) {
+  Parent parent;
+  auto lender = std::make_unique<Parent>();
+  HFONT big = lender->box.GetPaintManager().AddFont(100, L"default", 30, true, false, false);
+  const std::wstring text = L"绑定成功";
+  const MsgTipGeometry expected = MeasureMsgTip(big, text);
+  ShowMsgTip(parent.box.GetHWND(), big, text, 2);
+  lender.reset();  // its manager frees the font while the tip is still starting
+  ASSERT_TRUE(WaitForTips(1));
+  HWND tip = FindWindowW(L"MsgTip", nullptr);
+  ASSERT_NE(tip, nullptr);
+  RECT rc{};
+  GetClientRect(tip, &rc);
+  EXPECT_EQ(rc.bottom, expected.height + 10);
+  Image shown;
+  ASSERT_TRUE(ReadImage(tip, &shown));
+  EXPECT_FALSE(TextRows(shown).empty());
+  TipTicks(20);
+  EXPECT_TRUE(WaitForTips(0));
+}
+
 TEST(MessageBoxes, AltF4ClosesWithoutConfirming) {
   CMsgBox box;
   box.Create(nullptr, L"", WS_POPUP, 0, 0, 0, 360, 168);

@@ -411,6 +411,16 @@ void CRenderEngine::ReleaseFont(TFontInfo* font) {
   font->desc = nullptr;
 }
 
+void CRenderEngine::CopyFont(const TFontInfo& from, TFontInfo* to) {
+  if (!to) return;
+  std::lock_guard<std::mutex> lock(TextMutex());
+  Layouts().Clear();
+  PangoFontDescription* own = to->desc;
+  *to = from;
+  if (own) pango_font_description_free(own);
+  to->desc = from.desc ? pango_font_description_copy(from.desc) : nullptr;
+}
+
 void CRenderEngine::DrawText(HDC hdc, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color, int font, UINT style) {
   Parsed p = ParseMarkup(pm, text ? text : L"", FontOf(pm, font), color, false);
   DrawParsed(hdc, FontOf(pm, font), LinkColorOf(pm), rc, p, color, style, nullptr, nullptr);

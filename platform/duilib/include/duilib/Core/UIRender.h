@@ -160,6 +160,8 @@ class CRenderEngine {
   // Fonts: creates the pango description of a font at a DPI.
   static void RealizeFont(TFontInfo* font, int dpi);
   static void ReleaseFont(TFontInfo* font);
+  // A font of one's own, for a thread that may outlive the manager that holds the original.
+  static void CopyFont(const TFontInfo& from, TFontInfo* to);
 };
 
 }  // namespace DuiLib
