@@ -767,10 +767,13 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return;
     }
     case kMsgPadStateChanged: {
-      const std::string text = TakeMessageText(static_cast<WPARAM>(lParam));
-      const int64_t padId = std::strtoll(text.c_str(), nullptr, 10);
+      // The status poller hands the pad id as a text; a play window of another process can hand only its number.
+      std::string text;
+      const int64_t padId = TakeOwnMessageText(static_cast<WPARAM>(lParam), &text)
+                                ? std::strtoll(text.c_str(), nullptr, 10)
+                                : static_cast<int64_t>(lParam);
       PadInfo pad;
-      if (closing_ || text.empty() || PadDataManager::Instance()->GetPadById(pad, padId) != 0) return;
+      if (closing_ || padId <= 0 || PadDataManager::Instance()->GetPadById(pad, padId) != 0) return;
       for (auto& shown : display_)
         if (shown->padId == padId) *shown = pad;
       const int64_t now = devlist::ServerTimeMs();

@@ -25,6 +25,7 @@
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/PopTemplateMenuUI.h"
 #include "devicelist/store/pad_info.h"
+#include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/store/pad_data_manager.h"
@@ -506,6 +507,26 @@ TEST_F(DeviceAreaTest, StatusPollingUpdatesARebootingPadsRow) {
   const auto later = peer.Service().Requests("/api/v1/device/pad/status");
   for (size_t i = after.size(); i < later.size(); ++i)
     EXPECT_EQ(later[i].body.find(std::to_string(padId)), std::string::npos);
+}
+
+TEST_F(DeviceAreaTest, APlayWindowsPadStateMessageCarriesThePadIdItself) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  area->ShowGroup(0);
+  ASSERT_NE(Row(0), nullptr);
+  const int64_t padId = Row(0)->PadId();
+  PadInfo rebooting;
+  ASSERT_EQ(PadDataManager::Instance()->GetPadById(rebooting, DemoPad("Demo-0018")), 0);  // seeded rebooting
+  ASSERT_TRUE(PadDataManager::Instance()->UpdatePadStatus(
+      padId, {rebooting.faultStatus, rebooting.maintStatus, rebooting.taskStatus, rebooting.padState}));
+  // A play host in another process can pass no text: it posts the id's number, which is never freed.
+  PostMessageW(MainWnd(), kMsgPadStateChanged, 1, static_cast<LPARAM>(padId));
+  dt::RunUntilIdle();
+  EXPECT_EQ(Text(InRow(0, L"lab_state")), L"重启中");
+  // Nor is any other number that is no text of this process.
+  PostMessageW(MainWnd(), kMsgPadStateChanged, 1, static_cast<LPARAM>(0x7FFF12345678));
+  dt::RunUntilIdle();
+  EXPECT_EQ(Text(InRow(0, L"lab_state")), L"重启中");
 }
 
 TEST_F(DeviceAreaTest, PlayButtonHandsRunningPadsToPlayManagementAndRefusesExpiredOnes) {

@@ -3,19 +3,50 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+
+// The text blocks handed out and not yet taken back. A message on the cross-process list can arrive
+// from another process with any number where a block is expected; only a block made here is read.
+struct TextBlocks {
+  std::mutex mutex;
+  std::unordered_set<WPARAM> live;
+};
+
+TextBlocks& Blocks() {
+  static auto* blocks = new TextBlocks;  // never destroyed: worker threads post while the process exits
+  return *blocks;
+}
+
+}  // namespace
 
 WPARAM MakeMessageText(const std::string& text) {
   auto* block = static_cast<char*>(std::malloc(text.size() + 1));
   if (!block) return 0;
   std::memcpy(block, text.c_str(), text.size() + 1);
-  return reinterpret_cast<WPARAM>(block);
+  const WPARAM handle = reinterpret_cast<WPARAM>(block);
+  std::lock_guard<std::mutex> lock(Blocks().mutex);
+  Blocks().live.insert(handle);
+  return handle;
+}
+
+bool TakeOwnMessageText(WPARAM text, std::string* out) {
+  if (!text) return false;
+  {
+    std::lock_guard<std::mutex> lock(Blocks().mutex);
+    if (Blocks().live.erase(text) == 0) return false;
+  }
+  auto* block = reinterpret_cast<char*>(text);
+  if (out) *out = block;
+  std::free(block);
+  return true;
 }
 
 std::string TakeMessageText(WPARAM text) {
-  auto* block = reinterpret_cast<char*>(text);
-  if (!block) return std::string();
-  std::string out(block);
-  std::free(block);
+  std::string out;
+  TakeOwnMessageText(text, &out);
   return out;
 }
 

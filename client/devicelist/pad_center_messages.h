@@ -25,7 +25,7 @@ enum PadCenterUIMessages : UINT {
   kMsgReloadPadList = 21141,   // none
   kMsgCheckChanged = 11036,    // first: text (pad id, may be null); second: low word select flag, high word check flag
   kMsgPadOnline = 3666,        // second: text (pad code)
-  kMsgPadStateChanged = 3668,  // first: flag; second: text (pad id)
+  kMsgPadStateChanged = 3668,  // first: flag; second: text (pad id), or the id itself from a play window
   kMsgPadNamesChanged = 3671,  // none
   kMsgShowLoading = 11042,     // first: 1 show, 0 hide
   kMsgDeviceMenuCommand = 1145,  // first: name (the chosen entry of the per-device menu)
@@ -37,8 +37,11 @@ enum PadCenterUIMessages : UINT {
 
 // A heap text for a message parameter (see the rule above).
 WPARAM MakeMessageText(const std::string& text);
-// Takes a text parameter back: its content, and the block is freed. Null gives "".
+// Takes a text parameter back: its content, and the block is freed. Null, or a value that is no block
+// of MakeMessageText (a number another process sent), gives "" and frees nothing.
 std::string TakeMessageText(WPARAM text);
+// The same, saying whether the value was such a block.
+bool TakeOwnMessageText(WPARAM text, std::string* out);
 // Frees the heap parameters of a message of this list that will not be handled (a queued message of an
 // area that goes); other messages are left alone.
 void FreeMessageParams(UINT msg, WPARAM wParam, LPARAM lParam);
