@@ -339,6 +339,14 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
         if (m_pVideo) m_pVideo->EndScrollTouch();
         return 0;
       }
+      if (wParam == CVideoImageUI::kScrollMoveTimer) {
+        handled = TRUE;
+        if (m_pVideo)
+          m_pVideo->StepScrollTouch();
+        else
+          ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
+        return 0;
+      }
       if (wParam == kStreamStatsTimer) {
         handled = TRUE;
         return 0;
@@ -356,6 +364,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
   ::KillTimer(GetHWND(), kMainWndTimer);
   ::KillTimer(GetHWND(), kStreamStatsTimer);
   ::KillTimer(GetHWND(), kScrollEndTimer);
+  ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
   if (singleHandler_ && !DataManager::Instance()->syncMode.load()) singleHandler_->OnWndDestory();
   return WindowImplBase::OnDestroy(msg, wParam, lParam, handled);
 }

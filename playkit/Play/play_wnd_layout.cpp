@@ -11,6 +11,7 @@
 #include "Play/play_settings.h"
 #include "Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
+#include "PlaySyncApi.h"
 #include "PlayerManager/yun_player.h"
 #include "Util/message_window.h"
 #include "Util/play_services.h"
@@ -107,7 +108,10 @@ void PlayUIWnd::RecentreNotices() {
 void PlayUIWnd::ShowRightBar(bool show) {
   if (rightBar_) rightBar_->SetVisible(show);
   RelayoutBars();
-  if (singleHandler_ && !DataManager::Instance()->syncMode.load()) singleHandler_->OnRecvRightBarState(show ? 1 : 0);
+  if (singleHandler_ && !DataManager::Instance()->syncMode.load())
+    singleHandler_->OnRecvRightBarState(show ? 1 : 0);
+  else if (syncHandler_)
+    syncHandler_->OnRecvRightBarState(params_.padCode.c_str(), show);
 }
 
 void PlayUIWnd::ArmRightBarHide() {
@@ -249,6 +253,8 @@ void PlayUIWnd::ApplyScreenDirection() {
   TellToolBarDirection(orientation_ == 1);
   if (singleHandler_ && !DataManager::Instance()->syncMode.load())
     singleHandler_->OnRecvScreenDirectState(orientation_);
+  else if (syncHandler_)
+    syncHandler_->OnRecvScreenDirectState(params_.padCode.c_str(), orientation_);
 }
 
 void PlayUIWnd::SyncDirectionFromStream(int direction) {

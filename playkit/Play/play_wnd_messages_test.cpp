@@ -333,6 +333,33 @@ TEST_F(PlayWindowMessages, ControlWheelPinchesOnThePadWhileTheWindowKeepsPaintin
   }
 }
 
+TEST_F(PlayWindowMessages, AWheelOfSeveralNotchesSwipesOnTheClockWithoutHoldingTheWindow) {
+  code_ = "MW2";
+  OpenWindow w(handler_, SimulatedPad(sim_, code_));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  RealClockAfter realClock;
+  zu::win::clock::UseManualClock();
+  sim_.ClearInputs(code_);
+  Driver(w.Hwnd()).MoveTo(Driver::CenterOf(w->Video()));
+  ASSERT_TRUE(Driver(w.Hwnd()).Scroll(L"video_image", 3));
+  // The down and the first move are out; each further notch's move waits 10 ms on the clock.
+  ASSERT_TRUE(PumpUntil([&] { return Touches().size() == 2; }, 5s));
+  PumpUntil([] { return false; }, 100ms);
+  EXPECT_EQ(Touches().size(), 2u);
+  DuiLib::testing::AdvanceClock(10, 10);
+  ASSERT_TRUE(PumpUntil([&] { return Touches().size() == 3; }, 5s));
+  DuiLib::testing::AdvanceClock(10, 10);
+  ASSERT_TRUE(PumpUntil([&] { return Touches().size() == 4; }, 5s));
+  DuiLib::testing::AdvanceClock(300, 50);
+  ASSERT_TRUE(PumpUntil([&] { return Touches().size() == 6; }, 5s));
+  const auto touches = Touches();
+  EXPECT_EQ(touches[0].action, 0);
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(touches[i].action, 2) << i;
+  EXPECT_LT(touches[3].points[0].y, touches[1].points[0].y);  // a swipe upward
+  EXPECT_EQ(touches[5].action, 1);
+}
+
 TEST_F(PlayWindowMessages, AWindowWhosePadRunsAMacroRefusesToClose) {
   RecordingHandler handler;
   OpenWindow w(handler, LaunchText("MM1", "", "\"bMacroMode\":1"));

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
-#include <thread>
 
 #include "Util/play_services.h"
 
@@ -18,6 +17,7 @@ constexpr DWORD kBackSecond = 0xFFFFF2F7;
 constexpr DWORD kFullScreenBack = 0xFF000000;
 constexpr DWORD kEditorDim = 0xB2000000;
 constexpr UINT_PTR kScrollEndTimer = 21148;
+constexpr UINT kScrollMoveMs = 10;
 constexpr UINT kScrollEndMs = 200;
 
 std::mutex gObserverLock;
@@ -256,10 +256,11 @@ void CVideoImageUI::SendAt(int uiEvent, int x, int y) {
 
 void CVideoImageUI::HandleWheel(const TEventUI& event) {
   if (!scrollTouchOn.load() || event.Type != UIEVENT_SCROLLWHEEL) return;
-  const auto current = [this] { return POINT{scrollPoint_.x - drawRect_.left, scrollPoint_.y - drawRect_.top}; };
   if (scrollEndRequested_) {
     scrollEndRequested_ = false;
-    const POINT p = current();
+    pendingScrollMoves_ = 0;
+    if (hwnd_) ::KillTimer(hwnd_, kScrollMoveTimer);
+    const POINT p = ScrollTouchPoint();
     PLOG_D("touch move: %d,%d", p.x, p.y);
     SendAt(UIEVENT_MOUSEMOVE, p.x, p.y);
     PLOG_D("touch up: %d,%d", p.x, p.y);
@@ -281,14 +282,33 @@ void CVideoImageUI::HandleWheel(const TEventUI& event) {
   }
   if (scrollPoint_.x == 0 && scrollPoint_.y == 0)
     scrollPoint_ = POINT{cursorPoint_.x + drawRect_.left, cursorPoint_.y + drawRect_.top};
-  for (int i = 0, n = std::abs(delta / 120); i < n; ++i) {
-    const POINT p = current();
+  pendingScrollMoves_ += std::abs(delta / 120);
+  StepScrollTouch();
+  if (hwnd_) ::SetTimer(hwnd_, kScrollEndTimer, kScrollEndMs, nullptr);
+}
+
+POINT CVideoImageUI::ScrollTouchPoint() const {
+  return POINT{scrollPoint_.x - drawRect_.left, scrollPoint_.y - drawRect_.top};
+}
+
+void CVideoImageUI::StepScrollTouch() {
+  if (pendingScrollMoves_ > 0 && scrollActive_) {
+    --pendingScrollMoves_;
+    const POINT p = ScrollTouchPoint();
     PLOG_D("touch move: %d,%d", p.x, p.y);
     SendAt(UIEVENT_MOUSEMOVE, p.x, p.y);
-    AdvanceScrollPoint(down);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    AdvanceScrollPoint(scrollDown_);
+  } else {
+    pendingScrollMoves_ = 0;
   }
-  if (hwnd_) ::SetTimer(hwnd_, kScrollEndTimer, kScrollEndMs, nullptr);
+  if (!hwnd_) {
+    if (pendingScrollMoves_ > 0) StepScrollTouch();  // no window to time them: all at once
+    return;
+  }
+  if (pendingScrollMoves_ > 0)
+    ::SetTimer(hwnd_, kScrollMoveTimer, kScrollMoveMs, nullptr);
+  else
+    ::KillTimer(hwnd_, kScrollMoveTimer);
 }
 
 void CVideoImageUI::EndScrollTouch() {

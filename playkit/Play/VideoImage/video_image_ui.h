@@ -32,6 +32,9 @@ class CVideoImageUI : public DuiLib::CHorizontalLayoutUI, public VideoDisplayWin
   void ClearImage();
   // The window's timer 200 ms after the last wheel notch.
   void EndScrollTouch();
+  // The window's timer for the next move of a notch; moves are 10 ms apart, never waited for in place.
+  static constexpr UINT_PTR kScrollMoveTimer = 21150;
+  void StepScrollTouch();
   void Detach();  // the window no longer listens
 
   // Each new frame as the SDK wrote it (B, G, R, A bytes), on the SDK's thread
@@ -56,6 +59,7 @@ class CVideoImageUI : public DuiLib::CHorizontalLayoutUI, public VideoDisplayWin
   void ComputeCursor(const DuiLib::TEventUI& event);
   void HandleWheel(const DuiLib::TEventUI& event);
   void AdvanceScrollPoint(bool down);
+  POINT ScrollTouchPoint() const;
   void SendAt(int uiEvent, int x, int y);
 
   VideoHost* host_;
@@ -76,6 +80,7 @@ class CVideoImageUI : public DuiLib::CHorizontalLayoutUI, public VideoDisplayWin
   bool scrollActive_ = false;
   bool scrollEndRequested_ = false;
   int scrollSteps_ = 0;
+  int pendingScrollMoves_ = 0;
   POINT scrollPoint_{};
   bool scrollDown_ = true;
   DuiLib::CControlUI* placeholder_ = nullptr;
