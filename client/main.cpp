@@ -80,6 +80,9 @@ int main() {
   };
   hooks.deinitStreaming = [] {
     PlayWndMgr::Instance()->Deactivate();
+    // Group sessions and previews end before the runtime their sessions run on.
+    YunPlayManager::Instance()->StopAll();
+    YunPlayManager::Instance()->WaitStopped();
     QvRuntime::getInstance()->deinit();
   };
   hooks.startImageDownloader = [] { DownloadImgManager::Instance()->Start(); };
