@@ -1,21 +1,18 @@
 #include "wnd_play_screenshot.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 
 #include "Log/yx_log.h"
-#include "NetCore/net_env.h"
 #include "NetCore/service_data_manage.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "Util/base_thread.h"
-#include "Util/curl_sink.h"
 #include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
+#include "Util/picture_download.h"
 #include "Util/string_util.h"
 #include "devicelist/store/pad_data_manager.h"
 
@@ -37,11 +34,6 @@ Json::Value Items(const OPERATION_DATA& event) {
   if (root.isMember("response") && !root["response"].isString()) return root["response"];
   return root["data"];
 }
-
-struct CurlFree {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
 
 }  // namespace
 
@@ -182,29 +174,9 @@ bool WndPlaySCreenShot::GetShutcutImage(const Json::Value& item) {
   const std::string url = item["screenshotUrl"].asString();
   const std::string token = item["screenshotToken"].asString();
   if (url.empty()) return false;
-  std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
-  if (!curl) return false;
-  std::unique_ptr<curl_slist, CurlFree> headers(curl_slist_append(nullptr, ("screenshotToken:" + token).c_str()));
-  headers.reset(curl_slist_append(headers.release(), "Expect:"));
-  std::string body;
-  CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, kDownloadSeconds);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (const std::string ca = net::CaFile(); !ca.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.c_str());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, util::AppendToString);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-  const CURLcode rc = curl_easy_perform(c);
-  long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  if (rc != CURLE_OK || status != 200) {
-    YXLOG_E("download image fail:%d", rc != CURLE_OK ? static_cast<int>(rc) : static_cast<int>(status));
+  const util::PictureDownload picture = util::DownloadPicture(url, token);
+  if (!picture.Ok()) {
+    YXLOG_E("download image fail:%ld", picture.Code());
     return false;
   }
   PadInfo pad;
@@ -212,7 +184,7 @@ bool WndPlaySCreenShot::GetShutcutImage(const Json::Value& item) {
   const std::string name =
       PadDataManager::Instance()->GetPadById(pad, padId) == 0 ? pad.padCode : std::to_string(padId);
   // Written under a temporary name and renamed whole: no half image is ever seen.
-  if (!util::os::WriteFileAtomic(BatchFolder() + ImageFileName(name), body)) {
+  if (!util::os::WriteFileAtomic(BatchFolder() + ImageFileName(name), picture.body)) {
     YXLOG_E("write file fail");
     return false;
   }

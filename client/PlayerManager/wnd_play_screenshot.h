@@ -22,7 +22,6 @@ class WndPlaySCreenShot {
  public:
   static constexpr size_t kIdsPerRequest = 200;
   static constexpr int kRequestType = 236;
-  static constexpr long kDownloadSeconds = 5;
 
   // errorCode: the service's code when a request failed and ended the batch, else 0.
   using Done = std::function<void(int saved, int failed, int errorCode)>;

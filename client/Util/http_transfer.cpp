@@ -81,7 +81,12 @@ std::string CollectorUrl(const std::string& key, const std::string& pathOnServic
 
 namespace {
 
-int AbortAtExit(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return TransferAbortFlag().load() ? 1 : 0; }
+// Asked while the transfer runs, at least once a second.
+int EndEarly(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* options = static_cast<const TransferOptions*>(user);
+  const bool quitting = options->abortAtExit && TransferAbortFlag().load();
+  return quitting || (options->stop && options->stop->load()) ? 1 : 0;
+}
 
 // libcurl's global set-up, once per process before any handle; never undone,
 // since pool threads may still hold handles while the process ends.
@@ -120,7 +125,8 @@ int PerformOn(CURLM* multi, CURL* curl) {
 
 }  // namespace
 
-HttpTransfer::HttpTransfer(const TransferOptions& options) : curl_((InitLibcurlOnce(), curl_easy_init())) {
+HttpTransfer::HttpTransfer(const TransferOptions& options)
+    : options_(options), curl_((InitLibcurlOnce(), curl_easy_init())) {
   if (!curl_) return;
   curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -134,8 +140,9 @@ HttpTransfer::HttpTransfer(const TransferOptions& options) : curl_((InitLibcurlO
   if (options.connectTimeoutSeconds > 0) curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
   if (options.timeoutSeconds > 0) curl_easy_setopt(curl_, CURLOPT_TIMEOUT, options.timeoutSeconds);
   if (options.followRedirects) curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
-  if (options.abortAtExit) {
-    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, AbortAtExit);
+  if (options.abortAtExit || options.stop) {
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, EndEarly);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &options_);
     curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
   }
   if (tShare) curl_easy_setopt(curl_, CURLOPT_SHARE, tShare);

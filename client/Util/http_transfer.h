@@ -3,6 +3,7 @@
 // connections shared by the transfers of one thread.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 typedef void CURL;
@@ -28,9 +29,10 @@ std::string CollectorUrl(const std::string& key, const std::string& pathOnServic
 }  // namespace transfer
 
 struct TransferOptions {
-  long connectTimeoutSeconds = 0;  // 0 keeps libcurl's default
-  long timeoutSeconds = 0;         // 0 for none
-  bool abortAtExit = false;        // ends the transfer once the program is quitting
+  long connectTimeoutSeconds = 0;           // 0 keeps libcurl's default
+  long timeoutSeconds = 0;                  // 0 for none
+  bool abortAtExit = false;                 // ends the transfer once the program is quitting
+  const std::atomic<bool>* stop = nullptr;  // ends the transfer once set (a loader's stop)
   bool followRedirects = false;
 };
 
@@ -51,6 +53,7 @@ class HttpTransfer {
   long Status() const;
 
  private:
+  const TransferOptions options_;
   CURL* curl_ = nullptr;
 };
 

@@ -11,8 +11,8 @@
 #include "NetCore/service_data_manage.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "PlayerManager/video_stream_manager.h"
+#include "Util/picture_download.h"
 #include "devicelist/pad_center_messages.h"
-#include "devicelist/preview_download.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "win/clock.h"
 #include "win/window.h"
@@ -267,11 +267,11 @@ void ScreenShotAdapter::ReqDownImg(int64_t padId, const std::string& padCode, co
   long status = 0;
   bool posted = false;
   try {
-    preview::DownloadResult result = preview::DownloadPicture(url, token, preview::AbortFlag());
+    util::PictureDownload result = util::DownloadPicture(url, token, &preview::AbortFlag());
     status = result.Code();
     if (result.curlResult != 0) YXLOG(2, "%s:Request Img fail res=%d", padCode.c_str(), result.curlResult);
     // A stopped loader posts nothing: its area may be going.
-    if (result.curlResult == 0 && status == 200 && valid && running_.load()) {
+    if (result.Ok() && valid && running_.load()) {
       {
         std::lock_guard<std::mutex> lock(taskLock_);
         if (std::find(loaded_.begin(), loaded_.end(), padCode) == loaded_.end()) loaded_.push_back(padCode);

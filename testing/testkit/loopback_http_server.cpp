@@ -43,6 +43,7 @@ LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
     impl_->cv.notify_all();
     if (route) answer = route(r);
     res.status = answer.status;
+    for (const auto& [name, value] : answer.headers) res.set_header(name, value);
     if (!answer.chunked) {
       res.set_content(answer.body, answer.contentType);
       return;

@@ -32,7 +32,8 @@ struct HttpReply {
   int status = 200;
   std::string body;
   std::string contentType = "text/plain";
-  bool chunked = false;  // sent with chunked transfer encoding
+  bool chunked = false;                             // sent with chunked transfer encoding
+  std::map<std::string, std::string> headers = {};  // extra reply headers, e.g. a redirect's Location
 };
 
 class LoopbackHttpServer {
