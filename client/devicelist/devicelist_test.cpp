@@ -225,6 +225,16 @@ TEST(PlayHooks, ThePadBesideAWindowsPadInTheShownOrder) {
   store->Clear();
 }
 
+TEST_F(BuilderTest, AResetAWindowConfirmedIsAskedOfTheService) {
+  play::PlayWndHooks hooks;
+  devlist::InstallPlayHooks(hooks);
+  ASSERT_TRUE(hooks.recovery);
+  hooks.recovery("5000000001");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->requestType, 44);
+  EXPECT_EQ(Params(0), (Pairs{{"padIds", "5000000001"}}));
+}
+
 TEST(PadStore, CopyMarksAreKeyedByTheWholePadId) {
   auto* store = PadDataManager::Instance();
   store->Clear();

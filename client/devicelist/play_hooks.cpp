@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "NetCore/record/window_hooks.h"
+#include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/store/pad_data_manager.h"
 
 namespace devlist {
@@ -36,6 +38,10 @@ bool ShownPadOrder::Neighbour(const std::string& padCode, bool next, PadInfo& ou
 void InstallPlayHooks(play::PlayWndHooks& hooks) {
   hooks.neighbourPad = [](const std::string& padCode, bool next, PadInfo& out) {
     return ShownPadOrder::Instance().Neighbour(padCode, next, out);
+  };
+  // The window asked its user already; the main window shows the reply.
+  hooks.recovery = [](const std::string& padIdText) {
+    PadCenterReqAdpater::MakePadIdsParams2(net::MainWindow(), padIdText);
   };
 }
 

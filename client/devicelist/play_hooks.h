@@ -1,5 +1,6 @@
 // The device area's side of the play window manager: a play window's previous
-// or next pad in the order the area shows its pads.
+// or next pad in the order the area shows its pads, and the reset a window's
+// user confirmed.
 #pragma once
 
 #include <mutex>
@@ -26,7 +27,7 @@ class ShownPadOrder {
   std::vector<std::string> codes_;
 };
 
-// Fills the hooks the device area answers: the neighbour pad.
+// Fills the hooks the device area answers: the neighbour pad and the reset.
 void InstallPlayHooks(play::PlayWndHooks& hooks);
 
 }  // namespace devlist
