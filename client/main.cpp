@@ -27,6 +27,7 @@
 #include "controls/download_img_manager.h"
 #include "controls/browser/url_view.h"
 #include "devicelist/pad_selection.h"
+#include "devicelist/play_hooks.h"
 #include "duilib/UIlib.h"
 #include "login/LoginPage.h"
 #include "x11/display.h"
@@ -63,6 +64,7 @@ int main() {
     playHooks.showToast = [](const std::string& text) {
       if (HWND main = net::MainWindow()) ShowMsgTip(main, nullptr, ::Utf8ToWide(text), 2);
     };
+    devlist::InstallPlayHooks(playHooks);
     PlayShowWnd::Instance()->Install(playHooks);
     PlayWndMgr::Instance()->SetHooks(std::move(playHooks));
     PlayWndMgr::Instance()->Activate();

@@ -28,6 +28,7 @@
 #include "SharedMemory/msg_mgr.h"
 #include "SharedMemory/slot/channel_names.h"
 #include "SharedMemory/slot/shm_slot.h"
+#include "Util/algorithm.h"
 #include "Util/deployment.h"
 #include "Util/json_text.h"
 #include "Util/message_window.h"
@@ -35,6 +36,7 @@
 #include "controls/control_factory.h"
 #include "duilib/UIlib.h"
 #include "demoservice/demo_service.h"
+#include "devicelist/play_hooks.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "padsim/simulator.h"
 #include "win/clock.h"
@@ -460,6 +462,39 @@ TEST_F(PlayWndMgrTest, PendingNextPadIsSentOnceWhenTheWindowCloses) {
   HostSends(from, play::PlayPackage(play::kHostWndCreated, from, Value(779)));
   ASSERT_TRUE(host.WaitFor(play::kMainWndCnt, 3));
   EXPECT_EQ(host.Count(play::kMainSwitchDev), 1u);
+}
+
+TEST_F(PlayWndMgrTest, TheDeviceAreaAnswersAWindowsNextPadAndResetsThePadItsUserConfirmed) {
+  // An id above 32 bits: only the whole id names the pad at the service.
+  AddPads(2, 5000000001LL);
+  auto* mgr = PlayWndMgr::Instance();
+  play::PlayWndHooks hooks = mgr->Hooks();
+  devlist::InstallPlayHooks(hooks);
+  mgr->SetHooks(hooks);
+  const std::string from = pads_[0].padCode;
+  const std::string to = pads_[1].padCode;
+  devlist::ShownPadOrder::Instance().Set({from, to});
+  ASSERT_TRUE(MsgMgr::Instance()->MapDevMemory(from));
+  mgr->Records().Put({from, pads_[0].padId, pads_[0].padGrade, 0, false});
+  FakeHost host(from);
+  FakeHost next(to);
+
+  HostSends(from, play::PlayPackage(play::kHostWndCreated, from, Value(777)));
+  HostSends(from, play::PlayPackage(play::kHostNextPadInfo, from, Value(1)));
+  auto switched = host.WaitFor(play::kMainSwitchDev);
+  devlist::ShownPadOrder::Instance().Set({});
+  ASSERT_TRUE(switched);
+  Json::Value launch;
+  ASSERT_TRUE(util::ParseJson(util::algorithm::Instance()->Base64Decode(switched->text), launch));
+  EXPECT_EQ(launch["padCode"].asString(), to);
+
+  auto& service = playtest::PlayService::Get().Service();
+  service.ClearRequests();
+  HostSends(to, play::PlayPackage(play::kHostReset, to));
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathPadReset, 1, static_cast<int>(kDeadlineMs)));
+  const auto resets = service.Requests(zu::demo::kPathPadReset);
+  ASSERT_EQ(resets.size(), 1u);
+  EXPECT_EQ(resets[0].params.at("padIds"), std::to_string(pads_[1].padId));
 }
 
 // A pad of the fixture played by its host against a pad simulator; the service's answers come from the

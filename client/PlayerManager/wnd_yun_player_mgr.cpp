@@ -63,7 +63,10 @@ void WndYunPlayerMgr::OnReset(const std::string& padCode) {
       SendMessageW(main, kResetPadMessage, static_cast<WPARAM>(pad.padId), 0);
     return;
   }
-  if (auto recovery = mgr->Hooks().recovery) recovery(std::to_string(pad.padId));
+  if (auto recovery = mgr->Hooks().recovery)
+    recovery(std::to_string(pad.padId));
+  else
+    YXLOG_W("no recovery for pad %s", padCode.c_str());
 }
 
 void WndYunPlayerMgr::OnPadIds(const std::string& padCode, const std::string& text) {

@@ -19,6 +19,7 @@
 #include "devicelist/device_texts.h"
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_row.h"
+#include "devicelist/play_hooks.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "devicelist/tree_row.h"
@@ -52,6 +53,7 @@ PadCenterUI::~PadCenterUI() {
   *alive_ = false;
   StopLivePreviews();
   PadRefreshThread::Instance().Detach(pollTarget_);
+  devlist::ShownPadOrder::Instance().Set({});
   DropQueuedMessages();
   StopSearchAndViewBar();  // search, view bar
   if (templateMenu_ && templateMenu_->GetHWND() && ::IsWindow(templateMenu_->GetHWND())) {
@@ -354,6 +356,7 @@ void PadCenterUI::ScheduleRedraw(bool keepDisplay) {
 void PadCenterUI::Redraw(bool keepDisplay) {
   if (closing_) return;
   if (!keepDisplay) RebuildDisplay();
+  PublishShownOrder();
   if (viewMode_ == PadCenterMenu::kListMode)
     FillListPage();
   else
@@ -386,6 +389,13 @@ void PadCenterUI::RebuildDisplay() {
     for (auto& p : pads) display_.push_back(std::make_shared<PadInfo>(std::move(p)));
   }
   devlist::SortPads(display_, sortType_);
+}
+
+void PadCenterUI::PublishShownOrder() {
+  std::vector<std::string> codes;
+  codes.reserve(display_.size());
+  for (const auto& pad : display_) codes.push_back(pad->padCode);
+  devlist::ShownPadOrder::Instance().Set(std::move(codes));
 }
 
 void PadCenterUI::Sort(int sortType) {

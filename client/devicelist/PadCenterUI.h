@@ -201,6 +201,8 @@ class PadCenterUI : public UControlBase,
   void OnExchangeReply(OPERATION_DATA* r);
   void RequestGroupPage(int64_t groupId, int rows);
   void RebuildDisplay();
+  // The shown order for the play windows' previous and next pad.
+  void PublishShownOrder();
   void FillListPage();
   void ChoosePage();
   void RefreshCheckState();

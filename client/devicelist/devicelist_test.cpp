@@ -1,5 +1,6 @@
 // The device area's rules that need no window: paging, play checks, grades,
-// request builders, the checked-pad limit and the pad orders.
+// request builders, the checked-pad limit, the pad orders and the play
+// windows' hooks.
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "devicelist/pad_grades.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_checks.h"
+#include "devicelist/play_hooks.h"
 #include "devicelist/store/pad_data_manager.h"
 
 namespace {
@@ -181,6 +183,56 @@ TEST(CheckedPads, TheFiveHundredAndFirstIsRefused) {
   set.Uncheck(int64_t{1} << 32);
   EXPECT_TRUE(set.Check(7, 1));
   set.Clear();
+}
+
+TEST(PlayHooks, ThePadBesideAWindowsPadInTheShownOrder) {
+  auto* store = PadDataManager::Instance();
+  store->Clear();
+  for (const char* code : {"AC1", "AC2", "AC3", "AC9"}) {
+    PadInfo pad;
+    pad.padCode = code;
+    pad.padId = (int64_t{7} << 32) | code[2];
+    store->AddPad(1, pad);
+  }
+  // The shown order is not the store's; "AC8" is shown but no longer stored.
+  devlist::ShownPadOrder::Instance().Set({"AC3", "AC1", "AC8", "AC2"});
+  play::PlayWndHooks hooks;
+  devlist::InstallPlayHooks(hooks);
+  ASSERT_TRUE(hooks.neighbourPad);
+  struct Case {
+    const char* code;
+    bool next;
+    const char* neighbour;  // null: none
+  };
+  const Case cases[] = {
+      {"AC3", true, "AC1"},   {"AC3", false, nullptr},  // first
+      {"AC1", true, nullptr}, {"AC1", false, "AC3"},    // beside a pad that went
+      {"AC2", true, nullptr}, {"AC2", false, nullptr},  // last
+      {"AC9", true, nullptr},                           // stored, not shown
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << (c.next ? " next" : " previous"));
+    PadInfo out;
+    EXPECT_EQ(hooks.neighbourPad(c.code, c.next, out), c.neighbour != nullptr);
+    if (c.neighbour) {
+      EXPECT_EQ(out.padCode, c.neighbour);
+      EXPECT_EQ(out.padId, (int64_t{7} << 32) | c.neighbour[2]);
+    }
+  }
+  devlist::ShownPadOrder::Instance().Set({});
+  PadInfo out;
+  EXPECT_FALSE(hooks.neighbourPad("AC3", true, out));
+  store->Clear();
+}
+
+TEST_F(BuilderTest, AResetAWindowConfirmedIsAskedOfTheService) {
+  play::PlayWndHooks hooks;
+  devlist::InstallPlayHooks(hooks);
+  ASSERT_TRUE(hooks.recovery);
+  hooks.recovery("5000000001");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->requestType, 44);
+  EXPECT_EQ(Params(0), (Pairs{{"padIds", "5000000001"}}));
 }
 
 TEST(PadStore, CopyMarksAreKeyedByTheWholePadId) {

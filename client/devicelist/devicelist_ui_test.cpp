@@ -28,6 +28,7 @@
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
+#include "devicelist/play_hooks.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "devicelist/tree_row.h"
 #include "duilib/Window/UIMenu.h"
@@ -238,6 +239,10 @@ TEST_F(DeviceAreaTest, HeaderClicksSortTheList) {
       ASSERT_FALSE(PadSortLess(c.sortType, *shown[i], *shown[i - 1])) << i;
     }
     ASSERT_TRUE(Settle([&] { return Text(InRow(0, L"lab_name")) == ::Utf8ToWide(shown[0]->padName); }));
+    // A play window's next pad follows the new order.
+    PadInfo next;
+    ASSERT_TRUE(devlist::ShownPadOrder::Instance().Neighbour(shown[0]->padCode, true, next));
+    EXPECT_EQ(next.padCode, shown[1]->padCode);
     if (c.firstName) {
       EXPECT_EQ(Text(InRow(0, L"lab_name")), c.firstName);
     }
