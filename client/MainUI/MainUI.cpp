@@ -13,6 +13,7 @@
 #include "NetCore/net_env.h"
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
+#include "Util/clipboard.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/report.h"
@@ -80,6 +81,8 @@ void CMainUI::InitPage(int, void*) {
     ver->SetText((L"v" + ::Utf8ToWide(util::Interface::Instance()->GetVersion())).c_str());
   if (CControlUI* disk = m_pm.FindControl(L"opt_disk")) disk->SetVisible(true);
   mainui::InitSearchHistory();
+  // The clipboard windows list this history and write it back whole: it must hold the saved entries first.
+  util::ClipBoard::Instance()->ReadClipBoardData();
   mainui::InitCustomAbnormalDevicesData();
   ReadSystemSettings();
   if (topMost_ == 1) SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
