@@ -201,6 +201,15 @@ TEST_F(ShellUiTest, ClipboardWindowListsTheSavedHistoryAndClearingKeepsTheLocked
   util::ClipBoard::Instance()->ReadClipBoardData();
   EXPECT_EQ(util::ClipBoard::Instance()->GetData(), (util::ClipBoard::Entries{{"kept", 1}}));
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+
+  // What the user copies anywhere joins the history, without its line breaks and outer blanks.
+  ASSERT_TRUE(util::ClipBoard::Instance()->SetClipboardText(nullptr, " copied\r\ntext "));
+  EXPECT_TRUE(zu::testkit::PumpUntil([] {
+    util::ClipBoard::Instance()->ReadClipBoardData();
+    return util::ClipBoard::Instance()->GetData() == util::ClipBoard::Entries{{"kept", 1}, {"copiedtext", 0}};
+  }));
+  window->ShowClipboard(0, true);
+  EXPECT_EQ(list->GetCount(), 2);
 }
 
 TEST_F(ShellUiTest, WrongPasswordStaysOnTheLoginWindowWithATip) {
