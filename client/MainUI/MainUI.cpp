@@ -13,11 +13,13 @@
 #include "NetCore/net_env.h"
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
+#include "Util/clipboard.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/report.h"
 #include "Util/hot_key.h"
 #include "Util/settings.h"
+#include "Util/string_util.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
 #include "login/account/device_login_manager_ui.h"
@@ -26,6 +28,7 @@
 #include "devicelist/PadCenterUI.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
 #include "Module/WndBase/shell_open.h"
+#include "win/clipboard.h"
 #include "win/display.h"
 #include "win/sync.h"
 #include "NetCore/record/request_types.h"
@@ -80,6 +83,9 @@ void CMainUI::InitPage(int, void*) {
     ver->SetText((L"v" + ::Utf8ToWide(util::Interface::Instance()->GetVersion())).c_str());
   if (CControlUI* disk = m_pm.FindControl(L"opt_disk")) disk->SetVisible(true);
   mainui::InitSearchHistory();
+  // The clipboard windows list this history and write it back whole: it must hold the saved entries first.
+  util::ClipBoard::Instance()->ReadClipBoardData();
+  nextClipViewer_ = SetClipboardViewer(m_hWnd);
   mainui::InitCustomAbnormalDevicesData();
   ReadSystemSettings();
   if (topMost_ == 1) SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -101,6 +107,33 @@ void CMainUI::InitPage(int, void*) {
     board->SetHistory(
         {[] { return mainui::SearchHistory(); }, [](const std::string& text) { mainui::AddSearchHistory(text); }});
   AttachPadCenter(area);
+}
+
+void CMainUI::OnDrawClipboard(WPARAM wParam, LPARAM lParam) {
+  if (nextClipViewer_) SendMessageW(nextClipViewer_, WM_DRAWCLIPBOARD, wParam, lParam);
+  if (!OpenClipboard(m_hWnd)) return;
+  const UINT format = IsClipboardFormatAvailable(CF_UNICODETEXT) ? CF_UNICODETEXT
+                      : IsClipboardFormatAvailable(CF_TEXT)      ? CF_TEXT
+                                                                 : 0;
+  std::string text;
+  HANDLE data = format ? GetClipboardData(format) : nullptr;
+  const void* locked = data ? GlobalLock(data) : nullptr;
+  if (locked) {
+    text = format == CF_UNICODETEXT ? ::W2U(static_cast<const wchar_t*>(locked)) : static_cast<const char*>(locked);
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  if (!locked) return;
+  constexpr size_t kMaxHistoryText = 4096;
+  text = util::StringU::Trim(text);
+  if (text.size() > kMaxHistoryText) {
+    // Cut before a character that would not fit whole.
+    size_t cut = kMaxHistoryText;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+  }
+  if (util::ClipBoard::Instance()->AddText(text) == util::ClipBoard::kDone)
+    util::ClipBoard::Instance()->WriteClipBoardData();
 }
 
 void CMainUI::ReadSystemSettings() {
@@ -464,6 +497,13 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_HOTKEY: OnBossKey(static_cast<int>(wParam)); return 0;
+    case WM_DRAWCLIPBOARD: OnDrawClipboard(wParam, lParam); return 0;
+    case WM_CHANGECBCHAIN:
+      if (reinterpret_cast<HWND>(wParam) == nextClipViewer_)
+        nextClipViewer_ = reinterpret_cast<HWND>(lParam);
+      else if (nextClipViewer_)
+        SendMessageW(nextClipViewer_, msg, wParam, lParam);
+      return 0;
     case kMsgShowText: {
       auto* text = reinterpret_cast<char*>(wParam);
       if (text) {
@@ -510,6 +550,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void CMainUI::OnFinalMessage(HWND hwnd) {
   RemoveTrayIcon();
+  ChangeClipboardChain(hwnd, nextClipViewer_);
   util::HotKeyManger::Instance()->UnregisterAll(hwnd);
   if (net::MainWindow() == hwnd) net::SetMainWindow(nullptr);
   CPageBaseUI::OnFinalMessage(hwnd);

@@ -59,6 +59,8 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
 
  private:
   void ReadSystemSettings();
+  // A copied text joins the clipboard history.
+  void OnDrawClipboard(WPARAM wParam, LPARAM lParam);
   void CloseSequence();
   void SessionInvalid(const std::string& message);
   void ShowBox(const std::wstring& text);
@@ -71,6 +73,7 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   void ApplyCloudDisk(const CloudDiskEntrance& entrance);
 
   NOTIFYICONDATAW tray_{};
+  HWND nextClipViewer_ = nullptr;
   bool trayShown_ = false;
   bool timersStarted_ = false;
   bool logoutRequested_ = false;

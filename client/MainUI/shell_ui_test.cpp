@@ -2,6 +2,7 @@
 // driven through the UI kit's test driver.
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include "Util/path.h"
 #include "Util/message_window.h"
 #include "NetCore/curl_helper.h"
+#include "PlayerManager/ClipBoard/ClipboardUI.h"
+#include "Util/clipboard.h"
 #include "Util/language.h"
 #include "Util/os_seam.h"
 #include "Util/text_convert.h"
@@ -173,6 +176,40 @@ TEST_F(ShellUiTest, PasswordSignInLandsInTheMainWindowWithTheUserRecord) {
   ASSERT_TRUE(main.Click(L"opt_pad"));
   EXPECT_EQ(MainPage()->CurrentTab(), 0);
   EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/main.png"));
+}
+
+TEST_F(ShellUiTest, ClipboardWindowListsTheSavedHistoryAndClearingKeepsTheLockedEntryInTheFile) {
+  ASSERT_TRUE(util::os::WriteFileAtomic(util::Path::Instance()->GetCopyDataNewPath(),
+                                        R"({"copydata":[{"data":"kept","lock":1},{"data":"gone","lock":0}]})"));
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  auto window = std::make_unique<ClipboardUI>(PageWnd(kPageMain), "AC1", 11, false);
+  const struct Closer {
+    HWND hwnd;
+    ~Closer() {
+      if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+    }
+  } closer{window->GetHWND()};
+  window->ShowClipboard(0, true);
+  DuiLib::testing::Driver d(window->GetHWND());
+  auto* list = d.FindAs<CListUI>(L"clipboardList");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetCount(), 2);
+
+  DuiLib::testing::AnswerNextModal(L"yes_button");
+  ASSERT_TRUE(d.Click(L"clean_btn"));
+  EXPECT_EQ(list->GetCount(), 1);
+  util::ClipBoard::Instance()->ReadClipBoardData();
+  EXPECT_EQ(util::ClipBoard::Instance()->GetData(), (util::ClipBoard::Entries{{"kept", 1}}));
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+
+  // What the user copies anywhere joins the history, without its line breaks and outer blanks.
+  ASSERT_TRUE(util::ClipBoard::Instance()->SetClipboardText(nullptr, " copied\r\ntext "));
+  EXPECT_TRUE(zu::testkit::PumpUntil([] {
+    util::ClipBoard::Instance()->ReadClipBoardData();
+    return util::ClipBoard::Instance()->GetData() == util::ClipBoard::Entries{{"kept", 1}, {"copiedtext", 0}};
+  }));
+  window->ShowClipboard(0, true);
+  EXPECT_EQ(list->GetCount(), 2);
 }
 
 TEST_F(ShellUiTest, WrongPasswordStaysOnTheLoginWindowWithATip) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "Log/yx_log.h"
 #include "PlayerManager/Macro/RecordCreateListUI.h"
 #include "PlayerManager/Macro/SaveMacroMsgBoxUI.h"
 #include "PlayerManager/Macro/macro_run_manager.h"
@@ -13,6 +14,8 @@
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
 #include "duilib/testing/Driver.h"
+#include "wait_until.h"
+#include "win/clock.h"
 #include "win/window.h"
 
 using namespace DuiLib;
@@ -23,6 +26,11 @@ namespace {
 
 std::string RecordFolder() { return util::Path::Instance()->GetPlayRecordPath(); }
 std::string VideoFolder() { return util::Path::Instance()->GetVideoPath(); }
+
+bool LogHas(const std::string& text) {
+  const auto log = util::os::ReadWholeFile(YxLog::Instance()->CurrentFileName());
+  return log && log->find(text) != std::string::npos;
+}
 
 void Touch(const std::string& path, const std::string& content = "x") {
   ASSERT_TRUE(util::os::WriteFileAtomic(path, content));
@@ -104,6 +112,11 @@ TEST_F(RecordPlansTest, EntriesAreWrittenWholeAndUnreadableOnesReadEmpty) {
   EXPECT_EQ(record_plans::ReadEntry("missing_1"), "");
   ASSERT_TRUE(util::os::CreateDir(RecordFolder() + "folder_3"));
   EXPECT_EQ(record_plans::ReadEntry("folder_3"), "");
+  // The log's writer sleeps on the manual clock.
+  EXPECT_TRUE(zu::testkit::WaitUntil([] {
+    zu::win::clock::Advance(100);
+    return LogHas("read record folder_3 failed");
+  }));
   EXPECT_EQ(Names(), (std::vector<std::string>{"plan"}));
   EXPECT_FALSE(record_plans::WriteEntry("", 1, "x"));
   ::rmdir(util::os::NativePath(RecordFolder() + "folder_3").c_str());

@@ -1,6 +1,7 @@
 #include "PlayerManager/Macro/record_plans.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Log/yx_log.h"
 #include "Util/os_seam.h"
@@ -97,8 +98,12 @@ bool WriteEntry(const std::string& name, std::int64_t seconds, const std::string
 
 std::string ReadEntry(const std::string& file) {
   const std::string path = EntryPath(file);
-  if (util::os::IsDirectory(path)) return {};
-  return util::os::ReadWholeFile(path).value_or("");
+  if (!util::os::PathExists(path)) return {};
+  std::optional<std::string> content;
+  if (!util::os::IsDirectory(path)) content = util::os::ReadWholeFile(path);
+  // The steps may hold what the user typed: only the name goes to the log.
+  if (!content) YXLOG_W("read record %s failed", file.c_str());
+  return content.value_or("");
 }
 
 }  // namespace record_plans

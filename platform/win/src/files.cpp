@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -117,7 +118,20 @@ bool Fill(const FindObject& f, const std::string& name, LPWIN32_FIND_DATAW data)
   return true;
 }
 
-bool CopyContents(const std::string& from, const std::string& to) {
+// Renames without replacing anything at the target, in one step: a file that
+// appears there meanwhile is never lost. File systems without renameat2 get a
+// link and an unlink, which fail the same way on an existing name.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+// Copies through a temporary file put in place at the end, replacing the
+// target only when asked.
+bool CopyContents(const std::string& from, const std::string& to, bool replace = true) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   const std::string tmp = to + ".tmp" + std::to_string(getpid());
@@ -141,7 +155,7 @@ bool CopyContents(const std::string& from, const std::string& to) {
   ok = ok && ::fsync(out) == 0;
   ::close(in);
   ::close(out);
-  if (!ok || ::rename(tmp.c_str(), to.c_str()) != 0) {
+  if (!ok || !(replace ? ::rename(tmp.c_str(), to.c_str()) == 0 : RenameNoReplace(tmp, to))) {
     const int saved = errno;
     ::unlink(tmp.c_str());
     errno = saved;
@@ -272,10 +286,10 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
   const std::string dst = paths::Resolve(to);
   struct stat st;
   if (stat(src.c_str(), &st) != 0) return Fail(ErrnoToError(errno));
-  if (!(flags & MOVEFILE_REPLACE_EXISTING) && stat(dst.c_str(), &st) == 0) return Fail(ERROR_ALREADY_EXISTS);
-  if (::rename(src.c_str(), dst.c_str()) == 0) return TRUE;
+  const bool replace = flags & MOVEFILE_REPLACE_EXISTING;
+  if (replace ? ::rename(src.c_str(), dst.c_str()) == 0 : RenameNoReplace(src, dst)) return TRUE;
   if (errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED)) {
-    if (CopyContents(src, dst) && ::unlink(src.c_str()) == 0) return TRUE;
+    if (CopyContents(src, dst, replace) && ::unlink(src.c_str()) == 0) return TRUE;
   }
   return Fail(ErrnoToError(errno));
 }

@@ -174,6 +174,50 @@ TEST(Paths, TranslationFoldersAndCaseInsensitiveNames) {
   EXPECT_TRUE(std::filesystem::exists(p::ToLinux(std::wstring(module))));
 }
 
+TEST(Paths, MovesReplaceOnlyWhenAsked) {
+  TempRoot root;
+  namespace fs = std::filesystem;
+  auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  enum class Target { kNone, kFile, kDanglingLink };
+  struct Case {
+    const char* name;
+    Target target;
+    DWORD flags;
+    bool moved;
+  } cases[] = {
+      {"plain move", Target::kNone, 0, true},
+      {"replacing move", Target::kFile, MOVEFILE_REPLACE_EXISTING, true},
+      {"onto a file", Target::kFile, 0, false},
+      {"onto a file, copy allowed", Target::kFile, MOVEFILE_COPY_ALLOWED, false},
+      {"onto a link to nothing", Target::kDanglingLink, 0, false},
+  };
+  const std::string src = root.dir() + "/from.txt", dst = root.dir() + "/to.txt";
+  const std::wstring from = zu::win::paths::ToWindows(src), to = zu::win::paths::ToWindows(dst);
+  for (const Case& c : cases) {
+    fs::remove(dst);
+    std::ofstream(src) << "mine";
+    if (c.target == Target::kFile) std::ofstream(dst) << "theirs";
+    if (c.target == Target::kDanglingLink) fs::create_symlink(root.dir() + "/nothing", dst);
+    SetLastError(0);
+    EXPECT_EQ(MoveFileExW(from.c_str(), to.c_str(), c.flags) != FALSE, c.moved) << c.name;
+    if (c.moved) {
+      EXPECT_FALSE(fs::exists(src)) << c.name;
+      EXPECT_EQ(read(dst), "mine") << c.name;
+      continue;
+    }
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << c.name;
+    EXPECT_EQ(read(src), "mine") << c.name;
+    if (c.target == Target::kFile) {
+      EXPECT_EQ(read(dst), "theirs") << c.name;
+    } else {
+      EXPECT_TRUE(fs::is_symlink(dst)) << c.name;
+    }
+  }
+}
+
 TEST(Paths, AtomicWritesOfOneFileFromManyThreadsNeverMix) {
   TempRoot root;
   const std::string file = root.dir() + "/shared.ini";
