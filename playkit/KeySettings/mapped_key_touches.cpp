@@ -76,11 +76,13 @@ void MappedKeyTouches::HandleMappedKey(int vk, unsigned message, const KeyDataMa
                                        VideoHost& host) {
   KeyInfo info;
   keys.GetKeyInfo(vk, info);
+  // Held keys take the mouse's press and keep back its release: an unmapped one must not.
+  if (info.type == 0) return;
   if (message == kKeyDownMessage) {
     heldKeys_.emplace(vk, info);
   } else {
     heldKeys_.erase(vk);
-    if (!view.noInput && info.type != 0) {
+    if (!view.noInput) {
       const int W = Width(view.drawRect), H = Height(view.drawRect);
       const KeyPoint at = info.type == kCrossKeyType ? info.center : info.pos;
       const TouchPt p = ScaleKeyPoint(at, W, H, view.orientation);

@@ -71,6 +71,28 @@ class KeyMappingWindow : public ::testing::Test {
     for (int vk : keys) w->HandleMappedKey(vk, WM_KEYUP);
     EXPECT_FALSE(Touches(1).empty());
   }
+  // The window plays its pad with the demo mapping switched on.
+  bool MappingOn(OpenWindow& w) {
+    if (!Connected(w) || !WaitForVideo(sim_, code_, w, false)) return false;
+    w->ListKeyMapping(kMapping);
+    w->SwitchKeyMapping();
+    DuiLib::testing::RunUntilIdle();
+    return w->KeyMappingOn() && w->KeyData().Keys().size() == 6;
+  }
+  // A key going down or up through the window's keyboard.
+  void KeyThroughWindow(OpenWindow& w, int vk, bool down) {
+    zu::win::test::SetKeyDown(vk, down);
+    PostMessageW(w.Hwnd(), down ? WM_KEYDOWN : WM_KEYUP, vk, down ? 1 : static_cast<LPARAM>(0xC0000001u));
+    DuiLib::testing::RunUntilIdle();
+  }
+  // Waits for a touch of this action (0 down, 1 up) on the pad.
+  bool Touched(const std::string& code, int action, std::chrono::milliseconds wait = 5s) {
+    return sim_
+        .WaitForInput(
+            code, [&](const padsim::Input& in) { return in.kind == padsim::InputKind::Touch && in.action == action; },
+            wait)
+        .has_value();
+  }
 
   padsim::Simulator sim_;
   RecordingHandler handler_;
@@ -186,6 +208,23 @@ TEST_F(KeyMappingWindow, CrossKeyMovesFromItsCentreInEightDirections) {
   Press(w, {'W', 'S'});
   DuiLib::testing::RunUntilIdle();
   EXPECT_TRUE(sim_.WaitForInput(code_, padsim::InputKind::Touch, 300ms) == std::nullopt);
+}
+
+TEST_F(KeyMappingWindow, AnUnmappedKeyHeldLeavesClicksWhole) {
+  OpenWindow w(handler_, Pad("KM7"));
+  ASSERT_TRUE(MappingOn(w));
+  const RECT r = w->Video()->DrawRect();
+  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  for (int vk : {int{'Z'}, VK_CONTROL}) {
+    SCOPED_TRACE(vk);
+    sim_.ClearInputs(code_);
+    KeyThroughWindow(w, vk, true);
+    // No mapped key is held: the click's pointer goes down and comes up again.
+    ASSERT_TRUE(Driver(w.Hwnd()).ClickAt(middle));
+    EXPECT_TRUE(Touched(code_, 0));
+    EXPECT_TRUE(Touched(code_, 1));
+    KeyThroughWindow(w, vk, false);
+  }
 }
 
 }  // namespace
