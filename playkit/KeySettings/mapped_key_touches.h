@@ -35,6 +35,8 @@ class MappedKeyTouches {
                        VideoHost& host);
   // Sends the touches of every held key again.
   void SendHeldKeyTouches(const KeyDataManager& keys, const MappedKeyView& view, VideoHost& host);
+  // Lifts every held key's touch, one up each as its key-up sends, and forgets them.
+  void ReleaseAll(const MappedKeyView& view, VideoHost& host);
   void Clear() { heldKeys_.clear(); }
   bool AnyHeld() const { return !heldKeys_.empty(); }
 

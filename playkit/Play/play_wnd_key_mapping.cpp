@@ -94,6 +94,8 @@ void PlayUIWnd::OpenKeySetting() {
   AskKeyMapping();
 }
 
+void PlayUIWnd::LiftMappedKeys() { mappedKeys_.ReleaseAll(KeyView(), *this); }
+
 void PlayUIWnd::AskKeyMapping() {
   const int padId = static_cast<int>(params_.padId & 0xFFFFFFFF);
   if (PlaySingleHandler* single = SingleHandler())

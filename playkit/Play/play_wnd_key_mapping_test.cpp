@@ -85,6 +85,14 @@ class KeyMappingWindow : public ::testing::Test {
     PostMessageW(w.Hwnd(), down ? WM_KEYDOWN : WM_KEYUP, vk, down ? 1 : static_cast<LPARAM>(0xC0000001u));
     DuiLib::testing::RunUntilIdle();
   }
+  // Waits until the pad has what the window sent so far, then forgets it.
+  void Settle(OpenWindow& w) {
+    static constexpr char kMark[] = "settled";
+    w->SendInputText(kMark, sizeof(kMark) - 1);
+    EXPECT_TRUE(sim_.WaitForInput(
+        code_, [](const padsim::Input& in) { return in.kind == padsim::InputKind::Text && in.text == kMark; }, 5s));
+    sim_.ClearInputs(code_);
+  }
   // Waits for a touch of this action (0 down, 1 up) on the pad.
   bool Touched(const std::string& code, int action, std::chrono::milliseconds wait = 5s) {
     return sim_
@@ -225,6 +233,21 @@ TEST_F(KeyMappingWindow, AnUnmappedKeyHeldLeavesClicksWhole) {
     EXPECT_TRUE(Touched(code_, 1));
     KeyThroughWindow(w, vk, false);
   }
+}
+
+TEST_F(KeyMappingWindow, LosingTheFocusLiftsEveryHeldKey) {
+  OpenWindow w(handler_, Pad("KM8"));
+  ASSERT_TRUE(MappingOn(w));
+  KeyThroughWindow(w, 'Q', true);
+  KeyThroughWindow(w, 'W', true);
+  Settle(w);
+  SendMessageW(w.Hwnd(), WM_KILLFOCUS, 0, 0);
+  // One up for Q, one for the cross key, and nothing goes down again.
+  const auto touches = Touches(2);
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_EQ(touches[0].action, 1);
+  EXPECT_EQ(touches[1].action, 1);
+  EXPECT_FALSE(Touched(code_, 0, 300ms));
 }
 
 }  // namespace
