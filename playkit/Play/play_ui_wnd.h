@@ -430,6 +430,8 @@ class PlayUIWnd : public PlayWnd,
   void CloseKeyMapping();
   // Lifts the touches of the held mapped keys on the pad.
   void LiftMappedKeys();
+  // Closes an open editor without saving.
+  void CloseKeyEditor();
   KeyDataManager keyData_;
   MappedKeyTouches mappedKeys_;
   KeyCoverWnd* keyCover_ = nullptr;

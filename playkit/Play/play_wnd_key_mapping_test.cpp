@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "KeySettings/key_cover_wnd.h"
+#include "Play/launch_info.h"
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/play_settings.h"
 #include "Play/play_test_support.h"
@@ -248,6 +249,32 @@ TEST_F(KeyMappingWindow, LosingTheFocusLiftsEveryHeldKey) {
   EXPECT_EQ(touches[0].action, 1);
   EXPECT_EQ(touches[1].action, 1);
   EXPECT_FALSE(Touched(code_, 0, 300ms));
+}
+
+TEST_F(KeyMappingWindow, ASwitchToAnotherPadLeavesTheOldPadsKeysBehind) {
+  OpenWindow w(handler_, Pad("KM9"));
+  w->OpenKeySetting();  // the editor opens with the mapping that arrives
+  ASSERT_TRUE(MappingOn(w));
+  ASSERT_NE(w->KeyCover(), nullptr);
+  ASSERT_TRUE(w->KeyCover()->CoverVisible());
+  const std::string old = code_;
+  KeyThroughWindow(w, 'Q', true);
+  Settle(w);
+
+  const auto next = ReadLaunchText(Pad("KM10"));
+  ASSERT_TRUE(next);
+  w->SwitchPad(*next);
+  // The old pad's pointer comes up, its editor closes unsaved and its keys touch nothing on the new pad.
+  EXPECT_TRUE(Touched(old, 1));
+  EXPECT_FALSE(w->KeyCover()->CoverVisible());
+  EXPECT_TRUE(w->KeyData().Keys().empty());
+  EXPECT_EQ(w->KeyData().PadCode(), code_);
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  sim_.ClearInputs(code_);
+  KeyThroughWindow(w, 'E', true);
+  EXPECT_FALSE(Touched(code_, 0, 300ms));
+  EXPECT_TRUE(handler_.savedKeys.empty());
 }
 
 }  // namespace
