@@ -90,6 +90,8 @@ std::string WriteKeyMappingJson(const std::vector<KeyEntry>& entries) {
 
 void KeyDataManager::Init(const std::string& padCode) {
   padCode_ = padCode;
+  ClearKeys();
+  gameKeyOn_ = false;
   const std::string ini = Tool::Path::Instance()->GetKeySettingIniPath();
   if (::PathFileExistsA(ini.c_str())) {
     const int value = static_cast<int>(::GetPrivateProfileIntA(padCode.c_str(), "GameKeySetting", 0, ini.c_str()));

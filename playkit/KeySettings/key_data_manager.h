@@ -52,8 +52,9 @@ std::string WriteKeyMappingJson(const std::vector<KeyEntry>& entries);
 
 class KeyDataManager {
  public:
-  // Stores the pad code, reads "GameKeySetting" of the pad's section in
-  // keySetting.ini (game keys on when above 0) and fills the function keys.
+  // Starts the key data of a pad: no keys, the pad code stored, "GameKeySetting"
+  // of the pad's section in keySetting.ini read (game keys on when above 0) and
+  // the function keys filled.
   void Init(const std::string& padCode);
   // Forgets the keys, for a mapping that replaces the one held.
   void ClearKeys();

@@ -40,6 +40,15 @@ void Send(VideoHost& host, const MappedKeyView& view, int uiEvent, const std::ve
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
+// The up of a key's pointer, at the cross centre or the single key's point.
+void SendKeyUp(const KeyInfo& info, const MappedKeyView& view, VideoHost& host) {
+  if (view.noInput) return;
+  const KeyPoint at = info.type == kCrossKeyType ? info.center : info.pos;
+  const TouchPt p = ScaleKeyPoint(at, Width(view.drawRect), Height(view.drawRect), view.orientation);
+  host.SendMouseTouch(view.frameWidth, view.frameHeight, DuiLib::UIEVENT_BUTTONUP, view.drawRotation, view.drawRect,
+                      p.x, p.y);
+}
+
 }  // namespace
 
 TouchPt ScaleKeyPoint(KeyPoint p, int W, int H, int orientation) {
@@ -76,19 +85,20 @@ void MappedKeyTouches::HandleMappedKey(int vk, unsigned message, const KeyDataMa
                                        VideoHost& host) {
   KeyInfo info;
   keys.GetKeyInfo(vk, info);
+  // Held keys take the mouse's press and keep back its release: an unmapped one must not.
+  if (info.type == 0) return;
   if (message == kKeyDownMessage) {
     heldKeys_.emplace(vk, info);
   } else {
     heldKeys_.erase(vk);
-    if (!view.noInput && info.type != 0) {
-      const int W = Width(view.drawRect), H = Height(view.drawRect);
-      const KeyPoint at = info.type == kCrossKeyType ? info.center : info.pos;
-      const TouchPt p = ScaleKeyPoint(at, W, H, view.orientation);
-      host.SendMouseTouch(view.frameWidth, view.frameHeight, DuiLib::UIEVENT_BUTTONUP, view.drawRotation, view.drawRect,
-                          p.x, p.y);
-    }
+    SendKeyUp(info, view, host);
   }
   SendHeldKeyTouches(keys, view, host);
+}
+
+void MappedKeyTouches::ReleaseAll(const MappedKeyView& view, VideoHost& host) {
+  for (const auto& [vk, info] : heldKeys_) SendKeyUp(info, view, host);
+  heldKeys_.clear();
 }
 
 void MappedKeyTouches::SendHeldKeyTouches(const KeyDataManager& keys, const MappedKeyView& view, VideoHost& host) {

@@ -30,11 +30,13 @@ TouchPt TransferWASDPoint(int code, const std::string& letter, TouchPt center, i
 
 class MappedKeyTouches {
  public:
-  // message: 256 key down, any other key up.
+  // message: 256 key down, any other key up. A key without a mapping is not held and touches nothing.
   void HandleMappedKey(int vk, unsigned message, const KeyDataManager& keys, const MappedKeyView& view,
                        VideoHost& host);
   // Sends the touches of every held key again.
   void SendHeldKeyTouches(const KeyDataManager& keys, const MappedKeyView& view, VideoHost& host);
+  // Lifts every held key's touch, one up each as its key-up sends, and forgets them.
+  void ReleaseAll(const MappedKeyView& view, VideoHost& host);
   void Clear() { heldKeys_.clear(); }
   bool AnyHeld() const { return !heldKeys_.empty(); }
 

@@ -428,6 +428,10 @@ class PlayUIWnd : public PlayWnd,
   // Asks the handler that made the window for the pad's mapping.
   void AskKeyMapping();
   void CloseKeyMapping();
+  // Lifts the touches of the held mapped keys on the pad.
+  void LiftMappedKeys();
+  // Closes an open editor without saving.
+  void CloseKeyEditor();
   KeyDataManager keyData_;
   MappedKeyTouches mappedKeys_;
   KeyCoverWnd* keyCover_ = nullptr;

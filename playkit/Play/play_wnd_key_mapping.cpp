@@ -86,13 +86,20 @@ void PlayUIWnd::OnVideoRectChanged() {
 void PlayUIWnd::OpenKeySetting() {
   // The button closes an open editor without saving.
   if (keyCover_ && keyCover_->CoverVisible()) {
-    keyCover_->EndEditing();
-    ShowKeyEditor(false);
+    CloseKeyEditor();
     return;
   }
   keyEditorWanted_ = true;
   AskKeyMapping();
 }
+
+void PlayUIWnd::CloseKeyEditor() {
+  if (!keyCover_ || !keyCover_->CoverVisible()) return;
+  keyCover_->EndEditing();
+  ShowKeyEditor(false);
+}
+
+void PlayUIWnd::LiftMappedKeys() { mappedKeys_.ReleaseAll(KeyView(), *this); }
 
 void PlayUIWnd::AskKeyMapping() {
   const int padId = static_cast<int>(params_.padId & 0xFFFFFFFF);

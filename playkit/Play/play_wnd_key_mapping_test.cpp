@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "KeySettings/key_cover_wnd.h"
+#include "Play/launch_info.h"
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/play_settings.h"
 #include "Play/play_test_support.h"
@@ -70,6 +71,36 @@ class KeyMappingWindow : public ::testing::Test {
     sim_.ClearInputs(code_);
     for (int vk : keys) w->HandleMappedKey(vk, WM_KEYUP);
     EXPECT_FALSE(Touches(1).empty());
+  }
+  // The window plays its pad with the demo mapping switched on.
+  bool MappingOn(OpenWindow& w) {
+    if (!Connected(w) || !WaitForVideo(sim_, code_, w, false)) return false;
+    w->ListKeyMapping(kMapping);
+    w->SwitchKeyMapping();
+    DuiLib::testing::RunUntilIdle();
+    return w->KeyMappingOn() && w->KeyData().Keys().size() == 6;
+  }
+  // A key going down or up through the window's keyboard.
+  void KeyThroughWindow(OpenWindow& w, int vk, bool down) {
+    zu::win::test::SetKeyDown(vk, down);
+    PostMessageW(w.Hwnd(), down ? WM_KEYDOWN : WM_KEYUP, vk, down ? 1 : static_cast<LPARAM>(0xC0000001u));
+    DuiLib::testing::RunUntilIdle();
+  }
+  // Waits until the pad has what the window sent so far, then forgets it.
+  void Settle(OpenWindow& w) {
+    static constexpr char kMark[] = "settled";
+    w->SendInputText(kMark, sizeof(kMark) - 1);
+    EXPECT_TRUE(sim_.WaitForInput(
+        code_, [](const padsim::Input& in) { return in.kind == padsim::InputKind::Text && in.text == kMark; }, 5s));
+    sim_.ClearInputs(code_);
+  }
+  // Waits for a touch of this action (0 down, 1 up) on the pad.
+  bool Touched(const std::string& code, int action, std::chrono::milliseconds wait = 5s) {
+    return sim_
+        .WaitForInput(
+            code, [&](const padsim::Input& in) { return in.kind == padsim::InputKind::Touch && in.action == action; },
+            wait)
+        .has_value();
   }
 
   padsim::Simulator sim_;
@@ -186,6 +217,64 @@ TEST_F(KeyMappingWindow, CrossKeyMovesFromItsCentreInEightDirections) {
   Press(w, {'W', 'S'});
   DuiLib::testing::RunUntilIdle();
   EXPECT_TRUE(sim_.WaitForInput(code_, padsim::InputKind::Touch, 300ms) == std::nullopt);
+}
+
+TEST_F(KeyMappingWindow, AnUnmappedKeyHeldLeavesClicksWhole) {
+  OpenWindow w(handler_, Pad("KM7"));
+  ASSERT_TRUE(MappingOn(w));
+  const RECT r = w->Video()->DrawRect();
+  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  for (int vk : {int{'Z'}, VK_CONTROL}) {
+    SCOPED_TRACE(vk);
+    sim_.ClearInputs(code_);
+    KeyThroughWindow(w, vk, true);
+    // No mapped key is held: the click's pointer goes down and comes up again.
+    ASSERT_TRUE(Driver(w.Hwnd()).ClickAt(middle));
+    EXPECT_TRUE(Touched(code_, 0));
+    EXPECT_TRUE(Touched(code_, 1));
+    KeyThroughWindow(w, vk, false);
+  }
+}
+
+TEST_F(KeyMappingWindow, LosingTheFocusLiftsEveryHeldKey) {
+  OpenWindow w(handler_, Pad("KM8"));
+  ASSERT_TRUE(MappingOn(w));
+  KeyThroughWindow(w, 'Q', true);
+  KeyThroughWindow(w, 'W', true);
+  Settle(w);
+  SendMessageW(w.Hwnd(), WM_KILLFOCUS, 0, 0);
+  // One up for Q, one for the cross key, and nothing goes down again.
+  const auto touches = Touches(2);
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_EQ(touches[0].action, 1);
+  EXPECT_EQ(touches[1].action, 1);
+  EXPECT_FALSE(Touched(code_, 0, 300ms));
+}
+
+TEST_F(KeyMappingWindow, ASwitchToAnotherPadLeavesTheOldPadsKeysBehind) {
+  OpenWindow w(handler_, Pad("KM9"));
+  w->OpenKeySetting();  // the editor opens with the mapping that arrives
+  ASSERT_TRUE(MappingOn(w));
+  ASSERT_NE(w->KeyCover(), nullptr);
+  ASSERT_TRUE(w->KeyCover()->CoverVisible());
+  const std::string old = code_;
+  KeyThroughWindow(w, 'Q', true);
+  Settle(w);
+
+  const auto next = ReadLaunchText(Pad("KM10"));
+  ASSERT_TRUE(next);
+  w->SwitchPad(*next);
+  // The old pad's pointer comes up, its editor closes unsaved and its keys touch nothing on the new pad.
+  EXPECT_TRUE(Touched(old, 1));
+  EXPECT_FALSE(w->KeyCover()->CoverVisible());
+  EXPECT_TRUE(w->KeyData().Keys().empty());
+  EXPECT_EQ(w->KeyData().PadCode(), code_);
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  sim_.ClearInputs(code_);
+  KeyThroughWindow(w, 'E', true);
+  EXPECT_FALSE(Touched(code_, 0, 300ms));
+  EXPECT_TRUE(handler_.savedKeys.empty());
 }
 
 }  // namespace

@@ -131,8 +131,10 @@ void PlayUIWnd::OnRecvOutputCursor(int state) {
 }
 
 void PlayUIWnd::OnLostFocus() {
-  if (!keyHeld_ || closing_) return;
+  if (closing_) return;
   // A key held while the focus went would stay down on the pad.
+  LiftMappedKeys();
+  if (!keyHeld_) return;
   for (int key : {lastKey_, secondKey_})
     if (key != -1) SendKey(PlayKeys::kActionUp, PlayKeys::VkToLinuxKey(key));
   lastKey_ = secondKey_ = -1;

@@ -49,9 +49,13 @@ void PlayUIWnd::ShowPadNames() {
 
 void PlayUIWnd::SwitchPad(const LaunchInfo& launch) {
   PLOG_I("switch %s to %s", params_.padCode.c_str(), launch.padCode.c_str());
+  // The old pad's keys stay with it: held ones are lifted there, and its editor would save them under the new code.
+  LiftMappedKeys();
+  CloseKeyEditor();
   StopPlay();
   WndBridge::Instance()->Unregister(params_.padCode, this);
   params_ = ReadPlayParams(launch.json);
+  keyData_.Init(params_.padCode);
   sessionIdReceived_ = false;
   const std::wstring title = ::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName);
   ::SetWindowTextW(GetHWND(), title.c_str());
