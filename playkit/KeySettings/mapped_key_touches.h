@@ -37,7 +37,6 @@ class MappedKeyTouches {
   void SendHeldKeyTouches(const KeyDataManager& keys, const MappedKeyView& view, VideoHost& host);
   // Lifts every held key's touch, one up each as its key-up sends, and forgets them.
   void ReleaseAll(const MappedKeyView& view, VideoHost& host);
-  void Clear() { heldKeys_.clear(); }
   bool AnyHeld() const { return !heldKeys_.empty(); }
 
  private:

@@ -134,9 +134,9 @@ void PlayUIWnd::ApplyKeyMapping(const std::string& json) {
   } else {
     keyCover_->EndEditing();
   }
-  // The mapping that arrived replaces the one held.
+  // The mapping that arrived replaces the one held; touches of held keys are lifted first.
+  LiftMappedKeys();
   keyData_.ClearKeys();
-  mappedKeys_.Clear();
   keyCover_->SetCoverControl(fullScreen_, m_pVideo ? static_cast<CControlUI*>(m_pVideo) : webrect_);
   keyCover_->InitCloudKeys(json);
   keyCover_->RecordLayout();
@@ -153,8 +153,8 @@ void PlayUIWnd::ShowKeyEditor(bool shown) {
 }
 
 void PlayUIWnd::SwitchKeyMapping() {
+  LiftMappedKeys();  // no touch stays down on the pad whichever way the mapping turns
   keyMappingOn_ = !keyMappingOn_;
-  mappedKeys_.Clear();
   PLOG_I("key mapping %s", keyMappingOn_ ? "on" : "off");
   // Keys work at once: the pad's mapping is asked for when none is held.
   if (keyMappingOn_ && keyData_.Keys().empty()) AskKeyMapping();
@@ -177,8 +177,8 @@ void PlayUIWnd::ApplyKeyMappingSaved(int result) {
   keyCover_->EndEditing();
   ShowKeyEditor(false);
   // What was saved is the mapping in force.
+  LiftMappedKeys();
   keyData_.ClearKeys();
-  mappedKeys_.Clear();
   for (const KeyEntry& e : ReadKeyMappingJson(savingKeysJson_))
     if (!keyData_.Keys().count(e.key)) keyData_.AddEntry(e);
   LPCTSTR text = CResourceManager::GetInstance()->GetText(L"id_text_save_success");

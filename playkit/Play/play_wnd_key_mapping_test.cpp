@@ -1,5 +1,7 @@
 // Key mapping in a playing window: held keys reach the simulated pad as
 // touches at their per-mille points, and the editor edits and saves the keys.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -236,19 +238,41 @@ TEST_F(KeyMappingWindow, AnUnmappedKeyHeldLeavesClicksWhole) {
   }
 }
 
-TEST_F(KeyMappingWindow, LosingTheFocusLiftsEveryHeldKey) {
-  OpenWindow w(handler_, Pad("KM8"));
-  ASSERT_TRUE(MappingOn(w));
-  KeyThroughWindow(w, 'Q', true);
-  KeyThroughWindow(w, 'W', true);
-  Settle(w);
-  SendMessageW(w.Hwnd(), WM_KILLFOCUS, 0, 0);
-  // One up for Q, one for the cross key, and nothing goes down again.
-  const auto touches = Touches(2);
-  ASSERT_EQ(touches.size(), 2u);
-  EXPECT_EQ(touches[0].action, 1);
-  EXPECT_EQ(touches[1].action, 1);
-  EXPECT_FALSE(Touched(code_, 0, 300ms));
+TEST_F(KeyMappingWindow, LosingTheFocusOrTheMappingLiftsEveryHeldKey) {
+  const struct {
+    const char* pad;
+    const char* way;
+    std::function<void(OpenWindow&)> end;
+  } cases[] = {
+      {"KM8", "focus lost", [](OpenWindow& w) { SendMessageW(w.Hwnd(), WM_KILLFOCUS, 0, 0); }},
+      {"KM11", "mapping off",
+       [](OpenWindow& w) {
+         w->SwitchKeyMapping();
+         DuiLib::testing::RunUntilIdle();
+       }},
+      {"KM12", "another mapping",
+       [](OpenWindow& w) {
+         w->ListKeyMapping(kMapping);
+         DuiLib::testing::RunUntilIdle();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    OpenWindow w(handler_, Pad(c.pad));
+    ASSERT_TRUE(MappingOn(w));
+    KeyThroughWindow(w, 'Q', true);
+    KeyThroughWindow(w, 'W', true);
+    Settle(w);
+    c.end(w);
+    // One up for Q, one for the cross key, and nothing goes down again.
+    const auto touches = Touches(2);
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].action, 1);
+    EXPECT_EQ(touches[1].action, 1);
+    EXPECT_FALSE(Touched(code_, 0, 300ms));
+    KeyThroughWindow(w, 'Q', false);
+    KeyThroughWindow(w, 'W', false);
+  }
 }
 
 TEST_F(KeyMappingWindow, ASwitchToAnotherPadLeavesTheOldPadsKeysBehind) {
