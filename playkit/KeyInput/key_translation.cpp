@@ -55,6 +55,7 @@ KeyTranslation TranslateKey(unsigned message, int vk, const KeyContext& context)
   if (context.modifiers.shift) {
     // The pad applies the shift itself: press it around the key.
     result.lastKey = vk;
+    result.keyHeld = down;  // so a lost focus lifts it
     if (down) {
       result.outputs = {Key(kActionDown, kVkShift), Key(kActionDown, vk)};
     } else {

@@ -121,9 +121,12 @@ TEST(KeyTranslation, KeySlotsFollowDownAndUp) {
   EXPECT_EQ(up.keyHeld, false);
   KeyContext shift;
   shift.modifiers.shift = true;
+  const auto shiftedDown = PlayKeys::TranslateKey(WM_KEYDOWN, 'A', shift);
+  EXPECT_EQ(shiftedDown.lastKey, 'A');
+  EXPECT_EQ(shiftedDown.keyHeld, true);
   const auto shifted = PlayKeys::TranslateKey(WM_KEYUP, 'A', shift);
   EXPECT_EQ(shifted.lastKey, 'A');
-  EXPECT_FALSE(shifted.keyHeld.has_value());
+  EXPECT_EQ(shifted.keyHeld, false);
   EXPECT_FALSE(shifted.clearSecondKey);
   const auto copy = PlayKeys::TranslateKey(WM_KEYDOWN, 'C', [] {
     KeyContext c;

@@ -312,6 +312,7 @@ class PlayUIWnd : public PlayWnd,
   void KeepLoadingPopupOver();
   void RefuseCloseWhileMacroRuns();
   void OnLostFocus();
+  void LiftPadShift();
   bool PasteToPad();
   void StartPinch(short wheelDelta);
   void PinchStep();
@@ -350,6 +351,7 @@ class PlayUIWnd : public PlayWnd,
   bool keyOpReportSent_ = false;
   int lastKey_ = -1;
   bool keyHeld_ = false;
+  bool padShiftDown_ = false;  // a shifted key pressed shift on the pad, not yet lifted
   int secondKey_ = -1;
   int pinchStep_ = -1;  // -1: no pinch of this window runs
   int pinchLeftX_ = 0;

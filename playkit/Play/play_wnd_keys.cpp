@@ -24,6 +24,10 @@ bool ControlHeld() {
          (GetKeyState(VK_RCONTROL) & 0x8000);
 }
 
+bool IsShiftKey(int vk) { return vk == VK_SHIFT || vk == VK_LSHIFT || vk == VK_RSHIFT; }
+
+bool IsDownKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
+
 }  // namespace
 
 bool PlayUIWnd::HandleKeyMessage(UINT msg, WPARAM wParam) {
@@ -50,13 +54,18 @@ void PlayUIWnd::KeyInput(UINT message, int virtualKey) {
   context.keyMappingActive = keyMappingOn_ && m_pVideo;
   const PlayKeys::KeyTranslation t = PlayKeys::TranslateKey(message, virtualKey, context);
   if (t.copyPasteShortcut) return;
+  // Shift itself is never sent, but the shift a shifted key pressed on the pad goes up with it.
+  if (IsShiftKey(virtualKey) && !IsDownKeyMessage(message)) LiftPadShift();
   PLOG_D("key value = %d", virtualKey);
   if (t.lastKey) lastKey_ = *t.lastKey;
   if (t.keyHeld) keyHeld_ = *t.keyHeld;
   if (t.clearSecondKey) secondKey_ = -1;
   for (const PlayKeys::KeyOutput& out : t.outputs) {
     switch (out.kind) {
-      case PlayKeys::KeyOutputKind::Key: SendKey(out.action, out.code); break;
+      case PlayKeys::KeyOutputKind::Key:
+        if (out.code == PlayKeys::VkToLinuxKey(VK_SHIFT)) padShiftDown_ = out.action == PlayKeys::kActionDown;
+        SendKey(out.action, out.code);
+        break;
       case PlayKeys::KeyOutputKind::Text: SendInputText(out.text.c_str(), static_cast<int>(out.text.size())); break;
       case PlayKeys::KeyOutputKind::KeyMapping:
         if (!keyOpReportSent_) {
@@ -134,11 +143,19 @@ void PlayUIWnd::OnLostFocus() {
   if (closing_) return;
   // A key held while the focus went would stay down on the pad.
   LiftMappedKeys();
-  if (!keyHeld_) return;
-  for (int key : {lastKey_, secondKey_})
-    if (key != -1) SendKey(PlayKeys::kActionUp, PlayKeys::VkToLinuxKey(key));
-  lastKey_ = secondKey_ = -1;
-  keyHeld_ = false;
+  if (keyHeld_) {
+    for (int key : {lastKey_, secondKey_})
+      if (key != -1) SendKey(PlayKeys::kActionUp, PlayKeys::VkToLinuxKey(key));
+    lastKey_ = secondKey_ = -1;
+    keyHeld_ = false;
+  }
+  LiftPadShift();
+}
+
+void PlayUIWnd::LiftPadShift() {
+  if (!padShiftDown_) return;
+  padShiftDown_ = false;
+  SendKey(PlayKeys::kActionUp, PlayKeys::VkToLinuxKey(VK_SHIFT));
 }
 
 void PlayUIWnd::InitMessagesAndLayout() {

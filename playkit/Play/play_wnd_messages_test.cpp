@@ -333,6 +333,30 @@ TEST_F(PlayWindowMessages, ControlWheelPinchesOnThePadWhileTheWindowKeepsPaintin
   }
 }
 
+TEST_F(PlayWindowMessages, AShiftedKeyNeverLeavesShiftDownOnThePad) {
+  code_ = "MK3";
+  OpenWindow w(handler_, SimulatedPad(sim_, code_));
+  ASSERT_TRUE(Connected(w));
+  const auto key = [&](int vk, bool down) {
+    zu::win::test::SetKeyDown(vk, down);
+    PostMessageW(w.Hwnd(), down ? WM_KEYDOWN : WM_KEYUP, vk, down ? 1 : static_cast<LPARAM>(0xC0000001u));
+    DuiLib::testing::RunUntilIdle();
+  };
+  // Shift let go before the letter: shift comes up on the pad with it.
+  key(VK_SHIFT, true);
+  key('A', true);
+  key(VK_SHIFT, false);
+  key('A', false);
+  EXPECT_EQ(PadInputs(w), (std::vector<std::string>{"1:42", "1:30", "2:42", "2:30"}));
+  // The focus goes while both are held: both come up.
+  key(VK_SHIFT, true);
+  key('A', true);
+  SendMessageW(w.Hwnd(), WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(PadInputs(w), (std::vector<std::string>{"1:42", "1:30", "2:30", "2:42"}));
+  key('A', false);
+  key(VK_SHIFT, false);
+}
+
 TEST_F(PlayWindowMessages, AWheelOfSeveralNotchesSwipesOnTheClockWithoutHoldingTheWindow) {
   code_ = "MW2";
   OpenWindow w(handler_, SimulatedPad(sim_, code_));
