@@ -31,6 +31,7 @@
 #include "login/sign_in_test_helper.h"
 #include "demoservice/fault.h"
 #include "devicelist/PadCenterUI.h"
+#include "devicelist/pad_row.h"
 #include "devicelist/group_tree.h"
 #include "devicelist/tree_row.h"
 #include "devicelist/pad_selection.h"
@@ -153,8 +154,12 @@ class TileViewTest : public ::testing::Test {
   std::wstring ImageName(ViewItemManager* tile) { return tile->PictureName(); }
   const TImageInfo* Picture(ViewItemManager* tile) { return Main().Manager()->GetImage(tile->PictureName().c_str()); }
   bool AllPictures(PadCenterUI* area) {
-    for (int i = 0; i < area->TileCount(); ++i)
-      if (!Picture(area->TileAt(i)) || area->TileAt(i)->PreviewStateShown() != 0) return false;
+    // A pad in trouble keeps its state over the picture; the loader's states mean it is not there yet.
+    for (int i = 0; i < area->TileCount(); ++i) {
+      const int state = area->TileAt(i)->PreviewStateShown();
+      if (!Picture(area->TileAt(i)) || state == devlist::kPreviewLoading || state == devlist::kPreviewFailed)
+        return false;
+    }
     return area->TileCount() > 0;
   }
   dt::Driver Main() { return dt::Driver(MainWnd()); }
@@ -276,6 +281,29 @@ TEST_F(TileViewTest, APictureCutShortIsAFailure) {
   const std::wstring shown = img->GetText().GetData();
   EXPECT_NE(shown.find(L"<c 2C2C33>"), std::wstring::npos) << W2U(shown);
   EXPECT_NE(shown.find(L"加载失败:18<"), std::wstring::npos) << W2U(shown);
+}
+
+TEST_F(TileViewTest, AnExpiredPadsTileSaysSoOverItsPicture) {
+  PadCenterUI* area = ShowTiles(0);
+  ASSERT_NE(area, nullptr);
+  ViewItemManager* expired = nullptr;
+  ViewItemManager* running = nullptr;
+  for (int i = 0; i < area->TileCount(); ++i) {
+    PadInfo pad;
+    ASSERT_EQ(PadDataManager::Instance()->GetPadById(pad, area->TileAt(i)->PadId()), 0);
+    if (pad.maintStatus || pad.faultStatus || pad.taskStatus >= 2) continue;
+    (pad.expireTime < devlist::ServerTimeMs() ? expired : running) = area->TileAt(i);
+  }
+  ASSERT_NE(expired, nullptr);
+  ASSERT_NE(running, nullptr);
+  ASSERT_TRUE(Settle([&] { return Picture(running) != nullptr; }));
+  EXPECT_EQ(expired->PreviewStateShown(), 10);
+  auto* img = static_cast<CLabelUI*>(Main().Manager()->FindSubControlByName(expired, L"pad_img"));
+  EXPECT_NE(std::wstring(img->GetText().GetData()).find(L"已过期"), std::wstring::npos);
+  EXPECT_NE(std::wstring(img->GetForeImage().GetData()).find(L"file='MainUI/img/expire-"), std::wstring::npos)
+      << W2U(img->GetForeImage().GetData());
+  EXPECT_NE(running->PreviewStateShown(), 10);
+  EXPECT_TRUE(Main().SavePng(ZU_PNG_DIR "/tile-expired.png"));
 }
 
 TEST_F(TileViewTest, StopEndsTransfersUnderWayAndPostsNothing) {

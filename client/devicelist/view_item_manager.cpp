@@ -118,17 +118,19 @@ void ViewItemManager::Fill(std::shared_ptr<PadInfo> pad, int sizeIndex, bool por
   if (playView_) playView_->SetVisible(false);
   if (stateMark_) stateMark_->SetVisible(false);
   SetSize(sizeIndex, portrait);
-  // Pads in trouble show their state; the others the loader's state.
-  int state = p.previewLoaded ? 0 : p.previewState;
+  // Pads in trouble show their state over any picture; the others the loader's state.
+  padState_ = 0;
   if (p.maintStatus == 1)
-    state = 9;
+    padState_ = 9;
+  else if (p.expireTime < devlist::ServerTimeMs())  // the row's rule
+    padState_ = 10;
   else if (p.faultStatus == 1)
-    state = 7;
+    padState_ = 7;
   else if (p.taskStatus == 2)
-    state = 5;
+    padState_ = 5;
   else if (p.taskStatus == 3)
-    state = 6;
-  SetPreviewState(state);
+    padState_ = 6;
+  SetPreviewState(p.previewLoaded ? 0 : p.previewState);
 }
 
 void ViewItemManager::SetSize(int sizeIndex, bool portrait) {
@@ -175,7 +177,7 @@ void ViewItemManager::ApplySelectionImages() {
 }
 
 void ViewItemManager::SetPreviewState(int state, int code) {
-  state_ = state;
+  state_ = padState_ != 0 ? padState_ : state;
   failCode_ = code;
   ApplyOverlay();
 }
@@ -194,7 +196,7 @@ void ViewItemManager::ApplyOverlay() {
   const int icon = OverlayIconSize(sizeIndex_);
   const int left = (picture.cx - icon) / 2, top = picture.cy / 2 - icon - 4;
   wchar_t image[200];
-  swprintf(image, 200, L"file='MainUI/img/%s-%d.png' dest='%d,%d,%d,%d'", ::Utf8ToWide(overlay->key).c_str(),
+  swprintf(image, 200, L"file='MainUI/img/%ls-%d.png' dest='%d,%d,%d,%d'", ::Utf8ToWide(overlay->key).c_str(),
            sizeIndex_, left, top, left + icon, top + icon);
   std::wstring text = devlist::Text(overlay->textId);
   if (state_ == devlist::kPreviewFailed) {

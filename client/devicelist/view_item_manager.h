@@ -77,6 +77,7 @@ class ViewItemManager : public DuiLib::CContainerUI {
   int sizeIndex_ = 1;
   bool portrait_ = true;
   int state_ = 0;
+  int padState_ = 0;  // maintenance, expiry, fault, restart or reset of the pad itself; 0 for none
   int failCode_ = 0;
   bool renamable_ = false;
   std::wstring name_;
