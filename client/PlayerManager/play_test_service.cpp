@@ -14,6 +14,15 @@
 #include "padsim/screenshot.h"
 
 namespace playtest {
+namespace {
+
+// The request threads end before the process's statics, which they use, are destroyed.
+struct RequestPoolsEnvironment : ::testing::Environment {
+  void TearDown() override { CServiceDataManage::Instance()->Stop(); }
+};
+const auto* g_requestPools = ::testing::AddGlobalTestEnvironment(new RequestPoolsEnvironment);
+
+}  // namespace
 
 PlayService& PlayService::Get() {
   static PlayService* instance = new PlayService();  // serves until the test program ends

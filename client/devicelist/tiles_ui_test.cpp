@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -192,7 +193,6 @@ TEST_F(TileViewTest, TilesShowTheServiceScreenshotsAndRefusedAddressesGetFreshTo
   EXPECT_EQ(first->nY, size.cy);
 
   // The shown pads' tokens came in requests of at most 200 ids; the refused pads were asked for again alone.
-  const auto tokens = peer.Service().Requests(zu::demo::kPathScreenshotToken);
   auto ids = [](const zu::demo::RecordedRequest& r) {
     std::set<int64_t> out;
     const std::string text = r.params.count("padIds") ? r.params.at("padIds") : "";
@@ -201,18 +201,24 @@ TEST_F(TileViewTest, TilesShowTheServiceScreenshotsAndRefusedAddressesGetFreshTo
     for (std::string id; std::getline(list, id, ',');) out.insert(std::stoll(id));
     return out;
   };
+  // Each refused pad is asked for a fresh token after its refusal (alone, or with the shown group's pads when
+  // the group's tiles were asked again meanwhile). The picture may come first, on the round that asks.
+  std::map<int64_t, int> asked;
+  std::vector<zu::demo::RecordedRequest> tokens;
+  EXPECT_TRUE(Settle([&] {
+    tokens = peer.Service().Requests(zu::demo::kPathScreenshotToken);
+    asked.clear();
+    for (const auto& request : tokens) {
+      const std::set<int64_t> list = ids(request);
+      for (int64_t id : refused) asked[id] += static_cast<int>(list.count(id));
+    }
+    return std::all_of(refused.begin(), refused.end(), [&](int64_t id) { return asked[id] >= 2; });
+  }));
   ASSERT_GE(tokens.size(), 3u);
   EXPECT_EQ(ids(tokens[0]).size(), 200u);
   EXPECT_EQ(ids(tokens[1]).size(), 120u);
   EXPECT_EQ(tokens[0].params.at("scale"), "288");
-  // Each refused pad was asked for a fresh token after its refusal (alone, or with the shown group's pads
-  // when the group's tiles were asked again meanwhile).
-  std::map<int64_t, int> asked;
-  for (const auto& request : tokens) {
-    const std::set<int64_t> list = ids(request);
-    EXPECT_LE(list.size(), 200u);
-    for (int64_t id : refused) asked[id] += static_cast<int>(list.count(id));
-  }
+  for (const auto& request : tokens) EXPECT_LE(ids(request).size(), 200u);
   for (int64_t id : refused) EXPECT_GE(asked[id], 2) << id;
   EXPECT_TRUE(refusals.once.empty());
 
