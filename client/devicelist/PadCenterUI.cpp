@@ -11,6 +11,7 @@
 #include "NetCore/record/request_types.h"
 #include "NetCore/record/window_hooks.h"
 #include "NetCore/service_data_manage.h"
+#include "SyncPlay/yun_play_manager.h"
 #include "duilib/Window/UIMenu.h"
 #include "Util/clipboard.h"
 #include "Util/message_window.h"
@@ -51,6 +52,16 @@ PadCenterUI::~PadCenterUI() {
   ScreenShotAdapter::Stop();
   closing_ = true;
   *alive_ = false;
+  // Group control ends with the area that switched it on, or the next area's plays would join a group.
+  auto* group = YunPlayManager::Instance();
+  if (syncMode_) {
+    group->StopAsync();
+    group->SetSyncMode(false);
+    ViewItemManager::SetGroupControlMode(false);
+  }
+  // A group's stop thread calls the listener: it has ended before the area goes.
+  group->SetListener(nullptr);
+  group->WaitStopped();
   StopLivePreviews();
   PadRefreshThread::Instance().Detach(pollTarget_);
   devlist::ShownPadOrder::Instance().Set({});
@@ -97,6 +108,7 @@ void PadCenterUI::InitControl() {
   ReloadGroups();
   pollTarget_ = Window();
   PadRefreshThread::Instance().Attach(pollTarget_);
+  YunPlayManager::Instance()->SetListener(this);
 }
 
 void PadCenterUI::ReloadGroups() {
@@ -373,6 +385,10 @@ void PadCenterUI::Redraw(bool keepDisplay) {
     }
   }
   if (livePreviews_) RefreshLivePreviews();
+  if (syncStarted_) {
+    ApplySyncMarks();
+    RefreshInView();
+  }
   ChoosePage();
   RefreshCheckState();
   NeedUpdate();
@@ -636,7 +652,9 @@ void PadCenterUI::PlayPad(int64_t padId) {
       Box(text);
       return;
     }
-    case devlist::PlayVerdict::kPlay: devlist::HandPadToPlay(Window(), pad); return;
+    case devlist::PlayVerdict::kPlay:
+      if (devlist::HandPadToPlay(Window(), pad) && syncMode_) OnSyncPadPlayed(pad);
+      return;
   }
 }
 
@@ -708,6 +726,8 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
       util::Report::Instance()->ReportStatInfo(
           name == L"btn_refresh" ? "homemiddialog_refresh_click" : "homemiddialog_refresh_fold_click", "");
       ReloadGroups();
+    } else if (name == L"opt_sync") {
+      util::Report::Instance()->ReportStatInfo("homemiddialog_sync_click", "");
     } else if (name == L"opt_revert_sel") {
       util::Report::Instance()->ReportStatInfo("homemiddialog_revall_click", "");
       InvertSelection();
@@ -727,6 +747,8 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
       CheckAll(selectAll_->IsSelected());
     } else if (name == L"checkbox_sel") {
       OnRowCheck(static_cast<COptionUI*>(msg.pSender));
+    } else if (name == L"opt_sync") {
+      SetSyncMode(static_cast<COptionUI*>(msg.pSender)->IsSelected());
     }
   } else if (msg.sType == DUI_MSGTYPE_HEADERCLICK) {
     if (name == L"header_name")
@@ -795,6 +817,7 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       ShowPadAgain(pad);
       return;
     }
+    case kMsgSyncEnded: OnSyncEnded(); return;
     case kMsgPadNamesChanged:
       if (!closing_) Redraw(false);
       return;

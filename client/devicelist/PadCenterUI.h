@@ -9,11 +9,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Module/WndBase/ContainerBase.h"
+#include "SyncPlay/play_connect_listener.h"
 #include "devicelist/group_tree.h"
 #include "devicelist/list_paging.h"
 #include "devicelist/pad_center_req_adapter.h"
@@ -33,9 +35,10 @@ class PadCenterUI : public UControlBase,
                     public PadCenterReqAdpater,
                     public ScreenShotAdapter,
                     public GroupTreeOwner,
-                    public SearchBoardOwner,       // search
-                    public PadCenterMenuNofiy,     // view bar
-                    public PopTemplateMenuEvent {  // template menu
+                    public SearchBoardOwner,      // search
+                    public PadCenterMenuNofiy,    // view bar
+                    public PopTemplateMenuEvent,  // template menu
+                    public PlayConnectListener {  // group control
  public:
   // Pages of "tab_dev".
   enum Page { kPageTiles = 0, kPageList = 1, kPageEmpty = 2, kPageNoResult = 3 };
@@ -80,8 +83,21 @@ class PadCenterUI : public UControlBase,
   void OpenPadMenu(int64_t padId, POINT client);
   int64_t MenuPad() const { return menuPad_; }
   void OnMenuCommand(const std::wstring& command);
-  // Sync mode (group control): play management switches it; kept here for the checks.
+  // Group control ("opt_sync"), here and in play management. On, the first pad played with pads checked
+  // opens as the master of a group of the checked pads; off, the group ends and play management leaves the
+  // mode once it has (kMsgSyncEnded).
   void SetSyncMode(bool on);
+  bool SyncMode() const { return syncMode_; }
+  // The master pad of the running group, -1 without one.
+  int64_t SyncMainPad() const { return syncMainPad_; }
+
+  // PlayConnectListener: play management reads these on its own threads too.
+  // High quality while fewer than two pads are checked.
+  bool QualityFlag() override;
+  std::vector<std::string> VisiblePads() override;
+  void OnConnectState(const std::string&, int, int) override {}  // the group pads' own marks are not drawn
+  void OnSyncStopped() override;
+  std::string MainPadCode() override;
 
   int CurrentPage() const;
   int OutstandingLists() const { return outstanding_; }
@@ -171,6 +187,20 @@ class PadCenterUI : public UControlBase,
   // A pad shown again (its state changed): its screenshot, or its stream while it is streamed.
   void ShowPadAgain(const PadInfo& pad);
   void FillTemplateMenu();
+  // Group control (pad_center_sync.cpp)
+  // A pad handed to play management in sync mode: the first one whose window opened starts the group.
+  void OnSyncPadPlayed(const PadInfo& pad);
+  void OnSyncEnded();
+  // The master and second pad's marks on the tiles and rows shown.
+  void ApplySyncMarks();
+  // The pads in view, kept for play management; a running group is told when they change.
+  void RefreshInView();
+  std::vector<std::string> CodesInView();
+  int64_t syncMainPad_ = -1;
+  bool syncClosedFromView_ = false;  // the switch ended the group: its end turns play management's mode off
+  std::mutex syncLock_;              // guards the two below
+  std::string syncMainCode_;
+  std::vector<std::string> inView_;
   DuiLib::CTileLayoutUI* tiles_ = nullptr;
   DuiLib::CDialogBuilder tileBuilder_;
   bool tileSkinLoaded_ = false;

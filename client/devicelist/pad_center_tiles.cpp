@@ -231,12 +231,6 @@ void PadCenterUI::StopLivePreviews() {
   if (streaming) YunPlayManager::Instance()->StopPreview();
 }
 
-void PadCenterUI::SetSyncMode(bool on) {
-  syncMode_ = on;
-  // Group control takes the streams over; the previews come back after it.
-  if (livePreviews_) RefreshLivePreviews();
-}
-
 void PadCenterUI::ShowPadAgain(const PadInfo& pad) {
   if (!TileOfPad(pad.padId) || syncMode_) return;
   if (std::find(live_.begin(), live_.end(), pad.padCode) != live_.end())
@@ -275,7 +269,10 @@ bool PadCenterUI::OnTileNotify(TNotifyUI& msg) {
     return true;
   }
   // Tiles scrolled into view are streamed instead of those that left it.
-  if (msg.sType == DUI_MSGTYPE_SCROLL && msg.pSender == tiles_) RefreshLivePreviews();
+  if (msg.sType == DUI_MSGTYPE_SCROLL && msg.pSender == tiles_) {
+    RefreshLivePreviews();
+    if (syncStarted_) RefreshInView();
+  }
   // The release of a band that checked pads is no click: a box it toggled shows the selection again.
   const bool isClick = msg.sType == DUI_MSGTYPE_CLICK || msg.sType == DUI_MSGTYPE_ITEMCLICK ||
                        (msg.sType == DUI_MSGTYPE_SELECTCHANGED && (name == L"opt_sel" || name == L"checkbox_sel"));

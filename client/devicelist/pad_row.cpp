@@ -136,6 +136,18 @@ void CListContainerElementExUI::SetTaskStatus(int taskStatus) {
   }
 }
 
+void CListContainerElementExUI::SetSyncMark(bool main, bool second) {
+  auto* mark = dynamic_cast<CLabelUI*>(connect_);
+  if (!mark) return;
+  if (!main && !second) {
+    mark->SetVisible(false);
+    return;
+  }
+  mark->SetFixedWidth(main ? 42 : 52);
+  mark->SetText(devlist::Text(main ? "id_text_sync_master" : "id_text_sync_nomaster").c_str());
+  mark->SetVisible(true);
+}
+
 void CListContainerElementExUI::SetChecked(bool checked) {
   if (check_ && check_->IsSelected() != checked) check_->Selected(checked, false);
 }

@@ -41,6 +41,8 @@ class CListContainerElementExUI : public DuiLib::CListContainerElementUI {
   void SetTaskStatus(int taskStatus);
   void SetChecked(bool checked);
   bool IsChecked() const;
+  // The group-control mark: the master pad, the second pad, or none.
+  void SetSyncMark(bool main, bool second);
 
   void OpenEditor(bool keepTyped);
   void CloseEditor();

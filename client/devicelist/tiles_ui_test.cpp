@@ -23,6 +23,10 @@
 #include "NetCore/net_env.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/video_stream_manager.h"
+#include "PlayerManager/launch_params.h"
+#include "PlayerManager/play_wnd_mgr.h"
+#include "SyncPlay/simulated_pad_nodes.h"
+#include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/text_convert.h"
 #include "Util/path.h"
@@ -32,8 +36,9 @@
 #include "login/sign_in_test_helper.h"
 #include "demoservice/fault.h"
 #include "devicelist/PadCenterUI.h"
-#include "devicelist/pad_row.h"
+#include "devicelist/device_texts.h"
 #include "devicelist/group_tree.h"
+#include "devicelist/pad_row.h"
 #include "devicelist/tree_row.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/pop_cover_ui.h"
@@ -51,6 +56,8 @@ using namespace DuiLib;
 namespace dt = DuiLib::testing;
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int64_t kSpareGroup = 104;  // 24 pads in the demo seed
 
@@ -418,6 +425,157 @@ TEST_F(LivePreviewTest, TheSwitchStreamsTheTilesInViewInPlaceOfTheirScreenshots)
   EXPECT_TRUE(area->LivePads().empty());
   EXPECT_FALSE(YunPlayManager::Instance()->IsPreviewed(live[0]));
   ASSERT_TRUE(Settle([&] { return IsRed(TileOf(area, live[0])); }, 30000));
+}
+
+// Group control from the device area, its master's window in this process and the group's pads simulated.
+class GroupControlAreaTest : public TileViewTest {
+ protected:
+  void SetUp() override {
+    TileViewTest::SetUp();
+    ASSERT_TRUE(sim_.Start());
+    play::SetLaunchSources(
+        {[] { return YunPlayManager::Instance()->IsSyncMode(); },
+         [](const std::string& code) { return NodesManager::Instance()->GetControlListJson(code); }});
+    YunPlayManager::Instance()->SetInProcessHandler(&wnds_, W2U(ZU_SKIN_SOURCE_DIR) + "/", nullptr);
+    YunPlayManager::Instance()->Attach();
+  }
+  void TearDown() override {
+    for (const auto& [code, hwnd] : PlayWndMgr::Instance()->GetWnds())
+      if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    EXPECT_TRUE(zu::testkit::PumpUntil([&] { return wnds_.GetAmount() == 0; }));
+    YunPlayManager::Instance()->StopAll();
+    YunPlayManager::Instance()->WaitStopped();
+    TileViewTest::TearDown();
+    YunPlayManager::Instance()->SetSyncMode(false);
+    ViewItemManager::SetGroupControlMode(false);
+    YunPlayManager::Instance()->SetInProcessHandler(nullptr, "", nullptr);
+    play::SetLaunchSources({});
+    NodesManager::Instance()->Clear();
+    sim_.Stop();
+  }
+  // Tiles of the spare group; the first pads are served by the simulator.
+  PadCenterUI* ShowServedTiles(int served) {
+    PadCenterUI* area = ShowTiles(kSpareGroup);
+    if (!area || area->TileCount() < served) return nullptr;
+    for (int i = 0; i < served; ++i) EXPECT_TRUE(grouptest::AddSimulatedPadNode(sim_, area->TileAt(i)->PadCode()));
+    dt::RunUntilIdle();
+    return area;
+  }
+  bool Play(PadCenterUI* area, int tile) {
+    return Main().Click(Main().Manager()->FindSubControlByName(area->TileAt(tile), L"pad_Btn"));
+  }
+  bool Pressed(const std::string& code) {
+    for (const auto& in : sim_.Inputs(code))
+      if (in.kind == zu::padsim::InputKind::Touch && in.action == 0) return true;
+    return false;
+  }
+
+  zu::padsim::Simulator sim_;
+  SyncPlayWndMgr wnds_;
+};
+
+TEST_F(GroupControlAreaTest, TheSwitchAndAPlayStartAGroupOfTheCheckedPadsThatTheMastersTouchesReach) {
+  PadCenterUI* area = ShowServedTiles(4);
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  std::vector<std::string> checked;
+  for (int i : {1, 2, 3}) {
+    ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(area->TileAt(i), L"opt_sel"))) << i;
+    checked.push_back(area->TileAt(i)->PadCode());
+  }
+  ASSERT_EQ(area->CheckedCount(), 3);
+  ASSERT_TRUE(main.Click(L"opt_sync"));
+  EXPECT_TRUE(area->SyncMode());
+  EXPECT_TRUE(YunPlayManager::Instance()->IsSyncMode());
+  EXPECT_EQ(std::wstring(main.Find(L"sync_image_ctrl")->GetBkImage()), L"MainUI/img/icon_sync_selected.png");
+  EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/group-control-on.png"));
+
+  // The master, unchecked itself, opens in this process and the checked pads join its group.
+  ViewItemManager* masterTile = area->TileAt(0);
+  const std::string master = masterTile->PadCode();
+  ASSERT_TRUE(Play(area, 0));
+  ASSERT_EQ(wnds_.GetAmount(), 1);
+  EXPECT_EQ(wnds_.GetMainPlayPadId(), masterTile->PadId());
+  EXPECT_TRUE(YunPlayManager::Instance()->IsSyncPlaying());
+  EXPECT_EQ(area->SyncMainPad(), masterTile->PadId());
+  EXPECT_EQ(area->MainPadCode(), master);
+  EXPECT_TRUE(main.Manager()->FindSubControlByName(masterTile, L"label_play_view")->IsVisible());
+  EXPECT_FALSE(main.Manager()->FindSubControlByName(area->TileAt(1), L"label_play_view")->IsVisible());
+  auto members = YunPlayManager::Instance()->GroupPads();
+  std::sort(members.begin(), members.end());
+  std::sort(checked.begin(), checked.end());
+  EXPECT_EQ(members, checked);
+  for (const std::string& code : checked)
+    EXPECT_TRUE(zu::testkit::PumpUntil([&] { return sim_.Session(code).loggedIn; })) << code;
+
+  // A click in the middle of the master's window reaches the master and every checked pad.
+  const HWND window = PlayWndMgr::Instance()->GetWnd(master);
+  ASSERT_TRUE(IsWindow(window));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return wnds_.IsDevConnected(masterTile->PadId()); }));
+  RECT client{};
+  GetClientRect(window, &client);
+  const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
+  PostMessageW(window, WM_MOUSEMOVE, 0, at);
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(window, WM_LBUTTONUP, 0, at);
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return Pressed(master); }));
+  for (const std::string& code : checked) EXPECT_TRUE(zu::testkit::PumpUntil([&] { return Pressed(code); })) << code;
+  EXPECT_FALSE(Pressed(area->TileAt(4)->PadCode()));
+
+  // The list marks the master's row; back in tiles the redrawn master tile keeps its mark.
+  const int64_t masterId = masterTile->PadId();
+  area->SetViewMode(1);
+  CListContainerElementExUI* row = area->RowOfPad(masterId);
+  ASSERT_NE(row, nullptr);
+  auto* rowMark = static_cast<CLabelUI*>(main.Manager()->FindSubControlByName(row, L"lab_list_connect"));
+  EXPECT_TRUE(rowMark->IsVisible());
+  EXPECT_EQ(std::wstring(rowMark->GetText()), devlist::Text("id_text_sync_master"));
+  area->SetViewMode(0);
+  EXPECT_TRUE(main.Manager()->FindSubControlByName(area->TileOfPad(masterId), L"label_play_view")->IsVisible());
+
+  // Off again: the group ends, then play management leaves the mode and the master's mark goes.
+  ASSERT_TRUE(main.Click(L"opt_sync"));
+  EXPECT_FALSE(area->SyncMode());
+  ASSERT_TRUE(Settle([&] { return !YunPlayManager::Instance()->IsSyncMode() && area->SyncMainPad() < 0; }));
+  EXPECT_FALSE(YunPlayManager::Instance()->IsSyncPlaying());
+  EXPECT_TRUE(area->MainPadCode().empty());
+  EXPECT_EQ(std::wstring(main.Find(L"sync_image_ctrl")->GetBkImage()), L"MainUI/img/icon_sync_unselect.png");
+  EXPECT_FALSE(main.Manager()->FindSubControlByName(area->TileAt(0), L"label_play_view")->IsVisible());
+  for (const std::string& code : checked) EXPECT_TRUE(sim_.WaitForSession(code, false, 10s)) << code;
+}
+
+TEST_F(GroupControlAreaTest, ClosingTheMastersWindowEndsTheGroupAndKeepsTheSwitchOn) {
+  PadCenterUI* area = ShowServedTiles(3);
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(area->TileAt(1), L"opt_sel")));
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(area->TileAt(2), L"opt_sel")));
+  ASSERT_TRUE(main.Click(L"opt_sync"));
+  ASSERT_TRUE(Play(area, 0));
+  ASSERT_TRUE(YunPlayManager::Instance()->IsSyncPlaying());
+  DestroyWindow(PlayWndMgr::Instance()->GetWnd(area->TileAt(0)->PadCode()));
+  ASSERT_TRUE(Settle([&] { return wnds_.GetAmount() == 0 && area->SyncMainPad() < 0; }));
+  EXPECT_FALSE(YunPlayManager::Instance()->IsSyncPlaying());
+  EXPECT_TRUE(area->SyncMode());
+  EXPECT_TRUE(YunPlayManager::Instance()->IsSyncMode());
+  // A second play starts a new group.
+  ASSERT_TRUE(Play(area, 1));
+  EXPECT_TRUE(YunPlayManager::Instance()->IsSyncPlaying());
+  EXPECT_EQ(area->SyncMainPad(), area->TileAt(1)->PadId());
+}
+
+TEST_F(GroupControlAreaTest, PlayingInGroupControlWithNothingCheckedTipsAndStartsNothing) {
+  PadCenterUI* area = ShowServedTiles(1);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(Main().Click(L"opt_sync"));
+  ASSERT_EQ(area->CheckedCount(), 0);
+  const int tips = OpenMsgTipCount();
+  ASSERT_TRUE(Play(area, 0));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 2));
+  EXPECT_EQ(wnds_.GetAmount(), 0);
+  EXPECT_FALSE(YunPlayManager::Instance()->IsSyncPlaying());
+  EXPECT_LT(area->SyncMainPad(), 0);
+  EXPECT_FALSE(sim_.Session(area->TileAt(0)->PadCode()).loggedIn);
 }
 
 TEST_F(TileViewTest, TheViewSizePopupOffersSixSizesAndTellsTheChosenOne) {

@@ -40,6 +40,20 @@ def frame(w, h, rgb):  # 24 x 24: a screen outline of w x h, centred
     return px
 
 
+def sync_arrows(rgb):  # a 16 x 16 circle of two arrows chasing each other
+    import math
+
+    def px(x, y):
+        dx, dy = x - 8, y - 8
+        a = math.degrees(math.atan2(dy, dx)) % 180  # the two halves alike
+        arc = cover(abs(math.hypot(dx, dy) - 5.5) - 0.8) if 25 < a < 180 else 0.0
+        # the arrow head at the end of each half: a small triangle pointing along the circle
+        hx, hy = (x, y) if dy < 0 or (dy == 0 and dx > 0) else (16 - x, 16 - y)
+        head = 1.0 if 11 <= hx <= 15.5 and hy <= 8.5 and (8.5 - hy) <= (hx - 11) * 0.9 + 0.2 and hy >= 8.5 - (15.5 - hx) * 0.9 else 0.0
+        return (*rgb, int(255 * max(arc, head)))
+    return px
+
+
 def main():
     png('MainUI/img/ico-sel-s-16.png', 16, 16, disc(8, 8, 7, ACCENT, check_mark))
     png('MainUI/img/opt-nor.png', 16, 16, ring((0xC9, 0xCD, 0xD4)))
@@ -52,6 +66,8 @@ def main():
     png('MainUI/img/ico-view-list-hor.png', 24, 24, rows(ACCENT))
     png('MainUI/img/switch-h.png', 24, 24, frame(16, 10, GREY))
     png('MainUI/img/switch-v.png', 24, 24, frame(10, 16, GREY))
+    png('MainUI/img/icon_sync_unselect.png', 16, 16, sync_arrows(GREY))
+    png('MainUI/img/icon_sync_selected.png', 16, 16, sync_arrows(ACCENT))
 
 
 if __name__ == '__main__':

@@ -1,0 +1,130 @@
+// The device area's side of group control: the "opt_sync" switch, the group
+// that starts when its master pad's window opens, the master's marks, and what
+// play management reads of the area while a group runs.
+#include "PlayerManager/play_wnd_mgr.h"
+#include "SyncPlay/yun_play_manager.h"
+#include "devicelist/PadCenterUI.h"
+#include "devicelist/pad_center_messages.h"
+#include "devicelist/pad_row.h"
+#include "devicelist/pad_selection.h"
+#include "devicelist/store/pad_data_manager.h"
+#include "devicelist/view_item_manager.h"
+
+using namespace DuiLib;
+
+namespace {
+
+std::vector<std::string> CheckedPadCodes() {
+  std::vector<std::string> codes;
+  PadInfo pad;
+  for (int64_t id : devlist::CheckedPads::Instance().Ids())
+    if (PadDataManager::Instance()->GetPadById(pad, id) == 0) codes.push_back(pad.padCode);
+  return codes;
+}
+
+}  // namespace
+
+void PadCenterUI::SetSyncMode(bool on) {
+  if (on == syncMode_) return;
+  syncMode_ = on;
+  if (auto* box = dynamic_cast<COptionUI*>(pm_->FindSubControlByName(this, L"opt_sync")); box && box->IsSelected() != on)
+    box->Selected(on, false);
+  if (CControlUI* icon = pm_->FindSubControlByName(this, L"sync_image_ctrl"))
+    icon->SetBkImage(on ? L"MainUI/img/icon_sync_selected.png" : L"MainUI/img/icon_sync_unselect.png");
+  ViewItemManager::SetGroupControlMode(on);
+  auto* group = YunPlayManager::Instance();
+  syncClosedFromView_ = !on;
+  if (on)
+    group->SetSyncMode(true);
+  else
+    group->StopAsync();  // also without a group: its end is what switches play management off
+  // Group control takes the streams over; the previews come back after it.
+  if (livePreviews_) RefreshLivePreviews();
+}
+
+void PadCenterUI::OnSyncPadPlayed(const PadInfo& pad) {
+  auto* group = YunPlayManager::Instance();
+  if (!syncStarted_) {
+    // A master whose window did not open leaves no group behind.
+    if (!PlayWndMgr::Instance()->GetWnd(pad.padCode)) return;
+    {
+      std::lock_guard<std::mutex> lock(syncLock_);
+      syncMainCode_ = pad.padCode;
+    }
+    RefreshInView();
+    group->StartGroup(pad.padCode, CheckedPadCodes());
+    if (!group->IsSyncPlaying()) {
+      std::lock_guard<std::mutex> lock(syncLock_);
+      syncMainCode_.clear();
+      return;
+    }
+    syncStarted_ = true;
+    syncMainPad_ = pad.padId;
+  }
+  ApplySyncMarks();
+}
+
+void PadCenterUI::OnSyncEnded() {
+  syncStarted_ = false;
+  syncMainPad_ = -1;
+  {
+    std::lock_guard<std::mutex> lock(syncLock_);
+    syncMainCode_.clear();
+  }
+  // The controlled pads changed under the group: their pictures are asked for again.
+  PadInfo pad;
+  for (int64_t id : devlist::CheckedPads::Instance().Ids())
+    if (PadDataManager::Instance()->GetPadById(pad, id) == 0) PadDataManager::Instance()->SetPreviewState(pad.padCode, 2);
+  if (syncClosedFromView_ && !syncMode_) YunPlayManager::Instance()->SetSyncMode(false);
+  syncClosedFromView_ = false;
+  if (!closing_) Redraw(false);
+}
+
+void PadCenterUI::ApplySyncMarks() {
+  if (!syncStarted_) return;
+  const int64_t second = YunPlayManager::Instance()->SecondPlayPadId();
+  for (int i = 0; i < TileCount(); ++i)
+    if (ViewItemManager* tile = TileAt(i))
+      tile->SetPlayMarks(tile->PadId() == syncMainPad_, second > 0 && tile->PadId() == second);
+  if (!list_) return;
+  for (int i = 0; i < list_->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CListContainerElementExUI*>(list_->GetItemAt(i)))
+      row->SetSyncMark(row->PadId() == syncMainPad_, second > 0 && row->PadId() == second);
+}
+
+std::vector<std::string> PadCenterUI::CodesInView() {
+  if (viewMode_ != PadCenterMenu::kListMode) return VisibleTileCodes();
+  std::vector<std::string> codes;
+  if (!list_) return codes;
+  for (int i = 0; i < list_->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CListContainerElementExUI*>(list_->GetItemAt(i)); row && row->IsVisible())
+      codes.push_back(row->PadCode());
+  return codes;
+}
+
+void PadCenterUI::RefreshInView() {
+  std::vector<std::string> codes = CodesInView();
+  {
+    std::lock_guard<std::mutex> lock(syncLock_);
+    if (codes == inView_) return;
+    inView_ = codes;
+  }
+  if (syncStarted_) YunPlayManager::Instance()->UpdateVisible(codes);
+}
+
+bool PadCenterUI::QualityFlag() { return devlist::CheckedPads::Instance().Count() < 2; }
+
+std::vector<std::string> PadCenterUI::VisiblePads() {
+  std::lock_guard<std::mutex> lock(syncLock_);
+  return inView_;
+}
+
+std::string PadCenterUI::MainPadCode() {
+  std::lock_guard<std::mutex> lock(syncLock_);
+  return syncMainCode_;
+}
+
+// Runs on the group's stop thread: the area hears of it on its own.
+void PadCenterUI::OnSyncStopped() {
+  if (HWND window = Window()) PostMessageW(window, kMsgSyncEnded, 0, 0);
+}
