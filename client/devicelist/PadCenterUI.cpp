@@ -165,9 +165,10 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
     case 67: OnExchangeReply(r); return;
     case 60: OnMoveToGroupReply(r); return;  // move-to-group
     case kReqConnectInfo:
-      // Pads whose connection information just came can stream now.
+      // Pads whose connection information just came can stream now, and a group waiting for them can start.
       live_.clear();
       RefreshLivePreviews();
+      OnGroupNodesAnswered(r->ctx[0]);
       return;
     case kReqPadTemplateList:
       // Only a list still open takes the fresh templates.
@@ -653,9 +654,20 @@ void PadCenterUI::PlayPad(int64_t padId) {
       return;
     }
     case devlist::PlayVerdict::kPlay:
-      if (devlist::HandPadToPlay(Window(), pad) && syncMode_) OnSyncPadPlayed(pad);
+      // A group plays its pads through their connection records: pads without one are asked for them
+      // first, and the master plays with the last answer.
+      if (syncMode_ && !syncStarted_ && CServiceDataManage::Instance()->ReqPadConnectInfo(Window())) {
+        groupWaitingForNodes_ = pad;
+        groupNodeAnswers_ = 0;
+        return;
+      }
+      PlayGroupOrPad(pad);
       return;
   }
+}
+
+void PadCenterUI::PlayGroupOrPad(const PadInfo& pad) {
+  if (devlist::HandPadToPlay(Window(), pad) && syncMode_) OnSyncPadPlayed(pad);
 }
 
 void PadCenterUI::ReNewalDev(const std::string& padCode) {

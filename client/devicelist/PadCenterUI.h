@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -190,6 +191,8 @@ class PadCenterUI : public UControlBase,
   // Group control (pad_center_sync.cpp)
   // A pad handed to play management in sync mode: the first one whose window opened starts the group.
   void OnSyncPadPlayed(const PadInfo& pad);
+  void OnGroupNodesAnswered(int64_t batches);
+  void PlayGroupOrPad(const PadInfo& pad);
   void OnSyncEnded();
   // The master and second pad's marks on the tiles and rows shown.
   void ApplySyncMarks();
@@ -265,6 +268,8 @@ class PadCenterUI : public UControlBase,
   bool firstLoad_ = false;
   bool syncMode_ = false;
   bool syncStarted_ = false;
+  std::optional<PadInfo> groupWaitingForNodes_;  // the master whose group waits for connection records
+  int64_t groupNodeAnswers_ = 0;
   bool closing_ = false;
   PadSearchRecord search_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

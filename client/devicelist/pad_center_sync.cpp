@@ -27,7 +27,8 @@ std::vector<std::string> CheckedPadCodes() {
 void PadCenterUI::SetSyncMode(bool on) {
   if (on == syncMode_) return;
   syncMode_ = on;
-  if (auto* box = dynamic_cast<COptionUI*>(pm_->FindSubControlByName(this, L"opt_sync")); box && box->IsSelected() != on)
+  if (auto* box = dynamic_cast<COptionUI*>(pm_->FindSubControlByName(this, L"opt_sync"));
+      box && box->IsSelected() != on)
     box->Selected(on, false);
   if (CControlUI* icon = pm_->FindSubControlByName(this, L"sync_image_ctrl"))
     icon->SetBkImage(on ? L"MainUI/img/icon_sync_selected.png" : L"MainUI/img/icon_sync_unselect.png");
@@ -64,8 +65,27 @@ void PadCenterUI::OnSyncPadPlayed(const PadInfo& pad) {
   ApplySyncMarks();
 }
 
+void PadCenterUI::OnGroupNodesAnswered(int64_t batches) {
+  if (!groupWaitingForNodes_) return;
+  // The batches answer in any order: the master plays once its group's pads have their records, or once
+  // every batch answered (a failed one leaves its pads without).
+  ++groupNodeAnswers_;
+  bool loaded = true;
+  PadInfo member;
+  std::vector<int64_t> needed = devlist::CheckedPads::Instance().Ids();
+  needed.push_back(groupWaitingForNodes_->padId);
+  for (int64_t id : needed)
+    if (PadDataManager::Instance()->GetPadById(member, id) == 0 && !member.connectLoaded) loaded = false;
+  if (!loaded && groupNodeAnswers_ < batches) return;
+  const PadInfo pad = *groupWaitingForNodes_;
+  groupWaitingForNodes_.reset();
+  // The user may have left group control meanwhile; the pad then plays on its own.
+  if (!closing_) PlayGroupOrPad(pad);
+}
+
 void PadCenterUI::OnSyncEnded() {
   syncStarted_ = false;
+  groupWaitingForNodes_.reset();
   syncMainPad_ = -1;
   {
     std::lock_guard<std::mutex> lock(syncLock_);
@@ -74,7 +94,8 @@ void PadCenterUI::OnSyncEnded() {
   // The controlled pads changed under the group: their pictures are asked for again.
   PadInfo pad;
   for (int64_t id : devlist::CheckedPads::Instance().Ids())
-    if (PadDataManager::Instance()->GetPadById(pad, id) == 0) PadDataManager::Instance()->SetPreviewState(pad.padCode, 2);
+    if (PadDataManager::Instance()->GetPadById(pad, id) == 0)
+      PadDataManager::Instance()->SetPreviewState(pad.padCode, 2);
   if (syncClosedFromView_ && !syncMode_) YunPlayManager::Instance()->SetSyncMode(false);
   syncClosedFromView_ = false;
   if (!closing_) Redraw(false);

@@ -25,7 +25,6 @@
 #include "PlayerManager/video_stream_manager.h"
 #include "PlayerManager/launch_params.h"
 #include "PlayerManager/play_wnd_mgr.h"
-#include "SyncPlay/simulated_pad_nodes.h"
 #include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/text_convert.h"
@@ -430,6 +429,8 @@ TEST_F(LivePreviewTest, TheSwitchStreamsTheTilesInViewInPlaceOfTheirScreenshots)
 // Group control from the device area, its master's window in this process and the group's pads simulated.
 class GroupControlAreaTest : public TileViewTest {
  protected:
+  // Connection information from the service reaches the nodes store, as in the program.
+  GroupControlAreaTest() : TileViewTest({}, SimulatorNodesFile()) { NodesManager::Instance()->ListenToService(); }
   void SetUp() override {
     TileViewTest::SetUp();
     ASSERT_TRUE(sim_.Start());
@@ -450,16 +451,32 @@ class GroupControlAreaTest : public TileViewTest {
     ViewItemManager::SetGroupControlMode(false);
     YunPlayManager::Instance()->SetInProcessHandler(nullptr, "", nullptr);
     play::SetLaunchSources({});
+    net::SetConnectNodeSink(nullptr);
     NodesManager::Instance()->Clear();
     sim_.Stop();
+    std::remove(SimulatorNodesFile().c_str());
   }
-  // Tiles of the spare group; the first pads are served by the simulator.
+  // Tiles of the spare group; the first pads are served by the simulator, which the service's connection
+  // information names.
   PadCenterUI* ShowServedTiles(int served) {
     PadCenterUI* area = ShowTiles(kSpareGroup);
     if (!area || area->TileCount() < served) return nullptr;
-    for (int i = 0; i < served; ++i) EXPECT_TRUE(grouptest::AddSimulatedPadNode(sim_, area->TileAt(i)->PadCode()));
+    std::ofstream nodes(SimulatorNodesFile());
+    for (int i = 0; i < served; ++i) {
+      const std::string code = area->TileAt(i)->PadCode();
+      auto ports = sim_.AddPad({code, {"s-" + code}, {}});
+      EXPECT_TRUE(ports);
+      if (!ports) return nullptr;
+      nodes << code << ' ' << ports->oldTcp << ' ' << ports->newTcp << ' ' << ports->webSocket << ' ' << ports->udp
+            << " s-" << code << '\n';
+    }
+    nodes.close();
     dt::RunUntilIdle();
     return area;
+  }
+  // The master plays and its group starts once the connection information of the pads came.
+  static bool GroupPlaying() {
+    return Settle([] { return YunPlayManager::Instance()->IsSyncPlaying(); });
   }
   bool Play(PadCenterUI* area, int tile) {
     return Main().Click(Main().Manager()->FindSubControlByName(area->TileAt(tile), L"pad_Btn"));
@@ -494,9 +511,9 @@ TEST_F(GroupControlAreaTest, TheSwitchAndAPlayStartAGroupOfTheCheckedPadsThatThe
   ViewItemManager* masterTile = area->TileAt(0);
   const std::string master = masterTile->PadCode();
   ASSERT_TRUE(Play(area, 0));
+  ASSERT_TRUE(GroupPlaying());
   ASSERT_EQ(wnds_.GetAmount(), 1);
   EXPECT_EQ(wnds_.GetMainPlayPadId(), masterTile->PadId());
-  EXPECT_TRUE(YunPlayManager::Instance()->IsSyncPlaying());
   EXPECT_EQ(area->SyncMainPad(), masterTile->PadId());
   EXPECT_EQ(area->MainPadCode(), master);
   EXPECT_TRUE(main.Manager()->FindSubControlByName(masterTile, L"label_play_view")->IsVisible());
@@ -552,7 +569,7 @@ TEST_F(GroupControlAreaTest, ClosingTheMastersWindowEndsTheGroupAndKeepsTheSwitc
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(area->TileAt(2), L"opt_sel")));
   ASSERT_TRUE(main.Click(L"opt_sync"));
   ASSERT_TRUE(Play(area, 0));
-  ASSERT_TRUE(YunPlayManager::Instance()->IsSyncPlaying());
+  ASSERT_TRUE(GroupPlaying());
   DestroyWindow(PlayWndMgr::Instance()->GetWnd(area->TileAt(0)->PadCode()));
   ASSERT_TRUE(Settle([&] { return wnds_.GetAmount() == 0 && area->SyncMainPad() < 0; }));
   EXPECT_FALSE(YunPlayManager::Instance()->IsSyncPlaying());
@@ -560,7 +577,7 @@ TEST_F(GroupControlAreaTest, ClosingTheMastersWindowEndsTheGroupAndKeepsTheSwitc
   EXPECT_TRUE(YunPlayManager::Instance()->IsSyncMode());
   // A second play starts a new group.
   ASSERT_TRUE(Play(area, 1));
-  EXPECT_TRUE(YunPlayManager::Instance()->IsSyncPlaying());
+  EXPECT_TRUE(GroupPlaying());
   EXPECT_EQ(area->SyncMainPad(), area->TileAt(1)->PadId());
 }
 
