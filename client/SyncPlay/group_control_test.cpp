@@ -197,12 +197,7 @@ TEST_F(GroupControlTest, ATouchAndAKeyInTheMastersWindowReachEveryPad) {
   ASSERT_TRUE(PumpUntil([&] { return inProcess.wnds.IsDevConnected(masterPad.padId); }));
 
   // A click in the middle of the master's video.
-  RECT client{};
-  GetClientRect(window, &client);
-  const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
-  PostMessageW(window, WM_MOUSEMOVE, 0, at);
-  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageW(window, WM_LBUTTONUP, 0, at);
+  grouptest::ClickMiddle(window);
   auto pressed = [&](const std::string& pad) {
     for (const auto& in : sim_.Inputs(pad))
       if (in.kind == zu::padsim::InputKind::Touch && in.action == 0) return true;

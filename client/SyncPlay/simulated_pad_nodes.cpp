@@ -1,6 +1,7 @@
 #include "SyncPlay/simulated_pad_nodes.h"
 
 #include "PlayerManager/nodes_manager.h"
+#include "win/window.h"
 
 namespace grouptest {
 
@@ -14,6 +15,15 @@ bool AddSimulatedPadNode(zu::padsim::Simulator& sim, const std::string& code) {
   r.screenNodes.push_back({{"127.0.0.1", ports->oldTcp}, 30, 60, "1024", "288x512"});
   NodesManager::Instance()->SetNode(r);
   return true;
+}
+
+void ClickMiddle(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
+  PostMessageW(window, WM_MOUSEMOVE, 0, at);
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
 }  // namespace grouptest

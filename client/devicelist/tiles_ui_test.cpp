@@ -34,6 +34,7 @@
 #include "app/shell_test_env.h"
 #include "login/sign_in_test_helper.h"
 #include "demoservice/fault.h"
+#include "SyncPlay/simulated_pad_nodes.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/device_texts.h"
 #include "devicelist/group_tree.h"
@@ -529,12 +530,7 @@ TEST_F(GroupControlAreaTest, TheSwitchAndAPlayStartAGroupOfTheCheckedPadsThatThe
   const HWND window = PlayWndMgr::Instance()->GetWnd(master);
   ASSERT_TRUE(IsWindow(window));
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return wnds_.IsDevConnected(masterTile->PadId()); }));
-  RECT client{};
-  GetClientRect(window, &client);
-  const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
-  PostMessageW(window, WM_MOUSEMOVE, 0, at);
-  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageW(window, WM_LBUTTONUP, 0, at);
+  grouptest::ClickMiddle(window);
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return Pressed(master); }));
   for (const std::string& code : checked) EXPECT_TRUE(zu::testkit::PumpUntil([&] { return Pressed(code); })) << code;
   EXPECT_FALSE(Pressed(area->TileAt(4)->PadCode()));
