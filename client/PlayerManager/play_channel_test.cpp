@@ -6,11 +6,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "NetCore/record/window_hooks.h"
 #include "PlayerManager/launch_params.h"
+#include "PlayerManager/stand_in_main_window.h"
 #include "SharedMemory/msg_mgr.h"
 #include "SharedMemory/slot/channel_names.h"
 #include "Util/json_text.h"
@@ -69,23 +71,6 @@ class Inbox {
   size_t echoes_ = 0;
 };
 
-// A window of this process that stands for the main window.
-struct MainWindow {
-  MainWindow() {
-    WNDCLASSEXW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"PlayChannelMain";
-    RegisterClassExW(&wc);
-    hwnd = CreateWindowExW(0, L"PlayChannelMain", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    net::SetMainWindow(hwnd);
-  }
-  ~MainWindow() {
-    net::SetMainWindow(nullptr);
-    if (IsWindow(hwnd)) DestroyWindow(hwnd);
-  }
-  HWND hwnd = nullptr;
-};
-
 // The host process, ended when the test is.
 struct Host {
   explicit Host(const std::vector<std::string>& args) { process = zu::win::SpawnProcess(ZU_PLAY_HOST, args); }
@@ -140,7 +125,7 @@ class PlayChannelTest : public ::testing::Test {
   }
   MsgMgr* Channel() { return MsgMgr::Instance(); }
 
-  MainWindow main_;
+  playtest::StandInMainWindow main_;
   Inbox inbox_;
   PlayRecordTable records_;
   std::optional<Received> created_;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "Util/json_text.h"
 #include "Util/message_window.h"
 #include "PlayerManager/play_test_service.h"
+#include "PlayerManager/stand_in_main_window.h"
 #include "controls/control_factory.h"
 #include "duilib/UIlib.h"
 #include "demoservice/demo_service.h"
@@ -197,12 +199,8 @@ class PlayWndMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
     playtest::PlayService::Get().SignIn();
-    WNDCLASSEXW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"PlayWndMgrMain";
-    RegisterClassExW(&wc);
-    main_ = CreateWindowExW(0, L"PlayWndMgrMain", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    net::SetMainWindow(main_);
+    mainWindow_.emplace();
+    main_ = mainWindow_->hwnd;
 
     PadDataManager::Instance()->Clear();
     auto* mgr = PlayWndMgr::Instance();
@@ -236,8 +234,7 @@ class PlayWndMgrTest : public ::testing::Test {
       mgr->Records().Remove(pad.padCode);
     }
     mgr->SetHooks({});
-    net::SetMainWindow(nullptr);
-    DestroyWindow(main_);
+    mainWindow_.reset();
     PadDataManager::Instance()->Clear();
     NodesManager::Instance()->Clear();
   }
@@ -262,6 +259,7 @@ class PlayWndMgrTest : public ::testing::Test {
     return hwnd;
   }
 
+  std::optional<playtest::StandInMainWindow> mainWindow_;
   HWND main_ = nullptr;
   Tee tee_;
   std::vector<PadInfo> pads_;

@@ -20,6 +20,7 @@
 #include "PlayerManager/launch_params.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "PlayerManager/stand_in_main_window.h"
 #include "SharedMemory/msg_mgr.h"
 #include "SyncPlay/clip_paste_to_pads.h"
 #include "SyncPlay/yun_play_manager.h"
@@ -72,12 +73,8 @@ class ClipPasteTest : public ::testing::Test {
     UserRecord u;
     u.userId = 778;
     CDataManager::Instance()->SetUserRecord(u);
-    WNDCLASSEXW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"ClipPasteMain";
-    RegisterClassExW(&wc);
-    main_ = CreateWindowExW(0, L"ClipPasteMain", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    net::SetMainWindow(main_);
+    mainWindow_.emplace();
+    main_ = mainWindow_->hwnd;
     play::PlayWndHooks hooks;
     hooks.gatherPlayInfo = [this](const std::string& pad, const std::string& status, const std::string&) {
       std::lock_guard<std::mutex> lock(statusLock_);
@@ -108,8 +105,7 @@ class ClipPasteTest : public ::testing::Test {
     zu::testkit::PumpUntil([] { return false; }, 0.2);  // the play show windows' closing tasks
     mgr->SetHooks({});
     play::SetLaunchSources({});
-    net::SetMainWindow(nullptr);
-    DestroyWindow(main_);
+    mainWindow_.reset();
     NodesManager::Instance()->Clear();
     PadDataManager::Instance()->Clear();
     sim_.Stop();
@@ -171,6 +167,7 @@ class ClipPasteTest : public ::testing::Test {
   std::set<std::int64_t> checked_;
   ClipPasteToPads target_{[this](std::int64_t padId) { return checked_.count(padId) > 0; }};
   std::vector<std::string> pads_;
+  std::optional<playtest::StandInMainWindow> mainWindow_;
   HWND main_ = nullptr;
   int next_ = 1;
 };
