@@ -3,7 +3,6 @@
 // and the move reply reloads the lists.
 #include <numeric>
 
-#include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/record/operation_data.h"
 #include "NetCore/record/window_hooks.h"
@@ -138,12 +137,7 @@ void PadCenterUI::OpenMoveToGroup(CControlUI* anchorControl) {
 void PadCenterUI::OnMoveToGroupReply(OPERATION_DATA* r) {
   ShowLoading(false);
   if (r->resultCode != 0) {
-    MsgBoxParams params;
-    params.parent = Window();
-    params.text = devlist::Text("id_text_move_pad_fail！") + ::Utf8ToWide(r->message);
-    params.width = 300;
-    params.height = 180;
-    ShowMsgBox(params);
+    Box(devlist::Text("id_text_move_pad_fail！") + ::Utf8ToWide(r->message));
     return;
   }
   // The lists are asked again whole: a search in progress ends with the move.
