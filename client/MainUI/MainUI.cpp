@@ -111,27 +111,10 @@ void CMainUI::InitPage(int, void*) {
 
 void CMainUI::OnDrawClipboard(WPARAM wParam, LPARAM lParam) {
   if (nextClipViewer_) SendMessageW(nextClipViewer_, WM_DRAWCLIPBOARD, wParam, lParam);
-  if (!OpenClipboard(m_hWnd)) return;
-  const UINT format = IsClipboardFormatAvailable(CF_UNICODETEXT) ? CF_UNICODETEXT
-                      : IsClipboardFormatAvailable(CF_TEXT)      ? CF_TEXT
-                                                                 : 0;
-  std::string text;
-  HANDLE data = format ? GetClipboardData(format) : nullptr;
-  const void* locked = data ? GlobalLock(data) : nullptr;
-  if (locked) {
-    text = format == CF_UNICODETEXT ? ::W2U(static_cast<const wchar_t*>(locked)) : static_cast<const char*>(locked);
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  if (!locked) return;
   constexpr size_t kMaxHistoryText = 4096;
-  text = util::StringU::Trim(text);
-  if (text.size() > kMaxHistoryText) {
-    // Cut before a character that would not fit whole.
-    size_t cut = kMaxHistoryText;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-  }
+  const std::string text =
+      Utf8Prefix(util::StringU::Trim(::W2U(util::ClipBoard::Instance()->GetClipboardText())), kMaxHistoryText);
+  if (text.empty()) return;  // no text, or only blanks
   if (util::ClipBoard::Instance()->AddText(text) == util::ClipBoard::kDone)
     util::ClipBoard::Instance()->WriteClipBoardData();
 }

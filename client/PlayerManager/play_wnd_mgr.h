@@ -90,6 +90,8 @@ class PlayWndMgr {
   PlayRecordTable& Records() { return records_; }
   play::PlayWndHooks Hooks();
   play::GroupPlayControl* Group();
+  // Group control's mode is on (a registered group control says so).
+  bool InSyncMode();
 
  private:
   PlayWndMgr();
@@ -104,7 +106,6 @@ class PlayWndMgr {
   void SendWndCount();
   void StartGroupPlay(const PadInfo& pad);
   void PostBusyToast();
-  bool InSyncMode();
   void Dispatch(const play::ReceivedPackage& package);
 
   std::atomic<bool> active_{false};

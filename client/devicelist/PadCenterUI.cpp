@@ -33,12 +33,6 @@ namespace {
 // The most rows one pad-list request asks for (the service's own limit).
 constexpr int kMaxRowsPerRequest = 10000;
 
-std::wstring LimitText() {
-  wchar_t text[64];
-  swprintf(text, 64, L"最多只能勾选%d台", devlist::kMaxCheckedPads);
-  return text;
-}
-
 }  // namespace
 
 PadCenterUI::PadCenterUI(CPaintManagerUI* pm, void* owner)
@@ -518,11 +512,11 @@ void PadCenterUI::CheckAll(bool checked) {
   } else {
     util::Report::Instance()->ReportStatInfo("homemiddialog_all_click", "");
     if (set.Full()) {
-      Tip(LimitText(), 2);
+      Tip(devlist::CheckLimitText(), 2);
     } else {
       for (const auto& pad : display_) {
         if (!set.Check(pad->padId, pad->groupId)) {
-          Tip(LimitText(), 2);
+          Tip(devlist::CheckLimitText(), 2);
           break;
         }
       }
@@ -575,7 +569,7 @@ void PadCenterUI::OnRowCheck(COptionUI* box) {
   if (padId < 0) return;
   if (!CheckPad(padId, groupId, box->IsSelected())) {
     box->Selected(false, false);
-    Tip(LimitText(), 2);
+    Tip(devlist::CheckLimitText(), 2);
   }
   Redraw(true);
 }
@@ -590,7 +584,7 @@ bool PadCenterUI::OnGroupCheckAll(CTreeListUI* node, bool checked) {
   bool complete = true;
   for (const auto& pad : pads) {
     if (!CheckPad(pad.padId, pad.groupId, checked)) {
-      Tip(LimitText(), 2);
+      Tip(devlist::CheckLimitText(), 2);
       complete = false;
       break;
     }

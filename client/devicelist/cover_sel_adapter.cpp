@@ -22,11 +22,6 @@ namespace {
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
-bool GroupControlOn() {
-  play::GroupPlayControl* group = PlayWndMgr::Instance()->Group();
-  return group && group->IsSyncMode();
-}
-
 // One extent overlaps another: an edge of the band lies strictly inside it, or the band encloses it.
 bool Overlaps(int bandFrom, int bandTo, int from, int to) {
   return (bandFrom > from && bandFrom < to) || (bandTo > from && bandTo < to) || (bandFrom <= from && bandTo >= to);
@@ -64,7 +59,16 @@ void MainUICoverSelAdapter::DetachPadCenter(const PadCenterUI* area) {
 bool MainUICoverSelAdapter::ConsumeBandApplied() { return std::exchange(bandApplied_, false); }
 
 void MainUICoverSelAdapter::OnWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (GroupControlOn()) return;
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_TIMER:
+    case WM_ENABLE: break;
+    default: return;  // every other message of the main window passes by at once
+  }
+  if (PlayWndMgr::Instance()->InSyncMode()) return;
   const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (msg) {
     case WM_LBUTTONDOWN:
@@ -337,8 +341,7 @@ namespace {
 bool AtLimit(PadCenterUI* area) {
   if (!devlist::CheckedPads::Instance().Full()) return false;
   if (area && area->GetManager())
-    ShowMsgTip(area->GetManager()->GetPaintWindow(), area->GetManager()->GetFont(4),
-               L"最多只能勾选" + std::to_wstring(devlist::kMaxCheckedPads) + L"台", 2);
+    ShowMsgTip(area->GetManager()->GetPaintWindow(), area->GetManager()->GetFont(4), devlist::CheckLimitText(), 2);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "NetCore/record/operation_data.h"
 #include "NetCore/record/window_hooks.h"
 #include "Util/text_convert.h"
+#include "Util/text_helpers.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/device_texts.h"
 #include "devicelist/pad_center_messages.h"
@@ -14,21 +15,6 @@
 #include "devicelist/store/pad_data_manager.h"
 
 using namespace DuiLib;
-
-namespace {
-
-std::vector<std::string> SplitIds(const std::string& ids) {
-  std::vector<std::string> out;
-  for (size_t start = 0; start <= ids.size();) {
-    size_t end = ids.find(',', start);
-    if (end == std::string::npos) end = ids.size();
-    if (end > start) out.push_back(ids.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
-
-}  // namespace
 
 void PadCenterUI::InitSearchAndViewBar() {
   if (!pm_) return;
@@ -147,7 +133,9 @@ void PadCenterUI::OnMoveToGroupReply(OPERATION_DATA* r) {
   Tip(devlist::Text("id_text_move_pad_succ"), 2);
   // The checked pads keep their marks under their new group.
   auto& checked = devlist::CheckedPads::Instance();
-  for (const std::string& id : SplitIds(r->GetParam("padIds"))) {
+  std::vector<std::string> ids;
+  CommonUtil::SplitString(ids, r->GetParam("padIds"), ",");
+  for (const std::string& id : ids) {
     const int64_t padId = std::strtoll(id.c_str(), nullptr, 10);
     if (checked.IsChecked(padId)) {
       checked.Uncheck(padId);

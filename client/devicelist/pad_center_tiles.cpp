@@ -287,7 +287,7 @@ bool PadCenterUI::OnTileNotify(TNotifyUI& msg) {
       const bool checked = static_cast<COptionUI*>(msg.pSender)->IsSelected();
       if (!CheckPad(tile->PadId(), tile->GroupId(), checked)) {
         tile->SetSelected(false);
-        Tip(L"最多只能勾选" + std::to_wstring(devlist::kMaxCheckedPads) + L"台", 2);
+        Tip(devlist::CheckLimitText(), 2);
       } else {
         tile->SetSelected(checked);
       }

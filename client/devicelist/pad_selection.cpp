@@ -42,4 +42,6 @@ std::vector<int64_t> CheckedPads::Ids() const {
   return out;
 }
 
+std::wstring CheckLimitText() { return L"最多只能勾选" + std::to_wstring(kMaxCheckedPads) + L"台"; }
+
 }  // namespace devlist

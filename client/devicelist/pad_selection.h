@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace devlist {
 
 inline constexpr int kMaxCheckedPads = 500;
+// The tip shown when a check would pass the limit.
+std::wstring CheckLimitText();
 
 class CheckedPads {
  public:

@@ -30,12 +30,6 @@ constexpr int kStepMs = 50;
 
 bool MainWindowShown(HWND main) { return main && ::IsWindowVisible(main) && !::IsIconic(main); }
 
-// Group control (its session or its mode) keeps the loader idle.
-bool GroupControlOn() {
-  play::GroupPlayControl* group = PlayWndMgr::Instance()->Group();
-  return group && group->IsSyncMode();
-}
-
 int64_t NowSinceEpochMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -204,7 +198,7 @@ void ScreenShotAdapter::RetryFailed() {
 
 void ScreenShotAdapter::TaskLoop() {
   while (running_.load()) {
-    if (GroupControlOn()) {
+    if (PlayWndMgr::Instance()->InSyncMode()) {  // group control keeps the loader idle
       Nap(running_, kStepMs);
       continue;
     }

@@ -1,18 +1,16 @@
 #include "devicelist/search_terms.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "Util/text_convert.h"
+#include "Util/text_helpers.h"
 
 namespace devlist {
 namespace {
 
 std::vector<std::string> SplitCodes(const std::string& codes) {
   std::vector<std::string> out;
-  std::stringstream in(codes);
-  for (std::string code; std::getline(in, code, ',');)
-    if (!code.empty()) out.push_back(code);
+  CommonUtil::SplitString(out, codes, ",");
   return out;
 }
 
