@@ -16,6 +16,7 @@
 #include "Util/text_convert.h"
 #include "Util/tool_string.h"
 #include "win/display.h"
+#include "Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -38,11 +39,6 @@ const wchar_t* QualityTextId(int level) {
     case 4: return L"id_text_set_fast";
     default: return L"id_text_set_auto";
   }
-}
-
-std::wstring KitText(const wchar_t* id) {
-  LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
-  return t ? t : id;
 }
 
 std::int64_t NowMs() {
@@ -233,7 +229,7 @@ void PlayUIWnd::ShowLoading(bool show) {
 void PlayUIWnd::ShowPlaybackFailed() {
   const HWND owner = ::IsWindowVisible(GetHWND()) ? GetHWND() : nullptr;
   CJustShowMsgBox box(owner);
-  box.SetContent(KitText(L"id_text_playback_failed").c_str());
+  box.SetContent(playkit::PlayText(L"id_text_playback_failed").c_str());
   box.ResizeClient(300, 180);
   box.CenterWindow();
   box.ShowModal();
@@ -241,7 +237,7 @@ void PlayUIWnd::ShowPlaybackFailed() {
 
 void PlayUIWnd::UpdateQualityButton(int level) {
   qualityLevel_ = level;
-  const std::wstring text = KitText(QualityTextId(level));
+  const std::wstring text = playkit::PlayText(QualityTextId(level));
   for (const wchar_t* name : {L"quality_btn", L"quality_btn_fullplay"}) {
     auto* button = dynamic_cast<CButtonUI*>(m_pm.FindControl(name));
     if (!button) continue;
@@ -265,7 +261,7 @@ void PlayUIWnd::SetBtnExtendImge(bool extended) {
     PLOG_E("btn_extend is empty");
     return;
   }
-  button->SetToolTip(KitText(extended ? L"id_text_expand" : L"id_text_collapse").c_str());
+  button->SetToolTip(playkit::PlayText(extended ? L"id_text_expand" : L"id_text_collapse").c_str());
   button->SetBkImage(extended ? _T("PlayUI/img/right.png") : _T("PlayUI/img/left.png"));
 }
 

@@ -49,6 +49,8 @@ std::string PlayWnd::Text(const std::string& text) {
   return out;
 }
 
+std::string PlayWnd::Digest(const std::string& text) { return Sum(text.data(), text.size()); }
+
 std::string PlayWnd::Frame(int type, const char* data, int length) {
   return "type=" + std::to_string(type) + " " + Sum(data, data && length > 0 ? static_cast<size_t>(length) : 0);
 }

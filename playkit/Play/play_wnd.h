@@ -74,6 +74,8 @@ class PlayWnd {
   virtual void Unhandled(const char* /*command*/, const std::string& /*arguments*/) {}
   // "len=N sum=S" and, for short texts, the text itself.
   static std::string Text(const std::string& text);
+  // "len=N sum=S" only, for texts that carry secrets.
+  static std::string Digest(const std::string& text);
   static std::string Frame(int type, const char* data, int length);
 };
 

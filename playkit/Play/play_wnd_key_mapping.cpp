@@ -9,6 +9,7 @@
 #include "PlaySyncApi.h"
 #include "Util/message_window.h"
 #include "Util/play_services.h"
+#include "Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -181,8 +182,7 @@ void PlayUIWnd::ApplyKeyMappingSaved(int result) {
   keyData_.ClearKeys();
   for (const KeyEntry& e : ReadKeyMappingJson(savingKeysJson_))
     if (!keyData_.Keys().count(e.key)) keyData_.AddEntry(e);
-  LPCTSTR text = CResourceManager::GetInstance()->GetText(L"id_text_save_success");
-  ToastOver(GetHWND(), text ? text : L"id_text_save_success", kSaveToastMs);
+  ToastOver(GetHWND(), playkit::PlayText(L"id_text_save_success"), kSaveToastMs);
 }
 
 void PlayUIWnd::RelayoutKeyCover() {

@@ -191,7 +191,6 @@ void PlayUIWnd::OnFullScreenMouseMove(POINT at) {
       topBar_->SetVisible(true);
       ArmTopBarHide();
     }
-    if (toolBar_) toolBar_->RescaleImages();
   }
 }
 

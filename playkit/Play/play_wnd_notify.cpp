@@ -14,6 +14,7 @@
 #include "Util/play_services.h"
 #include "Util/json_text.h"
 #include "Util/text_convert.h"
+#include "Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -26,11 +27,6 @@ constexpr int kKeyAppSwitch = 122;
 constexpr int kKeyPress = 3;  // a complete press
 constexpr int kCopiedToastMs = 2000;
 constexpr int kToastFont = 2;
-
-std::wstring LangText(const wchar_t* id) {
-  LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
-  return t ? t : id;
-}
 
 bool IsOneOf(const CDuiString& name, std::initializer_list<const wchar_t*> names) {
   for (const wchar_t* n : names)
@@ -180,7 +176,7 @@ void PlayUIWnd::CopyPadCode() {
     PLOG_E("the pad code could not be put on the clipboard");
   const HWND self = GetHWND();
   CMessageWindow::Instance()->PostTask(self, [self] {
-    ShowToast(self, true, kToastFont, LangText(L"id_text_cloud_number_copied"), 0, 0, kCopiedToastMs, -1, -1);
+    ShowToast(self, true, kToastFont, playkit::PlayText(L"id_text_cloud_number_copied"), 0, 0, kCopiedToastMs, -1, -1);
   });
 }
 
@@ -190,7 +186,7 @@ void PlayUIWnd::TogglePinned() {
     CControlUI* c = m_pm.FindControl(button);
     if (!c) continue;
     c->SetBkImage(pinned_ ? _T("PlayUI/img/zd-sel.png") : _T("PlayUI/img/zd.png"));
-    c->SetToolTip(LangText(pinned_ ? L"id_text_unpin" : L"id_text_pin_to_top").c_str());
+    c->SetToolTip(playkit::PlayText(pinned_ ? L"id_text_unpin" : L"id_text_pin_to_top").c_str());
   }
   SetZOrder(pinned_ ? HWND_TOPMOST : HWND_NOTOPMOST);
   SendReport("padxfcdialog_fix_click", pinned_ ? "{\"result\":\"on\"}" : "{\"result\":\"off\"}");

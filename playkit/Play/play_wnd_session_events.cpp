@@ -19,6 +19,7 @@
 #include "Util/play_services.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
+#include "Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -49,11 +50,6 @@ bool IsSessionInvalid(int code) {
 // Codes after which the pad's connection information is asked for again.
 bool IsRefreshable(int code) {
   return code == 0xFFF2 || code == 0x10003 || code == 0x30014 || std::to_string(code).rfind("26", 0) == 0;
-}
-
-std::wstring LangText(const wchar_t* id) {
-  LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
-  return t ? t : id;
 }
 
 void SetLabelText(CPaintManagerUI& pm, const wchar_t* name, const std::wstring& text, DWORD colour) {
@@ -175,7 +171,7 @@ void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
   // The pad id crosses to the main client as the message's number: no pointer leaves the process.
   if (code == kErrPadDisabled && ::IsWindow(mainWnd))
     ::PostMessageW(mainWnd, kMsgPlayDeviceRestarting, 1, static_cast<LPARAM>(params_.padId));
-  ShowBox(restartPending_ == 1 ? LangText(L"id_text_device_restarting") : text);
+  ShowBox(restartPending_ == 1 ? playkit::PlayText(L"id_text_device_restarting") : text);
   CloseUnlessMacro(self);
 }
 
@@ -218,7 +214,7 @@ bool PlayUIWnd::StartRefresh() {
 
 std::wstring PlayUIWnd::FailedWithCode() const {
   wchar_t text[256];
-  swprintf(text, 256, L"%ls %d", LangText(L"id_text_playback_failed_error_code").c_str(), lastErrorCode_);
+  swprintf(text, 256, L"%ls %d", playkit::PlayText(L"id_text_playback_failed_error_code").c_str(), lastErrorCode_);
   return text;
 }
 
@@ -256,7 +252,7 @@ void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
   auto session = Session();
   if (!session) {
     LeaveGroup();
-    ShowBox(LangText(L"id_text_playback_failed_object_destroyed"));
+    ShowBox(playkit::PlayText(L"id_text_playback_failed_object_destroyed"));
     CloseUnlessMacro(self);
     return;
   }
@@ -295,7 +291,7 @@ void PlayUIWnd::OnRecvControlAuthChange(int state) {
   // Only the multi-window handler has the script-mode callback.
   if (keyMappingOn_ && syncHandler_) syncHandler_->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
   if (sync && params_.wndRole == 0) {
-    if (!loadingPopup_) ShowLoading(true);
+    if (!loadingPopup_ && !groupLoaded_) ShowLoading(true);  // the group already loaded shows none
     ::SetTimer(GetHWND(), kControlStateTimer, 0, nullptr);
   }
   reconnectCount_ = 0;
@@ -356,8 +352,8 @@ void PlayUIWnd::OnRecvControlRequest() {
     FLASHWINFO flash{sizeof(FLASHWINFO), self, FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
     ::FlashWindowEx(&flash);
   }
-  const bool accepted =
-      ShowBox(LangText(L"id_text_device_being_controlled"), LangText(L"id_text_prompt"), /*withCancel=*/true);
+  const bool accepted = ShowBox(playkit::PlayText(L"id_text_device_being_controlled"),
+                                playkit::PlayText(L"id_text_prompt"), /*withCancel=*/true);
   if (!::IsWindow(self)) return;
   if (auto session = Session(); session && session->DataSource())
     session->DataSource()->replyControlRequest(accepted ? 1 : 0);
@@ -371,14 +367,14 @@ void PlayUIWnd::OnRecvControlTime(int seconds) {
   ReportStreamMetric("view_OnRecvControlTime", -1, report, params_.padCode);
   const HWND self = GetHWND();
   if (seconds < 1) {
-    ShowBox(LangText(L"id_text_remaining_control_time_insufficient_contact_customer_service"),
-            LangText(L"id_text_prompt"));
+    ShowBox(playkit::PlayText(L"id_text_remaining_control_time_insufficient_contact_customer_service"),
+            playkit::PlayText(L"id_text_prompt"));
     CloseUnlessMacro(self);
     return;
   }
   wchar_t text[256];
-  swprintf(text, 256, L"%ls %d%ls", LangText(L"id_text_remaining_control_time_insufficient").c_str(), seconds,
-           LangText(L"id_text_second").c_str());
+  swprintf(text, 256, L"%ls %d%ls", playkit::PlayText(L"id_text_remaining_control_time_insufficient").c_str(), seconds,
+           playkit::PlayText(L"id_text_second").c_str());
   ShowBox(text);
 }
 
@@ -421,7 +417,7 @@ void PlayUIWnd::OnRecvCopyFromRemote(const std::string& json) {
   if (!Tool::ClipBoard::Instance()->SetClipboardText(self, text)) PLOG_E("error open clipboard failed");
   const Json::Value& tailor = root["isTailor"];
   if ((tailor.isString() && tailor.asString() == "1") || (tailor.isIntegral() && tailor.asInt() == 1))
-    ShowBox(LangText(L"id_text_copy_content_too_long_truncated"));
+    ShowBox(playkit::PlayText(L"id_text_copy_content_too_long_truncated"));
 }
 
 void PlayUIWnd::OnRecvClipBoardText(const std::string& text) {

@@ -14,6 +14,7 @@
 #include "Util/json_text.h"
 #include "Util/play_services.h"
 #include "Util/text_convert.h"
+#include "Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -114,16 +115,11 @@ namespace {
 constexpr int kDefaultCheckMs = 1000;  // the connection check's period before the host sets one
 constexpr int kMaxCheckRounds = 10;    // then the window plays on without the pads still offline
 
-std::wstring SyncText(const wchar_t* id) {
-  LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
-  return t ? t : id;
-}
 }  // namespace
 
 void PlayUIWnd::SshInfo(const std::string& json) {
   // The host's answer line carries the size and sum only, never the passwords.
-  const std::string line = Text(json);
-  Unhandled("MainOnRecvSSHInfo", line.substr(0, line.find(' ', line.find(" sum=") + 1)));
+  Unhandled("MainOnRecvSSHInfo", Digest(json));
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
     if (closing_) return;
     SshInfoUI::Info info;
@@ -206,9 +202,9 @@ bool PlayUIWnd::ConfirmGroupClose() {
   SendReport("shutmaindialog_show", "");
   const HWND self = GetHWND();
   KtSelMsgBoxWnd box(self);
-  box.SetTitle(SyncText(L"id_text_close_master_cloud_machine").c_str());
-  box.SetContent(SyncText(L"id_text_shut_down_master_close_non_master").c_str());
-  box.SetOkText(SyncText(L"id_text_confirm").c_str());
+  box.SetTitle(playkit::PlayText(L"id_text_close_master_cloud_machine").c_str());
+  box.SetContent(playkit::PlayText(L"id_text_shut_down_master_close_non_master").c_str());
+  box.SetOkText(playkit::PlayText(L"id_text_confirm").c_str());
   box.CenterWindow();
   box.ShowModal();
   if (!::IsWindow(self)) return false;

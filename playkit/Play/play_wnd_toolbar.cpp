@@ -11,6 +11,7 @@
 #include "PlayerManager/yun_player.h"
 #include "Util/play_services.h"
 #include "Util/tool_path.h"
+#include "Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -26,11 +27,6 @@ constexpr int kToolBarReserve = 230;  // the right bar's fixed buttons below the
 constexpr int kToolTipRight = 40;
 constexpr int kToolTipTop = 140;
 constexpr int kNeighbourToastFont = 2;
-
-std::wstring LangText(const wchar_t* id) {
-  LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
-  return t ? t : id;
-}
 
 RECT ScreenRectOf(HWND hwnd, const CControlUI* control) {
   RECT r = control->GetPos();
@@ -151,8 +147,8 @@ void PlayUIWnd::OnToolReset() {
   // A factory reset loses the pad's data: it goes only once the user confirmed.
   const HWND self = GetHWND();
   MsgBoxWnd box(self);
-  box.SetTitle(LangText(L"id_text_play_recovery").c_str());
-  box.SetContent(LangText(L"id_text_play_recovery_confirm").c_str());
+  box.SetTitle(playkit::PlayText(L"id_text_play_recovery").c_str());
+  box.SetContent(playkit::PlayText(L"id_text_play_recovery_confirm").c_str());
   box.ShowCancel();
   box.CenterWindow();
   box.ShowModal();

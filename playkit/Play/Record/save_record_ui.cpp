@@ -2,6 +2,7 @@
 
 #include "Util/text_convert.h"
 #include "duilib/UIlib.h"
+#include "Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -9,10 +10,6 @@ namespace {
 constexpr DWORD kDialogStyle = WS_POPUP;
 constexpr DWORD kDialogExStyle = WS_EX_TOOLWINDOW;
 
-std::wstring Text(const wchar_t* id) {
-  LPCTSTR t = CResourceManager::GetInstance()->GetText(id);
-  return t ? t : id;
-}
 }  // namespace
 
 CSaveRecordUI::CSaveRecordUI(HWND parent, const std::string& suggestedName, Keep keep)
@@ -31,7 +28,7 @@ void CSaveRecordUI::Notify(TNotifyUI& msg) {
         kept_ = true;
         Close(IDOK);
       } else {
-        SetControlText(Text(L"id_text_record_name_refused").c_str(), L"lab_error");
+        SetControlText(playkit::PlayText(L"id_text_record_name_refused").c_str(), L"lab_error");
       }
       return;
     }
