@@ -262,8 +262,7 @@ std::vector<std::string> YunPlayManager::SendClipboardEventByOrder(
       }) < 0) {
     for (const auto& [pad, text] : texts) failed.push_back(pad);
   }
-  for (const auto& pad : failed) OnRecvCopyToRemoteRes(pad, -1);
-  return failed;
+  return failed;  // the caller puts them on the paste note with the others' results
 }
 
 void YunPlayManager::PlayInGroup(const PadInfo& pad) {

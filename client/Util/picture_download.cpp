@@ -3,9 +3,8 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <new>
 
-#include "../Log/yx_log.h"
+#include "curl_sink.h"
 #include "http_transfer.h"
 
 namespace util {
@@ -14,17 +13,6 @@ namespace {
 struct HeaderListFree {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
-
-// A block that cannot be kept ends the transfer (returning less than given), so no cut picture passes.
-size_t KeepBlock(char* data, size_t size, size_t count, void* user) {
-  try {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-  } catch (const std::bad_alloc&) {
-    YXLOG(3, "%s", "bad_alloc");
-    return 0;
-  }
-}
 
 }  // namespace
 
@@ -44,7 +32,7 @@ PictureDownload DownloadPicture(const std::string& url, const std::string& token
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, KeepBlock);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendToString);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &result.body);
   result.curlResult = transfer.Perform();
   if (result.curlResult == CURLE_OK) result.status = transfer.Status();

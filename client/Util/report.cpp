@@ -2,8 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "json_text.h"
 #include "os_seam.h"
 #include "path.h"
+#include "string_util.h"
 #include "settings.h"
 #include "sys_info.h"
 #include "text_convert.h"
@@ -190,8 +189,7 @@ void Report::ReadInfoFromFile() {
     // writer's temporary) is not taken away from its writer.
     if (auto names = os::ListDir(folder))
       for (const auto& n : *names)
-        if (!n.empty() && std::all_of(n.begin(), n.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-          pendingFiles_.push_back(folder + n);
+        if (StringU::IsAllDigits(n)) pendingFiles_.push_back(folder + n);
   }
   if (pendingFiles_.empty()) return;
   const std::string file = pendingFiles_.front();

@@ -302,8 +302,9 @@ BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
   const std::string dst = paths::Resolve(to);
   struct stat st;
   if (stat(src.c_str(), &st) != 0) return Fail(ErrnoToError(errno));
-  if (failIfExists && stat(dst.c_str(), &st) == 0) return Fail(ERROR_FILE_EXISTS);
-  if (CopyContents(src, dst)) return TRUE;
+  // "Fail if it exists" is decided by the rename itself, so a file made meanwhile is never replaced.
+  if (CopyContents(src, dst, !failIfExists)) return TRUE;
+  if (failIfExists && errno == EEXIST) return Fail(ERROR_FILE_EXISTS);
   return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrnoToError(errno));
 }
 

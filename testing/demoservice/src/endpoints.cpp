@@ -1,7 +1,6 @@
 // Endpoints of the gateway: user, pads, groups, connection information, configuration values, key mapping.
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 
 #include "crypto.h"
 #include "pad_nodes.h"
@@ -26,15 +25,6 @@ std::optional<long long> Number(const std::string& text) {
   const long long value = std::strtoll(text.c_str(), &end, 10);
   if (*end != '\0') return std::nullopt;
   return value;
-}
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  std::stringstream stream(text);
-  std::string piece;
-  while (std::getline(stream, piece, sep))
-    if (!piece.empty()) out.push_back(piece);
-  return out;
 }
 
 Json::Value PadJson(const Pad& pad) {
@@ -165,7 +155,7 @@ Json::Value ConnectNode(const Pad& pad, const std::optional<PadNode>& served) {
 
 // "padIds": comma-separated pad ids; one node per id, an error element for ids the user has no pad of.
 EndpointReply ConnectInfo(ServiceState& state, const CallContext& ctx) {
-  const auto ids = Split(Param(ctx, "padIds"), ',');
+  const auto ids = wire::Split(Param(ctx, "padIds"), ',');
   if (ids.empty()) return Fail(kCodeBadParameter, "padIds is empty");
   EndpointReply reply;
   reply.data = Json::Value(Json::arrayValue);

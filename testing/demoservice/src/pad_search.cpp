@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <vector>
+
+#include "wire.h"
 
 namespace zu::demo {
 namespace {
@@ -11,13 +12,8 @@ namespace {
 constexpr int64_t kSoonMs = 7LL * 86400000LL;  // "expiring soon": within a week
 
 std::vector<std::string> Codes(const std::map<std::string, std::string>& params, const char* key) {
-  std::vector<std::string> out;
   auto it = params.find(key);
-  if (it == params.end()) return out;
-  std::stringstream in(it->second);
-  for (std::string code; std::getline(in, code, ',');)
-    if (!code.empty()) out.push_back(code);
-  return out;
+  return it == params.end() ? std::vector<std::string>() : wire::Split(it->second, ',');
 }
 
 std::string Upper(std::string text) {

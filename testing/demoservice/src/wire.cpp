@@ -16,6 +16,21 @@ int HexValue(char c) {
 
 }  // namespace
 
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  std::string piece;
+  for (char c : text) {
+    if (c != sep) {
+      piece += c;
+    } else if (!piece.empty()) {
+      out.push_back(std::move(piece));
+      piece.clear();
+    }
+  }
+  if (!piece.empty()) out.push_back(std::move(piece));
+  return out;
+}
+
 std::string PercentDecode(const std::string& text, bool plusAsSpace) {
   std::string out;
   out.reserve(text.size());

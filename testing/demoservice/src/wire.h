@@ -18,6 +18,9 @@ std::string PercentDecode(const std::string& text, bool plusAsSpace);
 std::vector<std::pair<std::string, std::string>> SplitQuery(const std::string& query, bool plusAsSpace);
 std::map<std::string, std::string> QueryMap(const std::string& query, bool plusAsSpace);
 
+// "a,b,,c" split at sep, empty pieces dropped.
+std::vector<std::string> Split(const std::string& text, char sep);
+
 // The part of a request target after "?" (empty when none), and the path before it.
 std::string TargetQuery(const std::string& target);
 std::string TargetPath(const std::string& target);
