@@ -375,8 +375,8 @@ void PadCenterUI::Redraw(bool keepDisplay) {
       std::map<int64_t, std::string> shown;
       for (const auto& pad : display_) shown[pad->padId] = pad->padCode;
       ReloadPads(shown);
-    } else {
-      SetShownPads(display_);
+    } else if (!keepDisplay) {
+      SetShownPads(display_);  // a kept list is the loader's already
     }
   }
   if (livePreviews_) RefreshLivePreviews();

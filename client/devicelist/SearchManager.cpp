@@ -131,17 +131,19 @@ void SearchManager::Close() {
 
 void SearchManager::Reset() {
   if (name_) name_->SetText(L"");
-  const std::pair<CControlUI*, const wchar_t*> buttons[] = {{state_, L"状态"}, {system_, L"系统"}, {grade_, L"等级"}};
-  for (const auto& [button, title] : buttons) {
-    if (!button) continue;
-    button->SetText(title);
+  for (int kind : {devlist::kFilterState, devlist::kFilterSystem, devlist::kFilterGrade}) ResetFilter(kind);
+  CheckResetButton();
+}
+
+void SearchManager::ResetFilter(int kind) {
+  CControlUI* button = kind == devlist::kFilterSystem ? system_ : kind == devlist::kFilterGrade ? grade_ : state_;
+  if (button) {
+    button->SetText(devlist::FilterTitle(kind));
     button->SetToolTip(L"");
     button->SetUserData(L"");
     button->SetAttribute(L"bkimage", kArrowPlain);
   }
-  for (auto& pop : pops_)
-    if (pop) pop->ClearKeptSelection();
-  CheckResetButton();
+  if (auto& pop = pops_[kind - 1]) pop->ClearKeptSelection();
 }
 
 void SearchManager::CheckResetButton() {
@@ -149,13 +151,7 @@ void SearchManager::CheckResetButton() {
     // The grade filter goes with the IOS choice alone (or no system choice at all).
     const std::wstring system = system_->GetUserData().GetData();
     const bool gradeAllowed = system.empty() || system == L"IOS";
-    if (!gradeAllowed && !grade_->GetUserData().IsEmpty()) {
-      grade_->SetText(L"等级");
-      grade_->SetToolTip(L"");
-      grade_->SetUserData(L"");
-      grade_->SetAttribute(L"bkimage", kArrowPlain);
-      if (pops_[1]) pops_[1]->ClearKeptSelection();
-    }
+    if (!gradeAllowed && !grade_->GetUserData().IsEmpty()) ResetFilter(devlist::kFilterGrade);
     grade_->SetEnabled(gradeAllowed);
   }
   bool changed = name_ && !name_->GetText().IsEmpty();

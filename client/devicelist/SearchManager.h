@@ -58,6 +58,8 @@ class SearchManager : public ContainerImpBase, public PopListNotify {
   void OnBatchTextChanged();
   void OpenFilter(DuiLib::CControlUI* button);
   void CheckResetButton();
+  // The filter button of that kind back to its title, its pop-up's ticks forgotten.
+  void ResetFilter(int kind);
   void ShowTreeParts(bool show);
   void Tip(const std::wstring& text);
   void ShowHistory(bool show);

@@ -136,6 +136,7 @@ void PadCenterUI::SetTilePicture(const std::wstring& name, int width, int height
     if (!tile || tile->PictureName() != name) continue;
     tile->SetPreviewState(0);
     tile->Invalidate();
+    break;  // one tile a pad
   }
 }
 
