@@ -5,6 +5,7 @@
 
 #include "devicelist/view_item_manager.h"
 #include "win/display.h"
+#include "devicelist/view_menu_layout.h"
 
 using namespace DuiLib;
 
@@ -17,7 +18,8 @@ PopViewListWnd::PopViewListWnd(HWND owner)
 void PopViewListWnd::FillOptions() {
   auto* list = dynamic_cast<CContainerUI*>(m_pm.FindControl(L"vlay_main"));
   if (!list) return;
-  for (int percent : devlist::kTilePercents) {
+  for (int step = 0; step < devlist::kSizeSteps; ++step) {
+    const int percent = devlist::SizePercent(step);
     auto* option = new COptionUI();
     option->SetFixedWidth(kOptionWidth);
     option->SetFixedHeight(kOptionHeight);

@@ -8,12 +8,13 @@
 #include "devicelist/device_texts.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_row.h"
+#include "devicelist/view_menu_layout.h"
 
 using namespace DuiLib;
 
 namespace devlist {
 
-int TilePercent(int sizeIndex) { return sizeIndex >= 1 && sizeIndex <= 6 ? kTilePercents[sizeIndex - 1] : 100; }
+int TilePercent(int sizeIndex) { return SizePercent(sizeIndex - 1); }
 
 SIZE TilePictureSize(int sizeIndex, bool portrait) {
   const int percent = TilePercent(sizeIndex);

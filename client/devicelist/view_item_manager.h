@@ -13,8 +13,7 @@
 
 namespace devlist {
 
-// Tile sizes in per cent, by size index 1..6 (the view menu's index + 1).
-inline constexpr int kTilePercents[] = {100, 80, 60, 50, 40, 30};
+// Tile sizes in per cent, by size index 1..6 (the view menu's index + 1); any other index reads as 100.
 int TilePercent(int sizeIndex);
 // The picture of a tile at 100 % in portrait; landscape swaps the sides.
 inline constexpr int kTilePictureWidth = 180;
