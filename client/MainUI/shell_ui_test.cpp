@@ -223,6 +223,26 @@ TEST_F(ShellUiTest, WrongPasswordStaysOnTheLoginWindowWithATip) {
   EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
 }
 
+TEST_F(ShellUiTest, ASignInDuringMaintenanceShowsTheServicesNotice) {
+  peer.Service().SetFault(zu::demo::kPathLogins,
+                          zu::demo::Fault::Maintenance(R"({"hasLink":"0","imageUrl":"https://status.example/p.png",)"
+                                                       R"("linkUrl":"https://status.example/",)"
+                                                       R"("message":"系统维护至 6:00","linkText":"查看详情"})"));
+  std::wstring shownMessage, shownLink;
+  DuiLib::testing::Driver(PageWnd(kPageLogin));  // installs the driver's own hook, kept for the tests after this
+  const auto driverHook = DuiLib::CWindowWnd::GetModalHook();
+  DuiLib::CWindowWnd::SetModalHook([&](DuiLib::CWindowWnd* window) {
+    DuiLib::testing::Driver box(window->GetHWND());
+    if (auto* msg = box.Find(L"Msg")) shownMessage = msg->GetText().GetData();
+    if (auto* link = box.Find(L"download")) shownLink = link->GetText().GetData();
+    ::PostMessageW(window->GetHWND(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_FALSE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  DuiLib::CWindowWnd::SetModalHook(driverHook);
+  EXPECT_EQ(shownMessage, L"系统维护至 6:00");
+  EXPECT_EQ(shownLink, L"查看详情");
+}
+
 TEST_F(ShellUiTest, EmptyAccountShowsTheHintUnderTheInput) {
   CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
   DuiLib::testing::Driver login(PageWnd(kPageLogin));
