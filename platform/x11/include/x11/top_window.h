@@ -33,8 +33,8 @@ struct WindowSpec {
   bool toolWindow = false;  // kept off the taskbar
   bool noActivate = false;  // never takes the keyboard focus
   bool doubleClicks = true;
-  bool decorated = false;  // skins draw their own caption
-  std::string className = "ZuCorvane";
+  bool decorated = false;               // skins draw their own caption
+  std::string className = "ZuCorvane";  // WM_CLASS, instance and class
 };
 
 enum class Cursor { Arrow, IBeam, Hand, Wait, SizeAll, SizeWE, SizeNS, SizeNWSE, SizeNESW, Cross, No };
