@@ -936,28 +936,29 @@ void TopWindow::HandleButton(XButtonEvent& e) {
 
 void TopWindow::HandleKey(XKeyEvent& e) {
   std::u32string text;
-  KeySym shifted = NoSymbol;
   const KeySym unshifted = XLookupKeysym(&e, 0);
+  // The keysym the modifiers and locks choose (NumLock turns the pad's keys into digits), found
+  // apart from the input method, which may give text without one.
+  KeySym shifted = NoSymbol;
+  XLookupString(&e, nullptr, 0, &shifted, nullptr);
   if (e.type == KeyPress) {
     char buffer[64];
     if (ic_ != nullptr) {
       Status status = 0;
-      int n = Xutf8LookupString(ic_, &e, buffer, sizeof buffer, &shifted, &status);
+      int n = Xutf8LookupString(ic_, &e, buffer, sizeof buffer, nullptr, &status);
       std::string utf8;
       if (status == XBufferOverflow) {
         std::string big(static_cast<std::size_t>(n), '\0');
-        n = Xutf8LookupString(ic_, &e, big.data(), n, &shifted, &status);
+        n = Xutf8LookupString(ic_, &e, big.data(), n, nullptr, &status);
         utf8.assign(big.data(), static_cast<std::size_t>(std::max(0, n)));
       } else if (status == XLookupChars || status == XLookupBoth) {
         utf8.assign(buffer, static_cast<std::size_t>(std::max(0, n)));
       }
       text = ToU32(FromUtf8(utf8));
     } else {
-      const int n = XLookupString(&e, buffer, sizeof buffer, &shifted, nullptr);
+      const int n = XLookupString(&e, buffer, sizeof buffer, nullptr, nullptr);
       text = ToU32(FromUtf8(Latin1ToUtf8(std::string(buffer, static_cast<std::size_t>(std::max(0, n))))));
     }
-  } else {
-    XLookupString(&e, nullptr, 0, &shifted, nullptr);
   }
   if (e.keycode == 0) {
     // Text the input method committed on its own: the window reads it as the composition's result.
