@@ -168,6 +168,8 @@ class DisplayPresenter : public zu::win::IPresenter {
     if (backend_ == nullptr) return false;
     Screens& screens = backend_->screens();
     screens.SetOnChange([&screens] { PublishMonitors(screens); });
+    // The layer tells its clipboard viewers off the event thread: they read the new text from it.
+    backend_->clipboard().SetOnForeignOwner([this] { worker_.Post([] { zu::win::NotifyForeignClipboardChange(); }); });
     return true;
   }
   void Close() { backend_.reset(); }
