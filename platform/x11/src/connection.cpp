@@ -114,6 +114,7 @@ Connection::~Connection() {
   stopping_ = true;
   Wake();
   if (thread_.joinable()) thread_.join();
+  delayed_.clear();  // what they would look at goes away with the connection
   targets_.clear();
   rootTargets_.clear();
   if (alive_) {
