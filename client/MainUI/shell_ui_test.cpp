@@ -92,6 +92,9 @@ class ShellUiFixture : public ::testing::Test {
   void SetUp() override {
     CDataManager::Instance()->GetSavedLogins(true).clear();
     CDataManager::Instance()->GetSavedLogins(false).clear();
+    // A box an earlier case left unanswered (its session-lost box, say) is that case's, not this one's.
+    DuiLib::testing::ClearModalAnswers();
+    DuiLib::testing::TakeModalErrors();
   }
   void TearDown() override {
     CPageManage::Instance()->CloseAllPages();
