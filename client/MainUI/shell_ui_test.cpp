@@ -92,6 +92,9 @@ class ShellUiFixture : public ::testing::Test {
   void SetUp() override {
     CDataManager::Instance()->GetSavedLogins(true).clear();
     CDataManager::Instance()->GetSavedLogins(false).clear();
+    // A box an earlier case left unanswered (its session-lost box, say) is that case's, not this one's.
+    DuiLib::testing::ClearModalAnswers();
+    DuiLib::testing::TakeModalErrors();
   }
   void TearDown() override {
     CPageManage::Instance()->CloseAllPages();
@@ -485,13 +488,19 @@ TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
 
 TEST_F(ShellUiTest, HeaderOpensTheAccountWindows) {
   peer.Service().Accounts().AddAgreement(peer.DemoUserId(), {3, "协议更新", "内容"});
+  // The agreement messages come up modally over the main window once it opens.
+  bool agreementShown = false;
+  DuiLib::testing::DriveNextModal([&](HWND agreement) {
+    wchar_t cls[64] = {};
+    GetClassNameW(agreement, cls, 64);
+    agreementShown = std::wstring(cls) == L"CheckUserProtocelUI";
+    EXPECT_EQ(GetWindow(agreement, GW_OWNER), PageWnd(kPageMain));
+    EXPECT_FALSE(IsWindowEnabled(PageWnd(kPageMain)));
+    DuiLib::testing::Driver(agreement).Click(L"btn_agree");
+  });
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
-  // The agreement messages come up over the main window once it opens.
-  ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindWindowW(L"CheckUserProtocelUI", nullptr) != nullptr; }, 5));
-  {
-    DuiLib::testing::Driver agreement(FindWindowW(L"CheckUserProtocelUI", nullptr));
-    ASSERT_TRUE(agreement.Click(L"btn_agree"));
-  }
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return agreementShown; }, 5));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return IsWindowEnabled(PageWnd(kPageMain)) != FALSE; }, 3));
   DuiLib::testing::Driver main(PageWnd(kPageMain));
   ASSERT_TRUE(main.Click(L"btn_device_login"));
   ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindWindowW(L"CDeviceLoginManagerUI", nullptr) != nullptr; }, 3));
