@@ -402,6 +402,10 @@ TEST_F(ShellUiTest, MainWindowResultsAndTheSharePage) {
   wndbase::SetShellOpener(nullptr);
   EXPECT_EQ(opened.rfind(L"https://share.example/pad?accessToken=", 0), 0u) << ::W2U(opened);
   EXPECT_NE(opened.find(L"&cliSign="), std::wstring::npos);
+  // With the access token the password sign-in was given.
+  const std::string token = CDataManager::Instance()->CopyUserRecord().accessToken;
+  EXPECT_FALSE(token.empty());
+  EXPECT_NE(opened.find(L"?accessToken=" + ::Utf8ToWide(token) + L"&"), std::wstring::npos) << ::W2U(opened);
 }
 
 TEST_F(ShellUiTest, BossKeyHidesAndShowsTheClient) {
