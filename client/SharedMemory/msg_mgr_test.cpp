@@ -78,11 +78,13 @@ TEST_F(MsgMgrTest, AHostOutrunningTheDispatcherWaitsInsteadOfGrowingTheQueue) {
   inbox_.Hold(true);
   const size_t sent = MsgMgr::kMaxQueuedPackages + 40;
   size_t written = 0;
-  // A write the main side has not taken within a second: the reader stopped taking from the slot.
-  while (written < sent && HostWrites(hostA, play::PlayPackage(play::kHostText, "PADA", std::to_string(written)), 1))
-    ++written;
-  // One in the held receiver, a full queue, and one left in the slot.
-  EXPECT_LE(written, MsgMgr::kMaxQueuedPackages + 2);
+  // Writes until one is not taken within 2 s; a loaded machine may pause the reader that long, so the host tries
+  // again a few times until the main side holds: one package in the held receiver, a full queue, one in the slot.
+  const size_t held = MsgMgr::kMaxQueuedPackages + 2;
+  for (int attempt = 0; attempt < 5 && written < held; ++attempt)
+    while (written < sent && HostWrites(hostA, play::PlayPackage(play::kHostText, "PADA", std::to_string(written)), 2))
+      ++written;
+  EXPECT_EQ(written, held);
   EXPECT_FALSE(hostA.IsFree());
 
   // Once the dispatcher goes on, everything the host wrote arrives, in order.
