@@ -711,13 +711,12 @@ void CLoginUI::TakeSession(int kind, const std::string& accountText, const Json:
   reply.imageUrl = resp["imageUrl"].asString();
   const std::string account = accountText.empty() ? std::to_string(reply.userId) : accountText;
   reply.accessToken = resp["accessToken"].asString();
-  const std::string refreshToken = resp["refreshToken"].asString();
   CDataManager* dm = CDataManager::Instance();
   UserRecord user = dm->GetUserRecord();
   user.userId = reply.userId;
   user.session = reply.session;
   user.accessToken = reply.accessToken;
-  user.refreshToken = refreshToken;
+  user.refreshToken = resp["refreshToken"].asString();
   if (fromPage)
     user.loginKind = kind;
   else
