@@ -83,6 +83,25 @@ int WindowsWith(const wchar_t* control) {
   return count.n;
 }
 
+// What a session leaves in the data manager, planted by hand so it is there whatever the service answered.
+void PlantSessionData() {
+  auto* dm = CDataManager::Instance();
+  dm->PutScreenshotToken({987654321, "screenshot-token", "https://shot.example/1.png"});
+  dm->SetCurPadList(CDataManager::kFault, {{0, {"AC-PLANTED"}}});
+}
+
+// Nothing of the signed-out account reaches the next one.
+void ExpectSessionDataGone() {
+  auto* dm = CDataManager::Instance();
+  EXPECT_FALSE(dm->HasScreenshotToken(987654321));
+  EXPECT_TRUE(dm->GetCurPadList(CDataManager::kFault).empty());
+  EXPECT_TRUE(dm->GetSwitchAccounts().empty());
+  const UserRecord user = dm->CopyUserRecord();
+  EXPECT_TRUE(user.session.empty());
+  EXPECT_TRUE(user.accessToken.empty());
+  EXPECT_EQ(user.userId, 0);
+}
+
 bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"btn_header") == 0 && WindowsWith(L"btn_login") == 1; }
 
 // The service over HTTP, or over HTTPS only with its certificate trusted.
@@ -122,11 +141,11 @@ using ShellUiHttpsTest = ShellUiFixture<true>;
 TEST_F(ShellUiHttpsTest, ThePreviousRunsCrashIsReportedAndRemovedWhenTheMainWindowOpens) {
   auto* path = util::Path::Instance();
   // The crash handler wrote the crash's kind into the settings of the user signed in then.
-  CDataManager::Instance()->GetUserRecord().account = shelltest::kAccount;
+  CDataManager::Instance()->UpdateUser([](UserRecord& u) { u.account = shelltest::kAccount; });
   const std::string ini = path->GetSystemIniPath();
   ASSERT_TRUE(util::os::IniWrite(ini, "CrashInfo", "crashTime", std::string("1767000000")));
   ASSERT_TRUE(util::os::IniWrite(ini, "CrashInfo", "funcType", std::string("11")));
-  CDataManager::Instance()->GetUserRecord().account.clear();
+  CDataManager::Instance()->UpdateUser([](UserRecord& u) { u.account.clear(); });
   ASSERT_TRUE(util::os::WriteFileAtomic(path->GetCrashDataPath(), "SystemVersion: Debian\r\nErrorCode: 11\r\n"));
   ASSERT_TRUE(util::os::WriteFileAtomic(path->GetCrashTimePath(), "1767000000"));
   ASSERT_TRUE(util::os::WriteFileAtomic(path->GetMiniDumpPath(), std::string("MDMP\0dump", 9)));
@@ -313,13 +332,14 @@ TEST_F(ShellUiTest, SavedTokenSignsInByItself) {
 
 TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  PlantSessionData();
   peer.Service().Model().CloseSession(CDataManager::Instance()->CopyUserRecord().session);
   // The next user-information request finds the session gone; the service client posts kMsgSessionInvalid.
   PostMessageW(PageWnd(kPageMain), kMsgReqUserInfo, 0, 0);
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5));
   EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5))
       << WindowsWith(L"btn_header") << " main windows, " << WindowsWith(L"btn_login") << " login windows";
-  EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
+  ExpectSessionDataGone();
   EXPECT_EQ(net::MainWindow(), nullptr);
 }
 
@@ -405,6 +425,10 @@ TEST_F(ShellUiTest, MainWindowResultsAndTheSharePage) {
   wndbase::SetShellOpener(nullptr);
   EXPECT_EQ(opened.rfind(L"https://share.example/pad?accessToken=", 0), 0u) << ::W2U(opened);
   EXPECT_NE(opened.find(L"&cliSign="), std::wstring::npos);
+  // With the access token the password sign-in was given.
+  const std::string token = CDataManager::Instance()->CopyUserRecord().accessToken;
+  EXPECT_FALSE(token.empty());
+  EXPECT_NE(opened.find(L"?accessToken=" + ::Utf8ToWide(token) + L"&"), std::wstring::npos) << ::W2U(opened);
 }
 
 TEST_F(ShellUiTest, BossKeyHidesAndShowsTheClient) {
@@ -480,9 +504,11 @@ TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
   for (int cycle = 0; cycle < 2; ++cycle) {
     ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
     ASSERT_TRUE(zu::testkit::PumpUntil([] { return WindowsWith(L"btn_header") == 1; }, 5));
+    PlantSessionData();
     PostMessageW(PageWnd(kPageMain), kMsgSignOut, 0, 0);
     ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3));
     EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5)) << "cycle " << cycle;
+    ExpectSessionDataGone();
   }
 }
 
