@@ -87,6 +87,21 @@ bool Settle(const std::function<bool()>& done, int ms = 8000) {
       ms / 1000.0);
 }
 
+// Pixels of a window's picture inside rc that are dark enough to be text (every channel below 0x90).
+int DarkPixels(const dt::Driver& window, const RECT& rc) {
+  CCanvas* canvas = window.Manager()->Render();
+  if (!canvas) return -1;
+  int dark = 0;
+  for (int y = std::max<int>(rc.top, 0); y < std::min<int>(rc.bottom, canvas->GetHeight()); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(canvas->GetPixels() + y * canvas->GetStride());
+    for (int x = std::max<int>(rc.left, 0); x < std::min<int>(rc.right, canvas->GetWidth()); ++x) {
+      const std::uint32_t p = row[x];
+      if (((p >> 16) & 0xFF) < 0x90 && ((p >> 8) & 0xFF) < 0x90 && (p & 0xFF) < 0x90 && (p >> 24) > 0xC0) ++dark;
+    }
+  }
+  return dark;
+}
+
 class DeviceAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -747,7 +762,7 @@ TEST_F(DeviceAreaTest, ViewBarFitsItsButtonsToTheWidthAndKeepsTheViewInSystemIni
     CControlUI* c = main.Find(name);
     return c->GetFixedWidth() + c->GetPadding().left + c->GetPadding().right;
   };
-  const int task = need(L"pad_task_btn");
+  const int task = need(L"pad_task_btn_layout");
   const int three = need(L"btn_switch_view_mode") + need(L"btn_view_direct") + need(L"btn_swich_view_size");
   const int sizeAndDirection = need(L"more_btn") + need(L"btn_swich_view_size") + need(L"btn_view_direct");
   const struct {
@@ -1058,3 +1073,33 @@ TEST_F(DeviceAreaTest, ThePadMenuOpensTheServicesUsableTemplates) {
 }
 
 }  // namespace
+
+TEST_F(DeviceAreaTest, TheTaskButtonStaysInTheBarInBothViews) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  PadCenterMenu* bar = area->ViewMenu();
+  // The button lies inside the bar, which cuts off what it cannot hold, and its title is drawn.
+  auto taskShown = [&] {
+    main.Manager()->UpdateLayout();
+    const RECT task = main.Find(L"pad_task_btn")->GetPos();
+    const RECT in = bar->GetPos();
+    EXPECT_GE(task.left, in.left);
+    EXPECT_LE(task.right, in.right);
+    EXPECT_GT(DarkPixels(main, task), 20);
+  };
+  ASSERT_EQ(bar->ViewMode(), PadCenterMenu::kListMode);
+  taskShown();
+  ASSERT_TRUE(main.Click(L"btn_switch_view_mode"));
+  ASSERT_EQ(bar->ViewMode(), PadCenterMenu::kTilesMode);
+  taskShown();
+  // A wide window holds every button; the list again.
+  ::MoveWindow(MainWnd(), 0, 0, 1900, 900, TRUE);
+  dt::RunUntilIdle();
+  taskShown();
+  ASSERT_TRUE(main.Click(L"btn_switch_view_mode"));
+  ASSERT_EQ(bar->ViewMode(), PadCenterMenu::kListMode);
+  taskShown();
+  ASSERT_TRUE(main.Click(L"btn_switch_view_mode"));
+  taskShown();
+}
