@@ -1022,6 +1022,9 @@ TEST_F(DeviceAreaTest, TheNameBoxOffersTheRecentSearchesWhileItHasTheFocus) {
     ASSERT_TRUE(Settle([&] { return area->SearchMode() == 2 && area->OutstandingLists() == 0; }));
   }
   EXPECT_FALSE(board->HistoryShown());  // the search button took the focus
+  main.Manager()->UpdateLayout();
+  const RECT filters = main.Find(L"btn_sel_state")->GetPos();
+  const RECT search = main.Find(L"btn_search")->GetPos();
   ASSERT_TRUE(main.Click(L"edit_pad_name"));
   ASSERT_TRUE(board->HistoryShown());
   main.Manager()->UpdateLayout();
@@ -1029,18 +1032,43 @@ TEST_F(DeviceAreaTest, TheNameBoxOffersTheRecentSearchesWhileItHasTheFocus) {
   ASSERT_EQ(list->GetCount(), 2);
   EXPECT_EQ(Text(list->GetItemAt(0)), L"Demo-0001");  // newest first
   EXPECT_EQ(Text(list->GetItemAt(1)), L"Work-00");
-  // Under the name box, the filters pushed below it.
-  EXPECT_GE(list->GetPos().top, main.Find(L"edit_pad_name")->GetPos().bottom);
-  EXPECT_LE(list->GetPos().bottom, main.Find(L"btn_sel_state")->GetPos().top);
+  // Under the name box, over the filters, which stay where they were.
+  EXPECT_EQ(list->GetPos().top, main.Find(L"edit_pad_name")->GetPos().bottom);
+  EXPECT_GT(list->GetPos().bottom, filters.top);
+  EXPECT_EQ(main.Find(L"btn_sel_state")->GetPos().top, filters.top);
+  EXPECT_EQ(main.Find(L"btn_search")->GetPos().top, search.top);
+  // The entries are drawn over the filter buttons.
+  RECT overFilters = list->GetItemAt(1)->GetPos();
+  overFilters.top = std::max(overFilters.top, filters.top);
+  EXPECT_GT(DarkPixels(main, overFilters), 20);
   EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/search-history.png"));
   // A press on an entry keeps the list for its click, which fills the box.
   ASSERT_TRUE(main.Click(list->GetItemAt(1)));
   EXPECT_EQ(Text(main.Find(L"edit_pad_name")), L"Work-00");
   EXPECT_FALSE(board->HistoryShown());
+  // With the list open, the first click on the search button searches.
+  ASSERT_TRUE(main.Click(L"edit_pad_name"));
+  ASSERT_TRUE(board->HistoryShown());
+  const size_t searches = peer.Service().Requests(zu::demo::kPathGroups).size();
+  ASSERT_TRUE(main.Click(L"btn_search"));
+  EXPECT_FALSE(board->HistoryShown());
+  ASSERT_TRUE(Settle([&] { return peer.Service().Requests(zu::demo::kPathGroups).size() > searches; }));
+  EXPECT_EQ(peer.Service().Requests(zu::demo::kPathGroups).back().params.at("padNameOrCode"), "Work-00");
+  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0; }));
+  // Enter in the name box searches too.
+  main.Find(L"edit_pad_name")->SetText(L"");
+  ASSERT_TRUE(main.TypeText(L"edit_pad_name", L"Demo-0002"));
+  ASSERT_TRUE(main.PressKey(VK_RETURN));
+  EXPECT_FALSE(board->HistoryShown());
+  ASSERT_TRUE(Settle([&] {
+    return peer.Service().Requests(zu::demo::kPathGroups).back().params.count("padNameOrCode") &&
+           peer.Service().Requests(zu::demo::kPathGroups).back().params.at("padNameOrCode") == "Demo-0002";
+  }));
+  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == 1u; }));
   // Kept for the next sign-in.
   ASSERT_TRUE(mainui::InitSearchHistory());
-  ASSERT_EQ(mainui::SearchHistory().size(), 2u);
-  EXPECT_EQ(mainui::SearchHistory().front(), "Demo-0001");
+  ASSERT_EQ(mainui::SearchHistory().size(), 3u);
+  EXPECT_EQ(mainui::SearchHistory().front(), "Demo-0002");
   mainui::ClearSearchHistory();
 }
 
