@@ -1131,3 +1131,61 @@ TEST_F(DeviceAreaTest, TheTaskButtonStaysInTheBarInBothViews) {
   ASSERT_TRUE(main.Click(L"btn_switch_view_mode"));
   taskShown();
 }
+
+TEST_F(DeviceAreaTest, AFailedGroupListSaysWhyInItsBoxAndOnThePageWithoutClaimingThereAreNoPads) {
+  // Texts of the message boxes as the user reads them; each is answered with its button.
+  std::vector<std::wstring> boxes;
+  struct Unwatch {
+    ~Unwatch() { dt::WatchModals(nullptr); }
+  } unwatch;
+  dt::WatchModals([&](CWindowWnd* box) {
+    auto* pm = CPaintManagerUI::FromWindow(box->GetHWND());
+    if (!pm) return;
+    pm->UpdateLayout();
+    if (CControlUI* msg = pm->FindControl(L"Msg"); msg && msg->IsVisible()) boxes.push_back(msg->GetText().GetData());
+  });
+  SaveView("");  // a new user: the tiles
+  const std::string groups = "/api/v1/device/pad/get-groups";
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    std::wstring reason;
+  } cases[] = {
+      // The service calls it a success but its data is no list: its "success" text is no reason.
+      {"unreadable data", [&] { peer.Service().SetReply(groups, "{}", true); }, L"数据解析错误！"},
+      {"service error", [&] { peer.Service().SetFault(groups, zu::demo::Fault::Error(1100500, "分组服务繁忙")); },
+       L"分组服务繁忙"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.fail();
+    boxes.clear();
+    dt::AnswerNextModal(L"yes_button");
+    StartSignIn();
+    ASSERT_TRUE(Settle([&] { return !boxes.empty() && Area() && dt::PendingModalAnswers() == 0; }));
+    const std::wstring failure = L"刷新分组列表失败! " + c.reason;
+    EXPECT_EQ(boxes, std::vector<std::wstring>{failure});
+    // The page under the box gives the same reason and not the text for a user without pads.
+    PadCenterUI* area = Area();
+    EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageEmpty);
+    CControlUI* text = Main().Find(L"lab_empty");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->IsVisible());
+    EXPECT_EQ(Text(text), failure);
+    // Once the service answers again a refresh shows the pads.
+    peer.Service().ClearReply(groups);
+    peer.Service().ClearFaults();
+    ASSERT_TRUE(Main().Click(L"btn_refresh"));
+    ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == 320u; }));
+    EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageTiles);
+    CPageManage::Instance()->CloseAllPages();
+    dt::RunUntilIdle();
+  }
+  // A user who really has no pads still reads the empty-list text, and no box.
+  boxes.clear();
+  ASSERT_TRUE(peer.Service().SetReply(groups, "[]", true));
+  StartSignIn();
+  ASSERT_TRUE(Settle([] { return Area() && Area()->CurrentPage() == PadCenterUI::kPageEmpty; }));
+  EXPECT_EQ(Text(Main().Find(L"lab_empty")), L"还没有云手机，购买后会显示在这里");
+  EXPECT_TRUE(boxes.empty());
+}
