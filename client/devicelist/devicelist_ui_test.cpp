@@ -373,15 +373,17 @@ TEST_F(DeviceAreaTest, PadAndGroupAreRenamedInPlace) {
   ASSERT_TRUE(main.PressKey(VK_END));
   ASSERT_TRUE(main.Type(L" team"));
   ASSERT_TRUE(main.PressKey(VK_RETURN));
+  // The service and then the client's store, which takes the name once the reply is in.
   ASSERT_TRUE(Settle([&] {
+    bool renamed = false;
     for (const auto& g : peer.Service().Model().Groups(peer.DemoUserId()))
-      if (g.groupId == 101) return g.groupName == "Work team";
-    return false;
+      if (g.groupId == 101) renamed = g.groupName == "Work team";
+    std::vector<PadGroupInfo> held;
+    PadDataManager::Instance()->GetGroups(held);
+    return renamed &&
+           std::any_of(held.begin(), held.end(), [](const PadGroupInfo& g) { return g.groupName == "Work team"; });
   }));
   EXPECT_EQ(Text(main.Manager()->FindSubControlByName(work->Header(), L"lab_groupName")), L"Work team");
-  std::vector<PadGroupInfo> held;
-  PadDataManager::Instance()->GetGroups(held);
-  EXPECT_TRUE(std::any_of(held.begin(), held.end(), [](const PadGroupInfo& g) { return g.groupName == "Work team"; }));
 }
 
 TEST_F(DeviceAreaTest, NewGroupIsCreatedFromItsNameEditor) {
