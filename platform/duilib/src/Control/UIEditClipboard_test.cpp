@@ -129,6 +129,24 @@ TEST_F(EditClipboardTest, KeysCutCopyAndPasteTheSelection) {
   EXPECT_EQ(ClipboardText(), L"b");
 }
 
+TEST_F(EditClipboardTest, DraggingWithTheButtonHeldSelects) {
+  ASSERT_TRUE(d->TypeText(L"edit", L"abcdef"));
+  const RECT r = d->Find(L"edit")->GetPos();
+  const int y = (r.top + r.bottom) / 2;
+  auto post = [&](UINT msg, WPARAM keys, int x) { PostMessageW(wnd.GetHWND(), msg, keys, MAKELPARAM(x, y)); };
+  post(WM_LBUTTONDOWN, MK_LBUTTON, r.left + 2);  // in front of "a"
+  post(WM_MOUSEMOVE, MK_LBUTTON, r.right - 2);   // past the end
+  post(WM_LBUTTONUP, 0, r.right - 2);
+  post(WM_MOUSEMOVE, 0, r.left + 2);  // the button is up: the selection stays
+  DuiLib::testing::RunUntilIdle();
+  long start = -1, end = -1;
+  Edit(L"edit")->GetSel(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 6);
+  ASSERT_TRUE(d->PressKey('C', true));
+  EXPECT_EQ(ClipboardText(), L"abcdef");
+}
+
 TEST_F(EditClipboardTest, PasswordEditPastesButNeverCopiesOrCuts) {
   PutOnClipboard(L"s3cret");
   ASSERT_TRUE(d->Click(L"pwd"));
