@@ -605,6 +605,28 @@ void ChooseFilters(PopListUI* pop, std::initializer_list<int> options) {
   EXPECT_FALSE(::IsWindowVisible(pop->GetHWND()));
 }
 
+// The search fields take the clipboard's text and give theirs to it, by the keys a user presses.
+TEST_F(DeviceAreaTest, SearchFieldsCutCopyAndPasteWithTheKeys) {
+  ASSERT_NE(SignIn(), nullptr);
+  dt::Driver main = Main();
+  ASSERT_TRUE(main.Click(L"btn_open_search"));
+  ASSERT_TRUE(util::ClipBoard::Instance()->SetClipboardText(L"Work-00"));
+  ASSERT_TRUE(main.Click(L"edit_pad_name"));
+  ASSERT_TRUE(main.PressKey('V', true));
+  EXPECT_EQ(Text(main.Find(L"edit_pad_name")), L"Work-00");
+  EXPECT_TRUE(main.Find(L"btn_reset_search")->IsEnabled());  // the form heard of the change
+
+  ASSERT_TRUE(main.PressKey('A', true));
+  ASSERT_TRUE(main.PressKey('X', true));
+  EXPECT_EQ(Text(main.Find(L"edit_pad_name")), L"");
+  EXPECT_EQ(util::ClipBoard::Instance()->GetClipboardText(), L"Work-00");
+  ASSERT_TRUE(main.PressKey('V', true));
+  ASSERT_TRUE(main.PressKey(VK_LEFT, false, true));
+  ASSERT_TRUE(main.PressKey('C', true));
+  EXPECT_EQ(util::ClipBoard::Instance()->GetClipboardText(), L"0");
+  EXPECT_EQ(Text(main.Find(L"edit_pad_name")), L"Work-00");
+}
+
 TEST_F(DeviceAreaTest, SearchBoardFindsPadsByNameAndFiltersAndLeavesAgain) {
   PadCenterUI* area = SignIn();
   ASSERT_NE(area, nullptr);
