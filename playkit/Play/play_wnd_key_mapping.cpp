@@ -2,6 +2,7 @@
 // main client's mapping fills the key data and the editor, and the editor's
 // keys go back to be saved.
 #include "KeySettings/key_cover_wnd.h"
+#include "KeySettings/leave_editor_box.h"
 #include "MsgBox/MsgTip.h"
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/play_ui_wnd.h"
@@ -85,13 +86,33 @@ void PlayUIWnd::OnVideoRectChanged() {
 }
 
 void PlayUIWnd::OpenKeySetting() {
-  // The button closes an open editor without saving.
   if (keyCover_ && keyCover_->CoverVisible()) {
+    LeaveKeyEditor();
+    return;
+  }
+  // The editor lies where the more bar would: the list goes.
+  HideMoreBar();
+  keyEditorWanted_ = true;
+  AskKeyMapping();
+}
+
+void PlayUIWnd::LeaveKeyEditor() {
+  if (!keyCover_->HasChanges()) {
     CloseKeyEditor();
     return;
   }
-  keyEditorWanted_ = true;
-  AskKeyMapping();
+  const HWND self = GetHWND();
+  const LeaveEditorChoice choice = AskLeaveKeyEditor(self);
+  // The window or its editor may have gone while the box was up.
+  if (!::IsWindow(self) || !keyCover_ || !keyCover_->CoverVisible()) return;
+  switch (choice) {
+    case LeaveEditorChoice::Discard: CloseKeyEditor(); break;
+    // The editor closes once the main client reports the save; clashing keys are not saved.
+    case LeaveEditorChoice::Save:
+      if (keyCover_->CheckSaveState()) SaveEditedKeys(keyCover_->EditedKeysJson());
+      break;
+    case LeaveEditorChoice::Stay: break;
+  }
 }
 
 void PlayUIWnd::CloseKeyEditor() {
@@ -141,7 +162,11 @@ void PlayUIWnd::ApplyKeyMapping(const std::string& json) {
   keyCover_->SetCoverControl(fullScreen_, m_pVideo ? static_cast<CControlUI*>(m_pVideo) : webrect_);
   keyCover_->InitCloudKeys(json);
   keyCover_->RecordLayout();
-  if (keyEditorWanted_) keyCover_->ShowCover(true);
+  keyCover_->MarkUnchanged();
+  if (keyEditorWanted_) {
+    HideMoreBar();
+    keyCover_->ShowCover(true);
+  }
   ShowKeyEditor(keyEditorWanted_);
   keyEditorWanted_ = false;
 }
