@@ -283,6 +283,8 @@ class PlayUIWnd : public PlayWnd,
   PlaySingleHandler* SingleHandler() const;
   void CreateToolBars();
   bool OnButtonClick(const DuiLib::CDuiString& name, DuiLib::CControlUI* sender);
+  // The rest of "close_btn": the group's question, the closing report, the close unless a macro runs.
+  void CloseByUser();
   void StartRecording();
   void ToggleRecordPause();
   void StopRecording();
@@ -440,12 +442,17 @@ class PlayUIWnd : public PlayWnd,
   void CloseKeyEditor();
   // The key-setting button with the editor open: edited keys are saved or dropped as the user says.
   void LeaveKeyEditor();
+  // Leaving an open editor whose keys changed asks first: true when it may go now (nothing changed,
+  // or the changes dropped); false while the user keeps editing or the keys are being saved (closing
+  // the window then waits for the save). The window may be gone after it.
+  bool MayLeaveKeyEditor(bool closingWindow);
   KeyDataManager keyData_;
   MappedKeyTouches mappedKeys_;
   KeyCoverWnd* keyCover_ = nullptr;
-  bool keyEditorWanted_ = false;  // the editor opens when the mapping arrives
-  bool mouseHeld_ = false;        // the left button is down while key mapping is on
-  std::string savingKeysJson_;    // sent to be saved, in force once the save succeeded
+  bool keyEditorWanted_ = false;      // the editor opens when the mapping arrives
+  bool mouseHeld_ = false;            // the left button is down while key mapping is on
+  std::string savingKeysJson_;        // sent to be saved, in force once the save succeeded
+  bool closeAfterKeysSaved_ = false;  // the user closed the window choosing to save the edited keys
 
   // Tool tip, notices, pad switching and the screenshot wait
   static constexpr UINT_PTR kShotWaitTimer = 11047;

@@ -1,6 +1,8 @@
 // The play window's side of key mapping: mapped keys become touches, the
 // main client's mapping fills the key data and the editor, and the editor's
 // keys go back to be saved.
+#include <utility>
+
 #include "KeySettings/key_cover_wnd.h"
 #include "KeySettings/leave_editor_box.h"
 #include "MsgBox/MsgTip.h"
@@ -97,22 +99,23 @@ void PlayUIWnd::OpenKeySetting() {
 }
 
 void PlayUIWnd::LeaveKeyEditor() {
-  if (!keyCover_->HasChanges()) {
-    CloseKeyEditor();
-    return;
-  }
+  if (MayLeaveKeyEditor(false)) CloseKeyEditor();
+}
+
+bool PlayUIWnd::MayLeaveKeyEditor(bool closingWindow) {
+  if (!keyCover_ || !keyCover_->CoverVisible() || !keyCover_->HasChanges()) return true;
   const HWND self = GetHWND();
   const LeaveEditorChoice choice = AskLeaveKeyEditor(self);
   // The window or its editor may have gone while the box was up.
-  if (!::IsWindow(self) || !keyCover_ || !keyCover_->CoverVisible()) return;
-  switch (choice) {
-    case LeaveEditorChoice::Discard: CloseKeyEditor(); break;
-    // The editor closes once the main client reports the save; clashing keys are not saved.
-    case LeaveEditorChoice::Save:
-      if (keyCover_->CheckSaveState()) SaveEditedKeys(keyCover_->EditedKeysJson());
-      break;
-    case LeaveEditorChoice::Stay: break;
+  if (!::IsWindow(self)) return false;
+  if (!keyCover_ || !keyCover_->CoverVisible()) return true;
+  if (choice == LeaveEditorChoice::Discard) return true;
+  // The editor closes once the main client reports the save; clashing keys are not saved.
+  if (choice == LeaveEditorChoice::Save && keyCover_->CheckSaveState()) {
+    closeAfterKeysSaved_ = closingWindow;
+    SaveEditedKeys(keyCover_->EditedKeysJson());
   }
+  return false;
 }
 
 void PlayUIWnd::CloseKeyEditor() {
@@ -198,7 +201,8 @@ void PlayUIWnd::SaveEditedKeys(const std::string& json) {
 }
 
 void PlayUIWnd::ApplyKeyMappingSaved(int result) {
-  // A failed save is shown by the main client; the editor stays open.
+  // A failed save is shown by the main client; the editor (and the window) stays open.
+  const bool close = std::exchange(closeAfterKeysSaved_, false);
   if (result != 0 || !keyCover_) return;
   keyCover_->EndEditing();
   ShowKeyEditor(false);
@@ -207,6 +211,10 @@ void PlayUIWnd::ApplyKeyMappingSaved(int result) {
   keyData_.ClearKeys();
   for (const KeyEntry& e : ReadKeyMappingJson(savingKeysJson_))
     if (!keyData_.Keys().count(e.key)) keyData_.AddEntry(e);
+  if (close) {
+    CloseByUser();
+    return;
+  }
   ToastOver(GetHWND(), playkit::PlayText(L"id_text_save_success"), kSaveToastMs);
 }
 

@@ -825,6 +825,23 @@ TEST_F(KeyMappingWindow, LeavingTheEditorWithChangedKeysAsksToSaveOrDiscardThem)
   w->SaveKeyMapping(0);
   DuiLib::testing::RunUntilIdle();
   EXPECT_FALSE(IsWindowVisible(w->KeyCover()->GetHWND()));
+
+  // Closing the window asks too; with the keys to be saved it waits for the save, and a failed save
+  // keeps it open with the editor.
+  ASSERT_TRUE(open());
+  moveE();
+  DuiLib::testing::AnswerNextModal(L"btn_ok");
+  ASSERT_TRUE(d.Click(L"close_btn"));
+  EXPECT_EQ(handler_.savedKeys.size(), 2u);
+  w->SaveKeyMapping(1);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_TRUE(w.Alive());
+  EXPECT_TRUE(IsWindowVisible(w->KeyCover()->GetHWND()));
+  DuiLib::testing::AnswerNextModal(L"btn_ok");
+  ASSERT_TRUE(d.Click(L"close_btn"));
+  EXPECT_EQ(handler_.savedKeys.size(), 3u);
+  w->SaveKeyMapping(0);
+  EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }, 5s));
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
 }
 
