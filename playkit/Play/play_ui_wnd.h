@@ -358,7 +358,7 @@ class PlayUIWnd : public PlayWnd,
   bool keyHeld_ = false;
   bool padShiftDown_ = false;  // a shifted key pressed shift on the pad, not yet lifted
   int secondKey_ = -1;
-  std::bitset<256> keysDownOnPad_;  // keys whose key-down went the pad's way, by virtual-key code
+  std::bitset<256> keysDownOnPad_;  // keys whose key-down went the pad's way, by folded virtual-key code
   int pinchStep_ = -1;              // -1: no pinch of this window runs
   int pinchLeftX_ = 0;
   int pinchRightX_ = 0;

@@ -61,12 +61,14 @@ void PlayUIWnd::KeyInput(UINT message, int virtualKey) {
   if (IsShiftKey(virtualKey) && !down) LiftPadShift();
   // A key-up follows its key-down: the pad never gets the release of a key it did not see pressed
   // (Esc leaving full screen, a key pressed before the pad connected, one already lifted on focus loss).
-  if (!IsKeyCode(virtualKey)) return;
+  // Keys the pad tells not apart (a numeric-pad digit and its main-keyboard digit) count as one.
+  const int padKey = PlayKeys::FoldNumericPad(virtualKey);
+  if (!IsKeyCode(padKey)) return;
   if (down) {
-    keysDownOnPad_.set(static_cast<std::size_t>(virtualKey));
+    keysDownOnPad_.set(static_cast<std::size_t>(padKey));
   } else {
-    if (!keysDownOnPad_.test(static_cast<std::size_t>(virtualKey))) return;
-    keysDownOnPad_.reset(static_cast<std::size_t>(virtualKey));
+    if (!keysDownOnPad_.test(static_cast<std::size_t>(padKey))) return;
+    keysDownOnPad_.reset(static_cast<std::size_t>(padKey));
   }
   PLOG_D("key value = %d", virtualKey);
   if (t.lastKey) lastKey_ = *t.lastKey;
@@ -159,7 +161,8 @@ void PlayUIWnd::OnLostFocus() {
     for (int key : {lastKey_, secondKey_}) {
       if (key == -1) continue;
       SendKey(PlayKeys::kActionUp, PlayKeys::VkToLinuxKey(key));
-      if (IsKeyCode(key)) keysDownOnPad_.reset(static_cast<std::size_t>(key));
+      if (const int padKey = PlayKeys::FoldNumericPad(key); IsKeyCode(padKey))
+        keysDownOnPad_.reset(static_cast<std::size_t>(padKey));
     }
     lastKey_ = secondKey_ = -1;
     keyHeld_ = false;

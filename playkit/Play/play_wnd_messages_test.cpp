@@ -380,11 +380,14 @@ TEST_F(PlayWindowMessages, APadGetsAKeyUpOnlyForAKeyWhoseKeyDownItGot) {
   key(VK_ESCAPE, true);
   key(VK_ESCAPE, false);
   EXPECT_EQ(PadInputs(w), (std::vector<std::string>{"1:-1", "2:-1"}));
-  // A key lifted when the focus went is not lifted a second time when it comes up.
-  key('B', true);
-  SendMessageW(w.Hwnd(), WM_KILLFOCUS, 0, 0);
-  key('B', false);
-  EXPECT_EQ(PadInputs(w), (std::vector<std::string>{"1:48", "2:48"}));
+  // A key lifted when the focus went is not lifted a second time when it comes up, a numeric-pad
+  // digit (the digit to the pad) neither.
+  for (int vk : {int{'B'}, VK_NUMPAD0 + 1}) {
+    key(vk, true);
+    SendMessageW(w.Hwnd(), WM_KILLFOCUS, 0, 0);
+    key(vk, false);
+  }
+  EXPECT_EQ(PadInputs(w), (std::vector<std::string>{"1:48", "2:48", "1:2", "2:2"}));
 }
 
 TEST_F(PlayWindowMessages, AWheelOfSeveralNotchesSwipesOnTheClockWithoutHoldingTheWindow) {
