@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -138,7 +139,8 @@ double CallerCost(int kLines, Fn&& line, double* wall = nullptr) {
 // Rounds of a fresh logger and of the bare format in turn.
 void ReportLogger() {
   constexpr size_t kQueueBound = 10000;  // the logger's own bound
-  constexpr int kRounds = 31;
+  // ZU_BENCH_ROUNDS: fewer rounds for a run under callgrind.
+  const int kRounds = std::getenv("ZU_BENCH_ROUNDS") ? std::max(1, std::atoi(std::getenv("ZU_BENCH_ROUNDS"))) : 31;
   std::vector<double> keptWall;
   auto logged = [](int linesPerThread, std::vector<double>* walls = nullptr) {
     zu::log::LoggerOptions options{"bench_log", "bench_", [] { return gRoot + "/"; }, false};
@@ -192,15 +194,19 @@ int main(int argc, char** argv) {
   setenv("ZU_ROOT", gRoot.c_str(), 1);
   std::filesystem::create_directories(gRoot + "/program");
   util::os::SetProgramFilePath(gRoot + "/program/ZuCorvanePro.exe");
-  MakeFile();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const std::wstring path = Utf8ToWide(gFile);
-  ReportDigest(
-      "CalcFileMD5", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileMD5(path)); }, "md5sum");
-  ReportDigest(
-      "CalcFileSHA1", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileSHA1(path)); }, "sha1sum");
+  // "--logger-only": the log line alone (short enough to run under callgrind).
+  const bool loggerOnly = std::any_of(argv + 1, argv + argc, [](const char* a) { return !std::strcmp(a, "--logger-only"); });
+  if (!loggerOnly) {
+    MakeFile();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const std::wstring path = Utf8ToWide(gFile);
+    ReportDigest(
+        "CalcFileMD5", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileMD5(path)); }, "md5sum");
+    ReportDigest(
+        "CalcFileSHA1", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileSHA1(path)); }, "sha1sum");
+  }
   ReportLogger();
   std::error_code ec;
   std::filesystem::remove_all(gRoot, ec);
