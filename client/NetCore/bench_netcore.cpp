@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -22,7 +23,9 @@
 #include "NetCore/net_env.h"
 #include "NetCore/pares_adapter.h"
 #include "NetCore/service_data_manage.h"
+#include "Util/algorithm.h"
 #include "Util/deployment.h"
+#include "Util/json_text.h"
 #include "Util/message_window.h"
 #include "Util/os_seam.h"
 #include "demoservice/demo_service.h"
@@ -195,7 +198,9 @@ class BareCurl {
   ~BareCurl() { curl_easy_cleanup(curl_); }
 
   // pause: the wait after each request, as the pool waits between two tasks.
-  double Send(int count, std::chrono::microseconds pause) {
+  // open: each reply's key unwrapped and its data decrypted, the work the
+  // protocol asks of every reader of a reply.
+  double Send(int count, std::chrono::microseconds pause, bool open = false) {
     std::vector<SignedRequest> requests = SignRequests(count);
     int refused = 0;
     const double s = Seconds([&] {
@@ -205,7 +210,9 @@ class BareCurl {
         curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, req.headers);
         curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(req.body.size()));
         curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, req.body.c_str());
-        if (curl_easy_perform(curl_) != CURLE_OK || reply_.find("\"code\":0") == std::string::npos) ++refused;
+        if (curl_easy_perform(curl_) != CURLE_OK || reply_.find("\"code\":0") == std::string::npos ||
+            (open && !Open(reply_)))
+          ++refused;
         if (pause.count() > 0) std::this_thread::sleep_for(pause);
       }
     });
@@ -213,6 +220,15 @@ class BareCurl {
     for (auto& r : requests) curl_slist_free_all(r.headers);
     if (refused) std::printf("bare libcurl: %d of %d requests refused: %s\n", refused, count, reply_.c_str());
     return s;
+  }
+
+  static bool Open(const std::string& reply) {
+    Json::Value root;
+    if (!util::ParseJson(reply, root) || !root["secretKey"].isString() || !root["response"].isString()) return false;
+    const std::string plain = util::algorithm::Instance()->AesDecryptBase64(
+        root["response"].asString(), root["secretKey"].asString(), CDataManager::Instance()->GetPrivateKey());
+    Json::Value data;
+    return !plain.empty() && util::ParseJson(plain, data);
   }
 
  private:
@@ -224,24 +240,29 @@ class BareCurl {
 // pausing 1 ms after a request as the pool pauses between two tasks; the
 // pauses are taken off both before the ratio.
 void ReportRequests(const std::string& caFile) {
-  constexpr int kRounds = 24;
+  // ZU_BENCH_ROUNDS: fewer rounds for a run under callgrind.
+  const int kRounds = std::getenv("ZU_BENCH_ROUNDS") ? std::max(2, std::atoi(std::getenv("ZU_BENCH_ROUNDS"))) : 24;
   constexpr int kPerRound = 100;
   constexpr auto kPoolPause = std::chrono::milliseconds(1);  // the pool's pause between two tasks
   const double pause = kPerRound * std::chrono::duration<double>(kPoolPause).count();
   BareCurl bare(caFile);
   ServiceRequests(20);  // both connections open before the first round
   bare.Send(20, std::chrono::microseconds(0));
-  const zu::bench::PairedResult paced = zu::bench::PairedRounds(
-      kRounds, [&] { return (ServiceRequests(kPerRound) - pause) / kPerRound; },
-      [&] { return (bare.Send(kPerRound, kPoolPause) - pause) / kPerRound; });
+  auto service = [&] { return (ServiceRequests(kPerRound) - pause) / kPerRound; };
+  const zu::bench::PairedResult paced =
+      zu::bench::PairedRounds(kRounds, service, [&] { return (bare.Send(kPerRound, kPoolPause) - pause) / kPerRound; });
+  const zu::bench::PairedResult opened = zu::bench::PairedRounds(
+      kRounds, service, [&] { return (bare.Send(kPerRound, kPoolPause, true) - pause) / kPerRound; });
   const zu::bench::PairedResult backToBack = zu::bench::PairedRounds(
-      kRounds / 2, [&] { return (ServiceRequests(kPerRound) - pause) / kPerRound; },
-      [&] { return bare.Send(kPerRound, std::chrono::microseconds(0)) / kPerRound; });
+      kRounds / 2, service, [&] { return bare.Send(kPerRound, std::chrono::microseconds(0)) / kPerRound; });
   std::printf("%d rounds of %d requests over HTTPS each side, the pool's pause of 1 ms a request subtracted:\n",
               kRounds, kPerRound);
-  std::printf("  AsyncReq %.1f us a request; bare keep-alive libcurl pausing alike %.1f us, back to back %.1f us\n",
-              paced.Ours() * 1e6, paced.Base() * 1e6, backToBack.Base() * 1e6);
+  std::printf(
+      "  AsyncReq %.1f us a request; bare keep-alive libcurl pausing alike %.1f us, also opening each reply (RSA key "
+      "unwrap, AES) %.1f us, back to back %.1f us\n",
+      paced.Ours() * 1e6, paced.Base() * 1e6, opened.Base() * 1e6, backToBack.Base() * 1e6);
   paced.PrintRatio("AsyncReq / bare libcurl pausing alike", "goal <= 1.50");
+  opened.PrintRatio("AsyncReq / bare libcurl pausing and opening replies alike", "like for like");
   backToBack.PrintRatio("AsyncReq / bare libcurl back to back", "no goal");
 }
 
@@ -255,9 +276,14 @@ int main(int argc, char** argv) {
   util::os::SetProgramFilePath(root + "/program/ZuCorvanePro.exe");
   CMessageWindow::Instance();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  ReportParseTable();
+  // "--requests-only": the requests alone (short enough to run under callgrind).
+  const bool requestsOnly =
+      std::any_of(argv + 1, argv + argc, [](const char* a) { return !std::strcmp(a, "--requests-only"); });
+  if (!requestsOnly) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    ReportParseTable();
+  }
 
   zu::demo::DemoService svc;
   if (!svc.Start()) return 1;
