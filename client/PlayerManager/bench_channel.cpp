@@ -31,7 +31,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kPad = "BENCH01";
-constexpr int kRounds = 24;        // rounds of each side
+constexpr int kRounds = 24;  // rounds of each side
 constexpr int kTripsPerRound = 200;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }

@@ -164,8 +164,10 @@ void ReportLogger() {
   // Lines the throttled writer keeps (up to its bound), and lines past it, counted as dropped.
   constexpr int kKeptLines = static_cast<int>(kQueueBound / 8);
   constexpr int kPastLines = 50000;
-  const auto kept = zu::bench::PairedRounds(kRounds, [&] { return logged(kKeptLines, &keptWall); }, [&] { return bare(kKeptLines); });
-  const auto past = zu::bench::PairedRounds(kRounds, [&] { return logged(kPastLines); }, [&] { return bare(kPastLines); });
+  const auto kept = zu::bench::PairedRounds(
+      kRounds, [&] { return logged(kKeptLines, &keptWall); }, [&] { return bare(kKeptLines); });
+  const auto past = zu::bench::PairedRounds(
+      kRounds, [&] { return logged(kPastLines); }, [&] { return bare(kPastLines); });
   std::printf(
       "log line from 8 threads, the caller's CPU time, median of %d rounds: WriteLog %.0f ns a line while queued "
       "(rounds %.0f..%.0f), %.0f ns past the queue's bound (rounds %.0f..%.0f), goal <= 300; bare vsnprintf of the "
@@ -195,7 +197,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(gRoot + "/program");
   util::os::SetProgramFilePath(gRoot + "/program/ZuCorvanePro.exe");
   // "--logger-only": the log line alone (short enough to run under callgrind).
-  const bool loggerOnly = std::any_of(argv + 1, argv + argc, [](const char* a) { return !std::strcmp(a, "--logger-only"); });
+  const bool loggerOnly =
+      std::any_of(argv + 1, argv + argc, [](const char* a) { return !std::strcmp(a, "--logger-only"); });
   if (!loggerOnly) {
     MakeFile();
     benchmark::Initialize(&argc, argv);

@@ -25,8 +25,8 @@ struct PairedResult {
   double Base() const { return Median(base); }
   // "ratio 1.23 (rounds 1.10..1.40, n=21)"
   void PrintRatio(const char* label, const char* goal) const {
-    std::printf("%s: ratio %.2f (%s), per-round ratios %.2f..%.2f over %zu rounds\n", label, Ratio(), goal,
-                MinRatio(), MaxRatio(), ratios.size());
+    std::printf("%s: ratio %.2f (%s), per-round ratios %.2f..%.2f over %zu rounds\n", label, Ratio(), goal, MinRatio(),
+                MaxRatio(), ratios.size());
   }
 };
 
