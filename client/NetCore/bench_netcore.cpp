@@ -241,7 +241,7 @@ class BareCurl {
 // pauses are taken off both before the ratio.
 void ReportRequests(const std::string& caFile) {
   // ZU_BENCH_ROUNDS: fewer rounds for a run under callgrind.
-  const int kRounds = std::getenv("ZU_BENCH_ROUNDS") ? std::max(2, std::atoi(std::getenv("ZU_BENCH_ROUNDS"))) : 24;
+  const int kRounds = std::getenv("ZU_BENCH_ROUNDS") ? std::max(2, std::atoi(std::getenv("ZU_BENCH_ROUNDS"))) : 40;
   constexpr int kPerRound = 100;
   constexpr auto kPoolPause = std::chrono::milliseconds(1);  // the pool's pause between two tasks
   const double pause = kPerRound * std::chrono::duration<double>(kPoolPause).count();

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "NetCore/record/window_hooks.h"
@@ -31,7 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kPad = "BENCH01";
-constexpr int kRounds = 24;  // rounds of each side
+constexpr int kRounds = 150;         // rounds of each side against the watching baseline
+constexpr int kBlockingRounds = 40;  // against the blocking one (its trips take far longer)
 constexpr int kTripsPerRound = 200;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
@@ -45,7 +47,7 @@ using zu::bench::Median;
 class SemaphorePingPong {
  public:
   SemaphorePingPong() {
-    pair_ = static_cast<Pair*>(mmap(nullptr, sizeof(Pair), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    pair_ = new (mmap(nullptr, sizeof(Pair), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)) Pair();
     sem_init(&pair_->ping, 1, 0);
     sem_init(&pair_->pong, 1, 0);
     child_ = fork();
@@ -205,7 +207,7 @@ int main(int argc, char** argv) {
       kRounds, [&] { return channelRound(kTripsPerRound); },
       [&] { return pingPong.RoundTripUs(kTripsPerRound, true); });
   const auto blocking = zu::bench::PairedRounds(
-      kRounds, [&] { return channelRound(kTripsPerRound); },
+      kBlockingRounds, [&] { return channelRound(kTripsPerRound); },
       [&] { return pingPong.RoundTripUs(kTripsPerRound, false); });
   channel->SetReceiver([&answers](const play::ReceivedPackage& p) {
     std::lock_guard<std::mutex> l(answers.lock);
@@ -216,9 +218,9 @@ int main(int argc, char** argv) {
     answers.wake.notify_all();
   });
   std::printf(
-      "small package round trip main -> host -> main, %d rounds of %d each side: channel %.1f us; bare semaphore "
-      "ping-pong watching alike %.1f us, blocking %.1f us\n",
-      kRounds, kTripsPerRound, Median(watching.ours), watching.Base(), blocking.Base());
+      "small package round trip main -> host -> main, %d (and %d) rounds of %d each side: channel %.1f us; bare "
+      "semaphore ping-pong watching alike %.1f us, blocking %.1f us\n",
+      kRounds, kBlockingRounds, kTripsPerRound, Median(watching.ours), watching.Base(), blocking.Base());
   watching.PrintRatio("channel / bare semaphore watching alike", "goal <= 1.50");
   blocking.PrintRatio("channel / bare semaphore blocking", "no goal");
 
