@@ -1,5 +1,6 @@
 #include "monitor_report.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 
@@ -133,7 +134,7 @@ void MonitorReport::SendSummaries(const std::vector<Json::Value>& summaries, con
     nt = networkType_;
   }
   const int type = nt ? nt() : 0;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4 && IsRunning(); ++i) {
     if (ClientReportMonitor(stats, type, batchNo) == 0) break;
     ::Sleep(100);
   }
@@ -169,12 +170,14 @@ void MonitorReport::DoRun() {
     return;
   }
   codes.pop_back();
-  for (int i = 0; i < 4; ++i) {
+  // A stop (the main window closing) ends the round between its steps.
+  for (int i = 0; i < 4 && IsRunning(); ++i) {
     if (StartReportMonitor(codes, batch) == 0) break;
     ::Sleep(100);
   }
   const int wait = CfgDtMgr::Instance()->GetInt("config_play_net_data_wait_time", 5);
-  for (int i = 0; i < wait * 10 + 1; ++i) ::Sleep(100);
+  for (int i = 0; i < wait * 10 + 1 && IsRunning(); ++i) ::Sleep(100);
+  if (!IsRunning()) return;
   auto saved = util::ReadSavedSummaries(userId);
   if (saved.empty()) {
     YXLOG_I("read wnd data empty");
@@ -204,8 +207,12 @@ void ConfigThread::DoRun() {
   if (user.userId == 0) return;
   CfgDtMgr::Instance()->Refresh();
   CleanReportIni(user.userId);
+  // Ticks of 10 ms on the layer's clock; a stop ends the wait at once.
+  std::mutex waitLock;
+  std::condition_variable never;
+  std::unique_lock<std::mutex> lock(waitLock);
   while (IsRunning()) {
-    ::Sleep(10);
+    zu::win::clock::WaitFor(lock, never, 10, [this] { return !IsRunning(); });
     ticks_.fetch_add(1);
   }
   ticks_.store(0);
