@@ -24,6 +24,15 @@ std::string ReportIniPath() {
 }
 
 namespace {
+// Waits ms on the layer's clock; a stop of the thread ends the wait at once. False once stopped.
+bool PauseWhileRunning(const BaseThread& thread, std::uint32_t ms) {
+  std::mutex waitLock;
+  std::condition_variable never;
+  std::unique_lock<std::mutex> lock(waitLock);
+  zu::win::clock::WaitFor(lock, never, ms, [&thread] { return !thread.IsRunning(); });
+  return thread.IsRunning();
+}
+
 // A summary value: Base64 of the JSON text, or the JSON text itself.
 bool ParseSummary(const std::string& value, Json::Value& out) {
   std::string text = value;
@@ -136,7 +145,7 @@ void MonitorReport::SendSummaries(const std::vector<Json::Value>& summaries, con
   const int type = nt ? nt() : 0;
   for (int i = 0; i < 4 && IsRunning(); ++i) {
     if (ClientReportMonitor(stats, type, batchNo) == 0) break;
-    ::Sleep(100);
+    util::PauseWhileRunning(*this, 100);
   }
 }
 
@@ -173,11 +182,11 @@ void MonitorReport::DoRun() {
   // A stop (the main window closing) ends the round between its steps.
   for (int i = 0; i < 4 && IsRunning(); ++i) {
     if (StartReportMonitor(codes, batch) == 0) break;
-    ::Sleep(100);
+    util::PauseWhileRunning(*this, 100);
   }
   const int wait = CfgDtMgr::Instance()->GetInt("config_play_net_data_wait_time", 5);
-  for (int i = 0; i < wait * 10 + 1 && IsRunning(); ++i) ::Sleep(100);
-  if (!IsRunning()) return;
+  for (int i = 0; i < wait * 10 + 1; ++i)
+    if (!util::PauseWhileRunning(*this, 100)) return;
   auto saved = util::ReadSavedSummaries(userId);
   if (saved.empty()) {
     YXLOG_I("read wnd data empty");
@@ -208,13 +217,7 @@ void ConfigThread::DoRun() {
   CfgDtMgr::Instance()->Refresh();
   CleanReportIni(user.userId);
   // Ticks of 10 ms on the layer's clock; a stop ends the wait at once.
-  std::mutex waitLock;
-  std::condition_variable never;
-  std::unique_lock<std::mutex> lock(waitLock);
-  while (IsRunning()) {
-    zu::win::clock::WaitFor(lock, never, 10, [this] { return !IsRunning(); });
-    ticks_.fetch_add(1);
-  }
+  while (util::PauseWhileRunning(*this, 10)) ticks_.fetch_add(1);
   ticks_.store(0);
 }
 
