@@ -29,6 +29,7 @@
 #include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/text_convert.h"
+#include "Util/window_messages.h"
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/play_hooks.h"
 #include "Util/json_text.h"
@@ -687,6 +688,24 @@ TEST_F(GroupControlAreaTest, TheMastersWindowRebootsAndResetsItsPadThroughTheDev
   EXPECT_EQ(service.Requests(zu::demo::kPathPadReboot).size(), reboots + 1);
   EXPECT_EQ(service.Requests(zu::demo::kPathPadReset).size(), resets + 1);
   EXPECT_TRUE(dt::TakeModalErrors().empty());
+}
+
+TEST_F(GroupControlAreaTest, ALostSessionClosesTheGroupsWindowsAndEndsTheGroup) {
+  PadCenterUI* area = ShowServedTiles(2);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(Main().Click(Main().Manager()->FindSubControlByName(area->TileAt(1), L"opt_sel")));
+  const std::string member = area->TileAt(1)->PadCode();
+  ASSERT_TRUE(Main().Click(L"opt_sync"));
+  ASSERT_TRUE(Play(area, 0));
+  ASSERT_TRUE(GroupPlaying());
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return sim_.Session(member).loggedIn; }));
+  // The service client's notice for this sign-in's session; the user confirms its box.
+  dt::AnswerNextModalWithCode(IDOK);
+  PostMessageW(MainWnd(), kMsgSessionInvalid, 1, 0);
+  ASSERT_TRUE(Settle([&] { return wnds_.GetAmount() == 0 && !YunPlayManager::Instance()->IsSyncPlaying(); }));
+  EXPECT_TRUE(PlayWndMgr::Instance()->GetWnds().empty());
+  EXPECT_TRUE(sim_.WaitForSession(member, false, 10s));
+  EXPECT_TRUE(Settle([] { return MainWnd() == nullptr; }));
 }
 
 TEST_F(GroupControlAreaTest, APlayingWindowIsTimedToItsFirstPictureAndMeasuredAfterAMinute) {
