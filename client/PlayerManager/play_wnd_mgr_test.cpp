@@ -318,9 +318,8 @@ TEST_F(PlayWndMgrTest, CloseAllClosesEveryHostsWindowAndTheHostsEnd) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   mgr->CloseAll();
-  EXPECT_TRUE(Eventually([&] {
-    return mgr->HostProcessId(pads_[0].padCode) == 0 && mgr->HostProcessId(pads_[1].padCode) == 0;
-  }));
+  EXPECT_TRUE(Eventually(
+      [&] { return mgr->HostProcessId(pads_[0].padCode) == 0 && mgr->HostProcessId(pads_[1].padCode) == 0; }));
   EXPECT_FALSE(IsWindow(first));
   EXPECT_FALSE(IsWindow(second));
   EXPECT_EQ(mgr->GetPlayCount(), 0u);
