@@ -26,6 +26,10 @@
 #include "login/account/personal_data_ui.h"
 #include "login/account/user_protocol_ui.h"
 #include "devicelist/PadCenterUI.h"
+#include "PlayerManager/play_monitor_schedule.h"
+#include "PlayerManager/play_wnd_mgr.h"
+#include "SyncPlay/yun_play_manager.h"
+#include "Util/monitor_report.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
 #include "Module/WndBase/shell_open.h"
 #include "win/clipboard.h"
@@ -100,6 +104,10 @@ void CMainUI::InitPage(int, void*) {
   ReqUserInfo();
   CheckUserProtocelUI::Request(m_hWnd);
   StartTimers();
+  // Each sign-in refreshes the configuration and cleans this user's network summaries.
+  ConfigThread::Instance()->Stop();
+  ConfigThread::Instance()->Start();
+  SetTimer(m_hWnd, kTimerPlayMonitor, 1000, nullptr);
   auto* area = new PadCenterUI(&m_pm, this);
   AddChildControl(L"vlay_center_pad", area);
   // The device search offers the recent searches this window keeps.
@@ -299,6 +307,30 @@ void CMainUI::SessionInvalid(const std::string& message) {
   if (m_hWnd) SendMessage(kMsgSessionInvalid, 0, 0);
 }
 
+void CMainUI::ClosePlayWindows() {
+  PlayWndMgr::Instance()->CloseAll();
+  YunPlayManager::Instance()->CloseWindows();
+}
+
+void CMainUI::StopUserThreads() {
+  KillTimer(m_hWnd, kTimerPlayMonitor);
+  ConfigThread::Instance()->Stop();
+  MonitorReport::Instance()->Stop();
+}
+
+void CMainUI::OpenPersonalData() {
+  // One window: a second click brings the open one forward (the window frees itself when closed).
+  wchar_t cls[64] = {};
+  if (personalData_ && IsWindow(personalData_) && GetClassNameW(personalData_, cls, 64) &&
+      std::wstring(cls) == CPersonalDataUI::WindowClassName()) {
+    ::ShowWindow(personalData_, SW_SHOW);
+    BringWindowToTop(personalData_);
+    return;
+  }
+  CPersonalDataUI* window = CPersonalDataUI::Open(m_hWnd);
+  personalData_ = window ? window->GetHWND() : nullptr;
+}
+
 void CMainUI::CloseSequence() {
   if (exitProgram_ == 0) {
     AddTrayIcon();
@@ -317,7 +349,7 @@ void CMainUI::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (name == L"btn_header") {
       util::Report::Instance()->ReportStatInfo("usrmenu_headicon_click", "");
-      CPersonalDataUI::Open(m_hWnd);
+      OpenPersonalData();
     } else if (name == L"btn_device_login") {
       (new CDeviceLoginManagerUI(m_hWnd))->Start();
     } else if (name == L"btn_share") {
@@ -422,8 +454,10 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SIZE:
       if (wParam == SIZE_MINIMIZED) {
+        ConfigThread::Instance()->MarkPending();
         StopTimers(true);
       } else {
+        ConfigThread::Instance()->RestartIfPending();
         StartTimers();
         SaveWindowPos();
       }
@@ -444,6 +478,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       StopTimers(false);
+      StopUserThreads();
       if (logoutRequested_ || backToLogin_) {
         // The next account starts from nothing of this one: session data, tokens and pad lists go.
         CDataManager::Instance()->Reset();
@@ -465,6 +500,10 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kTimerUserInfo) {
         if (IsWindowVisible(m_hWnd)) ReqUserInfo();
+        return 0;
+      }
+      if (wParam == kTimerPlayMonitor) {
+        TickPlayNetworkMonitor();
         return 0;
       }
       if (wParam == kTimerTick || wParam == kTimerUnsentMessages) return 0;
@@ -523,9 +562,12 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case kMsgSessionInvalid:
+      // The service client's notice (1) may name the session of an earlier sign-in: only this one's ends here.
+      if (wParam == 1 && !ResetPasswordHelper::Instance()->OnSessionInvalid()) return 0;
       SaveWindowPos();
       RemoveTrayIcon();
-      if (wParam == 1) ResetPasswordHelper::Instance()->OnSessionInvalid();
+      // The lost session's pads stop playing with it.
+      ClosePlayWindows();
       // A lost session always ends at the login window, never by ending the program.
       backToLogin_ = true;
       Close(1);
@@ -538,6 +580,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void CMainUI::OnFinalMessage(HWND hwnd) {
   RemoveTrayIcon();
+  StopUserThreads();
   ChangeClipboardChain(hwnd, nextClipViewer_);
   util::HotKeyManger::Instance()->UnregisterAll(hwnd);
   if (net::MainWindow() == hwnd) net::SetMainWindow(nullptr);

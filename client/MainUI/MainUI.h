@@ -23,6 +23,7 @@ enum MainTimer : UINT_PTR {
   kTimerPadList = 21034,
   kTimerBuyStep = 21129,
   kTimerTick = 21145,
+  kTimerPlayMonitor = 21170,  // 1 s, also while minimised: the play-network monitor's schedule
 };
 
 class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
@@ -62,6 +63,11 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   // A copied text joins the clipboard history.
   void OnDrawClipboard(WPARAM wParam, LPARAM lParam);
   void CloseSequence();
+  // Every open play window closes: the hosts' and group control's.
+  void ClosePlayWindows();
+  // The signed-in user's background threads end with the window (configuration, play-network monitor).
+  void StopUserThreads();
+  void OpenPersonalData();
   void SessionInvalid(const std::string& message);
   void ShowBox(const std::wstring& text);
   // The service page of the button's user data, with the common web-page query.
@@ -74,6 +80,7 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
 
   NOTIFYICONDATAW tray_{};
   HWND nextClipViewer_ = nullptr;
+  HWND personalData_ = nullptr;
   bool trayShown_ = false;
   bool timersStarted_ = false;
   bool logoutRequested_ = false;

@@ -13,6 +13,7 @@
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
+#include "Module/WndBase/ResetPasswordHelper.h"
 #include "Module/WndBase/WndBaseUI.h"
 #include "Module/WndBase/shell_open.h"
 #include "NetCore/record/operation_data.h"
@@ -100,6 +101,22 @@ void ExpectSessionDataGone() {
   EXPECT_TRUE(user.session.empty());
   EXPECT_TRUE(user.accessToken.empty());
   EXPECT_EQ(user.userId, 0);
+}
+
+int WindowsOfClass(const wchar_t* name) {
+  struct Count {
+    const wchar_t* name;
+    int n = 0;
+  } count{name};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(param);
+        wchar_t cls[64] = {};
+        if (IsWindowVisible(hwnd) && GetClassNameW(hwnd, cls, 64) && std::wstring(cls) == c->name) ++c->n;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.n;
 }
 
 bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"btn_header") == 0 && WindowsWith(L"btn_login") == 1; }
@@ -343,6 +360,29 @@ TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
   EXPECT_EQ(net::MainWindow(), nullptr);
 }
 
+TEST_F(ShellUiTest, OnlyThisSignInsInvalidSessionReturnsToTheLoginWindow) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  const UserRecord user = CDataManager::Instance()->CopyUserRecord();
+  // The service client's notice for the session of an earlier sign-in: nothing happens.
+  ResetPasswordHelper::SaveSession(user.userId, "an-earlier-session");
+  PostMessageW(PageWnd(kPageMain), kMsgSessionInvalid, 1, 0);
+  DuiLib::testing::RunUntilIdle();
+  zu::testkit::PumpUntil([] { return false; }, 0.3);
+  EXPECT_NE(MainPage(), nullptr);
+  EXPECT_EQ(WindowsWith(L"btn_header"), 1);
+  // This sign-in's session: the user is told, and the login window comes back.
+  ResetPasswordHelper::SaveSession(user.userId, user.session);
+  std::wstring told;
+  DuiLib::testing::DriveNextModal([&](HWND box) {
+    CControlUI* msg = DuiLib::testing::Driver(box).Find(L"Msg");
+    told = msg ? msg->GetText().GetData() : L"";
+  });
+  PostMessageW(PageWnd(kPageMain), kMsgSessionInvalid, 1, 0);
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5));
+  EXPECT_EQ(told, L"账号密码已失效，请重新登录");
+  EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5));
+}
+
 TEST_F(ShellUiTest, TwoExpiredSessionRepliesShowOneBoxAndReturnToTheLoginWindow) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   ASSERT_TRUE(
@@ -539,6 +579,9 @@ TEST_F(ShellUiTest, HeaderOpensTheAccountWindows) {
   }
   ASSERT_TRUE(main.Click(L"btn_header"));
   ASSERT_NE(FindWindowW(L"CPersonalDataUI", nullptr), nullptr);
+  // A second click brings the same window forward.
+  ASSERT_TRUE(main.Click(L"btn_header"));
+  EXPECT_EQ(WindowsOfClass(L"CPersonalDataUI"), 1);
   DuiLib::testing::AnswerNextModal(L"yes_button");
   {
     DuiLib::testing::Driver personal(FindWindowW(L"CPersonalDataUI", nullptr));

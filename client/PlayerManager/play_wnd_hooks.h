@@ -12,6 +12,11 @@
 
 namespace play {
 
+// Play statuses a play window reports (message 6) besides "2" (connected): its stream is asked for, and its
+// first picture showed.
+inline constexpr const char* kPlayStatusStarting = "1";
+inline constexpr const char* kPlayStatusFirstPicture = "3";
+
 // Group control as the play window manager sees it; registered by the group
 // control library.
 class GroupPlayControl {

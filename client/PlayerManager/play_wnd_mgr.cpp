@@ -559,3 +559,8 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
       break;
   }
 }
+
+void PlayWndMgr::CloseAll() {
+  for (const auto& [pad, hwnd] : GetWnds())
+    if (hosts_.ProcessId(pad) != 0 && IsWindow(hwnd)) PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}

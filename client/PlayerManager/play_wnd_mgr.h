@@ -57,6 +57,8 @@ class PlayWndMgr {
   HWND GetWnd(const std::string& padCode);
   // Posts a plain window message to every open play window.
   void PostToAll(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Closes every host's play window (its host then ends); group control closes its own windows.
+  void CloseAll();
 
   // The text for the pad's clipboard: to its in-process window in group
   // control, else to its host (32). False when it could not be sent.

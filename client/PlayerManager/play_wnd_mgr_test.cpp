@@ -311,6 +311,21 @@ TEST_F(PlayWndMgrTest, EightHostsPlayTheNinthIsRefusedAndWindowsObeyTheMainSide)
   EXPECT_EQ(mgr->GetPlayCount(), 8u);
 }
 
+TEST_F(PlayWndMgrTest, CloseAllClosesEveryHostsWindowAndTheHostsEnd) {
+  AddPads(2);
+  auto* mgr = PlayWndMgr::Instance();
+  const HWND first = PlayAndWait(pads_[0]);
+  const HWND second = PlayAndWait(pads_[1]);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  mgr->CloseAll();
+  EXPECT_TRUE(Eventually(
+      [&] { return mgr->HostProcessId(pads_[0].padCode) == 0 && mgr->HostProcessId(pads_[1].padCode) == 0; }));
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_FALSE(IsWindow(second));
+  EXPECT_EQ(mgr->GetPlayCount(), 0u);
+}
+
 TEST_F(PlayWndMgrTest, KilledHostIsCleanedUp) {
   AddPads(2);
   auto* mgr = PlayWndMgr::Instance();

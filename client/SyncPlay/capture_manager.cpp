@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "SyncPlay/device_params.h"
+#include "Util/report.h"
 
 CaptureManager::~CaptureManager() { StopAll(); }
 
@@ -23,8 +24,10 @@ void CaptureManager::Start(std::int64_t userId, const std::vector<std::string>& 
   std::vector<QvManageParams> devices;
   for (const auto& pad : pads) {
     QvManageParams p;
-    if (sync_play::BuildDeviceParams(pad, userId, sync_play::NodeSource::kScreenNodes, large, true, listeners_, p))
+    if (sync_play::BuildDeviceParams(pad, userId, sync_play::NodeSource::kScreenNodes, large, true, listeners_, p)) {
       devices.push_back(std::move(p));
+      util::ReportHelper::Instance()->MarkPadStreamStart(pad);
+    }
   }
   if (!devices.empty()) manage_->addDevices(devices.data(), static_cast<int>(devices.size()));
 }

@@ -1,11 +1,14 @@
 #include "play_listener.h"
 
 #include "PlayerManager/video_stream_manager.h"
+#include "Util/report.h"
 #include "SyncPlay/yun_play_manager.h"
 
 void PlayListener::onFrame(const char* padCode, const uint8_t* data, int length, int width, int height) {
   if (!padCode || !data || length <= 0) return;
   VideoStreamManager::Instance()->StoreFrame(padCode, data, length, width, height);
+  // A preview's first picture ends its wait in the stream batch; later frames find nothing waiting.
+  util::ReportHelper::Instance()->MarkPadStreamShown(padCode);
 }
 
 void PlayListener::onConnected(const char* padCode) {

@@ -200,6 +200,8 @@ void SyncPlayWndMgr::OnSendReport(const char* keyword, const char* params) {
 }
 
 void SyncPlayWndMgr::OnGatherPlayInfo(const char* padCode, const char* playStatus, const char* padType) {
+  // The device list hears it as it does from a host's window.
+  if (auto hook = PlayWndMgr::Instance()->Hooks().gatherPlayInfo) hook(Text(padCode), Text(playStatus), Text(padType));
   PlayRequestAdapter::Instance()->ReportPlaySession(Text(padCode), Text(playStatus), Text(padType));
 }
 

@@ -191,6 +191,12 @@ void YunPlayManager::StopAll() {
   StopAsync();
 }
 
+void YunPlayManager::CloseWindows() {
+  // The main window's close takes its second window with it.
+  if (SyncPlayWndMgr* handler = Handler()) handler->ExitSync();
+  StopAll();
+}
+
 void YunPlayManager::WaitStopped() {
   if (stopper_.joinable() && stopper_.get_id() != std::this_thread::get_id()) stopper_.join();
 }

@@ -52,6 +52,8 @@ class YunPlayManager : public play::GroupPlayControl {
   void StopAsync();
   void StopAll();
   void WaitStopped();
+  // Closes the in-process play windows and stops the group and the previews (UI thread).
+  void CloseWindows();
 
   void UpdatePreview(const std::vector<std::string>& visible, bool quality);
   void StopPreview();

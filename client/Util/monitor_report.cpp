@@ -1,5 +1,6 @@
 #include "monitor_report.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 
@@ -23,6 +24,15 @@ std::string ReportIniPath() {
 }
 
 namespace {
+// Waits ms on the layer's clock; a stop of the thread ends the wait at once. False once stopped.
+bool PauseWhileRunning(const BaseThread& thread, std::uint32_t ms) {
+  std::mutex waitLock;
+  std::condition_variable never;
+  std::unique_lock<std::mutex> lock(waitLock);
+  zu::win::clock::WaitFor(lock, never, ms, [&thread] { return !thread.IsRunning(); });
+  return thread.IsRunning();
+}
+
 // A summary value: Base64 of the JSON text, or the JSON text itself.
 bool ParseSummary(const std::string& value, Json::Value& out) {
   std::string text = value;
@@ -133,9 +143,9 @@ void MonitorReport::SendSummaries(const std::vector<Json::Value>& summaries, con
     nt = networkType_;
   }
   const int type = nt ? nt() : 0;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4 && IsRunning(); ++i) {
     if (ClientReportMonitor(stats, type, batchNo) == 0) break;
-    ::Sleep(100);
+    util::PauseWhileRunning(*this, 100);
   }
 }
 
@@ -169,12 +179,14 @@ void MonitorReport::DoRun() {
     return;
   }
   codes.pop_back();
-  for (int i = 0; i < 4; ++i) {
+  // A stop (the main window closing) ends the round between its steps.
+  for (int i = 0; i < 4 && IsRunning(); ++i) {
     if (StartReportMonitor(codes, batch) == 0) break;
-    ::Sleep(100);
+    util::PauseWhileRunning(*this, 100);
   }
   const int wait = CfgDtMgr::Instance()->GetInt("config_play_net_data_wait_time", 5);
-  for (int i = 0; i < wait * 10 + 1; ++i) ::Sleep(100);
+  for (int i = 0; i < wait * 10 + 1; ++i)
+    if (!util::PauseWhileRunning(*this, 100)) return;
   auto saved = util::ReadSavedSummaries(userId);
   if (saved.empty()) {
     YXLOG_I("read wnd data empty");
@@ -204,10 +216,8 @@ void ConfigThread::DoRun() {
   if (user.userId == 0) return;
   CfgDtMgr::Instance()->Refresh();
   CleanReportIni(user.userId);
-  while (IsRunning()) {
-    ::Sleep(10);
-    ticks_.fetch_add(1);
-  }
+  // Ticks of 10 ms on the layer's clock; a stop ends the wait at once.
+  while (util::PauseWhileRunning(*this, 10)) ticks_.fetch_add(1);
   ticks_.store(0);
 }
 

@@ -693,6 +693,7 @@ void PadCenterUI::PlayGroupOrPad(const PadInfo& pad) {
 }
 
 void PadCenterUI::ReNewalDev(const std::string& padCode) {
+  if (PadsBusyForExchange()) return;
   bool keepIcons = false;
   if (!ConfirmReplacePhone(Window(), keepIcons)) return;
   PadInfo pad;
@@ -861,6 +862,8 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgDeviceMenuCommand:
       if (!closing_ && wParam) OnMenuCommand(reinterpret_cast<const wchar_t*>(wParam));
       return;
+    case kMsgRebootPad: OnGroupWindowReboot(wParam); return;
+    case kMsgResetPad: OnGroupWindowReset(wParam); return;
     case WM_MOUSEMOVE:
       if (viewMenu_ && !closing_)
         viewMenu_->MouseMoved(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});

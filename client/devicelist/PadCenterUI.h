@@ -237,6 +237,12 @@ class PadCenterUI : public UControlBase,
   void OnRebootReply(OPERATION_DATA* r);
   void OnGroupCreated(OPERATION_DATA* r);
   void OnExchangeReply(OPERATION_DATA* r);
+  // A group-control window's reboot (kMsgRebootPad) and reset (kMsgResetPad) of its pad (pad_center_pad_ops.cpp).
+  void OnGroupWindowReboot(WPARAM padIdText);
+  void OnGroupWindowReset(WPARAM padId);
+  void OnGroupWindowPadOperation(int64_t padId, bool reboot);
+  // True (the user is told why) while a macro runs or a play window is open: no pad may be exchanged then.
+  bool PadsBusyForExchange();
   void RequestGroupPage(int64_t groupId, int rows);
   void RebuildDisplay();
   // The shown order for the play windows' previous and next pad.

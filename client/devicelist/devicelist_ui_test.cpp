@@ -21,6 +21,7 @@
 #include "app/shell_test_env.h"
 #include "login/sign_in_test_helper.h"
 #include "controls/control_factory.h"
+#include "PlayerManager/Macro/macro_run_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/PopTemplateMenuUI.h"
@@ -597,6 +598,42 @@ TEST_F(DeviceAreaTest, PadMenuCopiesTheCodeAndRebootsUntilThePadSettles) {
   ASSERT_TRUE(peer.Service().WaitForRequests("/api/v1/device/pad/status", asked + 1, 5000));
   ASSERT_TRUE(Settle([&] { return state() == L"正常"; }, 15000));
   EXPECT_TRUE(dt::TakeModalErrors().empty());
+}
+
+// A running macro on a pad, as the macro commands keep it.
+class StandInMacro : public MacroCmd {
+ public:
+  void Stop() override {}
+};
+
+TEST_F(DeviceAreaTest, NoPadIsExchangedWhileAMacroRunsOrAPlayWindowIsOpen) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  const size_t asked = peer.Service().Requests("/vanelogin/pad/renewalPad.html").size();
+  auto renew = [&] {
+    const POINT at = dt::Driver::CenterOf(InRow(1, L"lab_time"));
+    Post(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    Post(WM_RBUTTONUP, 0, at);
+    ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+    ASSERT_TRUE(dt::Driver(CMenuWnd::GetOpenMenus()[0]->GetHWND()).Click(L"menu_renew"));
+    dt::RunUntilIdle();
+  };
+  // A play window of any pad: the box says why, and no exchange is asked for.
+  PlayWndMgr::Instance()->OnWndCreate("AC-PLAYING", MainWnd());
+  std::wstring boxText;
+  dt::DriveNextModal([&](HWND box) { boxText = Text(dt::Driver(box).Find(L"Msg")); });
+  renew();
+  EXPECT_EQ(boxText, L"在控制云手机时不能进行更换操作！");
+  PlayWndMgr::Instance()->RemoveWnd("AC-PLAYING");
+  // A running macro: a tip, and no box at all.
+  MacroRunManager::Instance()->AddCmd("exchange-test", std::make_shared<StandInMacro>());
+  const int tips = OpenMsgTipCount();
+  renew();
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 2));
+  MacroRunManager::Instance()->StopCmd("exchange-test");
+  dt::RunUntilIdle();
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
+  EXPECT_EQ(peer.Service().Requests("/vanelogin/pad/renewalPad.html").size(), asked);
 }
 
 // ---- search board, filter pop-ups, view bar, move-to-group, template menu ----

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "NetCore/record/window_hooks.h"
+#include "Util/report.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/store/pad_data_manager.h"
 
@@ -42,6 +43,13 @@ void InstallPlayHooks(play::PlayWndHooks& hooks) {
   // The window asked its user already; the main window shows the reply.
   hooks.recovery = [](const std::string& padIdText) {
     PadCenterReqAdpater::MakePadIdsParams2(net::MainWindow(), padIdText);
+  };
+  // A play window starts its stream ("1") and shows its first picture ("3"): the stream batch times it.
+  hooks.gatherPlayInfo = [](const std::string& padCode, const std::string& playStatus, const std::string&) {
+    if (playStatus == play::kPlayStatusStarting)
+      util::ReportHelper::Instance()->MarkPadStreamStart(padCode);
+    else if (playStatus == play::kPlayStatusFirstPicture)
+      util::ReportHelper::Instance()->MarkPadStreamShown(padCode);
   };
 }
 

@@ -29,6 +29,11 @@
 #include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/text_convert.h"
+#include "Util/window_messages.h"
+#include "devicelist/pad_center_messages.h"
+#include "devicelist/play_hooks.h"
+#include "Util/json_text.h"
+#include "Util/report.h"
 #include "Util/path.h"
 #include "Util/os_seam.h"
 #include "win/ini.h"
@@ -380,6 +385,15 @@ TEST_F(TileViewTest, StopEndsTransfersUnderWayAndPostsNothing) {
 // The pad simulator's nodes file of this process, which the service's connection information reads.
 std::string SimulatorNodesFile() { return "/tmp/zu-tiles-nodes-" + std::to_string(getpid()); }
 
+// The pads of the last stream batch, by code: whether each showed its first picture.
+std::map<std::string, bool> StreamBatch() {
+  Json::Value batch;
+  std::map<std::string, bool> pads;
+  if (!util::ParseJson(util::ReportHelper::Instance()->LastStreamBatch(), batch)) return pads;
+  for (const auto& p : batch["pads"]) pads[p["padCode"].asString()] = p["success"].asBool();
+  return pads;
+}
+
 class LivePreviewTest : public TileViewTest {
  protected:
   // Connection information from the service reaches the nodes store, as in the program.
@@ -471,6 +485,26 @@ TEST_F(LivePreviewTest, TheSwitchStreamsTheTilesInViewInPlaceOfTheirScreenshots)
 
 // A plain click on a pad without a connection record: its information is asked for first, and the play
 // host started with it logs in at the pad.
+TEST_F(LivePreviewTest, TheLiveTilesStreamsAreTimedToTheirFirstPictures) {
+  ServeGroup(kSpareGroup);
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  area->SetTileSize(1, true);
+  ASSERT_TRUE(Settle([&] { return AllPictures(area); }, 30000));
+  ASSERT_TRUE(Main().Click(L"opt_switch_image"));
+  ASSERT_TRUE(Settle([&] { return !area->LivePads().empty(); }));
+  // Every streamed tile shows its first picture: the batch goes, each of them a success.
+  auto timed = [&] {
+    const std::map<std::string, bool> batch = StreamBatch();
+    for (const auto& [code, success] : batch)
+      if (!success) return false;
+    for (const std::string& code : area->LivePads())
+      if (!batch.count(code)) return false;
+    return !batch.empty();
+  };
+  EXPECT_TRUE(Settle(timed, 20000)) << util::ReportHelper::Instance()->LastStreamBatch();
+}
+
 TEST_F(LivePreviewTest, APlayButtonPlaysAPadWhoseConnectionInformationIsAskedForFirst) {
   ServeGroup(kSpareGroup);
   PadCenterUI* area = ShowTiles(kSpareGroup);
@@ -660,6 +694,82 @@ TEST_F(GroupControlAreaTest, PlayingInGroupControlWithNothingCheckedTipsAndStart
   EXPECT_FALSE(YunPlayManager::Instance()->IsSyncPlaying());
   EXPECT_LT(area->SyncMainPad(), 0);
   EXPECT_FALSE(sim_.Session(area->TileAt(0)->PadCode()).loggedIn);
+}
+
+TEST_F(GroupControlAreaTest, TheMastersWindowRebootsAndResetsItsPadThroughTheDeviceArea) {
+  PadCenterUI* area = ShowServedTiles(2);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(Main().Click(Main().Manager()->FindSubControlByName(area->TileAt(1), L"opt_sel")));
+  ASSERT_TRUE(Main().Click(L"opt_sync"));
+  ASSERT_TRUE(Play(area, 0));
+  ASSERT_TRUE(GroupPlaying());
+  const std::string master = area->TileAt(0)->PadCode();
+  const std::string id = std::to_string(area->TileAt(0)->PadId());
+  auto& service = peer.Service();
+  const size_t reboots = service.Requests(zu::demo::kPathPadReboot).size();
+  const size_t resets = service.Requests(zu::demo::kPathPadReset).size();
+
+  // What the window's restart button raises: the pad's reboot goes to the service at once.
+  wnds_.OnRecvReboot(master.c_str(), 0);
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathPadReboot, reboots + 1, 5000));
+  EXPECT_EQ(service.Requests(zu::demo::kPathPadReboot).back().params.at("padIds"), id);
+  ASSERT_TRUE(Settle([&] { return service.Model().FindPad(area->TileAt(0)->PadId())->taskStatus == 2; }));
+
+  // A reset the window's user confirmed; the main window tells how it went.
+  dt::AnswerNextModalWithCode(IDOK);
+  wnds_.OnRecvReset(master.c_str(), 0);
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathPadReset, resets + 1, 5000));
+  EXPECT_EQ(service.Requests(zu::demo::kPathPadReset).back().params.at("padIds"), id);
+  EXPECT_TRUE(Settle([] { return dt::PendingModalAnswers() == 0; }));
+
+  // Ids the area does not know, and a negative one, ask nothing.
+  ::SendMessageW(MainWnd(), kMsgRebootPad, reinterpret_cast<WPARAM>("12x"), 0);
+  ::SendMessageW(MainWnd(), kMsgResetPad, static_cast<WPARAM>(-5), 0);
+  dt::RunUntilIdle();
+  EXPECT_EQ(service.Requests(zu::demo::kPathPadReboot).size(), reboots + 1);
+  EXPECT_EQ(service.Requests(zu::demo::kPathPadReset).size(), resets + 1);
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
+}
+
+TEST_F(GroupControlAreaTest, ALostSessionClosesTheGroupsWindowsAndEndsTheGroup) {
+  PadCenterUI* area = ShowServedTiles(2);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(Main().Click(Main().Manager()->FindSubControlByName(area->TileAt(1), L"opt_sel")));
+  const std::string member = area->TileAt(1)->PadCode();
+  ASSERT_TRUE(Main().Click(L"opt_sync"));
+  ASSERT_TRUE(Play(area, 0));
+  ASSERT_TRUE(GroupPlaying());
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return sim_.Session(member).loggedIn; }));
+  // The service client's notice for this sign-in's session; the user confirms its box.
+  dt::AnswerNextModalWithCode(IDOK);
+  PostMessageW(MainWnd(), kMsgSessionInvalid, 1, 0);
+  ASSERT_TRUE(Settle([&] { return wnds_.GetAmount() == 0 && !YunPlayManager::Instance()->IsSyncPlaying(); }));
+  EXPECT_TRUE(PlayWndMgr::Instance()->GetWnds().empty());
+  EXPECT_TRUE(sim_.WaitForSession(member, false, 10s));
+  EXPECT_TRUE(Settle([] { return MainWnd() == nullptr; }));
+}
+
+TEST_F(GroupControlAreaTest, APlayingWindowIsTimedToItsFirstPictureAndMeasuredAfterAMinute) {
+  play::PlayWndHooks hooks;
+  devlist::InstallPlayHooks(hooks);
+  PlayWndMgr::Instance()->SetHooks(hooks);
+  PadCenterUI* area = ShowServedTiles(2);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(Main().Click(Main().Manager()->FindSubControlByName(area->TileAt(1), L"opt_sel")));
+  ASSERT_TRUE(Main().Click(L"opt_sync"));
+  const std::string master = area->TileAt(0)->PadCode();
+  ASSERT_TRUE(Play(area, 0));
+  ASSERT_TRUE(GroupPlaying());
+  // The window's stream waits in the batch until its first picture shows.
+  EXPECT_TRUE(Settle([&] { return StreamBatch() == std::map<std::string, bool>{{master, true}}; }));
+
+  // A minute of play: the monitor names the playing pad to the service.
+  auto& service = peer.Service();
+  const size_t starts = service.Requests(zu::demo::kPathStartPadMonitor).size();
+  dt::AdvanceClock(62000, 500);
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathStartPadMonitor, starts + 1, 10000));
+  EXPECT_EQ(service.Requests(zu::demo::kPathStartPadMonitor).back().params.at("padCodes"), master);
+  PlayWndMgr::Instance()->SetHooks({});
 }
 
 TEST_F(TileViewTest, TheViewSizePopupOffersSixSizesAndTellsTheChosenOne) {

@@ -406,6 +406,9 @@ std::deque<int> PlayUIWnd::Delays() {
 void PlayUIWnd::OnFirstFrame() {
   PLOG_I("%s first frame", params_.padCode.c_str());
   if (!m_pVideo) return;
+  // The main client times how long a stream takes to its first picture.
+  if (singleHandler_) singleHandler_->OnGatherPlayInfo("3", padType_);
+  if (syncHandler_) syncHandler_->OnGatherPlayInfo(params_.padCode.c_str(), "3", padType_.c_str());
   // The pad's orientation until it reports a turn: the shape of its frames.
   m_pVideo->lockFrameBuffer();
   const bool landscape = m_pVideo->frameWidth() > m_pVideo->frameHeight();

@@ -208,6 +208,8 @@ const std::map<std::string, Endpoint>& DeviceEndpoints() {
       {"/api/v1/device/pad/group-reorder", {ReorderGroup, true, true}},
       {"/api/v1/device/pad/status", {PadStatus, true, true}},
       {"/api/v1/device/task/reboot", {RebootPads, true, true}},
+      // A reset starts over like a reboot here: the demo keeps no data on its pads.
+      {"/api/v1/device/task/reset", {RebootPads, true, true}},
       {"/vanelogin/pad/renewalPad.html", {ExchangePad, true, true}},
       {"/api/v1/device/pad/grade-icon", {GradeIcons, true, true}},
       {"/qtx/pad/post/padTemplateList", {PadTemplates, true, true}},
