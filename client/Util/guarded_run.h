@@ -8,15 +8,18 @@ namespace util {
 
 void LogEscapedException(const char* where, const char* what);
 
+// False when the task threw.
 template <typename F>
-void RunGuarded(const char* where, F&& task) {
+bool RunGuarded(const char* where, F&& task) {
   try {
     task();
+    return true;
   } catch (const std::exception& e) {
     LogEscapedException(where, e.what());
   } catch (...) {
     LogEscapedException(where, "unknown exception");
   }
+  return false;
 }
 
 }  // namespace util
