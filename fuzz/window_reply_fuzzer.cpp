@@ -14,6 +14,7 @@
 #include "NetCore/service_data_manage.h"
 #include "PlayerManager/play_request_adapter.h"
 #include "PlayerManager/wnd_play_screenshot.h"
+#include "Util/deployment.h"
 #include "Util/json_text.h"
 #include "Util/window_messages.h"
 #include "fuzz_env.h"
@@ -68,6 +69,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zu::fuzz::PrivateRoot();
   zu::fuzz::RequestTypes();
   CDataManager::Instance()->SetEncryptKey("placeholder");
+  // The metrics and reports a handler pushes go to a closed loopback port, never out of the machine.
+  util::deployment::SetValue(util::deployment::kMetricsBaseUrl, "http://127.0.0.1:1");
+  util::deployment::SetValue(util::deployment::kReportUrl, "http://127.0.0.1:1/collect");
   return 0;
 }
 
