@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Log/yx_log.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
@@ -72,8 +73,8 @@ bool InitCustomAbnormalDevicesData() {
   }
   for (const auto& e : root) {
     if (!e.isObject()) continue;
-    list.push_back({e["DeviceCode"].asString(), e["DeviceName"].asString(), e["DeviceState"].asString(),
-                    e["DeviceLeftTime"].asString()});
+    list.push_back({util::json::String(e, "DeviceCode"), util::json::String(e, "DeviceName"),
+                    util::json::String(e, "DeviceState"), util::json::String(e, "DeviceLeftTime")});
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include "NetCore/record/operation_data.h"
 #include "Util/curl_sink.h"
 #include "Util/http_transfer.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
@@ -132,7 +133,7 @@ int CurlHelper::ParseResultCode(OPERATION_DATA* record, const Json::Value* reply
     const Json::Value& msg = root["msg"];
     record->message = msg.isString() ? msg.asString() : (msg.isNull() ? std::string() : msg.toStyledString());
   } else if (root["resultInfo"].isString()) {
-    record->message = root["resultInfo"].asString();
+    record->message = util::json::String(root, "resultInfo");
   }
   return c;
 }

@@ -8,6 +8,7 @@
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
 #include "Util/algorithm.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
@@ -344,7 +345,8 @@ void CDataManager::InitLocalExceptionData() {
       localPadLists_[i].clear();
       const Json::Value& arr = root[kLocalKeys[i]];
       if (!arr.isArray()) continue;
-      for (const auto& e : arr) localPadLists_[i][e["groupId"].asInt()].push_back(e["padCode"].asString());
+      for (const auto& e : arr)
+        localPadLists_[i][util::json::Int(e, "groupId")].push_back(util::json::String(e, "padCode"));
     }
   } catch (const std::exception& ex) {
     YXLOG(3, "%s", ex.what());

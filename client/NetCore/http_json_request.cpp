@@ -13,6 +13,7 @@
 #include "Util/algorithm.h"
 #include "Util/curl_sink.h"
 #include "Util/http_transfer.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/text_convert.h"
 #include "Util/time_util.h"
@@ -185,18 +186,18 @@ int HttpJsonRequest::ParseReply(OPERATION_DATA* r, const std::string& reply) {
   int c = intCode ? code.asInt() : static_cast<int>(code.asInt64());
   if (c != 0) {
     if (c == 1100014 && root["serverTime"].isInt64() && root["serverTime"].asInt64() > 0)
-      CorrectClock(root["serverTime"].asInt64());
+      CorrectClock(util::json::Int64(root, "serverTime"));
     r->resultCode = c;
     if (root["msg"].isString()) r->message = Utf8ToAnsi(root["msg"].asString());
     return -1;
   }
   std::string data, wrapped;
   if (root["response"].isString()) {
-    data = root["response"].asString();
+    data = util::json::String(root, "response");
     wrapped = root["secretKey"].isString() ? root["secretKey"].asString() : std::string();
   }
   if (root["resultInfo"].isString()) {
-    data = root["resultInfo"].asString();
+    data = util::json::String(root, "resultInfo");
     wrapped = root["secretKey"].isString() ? root["secretKey"].asString() : std::string();
   }
   if (!wrapped.empty()) {
@@ -215,8 +216,8 @@ void HttpJsonRequest::ReadErrorResponse(OPERATION_DATA* r, const std::string& re
   try {
     Json::Value root;
     if (!util::ParseJson(reply, root)) return;
-    r->resultCode = root["code"].asInt();
-    r->message = Utf8ToAnsi(root["msg"].asString());
+    r->resultCode = util::json::Int(root, "code");
+    r->message = Utf8ToAnsi(util::json::String(root, "msg"));
   } catch (const std::exception& ex) {
     YXLOG(3, "%s", ex.what());
   }

@@ -10,6 +10,7 @@
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
 #include "NetCore/record/operation_data.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/settings.h"
 #include "win/window.h"
@@ -270,7 +271,7 @@ int HttpRequest::ReadConfig(const Json::Value& root) {
     }
     for (const auto& e : data["configList"]) {
       if (e["configCode"].isString())
-        CfgDtMgr::Instance()->Set(e["configCode"].asString(), e["configValue"].asString());
+        CfgDtMgr::Instance()->Set(util::json::String(e, "configCode"), util::json::String(e, "configValue"));
     }
   }
   if (root["serviceTime"].isInt64()) CorrectClock(root["serviceTime"].asInt64());

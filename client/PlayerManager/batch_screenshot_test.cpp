@@ -4,7 +4,9 @@
 #include <mutex>
 #include <set>
 
+#include "NetCore/service_data_manage.h"
 #include "PlayerManager/play_test_service.h"
+#include "Util/json_text.h"
 #include "PlayerManager/wnd_play_screenshot.h"
 #include "Util/os_seam.h"
 #include "devicelist/store/pad_data_manager.h"
@@ -103,6 +105,54 @@ TEST_F(BatchScreenshotTest, AFailedRequestEndsTheBatch) {
   EXPECT_EQ(heard.first, 0);
   EXPECT_EQ(error, 1100012);
   EXPECT_TRUE(Files().empty());
+}
+
+// A good answer for one pad with one member of its item replaced: the item is skipped, saved or
+// failed, and the worker never ends the process.
+TEST_F(BatchScreenshotTest, HostileItemMembersAreSkippedOrCountedNeverThrown) {
+  const auto pad = playtest::PlayService::Get().AddPads(1).front();
+  PadDataManager::Instance()->Clear();  // an unknown pad is named by its id
+  struct {
+    const char* key;
+    Json::Value value;
+    int saved, failed;
+    const char* name;  // the file's name before "_", when one is saved
+  } cases[] = {
+      {"success", "true", 0, 0, ""},
+      {"success", Json::Value(Json::arrayValue), 0, 0, ""},
+      {"success", 1, 1, 0, ""},
+      {"padId", "123", 1, 0, "123"},
+      {"padId", "12x", 1, 0, "0"},
+      {"padId", 1e300, 1, 0, "0"},
+      {"padId", Json::Value(Json::objectValue), 1, 0, "0"},
+      {"screenshotUrl", 5, 0, 1, ""},
+      {"screenshotToken", Json::Value(Json::arrayValue), 0, 1, ""},
+  };
+  auto* shots = WndPlaySCreenShot::Instance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + util::CompactJson(c.value));
+    ClearFolder();
+    OPERATION_DATA r(nullptr);
+    r.requestType = WndPlaySCreenShot::kRequestType;
+    r.AddParam("padIds", std::to_string(pad.padId));
+    r.AddParam("scale", "0");
+    ASSERT_EQ(CServiceDataManage::Instance()->SyncReq(&r), 0);
+    Json::Value root;
+    ASSERT_TRUE(util::ParseJson(r.response, root));
+    Json::Value& items = root.isMember("response") ? root["response"] : root["data"];
+    ASSERT_EQ(items.size(), 1u);
+    items[0][c.key] = c.value;
+    r.response = util::CompactJson(root);
+    const int saved = shots->Saved(), failed = shots->Failed();
+    shots->OperateServiceEvent(&r);
+    EXPECT_EQ(shots->Saved() - saved, c.saved);
+    EXPECT_EQ(shots->Failed() - failed, c.failed);
+    const auto files = Files();
+    ASSERT_EQ(files.size(), static_cast<size_t>(c.saved));
+    if (*c.name) {
+      EXPECT_EQ(files[0].substr(0, files[0].find('_')), c.name);
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SharedMemory/slot/ordered_json.h"
 #include "Util/base_thread.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/report.h"
 #include "devicelist/store/pad_data_manager.h"
@@ -40,9 +41,9 @@ bool RefusedInAnswer(const OPERATION_DATA& event, int& code, std::string& text) 
   const Json::Value data = AnswerData(event);
   if (!data.isArray()) return false;
   for (const Json::Value& node : data) {
-    if (!node.isObject() || node["errorCode"].asInt() == 0) continue;
-    code = node["errorCode"].asInt();
-    text = node["errorMsg"].asString();
+    if (!node.isObject() || util::json::Int(node, "errorCode") == 0) continue;
+    code = util::json::Int(node, "errorCode");
+    text = util::json::String(node, "errorMsg");
     return true;
   }
   return false;
@@ -326,8 +327,8 @@ void PlayRequestAdapter::ReqSshInfo(const std::string& padCode) {
         return;
       }
       const Json::Value data = AnswerData(*r)["sshInfos"];
-      out.Add(kind.command, data[kind.command].asString());
-      out.Add(kind.password, data[kind.password].asString());
+      out.Add(kind.command, util::json::String(data, kind.command));
+      out.Add(kind.password, util::json::String(data, kind.password));
     }
     SyncPlayAnswers* handler = nullptr;
     if (SyncPlayingWithHandler(&handler))
@@ -354,7 +355,7 @@ void PlayRequestAdapter::ReportPlaySession(const std::string& padCode, const std
   p["errorCode"] = status["errorCode"];
   p["errorInfo"] = status["errorInfo"];
   p["mac"] = status["mac"];
-  p["memorySize"] = std::to_string(status["memorySize"].asInt()) + "MB";
+  p["memorySize"] = std::to_string(util::json::Int(status, "memorySize")) + "MB";
   p["romVersion"] = pad.romVersion;
   p["hz"] = status["hz"];
   p["action"] = status["action"];

@@ -15,6 +15,7 @@
 #include "SharedMemory/msg_mgr.h"
 #include "SharedMemory/slot/launch_file.h"
 #include "SharedMemory/slot/ordered_json.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/path.h"
 #include "Util/report.h"
@@ -46,7 +47,7 @@ bool ValueOf(const play::ReceivedPackage& p, const char* handler, Json::Int64& o
     YXLOG_E("%s %s", std::string(p.Text()).c_str(), handler);
     return false;
   }
-  out = v["value"].asInt64();
+  out = util::json::Int64(v, "value");
   return true;
 }
 
@@ -417,7 +418,7 @@ void PlayWndMgr::OnWndCreatePackage(const std::string& padCode, const std::strin
     YXLOG_E("%s OnWndCreate", text.c_str());
     return;
   }
-  OnWndCreate(padCode, reinterpret_cast<HWND>(static_cast<std::intptr_t>(v["value"].asInt64())));
+  OnWndCreate(padCode, reinterpret_cast<HWND>(static_cast<std::intptr_t>(util::json::Int64(v, "value"))));
 }
 
 void PlayWndMgr::OnWndCreate(const std::string& padCode, HWND hwnd) {
@@ -477,22 +478,24 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
   switch (p.Id()) {
     case play::kHostReport:
       if (ObjectOf(p, "OnSendReport", o))
-        util::Report::Instance()->ReportStatInfo(o["keyword"].asString(), o["params"].asString());
+        util::Report::Instance()->ReportStatInfo(util::json::String(o, "keyword"), util::json::String(o, "params"));
       break;
     case play::kHostWndCreated: OnWndCreatePackage(pad, std::string(p.Text())); break;
     case play::kHostWndDestroyed: OnWndDestory(pad); break;
     case play::kHostCameraInput:
       if (ObjectOf(p, "OnSendSensorCameraInput", o) && hooks.cameraInput)
-        hooks.cameraInput(pad, o["inputtype"].asInt(), o["state"].asInt(), o["width"].asInt(), o["height"].asInt());
+        hooks.cameraInput(pad, util::json::Int(o, "inputtype"), util::json::Int(o, "state"),
+                          util::json::Int(o, "width"), util::json::Int(o, "height"));
       break;
     case play::kHostAudioInput:
       if (ObjectOf(p, "OnSendSensorAudioInput", o) && hooks.audioInput)
-        hooks.audioInput(pad, o["inputtype"].asInt(), o["state"].asInt());
+        hooks.audioInput(pad, util::json::Int(o, "inputtype"), util::json::Int(o, "state"));
       break;
     case play::kHostPlayInfo:
       if (ObjectOf(p, "OnGatherPlayInfo", o)) {
-        if (hooks.gatherPlayInfo) hooks.gatherPlayInfo(pad, o["strPlayStatus"].asString(), o["strPadType"].asString());
-        requests->ReportPlaySession(pad, o["strPlayStatus"].asString(), o["strPadType"].asString());
+        if (hooks.gatherPlayInfo)
+          hooks.gatherPlayInfo(pad, util::json::String(o, "strPlayStatus"), util::json::String(o, "strPadType"));
+        requests->ReportPlaySession(pad, util::json::String(o, "strPlayStatus"), util::json::String(o, "strPadType"));
       }
       break;
     case play::kHostNextPadInfo:
@@ -524,7 +527,8 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
       break;
     case play::kHostLiveStream:
       if (ObjectOf(p, "OnSendLiveStream", o) && hooks.liveStream)
-        hooks.liveStream(pad, o["inputtype"].asInt(), o["width"].asInt(), o["height"].asInt());
+        hooks.liveStream(pad, util::json::Int(o, "inputtype"), util::json::Int(o, "width"),
+                         util::json::Int(o, "height"));
       break;
     case play::kHostNextPadCodeOk: {
       PadInfo info;
@@ -533,7 +537,7 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
     }
     case play::kHostClipboardClick:
       if (ObjectOf(p, "OnSendOnClipBoardClick", o) && hooks.clipboardWindow)
-        hooks.clipboardWindow(pad, o["padId"].asInt64(), o["screenDirect"].asInt());
+        hooks.clipboardWindow(pad, util::json::Int64(o, "padId"), util::json::Int(o, "screenDirect"));
       break;
     case play::kHostRightBarState:
       if (ValueOf(p, "OnRecvRightBarState", value))
@@ -549,7 +553,7 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
     case play::kHostDeepReboot:
       // The host names the pad as {"padId"}.
       if (ObjectOf(p, "OnSendDeepReboot", o) && hooks.deepReboot)
-        hooks.deepReboot(pad, o.isMember("padId") ? o["padId"].asInt64() : o["value"].asInt64());
+        hooks.deepReboot(pad, o.isMember("padId") ? util::json::Int64(o, "padId") : util::json::Int64(o, "value"));
       break;
     case play::kHostReqSshInfo: requests->ReqSshInfo(pad); break;
     // A host's window is a pad of its own: the mapping is saved for that pad only.

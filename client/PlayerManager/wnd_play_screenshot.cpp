@@ -9,6 +9,8 @@
 #include "NetCore/service_data_manage.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "Util/base_thread.h"
+#include "Util/guarded_run.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
@@ -89,7 +91,7 @@ void WndPlaySCreenShot::Run() {
     const std::vector<std::int64_t> ids = std::move(batch_);
     const int rotation = rotation_;
     lock.unlock();
-    RunBatch(ids, rotation);
+    util::RunGuarded("thread_play_screenshot", [&] { RunBatch(ids, rotation); });
     Finish();
     lock.lock();
     running_.store(false);
@@ -140,7 +142,7 @@ int WndPlaySCreenShot::OperateServiceEvent(OPERATION_DATA* event) {
     return 0;
   }
   for (const auto& item : items) {
-    if (!item.isObject() || !item["success"].asBool()) continue;
+    if (!item.isObject() || !util::json::Bool(item, "success")) continue;
     if (GetShutcutImage(item))
       saved_.fetch_add(1);
     else
@@ -171,8 +173,8 @@ std::string WndPlaySCreenShot::ImageFileName(const std::string& padName) {
 }
 
 bool WndPlaySCreenShot::GetShutcutImage(const Json::Value& item) {
-  const std::string url = item["screenshotUrl"].asString();
-  const std::string token = item["screenshotToken"].asString();
+  const std::string url = util::json::String(item, "screenshotUrl");
+  const std::string token = util::json::String(item, "screenshotToken");
   if (url.empty()) return false;
   const util::PictureDownload picture = util::DownloadPicture(url, token);
   if (!picture.Ok()) {
@@ -180,7 +182,7 @@ bool WndPlaySCreenShot::GetShutcutImage(const Json::Value& item) {
     return false;
   }
   PadInfo pad;
-  const std::int64_t padId = item["padId"].asInt64();
+  const std::int64_t padId = util::json::Int64OrText(item, "padId");
   const std::string name =
       PadDataManager::Instance()->GetPadById(pad, padId) == 0 ? pad.padCode : std::to_string(padId);
   // Written under a temporary name and renamed whole: no half image is ever seen.

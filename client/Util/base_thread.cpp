@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "guarded_run.h"
 #include "win/clock.h"
 
 namespace {
@@ -109,7 +110,7 @@ void BaseThread::Entry(BaseThread* self, std::shared_ptr<Run> run) {
   self->threadId_.store(tid);
   SetThreadDebugName(tid, self->name_.c_str());
   for (bool again = true; again;) {
-    self->DoRun();
+    util::RunGuarded(self->name_.c_str(), [self] { self->DoRun(); });
     // A body left running by a timed-out Stop must not clear the flag of a later run.
     std::lock_guard<std::mutex> start(self->startLock_);
     again = self->handle_ == run && self->running_.load() && self->runAgain_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base_thread.h"
+#include "guarded_run.h"
 #include "win/clock.h"
 #include "win/window.h"
 
@@ -49,7 +50,7 @@ void CMessageWindow::RunOne() {
       queue_.pop_front();
     }
   }
-  if (task && *task) (*task)();
+  if (task && *task) util::RunGuarded("ui task", *task);
 }
 
 void CMessageWindow::PostTask(HWND owner, Task task) {

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <json/json.h>
+
 #include "message_window.h"
 #include "win/clock.h"
 #include "win/test.h"
@@ -49,6 +51,16 @@ TEST_F(DispatcherTest, TasksRunInOrderOnePerMessageAndOnlyWhileOwnerLives) {
   worker.join();
   zu::win::test::RunUntilIdle();
   EXPECT_EQ(order, (std::vector<int>{1, 3, 5}));
+}
+
+TEST_F(DispatcherTest, AThrowingTaskIsLoggedAndTheNextOneStillRuns) {
+  CMessageWindow d;
+  std::vector<int> order;
+  d.PostTask(nullptr, [] { Json::Value("x").asInt(); });
+  d.PostTask(nullptr, [] { throw 7; });
+  d.PostTask(nullptr, [&] { order.push_back(1); });
+  zu::win::test::RunUntilIdle();
+  EXPECT_EQ(order, (std::vector<int>{1}));
 }
 
 TEST_F(DispatcherTest, DelayedTaskKeepsFirstPostUnderAKeyAndRunsAfterItsDelay) {

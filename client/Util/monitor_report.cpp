@@ -15,6 +15,7 @@
 #include "user_context.h"
 #include "win/clock.h"
 #include "win/window.h"
+#include "json_read.h"
 
 namespace util {
 
@@ -109,7 +110,7 @@ int MonitorReport::SendAndCheck(int type, const std::map<std::string, std::strin
   if (!util::ParseJson(sender(type, params), reply) || !reply.isObject()) return -1;
   // Encrypted replies carry their data as "response", plain ones as "data".
   const Json::Value& data = reply.isMember("response") ? reply["response"] : reply["data"];
-  const bool ok = reply["code"].isIntegral() && reply["code"].asInt() == 0 && data.isObject() &&
+  const bool ok = reply["code"].isIntegral() && util::json::Int(reply, "code") == 0 && data.isObject() &&
                   data["successFlag"].isBool() && data["successFlag"].asBool();
   return ok ? 0 : 1;
 }
@@ -133,7 +134,7 @@ void MonitorReport::SendSummaries(const std::vector<Json::Value>& summaries, con
   const std::int64_t now = GetCurrentTimeMs();
   Json::Value kept(Json::arrayValue);
   for (const auto& s : summaries)
-    if (s["lastTime"].isIntegral() && s["lastTime"].asInt64() + limit >= now) kept.append(s);
+    if (s["lastTime"].isIntegral() && util::json::Int64(s, "lastTime") + limit >= now) kept.append(s);
   if (kept.empty()) return;
   std::string stats = util::CompactJson(kept);
   if (!stats.empty() && stats.back() == '\n') stats.pop_back();
@@ -207,7 +208,7 @@ void ConfigThread::CleanReportIni(std::int64_t userId) {
   for (const auto& [key, value] : util::os::IniGetSection(path, section)) {
     Json::Value v;
     if (!util::ParseSummary(value, v) || !v["lastTime"].isIntegral()) continue;
-    if (v["lastTime"].asInt64() + 43200000 < now) util::os::IniWrite(path, section, key, std::nullopt);
+    if (util::json::Int64(v, "lastTime") + 43200000 < now) util::os::IniWrite(path, section, key, std::nullopt);
   }
 }
 

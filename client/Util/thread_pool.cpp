@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base_thread.h"
+#include "guarded_run.h"
 #include "http_transfer.h"
 #include "../Log/yx_log.h"
 
@@ -78,7 +79,7 @@ void CThreadPool::WorkerLoop() {
         tasks_.pop_front();
       }
     }
-    if (task) task();
+    if (task) util::RunGuarded(name_.c_str(), task);
     // A short real pause between tasks; it is no wait a test needs to drive.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <atomic>
 #include <chrono>
@@ -188,6 +189,16 @@ TEST(ThreadPoolTest, TasksBeforeInitAndAfterStopAreIgnored) {
   pool.init(1);
   pool.AddTask([&] { ++n; });
   EXPECT_TRUE(Eventually([&] { return n == 2; }));
+  pool.Stop();
+}
+
+TEST(ThreadPoolTest, AThrowingTaskEndsOnlyItself) {
+  CThreadPool pool;
+  pool.init(1);
+  std::atomic<int> n{0};
+  pool.AddTask([] { Json::Value("x").asInt(); });
+  pool.AddTask([&] { ++n; });
+  EXPECT_TRUE(Eventually([&] { return n == 1; }));
   pool.Stop();
 }
 

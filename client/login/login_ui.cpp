@@ -1,4 +1,5 @@
 #include "login/login_ui.h"
+#include "Util/json_read.h"
 #include "Util/window_messages.h"
 
 #include <unistd.h>
@@ -376,11 +377,10 @@ void CLoginUI::ThirdResult(int kind, const std::string& text) {
   }
   try {
     const Json::Value& c = root["code"];
-    const std::string code =
-        c.isIntegral() ? std::to_string(c.asInt64()) : (c.isString() ? c.asString() : std::string());
+    const std::string code = c.isInt64() ? std::to_string(c.asInt64()) : (c.isString() ? c.asString() : std::string());
     const std::string msg = root["msg"].isString() ? root["msg"].asString() : std::string();
     YXLOG(1, "点击登录：code=%s ,msg=%s ,time=%lld", code.c_str(), msg.c_str(),
-          static_cast<long long>(root["times"].isIntegral() ? root["times"].asInt64() : 0));
+          static_cast<long long>(root["times"].isIntegral() ? util::json::Int64(root, "times") : 0));
     if (code != "0") {
       std::string shown = msg.empty() ? AgainText(kind) : msg;
       if (!msg.empty() && shown.find('!') == std::string::npos && shown.find("！") == std::string::npos) shown += "！";
@@ -704,20 +704,20 @@ bool CLoginUI::SaveLoginResult(const UserLoginsResp& reply, int kind, const std:
 void CLoginUI::TakeSession(int kind, const std::string& accountText, const Json::Value& resp, bool fromPage) {
   UserLoginsResp reply;
   reply.userId = UserIdOf(resp["userId"]);
-  reply.session = resp["sessionId"].asString();
-  reply.userName = resp["userName"].asString();
-  reply.email = resp["email"].asString();
-  reply.mobile = resp["mobile"].asString();
-  reply.mobileRegion = resp["mobileRegion"].asString();
-  reply.imageUrl = resp["imageUrl"].asString();
+  reply.session = util::json::String(resp, "sessionId");
+  reply.userName = util::json::String(resp, "userName");
+  reply.email = util::json::String(resp, "email");
+  reply.mobile = util::json::String(resp, "mobile");
+  reply.mobileRegion = util::json::String(resp, "mobileRegion");
+  reply.imageUrl = util::json::String(resp, "imageUrl");
   const std::string account = accountText.empty() ? std::to_string(reply.userId) : accountText;
-  reply.accessToken = resp["accessToken"].asString();
+  reply.accessToken = util::json::String(resp, "accessToken");
   CDataManager* dm = CDataManager::Instance();
   UserRecord user = dm->GetUserRecord();
   user.userId = reply.userId;
   user.session = reply.session;
   user.accessToken = reply.accessToken;
-  user.refreshToken = resp["refreshToken"].asString();
+  user.refreshToken = util::json::String(resp, "refreshToken");
   if (fromPage)
     user.loginKind = kind;
   else
@@ -732,7 +732,7 @@ void CLoginUI::TakeSession(int kind, const std::string& accountText, const Json:
   LoginParams again;
   again.kind = kind;
   again.account = account;
-  again.openId = resp["opid"].asString();
+  again.openId = util::json::String(resp, "opid");
   again.sessionId = reply.session;
   again.accessToken = user.accessToken;
   again.refreshToken = user.refreshToken;
@@ -765,14 +765,15 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
         YXLOG(3, "Third login success, parse server return json failed!");
       } else {
         const std::string code =
-            root["code"].isString() ? root["code"].asString() : std::to_string(root["code"].asInt());
-        YXLOG(1, "自动登录：code=%s ,msg=%s ,time=%lld response=%s", code.c_str(), root["msg"].asString().c_str(),
-              static_cast<long long>(root["ts"].asInt64()), net::MaskSecrets(raw).c_str());
+            root["code"].isString() ? root["code"].asString() : std::to_string(util::json::Int(root, "code"));
+        YXLOG(1, "自动登录：code=%s ,msg=%s ,time=%lld response=%s", code.c_str(),
+              util::json::String(root, "msg").c_str(), static_cast<long long>(util::json::Int64(root, "ts")),
+              net::MaskSecrets(raw).c_str());
         // Plain replies carry the data under "data", decrypted ones under "response".
         const Json::Value& resp = root["response"].isObject() ? root["response"] : root["data"];
         if (code != "0") {
-          view_.ShowMessage(Utf8ToWide(root["msg"].asString()));
-          YXLOG(2, "Third login failed:%s", root["msg"].asString().c_str());
+          view_.ShowMessage(Utf8ToWide(util::json::String(root, "msg")));
+          YXLOG(2, "Third login failed:%s", util::json::String(root, "msg").c_str());
         } else if (!resp.isObject()) {
           YXLOG(3, "Third login failed, jResponse is null!");
         } else {

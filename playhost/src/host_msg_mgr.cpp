@@ -1,5 +1,7 @@
 #include "host_msg_mgr.h"
 
+#include <exception>
+
 #include "PlaySingleApi.h"
 #include "SharedMemory/slot/channel_names.h"
 #include "SharedMemory/slot/ordered_json.h"
@@ -120,7 +122,12 @@ void MsgMgr::ReadLoop() {
     }
     PlaySingleHandler::SLOG("recvMsg:%d %d", r.package->Id(), static_cast<int>(r.package->TotalLength()));
     std::lock_guard<std::mutex> lock(commandLock_);
-    if (!commandsStopped_) Dispatch(*r.package);
+    try {
+      if (!commandsStopped_) Dispatch(*r.package);
+    } catch (const std::exception& e) {
+      // A message of the main client the window could not take ends only itself.
+      PlaySingleHandler::SLOGE("message %d ended in an exception: %s", r.package->Id(), e.what());
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "Util/json_read.h"
 #include "Util/play_services.h"
 #include "Util/text_convert.h"
 #include "Util/tool_path.h"
@@ -51,13 +52,13 @@ std::vector<KeyEntry> ReadKeyMappingJson(const std::string& json) {
     for (const Json::Value& item : keys) {
       KeyEntry e;
       // Leading digits as atoi reads them; anything else is 0.
-      e.key = std::atoi(item["key"].asString().c_str());
-      e.type = item["type"].asInt();
+      e.key = std::atoi(util::json::String(item, "key").c_str());
+      e.type = util::json::Int(item, "type");
       if (e.type != kSingleKeyType && e.type != kCrossKeyType) continue;
       const Json::Value& coords = item["coordinates"];
       if (!coords.isArray() || coords.empty()) continue;
       if (e.type == kCrossKeyType && coords.size() != 3) continue;
-      for (const Json::Value& c : coords) e.coordinates.push_back({c["x"].asInt(), c["y"].asInt()});
+      for (const Json::Value& c : coords) e.coordinates.push_back({util::json::Int(c, "x"), util::json::Int(c, "y")});
       if (e.type == kSingleKeyType) e.coordinates.resize(1);
       out.push_back(std::move(e));
     }

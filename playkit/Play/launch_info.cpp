@@ -1,6 +1,7 @@
 #include "launch_info.h"
 
 #include "Util/algorithm.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 
 std::optional<LaunchInfo> ReadLaunchText(const std::string& launchText) {
@@ -9,11 +10,11 @@ std::optional<LaunchInfo> ReadLaunchText(const std::string& launchText) {
   Json::Value root;
   if (!util::ParseJson(info.json, root) || !root.isObject()) return std::nullopt;
   if (!root["padCode"].isString() || root["padCode"].asString().empty()) return std::nullopt;
-  info.padCode = root["padCode"].asString();
-  info.padName = root.get("padName", "").isString() ? root["padName"].asString() : "";
+  info.padCode = util::json::String(root, "padCode");
+  info.padName = root.get("padName", "").isString() ? util::json::String(root, "padName") : "";
   auto integer = [&root](const char* key) -> std::int64_t {
     const Json::Value& v = root[key];
-    return v.isIntegral() ? v.asInt64() : 0;
+    return v.isInt64() ? v.asInt64() : 0;
   };
   info.padId = integer("padId");
   info.userId = integer("nUserId");

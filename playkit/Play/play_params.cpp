@@ -5,6 +5,7 @@
 #include "Play/play_settings.h"
 #include "PlayControl/play_control.h"
 #include "Util/algorithm.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/play_services.h"
 #include "Util/tool_string.h"
@@ -21,8 +22,7 @@ std::string Text(const Json::Value& root, const char* key) {
 
 std::int64_t Integer(const Json::Value& root, const char* key) {
   const Json::Value& v = root[key];
-  if (v.isIntegral()) return v.asInt64();
-  if (v.isDouble()) return static_cast<std::int64_t>(v.asDouble());
+  if (v.isNumeric()) return util::json::Int64Of(v);  // out of range: 0
   if (v.isString() && Tool::StringU::IsDigits(v.asString()) && v.asString().size() < 19)
     return std::stoll(v.asString());
   if (v.isBool()) return v.asBool() ? 1 : 0;

@@ -15,6 +15,7 @@
 #include "PlaySyncApi.h"
 #include "PlayerManager/sdk_error_text.h"
 #include "PlayerManager/yun_player.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/play_services.h"
 #include "Util/text_convert.h"
@@ -230,7 +231,7 @@ void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
     root["code"] = -1;
   }
   const Json::Value& result = root["result"];
-  if (root["code"].asInt() != 0) {
+  if (util::json::Int(root, "code", -1) != 0) {
     if (refreshCount_ <= 2 && StartRefresh()) return;
     LeaveGroup();
     // The service's text; without one the code the session ended with.
@@ -420,8 +421,7 @@ void PlayUIWnd::OnRecvCopyFromRemote(const std::string& json) {
   const HWND self = GetHWND();
   // On the clipboard before the box, so closing the window meanwhile loses nothing.
   if (!Tool::ClipBoard::Instance()->SetClipboardText(self, text)) PLOG_E("error open clipboard failed");
-  const Json::Value& tailor = root["isTailor"];
-  if ((tailor.isString() && tailor.asString() == "1") || (tailor.isIntegral() && tailor.asInt() == 1))
+  if (util::json::String(root, "isTailor") == "1" || util::json::Int(root, "isTailor") == 1)
     ShowBox(playkit::PlayText(L"id_text_copy_content_too_long_truncated"));
 }
 

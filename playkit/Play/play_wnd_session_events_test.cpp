@@ -506,4 +506,40 @@ TEST_F(SessionEvents, PadClipboardReachesTheDisplaysClipboard) {
   }
 }
 
+// The pad's clipboard message with hostile "isTailor" marks: the truncation note only for 1 or
+// "1", and no value ends the process.
+TEST_F(SessionEvents, TheTruncationNoteOnlyForATailorMarkOfOne) {
+  EventWindow w(handler_, Pad("EV9"));
+  ASSERT_TRUE(PumpUntil([&] { return w.Connected(); }));
+  const struct {
+    const char* tailor;
+    bool note;
+  } cases[] = {{"1", true},           {"\"1\"", true},       {"1.0", true},    {"0", false},
+               {"2147483648", false}, {"4294967297", false}, {"1e300", false}, {"-9223372036854775809", false},
+               {"true", false},       {"\"01\"", false},     {"[1]", false},   {"{}", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tailor);
+    DuiLib::testing::AnswerNextModal(L"yes_button");
+    w->OnRecvCopyFromRemote(std::string("{\"opType\":\"CopyClipperToPC\",\"message\":\"x\",\"isTailor\":") + c.tailor +
+                            "}");
+    EXPECT_EQ(DuiLib::testing::PendingModalAnswers() == 0, c.note);
+    DuiLib::testing::ClearModalAnswers();
+  }
+}
+
+// A refresh answer whose code is a number out of int range counts as a failed one: the window asks
+// again instead of ending the process or reading a wrapped 0 as success.
+TEST_F(SessionEvents, ARefreshCodeOutOfRangeCountsAsFailed) {
+  int pad = 0;
+  for (const char* code : {"1e300", "-1e300", "2147483648", "4294967296", "1.5e10"}) {
+    SCOPED_TRACE(code);
+    EventsHandler handler;
+    EventWindow w(handler, Pad("EV10" + std::to_string(++pad)));
+    ASSERT_TRUE(PumpUntil([&] { return w.Connected(); }));
+    w->OnRecvRefreshResult(std::string("{\"result\":\"x\",\"code\":") + code + "}");
+    EXPECT_EQ(handler.padInfoRequests, 1);
+    EXPECT_TRUE(w.Alive());
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "PlayerManager/wnd_bridge.h"
 #include "PlayerManager/yun_player.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/play_services.h"
 
@@ -41,7 +42,7 @@ void MyQvDataSourceListener::onSensorInput(int type, int state) {
 void MyQvDataSourceListener::onDelayInfo(const char* json) {
   Json::Value root;
   if (!json || !util::ParseJson(json, root) || !root.isObject() || !root["delayTime"].isIntegral()) return;
-  const int ms = root["delayTime"].asInt();
+  const int ms = util::json::Int(root, "delayTime");
   WndBridge::Instance()->Post(padCode_, [ms](StreamEventSink& w) { w.OnNetworkDelay(ms); });
 }
 

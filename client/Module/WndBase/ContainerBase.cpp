@@ -2,6 +2,7 @@
 
 #include "Module/WndBase/WndBaseUI.h"
 #include "NetCore/record/operation_data.h"
+#include "Util/guarded_run.h"
 #include "duilib/Core/UIDlgBuilder.h"
 
 using namespace DuiLib;
@@ -53,7 +54,7 @@ CControlUI* ContainerBase::CreateControlFromXml(const CDuiString& xml) { return 
 LRESULT ContainerBase::MessageHandler(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
   if (handled || msg != kMsgRequestResult || !wParam) return 0;
   auto* record = reinterpret_cast<OPERATION_DATA*>(wParam);
-  OperateServiceEvent(record, handled);
+  if (!util::RunGuarded("panel result", [&] { OperateServiceEvent(record, handled); })) handled = false;
   if (handled) delete record;
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "Module/WndBase/shell_open.h"
 #include "MsgBox/MsgBox.h"
 #include "NetCore/record/operation_data.h"
+#include "Util/guarded_run.h"
 #include "Util/path.h"
 #include "Util/process_mutex.h"
 #include "Util/text_convert.h"
@@ -96,7 +97,9 @@ LRESULT CPageBaseUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       for (UControlBase* child : children_) {
         if (!child) continue;
         bool handled = false;
-        child->OperateServiceEvent(msg, wParam, lParam, handled);
+        // A panel that throws on a hostile reply has not handled it.
+        if (!util::RunGuarded("panel result", [&] { child->OperateServiceEvent(msg, wParam, lParam, handled); }))
+          handled = false;
         if (handled) {
           delete record;
           return 0;
@@ -104,7 +107,7 @@ LRESULT CPageBaseUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
     }
     bool handled = false;
-    OperateServiceEvent(msg, wParam, lParam, handled);
+    if (!util::RunGuarded("page result", [&] { OperateServiceEvent(msg, wParam, lParam, handled); })) handled = false;
     if (handled && record->requestType >= 0) {
       delete record;
       return 0;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <json/json.h>
+
 #include "Module/WndBase/ContainerBase.h"
 #include "Module/WndBase/PageBaseUI.h"
 #include "Module/WndBase/shell_open.h"
@@ -78,8 +80,10 @@ class Panel : public UControlBase {
   void OperateServiceEvent(UINT, WPARAM, LPARAM, bool& handled) override {
     ++seen;
     handled = consume_;
+    if (throws) Json::Value("reply").asInt();
   }
   int seen = 0;
+  bool throws = false;
 
  private:
   bool consume_;
@@ -154,6 +158,13 @@ TEST(PageManager, RequestResultsGoToPanelsFirst) {
   SendMessageW(page->GetHWND(), kMsgRequestResult, reinterpret_cast<WPARAM>(new OPERATION_DATA()), 0);
   EXPECT_EQ(first->seen, 1);
   EXPECT_EQ(page->seen, 0);
+  // A panel that throws on a hostile reply has not handled it; the page still sees it.
+  first->throws = true;
+  auto* record = new OPERATION_DATA();
+  SendMessageW(page->GetHWND(), kMsgRequestResult, reinterpret_cast<WPARAM>(record), 0);
+  EXPECT_EQ(first->seen, 2);
+  EXPECT_EQ(page->seen, 1);
+  delete record;
   pm->ClosePage(4);
   DuiLib::testing::RunUntilIdle();
 }
