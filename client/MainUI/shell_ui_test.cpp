@@ -139,8 +139,9 @@ TEST_F(ShellUiHttpsTest, ThePreviousRunsCrashIsReportedAndRemovedWhenTheMainWind
   EXPECT_EQ(event["btyp"].asString(), "CRASH_INFO");
   EXPECT_EQ(event["data"]["code"].asString(), "11");
   EXPECT_NE(event["data"]["einf"].asString().find("crashTime: 1767000000"), std::string::npos);
-  const auto requests = peer.Service().Requests(zu::demo::kPathCrash);
-  ASSERT_EQ(requests.size(), 1u);
+  // The service records the request after it stored the upload.
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !peer.Service().Requests(zu::demo::kPathCrash).empty(); }));
+  EXPECT_EQ(peer.Service().Requests(zu::demo::kPathCrash).size(), 1u);
   EXPECT_TRUE(zu::testkit::PumpUntil([&] {
     return !util::os::PathExists(path->GetCrashDataPath()) && !util::os::PathExists(path->GetCrashTimePath()) &&
            !util::os::PathExists(path->GetMiniDumpPath());

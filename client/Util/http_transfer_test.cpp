@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -31,12 +32,26 @@ struct ServiceGuard {
   ~ServiceGuard() { svc.Stop(); }
 };
 
+// The test's own deployment file, gone again afterwards; the settings an earlier transfer of this
+// process read are read anew from it.
+struct DeploymentFile {
+  std::string path = util::os::NativePath(util::os::RootDir() + "/deployment.ini");
+  explicit DeploymentFile(const std::string& text) {
+    std::ofstream(path) << text;
+    util::transfer::ReloadSettings();
+  }
+  ~DeploymentFile() {
+    std::remove(path.c_str());
+    util::transfer::ReloadSettings();
+  }
+};
+
 TEST(HttpTransferTest, TelemetryReachesTheServiceOverHttpsTrustedThroughTheDeploymentFile) {
   ServiceGuard guard;
   auto& svc = guard.svc;
   ASSERT_TRUE(svc.Start());
-  std::ofstream(util::os::NativePath(util::os::RootDir() + "/deployment.ini"))
-      << "[Deployment]\nservice_url=" << svc.HttpsBaseUrl() << "/\nservice_ca_file=" << svc.CertificateFile() << "\n";
+  const DeploymentFile deployment("[Deployment]\nservice_url=" + svc.HttpsBaseUrl() +
+                                  "/\nservice_ca_file=" + svc.CertificateFile() + "\n");
 
   MetricRecord* metric = new MetricRecord();
   metric->category = "Toc_Login";

@@ -1,5 +1,7 @@
 // Sign-in against the demo service: password, wrong password, SMS code and a
 // saved token, each through the request service and kMsgRequestResult.
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "app/shell_texts.h"
 #include "app/shell_test_env.h"
 #include "login/login_ui.h"
+#include "win/clock.h"
 #include "win/window.h"
 #include "NetCore/record/request_types.h"
 #include "wait_until.h"
@@ -354,10 +357,18 @@ TEST_F(LoginTest, FailedStepsPushTheirMetricsAndMaintenanceShowsItsNotice) {
   EXPECT_TRUE(view.testButton);
 
   auto& model = peer.Service().Model();
-  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return model.MetricCount("Toc_Login") >= 6; }, 10));
-  for (const auto& c : cases)
-    EXPECT_EQ(model.MetricCount("Toc_Login", {{"step", c.step}, {"errorCode", std::to_string(c.code)}}), 1u)
-        << c.step << " " << c.code;
+  const auto pushed = [&](const Case& c) {
+    return model.MetricCount("Toc_Login", {{"step", c.step}, {"errorCode", std::to_string(c.code)}});
+  };
+  // Metrics of earlier tests may still be queued before these, and the metrics thread may still idle
+  // from one of them, sleeping on the manual clock: move it on until every case's metric is in.
+  ASSERT_TRUE(zu::testkit::PumpUntil(
+      [&] {
+        zu::win::clock::Advance(100);
+        return std::all_of(std::begin(cases), std::end(cases), [&](const Case& c) { return pushed(c) > 0; });
+      },
+      10));
+  for (const auto& c : cases) EXPECT_EQ(pushed(c), 1u) << c.step << " " << c.code;
   util::deployment::ClearValue(util::deployment::kMetricsBaseUrl);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Play/basic_play_wnd.h"
+#include "Play/play_ui_wnd.h"
 #include "Play/play_settings.h"
 #include "PlaySingleApi.h"
 #include "Util/algorithm.h"
@@ -104,7 +105,8 @@ class SingleHandlerTest : public ::testing::Test {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
-    SetPlayWndFactory(nullptr);
+    // The library's own window again, which the other handlers' tests make.
+    RegisterPlayUIWnd();
     zu::win::clock::UseRealClock();
   }
   std::string Launch() {
