@@ -1,5 +1,7 @@
 // The login window and the main window end to end against the demo service,
 // driven through the UI kit's test driver.
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -55,12 +57,24 @@ class UiEnvironment : public ::testing::Environment {
     RegisterLoginPage();
     RegisterMainPage();
     std::filesystem::create_directories(ZU_PNG_DIR);
+    // The program's folder is read once per process, by whichever case asks first: it holds the
+    // shipped font from the start, for every case.
+    program_ = std::filesystem::temp_directory_path() / ("zu-mainui-program-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(program_ / "html" / "font");
+    std::filesystem::copy_file(ZU_PROGRAM_DIR "/html/font/DINCond-Bold.ttf", program_ / "html/font/DINCond-Bold.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    util::os::SetProgramFilePath(zu::win::paths::ToWindowsUtf8((program_ / "ZuCorvanePro").string()));
   }
   // Background reporters still sleeping on the manual clock at exit would wait it out in real time.
   void TearDown() override {
     zu::win::clock::Advance(2000);
     zu::win::clock::UseRealClock();
+    std::error_code ec;
+    std::filesystem::remove_all(program_, ec);
   }
+
+ private:
+  std::filesystem::path program_;
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
@@ -92,6 +106,9 @@ class ShellUiFixture : public ::testing::Test {
   void SetUp() override {
     CDataManager::Instance()->GetSavedLogins(true).clear();
     CDataManager::Instance()->GetSavedLogins(false).clear();
+    // Boxes an earlier case left unanswered are not this case's.
+    DuiLib::testing::ClearModalAnswers();
+    DuiLib::testing::TakeModalErrors();
   }
   void TearDown() override {
     CPageManage::Instance()->CloseAllPages();
@@ -491,7 +508,8 @@ TEST_F(ShellUiTest, HeaderOpensTheAccountWindows) {
     ASSERT_TRUE(personal.Click(L"btn_exit_login"));
   }
   EXPECT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3));
-  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+  const auto errors = DuiLib::testing::TakeModalErrors();
+  EXPECT_TRUE(errors.empty()) << ::W2U(errors.front());
 }
 
 TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
@@ -530,7 +548,6 @@ TEST(LanguageTable, TheShippedTableTranslatesTheServiceResultTexts) {
 }
 
 TEST(ProgramFont, TextLaidOutWithTheAddedFontUntilItIsRemoved) {
-  util::os::SetProgramFilePath(zu::win::paths::ToWindowsUtf8(ZU_PROGRAM_DIR "/ZuCorvanePro"));
   const wchar_t* text = L"1,234.56 ZU";
   auto width = [text](const wchar_t* family) {
     TFontInfo font;
@@ -553,5 +570,4 @@ TEST(ProgramFont, TextLaidOutWithTheAddedFontUntilItIsRemoved) {
     EXPECT_EQ(width(L"default"), bundled);
   }
   EXPECT_EQ(width(L"DINCond-Bold"), bundled);
-  util::os::SetProgramFilePath("");
 }
