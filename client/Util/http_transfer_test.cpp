@@ -4,28 +4,17 @@
 
 #include <curl/curl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <functional>
-#include <thread>
 
 #include "demoservice/demo_service.h"
 #include "http_transfer.h"
 #include "main_report.h"
 #include "os_seam.h"
 #include "report.h"
+#include "wait_until.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 struct ServiceGuard {
   zu::demo::DemoService svc;
@@ -58,7 +47,7 @@ TEST(HttpTransferTest, TelemetryReachesTheServiceOverHttpsTrustedThroughTheDeplo
   metric->step = "login";
   MainReport report;
   report.Enqueue(metric);
-  EXPECT_TRUE(WaitFor([&] { return svc.Model().Metrics().size() == 1; }));
+  EXPECT_TRUE(zu::testkit::WaitUntil([&] { return svc.Model().Metrics().size() == 1; }, 20));
 
   util::Report::Instance()->ReportCrashInfo("stack", "", "0x0000000B");
   const auto crashes = svc.Model().CrashUploads();

@@ -10,19 +10,14 @@
 
 #include "base_thread.h"
 #include "thread_pool.h"
+#include "wait_until.h"
 #include "win/clock.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-bool Eventually(const std::function<bool()>& pred, int ms = 3000) {
-  for (int i = 0; i < ms / 5; ++i) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return pred();
-}
+bool Eventually(const std::function<bool()>& pred, int ms = 3000) { return zu::testkit::WaitUntil(pred, ms / 1000.0); }
 
 class LoopThread : public BaseThread {
  public:
