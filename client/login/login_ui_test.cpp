@@ -339,7 +339,8 @@ TEST_F(LoginTest, FailedStepsPushTheirMetricsAndMaintenanceShowsItsNotice) {
       {4, 1199004, "getKey", R"({"code":1199004})"},
       {3, 1199003, "verison", R"({"code":1199003})"},
       {6, 1199006, "login", R"({"code":1199006})"},
-      {3, 1142002, "version", "not json"},
+      // A reply no other case sends: its text, pushed as the metric's message, tells this case's push apart.
+      {3, 1142002, "version", "not json: failed steps"},
   };
   for (const auto& c : cases) {
     OPERATION_DATA r(view.hwnd);
@@ -358,7 +359,9 @@ TEST_F(LoginTest, FailedStepsPushTheirMetricsAndMaintenanceShowsItsNotice) {
 
   auto& model = peer.Service().Model();
   const auto pushed = [&](const Case& c) {
-    return model.MetricCount("Toc_Login", {{"step", c.step}, {"errorCode", std::to_string(c.code)}});
+    std::map<std::string, std::string> labels{{"step", c.step}, {"errorCode", std::to_string(c.code)}};
+    if (c.code == 1142002) labels["errorMsg"] = c.response;
+    return model.MetricCount("Toc_Login", labels);
   };
   // Metrics of earlier tests may still be queued before these, and the metrics thread may still idle
   // from one of them, sleeping on the manual clock: move it on until every case's metric is in.
