@@ -102,7 +102,6 @@ TEST_F(BrowserControl, LoadReports) {
 }
 
 TEST_F(BrowserControl, ControlsGetTheirOwnBrowsers) {
-
   PageServer server;
   const std::wstring base = server.Base();
 
