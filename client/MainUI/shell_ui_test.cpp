@@ -244,6 +244,7 @@ TEST_F(ShellUiTest, WrongPasswordStaysOnTheLoginWindowWithATip) {
 TEST_F(ShellUiTest, EmptyAccountShowsTheHintUnderTheInput) {
   CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
   DuiLib::testing::Driver login(PageWnd(kPageLogin));
+  ASSERT_TRUE(login.Click(L"opt_pwd_login"));  // the last form used comes back
   ASSERT_TRUE(login.Click(L"btn_login"));
   EXPECT_TRUE(login.Find(L"login_hlay_email_error")->IsVisible());
   EXPECT_EQ(login.Find(L"login_label_email_error")->GetText(), L"请输入邮箱或手机号");
