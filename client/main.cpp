@@ -6,6 +6,7 @@
 #include "NetCore/record/window_hooks.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/nodes_manager.h"
+#include "PlayerManager/play_request_adapter.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SyncPlay/clip_paste_to_pads.h"
 #include "SyncPlay/sync_play_wnd_mgr.h"
@@ -85,6 +86,10 @@ int main() {
     // Group sessions and previews end before the runtime their sessions run on.
     YunPlayManager::Instance()->StopAll();
     YunPlayManager::Instance()->WaitStopped();
+    // The play requests' worker answers through the in-process handler: it ends, and lets the
+    // handler go, before the handler's static is destroyed at exit.
+    PlayRequestAdapter::Instance()->Stop();
+    YunPlayManager::Instance()->SetInProcessHandler(nullptr, "", nullptr);
     QvRuntime::getInstance()->deinit();
   };
   hooks.startImageDownloader = [] { DownloadImgManager::Instance()->Start(); };

@@ -3,9 +3,30 @@
 # triggers one fails. Use a build folder of its own (scripts/sanitize uses build-asan).
 option(ZU_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
+# ZU_TSAN=ON: every target built with ThreadSanitizer. Use a build folder of its own (scripts/tsan
+# uses build-tsan); it cannot be combined with the two above.
+option(ZU_TSAN "Build with ThreadSanitizer" OFF)
+
 # ZU_FUZZ=ON (clang only): the fuzz targets in fuzz/, with the code they reach instrumented
 # for libFuzzer. Use a build folder of its own (scripts/fuzz uses build-fuzz).
 option(ZU_FUZZ "Build the libFuzzer targets in fuzz/ (clang)" OFF)
+
+if(ZU_TSAN AND (ZU_SANITIZE OR ZU_FUZZ))
+  message(FATAL_ERROR "ZU_TSAN cannot be combined with ZU_SANITIZE or ZU_FUZZ")
+endif()
+
+# Instrumented code runs several times slower: the tests' waits on real peers allow that much longer
+# (testing/testkit/wait_until.h). A wait still ends as soon as its condition holds.
+if(ZU_TSAN)
+  add_compile_definitions(ZU_TEST_DEADLINE_FACTOR=8)
+elseif(ZU_SANITIZE)
+  add_compile_definitions(ZU_TEST_DEADLINE_FACTOR=3)
+endif()
+
+if(ZU_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 if(ZU_SANITIZE OR ZU_FUZZ)
   set(zu_sanitizers address,undefined)

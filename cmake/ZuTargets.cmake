@@ -1,13 +1,22 @@
 include(GoogleTest)
 
 # zu_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
-# One test executable per library; cases are discovered when ctest runs.
+# One test executable per library; cases are discovered when ctest runs. Every executable is also
+# listed in test-binaries.txt of the build folder, for runs of whole binaries (scripts/test-whole).
 function(zu_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY ZU_TEST_BINARIES "$<TARGET_FILE:${name}>")
+endfunction()
+
+# Writes test-binaries.txt once every test executable is known.
+function(zu_write_test_binaries)
+  get_property(binaries GLOBAL PROPERTY ZU_TEST_BINARIES)
+  list(JOIN binaries "\n" text)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/test-binaries.txt CONTENT "${text}\n")
 endfunction()
 
 # zu_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)

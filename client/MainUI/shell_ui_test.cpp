@@ -1,5 +1,7 @@
 // The login window and the main window end to end against the demo service,
 // driven through the UI kit's test driver.
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -56,12 +58,24 @@ class UiEnvironment : public ::testing::Environment {
     RegisterLoginPage();
     RegisterMainPage();
     std::filesystem::create_directories(ZU_PNG_DIR);
+    // The program's folder is read once per process, by whichever case asks first: it holds the
+    // shipped font from the start, for every case.
+    program_ = std::filesystem::temp_directory_path() / ("zu-mainui-program-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(program_ / "html" / "font");
+    std::filesystem::copy_file(ZU_PROGRAM_DIR "/html/font/DINCond-Bold.ttf", program_ / "html/font/DINCond-Bold.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    util::os::SetProgramFilePath(zu::win::paths::ToWindowsUtf8((program_ / "ZuCorvanePro").string()));
   }
   // Background reporters still sleeping on the manual clock at exit would wait it out in real time.
   void TearDown() override {
     zu::win::clock::Advance(2000);
     zu::win::clock::UseRealClock();
+    std::error_code ec;
+    std::filesystem::remove_all(program_, ec);
   }
+
+ private:
+  std::filesystem::path program_;
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
@@ -178,8 +192,9 @@ TEST_F(ShellUiHttpsTest, ThePreviousRunsCrashIsReportedAndRemovedWhenTheMainWind
   EXPECT_EQ(event["btyp"].asString(), "CRASH_INFO");
   EXPECT_EQ(event["data"]["code"].asString(), "11");
   EXPECT_NE(event["data"]["einf"].asString().find("crashTime: 1767000000"), std::string::npos);
-  const auto requests = peer.Service().Requests(zu::demo::kPathCrash);
-  ASSERT_EQ(requests.size(), 1u);
+  // The service records the request after it stored the upload.
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !peer.Service().Requests(zu::demo::kPathCrash).empty(); }));
+  EXPECT_EQ(peer.Service().Requests(zu::demo::kPathCrash).size(), 1u);
   EXPECT_TRUE(zu::testkit::PumpUntil([&] {
     return !util::os::PathExists(path->GetCrashDataPath()) && !util::os::PathExists(path->GetCrashTimePath()) &&
            !util::os::PathExists(path->GetMiniDumpPath());
@@ -285,6 +300,7 @@ TEST_F(ShellUiTest, ASignInDuringMaintenanceShowsTheServicesNotice) {
 TEST_F(ShellUiTest, EmptyAccountShowsTheHintUnderTheInput) {
   CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
   DuiLib::testing::Driver login(PageWnd(kPageLogin));
+  ASSERT_TRUE(login.Click(L"opt_pwd_login"));  // the last form used comes back
   ASSERT_TRUE(login.Click(L"btn_login"));
   EXPECT_TRUE(login.Find(L"login_hlay_email_error")->IsVisible());
   EXPECT_EQ(login.Find(L"login_label_email_error")->GetText(), L"请输入邮箱或手机号");
@@ -588,7 +604,8 @@ TEST_F(ShellUiTest, HeaderOpensTheAccountWindows) {
     ASSERT_TRUE(personal.Click(L"btn_exit_login"));
   }
   EXPECT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3));
-  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+  const auto errors = DuiLib::testing::TakeModalErrors();
+  EXPECT_TRUE(errors.empty()) << ::W2U(errors.front());
 }
 
 TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
@@ -627,7 +644,6 @@ TEST(LanguageTable, TheShippedTableTranslatesTheServiceResultTexts) {
 }
 
 TEST(ProgramFont, TextLaidOutWithTheAddedFontUntilItIsRemoved) {
-  util::os::SetProgramFilePath(zu::win::paths::ToWindowsUtf8(ZU_PROGRAM_DIR "/ZuCorvanePro"));
   const wchar_t* text = L"1,234.56 ZU";
   auto width = [text](const wchar_t* family) {
     TFontInfo font;
@@ -650,5 +666,4 @@ TEST(ProgramFont, TextLaidOutWithTheAddedFontUntilItIsRemoved) {
     EXPECT_EQ(width(L"default"), bundled);
   }
   EXPECT_EQ(width(L"DINCond-Bold"), bundled);
-  util::os::SetProgramFilePath("");
 }

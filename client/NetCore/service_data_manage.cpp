@@ -25,6 +25,12 @@ CServiceDataManage* CServiceDataManage::Instance() {
   return &instance;
 }
 
+// The report pool's tasks use the report singleton: made first, it is destroyed after this service
+// has stopped its pools at exit.
+CServiceDataManage::CServiceDataManage() { util::Report::Instance(); }
+
+CServiceDataManage::~CServiceDataManage() { Stop(); }
+
 void CServiceDataManage::Start() {
   if (started_) return;
   started_ = true;

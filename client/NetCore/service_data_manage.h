@@ -43,7 +43,8 @@ class CServiceDataManage {
   static std::vector<std::string> SplitIdBatches(const std::vector<int64_t>& ids, size_t batchSize = 50);
 
  private:
-  CServiceDataManage() = default;
+  CServiceDataManage();
+  ~CServiceDataManage();
   void Work(OPERATION_DATA* record);
   void Deliver(OPERATION_DATA* record);
   static int SendOnce(OPERATION_DATA* record);

@@ -259,8 +259,8 @@ TEST_F(PlayChannelTest, TheHostEndsWithTheMainWindow) {
   const std::uint64_t start = zu::win::clock::NowMs();
   EXPECT_TRUE(inbox_.WaitFor(play::kHostWndDestroyed));
   EXPECT_EQ(host->WaitExit(), 0);
-  // Timer 21094 looks every 100 ms; the rest is the process ending.
-  EXPECT_LT(zu::win::clock::NowMs() - start, 2000u);
+  // Timer 21094 looks every 100 ms; the rest is the process ending, slower in an instrumented build.
+  EXPECT_LT(zu::win::clock::NowMs() - start, 2000u * zu::testkit::kDeadlineFactor);
 }
 
 TEST_F(PlayChannelTest, AFullSlotFailsTheSendAndRemovesTheMappings) {

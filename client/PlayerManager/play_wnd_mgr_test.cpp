@@ -684,6 +684,8 @@ TEST_F(PlayWndMgrTest, AKeyMappingSavedFromAHostReachesTheServiceAndTheNextWindo
 
   // What the editor hands over: Q at (250, 750) per mille of the landscape frame.
   const std::string keys = "{\"keys\":[{\"key\":81,\"type\":1,\"coordinates\":[{\"x\":250,\"y\":750}]}]}";
+  // The service lives for the whole process: saves of earlier cases are not this one's.
+  playtest::PlayService::Get().Service().ClearRequests();
   HostSends(pad.padCode, play::PlayPackage(play::kHostSaveKeyMapping, pad.padCode, keys));
   EXPECT_TRUE(tee_.Echo(pad.padCode, "MainSaveKeyMapping 0"));
   const auto saves = playtest::PlayService::Get().Service().Requests(zu::demo::kPathSaveKeyMapping);

@@ -41,6 +41,10 @@ struct CachedSetting {
     value = v;
     known = true;
   }
+  void Forget() {
+    std::lock_guard<std::mutex> g(lock);
+    known = false;
+  }
 };
 
 CachedSetting& CaSetting() {
@@ -68,6 +72,10 @@ std::string ServiceUrl(int env) {
 std::string CaFile() { return CaSetting().Get("service_ca_file"); }
 void SetCaFile(const std::string& path) { CaSetting().Set(path); }
 std::string Proxy() { return ProxySetting().Get("service_proxy"); }
+void ReloadSettings() {
+  CaSetting().Forget();
+  ProxySetting().Forget();
+}
 
 std::string CollectorUrl(const std::string& key, const std::string& pathOnService) {
   std::string own = deployment::Configured(key);

@@ -20,6 +20,9 @@ std::string ServiceUrl(int env);
 // ("service_ca_file"); empty for none. Verification stays on either way.
 std::string CaFile();
 void SetCaFile(const std::string& path);
+// The certificate file and proxy are read once; this reads them again at the next transfer, for a
+// deployment file replaced while the program runs (the tests' own deployments).
+void ReloadSettings();
 // Proxy of every transfer ("service_proxy"); empty leaves libcurl's own
 // proxy variables in charge.
 std::string Proxy();

@@ -4,46 +4,50 @@
 
 #include <curl/curl.h>
 
-#include <chrono>
+#include <cstdio>
 #include <fstream>
-#include <functional>
-#include <thread>
 
 #include "demoservice/demo_service.h"
 #include "http_transfer.h"
 #include "main_report.h"
 #include "os_seam.h"
 #include "report.h"
+#include "wait_until.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 struct ServiceGuard {
   zu::demo::DemoService svc;
   ~ServiceGuard() { svc.Stop(); }
 };
 
+// The test's own deployment file, gone again afterwards; the settings an earlier transfer of this
+// process read are read anew from it.
+struct DeploymentFile {
+  std::string path = util::os::NativePath(util::os::RootDir() + "/deployment.ini");
+  explicit DeploymentFile(const std::string& text) {
+    std::ofstream(path) << text;
+    util::transfer::ReloadSettings();
+  }
+  ~DeploymentFile() {
+    std::remove(path.c_str());
+    util::transfer::ReloadSettings();
+  }
+};
+
 TEST(HttpTransferTest, TelemetryReachesTheServiceOverHttpsTrustedThroughTheDeploymentFile) {
   ServiceGuard guard;
   auto& svc = guard.svc;
   ASSERT_TRUE(svc.Start());
-  std::ofstream(util::os::NativePath(util::os::RootDir() + "/deployment.ini"))
-      << "[Deployment]\nservice_url=" << svc.HttpsBaseUrl() << "/\nservice_ca_file=" << svc.CertificateFile() << "\n";
+  const DeploymentFile deployment("[Deployment]\nservice_url=" + svc.HttpsBaseUrl() +
+                                  "/\nservice_ca_file=" + svc.CertificateFile() + "\n");
 
   MetricRecord* metric = new MetricRecord();
   metric->category = "Toc_Login";
   metric->step = "login";
   MainReport report;
   report.Enqueue(metric);
-  EXPECT_TRUE(WaitFor([&] { return svc.Model().Metrics().size() == 1; }));
+  EXPECT_TRUE(zu::testkit::WaitUntil([&] { return svc.Model().Metrics().size() == 1; }, 20));
 
   util::Report::Instance()->ReportCrashInfo("stack", "", "0x0000000B");
   const auto crashes = svc.Model().CrashUploads();

@@ -97,8 +97,9 @@ bool Path::GetInstallDirPath(std::string& out) {
 }
 
 std::string Path::GetAppCachePath() {
-  if (dataFolderCache_[0]) return dataFolderCache_;
+  if (dataFolderKnown_.load(std::memory_order_acquire)) return dataFolderCache_;
   std::lock_guard<std::mutex> lock(lock_);
+  if (dataFolderKnown_.load(std::memory_order_relaxed)) return dataFolderCache_;
   std::string path;
   if (!GetInstallDirPath(path)) path = ProgramFolderWithSlash();
   if (!path.empty()) {
@@ -107,6 +108,7 @@ std::string Path::GetAppCachePath() {
       PATH_LOG(3, "util::Path::GetAppCachePath", "%s failed", path.c_str());
     } else {
       CopyCache(dataFolderCache_, path);
+      dataFolderKnown_.store(true, std::memory_order_release);
     }
   }
   return dataFolderCache_;
@@ -200,9 +202,15 @@ std::string Path::GetTestImagePath() { return GetUserFolderPath() + "test.jpg"; 
 std::string Path::GetReportIniPath() { return GetUserFolderPath() + "report.ini"; }
 
 const char* Path::GetExeDir() {
-  if (!exeFolderCache_[0]) {
+  if (!exeFolderKnown_.load(std::memory_order_acquire)) {
     std::lock_guard<std::mutex> lock(lock_);
-    CopyCache(exeFolderCache_, CutAtLastSeparator(os::ProgramFilePath()));
+    if (!exeFolderKnown_.load(std::memory_order_relaxed)) {
+      const std::string folder = CutAtLastSeparator(os::ProgramFilePath());
+      if (!folder.empty()) {
+        CopyCache(exeFolderCache_, folder);
+        exeFolderKnown_.store(true, std::memory_order_release);
+      }
+    }
   }
   return exeFolderCache_;
 }

@@ -1,6 +1,7 @@
 // Folders and file names of the program, install, data and user folders.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -63,8 +64,12 @@ class Path : public tovk::heap_singleton<Path> {
   static std::string ProgramFolderWithSlash();
 
   std::mutex lock_;
+  // Each cache is written once, under lock_, before its flag is set; readers that see the flag read it
+  // without the lock.
   char dataFolderCache_[1024];
   char exeFolderCache_[1024];
+  std::atomic<bool> dataFolderKnown_{false};
+  std::atomic<bool> exeFolderKnown_{false};
 };
 
 }  // namespace util

@@ -11,19 +11,14 @@
 
 #include "base_thread.h"
 #include "thread_pool.h"
+#include "wait_until.h"
 #include "win/clock.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-bool Eventually(const std::function<bool()>& pred, int ms = 3000) {
-  for (int i = 0; i < ms / 5; ++i) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return pred();
-}
+bool Eventually(const std::function<bool()>& pred, int ms = 3000) { return zu::testkit::WaitUntil(pred, ms / 1000.0); }
 
 class LoopThread : public BaseThread {
  public:
@@ -32,15 +27,17 @@ class LoopThread : public BaseThread {
   std::atomic<bool> endByItself{false};
   std::atomic<bool> ignoreStop{false};
   std::atomic<bool> release{false};
+  std::atomic<bool> bodyEnded{false};
   std::string seenName;
 
  protected:
   void DoRun() override {
-    ++runs;
     char comm[32] = {0};
     std::ifstream("/proc/thread-self/comm").getline(comm, sizeof(comm));
     seenName = comm;
+    ++runs;  // after the name: a test that saw the count reads the name safely
     while ((IsRunning() || ignoreStop) && !endByItself && !release) std::this_thread::sleep_for(1ms);
+    bodyEnded = true;
   }
 };
 
@@ -48,7 +45,7 @@ TEST(BaseThreadTest, StartTwiceRunsOneBodyAndNamesTheThread) {
   LoopThread t("a_long_thread_name_here");
   EXPECT_EQ(t.Start(), 0);
   EXPECT_EQ(t.Start(), 0);
-  ASSERT_TRUE(Eventually([&] { return t.runs == 1 && !t.seenName.empty(); }));
+  ASSERT_TRUE(Eventually([&] { return t.runs == 1; }));
   EXPECT_EQ(t.seenName, "a_long_thread_n");  // Linux keeps 15 characters
   EXPECT_EQ(ThreadDebugName(t.ThreadId()), "a_long_thread_name_here");
   t.Stop();
@@ -85,7 +82,8 @@ TEST(BaseThreadTest, StopGivesUpAfterFiveSecondsOnTheLayerClock) {
   EXPECT_TRUE(stopped);
   EXPECT_FALSE(t->IsRunning());
   t->release = true;  // let the abandoned body end before the object goes
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(Eventually([&] { return t->bodyEnded.load(); }));
+  std::this_thread::sleep_for(20ms);  // and the thread's few steps after the body
   delete t;
   zu::win::clock::UseRealClock();
 }

@@ -11,6 +11,7 @@
 
 #include "Util/os_seam.h"
 #include "Util/process_mutex.h"
+#include "Util/report.h"
 #include "app/shell_test_env.h"
 #include "app/startup.h"
 #include "app/ver_check.h"
@@ -57,7 +58,11 @@ class StartupTest : public ::testing::Test {
     hooks.stopCamera = step("camera-stop");
     hooks.endAdb = step("adb-stop");
   }
-  void TearDown() override { ReleaseClientMutex(); }
+  void TearDown() override {
+    ReleaseClientMutex();
+    // A shut-down aborts the process's transfers for good; the next case of this process talks to a service again.
+    util::TransferAbortFlag().store(false);
+  }
 
   // Start-up runs before the login window asks for the configuration.
   shelltest::ServicePeer peer{false};
@@ -65,7 +70,6 @@ class StartupTest : public ::testing::Test {
   std::vector<std::string> steps;
 };
 
-// Shut-down aborts every transfer of the process for good, so the one case that needs the service runs first.
 TEST_F(StartupTest, RefusedMandatoryUpdateEndsBeforeTheLoginWindow) {
   peer.Service().SetReply("/qtx/market/post/checkNewVersion", "{\"versionCode\":\"9.0.0\",\"updateMust\":1}");
   EXPECT_EQ(shell::RunClient(hooks), 0);

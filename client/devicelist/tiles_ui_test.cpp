@@ -892,6 +892,11 @@ TEST_F(RubberBandTest, ABandOverAnExpandedGroupChecksItsRowsButAHeaderStartsNone
   dt::Driver main = Main();
   CTreeListUI* group = area->GroupNode(0);
   ASSERT_NE(group, nullptr);
+  // Expanded groups are remembered while the process runs: the next cases find this one closed again.
+  const struct Collapse {
+    CTreeListUI* group;
+    ~Collapse() { group->Expand(false); }
+  } collapse{group};
   if (!group->IsExpanded()) {
     ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(group->Header(), L"option_root_extend")));
   }

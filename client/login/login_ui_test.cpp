@@ -1,5 +1,7 @@
 // Sign-in against the demo service: password, wrong password, SMS code and a
 // saved token, each through the request service and kMsgRequestResult.
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -358,7 +360,8 @@ TEST_F(LoginTest, FailedStepsPushTheirMetricsAndMaintenanceShowsItsNotice) {
       {4, 1199004, "getKey", R"({"code":1199004})"},
       {3, 1199003, "verison", R"({"code":1199003})"},
       {6, 1199006, "login", R"({"code":1199006})"},
-      {3, 1142002, "version", "not json"},
+      // A reply no other case sends: its text, pushed as the metric's message, tells this case's push apart.
+      {3, 1142002, "version", "not json: failed steps"},
   };
   for (const auto& c : cases) {
     OPERATION_DATA r(view.hwnd);
@@ -376,10 +379,20 @@ TEST_F(LoginTest, FailedStepsPushTheirMetricsAndMaintenanceShowsItsNotice) {
   EXPECT_TRUE(view.testButton);
 
   auto& model = peer.Service().Model();
-  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return model.MetricCount("Toc_Login") >= 6; }, 10));
-  for (const auto& c : cases)
-    EXPECT_EQ(model.MetricCount("Toc_Login", {{"step", c.step}, {"errorCode", std::to_string(c.code)}}), 1u)
-        << c.step << " " << c.code;
+  const auto pushed = [&](const Case& c) {
+    std::map<std::string, std::string> labels{{"step", c.step}, {"errorCode", std::to_string(c.code)}};
+    if (c.code == 1142002) labels["errorMsg"] = c.response;
+    return model.MetricCount("Toc_Login", labels);
+  };
+  // Metrics of earlier tests may still be queued before these, and the metrics thread may still idle
+  // from one of them, sleeping on the manual clock: move it on until every case's metric is in.
+  ASSERT_TRUE(zu::testkit::PumpUntil(
+      [&] {
+        zu::win::clock::Advance(100);
+        return std::all_of(std::begin(cases), std::end(cases), [&](const Case& c) { return pushed(c) > 0; });
+      },
+      10));
+  for (const auto& c : cases) EXPECT_EQ(pushed(c), 1u) << c.step << " " << c.code;
   util::deployment::ClearValue(util::deployment::kMetricsBaseUrl);
 }
 

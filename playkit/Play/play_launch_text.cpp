@@ -4,12 +4,13 @@
 
 #include "Util/algorithm.h"
 #include "duilib/testing/Driver.h"
+#include "wait_until.h"
 #include "win/window.h"
 
 namespace playtest {
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
+  const auto end = std::chrono::steady_clock::now() + zu::testkit::Deadline(timeout);
   for (;;) {
     DuiLib::testing::RunUntilIdle();
     if (done()) return true;

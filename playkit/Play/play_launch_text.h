@@ -12,7 +12,7 @@ namespace playtest {
 
 using namespace std::chrono_literals;
 
-// Runs the thread's messages until `done` holds or the deadline passes.
+// Runs the thread's messages until `done` holds or the deadline (stretched by the build's factor) passes.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
 // Drops the WM_QUIT a closing play window leaves for the host's loop.
 void DropQuit();

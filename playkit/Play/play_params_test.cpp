@@ -14,7 +14,32 @@ namespace {
 
 PlayParams Read(const std::string& json) { return InitParams(util::algorithm::Instance()->Base64Encode(json)); }
 
+// Launch values land in the process's settings record, which every later window reads (a frame rate
+// of 99 would outrun a test's painting): the record is given back as it was.
+struct LaunchSettingsKept {
+  DataManager* s = DataManager::Instance();
+  const int playerWindowVersion = s->playerWindowVersion;
+  const std::string clientVersion = s->clientVersion;
+  const std::vector<int> h265Levels = s->h265Levels, h264Levels = s->h264Levels;
+  const bool enableH265 = s->enableH265;
+  const int controlMaxFpsMaxSpeed = s->controlMaxFpsMaxSpeed, controlMaxFps = s->controlMaxFps;
+  const std::string userAccount = s->userAccount;
+  const int userId = s->userId;
+  ~LaunchSettingsKept() {
+    s->playerWindowVersion = playerWindowVersion;
+    s->clientVersion = clientVersion;
+    s->h265Levels = h265Levels;
+    s->h264Levels = h264Levels;
+    s->enableH265 = enableH265;
+    s->controlMaxFpsMaxSpeed = controlMaxFpsMaxSpeed;
+    s->controlMaxFps = controlMaxFps;
+    s->userAccount = userAccount;
+    s->userId = userId;
+  }
+};
+
 TEST(PlayParams, LaunchValuesTakenOnlyWhenValid) {
+  const LaunchSettingsKept kept;
   auto* s = DataManager::Instance();
   // The process-wide values go back for the windows of the tests that follow.
   struct Restore {

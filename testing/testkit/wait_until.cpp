@@ -8,7 +8,7 @@
 namespace zu::testkit {
 
 bool WaitUntil(const std::function<bool()>& done, double seconds, Pump pump) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Deadline(seconds));
   for (;;) {
     if (pump == Pump::kMessages) zu::win::test::RunUntilIdle();
     if (done()) return true;

@@ -58,6 +58,15 @@ std::string Repeat(const std::string& piece, int times) {
 
 bool ValidUtf8(const std::string& s) { return s.empty() || !::Utf8ToWide(s).empty(); }
 
+// Destroys a window made on the stack before its object goes, also when an assertion failed: a window
+// left behind would take a later test's messages to a freed object.
+struct WindowCloser {
+  HWND hwnd;
+  ~WindowCloser() {
+    if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+  }
+};
+
 TEST(ClipLines, JoinForPasteKeepsWithinTheLimitAndCutsBetweenCharacters) {
   const std::wstring chinese = ::Utf8ToWide(Repeat("中", 700));  // 2100 bytes
   struct Case {
@@ -297,6 +306,7 @@ TEST(ClipboardNote, RowsPerGroupPadResultsAndTheFifteenSecondTimer) {
   }
   target.group = {"NC1", "NC2", "unknown", "NC3"};
   CClipboardNoteUI note(nullptr);
+  const WindowCloser noteCloser{note.GetHWND()};
   EXPECT_EQ(CClipboardNoteUI::Current(), note.GetHWND());
   note.Init();
   Driver d(note.GetHWND());
@@ -327,11 +337,13 @@ TEST(ClipboardNote, RowsPerGroupPadResultsAndTheFifteenSecondTimer) {
   EXPECT_EQ(result(0), L"id_text_no_content");
 
   ClipDevListUI devs(nullptr, "NC1");
+  const WindowCloser devsCloser{devs.GetHWND()};
   Driver dl(devs.GetHWND());
   EXPECT_EQ(dl.FindAs<CListUI>(_T("list_dev"))->GetCount(), 1);
   target.sync = true;
   target.checked = {"NC2", "NC3"};
   ClipDevListUI group(nullptr, "NC1");
+  const WindowCloser groupCloser{group.GetHWND()};
   Driver gl(group.GetHWND());
   auto* rows = gl.FindAs<CListUI>(_T("list_dev"));
   ASSERT_EQ(rows->GetCount(), 2);

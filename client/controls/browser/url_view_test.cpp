@@ -66,18 +66,25 @@ int ReadKey(const wchar_t* section, const wchar_t* key) {
 // The engine started by these tests is shut down before the program ends.
 class BrowserControl : public ::testing::Test {
  public:
-  static void SetUpTestSuite() { control_ex::RegisterUrlViewControl(); }
+  // The engine starts once per process, before whichever case runs first: its start is kept here.
+  static void SetUpTestSuite() {
+    control_ex::RegisterUrlViewControl();
+    startWithoutInstance = util::util_cef::Instance()->Init(nullptr);
+    firstStart = util::util_cef::Instance()->Init(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
+  }
   static void TearDownTestSuite() {
     Webpane::CloseAllBrowsers(true);
     Webpane::UnInitialize();
   }
+  static inline bool startWithoutInstance = false;
+  static inline bool firstStart = false;
 };
 
 }  // namespace
 
 TEST_F(BrowserControl, EngineStartIsRecordedOnce) {
-  EXPECT_FALSE(util::util_cef::Instance()->Init(nullptr));
-  ASSERT_TRUE(util::util_cef::Instance()->Init(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr))));
+  EXPECT_FALSE(startWithoutInstance);
+  ASSERT_TRUE(firstStart);
   EXPECT_EQ(ReadKey(L"CefStartState", L"start"), 1);
   // The engine runs already: a second start fails and, having started once, writes nothing.
   EXPECT_FALSE(util::util_cef::Instance()->Init(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr))));
@@ -95,9 +102,6 @@ TEST_F(BrowserControl, LoadReports) {
 }
 
 TEST_F(BrowserControl, ControlsGetTheirOwnBrowsers) {
-  // Started here too, since ctest runs every test in a process of its own; a second start only says no.
-  util::util_cef::Instance()->Init(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
-
   PageServer server;
   const std::wstring base = server.Base();
 
