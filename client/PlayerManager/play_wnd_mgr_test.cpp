@@ -33,6 +33,7 @@
 #include "Util/deployment.h"
 #include "Util/json_text.h"
 #include "Util/message_window.h"
+#include "Util/os_seam.h"
 #include "PlayerManager/play_test_service.h"
 #include "PlayerManager/stand_in_main_window.h"
 #include "controls/control_factory.h"
@@ -42,6 +43,7 @@
 #include "devicelist/store/pad_data_manager.h"
 #include "padsim/simulator.h"
 #include "win/clock.h"
+#include "win/paths.h"
 #include "win/process.h"
 #include "win/test.h"
 #include "win/window.h"
@@ -667,6 +669,20 @@ TEST_F(PlayWndMgrTest, WhileGroupControlStopsNothingStartsAndTheMainWindowShowsT
   EXPECT_EQ(mgr->HostProcessId(pads_[0].padCode), 0u);
   EXPECT_FALSE(AnyMappingOf(pads_[0].padCode));
   mgr->SetGroupControl(nullptr);
+}
+
+// As in the product: no host handed in, the one beside the program is found and started.
+TEST_F(PlayWndMgrTest, TheHostBesideTheProgramIsFoundAndStarted) {
+  AddPads(1);
+  auto* mgr = PlayWndMgr::Instance();
+  const std::string host = ZU_PLAY_HOST;
+  const std::string previous = util::os::ProgramFilePath();
+  util::os::SetProgramFilePath(zu::win::paths::ToWindowsUtf8(host.substr(0, host.rfind('/')) + "/ZuCorvanePro"));
+  mgr->SetHostProgram("");
+  EXPECT_NE(PlayAndWait(pads_[0]), nullptr);
+  EXPECT_NE(mgr->HostProcessId(pads_[0].padCode), 0u);
+  mgr->SetHostProgram(ZU_PLAY_HOST);
+  util::os::SetProgramFilePath(previous);
 }
 
 TEST_F(PlayWndMgrTest, AFailedHostStartLeavesNoMappingsOrRecord) {

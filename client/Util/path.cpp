@@ -229,18 +229,19 @@ bool ExistingFile(const std::string& path, std::wstring& out) {
 }
 }  // namespace
 
+// The host and aapt sit beside the main program, under the names the build gives them.
 bool Path::GetPlayUIExePath(std::wstring& out) {
   out.clear();
-  std::string dir = GetExeDir();
+  const std::string dir = ProgramFolderWithSlash();
   if (dir.empty()) return false;
-  return ExistingFile(dir + "\\ZuPlayUI.exe", out);
+  return ExistingFile(dir + "ZuPlayUI", out);
 }
 
 bool Path::GetAaptExePath(std::wstring& out) {
   out.clear();
-  std::string dir = GetExeDir();
+  const std::string dir = ProgramFolderWithSlash();
   if (dir.empty()) return false;
-  return ExistingFile(dir + "\\aapt.exe", out);
+  return ExistingFile(dir + "aapt", out);
 }
 
 bool Path::GetUpdateExePath(std::wstring& out) {

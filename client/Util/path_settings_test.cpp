@@ -13,6 +13,7 @@
 #include "path.h"
 #include "process_mutex.h"
 #include "settings.h"
+#include "text_convert.h"
 #include "time_util.h"
 #include "user_context.h"
 
@@ -84,6 +85,28 @@ TEST_F(StoreTest, UserFolderFilesAndSpecialCharacters) {
   EXPECT_TRUE(exe.empty());
   EXPECT_EQ(util::Path::ReplaceSpecialChars("Pad 01: test（1）"), "Pad_01__test_1_");
   EXPECT_EQ(util::Path::ReplaceSpecialChars("a-b_c"), "a-b_c");
+}
+
+// The host and aapt are found beside the program under the names the build gives them.
+TEST_F(StoreTest, HelperProgramsAreFoundBesideTheProgram) {
+  const std::string folder = util::os::RootDir() + "/helpers";
+  fs::create_directories(folder);
+  const std::string previous = util::os::ProgramFilePath();
+  util::os::SetProgramFilePath(folder + "/ZuCorvanePro");
+  util::Path p;
+  struct Case {
+    const char* file;
+    bool (util::Path::*find)(std::wstring&);
+  };
+  for (const Case& c : {Case{"ZuPlayUI", &util::Path::GetPlayUIExePath}, Case{"aapt", &util::Path::GetAaptExePath}}) {
+    std::wstring found = L"stale";
+    EXPECT_FALSE((p.*c.find)(found)) << c.file;
+    EXPECT_TRUE(found.empty()) << c.file;
+    std::ofstream(folder + "/" + c.file) << "program";
+    ASSERT_TRUE((p.*c.find)(found)) << c.file;
+    EXPECT_EQ(Native(W2U(found)), folder + "/" + c.file);
+  }
+  util::os::SetProgramFilePath(previous);
 }
 
 TEST_F(StoreTest, ProfileFilesHaveWindowsSemantics) {
