@@ -40,6 +40,8 @@ class DemoStack {
   const std::string& problem() const { return problem_; }
   const std::string& root() const { return root_; }
   XUser& user() { return *user_; }
+  const std::string& display() const { return x_->display(); }
+  const std::string& folder() const { return folder_; }
   const std::vector<std::string>& padCodes() const { return padCodes_; }
 
   bool StartClient();

@@ -1,5 +1,7 @@
 #include "journey_steps.h"
 
+#include <X11/keysym.h>
+
 namespace zu::journey {
 
 void Journey::SetUp() {
@@ -26,6 +28,237 @@ std::optional<SeenWindow> Journey::SignInByPassword() {
   if (!stack().TypeInto(skin, "edit_password", kPassword)) return std::nullopt;
   if (!stack().ClickControl(skin, "btn_login")) return std::nullopt;
   return stack().WaitForWindow(DemoStack::Window(kClientClass, kProductTitle, 900), 30, "the main window");
+}
+
+}  // namespace zu::journey
+
+namespace zu::journey {
+namespace {
+
+constexpr uint32_t kPadStatusBar = 0x1E88E5;  // the simulated pad's status bar
+constexpr uint32_t kPlayButtonHot = 0x2F6BFF;
+// The stream and the pictures are lossy; the play buttons' blue (0x2F6BFF) stays outside both.
+constexpr int kLossyTolerance = 24;
+constexpr int kPictureTolerance = 16;
+constexpr int kPadWidth = 720, kPadHeight = 1280;
+
+bool AreaHasColor(XUser& user, const ScreenRect& area, uint32_t color, int tolerance, int minPixels) {
+  const Image shot = user.Screenshot(area);
+  int count = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (ColorNear(shot.At(x, y), color, tolerance) && ++count >= minPixels) return true;
+  return false;
+}
+
+}  // namespace
+
+bool Journey::AcceptAgreement(const SeenWindow& main) {
+  (void)main;
+  const auto dialog =
+      stack().WaitForWindow(DemoStack::Window(kClientClass, "CheckUserProtocelUI"), 30, "the agreement dialog");
+  if (!dialog) return false;
+  SkinLayout skin("MainUI/UserProtocelUI.xml", dialog->rect);
+  if (!stack().ClickControl(skin, "btn_agree")) return false;
+  return stack().WaitFor([&] { return !user().Refresh(*dialog); }, 15, "the agreement dialog to close on 同意");
+}
+
+std::unique_ptr<SkinLayout> Journey::DeviceArea(const SeenWindow& main, int tab) {
+  SkinLayout window("MainUI/xml/MainUI.xml", main.rect);
+  const auto host = window.Find("vlay_center_pad");
+  if (!host) {
+    ADD_FAILURE() << "the main window's skin has no device area";
+    return nullptr;
+  }
+  auto area = std::make_unique<SkinLayout>("DeviceUI/PadCenterUI.xml", *host);
+  area->SelectTab("tab_dev", tab);
+  // The parts the device area adds at run time: the search board, and the view bar with only its
+  // menu and task buttons showing beside the handle row's own buttons.
+  area->Include("vlay_left", "DeviceUI/SearchManagerUI.xml", 1);
+  area->Include("hlay_handle", "DeviceUI/PadCenterMenu.xml", -1,
+                {"btn_switch_view_mode", "btn_view_direct", "hlay_opt_view", "btn_swich_view_size", "lab_task_count"});
+  return area;
+}
+
+std::optional<SeenWindow> Journey::SignInToDeviceTab() {
+  auto main = SignInByPassword();
+  if (!main || !AcceptAgreement(*main)) return std::nullopt;
+  auto area = DeviceArea(*main, 0);
+  const auto tiles = area ? area->Find("tlay_dev_view") : std::nullopt;
+  if (!tiles) return std::nullopt;
+  // The tiles show the pads' screens: their status bars are in the pictures.
+  if (!stack().WaitFor([&] { return AreaHasColor(user(), *tiles, kPadStatusBar, kPictureTolerance, 200); }, 30,
+                       "the device tab's tiles with the pads' pictures"))
+    return std::nullopt;
+  return main;
+}
+
+std::optional<ScreenRect> Journey::FirstTilePlayButton(const SeenWindow& main) {
+  auto area = DeviceArea(main, 0);
+  const auto tiles = area ? area->Find("tlay_dev_view") : std::nullopt;
+  if (!tiles) return std::nullopt;
+  const Image shot = user().Screenshot(*tiles);
+  // The picture's edges: from a point inside it, right and down to the white around the tile.
+  const int startX = 24, startY = 48;
+  auto white = [&](int x, int y) { return ColorNear(shot.At(x, y), 0xFFFFFF, 8); };
+  int right = startX, bottom = startY;
+  while (right + 1 < shot.width() && !white(right + 1, startY)) ++right;
+  while (bottom + 1 < shot.height() && !white(startX, bottom + 1)) ++bottom;
+  const ScreenRect button{tiles->x + right - 31, tiles->y + bottom - 31, 28, 28};
+  user().MoveTo(button.CenterX(), button.CenterY());
+  if (!stack().WaitFor([&] { return AreaHasColor(user(), button, kPlayButtonHot, 6, 100); }, 10,
+                       "the first tile's play button to light up under the pointer"))
+    return std::nullopt;
+  return button;
+}
+
+std::optional<SeenWindow> Journey::WaitForPlayWindow(const std::string& padName) {
+  auto play = stack().WaitForWindow(DemoStack::Window(kPlayClass, padName), 30,
+                                    "a play window of class \"PlayUI\" titled \"" + padName + "\"");
+  if (!play) return std::nullopt;
+  const auto video = VideoArea(*play);
+  if (!video) return std::nullopt;
+  const ScreenRect statusBar{video->x, video->y, video->width, std::max(4, video->height / 40)};
+  if (!stack().WaitFor([&] { return AreaHasColor(user(), statusBar, kPadStatusBar, kLossyTolerance, 50); }, 30,
+                       "the pad's live screen (its status bar) in the play window"))
+    return std::nullopt;
+  return play;
+}
+
+std::optional<SeenWindow> Journey::PlayFirstPadFromTile(const SeenWindow& main) {
+  const auto button = FirstTilePlayButton(main);
+  if (!button) return std::nullopt;
+  user().Click(button->CenterX(), button->CenterY());
+  return WaitForPlayWindow("Demo-0001");
+}
+
+std::optional<ScreenRect> Journey::VideoArea(const SeenWindow& play) {
+  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
+  auto video = skin.Find("webrect");
+  if (!video) ADD_FAILURE() << "the play window's skin has no video area";
+  return video;
+}
+
+ScreenRect Journey::PadScreenIn(const ScreenRect& video) {
+  // The pad's screen keeps its shape, centred in the area.
+  const double scale = std::min(double(video.width) / kPadWidth, double(video.height) / kPadHeight);
+  const int w = int(kPadWidth * scale), h = int(kPadHeight * scale);
+  return {video.x + (video.width - w) / 2, video.y + (video.height - h) / 2, w, h};
+}
+
+}  // namespace zu::journey
+
+namespace zu::journey {
+namespace {
+
+// Linux input codes of the key table.
+constexpr int kKeyA = 30, kKeyB = 48, kKeyC = 46, kKeyZ = 44, kKey1 = 2, kKey2 = 3, kKey5 = 6, kKeyDot = 52;
+// The key message's actions on the wire.
+constexpr int kActionDown = 1, kActionUp = 2;
+
+bool IsKey(const Json::Value& in, const std::string& pad, int code, int action) {
+  return in["pad"].asString() == pad && in["kind"].asString() == "key" && in["code"].asInt() == code &&
+         in["action"].asInt() == action;
+}
+
+}  // namespace
+
+void Journey::TouchPadAt(const SeenWindow& play, const std::string& pad, double fx, double fy) {
+  const auto video = VideoArea(play);
+  ASSERT_TRUE(video);
+  const ScreenRect screen = PadScreenIn(*video);
+  const std::size_t mark = stack().PadInputs().size();
+  user().Click(screen.x + int(screen.width * fx), screen.y + int(screen.height * fy));
+  const auto touch = stack().WaitForPadInput(
+      [&](const Json::Value& in) {
+        return in["pad"].asString() == pad && in["kind"].asString() == "touch" && in["action"].asInt() == 0 &&
+               in["points"].size() == 1;
+      },
+      15, "a touch on pad " + pad, mark);
+  ASSERT_TRUE(touch);
+  // Pad coordinates come in the frame the values name (the pad's screen in its pixels).
+  const double width = (*touch)["values"][0].asDouble() > 0 ? (*touch)["values"][0].asDouble() : kPadWidth;
+  const double height = (*touch)["values"][1].asDouble() > 0 ? (*touch)["values"][1].asDouble() : kPadHeight;
+  EXPECT_NEAR((*touch)["points"][0]["x"].asDouble() / width, fx, 0.03) << touch->toStyledString();
+  EXPECT_NEAR((*touch)["points"][0]["y"].asDouble() / height, fy, 0.03) << touch->toStyledString();
+}
+
+bool Journey::CopyInAnotherClient(const std::string& text) {
+  std::string why;
+  const std::string log = stack().folder() + "/clipboard-owner.log";
+  clipboardOwner_.reset();
+  clipboardOwner_ = ChildProcess::Start({ZU_JOURNEY_BIN_DIR "/zu-journey-clipboard-owner", text},
+                                        {"DISPLAY=" + stack().display()}, log, &why);
+  if (!clipboardOwner_) {
+    ADD_FAILURE() << why;
+    return false;
+  }
+  return WaitForLine(log, "owner", 15).has_value() || (ADD_FAILURE() << "the clipboard owner did not start", false);
+}
+
+void Journey::CheckKeysAndClipboard(const SeenWindow& play, const std::string& pad) {
+  // The keyboard goes to the window the user clicked in.
+  TouchPadAt(play, pad, 0.5, 0.5);
+
+  // Typed letters reach the pad as keys with the key table's codes, each down then up.
+  std::size_t mark = stack().PadInputs().size();
+  user().Type("abc");
+  for (int code : {kKeyA, kKeyB, kKeyC}) {
+    EXPECT_TRUE(stack().WaitForPadInput([&](const Json::Value& in) { return IsKey(in, pad, code, kActionDown); }, 10,
+                                        "key " + std::to_string(code) + " down on the pad", mark));
+    EXPECT_TRUE(stack().WaitForPadInput([&](const Json::Value& in) { return IsKey(in, pad, code, kActionUp); }, 10,
+                                        "key " + std::to_string(code) + " up on the pad", mark));
+  }
+
+  // With NumLock on, the numeric pad's keys are digits and the decimal point.
+  user().SetNumLock(true);
+  mark = stack().PadInputs().size();
+  for (KeySym key : {XK_KP_1, XK_KP_2, XK_KP_5}) user().KeyCode(user().KeycodeOf(key));
+  user().KeyCode(user().KeycodeOf(XK_KP_Decimal));
+  for (int code : {kKey1, kKey2, kKey5, kKeyDot})
+    EXPECT_TRUE(stack().WaitForPadInput([&](const Json::Value& in) { return IsKey(in, pad, code, kActionDown); }, 10,
+                                        "numeric pad key as key " + std::to_string(code) + " with NumLock on", mark));
+  user().SetNumLock(false);
+
+  // Ctrl+V, pressed as a hand presses it, pastes the text another program copied.
+  ASSERT_TRUE(CopyInAnotherClient("from-x-clipboard"));
+  mark = stack().PadInputs().size();
+  user().Chord({XK_Control_L}, XK_v);
+  EXPECT_TRUE(stack().WaitForPadInput(
+      [&](const Json::Value& in) {
+        return in["pad"].asString() == pad &&
+               (in["kind"].asString() == "clipboard" || in["kind"].asString() == "text") &&
+               in["text"].asString() == "from-x-clipboard";
+      },
+      10, "the X clipboard's text pasted to the pad", mark));
+  clipboardOwner_.reset();
+
+  // Full screen from a double click on the title bar; Esc leaves it and the pad hears nothing of Esc.
+  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
+  const auto mode = skin.Find("control_mode");
+  ASSERT_TRUE(mode);
+  user().DoubleClick(mode->x + mode->width + 20, mode->CenterY());
+  ASSERT_TRUE(stack().WaitFor(
+      [&] {
+        const auto now = user().Refresh(play);
+        return now && now->rect.width >= 1280 && now->rect.height >= 800;
+      },
+      10, "the play window in full screen after a double click on its title bar"));
+  mark = stack().PadInputs().size();
+  user().Key(XK_Escape);
+  EXPECT_TRUE(stack().WaitFor(
+      [&] {
+        const auto now = user().Refresh(play);
+        return now && now->rect.width == play.rect.width && now->rect.height == play.rect.height;
+      },
+      10, "Esc to leave full screen"));
+  // A key after Esc marks where Esc's inputs would have ended.
+  user().Type("z");
+  ASSERT_TRUE(stack().WaitForPadInput([&](const Json::Value& in) { return IsKey(in, pad, kKeyZ, kActionUp); }, 10,
+                                      "key z after Esc", mark));
+  const auto inputs = stack().PadInputs();
+  for (std::size_t i = mark; i < inputs.size() && !IsKey(inputs[i], pad, kKeyZ, kActionDown); ++i)
+    EXPECT_NE(inputs[i]["kind"].asString(), "key") << "Esc reached the pad: " << inputs[i].toStyledString();
 }
 
 }  // namespace zu::journey

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
+// clang-format off
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "demo_stack.h"
+// clang-format on
 
 namespace zu::journey {
 
@@ -19,6 +21,7 @@ class Journey : public ::testing::Test {
   void TearDown() override;
   DemoStack& stack() { return *stack_; }
   XUser& user() { return stack_->user(); }
+  const std::vector<std::string>& padCodes() { return stack_->padCodes(); }
 
   // The login window, once the client shows it.
   std::optional<SeenWindow> WaitForLoginWindow();
@@ -28,9 +31,30 @@ class Journey : public ::testing::Test {
   bool AcceptAgreement(const SeenWindow& main);
   // The main window with the demo account's pads listed on its device tab.
   std::optional<SeenWindow> SignInToDeviceTab();
+  // The device area of the main window laid out as the user sees it: tab 0 the tiles, 1 the list.
+  std::unique_ptr<SkinLayout> DeviceArea(const SeenWindow& main, int tab);
+  // The first tile's play button, found on the screen: the tile's picture starts at the tile area's
+  // corner, the button sits in the picture's lower right corner and turns its hot colour under the pointer.
+  std::optional<ScreenRect> FirstTilePlayButton(const SeenWindow& main);
+  // Plays the first pad from its tile; returns its play window once it shows the pad's live screen.
+  std::optional<SeenWindow> PlayFirstPadFromTile(const SeenWindow& main);
+  // The play window of the pad with that name, once it shows the pad's live screen.
+  std::optional<SeenWindow> WaitForPlayWindow(const std::string& padName);
+  // The part of the play window that shows the pad's screen.
+  std::optional<ScreenRect> VideoArea(const SeenWindow& play);
+  // Where the pad's screen shows in the video area.
+  static ScreenRect PadScreenIn(const ScreenRect& video);
+  // Clicks the pad's screen at a point given as fractions of its width and height, and checks that the
+  // pad received a touch there.
+  void TouchPadAt(const SeenWindow& play, const std::string& pad, double fx, double fy);
+  // What a play window does with keys, the clipboard and full screen, for the pad it shows.
+  void CheckKeysAndClipboard(const SeenWindow& play, const std::string& pad);
+  // Runs the other X client that owns CLIPBOARD with the text, until the journey ends.
+  bool CopyInAnotherClient(const std::string& text);
 
  private:
   std::unique_ptr<DemoStack> stack_;
+  std::optional<ChildProcess> clipboardOwner_;
 };
 
 }  // namespace zu::journey

@@ -57,6 +57,30 @@ void SkinLayout::SelectTab(const std::string& tabName, int index) {
   if (auto* tab = dynamic_cast<DuiLib::CTabLayoutUI*>(Control(tabName))) tab->SelectItem(index);
 }
 
+bool SkinLayout::Include(const std::string& container, const std::string& file, int index,
+                         const std::vector<std::string>& hidden) {
+  auto* parent = dynamic_cast<DuiLib::CContainerUI*>(Control(container));
+  if (parent == nullptr) return false;
+  StandIns standIns;
+  DuiLib::CDialogBuilder builder;
+  DuiLib::CControlUI* part = builder.Create(Wide(file).c_str(), nullptr, &standIns, manager_.get(), nullptr);
+  if (part == nullptr) return false;
+  const bool added = index < 0 ? parent->Add(part) : parent->AddAt(part, index);
+  if (!added) return false;
+  for (const auto& name : hidden) SetVisible(name, false);
+  if (auto* row = dynamic_cast<DuiLib::CHorizontalLayoutUI*>(part)) {
+    int width = 0;
+    for (int i = 0; i < row->GetCount(); ++i) {
+      DuiLib::CControlUI* child = row->GetItemAt(i);
+      if (!child->IsVisible()) continue;
+      const RECT pad = child->GetPadding();
+      width += child->GetFixedWidth() + pad.left + pad.right;
+    }
+    part->SetFixedWidth(width);
+  }
+  return true;
+}
+
 void SkinLayout::SetVisible(const std::string& name, bool visible) {
   if (DuiLib::CControlUI* control = Control(name)) control->SetVisible(visible);
 }
