@@ -3,10 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -14,7 +15,7 @@
 #include <iterator>
 #include <thread>
 
-extern char** environ;
+extern char** environ;  // NOLINT: the process environment
 
 namespace zu::journey {
 namespace {
@@ -46,17 +47,29 @@ std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& 
   for (auto& a : args) argp.push_back(a.data());
   argp.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, passAs);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argp.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    *whyNot = args[0] + " did not start: " + std::strerror(rc);
+  // fork and exec rather than posix_spawn: the child asks to be killed when the journey's process dies,
+  // so nothing outlives a journey that was killed (a test time-out) before its guards ran.
+  const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  if (log < 0) {
+    *whyNot = "cannot write " + logPath;
+    return std::nullopt;
+  }
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    dup2(log, 1);
+    dup2(log, 2);
+    if (passFd >= 0) dup2(passFd, passAs);
+    execve(argp[0], argp.data(), envp.data());
+    _exit(127);
+  }
+  close(log);
+  if (pid < 0) {
+    *whyNot = args[0] + " did not start: " + std::strerror(errno);
     return std::nullopt;
   }
   return ChildProcess(pid, logPath);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "wait_until.h"
 
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr int kScreenWidth = 1280, kScreenHeight = 800;
 constexpr double kStartSeconds = 30;
+constexpr int kSettleMs = 250;
 
 std::string Bin(const std::string& program) { return std::string(ZU_JOURNEY_BIN_DIR "/") + program; }
 
@@ -120,6 +122,13 @@ bool DemoStack::StartClient() {
   return client_.has_value();
 }
 
+std::vector<pid_t> DemoStack::LeftBehind() {
+  std::vector<pid_t> left;
+  for (pid_t pid : ProcessesUnderRoot(root_))
+    if ((!service_ || pid != service_->pid()) && (!padsim_ || pid != padsim_->pid())) left.push_back(pid);
+  return left;
+}
+
 bool DemoStack::WaitFor(const std::function<bool()>& done, double seconds, const std::string& what) {
   if (testkit::WaitUntil(done, seconds)) return true;
   const std::string shot = SaveScreenshot("missed");
@@ -131,8 +140,22 @@ bool DemoStack::WaitFor(const std::function<bool()>& done, double seconds, const
 std::optional<SeenWindow> DemoStack::WaitForWindow(const std::function<bool(const SeenWindow&)>& match, double seconds,
                                                    const std::string& what) {
   std::optional<SeenWindow> found;
-  WaitFor([&] { return (found = user_->FindWindow(match)).has_value(); }, seconds, what);
-  return found;
+  if (!WaitFor([&] { return (found = user_->FindWindow(match)).has_value(); }, seconds, what)) return std::nullopt;
+  // A user acts on a window once it stands still: pop-ups fade in and take no input meanwhile.
+  Image last;
+  testkit::WaitUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+        const auto now = user_->Refresh(*found);
+        if (!now) return true;
+        Image shot = user_->Screenshot(now->rect);
+        const bool still =
+            !last.empty() && shot.width() == last.width() && shot.height() == last.height() && shot.SameAs(last);
+        last = std::move(shot);
+        return still;
+      },
+      5);
+  return user_->Refresh(*found);
 }
 
 std::function<bool(const SeenWindow&)> DemoStack::Window(const std::string& windowClass, const std::string& title,

@@ -46,6 +46,8 @@ class DemoStack {
 
   bool StartClient();
   ChildProcess* client() { return client_ ? &*client_ : nullptr; }
+  // Processes the client started (or the client itself) still running; the peers do not count.
+  std::vector<pid_t> LeftBehind();
 
   // Checks until done() holds or the deadline passes; on a miss the journey fails with what was
   // awaited and the windows on the screen, and a screenshot is kept.

@@ -262,3 +262,95 @@ void Journey::CheckKeysAndClipboard(const SeenWindow& play, const std::string& p
 }
 
 }  // namespace zu::journey
+
+namespace zu::journey {
+namespace {
+
+constexpr uint32_t kListPlayButton = 0x2F6BFF;
+// The play window's tool bar: 32-pixel buttons every 43 pixels below a 4-pixel inset, ten of them
+// with the more button as the eleventh at the default size; the more bar has 32-pixel rows.
+constexpr int kToolInset = 4, kToolPitch = 43, kToolSize = 32, kMoreBarInset = 4, kMoreBarRow = 32;
+constexpr int kToolMore = 10;
+// The view menu's rows and its preview-mode submenu's rows.
+constexpr int kMenuInset = 4, kMenuRow = 37, kSubMenuRow = 34;
+
+}  // namespace
+
+bool Journey::SwitchToListView(const SeenWindow& main) {
+  auto area = DeviceArea(main, 0);
+  if (!area || !stack().ClickControl(*area, "more_btn")) return false;
+  const auto menu = stack().WaitForWindow(DemoStack::Window(kClientClass, "PadPopMenuUI"), 10, "the view menu");
+  if (!menu) return false;
+  // 预览模式 opens its submenu under the pointer.
+  user().MoveTo(menu->rect.CenterX(), menu->rect.y + kMenuInset + kMenuRow / 2);
+  const auto sub =
+      stack().WaitForWindow(DemoStack::Window(kClientClass, "PadPopSubMenuUI"), 10, "the preview-mode submenu");
+  if (!sub) return false;
+  // Along the row into the submenu, as a hand moves, then 列表模式.
+  user().MoveTo(sub->rect.CenterX(), sub->rect.y + kMenuInset + kSubMenuRow / 2);
+  user().Click(sub->rect.CenterX(), sub->rect.y + kMenuInset + kSubMenuRow + kSubMenuRow / 2);
+  return stack().WaitFor([&] { return !user().Refresh(*sub) && !user().Refresh(*menu); }, 10,
+                         "the view menu to close after 列表模式");
+}
+
+std::optional<ScreenRect> Journey::FirstListRowPlayButton(const SeenWindow& main) {
+  auto area = DeviceArea(main, 1);
+  if (!area || !area->Include("vlay_dev_list", "DeviceUI/ListDetailItemUI.xml")) {
+    ADD_FAILURE() << "cannot lay out the list's first row";
+    return std::nullopt;
+  }
+  auto button = area->Find("pad_Btn");
+  if (!button) {
+    ADD_FAILURE() << "the list row's skin has no play button";
+    return std::nullopt;
+  }
+  const ScreenRect inner{button->x + 8, button->y + 4, button->width - 16, button->height - 8};
+  if (!stack().WaitFor([&] { return AreaHasColor(user(), inner, kListPlayButton, 6, 40); }, 20,
+                       "the list with the first row's 播放 button"))
+    return std::nullopt;
+  return button;
+}
+
+bool Journey::OpenToolBar(const SeenWindow& play) {
+  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
+  if (!stack().ClickControl(skin, "btn_extend")) return false;
+  return stack().WaitFor(
+      [&] {
+        const auto more = ToolBarButton(play, kToolMore);
+        return more && AreaHasColor(user(), *more, 0xFFFFFF, 40, 6);
+      },
+      10, "the play window's tool bar to open");
+}
+
+std::optional<ScreenRect> Journey::RightBarButton(const SeenWindow& play, const std::string& name) {
+  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
+  skin.SetVisible("vlay_right_bar", true);
+  return skin.Find(name);
+}
+
+std::optional<ScreenRect> Journey::ToolBarButton(const SeenWindow& play, int index) {
+  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
+  skin.SetVisible("vlay_right_bar", true);
+  const auto tools = skin.Find("layout_tool");
+  if (!tools) return std::nullopt;
+  return ScreenRect{tools->x + (tools->width - kToolSize) / 2, tools->y + kToolInset + kToolPitch * index, kToolSize,
+                    kToolSize};
+}
+
+bool Journey::ClickMoreBarEntry(const SeenWindow& play, int index) {
+  const auto more = ToolBarButton(play, kToolMore);
+  if (!more) return false;
+  user().Click(more->CenterX(), more->CenterY());
+  const auto bar = stack().WaitForWindow(DemoStack::Window(kClientClass, "MoreBarWnd"), 10, "the more bar");
+  if (!bar) return false;
+  user().Click(bar->rect.CenterX(), bar->rect.y + kMoreBarInset + kMoreBarRow * index + kMoreBarRow / 2);
+  return true;
+}
+
+bool Journey::ClosePlayWindow(const SeenWindow& play) {
+  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
+  if (!stack().ClickControl(skin, "close_btn")) return false;
+  return stack().WaitFor([&] { return !user().Refresh(play); }, 15, "the play window to close");
+}
+
+}  // namespace zu::journey

@@ -49,8 +49,23 @@ class Journey : public ::testing::Test {
   void TouchPadAt(const SeenWindow& play, const std::string& pad, double fx, double fy);
   // What a play window does with keys, the clipboard and full screen, for the pad it shows.
   void CheckKeysAndClipboard(const SeenWindow& play, const std::string& pad);
-  // Runs the other X client that owns CLIPBOARD with the text, until the journey ends.
+  // Runs the other X client that owns CLIPBOARD with the text, until StopOtherClipboardOwner.
   bool CopyInAnotherClient(const std::string& text);
+  void StopOtherClipboardOwner() { clipboardOwner_.reset(); }
+
+  // Switches the device area to the list through the view menu (··· > 预览模式 > 列表模式).
+  bool SwitchToListView(const SeenWindow& main);
+  // The first row's play button, once the list shows it.
+  std::optional<ScreenRect> FirstListRowPlayButton(const SeenWindow& main);
+  // Opens the play window's tool bar (the › on its title bar).
+  bool OpenToolBar(const SeenWindow& play);
+  // A button of the tool bar by its place, in the bar's order for a fresh data root.
+  std::optional<ScreenRect> ToolBarButton(const SeenWindow& play, int index);
+  std::optional<ScreenRect> RightBarButton(const SeenWindow& play, const std::string& name);
+  // Opens the tool bar's more bar and clicks its entry by place.
+  bool ClickMoreBarEntry(const SeenWindow& play, int index);
+  // Closes a play window with its close button; true once it is gone.
+  bool ClosePlayWindow(const SeenWindow& play);
 
  private:
   std::unique_ptr<DemoStack> stack_;

@@ -44,8 +44,13 @@ DuiLib::CControlUI* SkinLayout::Control(const std::string& name) {
   return root_ != nullptr ? manager_->FindControl(Wide(name).c_str()) : nullptr;
 }
 
-std::optional<ScreenRect> SkinLayout::Find(const std::string& name) {
-  DuiLib::CControlUI* control = Control(name);
+std::optional<ScreenRect> SkinLayout::Find(const std::string& name) { return Place(Control(name)); }
+
+std::optional<ScreenRect> SkinLayout::Part(std::size_t k) {
+  return k < parts_.size() ? Place(parts_[k]) : std::nullopt;
+}
+
+std::optional<ScreenRect> SkinLayout::Place(DuiLib::CControlUI* control) {
   if (control == nullptr) return std::nullopt;
   manager_->UpdateLayout();
   const RECT r = control->GetPos();
@@ -67,6 +72,7 @@ bool SkinLayout::Include(const std::string& container, const std::string& file, 
   if (part == nullptr) return false;
   const bool added = index < 0 ? parent->Add(part) : parent->AddAt(part, index);
   if (!added) return false;
+  parts_.push_back(part);
   for (const auto& name : hidden) SetVisible(name, false);
   if (auto* row = dynamic_cast<DuiLib::CHorizontalLayoutUI*>(part)) {
     int width = 0;

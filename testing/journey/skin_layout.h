@@ -35,11 +35,15 @@ class SkinLayout {
   // controls it hides there hidden; a horizontal part takes the width of what it shows.
   bool Include(const std::string& container, const std::string& file, int index = -1,
                const std::vector<std::string>& hidden = {});
+  // The place of the k-th part added with Include, as a list of items of one skin.
+  std::optional<ScreenRect> Part(std::size_t k);
 
  private:
   DuiLib::CControlUI* Control(const std::string& name);
   std::unique_ptr<DuiLib::CPaintManagerUI> manager_;
+  std::optional<ScreenRect> Place(DuiLib::CControlUI* control);
   DuiLib::CControlUI* root_ = nullptr;
+  std::vector<DuiLib::CControlUI*> parts_;
   ScreenRect area_;
 };
 

@@ -257,6 +257,30 @@ void XUser::SetNumLock(bool on) {
   Flush();
 }
 
+std::optional<std::string> XUser::ClipboardText(double seconds) {
+  const Atom clipboard = XInternAtom(d_, "CLIPBOARD", False);
+  if (XGetSelectionOwner(d_, clipboard) == None) return std::nullopt;
+  const Atom utf8 = XInternAtom(d_, "UTF8_STRING", False);
+  const Atom into = XInternAtom(d_, "ZU_JOURNEY_PASTE", False);
+  const ::Window w = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+  XConvertSelection(d_, clipboard, utf8, into, w, CurrentTime);
+  XFlush(d_);
+  std::optional<std::string> text;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    XEvent e;
+    if (!XCheckTypedWindowEvent(d_, w, SelectionNotify, &e)) {
+      Pause(10);
+      continue;
+    }
+    if (e.xselection.property != None) text = Utf8Property(d_, w, into, AnyPropertyType);
+    break;
+  }
+  XDestroyWindow(d_, w);
+  XSync(d_, False);
+  return text;
+}
+
 Image XUser::Screenshot() {
   const Screen* screen = DefaultScreenOfDisplay(d_);
   return Screenshot({0, 0, screen->width, screen->height});

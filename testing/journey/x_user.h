@@ -37,6 +37,7 @@ class Image {
   uint32_t At(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }  // 0xRRGGBB
   uint32_t& At(int x, int y) { return pixels_[std::size_t(y) * width_ + x]; }
   bool SavePng(const std::string& path) const;
+  bool SameAs(const Image& other) const { return pixels_ == other.pixels_; }
 
  private:
   int width_ = 0, height_ = 0;
@@ -80,6 +81,10 @@ class XUser {
   // Printable ASCII, each character with Shift where its key needs it.
   void Type(const std::string& text);
   void SetNumLock(bool on);
+
+  // What another program gets when it pastes: the CLIPBOARD selection's text, nothing when no one
+  // owns it or the owner does not answer within the deadline.
+  std::optional<std::string> ClipboardText(double seconds = 5);
 
   Image Screenshot();
   Image Screenshot(const ScreenRect& area);
