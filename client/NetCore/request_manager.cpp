@@ -21,7 +21,7 @@ void RequestManager::AddRequest(OPERATION_DATA* record) {
     queue_.push_back(record);
   }
   wake_.notify_all();
-  if (!IsRunning()) Start();
+  StartOrRunAgain();
 }
 
 size_t RequestManager::Pending() {

@@ -34,6 +34,20 @@ Json::Value AnswerData(const OPERATION_DATA& event) {
   return root["data"];
 }
 
+// A connection-information answer names one pad; a refused pad's element carries its code and text (and no
+// pad code).
+bool RefusedInAnswer(const OPERATION_DATA& event, int& code, std::string& text) {
+  const Json::Value data = AnswerData(event);
+  if (!data.isArray()) return false;
+  for (const Json::Value& node : data) {
+    if (!node.isObject() || node["errorCode"].asInt() == 0) continue;
+    code = node["errorCode"].asInt();
+    text = node["errorMsg"].asString();
+    return true;
+  }
+  return false;
+}
+
 std::string Compact(const Json::Value& v) { return v.isNull() ? std::string() : util::CompactJson(v); }
 
 }  // namespace
@@ -218,14 +232,11 @@ void PlayRequestAdapter::AnswerRefresh(const OPERATION_DATA& event) {
     AnswerRefresh(padCode, event.resultCode, Json::Value(event.message));
     return;
   }
-  // The request names this pad only; a refused pad's element carries its code and text (and no pad code).
-  const Json::Value data = AnswerData(event);
-  if (data.isArray()) {
-    for (const Json::Value& node : data) {
-      if (node["errorCode"].asInt() == 0) continue;
-      AnswerRefresh(padCode, node["errorCode"].asInt(), Json::Value(node["errorMsg"].asString()));
-      return;
-    }
+  int code = 0;
+  std::string text;
+  if (RefusedInAnswer(event, code, text)) {
+    AnswerRefresh(padCode, code, Json::Value(text));
+    return;
   }
   // The service client has put the answer's nodes into the node store.
   Json::Value record;
@@ -238,23 +249,52 @@ void PlayRequestAdapter::AnswerRefresh(const OPERATION_DATA& event) {
 }
 
 void PlayRequestAdapter::ReqRefreshSessionId(const std::string& padCode) {
-  ConnectionRecord node;
-  if (!NodesManager::Instance()->GetNode(padCode, node)) {
-    YXLOG_E("not find node:%s", padCode.c_str());
-    return;
-  }
   PadInfo pad;
   if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) {
     YXLOG_E("not find pad:%s", padCode.c_str());
+    AnswerNoSession(padCode, -1, "");
     return;
   }
-  Queue([this, padCode, padId = pad.padId, session = node.sessionId] {
+  Queue([this, padCode, padId = pad.padId] {
+    ConnectionRecord node;
+    if (!NodesManager::Instance()->GetNode(padCode, node)) {
+      // A pad played before its connection information came: it is asked for now, and its record is the
+      // window's session.
+      YXLOG_W("not find node:%s, asking its connection information", padCode.c_str());
+      auto r = NewRequest(kReqConnectInfo, padCode);
+      r->AddParam("padIds", std::to_string(padId));
+      Send(r.get());
+      int code = r->resultCode;
+      std::string text = r->message;
+      const bool refused = code != 0 || RefusedInAnswer(*r, code, text);
+      const std::string record = NodesManager::Instance()->GetControlListJson(padCode);
+      if (refused || record.empty()) {
+        YXLOG_E("not find node:%s", padCode.c_str());
+        AnswerNoSession(padCode, refused ? code : -1, refused ? text : std::string());
+        return;
+      }
+      AnswerSession(padCode, record);
+      return;
+    }
     auto r = NewRequest(kReqRefreshToken, padCode);
     r->AddParam("padId", std::to_string(padId));
-    r->AddParam("sessionId", session);
+    r->AddParam("sessionId", node.sessionId);
     Send(r.get());
     OperateServiceEvent(r.get());
   });
+}
+
+void PlayRequestAdapter::AnswerSession(const std::string& padCode, const std::string& json) {
+  SyncPlayAnswers* handler = nullptr;
+  if (SyncPlayingWithHandler(&handler))
+    handler->MainUpdateApassSessionIdInfo(padCode, json);
+  else
+    PlayWndMgr::Instance()->SendText(padCode, play::kMainSessionInfo, json);
+}
+
+void PlayRequestAdapter::AnswerNoSession(const std::string& padCode, int code, const std::string& text) {
+  // Without a session id the window shows the text (its own when empty) and closes.
+  AnswerSession(padCode, play::OrderedJson().Add("code", code).Add("msg", text).Text());
 }
 
 void PlayRequestAdapter::ReqSshInfo(const std::string& padCode) {
@@ -355,12 +395,10 @@ int PlayRequestAdapter::OperateServiceEvent(OPERATION_DATA* event) {
           wnds->SendId(padCode, play::kMainSwitchKeyMapping);
         break;
       case kReqRefreshToken:
-        if (event->resultCode == 0 && sync)
-          handler->MainUpdateApassSessionIdInfo(padCode, Compact(AnswerData(*event)));
-        else if (event->resultCode == 0)
-          wnds->SendText(padCode, play::kMainSessionInfo, Compact(AnswerData(*event)));
+        if (event->resultCode == 0)
+          AnswerSession(padCode, Compact(AnswerData(*event)));
         else
-          ShowError(padCode, *event);
+          AnswerNoSession(padCode, event->resultCode, event->message);  // the window shows the service's text
         return 0;
       case kReqConnectInfo:
         // A window's refresh (message 18 with 1): {"code", "result"} with the pad's connection record.

@@ -49,6 +49,7 @@ class PlayRequestAdapter {
   // record back as {"code", "result"} (message 53, or the handler's
   // MainGetPadInfo); otherwise the pad information, which answers nothing.
   void ReqGetPadInfo(const std::string& padCode, bool refresh);
+  // A pad without a connection record gets one first; a window that can get no session hears so.
   void ReqRefreshSessionId(const std::string& padCode);
   void ReqSshInfo(const std::string& padCode);
   void ReportPlaySession(const std::string& padCode, const std::string& playStatus, const std::string& padType);
@@ -69,6 +70,9 @@ class PlayRequestAdapter {
   void ShowError(const std::string& padCode, const OPERATION_DATA& event);
   void AnswerRefresh(const OPERATION_DATA& event);
   void AnswerRefresh(const std::string& padCode, int code, const Json::Value& result);
+  // Message 41 (or the handler's session call): the session record, or {"code", "msg"} when none can be had.
+  void AnswerSession(const std::string& padCode, const std::string& json);
+  void AnswerNoSession(const std::string& padCode, int code, const std::string& text);
 
   std::mutex lock_;
   std::condition_variable wake_;

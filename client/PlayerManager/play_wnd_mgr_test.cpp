@@ -361,6 +361,36 @@ TEST_F(PlayWndMgrTest, RequestsAreAnsweredToTheHostThatAsked) {
     EXPECT_EQ(tee_.EchoCount(other, answer), 0u) << answer;
 }
 
+// A host whose pad has no connection record asks for a session at its start: the record is asked for and
+// is the session; a pad the service does not know gets a session-less answer with the service's reason.
+TEST_F(PlayWndMgrTest, ASessionForAPadWithoutARecordIsItsFreshRecordOrTheReasonThereIsNone) {
+  // As in the program, the service's connection information fills the node store.
+  NodesManager::Instance()->ListenToService();
+  struct StopListening {
+    ~StopListening() { net::SetConnectNodeSink(nullptr); }
+  } stopListening;
+  for (const auto& pad : playtest::PlayService::Get().AddPads(1)) pads_.push_back(pad);
+  PadInfo stranger = pads_[0];
+  stranger.padCode = "ZZ-NOT-AT-SERVICE";
+  stranger.padId = 77000000001LL;
+  PadDataManager::Instance()->AddPad(stranger.groupId, stranger);
+  pads_.push_back(stranger);
+  const size_t asked = playtest::PlayService::Get().Service().Requests(zu::demo::kPathConnectInfo).size();
+  for (const auto& pad : pads_) ASSERT_NE(PlayAndWait(pad), nullptr) << pad.padCode;
+
+  const std::string known = pads_[0].padCode;
+  auto session = tee_.Echo(known, "MainOnRecvApassSessionIdInfo");
+  ASSERT_TRUE(session);
+  const std::string record = NodesManager::Instance()->GetControlListJson(known);
+  EXPECT_NE(record.find("\"sessionId\":"), std::string::npos) << record;
+  EXPECT_EQ(*session, "MainOnRecvApassSessionIdInfo " + Echoed(record));
+
+  auto none = tee_.Echo(stranger.padCode, "MainOnRecvApassSessionIdInfo");
+  ASSERT_TRUE(none);
+  EXPECT_EQ(*none, "MainOnRecvApassSessionIdInfo " + Echoed("{\"code\":1,\"msg\":\"pad not found\"}\n"));
+  EXPECT_EQ(playtest::PlayService::Get().Service().Requests(zu::demo::kPathConnectInfo).size(), asked + 2);
+}
+
 // Runs this thread's windows and tasks until done holds or the deadline passed.
 template <typename Done>
 bool PumpUntil(Done done) {

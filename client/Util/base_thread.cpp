@@ -78,6 +78,7 @@ BaseThread::~BaseThread() { Stop(); }
 int BaseThread::Start() {
   std::lock_guard<std::mutex> lock(startLock_);
   if (running_.load()) return 0;
+  runAgain_ = false;
   running_.store(true);
   auto run = std::make_shared<Run>();
   try {
@@ -91,16 +92,29 @@ int BaseThread::Start() {
   return 0;
 }
 
+int BaseThread::StartOrRunAgain() {
+  {
+    std::lock_guard<std::mutex> lock(startLock_);
+    if (running_.load()) {
+      runAgain_ = true;
+      return 0;
+    }
+  }
+  return Start();
+}
+
 void BaseThread::Entry(BaseThread* self, std::shared_ptr<Run> run) {
   if (!self) return;
   const std::uint32_t tid = CurrentThreadId32();
   self->threadId_.store(tid);
   SetThreadDebugName(tid, self->name_.c_str());
-  self->DoRun();
-  {
+  for (bool again = true; again;) {
+    self->DoRun();
     // A body left running by a timed-out Stop must not clear the flag of a later run.
     std::lock_guard<std::mutex> start(self->startLock_);
-    if (self->handle_ == run) self->running_.store(false);
+    again = self->handle_ == run && self->running_.load() && self->runAgain_;
+    self->runAgain_ = false;
+    if (!again && self->handle_ == run) self->running_.store(false);
   }
   std::lock_guard<std::mutex> lock(run->m);
   run->done = true;

@@ -29,6 +29,9 @@ class BaseThread {
 
   // 0 when started or already running, -1 when the thread can't be created.
   int Start();
+  // Start for a queue's producer: when the body is already running it runs once more after it ends, so
+  // work queued after the body's last look at an empty queue is not stranded until the next producer.
+  int StartOrRunAgain();
   // Clears the running flag and waits up to 5000 ms for the body to end; a
   // body still running after that is left to run on, detached.
   void Stop();
@@ -51,5 +54,6 @@ class BaseThread {
   std::atomic<bool> running_{false};
   std::atomic<std::uint32_t> threadId_{0};
   std::shared_ptr<Run> handle_;
+  bool runAgain_ = false;  // under startLock_
   std::mutex startLock_;
 };

@@ -127,9 +127,7 @@ bool CAddFont::AddFont(const std::string& fontName) {
 bool RemoveDirIfDir(const std::string& path) {
   struct stat st {};
   const std::string native = util::os::NativePath(path);
-  if (::stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::error_code ec;
-    return std::filesystem::remove_all(native, ec) > 0 && !ec;
-  }
+  // Removing a directory takes only an empty one, never the tree below it.
+  if (::stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return ::rmdir(native.c_str()) == 0;
   return false;
 }

@@ -23,7 +23,7 @@ int MainReport::Enqueue(MetricRecord* record) {
     std::lock_guard<std::mutex> lock(lock_);
     queue_.push_back(record);
   }
-  Start();
+  StartOrRunAgain();
   return 0;
 }
 

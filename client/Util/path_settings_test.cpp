@@ -291,3 +291,23 @@ TEST_F(StoreTest, NamedMutexesAndLanguages) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(StoreTest, RemovingADirectoryTakesOnlyAnEmptyOne) {
+  const std::string data = util::Path().GetAppCachePath();
+  const fs::path full = Native(data + "full_dir"), empty = Native(data + "empty_dir"), file = Native(data + "a_file");
+  fs::create_directories(full);
+  std::ofstream(full / "kept.txt") << "x";
+  fs::create_directories(empty);
+  std::ofstream(file) << "x";
+  EXPECT_FALSE(RemoveDirIfDir(data + "full_dir"));
+  EXPECT_TRUE(fs::exists(full / "kept.txt"));
+  EXPECT_FALSE(RemoveDirIfDir(data + "a_file"));
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_TRUE(RemoveDirIfDir(data + "empty_dir"));
+  EXPECT_FALSE(fs::exists(empty));
+  EXPECT_FALSE(RemoveDirIfDir(data + "never_there"));
+  fs::remove_all(full);
+  fs::remove(file);
+}
+}  // namespace

@@ -91,6 +91,31 @@ TEST(TimeTest, DatesAreUtcPlusEightWhateverTheZone) {
   EXPECT_GT(day, 2024 * 365);
 }
 
+TEST(TimeTest, DayNumbersCountRealDays) {
+  auto* t = util::time::Instance();
+  auto at = [](int y, int m, int d) {  // noon in UTC+8 of that day
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = m - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = 4;
+    return static_cast<std::int64_t>(timegm(&tm)) * 1000;
+  };
+  struct {
+    int y1, m1, d1, y2, m2, d2, apart;
+  } cases[] = {
+      {2027, 1, 13, 2027, 2, 1, 19},  // the old formula gave these one number
+      {2027, 1, 31, 2027, 2, 1, 1},  {2028, 2, 28, 2028, 2, 29, 1},   {2028, 2, 29, 2028, 3, 1, 1},
+      {2026, 12, 31, 2027, 1, 1, 1}, {1970, 1, 1, 2027, 1, 1, 20819},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(t->DayNumber(at(c.y2, c.m2, c.d2)) - t->DayNumber(at(c.y1, c.m1, c.d1)), c.apart)
+        << c.y1 << "-" << c.m1 << "-" << c.d1;
+  }
+  // Any number the old formula stored this year reads as an earlier day.
+  EXPECT_GT(t->DayNumber(at(2027, 1, 1)), 2027 * 365 + 12 * 12 + 31);
+}
+
 TEST(TimeTest, DurationUsesLanguageTexts) {
   util::SetTextLookup([](const char* id) {
     const std::string s = id;

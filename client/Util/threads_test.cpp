@@ -136,6 +136,35 @@ TEST(BaseThreadTest, AnAbandonedBodyEndingLaterLeavesTheNextRunRunning) {
   EXPECT_FALSE(t.IsRunning());
 }
 
+// A queue worker whose body has just seen its queue empty and is about to end.
+class IdleEnder : public BaseThread {
+ public:
+  IdleEnder() : BaseThread("idle_ender") {}
+  ~IdleEnder() override { Stop(); }
+  std::atomic<int> runs{0};
+  std::atomic<bool> lookedAtEmptyQueue{false};
+  std::atomic<bool> release{false};
+
+ protected:
+  void DoRun() override {
+    if (++runs > 1) return;
+    lookedAtEmptyQueue = true;
+    while (!release) std::this_thread::sleep_for(1ms);
+  }
+};
+
+TEST(BaseThreadTest, WorkQueuedAsTheBodyEndsRunsTheBodyAgain) {
+  IdleEnder t;
+  ASSERT_EQ(t.StartOrRunAgain(), 0);
+  ASSERT_TRUE(Eventually([&] { return t.lookedAtEmptyQueue.load(); }));
+  EXPECT_EQ(t.StartOrRunAgain(), 0);  // the producer's record arrives now
+  t.release = true;
+  EXPECT_TRUE(Eventually([&] { return t.runs == 2 && !t.IsRunning(); }));
+  // Without a producer in the meantime the body ends for good.
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(t.runs, 2);
+}
+
 TEST(ThreadNameTest, EmptyNameOrIdZeroIsIgnored) {
   SetThreadDebugName(0, "x");
   SetThreadDebugName(CurrentThreadId32(), "");

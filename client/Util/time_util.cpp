@@ -82,11 +82,21 @@ std::string time::FormatDay(std::int64_t ms) { return FormatUtc8(ms, "%Y-%m-%d")
 
 std::string time::FormatTimeMs(std::int64_t ms, const std::string& format) { return FormatUtc8(ms, format.c_str()); }
 
-int time::FormatDate() {
-  const std::string day = FormatDay(GetTimeMs());
+// A real count of days (from 1 March of year 0, the civil-calendar count), so consecutive days differ by one.
+// It is larger than any number the old year*365+month*12+day formula gave for the same year, so a value
+// stored by that formula reads as an earlier day.
+int time::FormatDate() { return DayNumber(GetTimeMs()); }
+
+int time::DayNumber(std::int64_t ms) {
+  const std::string day = FormatDay(ms);
   int y = 0, m = 0, d = 0;
   std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d);
-  return y * 365 + m * 12 + d;
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe;
 }
 
 std::string time::FormatHms(std::int64_t seconds) {

@@ -30,8 +30,10 @@ class time : public tovk::singleton<time> {
   std::string FormatDateTime(std::int64_t ms);
   std::string FormatDay(std::int64_t ms);
   std::string FormatTimeMs(std::int64_t ms, const std::string& format);
-  // Today's day number: year * 365 + month * 12 + day.
+  // Today's day number (DayNumber of now).
   int FormatDate();
+  // The UTC+8 day of a time as a day count; the next day is one more.
+  int DayNumber(std::int64_t ms);
   std::string FormatHms(std::int64_t seconds);
   std::string FormatDuration(std::int64_t seconds);
 };

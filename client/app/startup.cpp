@@ -13,7 +13,9 @@
 #include "Util/process_mutex.h"
 #include "Util/report.h"
 #include "Util/settings.h"
+#include "app/termination_watch.h"
 #include "app/ver_check.h"
+#include "win/sync.h"
 #include "win/shell.h"
 
 namespace shell {
@@ -39,6 +41,8 @@ int CheckInstallerRunning() {
 }
 
 int RunClient(const StartupHooks& hooks) {
+  // A SIGTERM ends the message loop; the shut-down steps after it still run.
+  const TerminationWatch terminationWatch(GetCurrentThreadId());
   if (hooks.initBrowser && !hooks.initBrowser()) return 0;
   if (CheckInstallerRunning() == 1) return 0;
   Run(hooks.installCrashHandler);

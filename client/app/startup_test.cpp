@@ -1,5 +1,7 @@
 // Start-up order, the installer and updater refusals, a second client, and
 // the version check ending start-up.
+#include <signal.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "win/process.h"
 #include "win/shell.h"
 #include "win/test.h"
+#include "win/window.h"
 
 namespace {
 
@@ -77,6 +80,24 @@ TEST_F(StartupTest, RunsInOrderAndShutsDownInReverse) {
                                              "images-stop", "streaming-stop", "adb-stop"};
   EXPECT_EQ(steps, expected);
   EXPECT_TRUE(util::NamedMutexExists("ZuCorvanePro-Client"));
+}
+
+// A desktop session ending (SIGTERM) ends the message loop, and the process goes on through the shut-down order.
+TEST_F(StartupTest, TerminateSignalEndsTheLoopAndShutsDownInOrder) {
+  hooks.showLogin = [this] {
+    steps.push_back("login");
+    ::raise(SIGTERM);
+  };
+  hooks.messageLoop = [this] {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    steps.push_back("loop-ended");
+  };
+  EXPECT_EQ(shell::RunClient(hooks), 0);
+  const std::vector<std::string> expected = {
+      "browser",    "controls",    "skins",       "region",      "images",         "streaming", "login",
+      "loop-ended", "camera-stop", "pages-close", "images-stop", "streaming-stop", "adb-stop"};
+  EXPECT_EQ(steps, expected);
 }
 
 TEST_F(StartupTest, BrowserSubProcessLeavesAtOnce) {

@@ -1,5 +1,7 @@
 #include "app/ver_check.h"
 
+#include "Util/process_mutex.h"
+
 #include "NetCore/api_models.h"
 #include "NetCore/interface.h"
 #include "NetCore/record/operation_data.h"
@@ -45,5 +47,8 @@ bool VerCheck::Check() {
   if (!accepted) return info.updateMust == 1;
 
   shell::PrepareUpdater();
-  return shell::StartUpdater(nullptr, L"");
+  if (shell::StartUpdater(nullptr, L"")) return true;
+  // The client runs on: it holds its mutex again.
+  CreateClientMutex();
+  return false;
 }

@@ -79,12 +79,14 @@ TEST_F(VerCheckTest, RefusedOptionalUpdateGoesOn) {
   EXPECT_EQ(offered, L"v1.1.0");
 }
 
-TEST_F(VerCheckTest, AcceptedWithoutUpdaterReleasesMutexAndGoesOn) {
+// The hand-over lets the mutex go; a client that runs on takes it back.
+TEST_F(VerCheckTest, AcceptedWithoutUpdaterGoesOnHoldingItsMutex) {
   ASSERT_TRUE(CreateClientMutex());
   Offer("2.0.0", 1);
   accept = true;
   EXPECT_FALSE(VerCheck::Instance()->Check());
-  EXPECT_FALSE(util::NamedMutexExists("ZuCorvanePro-Client"));
+  EXPECT_TRUE(util::NamedMutexExists("ZuCorvanePro-Client"));
+  ReleaseClientMutex();
 }
 
 // With an updater beside the program: started only when the shell reports success.

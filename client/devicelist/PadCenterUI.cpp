@@ -159,10 +159,10 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
     case 67: OnExchangeReply(r); return;
     case 60: OnMoveToGroupReply(r); return;  // move-to-group
     case kReqConnectInfo:
-      // Pads whose connection information just came can stream now, and a group waiting for them can start.
+      // Pads whose connection information just came can stream now, and a play waiting for them can start.
       live_.clear();
       RefreshLivePreviews();
-      OnGroupNodesAnswered(r->ctx[0]);
+      OnPlayNodesAnswered(r->ctx[0]);
       return;
     case kReqPadTemplateList:
       // Only a list still open takes the fresh templates.
@@ -648,16 +648,37 @@ void PadCenterUI::PlayPad(int64_t padId) {
       return;
     }
     case devlist::PlayVerdict::kPlay:
-      // A group plays its pads through their connection records: pads without one are asked for them
-      // first, and the master plays with the last answer.
-      if (syncMode_ && !syncStarted_ && CServiceDataManage::Instance()->ReqPadConnectInfo(Window())) {
-        groupWaitingForNodes_ = pad;
-        groupNodeAnswers_ = 0;
+      // A pad plays through its connection record, a group through its pads' records: pads without one
+      // are asked for them first, and the pad (or the group's master) plays with the answers.
+      if (((syncMode_ && !syncStarted_) || !pad.connectLoaded) &&
+          CServiceDataManage::Instance()->ReqPadConnectInfo(Window())) {
+        playWaitingForNodes_ = pad;
+        nodeAnswers_ = 0;
         return;
       }
       PlayGroupOrPad(pad);
       return;
   }
+}
+
+void PadCenterUI::OnPlayNodesAnswered(int64_t batches) {
+  if (!playWaitingForNodes_) return;
+  // The batches answer in any order: the pad plays once it (and in group control the group's pads) has
+  // its record, or once every batch answered (a failed one leaves its pads without, and the play window
+  // says so).
+  ++nodeAnswers_;
+  std::vector<int64_t> needed;
+  if (syncMode_) needed = devlist::CheckedPads::Instance().Ids();
+  needed.push_back(playWaitingForNodes_->padId);
+  bool loaded = true;
+  PadInfo member;
+  for (int64_t id : needed)
+    if (PadDataManager::Instance()->GetPadById(member, id) == 0 && !member.connectLoaded) loaded = false;
+  if (!loaded && nodeAnswers_ < batches) return;
+  const PadInfo pad = *playWaitingForNodes_;
+  playWaitingForNodes_.reset();
+  // The user may have left group control meanwhile; the pad then plays on its own.
+  if (!closing_) PlayGroupOrPad(pad);
 }
 
 void PadCenterUI::PlayGroupOrPad(const PadInfo& pad) {

@@ -191,8 +191,9 @@ class PadCenterUI : public UControlBase,
   // Group control (pad_center_sync.cpp)
   // A pad handed to play management in sync mode: the first one whose window opened starts the group.
   void OnSyncPadPlayed(const PadInfo& pad);
-  void OnGroupNodesAnswered(int64_t batches);
   void PlayGroupOrPad(const PadInfo& pad);
+  // A connection-information answer for a play waiting on it.
+  void OnPlayNodesAnswered(int64_t batches);
   void OnSyncEnded();
   // The master and second pad's marks on the tiles and rows shown.
   void ApplySyncMarks();
@@ -268,8 +269,8 @@ class PadCenterUI : public UControlBase,
   bool firstLoad_ = false;
   bool syncMode_ = false;
   bool syncStarted_ = false;
-  std::optional<PadInfo> groupWaitingForNodes_;  // the master whose group waits for connection records
-  int64_t groupNodeAnswers_ = 0;
+  std::optional<PadInfo> playWaitingForNodes_;  // the pad (or group master) that waits for connection records
+  int64_t nodeAnswers_ = 0;
   bool closing_ = false;
   PadSearchRecord search_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -65,27 +65,9 @@ void PadCenterUI::OnSyncPadPlayed(const PadInfo& pad) {
   ApplySyncMarks();
 }
 
-void PadCenterUI::OnGroupNodesAnswered(int64_t batches) {
-  if (!groupWaitingForNodes_) return;
-  // The batches answer in any order: the master plays once its group's pads have their records, or once
-  // every batch answered (a failed one leaves its pads without).
-  ++groupNodeAnswers_;
-  bool loaded = true;
-  PadInfo member;
-  std::vector<int64_t> needed = devlist::CheckedPads::Instance().Ids();
-  needed.push_back(groupWaitingForNodes_->padId);
-  for (int64_t id : needed)
-    if (PadDataManager::Instance()->GetPadById(member, id) == 0 && !member.connectLoaded) loaded = false;
-  if (!loaded && groupNodeAnswers_ < batches) return;
-  const PadInfo pad = *groupWaitingForNodes_;
-  groupWaitingForNodes_.reset();
-  // The user may have left group control meanwhile; the pad then plays on its own.
-  if (!closing_) PlayGroupOrPad(pad);
-}
-
 void PadCenterUI::OnSyncEnded() {
   syncStarted_ = false;
-  groupWaitingForNodes_.reset();
+  playWaitingForNodes_.reset();
   syncMainPad_ = -1;
   {
     std::lock_guard<std::mutex> lock(syncLock_);

@@ -3,6 +3,7 @@
 // rubber-band selection over the tiles, through the kit's test driver.
 #include <cairo.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -425,6 +426,35 @@ TEST_F(LivePreviewTest, TheSwitchStreamsTheTilesInViewInPlaceOfTheirScreenshots)
   EXPECT_TRUE(area->LivePads().empty());
   EXPECT_FALSE(YunPlayManager::Instance()->IsPreviewed(live[0]));
   ASSERT_TRUE(Settle([&] { return IsRed(TileOf(area, live[0])); }, 30000));
+}
+
+// A plain click on a pad without a connection record: its information is asked for first, and the play
+// host started with it logs in at the pad.
+TEST_F(LivePreviewTest, APlayButtonPlaysAPadWhoseConnectionInformationIsAskedForFirst) {
+  ServeGroup(kSpareGroup);
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  const std::string code = area->TileAt(0)->PadCode();
+  ConnectionRecord node;
+  ASSERT_FALSE(NodesManager::Instance()->GetNode(code, node));
+  auto* mgr = PlayWndMgr::Instance();
+  mgr->SetHostProgram(ZU_PLAY_HOST);
+  mgr->Activate();  // as the program does at its start
+  struct EndHost {
+    ~EndHost() {
+      if (DWORD pid = PlayWndMgr::Instance()->HostProcessId(code)) ::kill(static_cast<pid_t>(pid), SIGKILL);
+      zu::testkit::PumpUntil([this] { return PlayWndMgr::Instance()->HostProcessId(code) == 0; }, 10);
+      PlayWndMgr::Instance()->Deactivate();
+      PlayWndMgr::Instance()->SetHostProgram("");
+    }
+    std::string code;
+  } endHost{code};
+  const size_t asked = peer.Service().Requests(zu::demo::kPathConnectInfo).size();
+  ASSERT_TRUE(Main().Click(Main().Manager()->FindSubControlByName(area->TileAt(0), L"pad_Btn")));
+  ASSERT_TRUE(peer.Service().WaitForRequests(zu::demo::kPathConnectInfo, asked + 1, 5000));
+  EXPECT_TRUE(Settle([&] { return mgr->HostProcessId(code) != 0; }));
+  EXPECT_TRUE(NodesManager::Instance()->GetNode(code, node));
+  EXPECT_TRUE(sim_.WaitForSession(code, true, std::chrono::seconds(20)));
 }
 
 // Group control from the device area, its master's window in this process and the group's pads simulated.

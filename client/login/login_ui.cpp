@@ -14,6 +14,7 @@
 #include "NetCore/record/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/main_report.h"
+#include "Util/process_mutex.h"
 #include "Util/report.h"
 #include "Util/language.h"
 #include "Util/settings.h"
@@ -824,6 +825,10 @@ void CLoginUI::VersionUpdate(OPERATION_DATA* r) {
       (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) &&
       std::none_of(url.begin(), url.end(), [](unsigned char c) { return std::isspace(c) || c == '"' || c < 0x20; });
   shell::PrepareUpdater();
-  if (!plainUrl) return;
-  if (shell::StartUpdater(view_.Hwnd(), Utf8ToWide(url) + L" ZuCorvanePro")) view_.EndClient();
+  if (plainUrl && shell::StartUpdater(view_.Hwnd(), Utf8ToWide(url) + L" ZuCorvanePro")) {
+    view_.EndClient();
+    return;
+  }
+  // No updater started: the client runs on and holds its mutex again.
+  CreateClientMutex();
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Util/process_mutex.h"
+
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
 #include "NetCore/record/operation_data.h"
@@ -311,6 +313,25 @@ TEST_F(LoginTest, RepliesWithoutNetwork) {
     login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
     EXPECT_EQ(view.ended, c.ends) << c.reply;
   }
+
+  // Accepted, but no updater starts (none beside the program, or an address that is not plain): the client runs
+  // on holding its mutex.
+  view.acceptUpdate = true;
+  for (const char* url : {"https://dl.example/u.zip", "https://dl.example/u zip"}) {
+    ASSERT_TRUE(CreateClientMutex());
+    view.ended = false;
+    OPERATION_DATA r(view.hwnd);
+    r.requestType = kReqLogin;
+    r.resultCode = 1142002;
+    r.response = std::string(R"({"code":1142002,"response":{"updateMust":1,"updateUrl":")") + url +
+                 R"(","versionCode":"2.0.0"}})";
+    int handled = 0;
+    login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
+    EXPECT_FALSE(view.ended) << url;
+    EXPECT_TRUE(util::NamedMutexExists("ZuCorvanePro-Client")) << url;
+    ReleaseClientMutex();
+  }
+  view.acceptUpdate = false;
 
   // Unknown request types are left to the window.
   OPERATION_DATA other(view.hwnd);

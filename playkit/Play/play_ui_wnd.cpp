@@ -220,10 +220,16 @@ void PlayUIWnd::StopPlay() {
 void PlayUIWnd::ShowLoading(bool show) {
   if (show) {
     if (!loadingPopup_) loadingPopup_ = new PopLoadingUI(GetHWND());
-    if (loadingPopup_->GetHWND()) loadingPopup_->ShowOver(GetHWND());
+    if (loadingPopup_->GetHWND()) loadingPopup_->ShowOver(GetHWND(), LoadingTop());
   } else if (loadingPopup_ && loadingPopup_->GetHWND()) {
     loadingPopup_->ShowWindow(false, false);
   }
+}
+
+int PlayUIWnd::LoadingTop() {
+  // The title bar stays uncovered: a window that cannot connect can still be closed.
+  if (fullScreen_) return 0;
+  return static_cast<int>(kTitleHeight * DpiScale());
 }
 
 void PlayUIWnd::ShowPlaybackFailed() {

@@ -200,6 +200,9 @@ class PlayUIWnd : public PlayWnd,
   void OnRecvCopyFromRemote(const std::string& json) override;
   void OnRecvClipBoardText(const std::string& text);
   void OnRecvRefreshResult(const std::string& json);
+  // The main client could give no session for the pad: the reason (or a text of the window's) is shown and
+  // the window closes.
+  void OnNoSession(const std::string& reason);
   // The multi-window handler of group control, for a window its handler did not make (tests).
   void SetSyncHandler(PlayWndHandler* handler) { syncHandler_ = handler; }
   void OnCameraRequest(int type, int state, int width, int height) override;
@@ -244,6 +247,8 @@ class PlayUIWnd : public PlayWnd,
   void ApplyOrientation(int orientation);
   void ShowQualityPopup();
   void ShowLoading(bool show);
+  // Where the loading pop-up starts in the client area.
+  int LoadingTop();
   void ShowPlaybackFailed();
   void ReportKeyboardState();
 

@@ -188,7 +188,7 @@ void PlayUIWnd::RefuseCloseWhileMacroRuns() {
 
 void PlayUIWnd::KeepLoadingPopupOver() {
   if (loadingPopup_ && loadingPopup_->GetHWND() && ::IsWindowVisible(loadingPopup_->GetHWND()))
-    loadingPopup_->ShowOver(GetHWND());
+    loadingPopup_->ShowOver(GetHWND(), LoadingTop());
 }
 
 void PlayUIWnd::OnWindowMoved() {

@@ -459,7 +459,11 @@ void PlayUIWnd::SessionInfo(const std::string& json) {
   PlayWnd::SessionInfo(json);
   Json::Value root;
   if (!util::ParseJson(json, root) || !root.isObject() || Member(root, "sessionId").empty()) {
+    // No session can be had (no connection information, or the service refused): the window says so and
+    // goes instead of waiting under its loading pop-up.
     PLOG_E("%s", "session answer without a session id");
+    const std::string reason = root.isObject() ? Member(root, "msg") : std::string();
+    CMessageWindow::Instance()->PostTask(GetHWND(), [this, reason] { OnNoSession(reason); });
     return;
   }
   auto* control = PlayControl::Instance();
@@ -474,6 +478,16 @@ void PlayUIWnd::SessionInfo(const std::string& json) {
   if (auto session = Session(); session && session->connected.load()) return;
   StopPlay();
   BeginPlay();
+}
+
+void PlayUIWnd::OnNoSession(const std::string& reason) {
+  if (sessionIdReceived_) return;  // a session came meanwhile
+  const HWND self = GetHWND();
+  StopPlay();
+  ShowLoading(false);
+  LeaveGroup();
+  ShowBox(reason.empty() ? playkit::PlayText(L"id_text_no_connect_info") : ::Utf8ToWide(reason));
+  CloseUnlessMacro(self);
 }
 
 bool PlayUIWnd::OnSessionEventTimer(UINT_PTR id) {

@@ -235,6 +235,41 @@ TEST_F(PlayWindow, OpensAtItsSavedPlaceOrOnAPresentMonitor) {
   }
 }
 
+// Waiting for a session, the loading pop-up leaves the title bar to the user; an answer that brings no
+// session is shown (the main client's reason, else the window's own text) and the window closes.
+TEST(PlayWindowLoading, TheTitleBarStaysUsableAndAnAnswerWithoutASessionIsShownBeforeTheWindowCloses) {
+  const struct {
+    std::string pad;
+    std::string answer;
+    std::wstring shown;
+  } cases[] = {{"WL1", "{\"code\":1,\"msg\":\"pad not found\"}", L"pad not found"},
+               {"WL2", "{\"code\":-1,\"msg\":\"\"}", L"获取云手机连接信息失败，请稍后重试"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pad);
+    RecordingHandler handler;
+    OpenWindow w(handler, LaunchText(c.pad, ""));
+    ASSERT_TRUE(w.Alive());
+    ASSERT_TRUE(w->LoadingPopup());
+    const HWND loading = w->LoadingPopup()->GetHWND();
+    ASSERT_TRUE(IsWindowVisible(loading));
+    POINT clientTop{0, 0};
+    ClientToScreen(w.Hwnd(), &clientTop);
+    EXPECT_EQ(WindowRect(loading).top, clientTop.y + PlayUIWnd::kTitleHeight);
+    // What lies under the title bar's close button is the play window itself.
+    Driver d(w.Hwnd());
+    POINT close = Driver::CenterOf(d.Find(L"close_btn"));
+    ClientToScreen(w.Hwnd(), &close);
+    EXPECT_EQ(WindowFromPoint(close), w.Hwnd());
+    POINT middle{clientTop.x + 200, clientTop.y + 300};
+    EXPECT_EQ(WindowFromPoint(middle), loading);
+
+    DuiLib::testing::AnswerNextModal(L"yes_button");
+    w->SessionInfo(c.answer);
+    EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }, 5s));
+    EXPECT_EQ(PlayUIWnd::LastBoxText(), c.shown);
+  }
+}
+
 // In group control the skins come from the main client's archive.
 TEST(PlayWindowSkins, BuildFromTheClientsArchive) {
   struct FolderAgain {

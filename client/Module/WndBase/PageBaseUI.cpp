@@ -73,13 +73,15 @@ void CPageBaseUI::OnForcedUpdate(const std::string& message) {
   params.height = 180;
   ShowMsgBox(params);
   std::wstring updater;
-  if (!util::Path::Instance()->GetUpdateExePath(updater) || updater.empty()) return;
-  std::wstring parameters = L"Client " + std::to_wstring(GetCurrentProcessId());
-  // Only a started updater ends the client.
-  if (wndbase::StartProgram(updater, parameters)) {
+  const std::wstring parameters = L"Client " + std::to_wstring(GetCurrentProcessId());
+  // Only a started updater ends the client; otherwise it runs on and holds its mutex again.
+  if (util::Path::Instance()->GetUpdateExePath(updater) && !updater.empty() &&
+      wndbase::StartProgram(updater, parameters)) {
     ShowWindow(false, true);
     PostQuitMessage(0);
+    return;
   }
+  CreateClientMutex();
 }
 
 LRESULT CPageBaseUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

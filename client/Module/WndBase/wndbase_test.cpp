@@ -17,6 +17,7 @@
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/record/operation_data.h"
+#include "Util/process_mutex.h"
 #include "Util/message_window.h"
 #include "controls/control_factory.h"
 #include "duilib/testing/Driver.h"
@@ -392,15 +393,18 @@ TEST(PageManager, ForcedUpdateStartsTheUpdaterOnlyWhenItExists) {
     started.push_back(path + L" " + params);
     return true;
   });
+  ASSERT_TRUE(CreateClientMutex());
   auto* record = new OPERATION_DATA();
   record->resultCode = -7777;
   record->message = "请升级到最新版本";
   AnswerNextModal(_T("yes_button"));
   SendMessageW(page, kMsgRequestResult, reinterpret_cast<WPARAM>(record), 0);
   delete record;
-  // No updater is installed in the test folders: the page stays.
+  // No updater is installed in the test folders: the page stays, and the client holds its mutex again.
   EXPECT_TRUE(started.empty());
   EXPECT_TRUE(IsWindowVisible(page));
+  EXPECT_TRUE(util::NamedMutexExists("ZuCorvanePro-Client"));
+  ReleaseClientMutex();
   wndbase::SetProgramStarter(nullptr);
   pm->ClosePage(4);
   DuiLib::testing::RunUntilIdle();

@@ -16,6 +16,7 @@
 #include "PlayerManager/ClipBoard/clip_texts.h"
 #include "Util/clipboard.h"
 #include "Util/json_text.h"
+#include "Util/message_window.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/report.h"
@@ -235,8 +236,9 @@ void ClipboardUI::PasteLines() {
     box.parent = GetParentWnd() ? GetParentWnd() : m_hWnd;
     box.text = Text("id_text_exceed_max_char_limit_pasted_first_6000");
     box.kind = 1;
-    ShowMsgBox(box);
+    ShowBox(box);
     limitBoxOpen_ = false;
+    if (closing_) return;
   }
   ClipPasteTarget* target = GetClipPasteTarget();
   if (!joined.text.empty() && target && !padCode_.empty()) {
@@ -272,7 +274,7 @@ void ClipboardUI::Clean() {
   box.title = Text("id_text_clear_clipboard");
   box.text = Text("id_text_confirm_clear_clipboard");
   box.kind = 4;
-  if (!ShowMsgBox(box)) return;
+  if (!ShowBox(box)) return;
   auto* list = dynamic_cast<CListUI*>(m_pm.FindControl(_T("clipboardList")));
   for (int i = 0; list && i < list->GetCount(); ++i) {
     auto* row = dynamic_cast<CListContainerElementUI*>(list->GetItemAt(i));
@@ -297,7 +299,7 @@ void ClipboardUI::DeleteChosen() {
   box.title = Text("id_text_prompt");
   box.text = Text("id_text_deleted_clipboard_info_cannot_be_recovered");
   box.kind = 4;
-  if (!ShowMsgBox(box)) return;
+  if (!ShowBox(box)) return;
   CControlUI* label = row->FindSubControl(_T("label_content"));
   if (!label || util::ClipBoard::Instance()->DeleteText(::W2U(label->GetUserData().GetData())) != 0) return;
   util::ClipBoard::Instance()->WriteClipBoardData();
@@ -309,6 +311,27 @@ void ClipboardUI::DeleteChosen() {
 }
 
 // Windows around it.
+
+ClipboardUI::ModalScope::ModalScope(ClipboardUI& ui) : ui_(ui) { ++ui_.modalDepth_; }
+
+ClipboardUI::ModalScope::~ModalScope() {
+  // The object is freed from the message loop, after the handler that ran the loop has returned.
+  if (--ui_.modalDepth_ == 0 && ui_.release_) CMessageWindow::Instance()->PostTask(nullptr, std::move(ui_.release_));
+}
+
+bool ClipboardUI::ShowBox(const MsgBoxParams& box) {
+  ModalScope scope(*this);
+  return ShowMsgBox(box);
+}
+
+void ClipboardUI::CloseAfterModals(std::function<void()> release) {
+  closing_ = true;
+  release_ = std::move(release);
+  // A pad list without an owner does not go with this window.
+  if (devList_ && ::IsWindow(devList_->GetHWND())) ::DestroyWindow(devList_->GetHWND());
+  if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  if (!InModal() && release_) CMessageWindow::Instance()->PostTask(nullptr, std::move(release_));
+}
 
 void ClipboardUI::CloseDevList() {
   if (devList_ && ::IsWindow(devList_->GetHWND())) devList_->Close(0);
@@ -369,7 +392,10 @@ void ClipboardUI::Notify(TNotifyUI& msg) {
       } else {
         ClipDevListUI list(GetParentWnd(), padCode_);
         devList_ = &list;
-        list.ShowModal();
+        {
+          ModalScope scope(*this);
+          list.ShowModal();
+        }
         devList_ = nullptr;
       }
     } else if (name == _T("copytomobile_btn")) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class CListUI;
 class CListContainerElementUI;
 }  // namespace DuiLib
 class ClipDevListUI;
+struct MsgBoxParams;
 class ClipPopIntroUI;
 
 class ClipboardUI : public WndBaseUI {
@@ -27,6 +29,11 @@ class ClipboardUI : public WndBaseUI {
   void RefreshList();
   void Hide();
   const std::string& PadCode() const { return padCode_; }
+  // True while one of its boxes or its pad list runs a nested loop that returns into this window.
+  bool InModal() const { return modalDepth_ > 0; }
+  // Closes the window now (its boxes go with it) and calls release, which frees the object, once the last
+  // nested loop has returned into it.
+  void CloseAfterModals(std::function<void()> release);
 
  protected:
   void InitWindow() override;
@@ -66,8 +73,24 @@ class ClipboardUI : public WndBaseUI {
   void CloseDevList();
   void ShowIntro(bool show);
 
+  // Counts a nested loop for as long as it runs.
+  class ModalScope {
+   public:
+    explicit ModalScope(ClipboardUI& ui);
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+   private:
+    ClipboardUI& ui_;
+  };
+  bool ShowBox(const MsgBoxParams& box);
+
   std::string padCode_;
   std::int64_t padId_ = 0;
+  int modalDepth_ = 0;
+  bool closing_ = false;
+  std::function<void()> release_;
   bool keepState_ = false;
   int screenDirect_ = -1;
   bool firstExpand_ = false;

@@ -172,6 +172,12 @@ void PlayShowWnd::CloseClipboard(const std::string& padCode) {
   if (it == clipboards_.end()) return;
   std::unique_ptr<ClipboardUI> ui = std::move(it->second);
   clipboards_.erase(it);
+  if (ui && ui->InModal()) {
+    // One of its boxes runs a nested loop that returns into it: it is freed once that loop has ended.
+    ClipboardUI* closing = ui.release();
+    closing->CloseAfterModals([closing] { delete closing; });
+    return;
+  }
   if (ui && ::IsWindow(ui->GetHWND())) ::DestroyWindow(ui->GetHWND());
 }
 

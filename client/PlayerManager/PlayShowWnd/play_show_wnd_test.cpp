@@ -227,6 +227,28 @@ TEST_F(PlayShowWndTest, WindowsOfAPadGoWithItsPlayWindow) {
   EXPECT_TRUE(AllOnThisThread());
 }
 
+// The play window goes while the clipboard window's box waits for the user: the box's loop returns into a window
+// that must still exist.
+TEST_F(PlayShowWndTest, APlayWindowGoingWhileTheClipboardsBoxIsOpenClosesBoth) {
+  FromWorker([] { Hooks().clipboardWindow(kPad, kPadId, 1); });
+  DuiLib::testing::RunUntilIdle();
+  HWND clip = ClipboardWindow();
+  ASSERT_NE(clip, nullptr);
+  Driver d(clip);  // before the hook: the driver's first use installs its own
+  HWND box = nullptr;
+  DuiLib::CWindowWnd::SetModalHook([&box](DuiLib::CWindowWnd* window) {
+    box = window->GetHWND();
+    FromWorker([] { PlayWndMgr::Instance()->RemoveWnd(kPad); });
+  });
+  d.Click(_T("clean_btn"));
+  DuiLib::CWindowWnd::SetModalHook(ReadAndCloseBox);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_NE(box, nullptr);
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_FALSE(IsWindow(clip));
+  EXPECT_EQ(PlayShowWnd::Instance()->ClipboardOf(kPad), nullptr);
+}
+
 TEST_F(PlayShowWndTest, AHostSwitchingPadsTakesItsClipboardWindowAlong) {
   PadInfo next;
   next.padCode = "AC7002";

@@ -1,5 +1,6 @@
 #include "Play/Setquality/setquality_ui.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace DuiLib;
@@ -49,11 +50,12 @@ LRESULT CSetqualityUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 PopLoadingUI::PopLoadingUI(HWND parent)
     : WndBaseUI(parent, L"PlayUI/xml/PopLoadingUI.xml", L"PopLoadingUI", WaitingRect{}, kPopupStyle, kPopupExStyle) {}
 
-void PopLoadingUI::ShowOver(HWND parent) {
+void PopLoadingUI::ShowOver(HWND parent, int top) {
   RECT client{};
   ::GetClientRect(parent, &client);
-  POINT origin{0, 0};
+  top = std::clamp(top, 0, static_cast<int>(client.bottom));
+  POINT origin{0, top};
   ::ClientToScreen(parent, &origin);
-  ::MoveWindow(m_hWnd, origin.x, origin.y, client.right, client.bottom, TRUE);
+  ::MoveWindow(m_hWnd, origin.x, origin.y, client.right, client.bottom - top, TRUE);
   ShowWindow(true, false);
 }

@@ -28,6 +28,6 @@ class CSetqualityUI : public WndBaseUI {
 class PopLoadingUI : public WndBaseUI {
  public:
   explicit PopLoadingUI(HWND parent);
-  // Covers the parent's client area and shows itself.
-  void ShowOver(HWND parent);
+  // Covers the parent's client area below top (the title bar, whose buttons stay usable) and shows itself.
+  void ShowOver(HWND parent, int top);
 };
