@@ -2,6 +2,8 @@
 
 #include <X11/keysym.h>
 
+#include <thread>
+
 namespace zu::journey {
 
 void Journey::SetUp() {
@@ -41,6 +43,7 @@ constexpr uint32_t kPlayButtonHot = 0x2F6BFF;
 constexpr int kLossyTolerance = 24;
 constexpr int kPictureTolerance = 16;
 constexpr int kPadWidth = 720, kPadHeight = 1280;
+constexpr uint32_t kToolBarColor = 0x1B2033;
 
 bool AreaHasColor(XUser& user, const ScreenRect& area, uint32_t color, int tolerance, int minPixels) {
   const Image shot = user.Screenshot(area);
@@ -135,7 +138,15 @@ std::optional<SeenWindow> Journey::PlayFirstPadFromTile(const SeenWindow& main) 
 std::optional<ScreenRect> Journey::VideoArea(const SeenWindow& play) {
   SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
   auto video = skin.Find("webrect");
-  if (!video) ADD_FAILURE() << "the play window's skin has no video area";
+  if (!video) {
+    ADD_FAILURE() << "the play window's skin has no video area";
+    return video;
+  }
+  // An open tool bar takes its width off the video's right side.
+  if (ToolBarOpen(play)) {
+    skin.SetVisible("vlay_right_bar", true);
+    if (const auto bar = skin.Find("vlay_right_bar")) video->width -= bar->width;
+  }
   return video;
 }
 
@@ -311,15 +322,25 @@ std::optional<ScreenRect> Journey::FirstListRowPlayButton(const SeenWindow& main
   return button;
 }
 
+bool Journey::ToolBarOpen(const SeenWindow& play) {
+  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
+  skin.SetVisible("vlay_right_bar", true);
+  const auto bar = skin.Find("vlay_right_bar");
+  if (!bar) return false;
+  const Image strip = user().Screenshot({bar->x + bar->width / 2, bar->y + 2, 1, 8});
+  bool open = !strip.empty();
+  for (int y = 0; open && y < strip.height(); ++y) open = ColorNear(strip.At(0, y), kToolBarColor, 4);
+  return open;
+}
+
 bool Journey::OpenToolBar(const SeenWindow& play) {
+  if (ToolBarOpen(play)) return true;
   SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
   if (!stack().ClickControl(skin, "btn_extend")) return false;
-  return stack().WaitFor(
-      [&] {
-        const auto more = ToolBarButton(play, kToolMore);
-        return more && AreaHasColor(user(), *more, 0xFFFFFF, 40, 6);
-      },
-      10, "the play window's tool bar to open");
+  if (!stack().WaitFor([&] { return ToolBarOpen(play); }, 10, "the play window's tool bar to open")) return false;
+  // The bar slides in; it takes clicks once it stands.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return true;
 }
 
 std::optional<ScreenRect> Journey::RightBarButton(const SeenWindow& play, const std::string& name) {

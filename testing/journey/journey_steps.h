@@ -57,6 +57,8 @@ class Journey : public ::testing::Test {
   bool SwitchToListView(const SeenWindow& main);
   // The first row's play button, once the list shows it.
   std::optional<ScreenRect> FirstListRowPlayButton(const SeenWindow& main);
+  // Whether the play window shows its tool bar (its dark strip along the right side).
+  bool ToolBarOpen(const SeenWindow& play);
   // Opens the play window's tool bar (the › on its title bar).
   bool OpenToolBar(const SeenWindow& play);
   // A button of the tool bar by its place, in the bar's order for a fresh data root.

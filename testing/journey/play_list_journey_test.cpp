@@ -16,7 +16,7 @@ TEST_F(Journey, PlayFromListThenSwitchToTheNextPad) {
   user().Click(button->CenterX(), button->CenterY());
   const auto play = WaitForPlayWindow("Demo-0001");
   ASSERT_TRUE(play);
-  CheckKeysAndClipboard(*play, padCodes()[0]);
+  TouchPadAt(*play, padCodes()[0], 0.3, 0.4);
 
   // 下一台: the same window goes on to the next pad, and the first pad's session ends.
   ASSERT_TRUE(OpenToolBar(*play));
@@ -32,7 +32,8 @@ TEST_F(Journey, PlayFromListThenSwitchToTheNextPad) {
       },
       15, "the first pad's session to end"));
   EXPECT_FALSE(user().FindWindow(DemoStack::Window(kPlayClass, "Demo-0001"))) << "the first pad still shows";
-  TouchPadAt(*next, padCodes()[1], 0.5, 0.6);
+  // The window plays the next pad as it played the first.
+  CheckKeysAndClipboard(*next, padCodes()[1]);
 }
 
 }  // namespace
