@@ -223,9 +223,12 @@ void CMainUI::ReqUserInfo() {
 }
 
 void CMainUI::UpdateHeader() {
-  UserRecord& user = CDataManager::Instance()->GetUserRecord();
-  if (user.nickName.empty()) user.nickName = user.email;
-  if (user.userName.empty()) user.userName = user.mobile;
+  UserRecord user;
+  CDataManager::Instance()->UpdateUser([&user](UserRecord& kept) {
+    if (kept.nickName.empty()) kept.nickName = kept.email;
+    if (kept.userName.empty()) kept.userName = kept.mobile;
+    user = kept;
+  });
   const std::string name = user.nickName.empty() ? user.userName : user.nickName;
   CControlUI* header = m_pm.FindControl(L"btn_header");
   if (!header) return;
@@ -366,11 +369,12 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
     case kReqUserInfo:
       if (r->resultCode == 0 && r->result.IsType<LoginRespParam::UserLoginsResp>()) {
         const auto& info = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
-        UserRecord& user = CDataManager::Instance()->GetUserRecord();
-        if (!info.userName.empty()) user.userName = info.userName;
-        if (!info.email.empty()) user.email = info.email;
-        if (!info.mobile.empty()) user.mobile = info.mobile;
-        if (!info.imageUrl.empty()) user.imageUrl = info.imageUrl;
+        CDataManager::Instance()->UpdateUser([&info](UserRecord& user) {
+          if (!info.userName.empty()) user.userName = info.userName;
+          if (!info.email.empty()) user.email = info.email;
+          if (!info.mobile.empty()) user.mobile = info.mobile;
+          if (!info.imageUrl.empty()) user.imageUrl = info.imageUrl;
+        });
         UpdateHeader();
       }
       return;
@@ -441,7 +445,8 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       StopTimers(false);
       if (logoutRequested_ || backToLogin_) {
-        CDataManager::Instance()->GetUserRecord() = UserRecord{};
+        // The next account starts from nothing of this one: session data, tokens and pad lists go.
+        CDataManager::Instance()->Reset();
         net::SetMainWindow(nullptr);
         // Lets this page go and closes it again, which then destroys it.
         CPageManage::Instance()->ShowPage(kPageLogin, 1, nullptr);

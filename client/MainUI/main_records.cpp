@@ -57,6 +57,9 @@ std::vector<AbnormalDevice>& AbnormalDevices() {
 }
 
 bool InitCustomAbnormalDevicesData() {
+  // The list is the signed-in user's: an earlier user's rows must neither show nor be saved into this user's file.
+  auto& list = AbnormalDevices();
+  list.clear();
   const auto text = util::os::ReadWholeFile(util::Path::Instance()->GetCustomAbnormalDevicesPath());
   if (!text) {
     YXLOG(3, "open file failed......");
@@ -67,7 +70,6 @@ bool InitCustomAbnormalDevicesData() {
     YXLOG(3, "reader parse failed ...");
     return false;
   }
-  auto& list = AbnormalDevices();
   for (const auto& e : root) {
     if (!e.isObject()) continue;
     list.push_back({e["DeviceCode"].asString(), e["DeviceName"].asString(), e["DeviceState"].asString(),

@@ -23,7 +23,8 @@ bool ReportCrashFile();
 
 // The process-wide abnormal-device list.
 std::vector<AbnormalDevice>& AbnormalDevices();
-// Loads the user's "CustomAbnormalDevicesData.json"; a missing or broken file leaves the list as it was.
+// Loads the signed-in user's "CustomAbnormalDevicesData.json" in place of the list; a missing or broken file
+// leaves it empty.
 bool InitCustomAbnormalDevicesData();
 bool SaveCustomAbnormalDevicesData();
 

@@ -83,6 +83,25 @@ int WindowsWith(const wchar_t* control) {
   return count.n;
 }
 
+// What a session leaves in the data manager, planted by hand so it is there whatever the service answered.
+void PlantSessionData() {
+  auto* dm = CDataManager::Instance();
+  dm->PutScreenshotToken({987654321, "screenshot-token", "https://shot.example/1.png"});
+  dm->SetCurPadList(CDataManager::kFault, {{0, {"AC-PLANTED"}}});
+}
+
+// Nothing of the signed-out account reaches the next one.
+void ExpectSessionDataGone() {
+  auto* dm = CDataManager::Instance();
+  EXPECT_FALSE(dm->HasScreenshotToken(987654321));
+  EXPECT_TRUE(dm->GetCurPadList(CDataManager::kFault).empty());
+  EXPECT_TRUE(dm->GetSwitchAccounts().empty());
+  const UserRecord user = dm->CopyUserRecord();
+  EXPECT_TRUE(user.session.empty());
+  EXPECT_TRUE(user.accessToken.empty());
+  EXPECT_EQ(user.userId, 0);
+}
+
 bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"btn_header") == 0 && WindowsWith(L"btn_login") == 1; }
 
 // The service over HTTP, or over HTTPS only with its certificate trusted.
@@ -92,6 +111,9 @@ class ShellUiFixture : public ::testing::Test {
   void SetUp() override {
     CDataManager::Instance()->GetSavedLogins(true).clear();
     CDataManager::Instance()->GetSavedLogins(false).clear();
+    // A box an earlier case left unanswered (its session-lost box, say) is that case's, not this one's.
+    DuiLib::testing::ClearModalAnswers();
+    DuiLib::testing::TakeModalErrors();
   }
   void TearDown() override {
     CPageManage::Instance()->CloseAllPages();
@@ -119,11 +141,11 @@ using ShellUiHttpsTest = ShellUiFixture<true>;
 TEST_F(ShellUiHttpsTest, ThePreviousRunsCrashIsReportedAndRemovedWhenTheMainWindowOpens) {
   auto* path = util::Path::Instance();
   // The crash handler wrote the crash's kind into the settings of the user signed in then.
-  CDataManager::Instance()->GetUserRecord().account = shelltest::kAccount;
+  CDataManager::Instance()->UpdateUser([](UserRecord& u) { u.account = shelltest::kAccount; });
   const std::string ini = path->GetSystemIniPath();
   ASSERT_TRUE(util::os::IniWrite(ini, "CrashInfo", "crashTime", std::string("1767000000")));
   ASSERT_TRUE(util::os::IniWrite(ini, "CrashInfo", "funcType", std::string("11")));
-  CDataManager::Instance()->GetUserRecord().account.clear();
+  CDataManager::Instance()->UpdateUser([](UserRecord& u) { u.account.clear(); });
   ASSERT_TRUE(util::os::WriteFileAtomic(path->GetCrashDataPath(), "SystemVersion: Debian\r\nErrorCode: 11\r\n"));
   ASSERT_TRUE(util::os::WriteFileAtomic(path->GetCrashTimePath(), "1767000000"));
   ASSERT_TRUE(util::os::WriteFileAtomic(path->GetMiniDumpPath(), std::string("MDMP\0dump", 9)));
@@ -223,6 +245,26 @@ TEST_F(ShellUiTest, WrongPasswordStaysOnTheLoginWindowWithATip) {
   EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
 }
 
+TEST_F(ShellUiTest, ASignInDuringMaintenanceShowsTheServicesNotice) {
+  peer.Service().SetFault(zu::demo::kPathLogins,
+                          zu::demo::Fault::Maintenance(R"({"hasLink":"0","imageUrl":"https://status.example/p.png",)"
+                                                       R"("linkUrl":"https://status.example/",)"
+                                                       R"("message":"系统维护至 6:00","linkText":"查看详情"})"));
+  std::wstring shownMessage, shownLink;
+  DuiLib::testing::Driver(PageWnd(kPageLogin));  // installs the driver's own hook, kept for the tests after this
+  const auto driverHook = DuiLib::CWindowWnd::GetModalHook();
+  DuiLib::CWindowWnd::SetModalHook([&](DuiLib::CWindowWnd* window) {
+    DuiLib::testing::Driver box(window->GetHWND());
+    if (auto* msg = box.Find(L"Msg")) shownMessage = msg->GetText().GetData();
+    if (auto* link = box.Find(L"download")) shownLink = link->GetText().GetData();
+    ::PostMessageW(window->GetHWND(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_FALSE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  DuiLib::CWindowWnd::SetModalHook(driverHook);
+  EXPECT_EQ(shownMessage, L"系统维护至 6:00");
+  EXPECT_EQ(shownLink, L"查看详情");
+}
+
 TEST_F(ShellUiTest, EmptyAccountShowsTheHintUnderTheInput) {
   CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
   DuiLib::testing::Driver login(PageWnd(kPageLogin));
@@ -290,13 +332,14 @@ TEST_F(ShellUiTest, SavedTokenSignsInByItself) {
 
 TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  PlantSessionData();
   peer.Service().Model().CloseSession(CDataManager::Instance()->CopyUserRecord().session);
   // The next user-information request finds the session gone; the service client posts kMsgSessionInvalid.
   PostMessageW(PageWnd(kPageMain), kMsgReqUserInfo, 0, 0);
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5));
   EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5))
       << WindowsWith(L"btn_header") << " main windows, " << WindowsWith(L"btn_login") << " login windows";
-  EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().session.empty());
+  ExpectSessionDataGone();
   EXPECT_EQ(net::MainWindow(), nullptr);
 }
 
@@ -382,6 +425,10 @@ TEST_F(ShellUiTest, MainWindowResultsAndTheSharePage) {
   wndbase::SetShellOpener(nullptr);
   EXPECT_EQ(opened.rfind(L"https://share.example/pad?accessToken=", 0), 0u) << ::W2U(opened);
   EXPECT_NE(opened.find(L"&cliSign="), std::wstring::npos);
+  // With the access token the password sign-in was given.
+  const std::string token = CDataManager::Instance()->CopyUserRecord().accessToken;
+  EXPECT_FALSE(token.empty());
+  EXPECT_NE(opened.find(L"?accessToken=" + ::Utf8ToWide(token) + L"&"), std::wstring::npos) << ::W2U(opened);
 }
 
 TEST_F(ShellUiTest, BossKeyHidesAndShowsTheClient) {
@@ -457,21 +504,29 @@ TEST_F(ShellUiTest, SignOutMessageReturnsToTheLoginWindow) {
   for (int cycle = 0; cycle < 2; ++cycle) {
     ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
     ASSERT_TRUE(zu::testkit::PumpUntil([] { return WindowsWith(L"btn_header") == 1; }, 5));
+    PlantSessionData();
     PostMessageW(PageWnd(kPageMain), kMsgSignOut, 0, 0);
     ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 3));
     EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5)) << "cycle " << cycle;
+    ExpectSessionDataGone();
   }
 }
 
 TEST_F(ShellUiTest, HeaderOpensTheAccountWindows) {
   peer.Service().Accounts().AddAgreement(peer.DemoUserId(), {3, "协议更新", "内容"});
+  // The agreement messages come up modally over the main window once it opens.
+  bool agreementShown = false;
+  DuiLib::testing::DriveNextModal([&](HWND agreement) {
+    wchar_t cls[64] = {};
+    GetClassNameW(agreement, cls, 64);
+    agreementShown = std::wstring(cls) == L"CheckUserProtocelUI";
+    EXPECT_EQ(GetWindow(agreement, GW_OWNER), PageWnd(kPageMain));
+    EXPECT_FALSE(IsWindowEnabled(PageWnd(kPageMain)));
+    DuiLib::testing::Driver(agreement).Click(L"btn_agree");
+  });
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
-  // The agreement messages come up over the main window once it opens.
-  ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindWindowW(L"CheckUserProtocelUI", nullptr) != nullptr; }, 5));
-  {
-    DuiLib::testing::Driver agreement(FindWindowW(L"CheckUserProtocelUI", nullptr));
-    ASSERT_TRUE(agreement.Click(L"btn_agree"));
-  }
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return agreementShown; }, 5));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return IsWindowEnabled(PageWnd(kPageMain)) != FALSE; }, 3));
   DuiLib::testing::Driver main(PageWnd(kPageMain));
   ASSERT_TRUE(main.Click(L"btn_device_login"));
   ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindWindowW(L"CDeviceLoginManagerUI", nullptr) != nullptr; }, 3));

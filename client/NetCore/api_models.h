@@ -634,7 +634,8 @@ struct UserLoginsResp {
   std::string email;
   std::string mobileRegion;
   std::string mobile;
-  ZU_JSON_FIELDS(userId, externalId, session, isRegister, imageUrl, userName, email, mobileRegion, mobile)
+  std::string accessToken;  // web pages of the service are opened with it
+  ZU_JSON_FIELDS(userId, externalId, session, isRegister, imageUrl, userName, email, mobileRegion, mobile, accessToken)
 };
 
 // kReqCheckUserProtocol

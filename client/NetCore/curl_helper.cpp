@@ -89,6 +89,23 @@ int CurlHelper::ParseResultCode(OPERATION_DATA* record) {
   return ParseResultCode(record, readable ? &root : nullptr);
 }
 
+namespace {
+// A maintenance answer carries its notice in "data": whether it has a picture and link, the picture, the link,
+// the message and the link's text, in the record's five result texts in that order.
+void ReadMaintenanceNotice(OPERATION_DATA& record, const Json::Value& root) {
+  const Json::Value& data = root["data"];
+  if (!data.isObject()) return;
+  const char* keys[5] = {"hasLink", "imageUrl", "linkUrl", "message", "linkText"};
+  for (int i = 0; i < 5; ++i) {
+    const Json::Value& v = data[keys[i]];
+    record.resultText[i] = v.isString()  ? v.asString()
+                           : v.isInt64() ? std::to_string(v.asInt64())
+                           : v.isBool()  ? std::string(v.asBool() ? "1" : "0")
+                                         : std::string();
+  }
+}
+}  // namespace
+
 int CurlHelper::ParseResultCode(OPERATION_DATA* record, const Json::Value* reply) {
   if (!record) return -1;
   if (!reply || !reply->isObject()) return MarkUnreadable(record);
@@ -110,6 +127,7 @@ int CurlHelper::ParseResultCode(OPERATION_DATA* record, const Json::Value* reply
     if (st.isInt64() && st.asInt64() > 0) CorrectClock(st.asInt64());
   }
   record->resultCode = c;
+  if (c == -8888) ReadMaintenanceNotice(*record, root);
   if (record->encrypt) {
     const Json::Value& msg = root["msg"];
     record->message = msg.isString() ? msg.asString() : (msg.isNull() ? std::string() : msg.toStyledString());

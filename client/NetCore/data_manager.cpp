@@ -83,11 +83,8 @@ void CDataManager::Reset() {
   }
   bitrateLevels_.Clear();
   { std::lock_guard<std::mutex> g(resetMutex_); }
-  ClearSavedPassword(user_.userId);
-  {
-    std::lock_guard<std::mutex> g(userMutex_);
-    user_ = UserRecord();
-  }
+  ClearSavedPassword(CopyUserRecord().userId);
+  SetUserRecord(UserRecord());
   expirePadRecords_.Clear();
   noticeRecords_.Clear();
   lbsRecords_.Clear();

@@ -89,7 +89,9 @@ class CDataManager : public tovk::singleton<CDataManager> {
   void Reset();
 
   // Signed-in user
-  UserRecord& GetUserRecord() { return user_; }
+  // Copies taken under the record's lock (request threads write it too); change it through
+  // SetUserRecord or UpdateUser.
+  const UserRecord GetUserRecord() { return CopyUserRecord(); }
   UserRecord CopyUserRecord();
   void SetUserRecord(const UserRecord& user);
   // Changes the user record under its lock (parsers run on pool threads).

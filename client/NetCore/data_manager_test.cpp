@@ -2,6 +2,11 @@
 // account-switch file.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <type_traits>
+
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "Util/algorithm.h"
@@ -54,4 +59,32 @@ TEST(DataManager, KefuUrlBeforeSignInAndSwitchAccountFile) {
   EXPECT_EQ(text->find("\"acc\""), std::string::npos);
   CDataManager::Instance()->ClearSavedPassword(2);
   EXPECT_TRUE(CDataManager::Instance()->GetSwitchAccounts().back().pwd.empty());
+}
+
+// Request threads change the user record while the UI thread reads it: readers get copies taken under the
+// record's lock, never a reference into it (the thread sanitizer run checks the copies below).
+static_assert(!std::is_reference_v<decltype(CDataManager::Instance()->GetUserRecord())>,
+              "the user record is handed out by copy");
+
+TEST(DataManager, UserRecordCopiesStayWholeWhileAnotherThreadChangesIt) {
+  auto* dm = CDataManager::Instance();
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (int i = 0; !stop.load(); ++i) {
+      const std::string text(64 + i % 64, static_cast<char>('a' + i % 26));
+      dm->UpdateUser([&](UserRecord& u) {
+        u.session = text;
+        u.accessToken = text;
+        u.nickName = text;
+      });
+    }
+  });
+  for (int i = 0; i < 20000; ++i) {
+    const UserRecord u = dm->GetUserRecord();
+    ASSERT_EQ(u.session, u.accessToken);  // one change is seen whole or not at all
+    ASSERT_EQ(u.session, u.nickName);
+  }
+  stop.store(true);
+  writer.join();
+  dm->SetUserRecord(UserRecord());
 }

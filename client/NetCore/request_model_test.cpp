@@ -123,6 +123,28 @@ TEST(CurlHelper, ResultTextsAndEnvelope) {
   CDataManager::Instance()->SetServerTimeOffset(0);
 }
 
+TEST(RequestService, AMaintenanceAnswerFillsTheNoticeTexts) {
+  struct Case {
+    const char* reply;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {R"({"code":-8888,"msg":"m","data":{"hasLink":"1","imageUrl":"https://i/p.png","linkUrl":"https://l/",)"
+       R"("message":"维护中","linkText":"详情"}})",
+       {"1", "https://i/p.png", "https://l/", "维护中", "详情"}},
+      {R"({"code":-8888,"data":{"hasLink":0,"imageUrl":"","message":"维护中"}})", {"0", "", "", "维护中", ""}},
+      {R"({"code":-8888,"data":{"hasLink":true,"imageUrl":7,"linkUrl":[1],"message":{},"linkText":null}})",
+       {"1", "7", "", "", ""}},
+      {R"({"code":-8888,"data":"not an object"})", {"", "", "", "", ""}},
+      {R"({"code":5,"data":{"message":"维护中"}})", {"", "", "", "", ""}},  // only a maintenance answer
+  };
+  for (const auto& c : cases) {
+    OPERATION_DATA r(nullptr);
+    r.response = c.reply;
+    CurlHelper().ParseResultCode(&r);
+    EXPECT_EQ(std::vector<std::string>(r.resultText, r.resultText + 5), c.texts) << c.reply;
+  }
+}
+
 TEST(RequestService, SubPagesAndBatches) {
   struct Case {
     int pads, page, rows, first, count;

@@ -11,6 +11,7 @@
 #include "Util/algorithm.h"
 #include "Util/hot_key.h"
 #include "Util/json_text.h"
+#include "SharedMemory/slot/launch_file.h"
 #include "SharedMemory/slot/ordered_json.h"
 #include "Util/settings.h"
 #include "devicelist/store/pad_data_manager.h"
@@ -92,6 +93,17 @@ std::string BuildLaunchJson(const LaunchRequest& request, PlayRecordTable& recor
   }
   o.Add("startTime", Json::Int64(request.startTime));
   return o.Text();
+}
+
+std::vector<std::string> HostArguments(const std::string& padCode, const std::string& launchText) {
+  auto* codec = util::algorithm::Instance();
+  Json::Value root;
+  if (!util::ParseJson(codec->Base64Decode(launchText), root) || !root.isObject()) return {};
+  if (root["controlList"].isObject()) root["controlList"]["sessionId"] = "";
+  if (root.isMember("strUserAccount")) root["strUserAccount"] = "";
+  const std::string file = WriteLaunchFile(padCode, launchText);
+  if (file.empty()) return {};
+  return {codec->Base64Encode(util::CompactJson(root)), kLaunchFileOption + file};
 }
 
 std::string BuildLaunchParams(const LaunchRequest& request, PlayRecordTable& records) {

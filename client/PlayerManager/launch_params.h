@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "PlayerManager/play_records.h"
 
@@ -32,5 +33,10 @@ std::string BuildLaunchParams(const LaunchRequest& request, PlayRecordTable& rec
 
 // The JSON text before Base64 (ends with a line feed).
 std::string BuildLaunchJson(const LaunchRequest& request, PlayRecordTable& records);
+
+// A play host's arguments for a launch text. Every local user can read a command line, so the text there keeps
+// its form but lacks the connection's session id and the user's account; the whole text goes through the
+// user's private file that the second argument names. Empty when that file cannot be written.
+std::vector<std::string> HostArguments(const std::string& padCode, const std::string& launchText);
 
 }  // namespace play

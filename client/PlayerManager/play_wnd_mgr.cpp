@@ -13,6 +13,7 @@
 #include "PlayerManager/wnd_play_screenshot.h"
 #include "PlayerManager/wnd_yun_player_mgr.h"
 #include "SharedMemory/msg_mgr.h"
+#include "SharedMemory/slot/launch_file.h"
 #include "SharedMemory/slot/ordered_json.h"
 #include "Util/json_text.h"
 #include "Util/path.h"
@@ -165,13 +166,22 @@ bool PlayWndMgr::SinglePlay(const PadInfo& pad) {
     Channel()->RemoveMemoryMap(pad.padCode);
     return false;
   }
+  const std::vector<std::string> arguments = play::HostArguments(pad.padCode, launch);
+  if (arguments.empty()) {
+    YXLOG_E("launch file of %s not written", pad.padCode.c_str());
+    Channel()->RemoveMemoryMap(pad.padCode);
+    records_.Remove(pad.padCode);
+    return false;
+  }
   // The program's name comes first, as the host reads its arguments after it.
-  std::wstring commandLine = L"\"" + hostPath + L"\" " + Utf8ToWide(launch);
+  std::wstring commandLine = L"\"" + hostPath + L"\"";
+  for (const std::string& a : arguments) commandLine += L" \"" + Utf8ToWide(a) + L"\"";
   STARTUPINFOW startup{};
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(hostPath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &info)) {
     const DWORD error = GetLastError();
+    play::RemoveLaunchFile(pad.padCode);
     Channel()->RemoveMemoryMap(pad.padCode);
     records_.Remove(pad.padCode);
     YXLOG_E("start process failed errcode:%ld", static_cast<long>(error));
@@ -207,6 +217,7 @@ void PlayWndMgr::SendWndCount() {
 
 void PlayWndMgr::OnHostGone(const std::string& padCode) {
   YXLOG_W("play host of %s ended", padCode.c_str());
+  play::RemoveLaunchFile(padCode);  // a host that ended before reading its launch file
   Channel()->RemoveMemoryMap(padCode);
   records_.Remove(padCode);
   {

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -715,12 +717,51 @@ TEST_F(PlayWndMgrTest, TheHostBesideTheProgramIsFoundAndStarted) {
   util::os::SetProgramFilePath(previous);
 }
 
+std::string LaunchFileOf(const std::string& padCode) {
+  return zu::win::paths::RuntimeDir() + "/launch-" + play::SafePadCode(padCode);
+}
+
+// Any local user can read a process's command line: the host's names its pad but shows neither the connection's
+// session id nor the account, and the host still logs in with that session.
+TEST_F(PlayWndMgrTest, TheHostsCommandLineKeepsTheSessionIdToItself) {
+  AddPads(1);
+  const PadInfo pad = pads_[0];
+  SimulatedPlay sim(pad);
+  ASSERT_TRUE(sim.Ready());
+  sim.UseForLaunch();
+  const std::string account = "player7311@demo.test";
+  const std::string kept = CDataManager::Instance()->CopyUserRecord().account;
+  CDataManager::Instance()->UpdateUser([&](UserRecord& u) { u.account = account; });
+  const bool played = PlayAndWait(pad) != nullptr;
+  CDataManager::Instance()->UpdateUser([&](UserRecord& u) { u.account = kept; });
+  ASSERT_TRUE(played);
+  ASSERT_TRUE(sim.LoggedIn());
+  EXPECT_EQ(sim.Sim().Session(pad.padCode).sessionId, "first-" + pad.padCode);
+  EXPECT_FALSE(std::filesystem::exists(LaunchFileOf(pad.padCode)));  // read once, then gone
+
+  const DWORD pid = PlayWndMgr::Instance()->HostProcessId(pad.padCode);
+  ASSERT_NE(pid, 0u);
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string shown;  // every argument as it is and decoded
+  for (size_t start = 0, end; start < cmdline.size(); start = end + 1) {
+    end = cmdline.find('\0', start);
+    if (end == std::string::npos) end = cmdline.size();
+    const std::string argument = cmdline.substr(start, end - start);
+    shown += argument + "\n" + util::algorithm::Instance()->Base64Decode(argument) + "\n";
+  }
+  EXPECT_NE(shown.find("\"padCode\":\"" + pad.padCode + "\""), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("first-" + pad.padCode), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(account), std::string::npos) << shown;
+}
+
 TEST_F(PlayWndMgrTest, AFailedHostStartLeavesNoMappingsOrRecord) {
   AddPads(1);
   auto* mgr = PlayWndMgr::Instance();
   mgr->SetHostProgram("/nonexistent/ZuPlayUI");
   EXPECT_FALSE(mgr->SinglePlay(pads_[0]));
   EXPECT_FALSE(AnyMappingOf(pads_[0].padCode));
+  EXPECT_FALSE(std::filesystem::exists(LaunchFileOf(pads_[0].padCode)));
   EXPECT_FALSE(mgr->Records().Get(pads_[0].padCode));
   EXPECT_EQ(mgr->GetPlayCount(), 0u);
   mgr->SetHostProgram(ZU_PLAY_HOST);

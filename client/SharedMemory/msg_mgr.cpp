@@ -68,6 +68,10 @@ void MsgMgr::Start() {
 void MsgMgr::Stop() {
   if (!running_.exchange(false)) return;
   if (wake_) wake_->Notify();
+  {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    roomWake_.notify_all();
+  }
   if (reader_.joinable()) reader_.join();
   {
     std::lock_guard<std::mutex> lock(queueLock_);
@@ -77,6 +81,7 @@ void MsgMgr::Stop() {
   std::lock_guard<std::mutex> lock(queueLock_);
   received_.clear();
   pending_.store(0);
+  pendingBytes_.store(0);
 }
 
 void MsgMgr::RemoveStaleMappings() {
@@ -193,14 +198,25 @@ bool MsgMgr::SyncSenndMsg(const play::PlayPackage& package) {
   return false;
 }
 
+bool MsgMgr::QueueFull() const {
+  return pending_.load() >= kMaxQueuedPackages || pendingBytes_.load() >= kMaxQueuedBytes;
+}
+
 void MsgMgr::ReadLoop() {
   bool busy = false;
   while (running_.load()) {
     const std::uint32_t seen = wake_->Sequence();
     bool any = false;
+    if (QueueFull()) {
+      // The packages wait in their slots until the dispatcher makes room.
+      std::unique_lock<std::mutex> queue(queueLock_);
+      roomWake_.wait(queue, [this] { return !QueueFull() || !running_.load(); });
+      continue;
+    }
     {
       std::lock_guard<std::mutex> lock(mapLock_);
       for (auto& [code, pair] : maps_) {
+        if (QueueFull()) break;
         play::ReadResult r = pair.reader->ReadData();
         if (!r.taken) continue;
         any = true;
@@ -209,7 +225,13 @@ void MsgMgr::ReadLoop() {
                   play::PackageFaultText(r.fault));
           continue;
         }
+        // A slot belongs to one pad's host: a package that names another pad would have this host act for it.
+        if (r.package->PadCode() != code) {
+          YXLOG_E("package of %s dropped (id %d): it names another pad", code.c_str(), r.id);
+          continue;
+        }
         std::lock_guard<std::mutex> queue(queueLock_);
+        pendingBytes_.fetch_add(r.package->TotalLength());
         received_.push_back(std::move(*r.package));
         pending_.fetch_add(1);
         queueWake_.notify_one();
@@ -229,6 +251,8 @@ void MsgMgr::DispatchLoop() {
     play::ReceivedPackage package = std::move(received_.front());
     received_.pop_front();
     pending_.fetch_sub(1);
+    pendingBytes_.fetch_sub(package.TotalLength());
+    roomWake_.notify_one();
     Receiver receiver = receiver_;
     lock.unlock();
     if (receiver) receiver(package);

@@ -78,6 +78,10 @@ class MsgMgr : public tovk::singleton<MsgMgr> {
   bool SyncSenndMsg(const play::PlayPackage& package);
 
   static constexpr unsigned kReadPollMs = 2;
+  // Packages waiting for the dispatcher: beyond these the reader leaves new ones in their slots, so the
+  // hosts wait (their writes retry) instead of the main client's memory growing.
+  static constexpr size_t kMaxQueuedPackages = 256;
+  static constexpr size_t kMaxQueuedBytes = 32u << 20;
 
  private:
   struct Pair {
@@ -85,6 +89,7 @@ class MsgMgr : public tovk::singleton<MsgMgr> {
     std::unique_ptr<MReadMemory> reader;
   };
   void ReadLoop();
+  bool QueueFull() const;
   void DispatchLoop();
   static void Unlink(const std::string& padCode);
 
@@ -92,8 +97,10 @@ class MsgMgr : public tovk::singleton<MsgMgr> {
   std::map<std::string, Pair> maps_;
   std::mutex queueLock_;
   std::condition_variable queueWake_;
+  std::condition_variable roomWake_;  // the dispatcher took a package
   std::deque<play::ReceivedPackage> received_;
   std::atomic<size_t> pending_{0};
+  std::atomic<size_t> pendingBytes_{0};
   Receiver receiver_;
   std::atomic<bool> running_{false};
   std::thread reader_;

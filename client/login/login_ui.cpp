@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include <json/json.h>
 
@@ -54,6 +55,19 @@ std::string ComputerName() {
 }
 
 int StatusOfForm(bool accountForm) { return accountForm ? 0 : 1; }
+
+// The user id of a sign-in reply, sent as a number or as decimal text (absent: 0); anything else is a broken reply.
+int64_t UserIdOf(const Json::Value& v) {
+  if (v.isNull()) return 0;
+  if (v.isInt64()) return v.asInt64();
+  if (v.isString()) {
+    const std::string text = v.asString();
+    int64_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error == std::errc() && end == text.data() + text.size()) return id;
+  }
+  throw Json::LogicError("userId is neither a number nor decimal text");
+}
 
 }  // namespace
 
@@ -216,11 +230,10 @@ int CLoginUI::SendPasswordSignIn(OPERATION_DATA* key) {
   if (!key || !key->result.IsType<LoginRespParam::AutoCodeInfo>()) return 1;
   const auto& info = key->result.AnyCast<LoginRespParam::AutoCodeInfo>();
   if (info.rsaPubKey.empty()) return 1;
-  {
-    UserRecord& user = CDataManager::Instance()->GetUserRecord();
+  CDataManager::Instance()->UpdateUser([&info](UserRecord& user) {
     user.keyNumber = static_cast<int32_t>(info.userId);
     user.rsaPubKey = info.rsaPubKey;
-  }
+  });
   view_.ShowWaiting(true);
   const bool accountForm = AccountForm();
   std::string password = key->ctxText[0];
@@ -515,7 +528,7 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
   }
   if ((rc == -8888 || rc == 1100006) && r->requestType != kReqAdList) {
     view_.ShowWaiting(false);
-    ReportMetricEvent("Toc_Login", "login", rc, r->response.c_str(), "");
+    ReportMetricEvent("Toc_Login", "login", rc, net::MaskSecrets(r->response).c_str(), "");
     const bool complete = std::none_of(std::begin(r->resultText), std::end(r->resultText),
                                        [](const std::string& t) { return t.empty(); });
     if (complete)
@@ -536,7 +549,7 @@ void CLoginUI::OperateServiceEvent(UINT message, OPERATION_DATA* r, LPARAM, int*
       if (rc != 0) {
         automaticLogin_ = false;
         view_.ResetLoginButton();
-        ReportMetricEvent("Toc_Login", "getKey", rc, r->response.c_str(), "");
+        ReportMetricEvent("Toc_Login", "getKey", rc, net::MaskSecrets(r->response).c_str(), "");
         view_.ShowMessage(Lang("id_msg_login_failed_2") + Utf8ToWide(r->message));
         return;
       }
@@ -625,7 +638,7 @@ void CLoginUI::NewDevice(OPERATION_DATA* r) {
 }
 
 void CLoginUI::GeneralFailure(OPERATION_DATA* r) {
-  ReportMetricEvent("Toc_Login", "verison", r->resultCode, r->response.c_str(), "");
+  ReportMetricEvent("Toc_Login", "verison", r->resultCode, net::MaskSecrets(r->response).c_str(), "");
   view_.EnableTestButton();
   if (r->message.empty()) {
     view_.ShowMessage(Lang("id_msg_login_failed"));
@@ -641,8 +654,7 @@ bool CLoginUI::SaveLoginResult(const UserLoginsResp& reply, int kind, const std:
                                const std::string& password, const std::string& code) {
   CDataManager* dm = CDataManager::Instance();
   const bool accountForm = AccountForm();
-  {
-    UserRecord& user = dm->GetUserRecord();
+  dm->UpdateUser([&](UserRecord& user) {
     user.session = reply.session;
     user.userId = reply.userId;
     user.externalId = reply.externalId;
@@ -651,9 +663,10 @@ bool CLoginUI::SaveLoginResult(const UserLoginsResp& reply, int kind, const std:
     user.email = reply.email;
     user.mobileRegion = reply.mobileRegion;
     user.mobile = reply.mobile;
+    user.accessToken = reply.accessToken;
     user.account = account;
     user.loginKind = kind;
-  }
+  });
   keptAccount_ = account;
 
   std::vector<SavedAccount>& list = dm->GetSavedLogins(accountForm);
@@ -690,7 +703,7 @@ bool CLoginUI::SaveLoginResult(const UserLoginsResp& reply, int kind, const std:
 
 void CLoginUI::TakeSession(int kind, const std::string& accountText, const Json::Value& resp, bool fromPage) {
   UserLoginsResp reply;
-  reply.userId = resp["userId"].asInt64();
+  reply.userId = UserIdOf(resp["userId"]);
   reply.session = resp["sessionId"].asString();
   reply.userName = resp["userName"].asString();
   reply.email = resp["email"].asString();
@@ -698,15 +711,24 @@ void CLoginUI::TakeSession(int kind, const std::string& accountText, const Json:
   reply.mobileRegion = resp["mobileRegion"].asString();
   reply.imageUrl = resp["imageUrl"].asString();
   const std::string account = accountText.empty() ? std::to_string(reply.userId) : accountText;
-  UserRecord& user = CDataManager::Instance()->GetUserRecord();
+  reply.accessToken = resp["accessToken"].asString();
+  CDataManager* dm = CDataManager::Instance();
+  UserRecord user = dm->GetUserRecord();
   user.userId = reply.userId;
   user.session = reply.session;
-  user.accessToken = resp["accessToken"].asString();
+  user.accessToken = reply.accessToken;
   user.refreshToken = resp["refreshToken"].asString();
   if (fromPage)
     user.loginKind = kind;
   else
-    LoginUtil::ReadSavedLoginType(user);
+    LoginUtil::ReadSavedLoginType(user);  // reads the saved accounts: kept outside the record's lock
+  dm->UpdateUser([&user](UserRecord& kept) {
+    kept.userId = user.userId;
+    kept.session = user.session;
+    kept.accessToken = user.accessToken;
+    kept.refreshToken = user.refreshToken;
+    kept.loginKind = user.loginKind;
+  });
   LoginParams again;
   again.kind = kind;
   again.account = account;
@@ -725,7 +747,7 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
   bool success = false;
   if (r->resultCode != 0) {
     view_.ShowWaiting(false);
-    ReportMetricEvent("Toc_Login", "login", r->resultCode, r->response.c_str(), "");
+    ReportMetricEvent("Toc_Login", "login", r->resultCode, net::MaskSecrets(r->response).c_str(), "");
     view_.ResetLoginButton();
     view_.ShowMessage(Utf8ToWide(r->message));
     auto& list = CDataManager::Instance()->GetSavedLogins(AccountForm());
@@ -763,7 +785,9 @@ void CLoginUI::TokenReply(OPERATION_DATA* r) {
     } catch (const Json::Exception& ex) {
       // A member of the wrong type: the sign-in failed, the window stays.
       YXLOG(3, "Third login exception, err=%s", ex.what());
-      ReportMetricEvent("Toc_Login", "login", r->resultCode, (r->response + "\n\n" + ex.what()).c_str(), "");
+      view_.ShowMessage(Lang("id_msg_login_failed"));
+      ReportMetricEvent("Toc_Login", "login", r->resultCode,
+                        (net::MaskSecrets(r->response) + "\n\n" + ex.what()).c_str(), "");
       view_.ShowWaiting(false);
     }
   if (!success) {
@@ -805,7 +829,7 @@ void CLoginUI::VersionUpdate(OPERATION_DATA* r) {
   const std::string& raw = r->response.empty() ? r->message : r->response;
   if (!util::ParseJson(raw, root) || !root.isObject()) {
     YXLOG(3, "version reply is not JSON, code %d", r->resultCode);
-    ReportMetricEvent("Toc_Login", "version", r->resultCode, raw.c_str(), "");
+    ReportMetricEvent("Toc_Login", "version", r->resultCode, net::MaskSecrets(raw).c_str(), "");
     return;
   }
   const Json::Value& resp = root["response"].isObject() ? root["response"] : root["data"];

@@ -16,6 +16,7 @@
 #include "app/shell_texts.h"
 #include "app/shell_test_env.h"
 #include "login/login_ui.h"
+#include "win/clock.h"
 #include "win/window.h"
 #include "NetCore/record/request_types.h"
 #include "wait_until.h"
@@ -380,6 +381,109 @@ TEST_F(LoginTest, FailedStepsPushTheirMetricsAndMaintenanceShowsItsNotice) {
     EXPECT_EQ(model.MetricCount("Toc_Login", {{"step", c.step}, {"errorCode", std::to_string(c.code)}}), 1u)
         << c.step << " " << c.code;
   util::deployment::ClearValue(util::deployment::kMetricsBaseUrl);
+}
+
+// A reply's tokens never reach the metrics gateway, whichever failed step pushes it.
+TEST_F(LoginTest, FailedStepsPushTheirRepliesWithoutTheTokens) {
+  util::deployment::SetValue(util::deployment::kMetricsBaseUrl, peer.Service().HttpBaseUrl());
+  const std::string secrets = R"("accessToken":"AT-7311","refreshToken":"RT-7311","sessionId":"SID-7311")";
+  struct Case {
+    int type;
+    int code;
+    std::string response;
+  } const cases[] = {
+      {8, -8888, "{\"probe\":\"p7311\"," + secrets + "}"},                      // maintenance
+      {kReqLoginKey, 1197004, "{\"probe\":\"p7311\"," + secrets + "}"},         // key refused
+      {kReqLogin, 1197003, "{\"probe\":\"p7311\"," + secrets + "}"},            // general failure
+      {kReqThirdTokenLogin, 1197006, "{\"probe\":\"p7311\"," + secrets + "}"},  // token refused
+      {kReqThirdTokenLogin, 0, R"({"code":0,"probe":"p7311","response":{"userId":[1],)" + secrets + "}}"},  // broken
+      {kReqLogin, 1142002, "not json p7311&accessToken=AT-7311&refreshToken=RT-7311"},  // version reply
+  };
+  for (const auto& c : cases) {
+    OPERATION_DATA r(view.hwnd);
+    r.requestType = c.type;
+    r.resultCode = c.code;
+    r.response = c.response;
+    int handled = 0;
+    login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
+  }
+  auto& model = peer.Service().Model();
+  auto probes = [&model] {
+    std::vector<std::string> bodies;
+    for (const auto& m : model.Metrics())
+      if (m.body.find("p7311") != std::string::npos) bodies.push_back(m.body);
+    return bodies;
+  };
+  // The reporter idles on the binary's manual clock.
+  ASSERT_TRUE(zu::testkit::PumpUntil(
+      [&] {
+        zu::win::clock::Advance(100);
+        return probes().size() >= std::size(cases);
+      },
+      10));
+  for (const std::string& body : probes()) {
+    for (const char* secret : {"AT-7311", "RT-7311", "SID-7311"})
+      EXPECT_EQ(body.find(secret), std::string::npos) << body;
+    EXPECT_NE(body.find("accessToken"), std::string::npos) << body;  // the name stays, to tell what was sent
+  }
+  util::deployment::ClearValue(util::deployment::kMetricsBaseUrl);
+}
+
+// Some sign-in replies quote the user id; the sign-in goes through all the same.
+TEST_F(LoginTest, ATokenReplyWithAQuotedUserIdSignsIn) {
+  view.texts = {{"edit_account", shelltest::kAccount}, {"edit_password", shelltest::kPassword}};
+  ASSERT_TRUE(login->StartLogin(LoginParams{}));
+  ASSERT_TRUE(WaitSettled());
+  ASSERT_EQ(view.shownPage, 4);
+  const std::string session = CDataManager::Instance()->CopyUserRecord().session;
+  CDataManager::Instance()->UpdateUser([](UserRecord& u) { u.userId = 0; });
+  view.shownPage = -1;
+
+  OPERATION_DATA r(view.hwnd);
+  r.requestType = kReqThirdTokenLogin;
+  r.resultCode = 0;
+  r.ctx[0] = 4;
+  r.response = R"({"code":0,"response":{"userId":")" + std::to_string(peer.DemoUserId()) + R"(","sessionId":")" +
+               session + R"(","accessToken":"at-q","refreshToken":"rt-q"}})";
+  int handled = 0;
+  login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
+  ASSERT_TRUE(WaitSettled());
+  EXPECT_EQ(view.shownPage, 4);
+  EXPECT_TRUE(view.messages.empty()) << W2U(view.messages.empty() ? L"" : view.messages[0]);
+  const UserRecord user = CDataManager::Instance()->CopyUserRecord();
+  EXPECT_EQ(user.userId, peer.DemoUserId());
+  EXPECT_EQ(user.accessToken, "at-q");
+
+  // Neither a number nor decimal text: the sign-in fails and says so.
+  view.shownPage = -1;
+  OPERATION_DATA bad(view.hwnd);
+  bad.requestType = kReqThirdTokenLogin;
+  bad.resultCode = 0;
+  bad.response = R"({"code":0,"response":{"userId":"12ab","sessionId":"s"}})";
+  login->OperateServiceEvent(kMsgRequestResult, &bad, 0, &handled);
+  EXPECT_EQ(view.shownPage, -1);
+  EXPECT_EQ(view.messages.size(), 1u);
+}
+
+// Web pages of the service are opened with the access token of the sign-in (password, code or request 234).
+TEST_F(LoginTest, SignInKeepsTheAccessTokenOfTheReply) {
+  view.texts = {{"edit_account", shelltest::kAccount}, {"edit_password", shelltest::kPassword}};
+  ASSERT_TRUE(login->StartLogin(LoginParams{}));
+  ASSERT_TRUE(WaitSettled());
+  ASSERT_EQ(view.shownPage, 4);
+  EXPECT_FALSE(CDataManager::Instance()->CopyUserRecord().accessToken.empty());
+
+  OPERATION_DATA r(view.hwnd);
+  r.requestType = kReqSessionUserInfo;
+  r.resultCode = 0;
+  UserLoginsResp reply;
+  reply.userId = peer.DemoUserId();
+  reply.session = CDataManager::Instance()->CopyUserRecord().session;
+  reply.accessToken = "at-234";
+  r.result = LoginRespParam::UserLoginsResp(reply);
+  int handled = 0;
+  login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
+  EXPECT_EQ(CDataManager::Instance()->CopyUserRecord().accessToken, "at-234");
 }
 
 TEST_F(LoginTest, ConfigAndPhoneBindingReplies) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "PlaySingleApi.h"
+#include "SharedMemory/slot/launch_file.h"
 #include "win/process.h"
 #include "win/utf.h"
 
@@ -19,6 +20,17 @@ std::string JoinLaunchArguments(const std::vector<std::string>& arguments) {
     joined += a;
   }
   return joined;
+}
+
+std::string LaunchText(const std::vector<std::string>& arguments) {
+  const std::string option = play::kLaunchFileOption;
+  for (const std::string& a : arguments) {
+    if (a.rfind(option, 0) != 0) continue;
+    if (auto text = play::TakeLaunchFile(a.substr(option.size()))) return *text;
+    PlaySingleHandler::SLOGE("launch file refused");
+    return {};
+  }
+  return JoinLaunchArguments(arguments);
 }
 
 std::vector<std::string> ProcessArguments() {

@@ -8,7 +8,7 @@
 
 int main() {
   CoInitialize(nullptr);
-  const std::string launchText = JoinLaunchArguments(ProcessArguments());
+  const std::string launchText = LaunchText(ProcessArguments());
   if (launchText.empty()) {
     PlaySingleHandler::SLOGE("exits...");
     CoUninitialize();

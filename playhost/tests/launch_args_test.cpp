@@ -1,6 +1,11 @@
 #include "launch_args.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "SharedMemory/slot/launch_file.h"
 
 TEST(LaunchArguments, OnlyLongArgumentsMakeTheText) {
   const std::string a(100, 'a'), b(150, 'b'), shortOne(99, 'c');
@@ -25,4 +30,22 @@ TEST(LaunchArguments, DecimalCheckOfNumberPayloads) {
       EXPECT_EQ(v, c.value) << c.text;
     }
   }
+}
+
+// The main client hands the whole text over in the launch file; without the option the arguments are the text.
+TEST(LaunchArguments, TheLaunchFileWinsOverTheShownText) {
+  char root[] = "/tmp/zu_playhost_XXXXXX";
+  ASSERT_NE(mkdtemp(root), nullptr);
+  setenv("ZU_ROOT", root, 1);
+  const std::string shown(120, 's'), whole(130, 'w');
+  const std::string file = play::WriteLaunchFile("AC01", whole);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(LaunchText({shown, play::kLaunchFileOption + file}), whole);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // Named but gone or refused: no text, not the shown one, which lacks the session.
+  EXPECT_EQ(LaunchText({shown, play::kLaunchFileOption + file}), "");
+  EXPECT_EQ(LaunchText({shown, std::string(play::kLaunchFileOption) + "/etc/passwd"}), "");
+  EXPECT_EQ(LaunchText({shown}), shown);
+  unsetenv("ZU_ROOT");
+  std::filesystem::remove_all(root);
 }

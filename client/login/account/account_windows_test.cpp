@@ -137,36 +137,44 @@ TEST_F(AccountWindowsTest, DevicesListedAndOneRemovedAfterTheConfirmBox) {
 TEST_F(AccountWindowsTest, AgreementPagesReadAndMarked) {
   peer.Service().Accounts().AddAgreement(peer.DemoUserId(), {7, "服务条款更新", "第一页内容"});
   peer.Service().Accounts().AddAgreement(peer.DemoUserId(), {8, "隐私政策更新", "第二页内容"});
-  CheckUserProtocelUI::Request(host.hwnd);
-  ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindByClass(L"CheckUserProtocelUI") != nullptr; }));
-  ui_test::Driver ui(FindByClass(L"CheckUserProtocelUI"));
-  EXPECT_EQ(ui.Find(L"lab_title")->GetText(), L"服务条款更新");
-  EXPECT_EQ(ui.Find(L"lab_page")->GetText(), L"1/2");
-  EXPECT_TRUE(ui.SavePng(Png("agreement.png")));
-  ASSERT_TRUE(ui.Click(L"btn_page_right"));
-  EXPECT_EQ(ui.Find(L"lab_title")->GetText(), L"隐私政策更新");
-  EXPECT_EQ(ui.Find(L"text_content")->GetText(), L"第二页内容");
-  EXPECT_EQ(ui.Find(L"lab_page")->GetText(), L"2/2");
-  EXPECT_FALSE(ui.Find(L"btn_page_right")->IsEnabled());
-  ASSERT_TRUE(ui.Click(L"btn_page_left"));
-  EXPECT_EQ(ui.Find(L"lab_page")->GetText(), L"1/2");
+  // The window is modal: the test drives it from inside its loop, over a disabled owner.
+  bool driven = false;
+  ui_test::DriveNextModal([&](HWND agreement) {
+    driven = true;
+    EXPECT_EQ(GetWindow(agreement, GW_OWNER), host.hwnd);
+    EXPECT_FALSE(IsWindowEnabled(host.hwnd));
+    ui_test::Driver ui(agreement);
+    EXPECT_EQ(ui.Find(L"lab_title")->GetText(), L"服务条款更新");
+    EXPECT_EQ(ui.Find(L"lab_page")->GetText(), L"1/2");
+    EXPECT_TRUE(ui.SavePng(Png("agreement.png")));
+    ASSERT_TRUE(ui.Click(L"btn_page_right"));
+    EXPECT_EQ(ui.Find(L"lab_title")->GetText(), L"隐私政策更新");
+    EXPECT_EQ(ui.Find(L"text_content")->GetText(), L"第二页内容");
+    EXPECT_EQ(ui.Find(L"lab_page")->GetText(), L"2/2");
+    EXPECT_FALSE(ui.Find(L"btn_page_right")->IsEnabled());
+    ASSERT_TRUE(ui.Click(L"btn_page_left"));
+    EXPECT_EQ(ui.Find(L"lab_page")->GetText(), L"1/2");
 
-  // Links of the content reach the shell only as web addresses.
-  std::vector<std::wstring> opened;
-  wndbase::SetShellOpener([&](const std::wstring& url) {
-    opened.push_back(url);
-    return true;
+    // Links of the content reach the shell only as web addresses.
+    std::vector<std::wstring> opened;
+    wndbase::SetShellOpener([&](const std::wstring& url) {
+      opened.push_back(url);
+      return true;
+    });
+    for (const wchar_t* link : {L"https://www.zucorvane.example/terms", L"file:///etc/passwd", L"cmd.exe /c calc"}) {
+      CDuiString text = link;
+      ui.Manager()->SendNotify(ui.Find(L"text_content"), DUI_MSGTYPE_LINK, 0, reinterpret_cast<LPARAM>(&text));
+    }
+    wndbase::SetShellOpener(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], L"https://www.zucorvane.example/terms");
+
+    EXPECT_TRUE(ui.Click(L"btn_agree"));
   });
-  for (const wchar_t* link : {L"https://www.zucorvane.example/terms", L"file:///etc/passwd", L"cmd.exe /c calc"}) {
-    CDuiString text = link;
-    ui.Manager()->SendNotify(ui.Find(L"text_content"), DUI_MSGTYPE_LINK, 0, reinterpret_cast<LPARAM>(&text));
-  }
-  wndbase::SetShellOpener(nullptr);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], L"https://www.zucorvane.example/terms");
-
-  ASSERT_TRUE(ui.Click(L"btn_agree"));
+  CheckUserProtocelUI::Request(host.hwnd);
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !peer.Service().Requests(zu::demo::kPathAgreementsRead).empty(); }));
+  EXPECT_TRUE(driven);
+  EXPECT_TRUE(IsWindowEnabled(host.hwnd));
   EXPECT_EQ(peer.Service().Requests(zu::demo::kPathAgreementsRead)[0].params.at("messageIds"), "7,8");
   ASSERT_TRUE(
       zu::testkit::PumpUntil([&] { return peer.Service().Accounts().UnreadAgreements(peer.DemoUserId()).empty(); }));

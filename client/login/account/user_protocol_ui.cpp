@@ -32,17 +32,17 @@ std::vector<AgreementMessage> CheckUserProtocelUI::MessagesOf(OPERATION_DATA* r)
   return out;
 }
 
-CheckUserProtocelUI* CheckUserProtocelUI::ShowFor(HWND owner, OPERATION_DATA* reply) {
+bool CheckUserProtocelUI::ShowFor(HWND owner, OPERATION_DATA* reply) {
   std::vector<AgreementMessage> messages = MessagesOf(reply);
-  if (messages.empty()) return nullptr;
+  if (messages.empty()) return false;
   auto* window = new CheckUserProtocelUI(owner, std::move(messages));
   if (!window->GetHWND()) {
     delete window;
-    return nullptr;
+    return false;
   }
   window->ShowMessagePage(0);
-  window->ShowWindow(true, true);
-  return window;
+  window->ShowModal();
+  return true;
 }
 
 bool CheckUserProtocelUI::SendRead(const std::vector<int64_t>& ids) {

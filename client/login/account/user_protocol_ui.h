@@ -21,8 +21,9 @@ class CheckUserProtocelUI : public WndBaseUI {
   // Request 74 to target, its reply is read by MessagesOf.
   static void Request(HWND target);
   static std::vector<AgreementMessage> MessagesOf(OPERATION_DATA* reply);
-  // Opens the window over owner when the reply holds messages; the window deletes itself when closed.
-  static CheckUserProtocelUI* ShowFor(HWND owner, OPERATION_DATA* reply);
+  // Shows the window modally over owner when the reply holds messages and returns once it has
+  // closed (the window deletes itself); false when there was nothing to show.
+  static bool ShowFor(HWND owner, OPERATION_DATA* reply);
   // Request 75 with the ids joined by ","; the reply goes to the main window. Nothing without ids.
   static bool SendRead(const std::vector<int64_t>& ids);
 

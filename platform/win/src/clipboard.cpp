@@ -354,6 +354,18 @@ BOOL CloseClipboard() {
   return TRUE;
 }
 
+void zu::win::NotifyForeignClipboardChange() {
+  ClipState& s = S();
+  HWND viewer;
+  std::set<HWND> listeners;
+  {
+    std::lock_guard<std::mutex> lock(s.m);
+    viewer = s.viewer;
+    listeners = s.listeners;
+  }
+  Notify(viewer, listeners);
+}
+
 HWND GetClipboardOwner() {
   ClipState& s = S();
   std::lock_guard<std::mutex> lock(s.m);

@@ -1,6 +1,7 @@
 #include "x11/clipboard.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
 #include <chrono>
@@ -30,7 +31,15 @@ class Clipboard::Server : public EventTarget, public std::enable_shared_from_thi
     window_ = XCreateSimpleWindow(c_.display(), c_.root(), -10, -10, 1, 1, 0, 0, 0);
     XSelectInput(c_.display(), window_, PropertyChangeMask);
     c_.AddTarget(window_, shared_from_this());
+    // Other programs' copies are told by the server, not found by asking now and then.
+    int error = 0;
+    if (XFixesQueryExtension(c_.display(), &fixesEvent_, &error)) {
+      XFixesSelectSelectionInput(c_.display(), window_, c_.atom("CLIPBOARD"), XFixesSetSelectionOwnerNotifyMask);
+    } else {
+      fixesEvent_ = -1;
+    }
   }
+  void set_on_foreign_owner(std::function<void()> fn) { onForeignOwner_ = std::move(fn); }
   void Stop() {
     for (auto& [requestor, t] : transfers_) c_.RemoveTarget(requestor);
     transfers_.clear();
@@ -63,7 +72,11 @@ class Clipboard::Server : public EventTarget, public std::enable_shared_from_thi
   ::Window window() const { return window_; }
 
   void OnEvent(XEvent& e) override {
-    if (e.type == SelectionRequest && e.xselectionrequest.owner == window_) {
+    if (fixesEvent_ >= 0 && e.type == fixesEvent_ + XFixesSelectionNotify) {
+      const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(e);
+      // Our own takes were told to the layer when they were made; a clipboard given up holds nothing new.
+      if (notice.owner != None && notice.owner != window_ && onForeignOwner_) onForeignOwner_();
+    } else if (e.type == SelectionRequest && e.xselectionrequest.owner == window_) {
       Answer(e.xselectionrequest);
     } else if (e.type == SelectionClear && e.xselectionclear.window == window_) {
       // A notice from before the latest Take can arrive after it: only a real loss counts.
@@ -151,6 +164,8 @@ class Clipboard::Server : public EventTarget, public std::enable_shared_from_thi
   std::atomic<::Window> window_{0};
   std::string text_;
   std::map<::Window, Transfer> transfers_;
+  int fixesEvent_ = -1;
+  std::function<void()> onForeignOwner_;
 };
 
 Clipboard::Clipboard(Connection& connection) : connection_(connection) {
@@ -166,6 +181,11 @@ Clipboard::~Clipboard() {
     server->Stop();
   });
   CloseReader();
+}
+
+void Clipboard::SetOnForeignOwner(std::function<void()> onForeignOwner) {
+  auto server = server_;
+  connection_.Call([server, fn = std::move(onForeignOwner)] { server->set_on_foreign_owner(fn); });
 }
 
 bool Clipboard::SetText(const std::string& utf8) {

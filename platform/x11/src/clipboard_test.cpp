@@ -6,6 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+
+#include "wait_until.h"
+#include "win/clipboard.h"
+#include "win/window.h"
 #include "x11/clipboard.h"
 #include "x11/connection.h"
 #include "xvfb_server.h"
@@ -117,6 +123,82 @@ TEST(Clipboard, TextRoundTripsBetweenTwoProcesses) {
   EXPECT_EQ(clipboard.GetText(300), std::nullopt);
   Peer reader(xvfb->name(), "get");
   EXPECT_EQ(reader.Wait(), 1);
+}
+
+// Another program's copy is told by the server; this process's own takes and its giving up are not.
+TEST(Clipboard, TellsWhenAnotherClientTakesIt) {
+  ZU_REQUIRE_XVFB(xvfb);
+  auto connection = Connection::Open(xvfb->name().c_str());
+  ASSERT_NE(connection, nullptr);
+  Clipboard clipboard(*connection);
+  std::atomic<int> told{0};
+  clipboard.SetOnForeignOwner([&] { ++told; });
+  ASSERT_TRUE(clipboard.SetText("ours"));
+  clipboard.Clear();
+  {
+    Peer owner(xvfb->name(), "set");
+    owner.Write("theirs");
+    ASSERT_EQ(owner.Read("ready\n"), "ready\n");
+    EXPECT_TRUE(zu::testkit::WaitUntil([&] { return told == 1; }));
+    EXPECT_EQ(clipboard.GetText(10000), "theirs");
+    ASSERT_TRUE(clipboard.SetText("ours again"));
+    EXPECT_EQ(owner.Wait(), 0);
+  }
+  // A round trip after our own take: any notice of it has arrived by then.
+  ASSERT_TRUE(connection->Call([&] { XSync(connection->display(), False); }));
+  EXPECT_TRUE(zu::testkit::WaitUntil([&] { return clipboard.Owned(); }));
+  EXPECT_EQ(told, 1);
+  clipboard.SetOnForeignOwner(nullptr);
+}
+
+// The layer's clipboard viewers hear of another program's copy and read its text, as the main
+// window's clipboard history does.
+struct Viewer {
+  static inline std::vector<std::wstring> read;
+  static inline HWND next = nullptr;
+  static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_DRAWCLIPBOARD) {
+      if (OpenClipboard(hwnd)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+          read.emplace_back(static_cast<const wchar_t*>(GlobalLock(data)));
+          GlobalUnlock(data);
+        }
+        CloseClipboard();
+      }
+      return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+};
+
+TEST(ClipboardViewers, HearOfAnotherProgramsCopyAndReadItsText) {
+  ZU_REQUIRE_XVFB(xvfb);
+  testing::DisplaySession session(xvfb->name());
+  ASSERT_TRUE(session.started());
+  WNDCLASSEXW wc{};
+  wc.lpfnWndProc = &Viewer::Proc;
+  wc.lpszClassName = L"ZuX11ClipViewer";
+  RegisterClassExW(&wc);
+  HWND hwnd = CreateWindowExW(0, L"ZuX11ClipViewer", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  struct Chain {
+    HWND hwnd;
+    ~Chain() {
+      ChangeClipboardChain(hwnd, Viewer::next);
+      DestroyWindow(hwnd);
+      UnregisterClassW(L"ZuX11ClipViewer", nullptr);
+    }
+  } chain{hwnd};
+  Viewer::read.clear();
+  Viewer::next = SetClipboardViewer(hwnd);
+  const std::string text = "copied in another program \xe4\xb8\xad";
+  Peer owner(xvfb->name(), "set");
+  owner.Write(text);
+  ASSERT_EQ(owner.Read("ready\n"), "ready\n");
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] {
+    return std::find(Viewer::read.begin(), Viewer::read.end(), L"copied in another program \u4e2d") !=
+           Viewer::read.end();
+  }));
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ Connection::~Connection() {
   stopping_ = true;
   Wake();
   if (thread_.joinable()) thread_.join();
+  delayed_.clear();  // what they would look at goes away with the connection
   targets_.clear();
   rootTargets_.clear();
   if (alive_) {
@@ -142,6 +143,27 @@ void Connection::Post(std::function<void()> fn) {
     tasks_.push_back(std::move(fn));
   }
   Wake();
+}
+
+void Connection::PostAfter(int delayMs, std::function<void()> fn) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    delayed_.emplace(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, delayMs)), std::move(fn));
+  }
+  Wake();
+}
+
+int Connection::TakeDueTasks() {
+  std::lock_guard lock(mutex_);
+  const auto now = std::chrono::steady_clock::now();
+  while (!delayed_.empty() && delayed_.begin()->first <= now) {
+    tasks_.push_back(std::move(delayed_.begin()->second));
+    delayed_.erase(delayed_.begin());
+  }
+  if (delayed_.empty()) return -1;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(delayed_.begin()->first - now).count();
+  return static_cast<int>(std::max<long long>(1, wait));
 }
 
 bool Connection::Call(const std::function<void()>& fn, int timeoutMs) {
@@ -199,6 +221,7 @@ void Connection::RunTasks() {
 void Connection::Run() {
   const int xfd = ConnectionNumber(display_);
   while (!stopping_ && alive_) {
+    TakeDueTasks();
     RunTasks();
     while (alive_ && XPending(display_) > 0) {
       XEvent event;
@@ -208,13 +231,14 @@ void Connection::Run() {
     }
     if (!alive_) break;
     XFlush(display_);
+    if (XEventsQueued(display_, QueuedAlready) > 0) continue;
+    const int timeout = TakeDueTasks();
     {
       std::lock_guard lock(mutex_);
       if (!tasks_.empty()) continue;
     }
-    if (XEventsQueued(display_, QueuedAlready) > 0) continue;
     pollfd fds[2] = {{xfd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) continue;
+    if (poll(fds, 2, timeout) < 0) continue;
     if (fds[1].revents & POLLIN) {
       std::uint64_t value;
       [[maybe_unused]] auto n = read(wakeFd_, &value, sizeof value);

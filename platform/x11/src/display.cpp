@@ -168,6 +168,8 @@ class DisplayPresenter : public zu::win::IPresenter {
     if (backend_ == nullptr) return false;
     Screens& screens = backend_->screens();
     screens.SetOnChange([&screens] { PublishMonitors(screens); });
+    // The layer tells its clipboard viewers off the event thread: they read the new text from it.
+    backend_->clipboard().SetOnForeignOwner([this] { worker_.Post([] { zu::win::NotifyForeignClipboardChange(); }); });
     return true;
   }
   void Close() { backend_.reset(); }
@@ -186,8 +188,10 @@ class DisplayPresenter : public zu::win::IPresenter {
     spec.noActivate = (exStyle & WS_EX_NOACTIVATE) != 0;
     wchar_t className[256] = {};
     WNDCLASSEXW wc{};
-    if (GetClassNameW(hwnd, className, 256) > 0 && GetClassInfoExW(nullptr, className, &wc)) {
-      spec.doubleClicks = (wc.style & CS_DBLCLKS) != 0;
+    if (GetClassNameW(hwnd, className, 256) > 0) {
+      // Tools on the display (and the user's scripts) tell the windows apart by their class.
+      spec.className = ToUtf8(className);
+      if (GetClassInfoExW(nullptr, className, &wc)) spec.doubleClicks = (wc.style & CS_DBLCLKS) != 0;
     }
     const int length = GetWindowTextLengthW(hwnd);
     if (length > 0) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/cursorfont.h>
@@ -106,6 +107,13 @@ TEST(DisplayPresenter, LayerWindowsShowPaintAndGetInputOnTheDisplay) {
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return attrs().map_state == IsViewable && Painted::paints > 0; }));
   EXPECT_EQ(attrs().width, 240);
   EXPECT_EQ(attrs().height, 160);
+  // Other programs tell the windows apart by the class each was registered with.
+  XClassHint hint{};
+  ASSERT_TRUE(XGetClassHint(d, window->xid(), &hint));
+  EXPECT_STREQ(hint.res_name, "ZuX11Painted");
+  EXPECT_STREQ(hint.res_class, "ZuX11Painted");
+  XFree(hint.res_name);
+  XFree(hint.res_class);
   ASSERT_TRUE(zu::testkit::PumpUntil([&] {
     XImage* image = XGetImage(d, window->xid(), 0, 0, 240, 160, AllPlanes, ZPixmap);
     if (image == nullptr) return false;

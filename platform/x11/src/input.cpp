@@ -81,8 +81,7 @@ void InputTranslator::Leave(const XCrossingEvent& e) {
 
 void InputTranslator::Key(const XKeyEvent& e, KeySym unshifted, KeySym shifted, const std::u32string& text) {
   const bool press = e.type == KeyPress;
-  UINT vk = VirtualKeyFromKeysym(unshifted);
-  if (vk == 0) vk = VirtualKeyFromKeysym(shifted);
+  const UINT vk = VirtualKeyOfKey(unshifted, shifted);
   const unsigned code = e.keycode & 0xff;
   const bool repeat = press && down_[code];
   down_[code] = press;

@@ -1,5 +1,6 @@
 #include "x11/keymap.h"
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <array>
@@ -10,7 +11,7 @@ namespace {
 
 // Keys whose codes are not a plain range. Left and right modifier keys report
 // the generic code in key messages, as the platform's key messages do.
-constexpr std::array<std::pair<KeySym, UINT>, 60> kTable{{
+constexpr std::array<std::pair<KeySym, UINT>, 61> kTable{{
     {XK_BackSpace, VK_BACK},
     {XK_Tab, VK_TAB},
     {XK_ISO_Left_Tab, VK_TAB},
@@ -61,6 +62,7 @@ constexpr std::array<std::pair<KeySym, UINT>, 60> kTable{{
     {XK_KP_Down, VK_DOWN},
     {XK_KP_Insert, VK_INSERT},
     {XK_KP_Delete, VK_DELETE},
+    {XK_KP_Begin, 0x0C},  // the pad's 5 without NumLock: VK_CLEAR
     {XK_semicolon, 0xBA},
     {XK_equal, 0xBB},
     {XK_comma, 0xBC},
@@ -88,6 +90,12 @@ UINT VirtualKeyFromKeysym(KeySym sym) {
     if (keysym == sym) return vk;
   }
   return 0;
+}
+
+UINT VirtualKeyOfKey(KeySym level0, KeySym chosen) {
+  if (IsKeypadKey(level0) && IsKeypadKey(chosen)) return VirtualKeyFromKeysym(chosen);
+  const UINT vk = VirtualKeyFromKeysym(level0);
+  return vk != 0 ? vk : VirtualKeyFromKeysym(chosen);
 }
 
 KeySym KeysymFromVirtualKey(UINT vk) {

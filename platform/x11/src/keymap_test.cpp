@@ -43,6 +43,36 @@ TEST(Keymap, KeysymsMapToVirtualKeysAndBack) {
   EXPECT_EQ(KeysymFromVirtualKey(0xFF), static_cast<KeySym>(NoSymbol));
 }
 
+// A key event's level-0 keysym and the one its modifiers and locks chose.
+TEST(Keymap, NumericPadFollowsNumLockAndOtherKeysTheirLevelZeroKeysym) {
+  struct Case {
+    KeySym level0;
+    KeySym chosen;
+    UINT vk;
+  } cases[] = {
+      {XK_KP_End, XK_KP_1, VK_NUMPAD0 + 1},  // NumLock on
+      {XK_KP_End, XK_KP_End, VK_END},        // NumLock off (or Shift with it on)
+      {XK_KP_Up, XK_KP_8, VK_NUMPAD0 + 8},
+      {XK_KP_Up, XK_KP_Up, VK_UP},
+      {XK_KP_Insert, XK_KP_0, VK_NUMPAD0},
+      {XK_KP_Prior, XK_KP_9, VK_NUMPAD0 + 9},
+      {XK_KP_Begin, XK_KP_5, VK_NUMPAD0 + 5},
+      {XK_KP_Begin, XK_KP_Begin, 0x0C},     // VK_CLEAR
+      {XK_KP_Delete, XK_KP_Decimal, 0x6E},  // VK_DECIMAL
+      {XK_KP_Delete, XK_KP_Delete, VK_DELETE},
+      {XK_KP_Add, XK_KP_Add, 0x6B},
+      {XK_KP_Enter, XK_KP_Enter, VK_RETURN},
+      {XK_a, XK_A, 'A'},  // Shift names the same key
+      {XK_1, XK_exclam, '1'},
+      {XK_slash, XK_question, 0xBF},
+      {XK_exclam, XK_exclam, 0},  // no key of its own
+      {NoSymbol, XK_a, 'A'},      // a layout without a level-0 keysym
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VirtualKeyOfKey(c.level0, c.chosen), c.vk) << std::hex << c.level0 << " " << c.chosen;
+  }
+}
+
 TEST(Text, Utf8RoundTripsAndReplacesBrokenInput) {
   const std::wstring wide = L"a\u00e9\u4e2d\U0001F600";
   EXPECT_EQ(FromUtf8(ToUtf8(wide)), wide);

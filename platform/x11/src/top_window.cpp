@@ -23,6 +23,8 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | 
                             FocusChangeMask | PropertyChangeMask;
 constexpr int kMinDragSize = 16;
 constexpr int kCaptureAttempts = 50;  // 5 ms apart
+// How long a window manager may take to carry out a move before its reports count again.
+constexpr int kMoveAnswerMs = 1000;
 constexpr long kNetWmStateRemove = 0;
 constexpr long kNetWmStateAdd = 1;
 // WM_IME_COMPOSITION flags.
@@ -426,6 +428,8 @@ void TopWindow::SetGeometry(const Rect& screenRect) {
     XSetWMNormalHints(d, self->xid_, size);
     XFree(size);
     XMoveResizeWindow(d, self->xid_, r.x, r.y, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
+    self->pendingMove_ = {true, r, std::chrono::steady_clock::now() + std::chrono::milliseconds(kMoveAnswerMs)};
+    self->connection_.PostAfter(kMoveAnswerMs, [self] { self->SettlePendingMove(); });
   });
 }
 
@@ -807,22 +811,45 @@ void TopWindow::ReadState() {
 }
 
 void TopWindow::HandleConfigure(const XConfigureEvent& e) {
-  int x = e.x, y = e.y;
-  if (!e.send_event) {
-    // Inside a window manager's frame the event is relative to the frame.
-    ::Window child;
-    XTranslateCoordinates(connection_.display(), xid_, connection_.root(), 0, 0, &x, &y, &child);
+  // A window manager answers each request in turn, so its notices may tell older places; and
+  // inside its frame a real event is relative to the frame. The server says where the window is now.
+  Display* d = connection_.display();
+  Rect r{e.x, e.y, e.width, e.height};
+  ::Window root = 0, child = 0;
+  int frameX = 0, frameY = 0, x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (XGetGeometry(d, xid_, &root, &frameX, &frameY, &width, &height, &border, &depth) &&
+      XTranslateCoordinates(d, xid_, connection_.root(), 0, 0, &x, &y, &child)) {
+    r = Rect{x, y, static_cast<int>(width), static_cast<int>(height)};
   }
-  const Rect r{x, y, e.width, e.height};
   {
     std::lock_guard lock(bufferMutex_);
     geometry_ = r;
     if (target_ != nullptr) cairo_xlib_surface_set_size(target_, r.width, r.height);
   }
-  if (r != requested_ && !drag_.active) {
-    requested_ = r;
-    sink_.Moved(spec_.key, r);
+  if (pendingMove_.active) {
+    if (r != pendingMove_.rect && std::chrono::steady_clock::now() < pendingMove_.until) return;
+    pendingMove_.active = false;
   }
+  ReportGeometry(r);
+}
+
+void TopWindow::ReportGeometry(const Rect& r) {
+  if (r == requested_ || drag_.active) return;
+  requested_ = r;
+  sink_.Moved(spec_.key, r);
+}
+
+// A move the server or the manager never carried out as asked: the last place it told counts.
+void TopWindow::SettlePendingMove() {
+  if (destroyed_ || !pendingMove_.active || std::chrono::steady_clock::now() < pendingMove_.until) return;
+  pendingMove_.active = false;
+  Rect r;
+  {
+    std::lock_guard lock(bufferMutex_);
+    r = geometry_;
+  }
+  ReportGeometry(r);
 }
 
 void TopWindow::BeginMoveResize(LRESULT hit, const XButtonEvent& e) {
@@ -909,28 +936,29 @@ void TopWindow::HandleButton(XButtonEvent& e) {
 
 void TopWindow::HandleKey(XKeyEvent& e) {
   std::u32string text;
-  KeySym shifted = NoSymbol;
   const KeySym unshifted = XLookupKeysym(&e, 0);
+  // The keysym the modifiers and locks choose (NumLock turns the pad's keys into digits), found
+  // apart from the input method, which may give text without one.
+  KeySym shifted = NoSymbol;
+  XLookupString(&e, nullptr, 0, &shifted, nullptr);
   if (e.type == KeyPress) {
     char buffer[64];
     if (ic_ != nullptr) {
       Status status = 0;
-      int n = Xutf8LookupString(ic_, &e, buffer, sizeof buffer, &shifted, &status);
+      int n = Xutf8LookupString(ic_, &e, buffer, sizeof buffer, nullptr, &status);
       std::string utf8;
       if (status == XBufferOverflow) {
         std::string big(static_cast<std::size_t>(n), '\0');
-        n = Xutf8LookupString(ic_, &e, big.data(), n, &shifted, &status);
+        n = Xutf8LookupString(ic_, &e, big.data(), n, nullptr, &status);
         utf8.assign(big.data(), static_cast<std::size_t>(std::max(0, n)));
       } else if (status == XLookupChars || status == XLookupBoth) {
         utf8.assign(buffer, static_cast<std::size_t>(std::max(0, n)));
       }
       text = ToU32(FromUtf8(utf8));
     } else {
-      const int n = XLookupString(&e, buffer, sizeof buffer, &shifted, nullptr);
+      const int n = XLookupString(&e, buffer, sizeof buffer, nullptr, nullptr);
       text = ToU32(FromUtf8(Latin1ToUtf8(std::string(buffer, static_cast<std::size_t>(std::max(0, n))))));
     }
-  } else {
-    XLookupString(&e, nullptr, 0, &shifted, nullptr);
   }
   if (e.keycode == 0) {
     // Text the input method committed on its own: the window reads it as the composition's result.

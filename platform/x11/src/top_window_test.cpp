@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -206,6 +207,74 @@ TEST_F(DisplayTest, ClickAndTypingArriveAsWindowMessages) {
   XTestFakeMotionEvent(probe_->display(), -1, 900, 700, CurrentTime);
   XSync(probe_->display(), False);
   EXPECT_TRUE(sink_.WaitForMessage(WM_MOUSELEAVE));
+}
+
+// Locks NumLock on the server for a test and unlocks it at the end, also when an assertion ends it.
+class NumLockHeld {
+ public:
+  explicit NumLockHeld(Display* d) : d_(d), mask_(XkbKeysymToModifiers(d, XK_Num_Lock)) { Set(true); }
+  ~NumLockHeld() { Set(false); }
+  NumLockHeld(const NumLockHeld&) = delete;
+  NumLockHeld& operator=(const NumLockHeld&) = delete;
+  void Set(bool on) {
+    XkbLockModifiers(d_, XkbUseCoreKbd, mask_, on ? mask_ : 0);
+    XSync(d_, False);
+  }
+  unsigned mask() const { return mask_; }
+
+ private:
+  Display* d_;
+  unsigned mask_;
+};
+
+TEST_F(DisplayTest, NumericPadTypesDigitsWithNumLockAndMovesWithout) {
+  ZU_REQUIRE_XVFB(xvfb);
+  Open(xvfb->name());
+  WindowSpec spec;
+  spec.key = 9;
+  spec.rect = {220, 160, 200, 120};
+  auto window = ShowWindow(spec);
+  Display* d = probe_->display();
+  ASSERT_TRUE(probe_->Until([&] {
+    ::Window focus;
+    int revert;
+    XGetInputFocus(d, &focus, &revert);
+    return focus == window->xid();
+  }));
+  NumLockHeld numLock(d);
+  ASSERT_NE(numLock.mask(), 0u);
+  // The pad's keys by keycode, as a user presses them (a tool naming the digit's keysym may
+  // toggle NumLock around the key itself).
+  auto press = [&](KeySym level0) {
+    const KeyCode code = XKeysymToKeycode(d, level0);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XSync(d, False);
+  };
+  auto keyDowns = [&] {
+    std::vector<WPARAM> vks;
+    for (const auto& m : sink_.Messages())
+      if (m.msg == WM_KEYDOWN) vks.push_back(m.wParam);
+    return vks;
+  };
+  auto chars = [&] {
+    std::wstring text;
+    for (const auto& m : sink_.Messages())
+      if (m.msg == WM_CHAR) text += static_cast<wchar_t>(m.wParam);
+    return text;
+  };
+  sink_.Clear();
+  for (KeySym key : {XK_KP_End, XK_KP_Up, XK_KP_Delete, XK_KP_Insert}) press(key);
+  const std::vector<WPARAM> digits = {VK_NUMPAD0 + 1, VK_NUMPAD0 + 8, 0x6E, VK_NUMPAD0};
+  EXPECT_TRUE(sink_.WaitUntil([&] { return keyDowns() == digits && chars() == L"18.0"; }))
+      << keyDowns().size() << " keys, " << chars().size() << " characters";
+
+  numLock.Set(false);
+  sink_.Clear();
+  for (KeySym key : {XK_KP_End, XK_KP_Up, XK_KP_Delete}) press(key);
+  const std::vector<WPARAM> moves = {VK_END, VK_UP, VK_DELETE};
+  EXPECT_TRUE(sink_.WaitUntil([&] { return keyDowns() == moves; })) << keyDowns().size() << " keys";
+  EXPECT_EQ(chars(), L"");
 }
 
 TEST_F(DisplayTest, CaptionDragMovesTheWindowWithoutAWindowManager) {

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 
+#include "duilib/Window/UIWindow.h"
+#include "wait_until.h"
+#include "win/window.h"
 #include "x11/backend.h"
+#include "x11/display.h"
 #include "xvfb_server.h"
 
 namespace zu::x11 {
@@ -105,6 +109,81 @@ TEST(WindowManager, HonoursPositionStatesTopmostActivationAndCaptionDrags) {
     return !sink.Moves().empty() && sink.Moves().back() == Rect{250, 190, 300, 200};
   })) << (sink.Moves().empty() ? Rect{} : sink.Moves().back()).x;
   backend.reset();
+}
+
+// A window of the UI kit (its centring is what dialogs use) that notes each place the layer gives it.
+class PlacedKitWindow : public DuiLib::CWindowWnd {
+ public:
+  explicit PlacedKitWindow(const wchar_t* cls) : cls_(cls) {}
+  LPCTSTR GetWindowClassName() const override { return cls_; }
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_MOVE) {
+      RECT r{};
+      GetWindowRect(m_hWnd, &r);
+      places.push_back(POINT{r.left, r.top});
+    }
+    return CWindowWnd::HandleMessage(msg, wParam, lParam);
+  }
+  std::vector<POINT> places;
+
+ private:
+  const wchar_t* cls_;
+};
+
+// Under a reparenting manager the window answers its map and moves with notices of older places;
+// the layer must not take those for moves, or a dialog centred meanwhile lands off its owner.
+TEST(WindowManager, OwnedWindowsCentreOnTheirOwnersPlaceOnTheScreen) {
+  std::string why;
+  auto server = testing::XvfbServer::Start(&why);
+  if (server == nullptr) GTEST_SKIP() << why;
+  auto wm = testing::WindowManager::Start(server->name(), &why);
+  if (wm == nullptr) GTEST_SKIP() << why;
+  testing::DisplaySession session(server->name());
+  ASSERT_TRUE(session.started());
+  Probe probe(server->name());
+  Display* d = probe.display();
+  auto onScreen = [&](HWND hwnd) {
+    auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
+    XWindowAttributes a{};
+    if (window == nullptr || window->xid() == 0 || !XGetWindowAttributes(d, window->xid(), &a) ||
+        a.map_state != IsViewable)
+      return Rect{};
+    int x = 0, y = 0;
+    ::Window child;
+    XTranslateCoordinates(d, window->xid(), DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return Rect{x, y, a.width, a.height};
+  };
+  auto inLayer = [](HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  // As the client's pages come up: made visible at the corner, sized from the skin, then centred.
+  PlacedKitWindow main(L"ZuX11Main");
+  ASSERT_NE(main.Create(nullptr, L"Main", WS_VISIBLE | WS_CAPTION | WS_THICKFRAME, 0, 0, 0, 0, 0), nullptr);
+  SetWindowPos(main, nullptr, 0, 0, 1200, 760, SWP_NOZORDER | SWP_NOMOVE);
+  main.ShowWindow(true);
+  main.CenterWindow();
+  const Rect centred{40, 20, 1200, 760};
+  ASSERT_EQ(inLayer(main), centred);
+  main.places.clear();
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return onScreen(main) == centred; }));
+  // The manager's late notices have been read once a round trip through the server is done.
+  XSync(d, False);
+  zu::testkit::PumpUntil([] { return false; }, 0.3);
+  EXPECT_EQ(inLayer(main), centred);
+  for (const POINT& p : main.places) EXPECT_TRUE(p.x == 40 && p.y == 20) << p.x << "," << p.y;
+
+  PlacedKitWindow dialog(L"ZuX11Dialog");
+  ASSERT_NE(dialog.Create(main, L"Dialog", WS_POPUP, 0, 0, 0, 480, 400), nullptr);
+  dialog.CenterWindow();
+  dialog.ShowWindow(true);
+  const Rect over{400, 200, 480, 400};
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return onScreen(dialog) == over && inLayer(dialog) == over; }))
+      << onScreen(dialog).x << "," << onScreen(dialog).y;
+  DestroyWindow(dialog);
+  DestroyWindow(main);
+  zu::testkit::PumpUntil([] { return false; }, 0.05);
 }
 
 }  // namespace

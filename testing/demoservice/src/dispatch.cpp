@@ -157,10 +157,13 @@ void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Respons
       rec.httpStatus = 200;
       state.Record(std::move(rec));
       return;
-    case Fault::Kind::ErrorCode:
-      Reply(res, rec, wire::Envelope(fault->code, fault->message));
+    case Fault::Kind::ErrorCode: {
+      Json::Value envelope = wire::Envelope(fault->code, fault->message);
+      if (auto data = wire::Parse(fault->dataJson)) envelope["data"] = *data;
+      Reply(res, rec, envelope);
       state.Record(std::move(rec));
       return;
+    }
     default: break;
   }
 

@@ -21,6 +21,11 @@ void CWindowWnd::SetModalHook(ModalHook hook) {
   g_modalHook = std::move(hook);
 }
 
+CWindowWnd::ModalHook CWindowWnd::GetModalHook() {
+  std::lock_guard<std::mutex> l(g_hookMutex);
+  return g_modalHook;
+}
+
 int CWindowWnd::GetModalDepth() { return g_modalDepth; }
 
 bool CWindowWnd::RegisterWindowClass() {

@@ -14,6 +14,7 @@ struct ModalAnswer {
   bool byCode;
   std::wstring button;
   UINT code;
+  std::function<void(HWND)> drive;
 };
 
 std::mutex g_mutex;
@@ -56,6 +57,11 @@ void OnModalStart(CWindowWnd* window) {
     PostMessageW(hwnd, WM_CLOSE, answer.code, 0);
     return;
   }
+  if (answer.drive) {
+    answer.drive(hwnd);
+    if (::IsWindow(hwnd)) PostMessageW(hwnd, WM_CLOSE, 0, 0);  // never leave a test hanging in the loop
+    return;
+  }
   CPaintManagerUI* pm = CPaintManagerUI::FromWindow(hwnd);
   CControlUI* c = nullptr;
   if (pm) {
@@ -94,13 +100,19 @@ void AdvanceClock(std::uint64_t ms, std::uint64_t stepMs) { zu::win::test::RunFo
 void AnswerNextModal(LPCTSTR buttonName) {
   EnsureHook();
   std::lock_guard<std::mutex> l(g_mutex);
-  g_answers.push_back(ModalAnswer{false, buttonName ? buttonName : L"", 0});
+  g_answers.push_back(ModalAnswer{false, buttonName ? buttonName : L"", 0, nullptr});
 }
 
 void AnswerNextModalWithCode(UINT code) {
   EnsureHook();
   std::lock_guard<std::mutex> l(g_mutex);
-  g_answers.push_back(ModalAnswer{true, L"", code});
+  g_answers.push_back(ModalAnswer{true, L"", code, nullptr});
+}
+
+void DriveNextModal(std::function<void(HWND)> drive) {
+  EnsureHook();
+  std::lock_guard<std::mutex> l(g_mutex);
+  g_answers.push_back(ModalAnswer{false, L"", 0, std::move(drive)});
 }
 
 int PendingModalAnswers() {

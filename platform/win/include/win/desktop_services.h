@@ -25,6 +25,12 @@ class IDesktopServices {
   virtual std::optional<std::wstring> ForeignClipboardText() = 0;
 };
 
+// The display backend's word that another program of the display took the clipboard: the viewer
+// chain's first window gets WM_DRAWCLIPBOARD and the format listeners WM_CLIPBOARDUPDATE, as after
+// a change made here. It waits on the viewer (as a change made here does): not for a display's
+// event thread.
+void NotifyForeignClipboardChange();
+
 // Registers the process's services (nullptr removes them). Returns the previous ones.
 IDesktopServices* SetDesktopServices(IDesktopServices* services);
 IDesktopServices* GetDesktopServices();

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,9 @@ class Clipboard {
   // The clipboard's text; nullopt when there is none or the owner did not answer in time.
   std::optional<std::string> GetText(int timeoutMs = 1000);
   bool Owned() const { return owned_; }
+  // Called on the event thread each time another client takes the clipboard (nothing without the
+  // server's XFixes extension).
+  void SetOnForeignOwner(std::function<void()> onForeignOwner);
 
  private:
   class Server;

@@ -40,6 +40,9 @@ class Connection {
 
   // Runs fn on the event thread. Ignored once the connection has closed.
   void Post(std::function<void()> fn);
+  // Runs fn on the event thread once delayMs have passed. Real time: it waits on
+  // other clients of the server (a window manager's answer), not on the program.
+  void PostAfter(int delayMs, std::function<void()> fn);
   // Runs fn on the event thread and waits for it (inline when already there).
   // Returns false when it did not run within timeoutMs or the connection is gone.
   bool Call(const std::function<void()>& fn, int timeoutMs = 2000);
@@ -75,6 +78,8 @@ class Connection {
   void Dispatch(XEvent& event);
   void Wake();
   void RunTasks();
+  // Moves the delayed tasks that are due to the queue; the wait until the next one (-1: none).
+  int TakeDueTasks();
   bool ProbeWindowManager();
 
   Display* display_ = nullptr;
@@ -88,6 +93,7 @@ class Connection {
   Time lastTime_ = CurrentTime;
   std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
+  std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> delayed_;
   std::unordered_map<std::string, Atom> atoms_;
   std::map<::Window, std::shared_ptr<EventTarget>> targets_;
   std::vector<std::shared_ptr<EventTarget>> rootTargets_;

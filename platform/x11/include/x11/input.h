@@ -25,7 +25,8 @@ class InputTranslator {
   void Motion(int x, int y, unsigned state);
   void Enter(const XCrossingEvent& e);
   void Leave(const XCrossingEvent& e);
-  // A key press or release; `text` is what the input method produced for it.
+  // A key press or release: `unshifted` is its level-0 keysym, `shifted` the one its modifiers and
+  // locks chose, `text` what the input method produced for it.
   void Key(const XKeyEvent& e, KeySym unshifted, KeySym shifted, const std::u32string& text);
   // Text committed without a key event of its own (input-method commit).
   void Text(const std::u32string& text, bool alt);

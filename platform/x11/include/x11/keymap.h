@@ -12,6 +12,10 @@ namespace zu::x11 {
 
 // The virtual key of an unshifted keysym; 0 when the key has none.
 UINT VirtualKeyFromKeysym(KeySym sym);
+// The virtual key of a key event from its level-0 keysym and the keysym its modifiers and locks
+// chose: the numeric pad follows NumLock (digits and the decimal key when on, navigation when
+// off), every other key is named by its level-0 keysym; 0 when the key has none.
+UINT VirtualKeyOfKey(KeySym level0, KeySym chosen);
 // The keysym to grab for a virtual key; NoSymbol when there is none.
 KeySym KeysymFromVirtualKey(UINT vk);
 

@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,8 +33,8 @@ struct WindowSpec {
   bool toolWindow = false;  // kept off the taskbar
   bool noActivate = false;  // never takes the keyboard focus
   bool doubleClicks = true;
-  bool decorated = false;  // skins draw their own caption
-  std::string className = "ZuCorvane";
+  bool decorated = false;               // skins draw their own caption
+  std::string className = "ZuCorvane";  // WM_CLASS, instance and class
 };
 
 enum class Cursor { Arrow, IBeam, Hand, Wait, SizeAll, SizeWE, SizeNS, SizeNWSE, SizeNESW, Cross, No };
@@ -88,6 +89,9 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   void SendRootMessage(Atom type, long a0, long a1, long a2, long a3, long a4);
   void ReadState();
   void HandleConfigure(const XConfigureEvent& e);
+  // Tells the layer where the window is once no asked-for move is still on its way.
+  void ReportGeometry(const Rect& r);
+  void SettlePendingMove();
   void HandleButton(XButtonEvent& e);
   void HandleKey(XKeyEvent& e);
   void BeginMoveResize(LRESULT hit, const XButtonEvent& e);
@@ -126,6 +130,14 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   ShowState state_ = ShowState::Normal;
   Rect geometry_;   // last known on the server
   Rect requested_;  // last asked for
+  // A move asked of the server (and a window manager) until an event shows that place or the
+  // wait ends: events meanwhile describe older places (the manager's answer to the map, an
+  // earlier move) and telling them to the layer would move its window back for a moment.
+  struct PendingMove {
+    bool active = false;
+    Rect rect;
+    std::chrono::steady_clock::time_point until;
+  } pendingMove_;
   std::weak_ptr<TopWindow> owner_;
 
   // Caption and size-box dragging when no window manager does it.

@@ -19,7 +19,8 @@ struct Fault {
   int delayMs = 0;  // wait before answering, for every kind
   int code = 0;
   std::string message;
-  int times = -1;  // number of requests it applies to; -1 = until cleared
+  std::string dataJson;  // the envelope's "data" of an error code, when set
+  int times = -1;        // number of requests it applies to; -1 = until cleared
 
   static Fault Delay(int ms) {
     Fault f;
@@ -31,6 +32,13 @@ struct Fault {
     f.kind = Kind::ErrorCode;
     f.code = code;
     f.message = std::move(message);
+    return f;
+  }
+  // Server maintenance (-8888) with the notice the client shows: whether it has a picture and link, the picture,
+  // the link, the message and the link's text.
+  static Fault Maintenance(const std::string& noticeDataJson) {
+    Fault f = Error(-8888, "服务器维护中");
+    f.dataJson = noticeDataJson;
     return f;
   }
   static Fault Status(int status) {

@@ -50,6 +50,7 @@ class CWindowWnd {
   // Test seam: called once each modal loop has shown its window, before it pumps.
   using ModalHook = std::function<void(CWindowWnd* window)>;
   static void SetModalHook(ModalHook hook);
+  static ModalHook GetModalHook();
   static int GetModalDepth();
 
  protected:

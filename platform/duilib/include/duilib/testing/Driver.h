@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ void AdvanceClock(std::uint64_t ms, std::uint64_t stepMs = 10);
 // By button: that control of the box is clicked. By code: the box is closed with it.
 void AnswerNextModal(LPCTSTR buttonName);
 void AnswerNextModalWithCode(UINT code);
+// By a function: it runs with the box's window once the loop has shown it, inside the loop (it may
+// drive the box with a Driver); the box is closed with 0 if it is still open when the function returns.
+void DriveNextModal(std::function<void(HWND)> drive);
 int PendingModalAnswers();
 void ClearModalAnswers();
 // Problems met while answering (a button that was not there, a box nobody
