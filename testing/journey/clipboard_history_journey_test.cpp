@@ -11,29 +11,30 @@ TEST_F(Journey, TextCopiedInAnotherProgramShowsInTheHistoryAndPastesToThePad) {
   ASSERT_TRUE(main);
   const auto play = PlayFirstPadFromTile(*main);
   ASSERT_TRUE(play);
+  // Copied in another program first, as a user copies in an editor and then turns to the client.
+  ASSERT_TRUE(CopyInAnotherClient("journey history text"));
   ASSERT_TRUE(OpenToolBar(*play));
   const auto tool = ToolBarButton(*play, kToolClipboard);
   ASSERT_TRUE(tool);
   user().Click(tool->CenterX(), tool->CenterY());
-  const auto history = stack().WaitForWindow(
-      [](const SeenWindow& w) { return w.windowClass == kClientClass && w.rect.width == 430 && w.rect.height == 470; },
-      10, "the clipboard history window");
+  const auto history =
+      stack().WaitForWindow([](const SeenWindow& w) { return w.rect.width == 430 && w.rect.height == 470; }, 10,
+                            "the clipboard history window");
   ASSERT_TRUE(history);
   SkinLayout skin("PlayUI/xml/clipboard.xml", history->rect);
+  // A fresh data folder shows the tip above the list.
+  skin.SetVisible("tip_layout", true);
   skin.Include("clipboardList", "PlayUI/xml/clipboard_list_item.xml");
   const auto row = skin.Part(0);
   ASSERT_TRUE(row);
-  const Image before = user().Screenshot(*row);
-
-  ASSERT_TRUE(CopyInAnotherClient("journey history text"));
-  // The new entry is drawn in the list's first row.
+  // The entry is drawn in the list's first row, which is blank while the history is empty.
   ASSERT_TRUE(stack().WaitFor(
       [&] {
         const Image now = user().Screenshot(*row);
-        int changed = 0;
+        int ink = 0;
         for (int y = 0; y < now.height(); ++y)
-          for (int x = 0; x < now.width(); ++x) changed += !ColorNear(now.At(x, y), before.At(x, y), 24);
-        return changed > 60;
+          for (int x = 0; x < now.width(); ++x) ink += !ColorNear(now.At(x, y), 0xFFFFFF, 40);
+        return ink > 60;
       },
       15, "the copied text in the clipboard history's first row"));
   StopOtherClipboardOwner();

@@ -161,8 +161,8 @@ std::optional<SeenWindow> DemoStack::WaitForWindow(const std::function<bool(cons
 std::function<bool(const SeenWindow&)> DemoStack::Window(const std::string& windowClass, const std::string& title,
                                                          int minWidth, int maxWidth) {
   return [=](const SeenWindow& w) {
-    return w.windowClass == windowClass && (title.empty() || w.title == title) && w.rect.width >= minWidth &&
-           w.rect.width <= maxWidth;
+    return (windowClass.empty() || w.windowClass == windowClass) && (title.empty() || w.title == title) &&
+           w.rect.width >= minWidth && w.rect.width <= maxWidth;
   };
 }
 

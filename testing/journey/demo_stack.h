@@ -24,7 +24,8 @@ inline constexpr const char* kAccount = "demo@corvane.test";
 inline constexpr const char* kPassword = "demo-pass-2026";
 inline constexpr const char* kMobile = "13800138000";
 inline constexpr const char* kSmsCode = "246810";
-inline constexpr const char* kClientClass = "ZuCorvane";
+// The client's windows publish their own classes; they are told apart by title and size.
+inline constexpr const char* kAnyClass = "";
 inline constexpr const char* kPlayClass = "PlayUI";
 inline constexpr const char* kProductTitle = "柯万专业版";
 

@@ -19,7 +19,7 @@ void Journey::TearDown() {
 }
 
 std::optional<SeenWindow> Journey::WaitForLoginWindow() {
-  return stack().WaitForWindow(DemoStack::Window(kClientClass, kProductTitle, 300, 500), 30, "the login window");
+  return stack().WaitForWindow(DemoStack::Window(kAnyClass, kProductTitle, 300, 500), 30, "the login window");
 }
 
 std::optional<SeenWindow> Journey::SignInByPassword() {
@@ -29,7 +29,7 @@ std::optional<SeenWindow> Journey::SignInByPassword() {
   if (!stack().TypeInto(skin, "edit_account", kAccount)) return std::nullopt;
   if (!stack().TypeInto(skin, "edit_password", kPassword)) return std::nullopt;
   if (!stack().ClickControl(skin, "btn_login")) return std::nullopt;
-  return stack().WaitForWindow(DemoStack::Window(kClientClass, kProductTitle, 900), 30, "the main window");
+  return stack().WaitForWindow(DemoStack::Window(kAnyClass, kProductTitle, 900), 30, "the main window");
 }
 
 }  // namespace zu::journey
@@ -59,7 +59,7 @@ bool AreaHasColor(XUser& user, const ScreenRect& area, uint32_t color, int toler
 bool Journey::AcceptAgreement(const SeenWindow& main) {
   (void)main;
   const auto dialog =
-      stack().WaitForWindow(DemoStack::Window(kClientClass, "CheckUserProtocelUI"), 30, "the agreement dialog");
+      stack().WaitForWindow(DemoStack::Window(kAnyClass, "CheckUserProtocelUI"), 30, "the agreement dialog");
   if (!dialog) return false;
   SkinLayout skin("MainUI/UserProtocelUI.xml", dialog->rect);
   if (!stack().ClickControl(skin, "btn_agree")) return false;
@@ -290,12 +290,12 @@ constexpr int kMenuInset = 4, kMenuRow = 37, kSubMenuRow = 34;
 bool Journey::SwitchToListView(const SeenWindow& main) {
   auto area = DeviceArea(main, 0);
   if (!area || !stack().ClickControl(*area, "more_btn")) return false;
-  const auto menu = stack().WaitForWindow(DemoStack::Window(kClientClass, "PadPopMenuUI"), 10, "the view menu");
+  const auto menu = stack().WaitForWindow(DemoStack::Window(kAnyClass, "PadPopMenuUI"), 10, "the view menu");
   if (!menu) return false;
   // 预览模式 opens its submenu under the pointer.
   user().MoveTo(menu->rect.CenterX(), menu->rect.y + kMenuInset + kMenuRow / 2);
   const auto sub =
-      stack().WaitForWindow(DemoStack::Window(kClientClass, "PadPopSubMenuUI"), 10, "the preview-mode submenu");
+      stack().WaitForWindow(DemoStack::Window(kAnyClass, "PadPopSubMenuUI"), 10, "the preview-mode submenu");
   if (!sub) return false;
   // Along the row into the submenu, as a hand moves, then 列表模式.
   user().MoveTo(sub->rect.CenterX(), sub->rect.y + kMenuInset + kSubMenuRow / 2);
@@ -362,7 +362,7 @@ bool Journey::ClickMoreBarEntry(const SeenWindow& play, int index) {
   const auto more = ToolBarButton(play, kToolMore);
   if (!more) return false;
   user().Click(more->CenterX(), more->CenterY());
-  const auto bar = stack().WaitForWindow(DemoStack::Window(kClientClass, "MoreBarWnd"), 10, "the more bar");
+  const auto bar = stack().WaitForWindow(DemoStack::Window(kAnyClass, "MoreBarWnd"), 10, "the more bar");
   if (!bar) return false;
   user().Click(bar->rect.CenterX(), bar->rect.y + kMoreBarInset + kMoreBarRow * index + kMoreBarRow / 2);
   return true;

@@ -10,9 +10,7 @@ namespace {
 constexpr int kKeyWindowSize = 40;
 
 std::function<bool(const SeenWindow&)> KeyWindow() {
-  return [](const SeenWindow& w) {
-    return w.windowClass == kClientClass && w.title == "SingleKeyWnd" && w.rect.width == kKeyWindowSize;
-  };
+  return [](const SeenWindow& w) { return w.title == "SingleKeyWnd" && w.rect.width == kKeyWindowSize; };
 }
 
 TEST_F(Journey, KeyMappingIsSavedAndComesBackInTheNextPlayWindow) {
@@ -25,7 +23,7 @@ TEST_F(Journey, KeyMappingIsSavedAndComesBackInTheNextPlayWindow) {
   ASSERT_TRUE(keySetting);
   user().Click(keySetting->CenterX(), keySetting->CenterY());
   const auto editor =
-      stack().WaitForWindow(DemoStack::Window(kClientClass, "KeyCoverWnd"), 15, "the key editor over the video");
+      stack().WaitForWindow(DemoStack::Window(kAnyClass, "KeyCoverWnd"), 15, "the key editor over the video");
   ASSERT_TRUE(editor);
   SkinLayout panel("PlayUI/xml/KeyCoverWnd.xml", editor->rect);
 
@@ -45,7 +43,7 @@ TEST_F(Journey, KeyMappingIsSavedAndComesBackInTheNextPlayWindow) {
       },
       15, "the service to take the saved mapping"));
   // No box stands between the user and the play window.
-  EXPECT_FALSE(user().FindWindow(DemoStack::Window(kClientClass, "系统提示")));
+  EXPECT_FALSE(user().FindWindow(DemoStack::Window(kAnyClass, "系统提示")));
   ASSERT_TRUE(ClosePlayWindow(*play));
 
   // The next play window of the pad has the key: its key window shows in the editor where it was put.

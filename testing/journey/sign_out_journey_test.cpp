@@ -10,12 +10,12 @@ TEST_F(Journey, SignOutSignInBySmsCodeAndCloseTheClient) {
   SkinLayout window("MainUI/xml/MainUI.xml", main->rect);
   ASSERT_TRUE(stack().ClickControl(window, "btn_header"));
   const auto personal =
-      stack().WaitForWindow(DemoStack::Window(kClientClass, "CPersonalDataUI"), 10, "the personal data pop-up");
+      stack().WaitForWindow(DemoStack::Window(kAnyClass, "CPersonalDataUI"), 10, "the personal data pop-up");
   ASSERT_TRUE(personal);
   SkinLayout card("MainUI/PersonalDataUI.xml", personal->rect);
   ASSERT_TRUE(stack().ClickControl(card, "btn_exit_login"));
   const auto confirm =
-      stack().WaitForWindow(DemoStack::Window(kClientClass, "系统提示"), 10, "the box asking to sign out");
+      stack().WaitForWindow(DemoStack::Window(kAnyClass, "系统提示"), 10, "the box asking to sign out");
   ASSERT_TRUE(confirm);
   SkinLayout box("Module/MessageBox/MsgBoxWnd.xml", confirm->rect);
   ASSERT_TRUE(stack().ClickControl(box, "btn_ok"));
@@ -46,7 +46,7 @@ TEST_F(Journey, SignOutSignInBySmsCodeAndCloseTheClient) {
       },
       20, "the sign-in by SMS code at the service"));
   const auto again =
-      stack().WaitForWindow(DemoStack::Window(kClientClass, kProductTitle, 900), 30, "the main window again");
+      stack().WaitForWindow(DemoStack::Window(kAnyClass, kProductTitle, 900), 30, "the main window again");
   ASSERT_TRUE(again);
 
   // Closing the main window ends the client.
