@@ -116,7 +116,30 @@ bool DemoStack::StartPeers() {
   return static_cast<bool>(ini.flush());
 }
 
+namespace {
+
+std::map<std::string, fs::file_time_type> FolderTimes(const std::string& dir) {
+  std::map<std::string, fs::file_time_type> times;
+  std::error_code ignored;
+  for (auto it = fs::recursive_directory_iterator(dir, ignored); it != fs::recursive_directory_iterator();
+       it.increment(ignored))
+    times[it->path().string()] = it->last_write_time(ignored);
+  return times;
+}
+
+}  // namespace
+
+std::vector<std::string> DemoStack::ProgramFolderChanges() {
+  std::vector<std::string> changed;
+  for (const auto& [path, time] : FolderTimes(ZU_JOURNEY_BIN_DIR)) {
+    const auto before = programFolder_.find(path);
+    if (before == programFolder_.end() || before->second != time) changed.push_back(path);
+  }
+  return changed;
+}
+
 bool DemoStack::StartClient() {
+  programFolder_ = FolderTimes(ZU_JOURNEY_BIN_DIR);
   client_ = ChildProcess::Start({Bin("ZuCorvanePro")}, {"ZU_ROOT=" + root_, "DISPLAY=" + x_->display()},
                                 folder_ + "/client.log", &problem_);
   return client_.has_value();

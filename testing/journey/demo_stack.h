@@ -7,7 +7,9 @@
 
 #include <json/json.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +70,9 @@ class DemoStack {
   std::vector<Json::Value> PadInputs();
   std::optional<Json::Value> WaitForPadInput(const std::function<bool(const Json::Value&)>& match, double seconds,
                                              const std::string& what, std::size_t from = 0);
+  // Files and folders of the program folder (build/bin) made or changed since the client started:
+  // everything the client writes belongs under ZU_ROOT.
+  std::vector<std::string> ProgramFolderChanges();
   // The demo service's request log, a line each.
   std::vector<std::string> ServiceRequests();
 
@@ -86,6 +91,7 @@ class DemoStack {
   std::optional<ChildProcess> service_, padsim_, client_;
   std::vector<std::string> padCodes_;
   int shots_ = 0;
+  std::map<std::string, std::filesystem::file_time_type> programFolder_;
 };
 
 // A line of a program's log, or nothing before the deadline.
