@@ -188,7 +188,10 @@ int HttpRequest::ReadEnvelope(OPERATION_DATA* record, Json::Value* root, const s
         record->message = ResultCodeText(code, 0);
       }
     } else {
+      const std::string successText = record->message;
       record->resultCode = record->requestType == kReqSysConfig ? ReadConfig(*root) : ParseResult(record, *root);
+      // A success whose data cannot be read fails here: the service's own text ("ok") is no reason to show.
+      if (record->resultCode != 0 && record->message == successText) record->message = kUnreadableReplyText;
     }
   } catch (const std::exception& ex) {
     YXLOG(3, "%s, %s, %s", net::MaskSecrets(url).c_str(), net::MaskSecrets(record->response).c_str(), ex.what());

@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::uint64_t kDeadlineMs = 10000;
 const char* kPad = "AC0001";
+const char* kNextPad = "AC0002";
 
 struct Received {
   std::int32_t id;
@@ -189,11 +190,29 @@ TEST_F(PlayChannelTest, PackagesOfEveryFormTravelBothWays) {
   EXPECT_TRUE(Channel()->SendText(kPad, play::kMainLocation, Record(113.5f, 22.25f)));
   EXPECT_EQ(inbox_.NextEcho(), "MainOnRecvSendInputLocation 113.5 22.25");
 
-  // A switch answers 26 before the window hears of it.
+  // A switch to the next pad answers 26 on the old pad's slots, so its mappings go; the window then plays
+  // the new pad, and the host talks on the slots the main side made for it.
+  PadInfo next;
+  next.padCode = kNextPad;
+  next.padId = 4243;
+  next.padName = "Pad two";
+  PadDataManager::Instance()->AddPad(1, next);
+  ASSERT_TRUE(Channel()->MapDevMemory(kNextPad));
   size_t from = 0;
-  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainSwitchDev, "next"));
-  EXPECT_TRUE(inbox_.WaitFor(play::kHostRemoveMap, &from));
-  EXPECT_EQ(inbox_.NextEcho(), "MainSwitchDev len=4 sum=" + Sum("next").substr(10) + " next");
+  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainSwitchDev, play::BuildLaunchParams({kNextPad}, records_)));
+  const auto removed = inbox_.WaitFor(play::kHostRemoveMap, &from);
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(removed->padCode, kPad);
+  Channel()->RemoveMemoryMap(kPad);
+  // Without a session for the new pad the window asks for one, on the new pad's slots.
+  const auto asked = inbox_.WaitFor(play::kHostNeedSession, &from);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->padCode, kNextPad);
+  EXPECT_TRUE(Channel()->SendNumber(kNextPad, play::kMainWndCnt, 3));
+  const auto count = inbox_.WaitFor(play::kHostText, &from);
+  ASSERT_TRUE(count);
+  EXPECT_EQ(count->padCode, kNextPad);
+  EXPECT_EQ(count->text, "MainSetWndCnt 3");
 
   // The main window goes (another process may not close the play window by
   // message): 3 arrives and the host ends cleanly.

@@ -395,7 +395,17 @@ bool PlayWndMgr::SendNextPadInfo(const std::string& oldPadCode, std::int64_t new
     Channel()->RemoveMemoryMap(pad.padCode);
     return false;
   }
+  // The host's window plays the new pad from here on: it is found under the new code.
   hosts_.Rename(oldPadCode, pad.padCode);
+  {
+    std::lock_guard<std::mutex> lock(wndLock_);
+    if (auto it = wnds_.find(oldPadCode); it != wnds_.end()) {
+      const HWND hwnd = it->second;
+      wnds_.erase(it);
+      wnds_[pad.padCode] = hwnd;
+    }
+  }
+  records_.Remove(oldPadCode);
   if (auto switched = Hooks().padSwitched) switched(oldPadCode, pad.padCode);
   YXLOG_I("SendNewPadInfo end");
   return true;

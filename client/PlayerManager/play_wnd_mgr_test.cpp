@@ -203,6 +203,7 @@ class PlayWndMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
     playtest::PlayService::Get().SignIn();
+    playtest::PlayService::Get().Service().ClearRequests();  // each test counts its own requests
     mainWindow_.emplace();
     main_ = mainWindow_->hwnd;
 
@@ -488,12 +489,14 @@ TEST_F(PlayWndMgrTest, PendingNextPadIsSentOnceWhenTheWindowCloses) {
   EXPECT_TRUE(MsgMgr::Instance()->HasMap(to));
   EXPECT_FALSE(mgr->HasPendingNextPad());
 
-  // A second close sends nothing: the window count that follows comes first.
-  HostSends(from, play::PlayPackage(play::kHostWndCreated, from, Value(778)));
-  HostSends(from, play::PlayPackage(play::kHostWndDestroyed, from));
-  HostSends(from, play::PlayPackage(play::kHostWndCreated, from, Value(779)));
-  ASSERT_TRUE(host.WaitFor(play::kMainWndCnt, 3));
+  // The host goes on with the new pad on its slots; a second close there sends nothing: the window count
+  // that follows comes first.
+  HostSends(to, play::PlayPackage(play::kHostWndCreated, to, Value(778)));
+  HostSends(to, play::PlayPackage(play::kHostWndDestroyed, to));
+  HostSends(to, play::PlayPackage(play::kHostWndCreated, to, Value(779)));
+  ASSERT_TRUE(next.WaitFor(play::kMainWndCnt, 2));
   EXPECT_EQ(host.Count(play::kMainSwitchDev), 1u);
+  EXPECT_EQ(next.Count(play::kMainSwitchDev), 0u);
 }
 
 TEST_F(PlayWndMgrTest, TheDeviceAreaAnswersAWindowsNextPadAndResetsThePadItsUserConfirmed) {
@@ -591,6 +594,46 @@ class ServedNode {
 };
 
 constexpr int kRefreshableDrop = 0x30014;
+
+// The previous/next-pad switch with a real host: the window goes on with the neighbour pad on the neighbour's
+// slots, the old pad's session and mappings end, and the window is found under the new pad.
+TEST_F(PlayWndMgrTest, AHostSwitchedToTheNextPadPlaysItOnItsOwnSlotsAndTheOldPadsSessionEnds) {
+  AddPads(2);
+  const PadInfo from = pads_[0];
+  const PadInfo to = pads_[1];
+  SimulatedPlay fromSim(from);
+  SimulatedPlay toSim(to);
+  ASSERT_TRUE(fromSim.Ready() && toSim.Ready());
+  fromSim.UseForLaunch();
+  toSim.UseForLaunch();
+  auto* mgr = PlayWndMgr::Instance();
+  play::PlayWndHooks hooks = mgr->Hooks();
+  devlist::InstallPlayHooks(hooks);
+  mgr->SetHooks(hooks);
+  devlist::ShownPadOrder::Instance().Set({from.padCode, to.padCode});
+  struct ForgetOrder {
+    ~ForgetOrder() { devlist::ShownPadOrder::Instance().Set({}); }
+  } forgetOrder;
+  const HWND wnd = PlayAndWait(from);
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_TRUE(fromSim.LoggedIn());
+  const DWORD pid = mgr->HostProcessId(from.padCode);
+
+  // What the window's next button sends.
+  HostSends(from.padCode, play::PlayPackage(play::kHostNextPadInfo, from.padCode, Value(1)));
+  EXPECT_TRUE(toSim.LoggedIn());
+  EXPECT_TRUE(fromSim.Sim().WaitForSession(from.padCode, false, std::chrono::milliseconds(kDeadlineMs)));
+  EXPECT_TRUE(Eventually([&] { return !AnyMappingOf(from.padCode); }));
+  EXPECT_TRUE(AnyMappingOf(to.padCode));
+  EXPECT_EQ(mgr->GetWnd(to.padCode), wnd);
+  EXPECT_EQ(mgr->GetWnd(from.padCode), nullptr);
+  EXPECT_EQ(mgr->HostProcessId(to.padCode), pid);
+  EXPECT_FALSE(mgr->IsPlaying(from.padCode));
+  // The host answers on the new pad's slots.
+  const size_t counts = tee_.EchoCount(to.padCode, "MainSetWndCnt 5");
+  ASSERT_TRUE(mgr->SendNumber(to.padCode, play::kMainWndCnt, 5));
+  EXPECT_TRUE(Eventually([&] { return tee_.EchoCount(to.padCode, "MainSetWndCnt 5") == counts + 1; }));
+}
 
 TEST_F(PlayWndMgrTest, ARefreshingWindowReconnectsToTheNodeTheServiceGivesAfterOneRefusal) {
   AddPads(1);

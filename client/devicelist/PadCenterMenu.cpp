@@ -1,5 +1,6 @@
 #include "devicelist/PadCenterMenu.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Util/path.h"
@@ -36,6 +37,8 @@ PadCenterMenu::PadCenterMenu(CPaintManagerUI* pm, HWND owner) : pm_(pm), owner_(
   size_ = Find(L"btn_swich_view_size");
   moreButton_ = Find(L"more_btn");
   badge_ = Find(L"lab_task_count");
+  taskPart_ = Find(L"pad_task_btn_layout");
+  if (CControlUI* left = Find(L"ctrl_left_space")) leftSpacerWidth_ = left->GetFixedWidth();
   if (size_) size_->SetEnabled(true);
   if (moreButton_) moreButton_->SetVisible(false);
 }
@@ -238,11 +241,12 @@ void PadCenterMenu::LayOut(int width, CControlUI* leftSpacer, CControlUI* rightS
     swprintf(text, 16, L"%d%%", devlist::SizePercent(sizeIndex_));
     size_->SetText(text);
   }
-  // The task button stands outside the fitted part.
-  const int fitted = width - Need(Find(L"pad_task_btn"));
-  devlist::BarNeeds needs{Need(mode_), Need(direct_), Need(size_), Need(moreButton_), Need(optionRow_)};
+  // The task part (button, badge and arrow) stands outside the fitted part.
   CDPI* dpi = pm_->GetDPIObj();
-  const devlist::BarLayout out = devlist::LayOutBar(fitted, list, needs, dpi ? dpi->GetScale() / 100.0 : 1.0);
+  const double scale = dpi ? dpi->GetScale() / 100.0 : 1.0;
+  const int fitted = width - Need(taskPart_);
+  devlist::BarNeeds needs{Need(mode_), Need(direct_), Need(size_), Need(moreButton_), Need(optionRow_)};
+  const devlist::BarLayout out = devlist::LayOutBar(fitted, list, needs, scale);
   const std::pair<CControlUI*, bool> shown[] = {{moreButton_, out.more},
                                                 {size_, out.size},
                                                 {mode_, out.mode},
@@ -251,8 +255,20 @@ void PadCenterMenu::LayOut(int width, CControlUI* leftSpacer, CControlUI* rightS
   for (const auto& [c, visible] : shown)
     if (c) c->SetVisible(visible);
   shownItems_ = out.shown;
-  if (leftSpacer && out.leftSpacer >= 0) leftSpacer->SetFixedWidth(out.leftSpacer);
-  if (rightSpacer && out.rightSpacer >= 0) rightSpacer->SetFixedWidth(out.rightSpacer);
+  if (list) {
+    if (leftSpacer) leftSpacer->SetFixedWidth(out.leftSpacer);
+    if (rightSpacer) rightSpacer->SetFixedWidth(out.rightSpacer);
+    return;
+  }
+  // Back in the tiles view the spacers give up the list view's widths, or the task part would stay pushed
+  // out of the bar: the left one takes its own width (or the option row's share) as far as the shown
+  // buttons leave room, the right one fills what is left.
+  int used = 0;
+  for (const auto& [c, visible] : shown)
+    if (c && visible) used += Need(c);
+  const int spare = std::max(0, static_cast<int>((fitted - used) / scale));
+  if (leftSpacer) leftSpacer->SetFixedWidth(std::min(out.leftSpacer >= 0 ? out.leftSpacer : leftSpacerWidth_, spare));
+  if (rightSpacer) rightSpacer->SetFixedWidth(0);
 }
 
 // ---- menus ----

@@ -87,6 +87,8 @@ class PadCenterMenu : public DuiLib::CHorizontalLayoutUI, public PopViewListWndN
   DuiLib::CControlUI* size_ = nullptr;
   DuiLib::CControlUI* moreButton_ = nullptr;
   DuiLib::CControlUI* badge_ = nullptr;
+  DuiLib::CControlUI* taskPart_ = nullptr;
+  int leftSpacerWidth_ = 0;  // the skin's, unscaled
   std::unique_ptr<PadPopMenuUI> more_;
   std::unique_ptr<PopViewListWnd> sizePopup_;
   int viewMode_ = kTilesMode;

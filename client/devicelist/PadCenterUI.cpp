@@ -175,9 +175,12 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
 void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
   ShowLoading(false);
   if (r->resultCode != 0) {
-    Box(L"刷新分组列表失败! " + ::Utf8ToWide(r->message));
+    groupsFailure_ = L"刷新分组列表失败! " + ::Utf8ToWide(r->message);
+    ChoosePage();
+    Box(groupsFailure_);
     return;
   }
+  groupsFailure_.clear();
   outstanding_ = 0;
   nodes_.clear();
   if (groups_) groups_->RemoveAll();
@@ -454,9 +457,13 @@ void PadCenterUI::ChoosePage() {
     return;
   }
   if (PadDataManager::Instance()->GetFullGroupPadTotal() < 1 ||
-      (display_.empty() && devlist::CheckedPads::Instance().Count() == 0))
+      (display_.empty() && devlist::CheckedPads::Instance().Count() == 0)) {
+    if (CControlUI* text = pm_->FindSubControlByName(this, L"lab_empty")) {
+      if (emptyText_.empty()) emptyText_ = text->GetText().GetData();
+      text->SetText(groupsFailure_.empty() ? emptyText_.c_str() : groupsFailure_.c_str());
+    }
     tab_->SelectItem(kPageEmpty);
-  else
+  } else
     tab_->SelectItem(viewMode_ == PadCenterMenu::kListMode ? kPageList : kPageTiles);  // view bar
   tab_->Invalidate();
 }

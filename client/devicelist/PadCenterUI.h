@@ -213,7 +213,11 @@ class PadCenterUI : public UControlBase,
   bool livePreviews_ = false;
   std::vector<std::string> live_;
   std::set<std::wstring> unwantedPictures_;
-  bool loadedOnce_ = false;     // a load has been shown: later loads are reloads
+  bool loadedOnce_ = false;  // a load has been shown: later loads are reloads
+  // Why the last group list failed (empty once one came): the empty page says this, not that the user has no
+  // pads, which nobody knows then.
+  std::wstring groupsFailure_;
+  std::wstring emptyText_;      // the empty page's own text
   bool reloadPending_ = false;  // the next redraw hands the loader a reload
   std::unique_ptr<PopTemplateMenuUI> templateMenu_;
   POINT templateAt_{};

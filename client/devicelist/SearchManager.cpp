@@ -53,7 +53,6 @@ void SearchManager::InitControl() {
   state_ = find(L"btn_sel_state");
   content_ = find(L"edit_content");
   clear_ = find(L"btn_edit_clear");
-  historyList_ = dynamic_cast<CContainerUI*>(find(L"vlay_search_history"));
   if (auto* edit = dynamic_cast<CRichEditUI*>(content_))
     edit->SetTipValue(devlist::Text("id_text_batchsearch_tpval").c_str());
   if (clear_) clear_->SetVisible(false);
@@ -74,6 +73,9 @@ void SearchManager::Tip(const std::wstring& text) {
 bool SearchManager::HistoryShown() const { return historyList_ && historyList_->IsVisible(); }
 
 void SearchManager::ShowHistory(bool show) {
+  // The recent searches float over the device area's column, outside the board's own layout; the column
+  // is in the window once the board is.
+  if (!historyList_) historyList_ = dynamic_cast<CContainerUI*>(pm_->FindControl(L"vlay_search_history"));
   if (!historyList_) return;
   std::vector<std::string> entries = show && history_.read ? history_.read() : std::vector<std::string>();
   historyList_->RemoveAll();
@@ -90,12 +92,20 @@ void SearchManager::ShowHistory(bool show) {
     row->SetFixedHeight(kHistoryRowHeight);
     if (!historyList_->Add(row)) delete row;
   }
-  // The list pushes the filters down while it shows; nothing to show keeps it closed.
+  // The list lies over the filters under the name box, taking no room of the board: a control under it
+  // stays where it was when the list goes. Nothing to show keeps it closed.
   const int height = entries.empty() ? 0 : historyList_->GetCount() * kHistoryRowHeight + 2;
+  CControlUI* host = historyList_->GetParent();
+  CControlUI* box = name_ ? name_->GetParent() : nullptr;
+  if (height > 0 && host && box) {
+    CDPI* dpi = pm_->GetDPIObj();
+    auto unscaled = [dpi](int v) { return dpi ? dpi->ScaleBack(v) : v; };
+    const RECT at = box->GetPos(), in = host->GetPos();
+    historyList_->SetFixedXY(SIZE{unscaled(at.left - in.left), unscaled(at.bottom - in.top)});
+    historyList_->SetFixedWidth(unscaled(at.right - at.left));
+  }
   historyList_->SetFixedHeight(height);
   historyList_->SetVisible(height > 0);
-  if (tab_) tab_->SetFixedHeight(kOpenHeight + height);
-  if (open_) SetFixedHeight(kOpenHeight + height);
 }
 
 void SearchManager::ShowTreeParts(bool show) {
@@ -221,9 +231,10 @@ void SearchManager::OnBatchTextChanged() {
 
 void SearchManager::Notify(TNotifyUI& msg) {
   if (!msg.pSender || !pm_) return;
-  // Every notification of the window comes here; only the board's own controls are its business.
+  // Every notification of the window comes here; only the board's own controls (and its floating list of
+  // recent searches) are its business.
   bool mine = false;
-  for (CControlUI* c = msg.pSender; c && !mine; c = c->GetParent()) mine = c == this;
+  for (CControlUI* c = msg.pSender; c && !mine; c = c->GetParent()) mine = c == this || c == historyList_;
   if (!mine) return;
   const CDuiString name = msg.pSender->GetName();
   if (msg.sType == DUI_MSGTYPE_CLICK) {
@@ -237,6 +248,7 @@ void SearchManager::Notify(TNotifyUI& msg) {
     } else if (name == L"btn_go_back_search") {
       if (tab_) tab_->SelectItem(0);
     } else if (name == L"btn_search") {
+      ShowHistory(false);
       SingleSearch();
     } else if (name == L"btn_search_all") {
       BatchSearch();
@@ -258,6 +270,10 @@ void SearchManager::Notify(TNotifyUI& msg) {
       msg.pSender->SetVisible(false);
       CheckResetButton();
     }
+  } else if (msg.sType == DUI_MSGTYPE_RETURN && msg.pSender == name_) {
+    // Enter in the name box searches as the search button does.
+    ShowHistory(false);
+    SingleSearch();
   } else if (msg.sType == DUI_MSGTYPE_SETFOCUS && msg.pSender == name_) {
     ShowHistory(true);
   } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS && msg.pSender == name_) {

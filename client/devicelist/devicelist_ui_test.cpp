@@ -87,6 +87,21 @@ bool Settle(const std::function<bool()>& done, int ms = 8000) {
       ms / 1000.0);
 }
 
+// Pixels of a window's picture inside rc that are dark enough to be text (every channel below 0x90).
+int DarkPixels(const dt::Driver& window, const RECT& rc) {
+  CCanvas* canvas = window.Manager()->Render();
+  if (!canvas) return -1;
+  int dark = 0;
+  for (int y = std::max<int>(rc.top, 0); y < std::min<int>(rc.bottom, canvas->GetHeight()); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(canvas->GetPixels() + y * canvas->GetStride());
+    for (int x = std::max<int>(rc.left, 0); x < std::min<int>(rc.right, canvas->GetWidth()); ++x) {
+      const std::uint32_t p = row[x];
+      if (((p >> 16) & 0xFF) < 0x90 && ((p >> 8) & 0xFF) < 0x90 && (p & 0xFF) < 0x90 && (p >> 24) > 0xC0) ++dark;
+    }
+  }
+  return dark;
+}
+
 class DeviceAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -747,7 +762,7 @@ TEST_F(DeviceAreaTest, ViewBarFitsItsButtonsToTheWidthAndKeepsTheViewInSystemIni
     CControlUI* c = main.Find(name);
     return c->GetFixedWidth() + c->GetPadding().left + c->GetPadding().right;
   };
-  const int task = need(L"pad_task_btn");
+  const int task = need(L"pad_task_btn_layout");
   const int three = need(L"btn_switch_view_mode") + need(L"btn_view_direct") + need(L"btn_swich_view_size");
   const int sizeAndDirection = need(L"more_btn") + need(L"btn_swich_view_size") + need(L"btn_view_direct");
   const struct {
@@ -1007,6 +1022,9 @@ TEST_F(DeviceAreaTest, TheNameBoxOffersTheRecentSearchesWhileItHasTheFocus) {
     ASSERT_TRUE(Settle([&] { return area->SearchMode() == 2 && area->OutstandingLists() == 0; }));
   }
   EXPECT_FALSE(board->HistoryShown());  // the search button took the focus
+  main.Manager()->UpdateLayout();
+  const RECT filters = main.Find(L"btn_sel_state")->GetPos();
+  const RECT search = main.Find(L"btn_search")->GetPos();
   ASSERT_TRUE(main.Click(L"edit_pad_name"));
   ASSERT_TRUE(board->HistoryShown());
   main.Manager()->UpdateLayout();
@@ -1014,18 +1032,43 @@ TEST_F(DeviceAreaTest, TheNameBoxOffersTheRecentSearchesWhileItHasTheFocus) {
   ASSERT_EQ(list->GetCount(), 2);
   EXPECT_EQ(Text(list->GetItemAt(0)), L"Demo-0001");  // newest first
   EXPECT_EQ(Text(list->GetItemAt(1)), L"Work-00");
-  // Under the name box, the filters pushed below it.
-  EXPECT_GE(list->GetPos().top, main.Find(L"edit_pad_name")->GetPos().bottom);
-  EXPECT_LE(list->GetPos().bottom, main.Find(L"btn_sel_state")->GetPos().top);
+  // Under the name box, over the filters, which stay where they were.
+  EXPECT_EQ(list->GetPos().top, main.Find(L"edit_pad_name")->GetPos().bottom);
+  EXPECT_GT(list->GetPos().bottom, filters.top);
+  EXPECT_EQ(main.Find(L"btn_sel_state")->GetPos().top, filters.top);
+  EXPECT_EQ(main.Find(L"btn_search")->GetPos().top, search.top);
+  // The entries are drawn over the filter buttons.
+  RECT overFilters = list->GetItemAt(1)->GetPos();
+  overFilters.top = std::max(overFilters.top, filters.top);
+  EXPECT_GT(DarkPixels(main, overFilters), 20);
   EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/search-history.png"));
   // A press on an entry keeps the list for its click, which fills the box.
   ASSERT_TRUE(main.Click(list->GetItemAt(1)));
   EXPECT_EQ(Text(main.Find(L"edit_pad_name")), L"Work-00");
   EXPECT_FALSE(board->HistoryShown());
+  // With the list open, the first click on the search button searches.
+  ASSERT_TRUE(main.Click(L"edit_pad_name"));
+  ASSERT_TRUE(board->HistoryShown());
+  const size_t searches = peer.Service().Requests(zu::demo::kPathGroups).size();
+  ASSERT_TRUE(main.Click(L"btn_search"));
+  EXPECT_FALSE(board->HistoryShown());
+  ASSERT_TRUE(Settle([&] { return peer.Service().Requests(zu::demo::kPathGroups).size() > searches; }));
+  EXPECT_EQ(peer.Service().Requests(zu::demo::kPathGroups).back().params.at("padNameOrCode"), "Work-00");
+  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0; }));
+  // Enter in the name box searches too.
+  main.Find(L"edit_pad_name")->SetText(L"");
+  ASSERT_TRUE(main.TypeText(L"edit_pad_name", L"Demo-0002"));
+  ASSERT_TRUE(main.PressKey(VK_RETURN));
+  EXPECT_FALSE(board->HistoryShown());
+  ASSERT_TRUE(Settle([&] {
+    return peer.Service().Requests(zu::demo::kPathGroups).back().params.count("padNameOrCode") &&
+           peer.Service().Requests(zu::demo::kPathGroups).back().params.at("padNameOrCode") == "Demo-0002";
+  }));
+  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == 1u; }));
   // Kept for the next sign-in.
   ASSERT_TRUE(mainui::InitSearchHistory());
-  ASSERT_EQ(mainui::SearchHistory().size(), 2u);
-  EXPECT_EQ(mainui::SearchHistory().front(), "Demo-0001");
+  ASSERT_EQ(mainui::SearchHistory().size(), 3u);
+  EXPECT_EQ(mainui::SearchHistory().front(), "Demo-0002");
   mainui::ClearSearchHistory();
 }
 
@@ -1058,3 +1101,91 @@ TEST_F(DeviceAreaTest, ThePadMenuOpensTheServicesUsableTemplates) {
 }
 
 }  // namespace
+
+TEST_F(DeviceAreaTest, TheTaskButtonStaysInTheBarInBothViews) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  PadCenterMenu* bar = area->ViewMenu();
+  // The button lies inside the bar, which cuts off what it cannot hold, and its title is drawn.
+  auto taskShown = [&] {
+    main.Manager()->UpdateLayout();
+    const RECT task = main.Find(L"pad_task_btn")->GetPos();
+    const RECT in = bar->GetPos();
+    EXPECT_GE(task.left, in.left);
+    EXPECT_LE(task.right, in.right);
+    EXPECT_GT(DarkPixels(main, task), 20);
+  };
+  ASSERT_EQ(bar->ViewMode(), PadCenterMenu::kListMode);
+  taskShown();
+  ASSERT_TRUE(main.Click(L"btn_switch_view_mode"));
+  ASSERT_EQ(bar->ViewMode(), PadCenterMenu::kTilesMode);
+  taskShown();
+  // A wide window holds every button; the list again.
+  ::MoveWindow(MainWnd(), 0, 0, 1900, 900, TRUE);
+  dt::RunUntilIdle();
+  taskShown();
+  ASSERT_TRUE(main.Click(L"btn_switch_view_mode"));
+  ASSERT_EQ(bar->ViewMode(), PadCenterMenu::kListMode);
+  taskShown();
+  ASSERT_TRUE(main.Click(L"btn_switch_view_mode"));
+  taskShown();
+}
+
+TEST_F(DeviceAreaTest, AFailedGroupListSaysWhyInItsBoxAndOnThePageWithoutClaimingThereAreNoPads) {
+  // Texts of the message boxes as the user reads them; each is answered with its button.
+  std::vector<std::wstring> boxes;
+  struct Unwatch {
+    ~Unwatch() { dt::WatchModals(nullptr); }
+  } unwatch;
+  dt::WatchModals([&](CWindowWnd* box) {
+    auto* pm = CPaintManagerUI::FromWindow(box->GetHWND());
+    if (!pm) return;
+    pm->UpdateLayout();
+    if (CControlUI* msg = pm->FindControl(L"Msg"); msg && msg->IsVisible()) boxes.push_back(msg->GetText().GetData());
+  });
+  SaveView("");  // a new user: the tiles
+  const std::string groups = "/api/v1/device/pad/get-groups";
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    std::wstring reason;
+  } cases[] = {
+      // The service calls it a success but its data is no list: its "success" text is no reason.
+      {"unreadable data", [&] { peer.Service().SetReply(groups, "{}", true); }, L"数据解析错误！"},
+      {"service error", [&] { peer.Service().SetFault(groups, zu::demo::Fault::Error(1100500, "分组服务繁忙")); },
+       L"分组服务繁忙"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.fail();
+    boxes.clear();
+    dt::AnswerNextModal(L"yes_button");
+    StartSignIn();
+    ASSERT_TRUE(Settle([&] { return !boxes.empty() && Area() && dt::PendingModalAnswers() == 0; }));
+    const std::wstring failure = L"刷新分组列表失败! " + c.reason;
+    EXPECT_EQ(boxes, std::vector<std::wstring>{failure});
+    // The page under the box gives the same reason and not the text for a user without pads.
+    PadCenterUI* area = Area();
+    EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageEmpty);
+    CControlUI* text = Main().Find(L"lab_empty");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->IsVisible());
+    EXPECT_EQ(Text(text), failure);
+    // Once the service answers again a refresh shows the pads.
+    peer.Service().ClearReply(groups);
+    peer.Service().ClearFaults();
+    ASSERT_TRUE(Main().Click(L"btn_refresh"));
+    ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == 320u; }));
+    EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageTiles);
+    CPageManage::Instance()->CloseAllPages();
+    dt::RunUntilIdle();
+  }
+  // A user who really has no pads still reads the empty-list text, and no box.
+  boxes.clear();
+  ASSERT_TRUE(peer.Service().SetReply(groups, "[]", true));
+  StartSignIn();
+  ASSERT_TRUE(Settle([] { return Area() && Area()->CurrentPage() == PadCenterUI::kPageEmpty; }));
+  EXPECT_EQ(Text(Main().Find(L"lab_empty")), L"还没有云手机，购买后会显示在这里");
+  EXPECT_TRUE(boxes.empty());
+}

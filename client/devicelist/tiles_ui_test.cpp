@@ -243,6 +243,47 @@ TEST_F(TileViewTest, TilesShowTheServiceScreenshotsAndRefusedAddressesGetFreshTo
   }
 }
 
+TEST_F(TileViewTest, SmallTilesShowTheEndOfTheNameThatTellsPadsApartWithTheWholeNameAsTip) {
+  // The default group's pads at 50 %: "Demo-0001", "Demo-0002", ... are wider than the name bar.
+  PadCenterUI* area = ShowTiles(0);
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(area->TileSizeIndex(), 4);
+  ASSERT_GT(area->TileCount(), 4);
+  dt::Driver main = Main();
+  main.Manager()->UpdateLayout();
+  auto label = [&](int i) { return main.Manager()->FindSubControlByName(area->TileAt(i), L"padName"); };
+  CControlUI* first = label(0);
+  ASSERT_NE(first, nullptr);
+  const std::wstring name = first->GetText().GetData();
+  ASSERT_EQ(name, ::Utf8ToWide(area->DisplayList()[0]->padName));
+  const SIZE whole = CRenderEngine::GetTextSize(main.Manager()->GetPaintDC(), main.Manager(), name.c_str(),
+                                                static_cast<CLabelUI*>(first)->GetFont(), DT_SINGLELINE);
+  const RECT box = first->GetPos();
+  ASSERT_GT(whole.cx, box.right - box.left) << "the name fits: nothing to cut";
+  EXPECT_EQ(std::wstring(first->GetToolTip().GetData()), name);
+  // What the user sees of two names that differ only at the end differs.
+  CCanvas* canvas = main.Manager()->Render();
+  ASSERT_NE(canvas, nullptr);
+  auto pixels = [&](const RECT& rc) {
+    std::vector<std::uint32_t> out;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x)
+        out.push_back(reinterpret_cast<const std::uint32_t*>(canvas->GetPixels() + y * canvas->GetStride())[x]);
+    return out;
+  };
+  int compared = 0;
+  for (int i = 0; i + 1 < area->TileCount() && compared < 3; ++i) {
+    const RECT a = label(i)->GetPos(), b = label(i + 1)->GetPos();
+    if (a.right - a.left != b.right - b.left || a.bottom - a.top != b.bottom - b.top || a.bottom > canvas->GetHeight())
+      continue;
+    SCOPED_TRACE(area->DisplayList()[static_cast<size_t>(i)]->padName);
+    EXPECT_NE(pixels(a), pixels(b));
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+  EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/tile-names-50.png"));
+}
+
 TEST_F(TileViewTest, AReloadAsksForThePicturesOfItsNewPadsOneByOne) {
   PadCenterUI* area = ShowTiles(kSpareGroup);
   ASSERT_NE(area, nullptr);

@@ -102,7 +102,10 @@ void ViewItemManager::Fill(std::shared_ptr<PadInfo> pad, int sizeIndex, bool por
   SetUserData(::Utf8ToWide(p.padCode).c_str());
   AddCustomAttribute(L"remindswitch", ::Utf8ToWide(p.padCode).c_str());
   if (name_label_) {
-    name_label_->SetAttribute(L"endellipsis", L"true");
+    // Pads are often named alike ("Demo-0001", "Demo-0002"): a name too long for a small tile keeps the end
+    // that tells them apart, and the tip holds it whole.
+    name_label_->SetAttribute(L"endellipsis", L"false");
+    name_label_->SetAttribute(L"startellipsis", L"true");
     name_label_->SetText(name_.c_str());
     name_label_->SetToolTip(name_.c_str());
   }

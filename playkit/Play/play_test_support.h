@@ -52,7 +52,7 @@ class RecordingHandler : public PlaySingleHandler {
   }
   void OnGatherPlayInfo(const std::string& status, const std::string&) override { calls.push_back("play" + status); }
   void OnSendGetIOSAD(int) override {}
-  void OnSwitchDevice(const std::string&) override {}
+  void OnSwitchDevice(const std::string& padCode) override { calls.push_back("OnSwitchDevice " + padCode); }
   void OnRecvRightBarState(int) override {}
   void OnRecvScreenDirectState(int) override {}
   void OnSendBatchAddApp() override {}

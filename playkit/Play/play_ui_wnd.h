@@ -170,6 +170,9 @@ class PlayUIWnd : public PlayWnd,
   std::int64_t PadId() const override { return params_.padId; }
   bool IsConnected() override;
   void SwitchPad(const LaunchInfo& launch) override;
+  // The host's switch to the previous or next pad (a launch text): the window plays that pad, and the host
+  // moves its channel to the pad's slots.
+  void SwitchDev(const std::string& launchText) override;
   void CloseForGroup() override;
   // A location (longitude, latitude) into the pad.
   void Location(float longitude, float latitude) override;
@@ -376,6 +379,8 @@ class PlayUIWnd : public PlayWnd,
                          int drawRotation, const RECT& drawRect);
   // The window's last message: it leaves the group and its handler's map.
   void LeaveSyncHandler();
+  // The window takes another pad: the old pad's keys, editor and stream end, the titles show the new pad.
+  void TakePad(const LaunchInfo& launch);
   // Timers 21089 (the group's connection check) and 21147 (SSH information again).
   bool OnSyncTimer(UINT_PTR id);
   void CheckGroupConnected();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "MsgBox/MsgBoxWnds.h"
+#include "Play/launch_info.h"
 #include "Play/Setquality/setquality_ui.h"
 #include "Play/delay_record.h"
 #include "Play/play_settings.h"
@@ -12,6 +13,7 @@
 #include "PlaySyncApi.h"
 #include "PlayerManager/yun_player.h"
 #include "Util/json_text.h"
+#include "Util/message_window.h"
 #include "Util/play_services.h"
 #include "Util/text_convert.h"
 #include "Play/play_texts.h"
@@ -49,6 +51,27 @@ void PlayUIWnd::ShowPadNames() {
 }
 
 void PlayUIWnd::SwitchPad(const LaunchInfo& launch) {
+  TakePad(launch);
+  BeginPlay();
+}
+
+void PlayUIWnd::SwitchDev(const std::string& launchText) {
+  // Comes on the host's channel thread. The switch runs on the UI thread, which is also where the host may
+  // move its channel: the channel's reader cannot join itself.
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, launchText] {
+    const auto launch = ReadLaunchText(launchText);
+    if (!launch) {
+      PLOG_E("%s", "switch to a pad without a readable launch text");
+      return;
+    }
+    TakePad(*launch);
+    // The channel moves to the new pad's slots before the window asks anything for the pad.
+    if (singleHandler_) singleHandler_->OnSwitchDevice(launch->padCode);
+    BeginPlay();
+  });
+}
+
+void PlayUIWnd::TakePad(const LaunchInfo& launch) {
   PLOG_I("switch %s to %s", params_.padCode.c_str(), launch.padCode.c_str());
   // The old pad's keys stay with it: held ones are lifted there, and its editor would save them under the new code.
   LiftMappedKeys();
@@ -62,7 +85,6 @@ void PlayUIWnd::SwitchPad(const LaunchInfo& launch) {
   ::SetWindowTextW(GetHWND(), title.c_str());
   ShowPadNames();
   WndBridge::Instance()->Register(params_.padCode, this);
-  BeginPlay();
 }
 
 void PlayUIWnd::CloseForGroup() {

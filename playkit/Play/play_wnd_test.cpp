@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Play/VideoImage/video_image_ui.h"
@@ -59,6 +60,36 @@ class PlayWindow : public ::testing::Test {
   RecordingHandler handler_;
   std::string code_;
 };
+
+// The host's switch to the next pad: the channel moves first (OnSwitchDevice, before the window asks
+// anything for the new pad), the window shows and plays the new pad, and the old pad's session ends.
+TEST_F(PlayWindow, TheHostsSwitchPlaysTheNextPadAndEndsTheOldPadsSession) {
+  code_ = "WS1";
+  OpenWindow w(handler_, Pad(code_));
+  ASSERT_TRUE(w.Alive());
+  ASSERT_TRUE(PumpUntil([&] { return w->Session() && w->Session()->connected.load(); }));
+  const std::string next = "WS2";
+  const std::string launch = SimulatedPad(sim_, next);
+  handler_.calls.clear();
+  w->SwitchDev(launch);  // comes on the host's channel thread: nothing happens until the UI thread runs
+  EXPECT_EQ(w->PadCode(), code_);
+  ASSERT_TRUE(PumpUntil([&] { return sim_.Session(next).loggedIn && !sim_.Session(code_).loggedIn; }));
+  EXPECT_EQ(w->PadCode(), next);
+  EXPECT_EQ(Driver(w.Hwnd()).Find(L"lab_padCode")->GetText(), DuiLib::CDuiString(L"WS2"));
+  EXPECT_TRUE(WndBridge::Instance()->IsRegistered(next));
+  EXPECT_FALSE(WndBridge::Instance()->IsRegistered(code_));
+  const auto& calls = handler_.calls;
+  const auto switched = std::find(calls.begin(), calls.end(), "OnSwitchDevice WS2");
+  ASSERT_NE(switched, calls.end());
+  EXPECT_LT(switched - calls.begin(), std::find(calls.begin(), calls.end(), "play1") - calls.begin());
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnSwitchDevice WS2"), 1);
+  // A text that is no launch text switches nothing.
+  handler_.calls.clear();
+  w->SwitchDev("not a launch text");
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(w->PadCode(), next);
+  EXPECT_TRUE(handler_.calls.empty());
+}
 
 TEST(PlayTouchMapping, EachDrawRotation) {
   // A point of a 400 x 200 video on a 720 x 1280 frame.

@@ -5,6 +5,7 @@
 
 #include "Play/basic_play_wnd.h"
 #include "Play/play_settings.h"
+#include "Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
 #include "Util/algorithm.h"
 #include "win/clock.h"
@@ -104,7 +105,7 @@ class SingleHandlerTest : public ::testing::Test {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
-    SetPlayWndFactory(nullptr);
+    RegisterPlayUIWnd();  // the kit's own window again, for the tests that follow in this program
     zu::win::clock::UseRealClock();
   }
   std::string Launch() {

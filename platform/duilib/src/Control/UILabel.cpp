@@ -89,6 +89,11 @@ void CLabelUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
       m_uTextStyle |= DT_END_ELLIPSIS;
     else
       m_uTextStyle &= ~DT_END_ELLIPSIS;
+  } else if (is(L"startellipsis")) {
+    if (ParseBool(value))
+      m_uTextStyle |= DT_START_ELLIPSIS_UI;
+    else
+      m_uTextStyle &= ~DT_START_ELLIPSIS_UI;
   } else if (is(L"wordbreak") || is(L"multiline")) {
     if (ParseBool(value)) {
       m_uTextStyle &= ~DT_SINGLELINE;

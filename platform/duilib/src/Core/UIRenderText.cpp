@@ -210,9 +210,9 @@ PangoLayout* MakeLayout(const Parsed& p, TFontInfo* font, int width, UINT style,
   if (width > 0 && (style & DT_WORDBREAK) && !single) {
     pango_layout_set_width(layout, width * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  } else if (width > 0 && (style & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) {
+  } else if (width > 0 && (style & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_START_ELLIPSIS_UI))) {
     pango_layout_set_width(layout, width * PANGO_SCALE);
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_ellipsize(layout, (style & DT_START_ELLIPSIS_UI) ? PANGO_ELLIPSIZE_START : PANGO_ELLIPSIZE_END);
   }
   if (pango_layout_get_width(layout) > 0) {
     pango_layout_set_alignment(layout, (style & DT_CENTER)  ? PANGO_ALIGN_CENTER
@@ -275,7 +275,7 @@ void AppendBytes(std::string& key, const T& value) {
 int LayoutWidth(int width, UINT style) {
   const bool single = (style & DT_SINGLELINE) != 0;
   if (width > 0 && (style & DT_WORDBREAK) && !single) return width;
-  if (width > 0 && (style & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) return width;
+  if (width > 0 && (style & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_START_ELLIPSIS_UI))) return width;
   return 0;
 }
 
@@ -294,8 +294,8 @@ std::string LayoutKey(const Parsed& p, TFontInfo* font, int width, UINT style, D
   }
   AppendBytes(key, font);
   AppendBytes(key, LayoutWidth(width, style));
-  const UINT shaping =
-      style & (DT_SINGLELINE | DT_WORDBREAK | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_CENTER | DT_RIGHT);
+  const UINT shaping = style & (DT_SINGLELINE | DT_WORDBREAK | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS |
+                                DT_START_ELLIPSIS_UI | DT_CENTER | DT_RIGHT);
   AppendBytes(key, shaping);
   AppendBytes(key, linkColor);
   AppendBytes(key, spacing);

@@ -112,6 +112,29 @@ TEST(Text, MeasurementIsStableAndScalesWithDpi) {
   EXPECT_LE(wrapped.right - wrapped.left, 40);
 }
 
+TEST(Text, AStartEllipsisKeepsTheEndOfATextTooLongForItsBox) {
+  CPaintManagerUI pm;
+  pm.AddFont(4, L"whatever the skin says", 12, false, false, false);
+  // Two names that differ only at the end, in a box too narrow for either.
+  auto drawn = [&](const wchar_t* text, UINT ellipsis) {
+    CCanvas canvas(60, 20);
+    canvas.Clear(0xFFFFFFFF);
+    RECT rc{0, 0, 60, 20};
+    CRenderEngine::DrawText(canvas.GetHDC(), &pm, rc, text, 0xFF000000, 4, DT_SINGLELINE | DT_VCENTER | ellipsis);
+    const std::uint8_t* p = canvas.GetPixels();
+    return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(canvas.GetStride()) * 20);
+  };
+  ASSERT_GT(CRenderEngine::GetTextSize(nullptr, &pm, L"Demo-0001", 4, DT_SINGLELINE).cx, 60);
+  EXPECT_EQ(drawn(L"Demo-0001", DT_END_ELLIPSIS), drawn(L"Demo-0002", DT_END_ELLIPSIS));
+  EXPECT_NE(drawn(L"Demo-0001", DT_START_ELLIPSIS_UI), drawn(L"Demo-0002", DT_START_ELLIPSIS_UI));
+  // A label takes it from its skin.
+  CLabelUI label;
+  label.SetAttribute(L"startellipsis", L"true");
+  EXPECT_NE(label.GetTextStyle() & DT_START_ELLIPSIS_UI, 0u);
+  label.SetAttribute(L"startellipsis", L"false");
+  EXPECT_EQ(label.GetTextStyle() & DT_START_ELLIPSIS_UI, 0u);
+}
+
 TEST(Text, HugeFontSizesFromASkinStayHugeInsteadOfOverflowing) {
   struct Case {
     int size;

@@ -1,6 +1,7 @@
 #include "duilib/testing/Driver.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "win/input.h"
@@ -22,6 +23,7 @@ std::deque<ModalAnswer> g_answers;
 std::vector<std::wstring> g_errors;
 bool g_hookInstalled = false;
 bool g_allowUnanswered = false;
+std::function<void(CWindowWnd*)> g_modalWatcher;
 
 void PostMouse(HWND hwnd, UINT msg, WPARAM keys, POINT pt) { PostMessageW(hwnd, msg, keys, MAKELPARAM(pt.x, pt.y)); }
 
@@ -42,6 +44,12 @@ void PostClick(HWND hwnd, POINT pt) {
 void OnModalStart(CWindowWnd* window) {
   ModalAnswer answer;
   HWND hwnd = window->GetHWND();
+  std::function<void(CWindowWnd*)> watcher;
+  {
+    std::lock_guard<std::mutex> l(g_mutex);
+    watcher = g_modalWatcher;
+  }
+  if (watcher) watcher(window);
   {
     std::lock_guard<std::mutex> l(g_mutex);
     if (g_answers.empty()) {
@@ -89,6 +97,12 @@ void EnsureHook() {
 }  // namespace
 
 void RunUntilIdle() { zu::win::test::RunUntilIdle(); }
+
+void WatchModals(std::function<void(CWindowWnd* window)> watcher) {
+  EnsureHook();
+  std::lock_guard<std::mutex> l(g_mutex);
+  g_modalWatcher = std::move(watcher);
+}
 
 void AllowUnansweredModals(bool allow) {
   std::lock_guard<std::mutex> l(g_mutex);

@@ -34,6 +34,9 @@ using HBITMAP = HBITMAP__*;
 #define DT_PATH_ELLIPSIS 0x00004000
 #define DT_END_ELLIPSIS 0x00008000
 #endif
+// The kit's own text style beside the platform's: a text too long for its box loses its start to the
+// ellipsis, so the end that tells similar names apart stays in view.
+#define DT_START_ELLIPSIS_UI 0x10000000
 
 namespace DuiLib {
 

@@ -77,5 +77,7 @@ std::vector<std::wstring> TakeModalErrors();
 // answer queued is closed with 0 and reported, so a test never hangs in its
 // loop. Tests that drive a box themselves (posting its input) turn that off.
 void AllowUnansweredModals(bool allow);
+// Sees every modal box as it opens, before its answer (null stops watching): a test reads what it says.
+void WatchModals(std::function<void(CWindowWnd* window)> watcher);
 
 }  // namespace DuiLib::testing
