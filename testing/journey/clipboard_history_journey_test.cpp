@@ -41,6 +41,17 @@ TEST_F(Journey, TextCopiedInAnotherProgramShowsInTheHistoryAndPastesToThePad) {
 
   const std::size_t mark = stack().PadInputs().size();
   ASSERT_TRUE(stack().ClickControl(skin, "checkbox_item"));
+  const auto box = skin.Find("checkbox_item");
+  ASSERT_TRUE(box);
+  ASSERT_TRUE(stack().WaitFor(
+      [&] {
+        const Image shot = user().Screenshot(*box);
+        int blue = 0;
+        for (int y = 0; y < shot.height(); ++y)
+          for (int x = 0; x < shot.width(); ++x) blue += ColorNear(shot.At(x, y), 0x2F6BFF, 48);
+        return blue > 20;
+      },
+      10, "the entry's box checked"));
   ASSERT_TRUE(stack().ClickControl(skin, "copytomobile_btn"));
   EXPECT_TRUE(stack().WaitForPadInput(
       [&](const Json::Value& in) {

@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include <map>
 #include <thread>
 
 namespace zu::journey {
@@ -256,7 +257,10 @@ void Journey::CheckKeysAndClipboard(const SeenWindow& play, const std::string& p
       },
       10, "the play window in full screen after a double click on its title bar"));
   mark = stack().PadInputs().size();
-  user().Key(XK_Escape);
+  // Held as long as a finger holds it: its key-up comes after the window has left full screen.
+  user().KeyDown(XK_Escape);
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  user().KeyUp(XK_Escape);
   EXPECT_TRUE(stack().WaitFor(
       [&] {
         const auto now = user().Refresh(play);
@@ -270,6 +274,16 @@ void Journey::CheckKeysAndClipboard(const SeenWindow& play, const std::string& p
   const auto inputs = stack().PadInputs();
   for (std::size_t i = mark; i < inputs.size() && !IsKey(inputs[i], pad, kKeyZ, kActionDown); ++i)
     EXPECT_NE(inputs[i]["kind"].asString(), "key") << "Esc reached the pad: " << inputs[i].toStyledString();
+  // Nowhere in the journey does a key-up reach the pad for a key whose key-down did not.
+  std::map<int, bool> down;
+  for (const auto& in : inputs) {
+    if (in["pad"].asString() != pad || in["kind"].asString() != "key") continue;
+    const int code = in["code"].asInt();
+    if (in["action"].asInt() == kActionDown) down[code] = true;
+    if (in["action"].asInt() != kActionUp) continue;
+    EXPECT_TRUE(down[code]) << "a key-up without its key-down reached the pad: " << in.toStyledString();
+    down[code] = false;
+  }
 }
 
 }  // namespace zu::journey
