@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zu::demo::DemoOptions options;
   options.httpsPort = -1;
   options.checkSignatures = false;
+  options.requireFetchedKeys = false;
   options.rsaBits = 512;
   options.recordedBytesLimit = 1 << 20;
   g_service = new zu::demo::DemoService(options);

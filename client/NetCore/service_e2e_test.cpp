@@ -374,6 +374,53 @@ TEST_P(ServiceE2E, JsonSenderPostsEncryptedSignedBody) {
   EXPECT_EQ(seen.back().query.at("client"), "win_zupro");
 }
 
+// A client that starts without the keys is sent to fetch them by its first gateway call, so the JSON
+// sender's save, which needs the service's key, goes out with it and is read.
+TEST_P(ServiceE2E, AClientWithoutKeysFetchesThemBeforeItsFirstSave) {
+  zu::demo::DemoService fresh;  // has handed no keys to this machine
+  ASSERT_TRUE(fresh.Start());
+  struct Restore {
+    ~Restore() {
+      net::SetCaFile(svc_->CertificateFile());
+      CDataManager::Instance()->SetSecret(session_.secret);
+    }
+  } restore;
+  net::SetCaFile(fresh.CertificateFile());
+  util::DeploymentHosts h;
+  h.gateway = GetParam() ? fresh.HttpsBaseUrl() : fresh.HttpBaseUrl();
+  h.kefuHost = h.activity = h.publicWeb = h.gateway;
+  util::Interface::Instance()->SetDeploymentHosts(1, h);
+  util::Interface::Instance()->InitEnvUrls(1);
+  const zu::demo::Session session = fresh.Model().OpenSession(fresh.Model().AddUser("keyless@demo", "pw"));
+  UserRecord u;
+  u.userId = session.userId;
+  u.session = session.sessionId;
+  CDataManager::Instance()->SetUserRecord(u);
+  CDataManager::Instance()->SetSecret(session.secret);
+  CDataManager::Instance()->SetEncryptKey("");
+  CDataManager::Instance()->SetPublicKey("");
+
+  OPERATION_DATA* groups = SendAndWait(Record(kReqGroupList));
+  ASSERT_NE(groups, nullptr);
+  EXPECT_EQ(groups->resultCode, 0) << groups->message;
+  const auto tried = fresh.Requests(zu::demo::kPathGroups);
+  ASSERT_EQ(tried.size(), 2u);
+  EXPECT_EQ(tried[0].code, zu::demo::kCodeKeyExpired);
+  EXPECT_EQ(tried[1].code, 0);
+  EXPECT_EQ(fresh.Requests(zu::demo::kPathAuthKey).size(), 1u);
+
+  OPERATION_DATA* save = Record(kReqSaveKeyMapping);
+  save->jsonTarget = "{\"padCode\":\"AC1\",\"keys\":[1,2]}";
+  save->AddParam("padCode", "AC1");
+  save = SendAndWait(save);
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->resultCode, 0) << save->message;
+  const auto saved = fresh.Requests(zu::demo::kPathSaveKeyMapping);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].code, 0);
+  EXPECT_EQ(saved[0].jsonBody, "{\"padCode\":\"AC1\",\"keys\":[1,2]}");
+}
+
 TEST_P(ServiceE2E, SessionEndedGoesToTheCurrentPage) {
   HWND page = MakeWindow();
   net::SetCurrentPageProvider([page] { return page; });

@@ -388,15 +388,17 @@ TEST_F(DeviceAreaTest, PadAndGroupAreRenamedInPlace) {
   ASSERT_TRUE(main.PressKey(VK_END));
   ASSERT_TRUE(main.Type(L" team"));
   ASSERT_TRUE(main.PressKey(VK_RETURN));
+  // The service and then the client's store, which takes the name once the reply is in.
   ASSERT_TRUE(Settle([&] {
+    bool renamed = false;
     for (const auto& g : peer.Service().Model().Groups(peer.DemoUserId()))
-      if (g.groupId == 101) return g.groupName == "Work team";
-    return false;
+      if (g.groupId == 101) renamed = g.groupName == "Work team";
+    std::vector<PadGroupInfo> held;
+    PadDataManager::Instance()->GetGroups(held);
+    return renamed &&
+           std::any_of(held.begin(), held.end(), [](const PadGroupInfo& g) { return g.groupName == "Work team"; });
   }));
   EXPECT_EQ(Text(main.Manager()->FindSubControlByName(work->Header(), L"lab_groupName")), L"Work team");
-  std::vector<PadGroupInfo> held;
-  PadDataManager::Instance()->GetGroups(held);
-  EXPECT_TRUE(std::any_of(held.begin(), held.end(), [](const PadGroupInfo& g) { return g.groupName == "Work team"; }));
 }
 
 TEST_F(DeviceAreaTest, NewGroupIsCreatedFromItsNameEditor) {
@@ -616,6 +618,28 @@ void ChooseFilters(PopListUI* pop, std::initializer_list<int> options) {
   ::SetFocus(MainWnd());
   dt::RunUntilIdle();
   EXPECT_FALSE(::IsWindowVisible(pop->GetHWND()));
+}
+
+// The search fields take the clipboard's text and give theirs to it, by the keys a user presses.
+TEST_F(DeviceAreaTest, SearchFieldsCutCopyAndPasteWithTheKeys) {
+  ASSERT_NE(SignIn(), nullptr);
+  dt::Driver main = Main();
+  ASSERT_TRUE(main.Click(L"btn_open_search"));
+  ASSERT_TRUE(util::ClipBoard::Instance()->SetClipboardText(L"Work-00"));
+  ASSERT_TRUE(main.Click(L"edit_pad_name"));
+  ASSERT_TRUE(main.PressKey('V', true));
+  EXPECT_EQ(Text(main.Find(L"edit_pad_name")), L"Work-00");
+  EXPECT_TRUE(main.Find(L"btn_reset_search")->IsEnabled());  // the form heard of the change
+
+  ASSERT_TRUE(main.PressKey('A', true));
+  ASSERT_TRUE(main.PressKey('X', true));
+  EXPECT_EQ(Text(main.Find(L"edit_pad_name")), L"");
+  EXPECT_EQ(util::ClipBoard::Instance()->GetClipboardText(), L"Work-00");
+  ASSERT_TRUE(main.PressKey('V', true));
+  ASSERT_TRUE(main.PressKey(VK_LEFT, false, true));
+  ASSERT_TRUE(main.PressKey('C', true));
+  EXPECT_EQ(util::ClipBoard::Instance()->GetClipboardText(), L"0");
+  EXPECT_EQ(Text(main.Find(L"edit_pad_name")), L"Work-00");
 }
 
 TEST_F(DeviceAreaTest, SearchBoardFindsPadsByNameAndFiltersAndLeavesAgain) {

@@ -20,6 +20,8 @@ std::string Narrow(const CDuiString& s) { return ::W2U(s.GetData()); }
 }  // namespace
 
 CEditExUI::CEditExUI() {
+  // The field shows the key pressed, not text: no cut, copy and paste menu on a right click.
+  SetContextMenuUsed(true);
   SetTipValue(L"双击鼠标左键编辑此键位");
   SetTipValueColor(0xFFFFFFFF);
   SetTextColor(0xFFFFFFFF);

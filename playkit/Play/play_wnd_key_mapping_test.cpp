@@ -439,6 +439,10 @@ TEST_F(KeyMappingWindow, EditorEditsTheKeysChecksClashesAndSavesThemBack) {
   EXPECT_FALSE(added->ClashMarked());
   EXPECT_FALSE(e->ClashMarked());
   EXPECT_TRUE(Driver(cover->GetHWND()).Find(L"btn_save")->IsEnabled());
+  // A key field captures keys: a right click on it offers no text menu.
+  ASSERT_TRUE(Driver(added->GetHWND()).RightClick(L"edit_key"));
+  EXPECT_TRUE(DuiLib::CMenuWnd::GetOpenMenus().empty());
+  EXPECT_EQ(added->Label(), "R");
 
   // Moved by the mouse, and kept inside the video however far it is pushed.
   const POINT before = CentreOf(added->GetHWND());

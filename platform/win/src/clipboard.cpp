@@ -305,13 +305,23 @@ HANDLE GetClipboardData(UINT format) {
 
 BOOL IsClipboardFormatAvailable(UINT format) {
   Formats f = Load();
+  bool emptiedByMe = false;
   {
     ClipState& s = S();
     std::lock_guard<std::mutex> lock(s.m);
-    if (OpenedByMe(s) && s.emptied) f = s.pending;
+    if (OpenedByMe(s) && s.emptied) {
+      f = s.pending;
+      emptiedByMe = true;
+    }
   }
   if (f.count(format)) return TRUE;
-  return IsText(format) && f.count(format == CF_TEXT ? CF_UNICODETEXT : CF_TEXT) ? TRUE : FALSE;
+  if (!IsText(format)) return FALSE;
+  if (f.count(format == CF_TEXT ? CF_UNICODETEXT : CF_TEXT)) return TRUE;
+  // Text another program of the display holds is there too, as GetClipboardData hands it out.
+  if (!emptiedByMe)
+    if (IDesktopServices* display = GetDesktopServices())
+      if (auto foreign = display->ForeignClipboardText()) return TRUE;
+  return FALSE;
 }
 
 BOOL CloseClipboard() {

@@ -58,6 +58,7 @@ struct ThreadQueue {
   // Input state of the thread, guarded by gState.m.
   HWND focus = nullptr;
   HWND active = nullptr;
+  bool keyboardElsewhere = false;  // another program took the keyboard from the active window
   HWND capture = nullptr;
   HCURSOR cursor = nullptr;
   HWND caret = nullptr;
@@ -97,6 +98,7 @@ struct Window {
   bool alive = true;  // false once WM_NCDESTROY has been sent
   bool destroying = false;
   bool created = false;                    // WM_CREATE returned success
+  bool activatedFromElsewhere = false;     // made active while another program had the keyboard
   std::shared_ptr<WindowSurface> surface;  // pixels its paint code last handed over
 };
 

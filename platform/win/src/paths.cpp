@@ -94,19 +94,33 @@ std::string ToLinux(const std::string& in) {
     if (c == '/' && !out.empty() && out.back() == '/') continue;
     out.push_back(c);
   }
-  // The data folder inside any install folder is the layer's data root.
+  // The data folder and the engine's folder inside any install folder are roots of the layer, so the
+  // program writes nothing beside itself; the first of them in the path counts.
   const std::wstring lowered = LowerW(out);
-  const std::wstring name = detail::Widen(kDataFolderName);
-  for (std::size_t pos = lowered.find(name); pos != std::wstring::npos; pos = lowered.find(name, pos + 1)) {
-    const bool startOk = pos == 0 || lowered[pos - 1] == L'/';
-    const std::size_t end = pos + name.size();
-    const bool endOk = end == lowered.size() || lowered[end] == L'/';
-    if (!startOk || !endOk) continue;
-    // Byte offset of the end in the UTF-8 text.
-    const std::string tail = detail::Narrow(detail::Widen(out).substr(end));
-    return DataDir() + tail;
+  struct Root {
+    const char* name;
+    std::string (*dir)();
+  };
+  std::size_t first = std::wstring::npos, firstEnd = 0;
+  const Root* chosen = nullptr;
+  static const Root kRoots[] = {{kDataFolderName, &DataDir}, {kEngineFolderName, &EngineDir}};
+  for (const Root& root : kRoots) {
+    const std::wstring name = LowerW(root.name);
+    for (std::size_t pos = lowered.find(name); pos != std::wstring::npos && pos < first;
+         pos = lowered.find(name, pos + 1)) {
+      const bool startOk = pos == 0 || lowered[pos - 1] == L'/';
+      const std::size_t end = pos + name.size();
+      const bool endOk = end == lowered.size() || lowered[end] == L'/';
+      if (!startOk || !endOk) continue;
+      first = pos;
+      firstEnd = end;
+      chosen = &root;
+      break;
+    }
   }
-  return out;
+  if (!chosen) return out;
+  // Byte offset of the end in the UTF-8 text.
+  return chosen->dir() + detail::Narrow(detail::Widen(out).substr(firstEnd));
 }
 
 std::string ToLinux(const std::wstring& windowsPath) { return ToLinux(detail::Narrow(windowsPath)); }
@@ -161,6 +175,9 @@ std::string ProgramDir() {
 }
 
 std::string DataDir() { return Under("data", XdgData() + "/ZuCorvanePro/data"); }
+std::string EngineDir() {
+  return Under(kEngineFolderName, XdgData() + "/ZuCorvanePro/" + std::string(kEngineFolderName));
+}
 std::string RoamingAppDataDir() { return Under("appdata/roaming", XdgConfig()); }
 std::string LocalAppDataDir() { return Under("appdata/local", XdgData()); }
 

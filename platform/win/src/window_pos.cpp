@@ -213,6 +213,8 @@ void SetActive(HWND hwnd) {
       GState().foreground = hwnd;
       return;
     }
+    w->activatedFromElsewhere = !old && q->keyboardElsewhere;
+    q->keyboardElsewhere = false;
     q->active = hwnd;
     GState().foreground = hwnd;
   }
@@ -230,7 +232,10 @@ void SetActive(HWND hwnd) {
 namespace zu::win::detail {
 
 // After the active window goes (hidden, minimised, destroyed), its owner takes
-// over when it can, else the next window of the thread in z-order.
+// over when it can, else the next window of the thread in z-order. A window
+// without an owner that became active while another program had the keyboard
+// (a box that popped up over it) hands nothing on: the keyboard goes back to
+// that program, which the display does, and no window of ours is raised over it.
 void ActivateSuccessor(HWND gone) {
   HWND next = nullptr;
   {
@@ -247,6 +252,8 @@ void ActivateSuccessor(HWND gone) {
     };
     if (w->owner && usable(w->owner)) {
       next = w->owner;
+    } else if (w->activatedFromElsewhere) {
+      q->second->keyboardElsewhere = true;
     } else {
       for (HWND h : GState().topLevels)
         if (usable(h)) {
@@ -787,6 +794,7 @@ void LoseForeground(HWND hwnd) {
     std::lock_guard<std::mutex> lock(GState().m);
     if (q->active != hwnd) return;
     q->active = nullptr;
+    q->keyboardElsewhere = true;
     if (GState().foreground == hwnd) GState().foreground = nullptr;
     focus = q->focus;
     q->focus = nullptr;

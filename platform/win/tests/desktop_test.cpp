@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "temp_root.h"
+#include "win/desktop_services.h"
 #include "win/test.h"
 #include "win/windows.h"
 
@@ -136,6 +138,35 @@ TEST(Clipboard, TextIsSharedAndConverted) {
   CloseClipboard();
   ChangeClipboardChain(viewer, nullptr);
   DestroyWindow(viewer);
+}
+
+// A display where another program holds the clipboard's text.
+class ForeignTextDisplay : public zu::win::IDesktopServices {
+ public:
+  bool GrabHotKey(HWND, int, UINT, UINT, DWORD*) override { return true; }
+  void ReleaseHotKey(HWND, int) override {}
+  void PublishClipboardText(const std::wstring&) override {}
+  std::optional<std::wstring> ForeignClipboardText() override { return text; }
+  std::optional<std::wstring> text;
+};
+
+TEST(Clipboard, TextAnotherProgramOfTheDisplayHoldsIsAvailable) {
+  TempRoot root;  // the layer's own clipboard is empty
+  ForeignTextDisplay display;
+  zu::win::IDesktopServices* previous = zu::win::SetDesktopServices(&display);
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  display.text = L"from xterm";
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE w = GetClipboardData(CF_UNICODETEXT);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(w))), L"from xterm");
+  // Emptied while open: nothing is there, whoever held the text before.
+  EXPECT_TRUE(EmptyClipboard());
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  CloseClipboard();
+  zu::win::SetDesktopServices(previous);
 }
 
 std::vector<std::pair<WPARAM, LPARAM>>* gHotKeys = nullptr;

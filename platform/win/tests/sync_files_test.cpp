@@ -111,9 +111,15 @@ TEST(Paths, TranslationFoldersAndCaseInsensitiveNames) {
       {"Z:\\opt\\zu\\zucorvaneprodata\\User\\System.ini", root.dir() + "/data/User/System.ini"},
       {"D:\\Apps\\Client\\ZuCorvaneProData\\Logs\\", root.dir() + "/data/Logs/"},
       {"Z:\\opt\\zucorvaneprodata2\\x", "/opt/zucorvaneprodata2/x"},
+      // The browser engine's folder beside the program, as the client makes it from the module's folder.
+      {"Z:\\opt\\zu\\bin\\tempCef\\CefLocalStorage", root.dir() + "/tempCef/CefLocalStorage"},
+      {"Z:\\opt\\zu\\bin\\TEMPCEF", root.dir() + "/tempCef"},
+      {"Z:\\opt\\zu\\zucorvaneprodata\\tempCef\\x", root.dir() + "/data/tempCef/x"},  // the first root counts
+      {"Z:\\opt\\tempCefOld\\x", "/opt/tempCefOld/x"},
   };
   for (const auto& c : cases) EXPECT_EQ(p::ToLinux(c.in), c.want) << c.in;
   EXPECT_EQ(p::ToWindows("/a/b/"), L"Z:\\a\\b\\");
+  EXPECT_EQ(p::ToLinux(p::ToWindows(p::EngineDir() + "/cef.log")), root.dir() + "/tempCef/cef.log");
 
   wchar_t buf[MAX_PATH];
   ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, buf, CSIDL_LOCAL_APPDATA, TRUE));

@@ -199,6 +199,47 @@ TEST_F(WindowTest, FocusFollowsActivationAndDisable) {
   EXPECT_EQ(GetForegroundWindow(), main);
 }
 
+// Windows the display is asked to bring forward.
+class ForegroundLog : public zu::win::IPresenter {
+ public:
+  void OnForeground(HWND hwnd) override { raised.push_back(hwnd); }
+  std::vector<HWND> raised;
+};
+
+TEST_F(WindowTest, ABoxOverAnotherProgramHandsTheKeyboardBackWhenItCloses) {
+  ForegroundLog display;
+  zu::win::IPresenter* previous = zu::win::SetPresenter(&display);
+  HWND main = Make(1, WS_POPUP | WS_VISIBLE);
+  struct Case {
+    const char* what;
+    bool userElsewhere;
+  };
+  for (const Case& c : {Case{"the user was in another program", true}, Case{"the user was in our window", false}}) {
+    SetForegroundWindow(main);
+    if (c.userElsewhere) zu::win::LoseForeground(main);
+    HWND box = Make(2, WS_POPUP, nullptr, WS_EX_TOPMOST);  // no owner: the window it reports on is not ours
+    ShowWindow(box, SW_SHOW);
+    ASSERT_EQ(GetActiveWindow(), box) << c.what;
+    display.raised.clear();
+    DestroyWindow(box);
+    if (c.userElsewhere) {
+      // Our main window is neither activated nor raised over the program the user is in.
+      EXPECT_EQ(GetActiveWindow(), nullptr) << c.what;
+      EXPECT_TRUE(display.raised.empty()) << c.what;
+    } else {
+      EXPECT_EQ(GetActiveWindow(), main) << c.what;
+      EXPECT_EQ(display.raised, std::vector<HWND>{main}) << c.what;
+    }
+  }
+  // The user comes back to the main window and a box opens from there: it goes back to the window.
+  SetForegroundWindow(main);
+  HWND box = Make(3, WS_POPUP);
+  ShowWindow(box, SW_SHOW);
+  DestroyWindow(box);
+  EXPECT_EQ(GetActiveWindow(), main);
+  zu::win::SetPresenter(previous);
+}
+
 TEST_F(WindowTest, PaintArrivesWhenQueueIsEmptyAndOnlyOnce) {
   HWND main = Make(1, WS_POPUP | WS_VISIBLE);
   zu::win::test::RunUntilIdle();

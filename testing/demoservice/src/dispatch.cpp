@@ -32,15 +32,22 @@ void Drop(const httplib::Request& req, httplib::Response& res) {
 std::string BodyParamText(const Json::Value& v) { return v.isString() ? v.asString() : wire::Compact(v); }
 
 Json::Value KeyAndClockChecks(ServiceState& state, const std::string& cuid, const std::string& timeParam,
-                              bool checkStale) {
-  if (state.keys.ConsumeExpiry()) return wire::Envelope(kCodeKeyExpired, "key expired");
-  if (checkStale && state.options.encryptReplies && state.keys.StateOf(cuid) == KeyStore::ClientKey::Stale)
-    return wire::Envelope(kCodeKeyExpired, "key expired");
+                              bool gateway) {
+  if (state.keys.ConsumeExpiry()) return wire::Envelope(kCodeKeyExpired, kTextKeyExpired);
+  if (gateway) {
+    // A client without the keys is sent to fetch them, so that what it sends by the JSON sender, which
+    // needs the service's key, can be read; one with an old key only while replies are encrypted.
+    const KeyStore::ClientKey key = state.keys.StateOf(cuid);
+    if (state.options.requireFetchedKeys && key == KeyStore::ClientKey::None)
+      return wire::Envelope(kCodeKeyExpired, kTextNoKey);
+    if (state.options.encryptReplies && key == KeyStore::ClientKey::Stale)
+      return wire::Envelope(kCodeKeyExpired, kTextKeyExpired);
+  }
   if (state.options.maxClockSkewMs > 0 && !timeParam.empty()) {
     const int64_t now = wire::NowMs();
     const int64_t sent = std::strtoll(timeParam.c_str(), nullptr, 10);
     if (sent < now - state.options.maxClockSkewMs || sent > now + state.options.maxClockSkewMs) {
-      Json::Value root = wire::Envelope(kCodeClockSkew, "client clock differs from the service");
+      Json::Value root = wire::Envelope(kCodeClockSkew, "本地时间与服务器时间不一致，请校准时间后重试");
       root["serverTime"] = Json::Int64(now);
       return root;
     }
@@ -103,11 +110,11 @@ std::optional<EndpointCall> RunEndpoint(ServiceState& state, const CallContext& 
                                         httplib::Response& res, RecordedRequest& rec) {
   std::optional<Endpoint> endpoint = state.FindEndpoint(path);
   if (!endpoint) {
-    Reply(res, rec, wire::Envelope(404, "no such endpoint"), 404);
+    Reply(res, rec, wire::Envelope(404, "请求的接口不存在"), 404);
     return std::nullopt;
   }
   if (endpoint->needsUser && !ctx.session) {
-    Reply(res, rec, wire::Envelope(kCodeSessionInvalid, "session invalid"));
+    Reply(res, rec, wire::Envelope(kCodeSessionInvalid, kTextSessionInvalid));
     return std::nullopt;
   }
   EndpointReply reply = endpoint->handler(state, ctx);

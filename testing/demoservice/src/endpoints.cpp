@@ -52,7 +52,7 @@ Json::Value PadJson(const Pad& pad) {
 
 EndpointReply UserInfo(ServiceState& state, const CallContext& ctx) {
   auto user = state.model.FindUser(ctx.session->userId);
-  if (!user) return Fail(kCodeSessionInvalid, "session invalid");
+  if (!user) return Fail(kCodeSessionInvalid, kTextSessionInvalid);
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
   d["userId"] = Json::Int64(user->userId);

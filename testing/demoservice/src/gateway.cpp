@@ -58,7 +58,7 @@ void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Res
     if (!req.body.empty()) {
       auto body = wire::Parse(req.body);
       if (!body || !body->isObject()) {
-        Reply(res, rec, wire::Envelope(kCodeBadParameter, "body is not a JSON object"));
+        Reply(res, rec, wire::Envelope(kCodeBadParameter, "参数错误"));
         return;
       }
       for (const auto& key : body->getMemberNames()) rec.params[key] = BodyParamText((*body)[key]);
@@ -83,7 +83,7 @@ void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Res
   }
   if (!state.options.checkSignatures) rec.signatureOk = true;
   if (!rec.signatureOk) {
-    Reply(res, rec, wire::Envelope(kCodeBadSignature, "sign check failed"));
+    Reply(res, rec, wire::Envelope(kCodeBadSignature, kTextBadSignature));
     return;
   }
 

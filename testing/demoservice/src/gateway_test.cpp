@@ -185,7 +185,7 @@ TEST_F(GatewayTest, KeyExpiryAnswers1100013UntilTheKeyIsFetchedAgain) {
 }
 
 TEST_F(GatewayTest, ClockSkewAnswers1100014WithTheServerTime) {
-  DemoOptions options;
+  DemoOptions options = KeylessCallsServed();
   options.httpsPort = -1;
   options.maxClockSkewMs = 60000;
   DemoService strict(options);
@@ -195,6 +195,35 @@ TEST_F(GatewayTest, ClockSkewAnswers1100014WithTheServerTime) {
   auto root = Http("POST", strict.HttpBaseUrl() + kPathConfig + "?" + query, {"x-sign:" + sign}, "").Json().value();
   EXPECT_EQ(root["code"].asInt(), kCodeClockSkew);
   EXPECT_GT(root["serverTime"].asInt64(), 1000);
+}
+
+}  // namespace
+}  // namespace zu::demo::test
+
+namespace zu::demo::test {
+namespace {
+
+// The service as the demo runs it: a client that holds no keys is sent to fetch them first.
+TEST(GatewayKeys, ACallWithoutTheKeysIsSentToFetchThemWithAServiceText) {
+  DemoOptions options;
+  options.httpsPort = -1;
+  DemoService svc(options);
+  ASSERT_TRUE(svc.Start());
+  const Session session = svc.Model().OpenSession(svc.Model().AddUser("tester@example.com", "pw"));
+  auto call = [&](const std::string& path, const std::string& cuid) {
+    GatewayCall c;
+    c.path = path;
+    c.sessionId = session.sessionId;
+    c.secret = session.secret;
+    c.cuid = cuid;
+    return c.Send(svc).Json().value();
+  };
+  const Json::Value refused = call(kPathGroups, "m1");
+  EXPECT_EQ(refused["code"].asInt(), kCodeKeyExpired);
+  EXPECT_EQ(refused["msg"].asString(), "加密密钥未获取，请重试");
+  EXPECT_EQ(call(kPathAuthKey, "m1")["code"].asInt(), kCodeOk);
+  EXPECT_EQ(call(kPathGroups, "m1")["code"].asInt(), kCodeOk);
+  EXPECT_EQ(call(kPathGroups, "m2")["code"].asInt(), kCodeKeyExpired);  // the keys are the machine's
 }
 
 }  // namespace

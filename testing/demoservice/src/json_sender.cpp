@@ -8,7 +8,7 @@
 namespace zu::demo {
 
 void ServeJsonSender(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec) {
-  auto undecryptable = [&] { Reply(res, rec, wire::Envelope(kCodeUndecryptable, "request could not be decrypted")); };
+  auto undecryptable = [&] { Reply(res, rec, wire::Envelope(kCodeUndecryptable, "请求解密失败，请重试")); };
   std::string encQuery;
   for (const auto& [k, v] : wire::SplitQuery(wire::TargetQuery(req.target), false))
     if (k == "encryptData") encQuery = v;
@@ -36,7 +36,7 @@ void ServeJsonSender(ServiceState& state, const httplib::Request& req, httplib::
   const std::string marker = "&cliSign=";
   const size_t at = queryText->rfind(marker);
   if (at == std::string::npos) {
-    Reply(res, rec, wire::Envelope(kCodeBadSignature, "sign check failed"));
+    Reply(res, rec, wire::Envelope(kCodeBadSignature, kTextBadSignature));
     return;
   }
   const std::string joined = queryText->substr(0, at);
@@ -54,7 +54,7 @@ void ServeJsonSender(ServiceState& state, const httplib::Request& req, httplib::
     start = end + 1;
   }
   if (!rec.signatureOk) {
-    Reply(res, rec, wire::Envelope(kCodeBadSignature, "sign check failed"));
+    Reply(res, rec, wire::Envelope(kCodeBadSignature, kTextBadSignature));
     return;
   }
 

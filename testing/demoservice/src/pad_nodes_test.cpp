@@ -15,6 +15,7 @@ TEST(PadNodes, ConnectInfoNamesTheSimulatorsPortsAndSessionId) {
   const std::string file = std::string(folder) + "/nodes";
   DemoOptions options;
   options.padNodesFile = file;
+  options.requireFetchedKeys = false;
   DemoService svc(options);
   ASSERT_TRUE(svc.Start());
   const int64_t user = svc.Model().AddUser("tester@example.com", "pw");

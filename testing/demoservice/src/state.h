@@ -116,11 +116,17 @@ void ServeGateway(ServiceState& state, const httplib::Request& req, httplib::Res
 void ServeJsonSender(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
 void ServeTelemetry(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
 
-// Shared by the forms (dispatch.cpp): a body member as a parameter text, and the key-expiry and clock
-// checks once the caller is known (an envelope to send back, or null to go on).
+// Shared by the forms (dispatch.cpp): a body member as a parameter text, and the key and clock checks
+// once the caller is known (an envelope to send back, or null to go on); `gateway` adds the checks of
+// the key the caller holds.
 std::string BodyParamText(const Json::Value& v);
-Json::Value KeyAndClockChecks(ServiceState& state, const std::string& cuid, const std::string& timeParam,
-                              bool checkStale);
+Json::Value KeyAndClockChecks(ServiceState& state, const std::string& cuid, const std::string& timeParam, bool gateway);
+
+// Texts of the protocol's refusals, which the client shows as they come.
+inline constexpr const char* kTextNoKey = "加密密钥未获取，请重试";
+inline constexpr const char* kTextKeyExpired = "加密密钥已过期，请重试";
+inline constexpr const char* kTextBadSignature = "签名校验失败";
+inline constexpr const char* kTextSessionInvalid = "登录已失效，请重新登录";
 
 // The screenshot images (play_endpoints.cpp): the token of the image id must come as "screenshotToken".
 void ServeScreenshotImage(ServiceState& state, const httplib::Request& req, httplib::Response& res,

@@ -71,7 +71,14 @@ class ServiceTest : public ::testing::Test {
     return call;
   }
 
-  DemoService svc;
+  // The calls of these tests come from a client that never fetched the keys and need not.
+  static DemoOptions KeylessCallsServed() {
+    DemoOptions options;
+    options.requireFetchedKeys = false;
+    return options;
+  }
+
+  DemoService svc{KeylessCallsServed()};
   int64_t user = 0;
   Session session;
 };

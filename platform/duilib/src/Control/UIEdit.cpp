@@ -8,6 +8,7 @@
 #include "duilib/Control/UIScrollBar.h"
 #include "duilib/Core/UIManager.h"
 #include "duilib/Core/UIResource.h"
+#include "win/clipboard.h"
 #include "win/input.h"
 #include "win/window.h"
 
@@ -91,11 +92,43 @@ bool EditKey(CTextEditState& e, TCHAR key, bool readOnly, bool* changed) {
       return true;
     default: break;
   }
-  if (Ctrl() && (key == 'A' || key == 'a')) {
-    e.SelectAll();
-    return true;
-  }
   return false;
+}
+
+bool SelectAllChangesSomething(const CTextEditState& e) {
+  const int n = static_cast<int>(e.text.size());
+  return n > 0 && (e.selStart != 0 || e.selEnd != n);
+}
+
+bool ClipboardHasText() { return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }
+
+// A single-line edit takes what comes before the first line break, as the platform's edit does.
+std::wstring FirstLine(const std::wstring& s) { return s.substr(0, s.find_first_of(L"\r\n")); }
+
+// Pasted text for a multi-line edit: line breaks of any platform become "\n", other control characters but tabs go.
+std::wstring MultiLinePaste(const std::wstring& s) {
+  std::wstring out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const wchar_t c = s[i];
+    if (c == L'\r') {
+      out += L'\n';
+      if (i + 1 < s.size() && s[i + 1] == L'\n') ++i;
+    } else if (c >= 0x20 || c == L'\n' || c == L'\t') {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The longest start of s that fits in room UTF-16 units.
+std::wstring FitUnits(const std::wstring& s, int room) {
+  size_t n = 0;
+  for (; n < s.size(); ++n) {
+    const int u = static_cast<unsigned>(s[n]) > 0xFFFF ? 2 : 1;
+    if (room < u) break;
+    room -= u;
+  }
+  return s.substr(0, n);
 }
 }  // namespace
 
@@ -168,18 +201,45 @@ bool CEditUI::InsertTyped(const std::wstring& s) {
     add += c;
   }
   if (add.empty()) return false;
-  std::wstring selected = m_edit.text.substr(m_edit.selStart, m_edit.selEnd - m_edit.selStart);
-  int room = static_cast<int>(m_uMaxChar) - (CountUtf16Units(m_edit.text) - CountUtf16Units(selected));
-  std::wstring fit;
-  for (wchar_t c : add) {
-    int u = static_cast<unsigned>(c) > 0xFFFF ? 2 : 1;
-    if (m_uMaxChar > 0 && room < u) break;
-    room -= u;
-    fit += c;
-  }
+  const int room = static_cast<int>(m_uMaxChar) - (CountUtf16Units(m_edit.text) - CountUtf16Units(m_edit.Selected()));
+  const std::wstring fit = m_uMaxChar > 0 ? FitUnits(add, room) : add;
   if (fit.empty()) return false;
   m_edit.ReplaceSel(fit);
   return true;
+}
+
+TEditCommandsAllowed CEditUI::AllowedCommands() const {
+  TEditCommandsAllowed allowed;
+  allowed.copy = m_edit.HasSelection() && !m_bPasswordMode;
+  allowed.cut = allowed.copy && !m_bReadOnly;
+  allowed.paste = !m_bReadOnly && ClipboardHasText();
+  allowed.selectAll = SelectAllChangesSomething(m_edit);
+  return allowed;
+}
+
+void CEditUI::RunCommand(EditCommand command) {
+  const HWND owner = m_pManager ? m_pManager->GetPaintWindow() : nullptr;
+  const bool mayCopy = m_edit.HasSelection() && !m_bPasswordMode;  // a password never leaves its edit
+  switch (command) {
+    case EditCommand::Copy:
+      if (mayCopy) WriteClipboardText(owner, m_edit.Selected());
+      break;
+    case EditCommand::Cut:
+      // The text goes only once the clipboard holds it.
+      if (mayCopy && !m_bReadOnly && WriteClipboardText(owner, m_edit.Selected())) {
+        m_edit.ReplaceSel(L"");
+        Changed();
+      }
+      break;
+    case EditCommand::Paste:
+      if (!m_bReadOnly && InsertTyped(FirstLine(ReadClipboardText(owner)))) Changed();
+      break;
+    case EditCommand::SelectAll:
+      m_edit.SelectAll();
+      Invalidate();
+      break;
+    case EditCommand::NoCommand: break;
+  }
 }
 
 void CEditUI::DoEvent(TEventUI& event) {
@@ -196,13 +256,15 @@ void CEditUI::DoEvent(TEventUI& event) {
       return;
     case UIEVENT_KILLFOCUS:
       m_bFocused = false;
+      m_bSelecting = false;
       m_edit.selStart = m_edit.selEnd = m_edit.caret;
       ::DestroyCaret();
       Invalidate();
       return;
     case UIEVENT_BUTTONDOWN:
       if (IsEnabled()) {
-        m_edit.MoveCaret(CaretAt(event.ptMouse.x), false);
+        m_edit.MoveCaret(CaretAt(event.ptMouse.x), Shift());
+        m_bSelecting = true;
         Invalidate();
       }
       return;
@@ -213,8 +275,18 @@ void CEditUI::DoEvent(TEventUI& event) {
         if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_DBCLICK);
       }
       return;
-    case UIEVENT_BUTTONUP:
-    case UIEVENT_MOUSEMOVE: return;
+    case UIEVENT_BUTTONUP: m_bSelecting = false; return;
+    case UIEVENT_MOUSEMOVE:
+      // Dragging with the button held selects.
+      if (m_bSelecting && IsEnabled() && (event.wParam & MK_LBUTTON)) {
+        m_edit.MoveCaret(CaretAt(event.ptMouse.x), true);
+        Invalidate();
+      }
+      return;
+    case UIEVENT_CONTEXTMENU:
+      if (IsContextMenuUsed()) break;  // the program shows its own menu
+      if (IsEnabled()) ShowEditMenu(this, event.ptMouse, AllowedCommands(), [this](EditCommand c) { RunCommand(c); });
+      return;
     case UIEVENT_MOUSEENTER:
       if (IsEnabled()) {
         m_uButtonState |= UISTATE_HOT;
@@ -231,6 +303,10 @@ void CEditUI::DoEvent(TEventUI& event) {
       if (!IsEnabled()) return;
       if (event.chKey == VK_RETURN) {
         if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_RETURN);
+        return;
+      }
+      if (const EditCommand command = EditCommandOfKey(event.chKey); command != EditCommand::NoCommand) {
+        RunCommand(command);
         return;
       }
       bool changed = false;
@@ -304,6 +380,13 @@ void CEditUI::PaintText(HDC hdc) {
                               m_dwTipValueColor, m_iFont, m_uTextStyle);
   } else {
     std::wstring shown = m_bPasswordMode ? std::wstring(m_edit.text.size(), m_cPasswordChar) : m_edit.text;
+    if (IsFocused() && m_edit.HasSelection() && m_pManager) {
+      TFontInfo* f = m_pManager->GetFontInfo(m_iFont);
+      const int h = f ? f->tmHeight : 12, y = (rc.top + rc.bottom - h) / 2;
+      const int from = rc.left + CRenderEngine::MeasureTextWidth(f, shown.substr(0, m_edit.selStart).c_str());
+      const int to = rc.left + CRenderEngine::MeasureTextWidth(f, shown.substr(0, m_edit.selEnd).c_str());
+      CRenderEngine::DrawColor(hdc, RECT{from, y, to, y + h}, m_pManager->GetDefaultSelectedBkColor());
+    }
     DWORD color =
         IsEnabled() ? ResolveTextColor(m_dwTextColor) : (m_dwDisabledTextColor ? m_dwDisabledTextColor : 0xFFA7A6AA);
     CRenderEngine::DrawText(hdc, m_pManager, rc, shown.c_str(), color, m_iFont, m_uTextStyle);
@@ -376,6 +459,45 @@ void CRichEditUI::Changed() {
   if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_TEXTCHANGED);
 }
 
+TEditCommandsAllowed CRichEditUI::AllowedCommands() const {
+  TEditCommandsAllowed allowed;
+  allowed.copy = m_edit.HasSelection();
+  allowed.cut = allowed.copy && !m_bReadOnly;
+  allowed.paste = !m_bReadOnly && ClipboardHasText();
+  allowed.selectAll = SelectAllChangesSomething(m_edit);
+  return allowed;
+}
+
+void CRichEditUI::RunCommand(EditCommand command) {
+  const HWND owner = m_pManager ? m_pManager->GetPaintWindow() : nullptr;
+  switch (command) {
+    case EditCommand::Copy:
+      if (m_edit.HasSelection()) WriteClipboardText(owner, m_edit.Selected());
+      break;
+    case EditCommand::Cut:
+      if (m_edit.HasSelection() && !m_bReadOnly && WriteClipboardText(owner, m_edit.Selected())) {
+        m_edit.ReplaceSel(L"");
+        Changed();
+      }
+      break;
+    case EditCommand::Paste: {
+      if (m_bReadOnly) break;
+      std::wstring text = MultiLinePaste(ReadClipboardText(owner));
+      if (m_nLimit > 0)
+        text = FitUnits(text, m_nLimit - (CountUtf16Units(m_edit.text) - CountUtf16Units(m_edit.Selected())));
+      if (text.empty()) break;
+      m_edit.ReplaceSel(text);
+      Changed();
+      break;
+    }
+    case EditCommand::SelectAll:
+      m_edit.SelectAll();
+      Invalidate();
+      break;
+    case EditCommand::NoCommand: break;
+  }
+}
+
 int CRichEditUI::ContentHeight() {
   if (!m_pManager || m_edit.text.empty()) return 0;
   RECT content = GetContentRect();
@@ -412,8 +534,16 @@ void CRichEditUI::DoEvent(TEventUI& event) {
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_BUTTONUP:
     case UIEVENT_MOUSEMOVE: return;
+    case UIEVENT_CONTEXTMENU:
+      if (IsContextMenuUsed()) break;  // the program shows its own menu
+      if (IsEnabled()) ShowEditMenu(this, event.ptMouse, AllowedCommands(), [this](EditCommand c) { RunCommand(c); });
+      return;
     case UIEVENT_KEYDOWN: {
       if (!IsEnabled()) return;
+      if (const EditCommand command = EditCommandOfKey(event.chKey); command != EditCommand::NoCommand) {
+        RunCommand(command);
+        return;
+      }
       if (event.chKey == VK_RETURN) {
         if (!m_bWantReturn || m_bReadOnly) {
           if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_RETURN);
@@ -425,7 +555,10 @@ void CRichEditUI::DoEvent(TEventUI& event) {
       }
       bool changed = false;
       if (EditKey(m_edit, event.chKey, m_bReadOnly, &changed)) {
-        if (changed) Changed();
+        if (changed)
+          Changed();
+        else
+          Invalidate();
         return;
       }
       return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <mutex>
+#include <utility>
 
 #include "duilib/Core/UIResource.h"
 
@@ -93,7 +94,13 @@ void CMenuElementUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
 
 CMenuWnd* CMenuWnd::CreateMenu(CMenuElementUI*, LPCTSTR xml, POINT point, CPaintManagerUI* ownerManager,
                                DWORD alignment) {
+  return CreateMenu(xml, point, ownerManager, nullptr, alignment);
+}
+
+CMenuWnd* CMenuWnd::CreateMenu(LPCTSTR xml, POINT point, CPaintManagerUI* ownerManager, CommandHandler onCommand,
+                               DWORD alignment) {
   auto* w = new CMenuWnd;
+  w->m_onCommand = std::move(onCommand);
   w->m_sXml = xml;
   w->m_ptBase = point;
   w->m_dwAlignment = alignment;
@@ -135,6 +142,13 @@ void CMenuWnd::InitWindow() {
 
 void CMenuWnd::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_ITEMCLICK && msg.pSender && msg.pSender->GetInterface(_T("MenuElement"))) {
+    if (m_onCommand) {
+      CommandHandler handler = std::move(m_onCommand);
+      const CDuiString command = msg.pSender->GetName();
+      Close();
+      handler(command);
+      return;
+    }
     if (m_hOwnerWnd && ::IsWindow(m_hOwnerWnd) && m_pOwnerManager) {
       LPTSTR command = m_pOwnerManager->AllocString(msg.pSender->GetName());
       if (!::PostMessageW(m_hOwnerWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(command), 0))

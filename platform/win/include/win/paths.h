@@ -3,10 +3,13 @@
 //   "C:\x" (other drives) ->  <drives>/c/x
 //   "...\zucorvaneprodata\rest" (the program's data folder, wherever the
 //                             install folder is) ->  <data>/rest
+//   "...\tempCef\rest" (the browser engine's folder beside the program)
+//                                                 ->  <engine>/rest
 //   relative "a\b"      ->  "a/b"
 // Both separators are accepted. Every root below moves under $ZU_ROOT when
 // that variable is set (tests and the demo); otherwise XDG folders are used:
 //   data          $ZU_ROOT/data            | $XDG_DATA_HOME/ZuCorvanePro/data
+//   engine        $ZU_ROOT/tempCef         | $XDG_DATA_HOME/ZuCorvanePro/tempCef
 //   roaming app   $ZU_ROOT/appdata/roaming | $XDG_CONFIG_HOME
 //   local app     $ZU_ROOT/appdata/local   | $XDG_DATA_HOME
 //   temp          $ZU_ROOT/tmp             | $TMPDIR or /tmp
@@ -24,6 +27,8 @@ namespace zu::win::paths {
 
 // Name of the data folder inside the install folder.
 inline constexpr const char* kDataFolderName = "zucorvaneprodata";
+// Name of the browser engine's folder (storage, log, bridge settings) beside the program.
+inline constexpr const char* kEngineFolderName = "tempCef";
 
 }  // namespace zu::win::paths
 
@@ -46,6 +51,7 @@ std::string Resolve(const std::string& windowsPathUtf8);
 // Linux folders (created on demand, no trailing slash).
 std::string ProgramDir();
 std::string DataDir();
+std::string EngineDir();
 std::string RoamingAppDataDir();
 std::string LocalAppDataDir();
 std::string TempDir();

@@ -97,6 +97,9 @@ struct DemoOptions {
   int rsaBits = 1024;
   // Encrypt gateway replies to clients that fetched the key (type 1).
   bool encryptReplies = true;
+  // Answer 1100013 to a gateway call (other than type 1) of a client that holds no keys, so it fetches
+  // them before it sends what needs the service's key (the JSON sender). false: such calls are served.
+  bool requireFetchedKeys = true;
   // Answer 1100014 when the request's "time" is further than this from the service clock; 0: never.
   int64_t maxClockSkewMs = 0;
   int threads = 16;

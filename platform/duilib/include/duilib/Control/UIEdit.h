@@ -1,8 +1,10 @@
 // Single-line edit and multi-line rich edit, edited in place (caret,
-// selection, keyboard). User edits send "textchanged"; SetText does not.
+// selection, keyboard, the clipboard and a context menu). User edits send
+// "textchanged"; SetText does not. A password edit pastes but never copies.
 // Length limits count UTF-16 units, as the platform's edit controls do.
 #pragma once
 
+#include "duilib/Control/UIEditCommands.h"
 #include "duilib/Control/UILabel.h"
 #include "duilib/Core/UIContainer.h"
 
@@ -13,6 +15,7 @@ class CTextEditState {
  public:
   std::wstring text;
   int caret = 0;
+  std::wstring Selected() const { return text.substr(selStart, selEnd - selStart); }
   int selStart = 0;
   int selEnd = 0;
   bool HasSelection() const { return selStart != selEnd; }
@@ -95,6 +98,8 @@ class CEditUI : public CLabelUI {
   void Changed();
   // Caret index nearest to a client x.
   int CaretAt(int x) const;
+  TEditCommandsAllowed AllowedCommands() const;
+  void RunCommand(EditCommand command);
 
   CTextEditState m_edit;
   UINT m_uMaxChar = 255;
@@ -106,6 +111,7 @@ class CEditUI : public CLabelUI {
   DWORD m_dwTipValueColor = 0xFFBAC0C5;
   DWORD m_dwEditBkColor = 0;
   UINT m_uButtonState = 0;
+  bool m_bSelecting = false;  // the left button went down in the edit and is held
   CDuiString m_sNormalImage, m_sHotImage, m_sFocusedImage, m_sDisabledImage;
 };
 
@@ -187,6 +193,8 @@ class CRichEditUI : public CContainerUI {
  protected:
   int ContentHeight();
   void Changed();
+  TEditCommandsAllowed AllowedCommands() const;
+  void RunCommand(EditCommand command);
 
   CTextEditState m_edit;
   bool m_bReadOnly = false;

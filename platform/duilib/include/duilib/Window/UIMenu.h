@@ -1,8 +1,11 @@
 // Pop-up menus built from a skin: <Menu> with <MenuElement name=".." text=".."/>.
 // A click on an element posts WM_MENUCLICK (1145) to the owner window with
 // wParam = the element's name allocated by the owner's paint manager
-// (release it with CPaintManagerUI::FreeString); the menu then closes.
+// (release it with CPaintManagerUI::FreeString); the menu then closes. A menu
+// made with a command handler calls it instead (a control's own menu).
 #pragma once
+
+#include <functional>
 
 #include "duilib/Control/UIList.h"
 #include "duilib/Window/UIWindow.h"
@@ -44,6 +47,10 @@ class CMenuWnd : public WindowImplBase {
   // Creates and shows a menu at a screen point; the window deletes itself when closed.
   static CMenuWnd* CreateMenu(CMenuElementUI* owner, LPCTSTR xml, POINT point, CPaintManagerUI* ownerManager,
                               DWORD alignment = eMenuAlignment_Left | eMenuAlignment_Top);
+  // As above, but a click hands the element's name to onCommand, on the menu's thread, as the menu closes.
+  using CommandHandler = std::function<void(const CDuiString& command)>;
+  static CMenuWnd* CreateMenu(LPCTSTR xml, POINT point, CPaintManagerUI* ownerManager, CommandHandler onCommand,
+                              DWORD alignment = eMenuAlignment_Left | eMenuAlignment_Top);
   LPCTSTR GetWindowClassName() const override { return _T("MenuWnd"); }
   CDuiString GetSkinFile() override { return m_sXml; }
   void InitWindow() override;
@@ -61,6 +68,7 @@ class CMenuWnd : public WindowImplBase {
   DWORD m_dwAlignment = 0;
   CPaintManagerUI* m_pOwnerManager = nullptr;
   HWND m_hOwnerWnd = nullptr;
+  CommandHandler m_onCommand;
 };
 
 }  // namespace DuiLib
