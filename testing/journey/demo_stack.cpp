@@ -189,6 +189,15 @@ std::function<bool(const SeenWindow&)> DemoStack::Window(const std::string& wind
   };
 }
 
+bool DemoStack::AreaShows(const ScreenRect& area, uint32_t color, int tolerance, int minPixels) {
+  const Image shot = user_->Screenshot(area);
+  int count = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (ColorNear(shot.At(x, y), color, tolerance) && ++count >= minPixels) return true;
+  return false;
+}
+
 bool DemoStack::ClickControl(SkinLayout& skin, const std::string& name, int holdMs) {
   const auto rect = skin.Find(name);
   if (!rect) {

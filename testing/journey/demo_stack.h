@@ -62,6 +62,9 @@ class DemoStack {
   static std::function<bool(const SeenWindow&)> Window(const std::string& windowClass, const std::string& title,
                                                        int minWidth = 0, int maxWidth = 1 << 20);
 
+  // Whether at least minPixels of the screen's area show the colour, within the tolerance per channel.
+  bool AreaShows(const ScreenRect& area, uint32_t color, int tolerance, int minPixels);
+
   // Clicks the control of that name where the skin puts it in the window.
   bool ClickControl(SkinLayout& skin, const std::string& name, int holdMs = 120);
   bool TypeInto(SkinLayout& skin, const std::string& name, const std::string& text);

@@ -1,11 +1,20 @@
+// The journeys' shared road outside the play window: the fixture, signing in, the device area and its menus.
 #include "journey_steps.h"
 
-#include <X11/keysym.h>
-
-#include <map>
 #include <thread>
 
 namespace zu::journey {
+namespace {
+
+constexpr uint32_t kPadStatusBar = 0x1E88E5;  // the simulated pad's status bar
+constexpr uint32_t kPlayButtonHot = 0x2F6BFF;
+constexpr uint32_t kListPlayButton = 0x2F6BFF;
+// The pictures are lossy; the play buttons' blue (0x2F6BFF) stays outside the tolerance.
+constexpr int kPictureTolerance = 16;
+// The view menu's rows and its preview-mode submenu's rows.
+constexpr int kMenuInset = 4, kMenuRow = 37, kSubMenuRow = 34;
+
+}  // namespace
 
 void Journey::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -32,30 +41,6 @@ std::optional<SeenWindow> Journey::SignInByPassword() {
   if (!stack().ClickControl(skin, "btn_login")) return std::nullopt;
   return stack().WaitForWindow(DemoStack::Window(kAnyClass, kProductTitle, 900), 30, "the main window");
 }
-
-}  // namespace zu::journey
-
-namespace zu::journey {
-namespace {
-
-constexpr uint32_t kPadStatusBar = 0x1E88E5;  // the simulated pad's status bar
-constexpr uint32_t kPlayButtonHot = 0x2F6BFF;
-// The stream and the pictures are lossy; the play buttons' blue (0x2F6BFF) stays outside both.
-constexpr int kLossyTolerance = 24;
-constexpr int kPictureTolerance = 16;
-constexpr int kPadWidth = 720, kPadHeight = 1280;
-constexpr uint32_t kToolBarColor = 0x1B2033;
-
-bool AreaHasColor(XUser& user, const ScreenRect& area, uint32_t color, int tolerance, int minPixels) {
-  const Image shot = user.Screenshot(area);
-  int count = 0;
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x)
-      if (ColorNear(shot.At(x, y), color, tolerance) && ++count >= minPixels) return true;
-  return false;
-}
-
-}  // namespace
 
 bool Journey::AcceptAgreement(const SeenWindow& main) {
   (void)main;
@@ -91,7 +76,7 @@ std::optional<SeenWindow> Journey::SignInToDeviceTab() {
   const auto tiles = area ? area->Find("tlay_dev_view") : std::nullopt;
   if (!tiles) return std::nullopt;
   // The tiles show the pads' screens: their status bars are in the pictures.
-  if (!stack().WaitFor([&] { return AreaHasColor(user(), *tiles, kPadStatusBar, kPictureTolerance, 200); }, 30,
+  if (!stack().WaitFor([&] { return stack().AreaShows(*tiles, kPadStatusBar, kPictureTolerance, 200); }, 30,
                        "the device tab's tiles with the pads' pictures"))
     return std::nullopt;
   return main;
@@ -110,89 +95,10 @@ std::optional<ScreenRect> Journey::FirstTilePlayButton(const SeenWindow& main) {
   while (bottom + 1 < shot.height() && !white(startX, bottom + 1)) ++bottom;
   const ScreenRect button{tiles->x + right - 31, tiles->y + bottom - 31, 28, 28};
   user().MoveTo(button.CenterX(), button.CenterY());
-  if (!stack().WaitFor([&] { return AreaHasColor(user(), button, kPlayButtonHot, 6, 100); }, 10,
+  if (!stack().WaitFor([&] { return stack().AreaShows(button, kPlayButtonHot, 6, 100); }, 10,
                        "the first tile's play button to light up under the pointer"))
     return std::nullopt;
   return button;
-}
-
-std::optional<SeenWindow> Journey::WaitForPlayWindow(const std::string& padName) {
-  auto play = stack().WaitForWindow(DemoStack::Window(kPlayClass, padName), 30,
-                                    "a play window of class \"PlayUI\" titled \"" + padName + "\"");
-  if (!play) return std::nullopt;
-  const auto video = VideoArea(*play);
-  if (!video) return std::nullopt;
-  const ScreenRect statusBar{video->x, video->y, video->width, std::max(4, video->height / 40)};
-  if (!stack().WaitFor([&] { return AreaHasColor(user(), statusBar, kPadStatusBar, kLossyTolerance, 50); }, 30,
-                       "the pad's live screen (its status bar) in the play window"))
-    return std::nullopt;
-  return play;
-}
-
-std::optional<SeenWindow> Journey::PlayFirstPadFromTile(const SeenWindow& main) {
-  const auto button = FirstTilePlayButton(main);
-  if (!button) return std::nullopt;
-  user().Click(button->CenterX(), button->CenterY());
-  return WaitForPlayWindow("Demo-0001");
-}
-
-std::optional<ScreenRect> Journey::VideoArea(const SeenWindow& play) {
-  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
-  auto video = skin.Find("webrect");
-  if (!video) {
-    ADD_FAILURE() << "the play window's skin has no video area";
-    return video;
-  }
-  // An open tool bar takes its width off the video's right side.
-  if (ToolBarOpen(play)) {
-    skin.SetVisible("vlay_right_bar", true);
-    if (const auto bar = skin.Find("vlay_right_bar")) video->width -= bar->width;
-  }
-  return video;
-}
-
-ScreenRect Journey::PadScreenIn(const ScreenRect& video) {
-  // The pad's screen keeps its shape, centred in the area.
-  const double scale = std::min(double(video.width) / kPadWidth, double(video.height) / kPadHeight);
-  const int w = int(kPadWidth * scale), h = int(kPadHeight * scale);
-  return {video.x + (video.width - w) / 2, video.y + (video.height - h) / 2, w, h};
-}
-
-}  // namespace zu::journey
-
-namespace zu::journey {
-namespace {
-
-// Linux input codes of the key table.
-constexpr int kKeyA = 30, kKeyB = 48, kKeyC = 46, kKeyZ = 44, kKey1 = 2, kKey2 = 3, kKey5 = 6, kKeyDot = 52;
-// The key message's actions on the wire.
-constexpr int kActionDown = 1, kActionUp = 2;
-
-bool IsKey(const Json::Value& in, const std::string& pad, int code, int action) {
-  return in["pad"].asString() == pad && in["kind"].asString() == "key" && in["code"].asInt() == code &&
-         in["action"].asInt() == action;
-}
-
-}  // namespace
-
-void Journey::TouchPadAt(const SeenWindow& play, const std::string& pad, double fx, double fy) {
-  const auto video = VideoArea(play);
-  ASSERT_TRUE(video);
-  const ScreenRect screen = PadScreenIn(*video);
-  const std::size_t mark = stack().PadInputs().size();
-  user().Click(screen.x + int(screen.width * fx), screen.y + int(screen.height * fy));
-  const auto touch = stack().WaitForPadInput(
-      [&](const Json::Value& in) {
-        return in["pad"].asString() == pad && in["kind"].asString() == "touch" && in["action"].asInt() == 0 &&
-               in["points"].size() == 1;
-      },
-      15, "a touch on pad " + pad, mark);
-  ASSERT_TRUE(touch);
-  // Pad coordinates come in the frame the values name (the pad's screen in its pixels).
-  const double width = (*touch)["values"][0].asDouble() > 0 ? (*touch)["values"][0].asDouble() : kPadWidth;
-  const double height = (*touch)["values"][1].asDouble() > 0 ? (*touch)["values"][1].asDouble() : kPadHeight;
-  EXPECT_NEAR((*touch)["points"][0]["x"].asDouble() / width, fx, 0.03) << touch->toStyledString();
-  EXPECT_NEAR((*touch)["points"][0]["y"].asDouble() / height, fy, 0.03) << touch->toStyledString();
 }
 
 bool Journey::CopyInAnotherClient(const std::string& text) {
@@ -207,99 +113,6 @@ bool Journey::CopyInAnotherClient(const std::string& text) {
   }
   return WaitForLine(log, "owner", 15).has_value() || (ADD_FAILURE() << "the clipboard owner did not start", false);
 }
-
-void Journey::CheckKeysAndClipboard(const SeenWindow& play, const std::string& pad) {
-  // The keyboard goes to the window the user clicked in.
-  TouchPadAt(play, pad, 0.5, 0.5);
-
-  // Typed letters reach the pad as keys with the key table's codes, each down then up.
-  std::size_t mark = stack().PadInputs().size();
-  user().Type("abc");
-  for (int code : {kKeyA, kKeyB, kKeyC}) {
-    EXPECT_TRUE(stack().WaitForPadInput([&](const Json::Value& in) { return IsKey(in, pad, code, kActionDown); }, 10,
-                                        "key " + std::to_string(code) + " down on the pad", mark));
-    EXPECT_TRUE(stack().WaitForPadInput([&](const Json::Value& in) { return IsKey(in, pad, code, kActionUp); }, 10,
-                                        "key " + std::to_string(code) + " up on the pad", mark));
-  }
-
-  // With NumLock on, the numeric pad's keys are digits and the decimal point.
-  user().SetNumLock(true);
-  mark = stack().PadInputs().size();
-  for (KeySym key : {XK_KP_1, XK_KP_2, XK_KP_5}) user().KeyCode(user().KeycodeOf(key));
-  user().KeyCode(user().KeycodeOf(XK_KP_Decimal));
-  for (int code : {kKey1, kKey2, kKey5, kKeyDot})
-    EXPECT_TRUE(stack().WaitForPadInput([&](const Json::Value& in) { return IsKey(in, pad, code, kActionDown); }, 10,
-                                        "numeric pad key as key " + std::to_string(code) + " with NumLock on", mark));
-  user().SetNumLock(false);
-
-  // Ctrl+V, pressed as a hand presses it, pastes the text another program copied.
-  ASSERT_TRUE(CopyInAnotherClient("from-x-clipboard"));
-  mark = stack().PadInputs().size();
-  user().Chord({XK_Control_L}, XK_v);
-  EXPECT_TRUE(stack().WaitForPadInput(
-      [&](const Json::Value& in) {
-        return in["pad"].asString() == pad &&
-               (in["kind"].asString() == "clipboard" || in["kind"].asString() == "text") &&
-               in["text"].asString() == "from-x-clipboard";
-      },
-      10, "the X clipboard's text pasted to the pad", mark));
-  clipboardOwner_.reset();
-
-  // Full screen from a double click on the title bar; Esc leaves it and the pad hears nothing of Esc.
-  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
-  const auto mode = skin.Find("control_mode");
-  ASSERT_TRUE(mode);
-  user().DoubleClick(mode->x + mode->width + 20, mode->CenterY());
-  ASSERT_TRUE(stack().WaitFor(
-      [&] {
-        const auto now = user().Refresh(play);
-        return now && now->rect.width >= 1280 && now->rect.height >= 800;
-      },
-      10, "the play window in full screen after a double click on its title bar"));
-  mark = stack().PadInputs().size();
-  // Held as long as a finger holds it: its key-up comes after the window has left full screen.
-  user().KeyDown(XK_Escape);
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
-  user().KeyUp(XK_Escape);
-  EXPECT_TRUE(stack().WaitFor(
-      [&] {
-        const auto now = user().Refresh(play);
-        return now && now->rect.width == play.rect.width && now->rect.height == play.rect.height;
-      },
-      10, "Esc to leave full screen"));
-  // A key after Esc marks where Esc's inputs would have ended.
-  user().Type("z");
-  ASSERT_TRUE(stack().WaitForPadInput([&](const Json::Value& in) { return IsKey(in, pad, kKeyZ, kActionUp); }, 10,
-                                      "key z after Esc", mark));
-  const auto inputs = stack().PadInputs();
-  for (std::size_t i = mark; i < inputs.size() && !IsKey(inputs[i], pad, kKeyZ, kActionDown); ++i)
-    EXPECT_NE(inputs[i]["kind"].asString(), "key") << "Esc reached the pad: " << inputs[i].toStyledString();
-  // Nowhere in the journey does a key-up reach the pad for a key whose key-down did not.
-  std::map<int, bool> down;
-  for (const auto& in : inputs) {
-    if (in["pad"].asString() != pad || in["kind"].asString() != "key") continue;
-    const int code = in["code"].asInt();
-    if (in["action"].asInt() == kActionDown) down[code] = true;
-    if (in["action"].asInt() != kActionUp) continue;
-    EXPECT_TRUE(down[code]) << "a key-up without its key-down reached the pad: " << in.toStyledString();
-    down[code] = false;
-  }
-}
-
-}  // namespace zu::journey
-
-namespace zu::journey {
-namespace {
-
-constexpr uint32_t kListPlayButton = 0x2F6BFF;
-// The play window's tool bar: 32-pixel buttons every 43 pixels below a 4-pixel inset, ten of them
-// with the more button as the eleventh at the default size; the more bar has 32-pixel rows.
-constexpr int kToolInset = 4, kToolPitch = 43, kToolSize = 32, kMoreBarInset = 4, kMoreBarRow = 32;
-constexpr int kToolMore = 10;
-// The view menu's rows and its preview-mode submenu's rows.
-constexpr int kMenuInset = 4, kMenuRow = 37, kSubMenuRow = 34;
-
-}  // namespace
 
 bool Journey::SwitchToListView(const SeenWindow& main) {
   auto area = DeviceArea(main, 0);
@@ -330,62 +143,10 @@ std::optional<ScreenRect> Journey::FirstListRowPlayButton(const SeenWindow& main
     return std::nullopt;
   }
   const ScreenRect inner{button->x + 8, button->y + 4, button->width - 16, button->height - 8};
-  if (!stack().WaitFor([&] { return AreaHasColor(user(), inner, kListPlayButton, 6, 40); }, 20,
+  if (!stack().WaitFor([&] { return stack().AreaShows(inner, kListPlayButton, 6, 40); }, 20,
                        "the list with the first row's 播放 button"))
     return std::nullopt;
   return button;
-}
-
-bool Journey::ToolBarOpen(const SeenWindow& play) {
-  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
-  skin.SetVisible("vlay_right_bar", true);
-  const auto bar = skin.Find("vlay_right_bar");
-  if (!bar) return false;
-  const Image strip = user().Screenshot({bar->x + bar->width / 2, bar->y + 2, 1, 8});
-  bool open = !strip.empty();
-  for (int y = 0; open && y < strip.height(); ++y) open = ColorNear(strip.At(0, y), kToolBarColor, 4);
-  return open;
-}
-
-bool Journey::OpenToolBar(const SeenWindow& play) {
-  if (ToolBarOpen(play)) return true;
-  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
-  if (!stack().ClickControl(skin, "btn_extend")) return false;
-  if (!stack().WaitFor([&] { return ToolBarOpen(play); }, 10, "the play window's tool bar to open")) return false;
-  // The bar slides in; it takes clicks once it stands.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  return true;
-}
-
-std::optional<ScreenRect> Journey::RightBarButton(const SeenWindow& play, const std::string& name) {
-  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
-  skin.SetVisible("vlay_right_bar", true);
-  return skin.Find(name);
-}
-
-std::optional<ScreenRect> Journey::ToolBarButton(const SeenWindow& play, int index) {
-  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
-  skin.SetVisible("vlay_right_bar", true);
-  const auto tools = skin.Find("layout_tool");
-  if (!tools) return std::nullopt;
-  return ScreenRect{tools->x + (tools->width - kToolSize) / 2, tools->y + kToolInset + kToolPitch * index, kToolSize,
-                    kToolSize};
-}
-
-bool Journey::ClickMoreBarEntry(const SeenWindow& play, int index) {
-  const auto more = ToolBarButton(play, kToolMore);
-  if (!more) return false;
-  user().Click(more->CenterX(), more->CenterY());
-  const auto bar = stack().WaitForWindow(DemoStack::Window(kAnyClass, "MoreBarWnd"), 10, "the more bar");
-  if (!bar) return false;
-  user().Click(bar->rect.CenterX(), bar->rect.y + kMoreBarInset + kMoreBarRow * index + kMoreBarRow / 2);
-  return true;
-}
-
-bool Journey::ClosePlayWindow(const SeenWindow& play) {
-  SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
-  if (!stack().ClickControl(skin, "close_btn")) return false;
-  return stack().WaitFor([&] { return !user().Refresh(play); }, 15, "the play window to close");
 }
 
 }  // namespace zu::journey
