@@ -28,14 +28,13 @@ KeyOutput Key(int action, int virtualKey) {
   return {.kind = KeyOutputKind::Key, .action = action, .code = VkToLinuxKey(virtualKey), .text = {}};
 }
 
-// Numeric-pad keys onto the main keyboard; "*" and "+" keep their own codes.
+}  // namespace
+
 int FoldNumericPad(int vk) {
   if (vk >= kVkNumpad0 && vk <= kVkNumpad9) return '0' + (vk - kVkNumpad0);
   if (vk >= kVkNumpadMinus && vk <= kVkNumpadSlash) return kVkMinus + (vk - kVkNumpadMinus);
   return vk;
 }
-
-}  // namespace
 
 KeyModifiers CurrentKeyModifiers() {
   auto down = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };

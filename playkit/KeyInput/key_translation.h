@@ -21,6 +21,9 @@ struct KeyModifiers {
   bool capsLock = false;  // caps lock toggled on
 };
 
+// Numeric-pad digits, "-", "." and "/" onto the main keyboard's keys; "*" and "+" keep their own codes.
+int FoldNumericPad(int vk);
+
 // The modifiers as the layer's current key state has them.
 KeyModifiers CurrentKeyModifiers();
 

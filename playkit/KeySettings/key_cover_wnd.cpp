@@ -1,6 +1,8 @@
 #include "KeySettings/key_cover_wnd.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <tuple>
 #include <mutex>
 
 #include "KeySettings/key_geometry.h"
@@ -382,6 +384,27 @@ std::vector<KeyEntry> KeyCoverWnd::EditedKeys() const {
     out.push_back({w->KeyCode(), kSingleKeyType, {ScreenToPerMille(w->Centre(), coverRect_, orientation_)}});
   }
   return out;
+}
+
+bool KeyCoverWnd::HasChanges() const {
+  // Per mille of the video, or pixels of the cross key's size.
+  constexpr int kSlack = 3;
+  auto byKey = [](std::vector<KeyEntry> keys) {
+    std::sort(keys.begin(), keys.end(),
+              [](const KeyEntry& a, const KeyEntry& b) { return std::tie(a.type, a.key) < std::tie(b.type, b.key); });
+    return keys;
+  };
+  const std::vector<KeyEntry> now = byKey(EditedKeys()), before = byKey(unchangedKeys_);
+  if (now.size() != before.size()) return true;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const KeyEntry &a = now[i], &b = before[i];
+    if (a.key != b.key || a.type != b.type || a.coordinates.size() != b.coordinates.size()) return true;
+    for (std::size_t c = 0; c < a.coordinates.size(); ++c)
+      if (std::abs(a.coordinates[c].x - b.coordinates[c].x) > kSlack ||
+          std::abs(a.coordinates[c].y - b.coordinates[c].y) > kSlack)
+        return true;
+  }
+  return false;
 }
 
 void KeyCoverWnd::SetButton(const wchar_t* name, bool enabled, const wchar_t* image) {

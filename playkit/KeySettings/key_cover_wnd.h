@@ -60,6 +60,11 @@ class KeyCoverWnd : public DuiLib::WindowImplBase {
   // The edited keys in the mapping JSON form.
   std::vector<KeyEntry> EditedKeys() const;
   std::string EditedKeysJson() const { return WriteKeyMappingJson(EditedKeys()); }
+  // The keys as they stand become the ones leaving compares with.
+  void MarkUnchanged() { unchangedKeys_ = EditedKeys(); }
+  // Keys added, removed, relabelled, moved or resized since MarkUnchanged; a shift of a point or two
+  // (the rounding of a relayout) is no change.
+  bool HasChanges() const;
 
   const std::vector<SingleKeyWnd*>& SingleKeys() const { return singleWnds_; }
   CrossKeyWnd* CrossKey() const { return crossWnd_; }
@@ -94,4 +99,5 @@ class KeyCoverWnd : public DuiLib::WindowImplBase {
   bool fullScreenAtLayout_ = false;
   int orientation_ = 1;
   bool visible_ = false;
+  std::vector<KeyEntry> unchangedKeys_;
 };

@@ -16,6 +16,20 @@ PlayParams Read(const std::string& json) { return InitParams(util::algorithm::In
 
 TEST(PlayParams, LaunchValuesTakenOnlyWhenValid) {
   auto* s = DataManager::Instance();
+  // The process-wide values go back for the windows of the tests that follow.
+  struct Restore {
+    DataManager* s;
+    int fps = s->controlMaxFps, userId = s->userId;
+    bool h265 = s->enableH265;
+    std::vector<int> h264Levels = s->h264Levels, h265Levels = s->h265Levels;
+    ~Restore() {
+      s->controlMaxFps = fps;
+      s->enableH265 = h265;
+      s->h264Levels = h264Levels;
+      s->h265Levels = h265Levels;
+      s->userId = userId;
+    }
+  } restore{s};
   s->controlMaxFps = 20;
   s->enableH265 = false;
   struct Case {

@@ -214,6 +214,7 @@ void PlayUIWnd::StopPlay() {
     delete m_pVideo;
     m_pVideo = nullptr;
   }
+  ShowControlMode(false);
   PLOG_D("StopPlay end");
 }
 

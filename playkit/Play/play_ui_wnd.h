@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -194,6 +195,8 @@ class PlayUIWnd : public PlayWnd,
   void OnDisconnected(int code);
   void OnRecvControlAuthChange(int state);
   void OnRecvControlAuthChangeNotify(int state) override;
+  // "控制中" in the title bar and in full screen: only while the pad is connected and controlled.
+  void ShowControlMode(bool shown);
   void OnRecvMicRequest(int type, int state);
   void OnRecvCameraRequest(int type, int state, int width, int height);
   void OnRecvNetworkDelay(int ms);
@@ -225,7 +228,7 @@ class PlayUIWnd : public PlayWnd,
   // Key mapping on and a video to take the keys.
   bool KeyMappingActive() const { return keyMappingOn_ && m_pVideo; }
   // "btn_key_setting": asks the main client for the pad's mapping and opens the editor with it;
-  // with the editor open, closes it without saving.
+  // with the editor open, leaves it (asking first when keys were changed).
   void OpenKeySetting();
   void ListKeyMapping(const std::string& json) override;
   void SwitchKeyMapping() override;
@@ -288,6 +291,8 @@ class PlayUIWnd : public PlayWnd,
   PlaySingleHandler* SingleHandler() const;
   void CreateToolBars();
   bool OnButtonClick(const DuiLib::CDuiString& name, DuiLib::CControlUI* sender);
+  // The rest of "close_btn": the group's question, the closing report, the close unless a macro runs.
+  void CloseByUser();
   void StartRecording();
   void ToggleRecordPause();
   void StopRecording();
@@ -361,7 +366,8 @@ class PlayUIWnd : public PlayWnd,
   bool keyHeld_ = false;
   bool padShiftDown_ = false;  // a shifted key pressed shift on the pad, not yet lifted
   int secondKey_ = -1;
-  int pinchStep_ = -1;  // -1: no pinch of this window runs
+  std::bitset<256> keysDownOnPad_;  // keys whose key-down went the pad's way, by folded virtual-key code
+  int pinchStep_ = -1;              // -1: no pinch of this window runs
   int pinchLeftX_ = 0;
   int pinchRightX_ = 0;
   int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
@@ -444,12 +450,19 @@ class PlayUIWnd : public PlayWnd,
   void LiftMappedKeys();
   // Closes an open editor without saving.
   void CloseKeyEditor();
+  // The key-setting button with the editor open: edited keys are saved or dropped as the user says.
+  void LeaveKeyEditor();
+  // Leaving an open editor whose keys changed asks first: true when it may go now (nothing changed,
+  // or the changes dropped); false while the user keeps editing or the keys are being saved (closing
+  // the window then waits for the save). The window may be gone after it.
+  bool MayLeaveKeyEditor(bool closingWindow);
   KeyDataManager keyData_;
   MappedKeyTouches mappedKeys_;
   KeyCoverWnd* keyCover_ = nullptr;
-  bool keyEditorWanted_ = false;  // the editor opens when the mapping arrives
-  bool mouseHeld_ = false;        // the left button is down while key mapping is on
-  std::string savingKeysJson_;    // sent to be saved, in force once the save succeeded
+  bool keyEditorWanted_ = false;      // the editor opens when the mapping arrives
+  bool mouseHeld_ = false;            // the left button is down while key mapping is on
+  std::string savingKeysJson_;        // sent to be saved, in force once the save succeeded
+  bool closeAfterKeysSaved_ = false;  // the user closed the window choosing to save the edited keys
 
   // Tool tip, notices, pad switching and the screenshot wait
   static constexpr UINT_PTR kShotWaitTimer = 11047;

@@ -1,7 +1,10 @@
 // The play window's side of key mapping: mapped keys become touches, the
 // main client's mapping fills the key data and the editor, and the editor's
 // keys go back to be saved.
+#include <utility>
+
 #include "KeySettings/key_cover_wnd.h"
+#include "KeySettings/leave_editor_box.h"
 #include "MsgBox/MsgTip.h"
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/play_ui_wnd.h"
@@ -85,13 +88,34 @@ void PlayUIWnd::OnVideoRectChanged() {
 }
 
 void PlayUIWnd::OpenKeySetting() {
-  // The button closes an open editor without saving.
   if (keyCover_ && keyCover_->CoverVisible()) {
-    CloseKeyEditor();
+    LeaveKeyEditor();
     return;
   }
+  // The editor lies where the more bar would: the list goes.
+  HideMoreBar();
   keyEditorWanted_ = true;
   AskKeyMapping();
+}
+
+void PlayUIWnd::LeaveKeyEditor() {
+  if (MayLeaveKeyEditor(false)) CloseKeyEditor();
+}
+
+bool PlayUIWnd::MayLeaveKeyEditor(bool closingWindow) {
+  if (!keyCover_ || !keyCover_->CoverVisible() || !keyCover_->HasChanges()) return true;
+  const HWND self = GetHWND();
+  const LeaveEditorChoice choice = AskLeaveKeyEditor(self);
+  // The window or its editor may have gone while the box was up.
+  if (!::IsWindow(self)) return false;
+  if (!keyCover_ || !keyCover_->CoverVisible()) return true;
+  if (choice == LeaveEditorChoice::Discard) return true;
+  // The editor closes once the main client reports the save; clashing keys are not saved.
+  if (choice == LeaveEditorChoice::Save && keyCover_->CheckSaveState()) {
+    closeAfterKeysSaved_ = closingWindow;
+    SaveEditedKeys(keyCover_->EditedKeysJson());
+  }
+  return false;
 }
 
 void PlayUIWnd::CloseKeyEditor() {
@@ -141,7 +165,11 @@ void PlayUIWnd::ApplyKeyMapping(const std::string& json) {
   keyCover_->SetCoverControl(fullScreen_, m_pVideo ? static_cast<CControlUI*>(m_pVideo) : webrect_);
   keyCover_->InitCloudKeys(json);
   keyCover_->RecordLayout();
-  if (keyEditorWanted_) keyCover_->ShowCover(true);
+  keyCover_->MarkUnchanged();
+  if (keyEditorWanted_) {
+    HideMoreBar();
+    keyCover_->ShowCover(true);
+  }
   ShowKeyEditor(keyEditorWanted_);
   keyEditorWanted_ = false;
 }
@@ -173,7 +201,8 @@ void PlayUIWnd::SaveEditedKeys(const std::string& json) {
 }
 
 void PlayUIWnd::ApplyKeyMappingSaved(int result) {
-  // A failed save is shown by the main client; the editor stays open.
+  // A failed save is shown by the main client; the editor (and the window) stays open.
+  const bool close = std::exchange(closeAfterKeysSaved_, false);
   if (result != 0 || !keyCover_) return;
   keyCover_->EndEditing();
   ShowKeyEditor(false);
@@ -182,6 +211,10 @@ void PlayUIWnd::ApplyKeyMappingSaved(int result) {
   keyData_.ClearKeys();
   for (const KeyEntry& e : ReadKeyMappingJson(savingKeysJson_))
     if (!keyData_.Keys().count(e.key)) keyData_.AddEntry(e);
+  if (close) {
+    CloseByUser();
+    return;
+  }
   ToastOver(GetHWND(), playkit::PlayText(L"id_text_save_success"), kSaveToastMs);
 }
 

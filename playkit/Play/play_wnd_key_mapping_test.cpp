@@ -15,6 +15,7 @@
 #include "Play/play_test_support.h"
 #include "Play/play_ui_wnd.h"
 #include "PlayerManager/yun_player.h"
+#include "Util/message_window.h"
 #include "duilib/testing/Driver.h"
 #include "win/test.h"
 
@@ -590,7 +591,8 @@ TEST_F(KeyMappingWindow, AtMostThirtySingleKeysAndOneCrossKey) {
     EXPECT_NEAR(CentreOf(cover->SingleKeys()[i]->GetHWND()).y, before[i].y, 2) << i;
   }
 
-  // The key-setting button closes the editor without saving.
+  // The key-setting button, the changes discarded, closes the editor without saving.
+  DuiLib::testing::AnswerNextModal(L"btn_cancer");
   w->OpenKeySetting();
   DuiLib::testing::RunUntilIdle();
   EXPECT_FALSE(IsWindowVisible(cover->GetHWND()));
@@ -674,6 +676,177 @@ TEST_F(KeyMappingWindow, EditorFollowsTheVideoWhenThePadTurns) {
   EXPECT_NEAR(q.x, video.left + (video.right - video.left) / 4, 3);
   EXPECT_NEAR(q.y, video.top + (video.bottom - video.top) * 3 / 4, 3);
   EXPECT_EQ(cover->CrossKey()->Widget()->coverOrientation, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of a PNG snapshot inside a rectangle that are light (an icon, not the bar's dark colours).
+int LightPixels(const std::string& png, const RECT& r) {
+  cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+  int light = 0;
+  if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(shot);
+    const int width = cairo_image_surface_get_width(shot), height = cairo_image_surface_get_height(shot);
+    for (int y = std::max(0, static_cast<int>(r.top)); y < std::min(height, static_cast<int>(r.bottom)); ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(shot) +
+                                                          y * cairo_image_surface_get_stride(shot));
+      for (int x = std::max(0, static_cast<int>(r.left)); x < std::min(width, static_cast<int>(r.right)); ++x) {
+        const uint32_t c = row[x];
+        light += ((c >> 16) & 0xFF) > 0xA0 && ((c >> 8) & 0xFF) > 0xA0 && (c & 0xFF) > 0xA0 ? 1 : 0;
+      }
+    }
+  }
+  cairo_surface_destroy(shot);
+  return light;
+}
+
+TEST_F(KeyMappingWindow, TheKeySettingButtonKeepsItsIconAndItsEditorTakesThePlaceOfTheMoreBar) {
+  OpenWindow w(handler_, Pad("KM7"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  w->ShowRightBar(true);
+  Driver d(w.Hwnd());
+  std::filesystem::create_directories(ZU_PNG_DIR);
+  // The icon shows at rest and under the pointer: the hot colour lies behind it, not over it. So do
+  // the icons of the pad's navigation keys below it.
+  for (const wchar_t* name : {L"btn_key_setting", L"back_btn", L"home", L"task_btn"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+    const RECT button = d.Find(name)->GetPos();
+    for (bool hovered : {false, true}) {
+      if (hovered) {
+        ASSERT_TRUE(d.Hover(name));
+      }
+      const std::wstring wide(name);
+      const std::string png = std::string(ZU_PNG_DIR) + "/right_bar_" + std::string(wide.begin(), wide.end()) +
+                              (hovered ? "_hot" : "") + ".png";
+      ASSERT_TRUE(d.SavePng(png));
+      EXPECT_GT(LightPixels(png, button), 20) << png;
+    }
+    d.MoveTo(POINT{10, 300});
+  }
+
+  // Asked for while the more bar is open, the editor closes the list and shows over the video.
+  const HWND more = w->MoreBar()->GetHWND();
+  ASSERT_TRUE(d.Click(L"btn_open_more"));
+  ASSERT_TRUE(IsWindowVisible(more));
+  ASSERT_TRUE(d.Click(L"btn_key_setting"));
+  EXPECT_FALSE(IsWindowVisible(more));
+  w->ListKeyMapping(kMapping);
+  DuiLib::testing::RunUntilIdle();
+  KeyCoverWnd* cover = w->KeyCover();
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(IsWindowVisible(cover->GetHWND()));
+  EXPECT_FALSE(IsWindowVisible(more));
+  std::vector<HWND> shown = {more, cover->GetHWND(), cover->CrossKey()->GetHWND()};
+  for (SingleKeyWnd* k : cover->SingleKeys()) shown.push_back(k->GetHWND());
+  const std::string png = std::string(ZU_PNG_DIR) + "/key_editor_opened.png";
+  ASSERT_TRUE(SaveEditorShot(w.Hwnd(), shown, png));
+}
+
+// Runs on the UI thread's loop once a message box is up (inside its modal loop); looks every 20 ms
+// for five seconds.
+void WhenBoxShows(HWND owner, std::function<void(HWND)> then, int tries = 250) {
+  CMessageWindow::Instance()->PostDelayedTask(owner, 20, reinterpret_cast<std::uintptr_t>(&WhenBoxShows),
+                                              [owner, then, tries] {
+                                                HWND box = FindWindowW(L"MsgBoxWnd", nullptr);
+                                                if (box && IsWindowVisible(box)) {
+                                                  then(box);
+                                                } else if (tries > 0) {
+                                                  WhenBoxShows(owner, then, tries - 1);
+                                                } else if (box) {
+                                                  PostMessageW(box, WM_CLOSE, 0, 0);  // never a hang
+                                                }
+                                              });
+}
+
+TEST_F(KeyMappingWindow, LeavingTheEditorWithChangedKeysAsksToSaveOrDiscardThem) {
+  OpenWindow w(handler_, Pad("KM8"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  w->ShowRightBar(true);
+  Driver d(w.Hwnd());
+  auto open = [&] {
+    EXPECT_TRUE(d.Click(L"btn_key_setting"));
+    w->ListKeyMapping(kMapping);
+    DuiLib::testing::RunUntilIdle();
+    return w->KeyCover() && IsWindowVisible(w->KeyCover()->GetHWND());
+  };
+  auto moveE = [&] { Drag(w->KeyCover()->SingleKeys().at(1)->GetHWND(), 40, 40); };
+
+  // Nothing changed: the button leaves at once.
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(d.Click(L"btn_key_setting"));
+  EXPECT_FALSE(IsWindowVisible(w->KeyCover()->GetHWND()));
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+
+  // A key moved: the box asks; closed with its cross, the editor stays with the change.
+  ASSERT_TRUE(open());
+  const POINT placed = CentreOf(w->KeyCover()->SingleKeys().at(1)->GetHWND());
+  moveE();
+  EXPECT_TRUE(w->KeyCover()->HasChanges());
+  std::wstring asked, saveText, discardText;
+  const std::string boxPng = std::string(ZU_PNG_DIR) + "/key_editor_leave.png";
+  std::filesystem::create_directories(ZU_PNG_DIR);
+  WhenBoxShows(w.Hwnd(), [&](HWND box) {
+    Driver b(box);
+    asked = b.Find(L"lab_content")->GetText().GetData();
+    saveText = b.Find(L"btn_ok")->GetText().GetData();
+    discardText = b.Find(L"btn_cancer")->IsVisible() ? b.Find(L"btn_cancer")->GetText().GetData() : L"";
+    EXPECT_TRUE(b.SavePng(boxPng));
+    b.Click(L"btn_close");
+  });
+  DuiLib::testing::AllowUnansweredModals(true);  // the task above answers this one
+  ASSERT_TRUE(d.Click(L"btn_key_setting"));
+  DuiLib::testing::RunUntilIdle();
+  DuiLib::testing::AllowUnansweredModals(false);
+  EXPECT_EQ(asked, L"键位已修改，是否保存？");
+  EXPECT_EQ(saveText, L"保存");
+  EXPECT_EQ(discardText, L"不保存");
+  EXPECT_TRUE(IsWindowVisible(w->KeyCover()->GetHWND()));
+  EXPECT_TRUE(handler_.savedKeys.empty());
+
+  // Discarded: the editor goes, nothing is saved, and the key is back where it was next time.
+  DuiLib::testing::AnswerNextModal(L"btn_cancer");
+  ASSERT_TRUE(d.Click(L"btn_key_setting"));
+  EXPECT_FALSE(IsWindowVisible(w->KeyCover()->GetHWND()));
+  EXPECT_TRUE(handler_.savedKeys.empty());
+  ASSERT_TRUE(open());
+  EXPECT_NEAR(CentreOf(w->KeyCover()->SingleKeys().at(1)->GetHWND()).x, placed.x, 2);
+  EXPECT_NEAR(CentreOf(w->KeyCover()->SingleKeys().at(1)->GetHWND()).y, placed.y, 2);
+
+  // Saved: the moved key goes to the main client; the editor closes once the save is reported.
+  moveE();
+  DuiLib::testing::AnswerNextModal(L"btn_ok");
+  ASSERT_TRUE(d.Click(L"btn_key_setting"));
+  ASSERT_EQ(handler_.savedKeys.size(), 1u);
+  const std::vector<KeyEntry> saved = ReadKeyMappingJson(handler_.savedKeys[0]);
+  const auto movedE = std::find_if(saved.begin(), saved.end(), [](const KeyEntry& k) { return k.key == 'E'; });
+  ASSERT_NE(movedE, saved.end());
+  EXPECT_GT(movedE->coordinates[0].x, 805);
+  EXPECT_TRUE(IsWindowVisible(w->KeyCover()->GetHWND()));
+  w->SaveKeyMapping(0);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(IsWindowVisible(w->KeyCover()->GetHWND()));
+
+  // Closing the window asks too; with the keys to be saved it waits for the save, and a failed save
+  // keeps it open with the editor.
+  ASSERT_TRUE(open());
+  moveE();
+  DuiLib::testing::AnswerNextModal(L"btn_ok");
+  ASSERT_TRUE(d.Click(L"close_btn"));
+  EXPECT_EQ(handler_.savedKeys.size(), 2u);
+  w->SaveKeyMapping(1);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_TRUE(w.Alive());
+  EXPECT_TRUE(IsWindowVisible(w->KeyCover()->GetHWND()));
+  DuiLib::testing::AnswerNextModal(L"btn_ok");
+  ASSERT_TRUE(d.Click(L"close_btn"));
+  EXPECT_EQ(handler_.savedKeys.size(), 3u);
+  w->SaveKeyMapping(0);
+  EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }, 5s));
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
 }
 
 }  // namespace

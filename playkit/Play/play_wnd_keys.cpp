@@ -28,6 +28,8 @@ bool IsShiftKey(int vk) { return vk == VK_SHIFT || vk == VK_LSHIFT || vk == VK_R
 
 bool IsDownKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
 
+bool IsKeyCode(int vk) { return vk >= 0 && vk < 256; }
+
 }  // namespace
 
 bool PlayUIWnd::HandleKeyMessage(UINT msg, WPARAM wParam) {
@@ -54,8 +56,20 @@ void PlayUIWnd::KeyInput(UINT message, int virtualKey) {
   context.keyMappingActive = keyMappingOn_ && m_pVideo;
   const PlayKeys::KeyTranslation t = PlayKeys::TranslateKey(message, virtualKey, context);
   if (t.copyPasteShortcut) return;
+  const bool down = IsDownKeyMessage(message);
   // Shift itself is never sent, but the shift a shifted key pressed on the pad goes up with it.
-  if (IsShiftKey(virtualKey) && !IsDownKeyMessage(message)) LiftPadShift();
+  if (IsShiftKey(virtualKey) && !down) LiftPadShift();
+  // A key-up follows its key-down: the pad never gets the release of a key it did not see pressed
+  // (Esc leaving full screen, a key pressed before the pad connected, one already lifted on focus loss).
+  // Keys the pad tells not apart (a numeric-pad digit and its main-keyboard digit) count as one.
+  const int padKey = PlayKeys::FoldNumericPad(virtualKey);
+  if (!IsKeyCode(padKey)) return;
+  if (down) {
+    keysDownOnPad_.set(static_cast<std::size_t>(padKey));
+  } else {
+    if (!keysDownOnPad_.test(static_cast<std::size_t>(padKey))) return;
+    keysDownOnPad_.reset(static_cast<std::size_t>(padKey));
+  }
   PLOG_D("key value = %d", virtualKey);
   if (t.lastKey) lastKey_ = *t.lastKey;
   if (t.keyHeld) keyHeld_ = *t.keyHeld;
@@ -144,8 +158,12 @@ void PlayUIWnd::OnLostFocus() {
   // A key held while the focus went would stay down on the pad.
   LiftMappedKeys();
   if (keyHeld_) {
-    for (int key : {lastKey_, secondKey_})
-      if (key != -1) SendKey(PlayKeys::kActionUp, PlayKeys::VkToLinuxKey(key));
+    for (int key : {lastKey_, secondKey_}) {
+      if (key == -1) continue;
+      SendKey(PlayKeys::kActionUp, PlayKeys::VkToLinuxKey(key));
+      if (const int padKey = PlayKeys::FoldNumericPad(key); IsKeyCode(padKey))
+        keysDownOnPad_.reset(static_cast<std::size_t>(padKey));
+    }
     lastKey_ = secondKey_ = -1;
     keyHeld_ = false;
   }

@@ -357,6 +357,39 @@ TEST_F(PlayWindowMessages, AShiftedKeyNeverLeavesShiftDownOnThePad) {
   key(VK_SHIFT, false);
 }
 
+TEST_F(PlayWindowMessages, APadGetsAKeyUpOnlyForAKeyWhoseKeyDownItGot) {
+  code_ = "MK4";
+  OpenWindow w(handler_, SimulatedPad(sim_, code_));
+  ASSERT_TRUE(Connected(w));
+  const auto key = [&](int vk, bool down) {
+    zu::win::test::SetKeyDown(vk, down);
+    PostMessageW(w.Hwnd(), down ? WM_KEYDOWN : WM_KEYUP, vk, down ? 1 : static_cast<LPARAM>(0xC0000001u));
+    DuiLib::testing::RunUntilIdle();
+  };
+  // Esc in full screen, pressed and let go as a user does: the window leaves full screen and the
+  // pad sees neither half of the key.
+  ASSERT_TRUE(Driver(w.Hwnd()).DoubleClick(L"title_min"));
+  ASSERT_TRUE(w->IsFullScreen());
+  key(VK_ESCAPE, true);
+  EXPECT_FALSE(w->IsFullScreen());
+  key(VK_ESCAPE, false);
+  key('A', true);
+  key('A', false);
+  EXPECT_EQ(PadInputs(w), (std::vector<std::string>{"1:30", "2:30"}));
+  // Out of full screen Esc is a key of the pad like any other.
+  key(VK_ESCAPE, true);
+  key(VK_ESCAPE, false);
+  EXPECT_EQ(PadInputs(w), (std::vector<std::string>{"1:-1", "2:-1"}));
+  // A key lifted when the focus went is not lifted a second time when it comes up, a numeric-pad
+  // digit (the digit to the pad) neither.
+  for (int vk : {int{'B'}, VK_NUMPAD0 + 1}) {
+    key(vk, true);
+    SendMessageW(w.Hwnd(), WM_KILLFOCUS, 0, 0);
+    key(vk, false);
+  }
+  EXPECT_EQ(PadInputs(w), (std::vector<std::string>{"1:48", "2:48", "1:2", "2:2"}));
+}
+
 TEST_F(PlayWindowMessages, AWheelOfSeveralNotchesSwipesOnTheClockWithoutHoldingTheWindow) {
   code_ = "MW2";
   OpenWindow w(handler_, SimulatedPad(sim_, code_));

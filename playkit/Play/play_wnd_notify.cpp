@@ -70,9 +70,9 @@ std::string PlayUIWnd::StateParams() const {
 bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
   if (name == _T("close_btn")) {
     SendReport("padxfcdialog_close_click", "");
-    if (!ConfirmGroupClose()) return true;  // Group control: the window may be gone
-    SendQualityReport();
-    if (!params_.macroMode) Close(0);
+    // Keys being saved close the window once the save is reported; the window may be gone.
+    if (!MayLeaveKeyEditor(true)) return true;
+    CloseByUser();
     return true;
   }
   if (IsOneOf(name, {L"max_btn", L"max_btn2"})) {
@@ -165,6 +165,12 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
   }
   (void)sender;
   return false;
+}
+
+void PlayUIWnd::CloseByUser() {
+  if (!ConfirmGroupClose()) return;  // Group control: the window may be gone
+  SendQualityReport();
+  if (!params_.macroMode) Close(0);
 }
 
 void PlayUIWnd::CopyPadCode() {

@@ -110,6 +110,7 @@ void PlayUIWnd::OnStreamConnected(int controlMode) {
 void PlayUIWnd::OnStreamDisconnected(int errorCode) { OnDisconnected(errorCode); }
 
 void PlayUIWnd::OnDisconnected(int code) {
+  ShowControlMode(false);  // nothing is controlled while the pad is away, reconnecting or not
   const std::string text = GetSdkErrorText(code);
   const std::string padCode = params_.padCode;
   PopupErrorMsg(code, ::Utf8ToWide(text));
@@ -272,7 +273,11 @@ void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
 void PlayUIWnd::OnRecvControlAuthChangeNotify(int state) {
   PLOG_W("OnRecvControlAuthChangeNotify:%d", state);
   if (state != 0 && state != 1 && state != 2) return;
-  const bool shown = state != 1;
+  // A notice posted before the session dropped comes too late to show control.
+  ShowControlMode(state != 1 && PadConnected());
+}
+
+void PlayUIWnd::ShowControlMode(bool shown) {
   SetVisible(m_pm, L"control_mode", shown);
   SetVisible(m_pm, L"full_control_mode", shown);
 }

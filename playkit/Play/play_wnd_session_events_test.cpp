@@ -165,6 +165,52 @@ TEST_F(SessionEvents, QuickReconnectAfterADropThenTheReconnectLayout) {
   EXPECT_FALSE(d.Find(L"reconnect_layout")->IsVisible());
 }
 
+TEST_F(SessionEvents, ControlShowsOnlyWhileThePadIsConnectedAndControlled) {
+  ManualClock clock;
+  const std::string launch = Pad("EV9");
+  sim_.Stall(code_, true);
+  EventWindow w(handler_, launch);
+  Driver d(w.Hwnd());
+  std::filesystem::create_directories(ZU_PNG_DIR);
+  // Grey text pixels of the title's control label in a snapshot (the title bar itself is near black).
+  auto textDrawn = [&](const std::string& name) {
+    const std::string png = std::string(ZU_PNG_DIR) + "/play_control_" + name + ".png";
+    EXPECT_TRUE(d.SavePng(png));
+    const RECT r = d.Find(L"control_mode")->GetPos();
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    int count = 0;
+    const auto* data = cairo_image_surface_get_data(shot);
+    const int stride = cairo_image_surface_get_stride(shot);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        count += ((reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 16) & 0xFF) > 0x50;
+    cairo_surface_destroy(shot);
+    return count > 10;
+  };
+  auto shown = [&] { return d.Find(L"control_mode")->IsVisible(); };
+  // Still connecting: nothing is controlled yet.
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(w.Connected());
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(d.Find(L"full_control_mode")->IsVisible());
+  sim_.Stall(code_, false);
+  ASSERT_TRUE(PumpUntil([&] { return w.Connected() && shown(); }));
+  EXPECT_TRUE(textDrawn("connected"));
+  // Watching only, then controlling again.
+  ASSERT_TRUE(sim_.SendControlAuthChange(code_, 1));
+  ASSERT_TRUE(PumpUntil([&] { return !shown(); }));
+  EXPECT_FALSE(textDrawn("watching"));
+  ASSERT_TRUE(sim_.SendControlAuthChange(code_, 2));
+  ASSERT_TRUE(PumpUntil(shown));
+  // Dropped: gone while the window waits to reconnect, back once the pad is.
+  ASSERT_TRUE(sim_.SendDisconnect(code_, kReconnectsUsedUp));
+  ASSERT_TRUE(PumpUntil([&] { return w->ReconnectCount() == 1; }));
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(textDrawn("dropped"));
+  DuiLib::testing::AdvanceClock(4000);
+  EXPECT_TRUE(PumpUntil([&] { return w.Connected() && shown(); }));
+}
+
 TEST_F(SessionEvents, FourQuickReconnectsThenTheFailureIsShown) {
   ManualClock clock;
   EventWindow w(handler_, Pad("EV2"));

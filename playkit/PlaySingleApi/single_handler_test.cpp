@@ -105,7 +105,7 @@ class SingleHandlerTest : public ::testing::Test {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
-    RegisterPlayUIWnd();  // the kit's own window again, for the tests that follow in this program
+    RegisterPlayUIWnd();  // the library's window again, for the tests that follow in this process
     zu::win::clock::UseRealClock();
   }
   std::string Launch() {
