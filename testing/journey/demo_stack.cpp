@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 constexpr int kScreenWidth = 1280, kScreenHeight = 800;
 constexpr double kStartSeconds = 30;
 constexpr int kSettleMs = 250;
+constexpr int kReactionMs = 500;
 
 std::string Bin(const std::string& program) { return std::string(ZU_JOURNEY_BIN_DIR "/") + program; }
 
@@ -164,7 +165,9 @@ std::optional<SeenWindow> DemoStack::WaitForWindow(const std::function<bool(cons
                                                    const std::string& what) {
   std::optional<SeenWindow> found;
   if (!WaitFor([&] { return (found = user_->FindWindow(match)).has_value(); }, seconds, what)) return std::nullopt;
-  // A user acts on a window once it stands still: pop-ups fade in and take no input meanwhile.
+  // A user acts on a window once it stands still (pop-ups fade in and take no input meanwhile), and
+  // not before a human's reaction time: a window just mapped may not yet take input on a loaded machine.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kReactionMs));
   Image last;
   testkit::WaitUntil(
       [&] {

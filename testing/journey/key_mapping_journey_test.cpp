@@ -2,6 +2,8 @@
 // play window, and a press of the key touches the pad.
 #include <X11/keysym.h>
 
+#include <thread>
+
 #include "journey_steps.h"
 
 namespace zu::journey {
@@ -27,11 +29,15 @@ TEST_F(Journey, KeyMappingIsSavedAndComesBackInTheNextPlayWindow) {
   ASSERT_TRUE(editor);
   SkinLayout panel("PlayUI/xml/KeyCoverWnd.xml", editor->rect);
 
-  // A single key: it comes up in the video with its edit focused; the key pressed names it.
+  // A single key comes up in the video with its field focused; the key pressed names it. The user looks
+  // at the new key before pressing, and holds the key as a finger does.
   ASSERT_TRUE(stack().ClickControl(panel, "btn_add_single"));
   const auto key = stack().WaitForWindow(KeyWindow(), 10, "a new key window in the video");
   ASSERT_TRUE(key);
-  user().Type("k");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  user().KeyDown(XK_k);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  user().KeyUp(XK_k);
   const std::size_t before = stack().ServiceRequests().size();
   ASSERT_TRUE(stack().ClickControl(panel, "btn_save"));
   ASSERT_TRUE(stack().WaitFor(

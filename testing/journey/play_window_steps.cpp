@@ -131,6 +131,7 @@ void Journey::CheckKeysAndClipboard(const SeenWindow& play, const std::string& p
 
   // Full screen from a double click on the title bar; Esc leaves it and the pad hears nothing of Esc.
   SkinLayout skin("PlayUI/xml/PlayWnd.xml", play.rect);
+  skin.SetVisible("control_mode", true);  // 控制中 shows while the pad is controlled
   const auto mode = skin.Find("control_mode");
   ASSERT_TRUE(mode);
   user().DoubleClick(mode->x + mode->width + 20, mode->CenterY());
@@ -212,7 +213,22 @@ bool Journey::ClickMoreBarEntry(const SeenWindow& play, int index) {
   user().Click(more->CenterX(), more->CenterY());
   const auto bar = stack().WaitForWindow(DemoStack::Window(kAnyClass, "MoreBarWnd"), 10, "the more bar");
   if (!bar) return false;
-  user().Click(bar->rect.CenterX(), bar->rect.y + kMoreBarInset + kMoreBarRow * index + kMoreBarRow / 2);
+  // Onto the entry first, as a hand moves, and press once it lights up under the pointer.
+  const ScreenRect entry{bar->rect.x + kMoreBarInset, bar->rect.y + kMoreBarInset + kMoreBarRow * index,
+                         bar->rect.width - 2 * kMoreBarInset, kMoreBarRow};
+  const Image before = user().Screenshot(entry);
+  user().MoveTo(entry.CenterX(), entry.CenterY());
+  if (!stack().WaitFor(
+          [&] {
+            const Image now = user().Screenshot(entry);
+            int changed = 0;
+            for (int y = 0; y < now.height(); ++y)
+              for (int x = 0; x < now.width(); ++x) changed += !ColorNear(now.At(x, y), before.At(x, y), 6);
+            return changed > now.width() * now.height() / 3;
+          },
+          10, "the more bar's entry to light up under the pointer"))
+    return false;
+  user().Click(entry.CenterX(), entry.CenterY());
   return true;
 }
 
