@@ -1,6 +1,7 @@
 // The parse table beside jsoncpp's own parse (and RapidJSON's) of one reply,
 // each in its own loop; and the request service over HTTPS beside the same
-// signed requests sent by bare keep-alive libcurl to the demo service.
+// signed requests sent by bare keep-alive libcurl to the demo service, in
+// alternating rounds.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <rapidjson/document.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -21,12 +23,15 @@
 #include "NetCore/net_env.h"
 #include "NetCore/pares_adapter.h"
 #include "NetCore/service_data_manage.h"
+#include "Util/algorithm.h"
 #include "Util/deployment.h"
+#include "Util/json_text.h"
 #include "Util/message_window.h"
 #include "Util/os_seam.h"
 #include "demoservice/demo_service.h"
 #include "win/test.h"
 #include "NetCore/record/request_types.h"
+#include "paired_rounds.h"
 
 namespace {
 
@@ -180,53 +185,85 @@ std::vector<SignedRequest> SignRequests(int count) {
   return out;
 }
 
-// pause: the wait after each request, as the pool waits between two tasks.
-double BareCurlRequests(std::vector<SignedRequest>& requests, const std::string& caFile,
-                        std::chrono::microseconds pause) {
-  CURL* curl = curl_easy_init();
-  std::string reply;
-  curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  int refused = 0;
-  double s = Seconds([&] {
-    for (auto& req : requests) {
-      reply.clear();
-      curl_easy_setopt(curl, CURLOPT_URL, req.url.c_str());
-      curl_easy_setopt(curl, CURLOPT_HTTPHEADER, req.headers);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(req.body.size()));
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, req.body.c_str());
-      if (curl_easy_perform(curl) != CURLE_OK || reply.find("\"code\":0") == std::string::npos) ++refused;
-      if (pause.count() > 0) std::this_thread::sleep_for(pause);
-    }
-  });
-  curl_easy_cleanup(curl);
-  if (refused) std::printf("bare libcurl: %d of %zu requests refused: %s\n", refused, requests.size(), reply.c_str());
-  return s;
-}
-
-void ReportRequests(const std::string& caFile) {
-  constexpr int kCount = 1000;
-  constexpr auto kPoolPause = std::chrono::milliseconds(1);  // the pool's pause between two tasks
-  std::vector<double> service, paced, bare;
-  for (int run = 0; run < 3; ++run) {
-    service.push_back(ServiceRequests(kCount));
-    for (auto* times : {&paced, &bare}) {
-      std::vector<SignedRequest> signedRequests = SignRequests(kCount);
-      times->push_back(
-          BareCurlRequests(signedRequests, caFile,
-                           times == &paced ? std::chrono::microseconds(kPoolPause) : std::chrono::microseconds(0)));
-      for (auto& r : signedRequests) curl_slist_free_all(r.headers);
-    }
+// One keep-alive libcurl handle sending signed requests as Send sends them;
+// the connection stays open across rounds, as the pool's worker keeps its own.
+class BareCurl {
+ public:
+  explicit BareCurl(const std::string& caFile) : curl_(curl_easy_init()) {
+    curl_easy_setopt(curl_, CURLOPT_CAINFO, caFile.c_str());
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &reply_);
+    curl_easy_setopt(curl_, CURLOPT_POST, 1L);
   }
-  for (auto* times : {&service, &paced, &bare}) std::sort(times->begin(), times->end());
-  const double pause = kCount * std::chrono::duration<double>(kPoolPause).count();
-  const double s = service[1] - pause, p = paced[1] - pause, b = bare[1];
-  std::printf("%d requests over HTTPS, median of 3, the pool's pause of %.3f s subtracted:\n", kCount, pause);
-  std::printf("  AsyncReq %.1f us a request; bare keep-alive libcurl pausing alike %.1f us, back to back %.1f us\n",
-              s / kCount * 1e6, p / kCount * 1e6, b / kCount * 1e6);
-  std::printf("AsyncReq / bare libcurl pausing alike: %.2f (goal <= 1.50); / back to back: %.2f\n", s / p, s / b);
+  ~BareCurl() { curl_easy_cleanup(curl_); }
+
+  // pause: the wait after each request, as the pool waits between two tasks.
+  // open: each reply's key unwrapped and its data decrypted, the work the
+  // protocol asks of every reader of a reply.
+  double Send(int count, std::chrono::microseconds pause, bool open = false) {
+    std::vector<SignedRequest> requests = SignRequests(count);
+    int refused = 0;
+    const double s = Seconds([&] {
+      for (auto& req : requests) {
+        reply_.clear();
+        curl_easy_setopt(curl_, CURLOPT_URL, req.url.c_str());
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, req.headers);
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(req.body.size()));
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, req.body.c_str());
+        if (curl_easy_perform(curl_) != CURLE_OK || reply_.find("\"code\":0") == std::string::npos ||
+            (open && !Open(reply_)))
+          ++refused;
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
+      }
+    });
+    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
+    for (auto& r : requests) curl_slist_free_all(r.headers);
+    if (refused) std::printf("bare libcurl: %d of %d requests refused: %s\n", refused, count, reply_.c_str());
+    return s;
+  }
+
+  static bool Open(const std::string& reply) {
+    Json::Value root;
+    if (!util::ParseJson(reply, root) || !root["secretKey"].isString() || !root["response"].isString()) return false;
+    const std::string plain = util::algorithm::Instance()->AesDecryptBase64(
+        root["response"].asString(), root["secretKey"].asString(), CDataManager::Instance()->GetPrivateKey());
+    Json::Value data;
+    return !plain.empty() && util::ParseJson(plain, data);
+  }
+
+ private:
+  CURL* curl_;
+  std::string reply_;
+};
+
+// Rounds of the service's requests and bare libcurl's in turn, each side
+// pausing 1 ms after a request as the pool pauses between two tasks; the
+// pauses are taken off both before the ratio.
+void ReportRequests(const std::string& caFile) {
+  // ZU_BENCH_ROUNDS: fewer rounds for a run under callgrind.
+  const int kRounds = std::getenv("ZU_BENCH_ROUNDS") ? std::max(2, std::atoi(std::getenv("ZU_BENCH_ROUNDS"))) : 40;
+  constexpr int kPerRound = 100;
+  constexpr auto kPoolPause = std::chrono::milliseconds(1);  // the pool's pause between two tasks
+  const double pause = kPerRound * std::chrono::duration<double>(kPoolPause).count();
+  BareCurl bare(caFile);
+  ServiceRequests(20);  // both connections open before the first round
+  bare.Send(20, std::chrono::microseconds(0));
+  auto service = [&] { return (ServiceRequests(kPerRound) - pause) / kPerRound; };
+  const zu::bench::PairedResult paced =
+      zu::bench::PairedRounds(kRounds, service, [&] { return (bare.Send(kPerRound, kPoolPause) - pause) / kPerRound; });
+  const zu::bench::PairedResult opened = zu::bench::PairedRounds(
+      kRounds, service, [&] { return (bare.Send(kPerRound, kPoolPause, true) - pause) / kPerRound; });
+  const zu::bench::PairedResult backToBack = zu::bench::PairedRounds(
+      kRounds / 2, service, [&] { return bare.Send(kPerRound, std::chrono::microseconds(0)) / kPerRound; });
+  std::printf("%d rounds of %d requests over HTTPS each side, the pool's pause of 1 ms a request subtracted:\n",
+              kRounds, kPerRound);
+  std::printf(
+      "  AsyncReq %.1f us a request; bare keep-alive libcurl pausing alike %.1f us, also opening each reply (RSA key "
+      "unwrap, AES) %.1f us, back to back %.1f us\n",
+      paced.Ours() * 1e6, paced.Base() * 1e6, opened.Base() * 1e6, backToBack.Base() * 1e6);
+  paced.PrintRatio("AsyncReq / bare libcurl pausing alike", "goal <= 1.50");
+  opened.PrintRatio("AsyncReq / bare libcurl pausing and opening replies alike", "like for like");
+  backToBack.PrintRatio("AsyncReq / bare libcurl back to back", "no goal");
 }
 
 }  // namespace
@@ -239,9 +276,14 @@ int main(int argc, char** argv) {
   util::os::SetProgramFilePath(root + "/program/ZuCorvanePro.exe");
   CMessageWindow::Instance();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  ReportParseTable();
+  // "--requests-only": the requests alone (short enough to run under callgrind).
+  const bool requestsOnly =
+      std::any_of(argv + 1, argv + argc, [](const char* a) { return !std::strcmp(a, "--requests-only"); });
+  if (!requestsOnly) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    ReportParseTable();
+  }
 
   zu::demo::DemoService svc;
   if (!svc.Start()) return 1;

@@ -1,6 +1,7 @@
 // Play channel against its limits: a small package's round trip main -> host
-// -> main beside a bare process-shared semaphore ping-pong, and one 720p
-// camera frame through the channel.
+// -> main beside a bare process-shared semaphore ping-pong (one that watches
+// for the answer as the channel's threads watch, and one that only blocks), in
+// alternating rounds; and one 720p camera frame through the channel.
 #include <benchmark/benchmark.h>
 #include <semaphore.h>
 #include <sys/mman.h>
@@ -8,11 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "NetCore/record/window_hooks.h"
@@ -20,6 +23,7 @@
 #include "SharedMemory/msg_mgr.h"
 #include "Util/os_seam.h"
 #include "devicelist/store/pad_data_manager.h"
+#include "paired_rounds.h"
 #include "win/clock.h"
 #include "win/process.h"
 #include "win/window.h"
@@ -28,42 +32,66 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kPad = "BENCH01";
-constexpr int kRounds = 2000;
+constexpr int kRounds = 150;         // rounds of each side against the watching baseline
+constexpr int kBlockingRounds = 40;  // against the blocking one (its trips take far longer)
+constexpr int kTripsPerRound = 200;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using zu::bench::Median;
 
-// Two processes handing a token back and forth through semaphores in shared memory.
-double BareSemaphoreRoundTripUs() {
+// Two processes handing a token back and forth through semaphores in shared
+// memory. The child is forked once, before the channel's threads start, and
+// serves every round. A waiter that watches first tries the semaphore for the
+// channel's spin time before it blocks, as the channel's threads do.
+class SemaphorePingPong {
+ public:
+  SemaphorePingPong() {
+    pair_ = new (mmap(nullptr, sizeof(Pair), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)) Pair();
+    sem_init(&pair_->ping, 1, 0);
+    sem_init(&pair_->pong, 1, 0);
+    child_ = fork();
+    if (child_ == 0) {
+      while (true) {
+        Take(&pair_->ping, pair_->watch.load());
+        if (pair_->stop.load()) _exit(0);
+        sem_post(&pair_->pong);
+      }
+    }
+  }
+  ~SemaphorePingPong() {
+    pair_->stop.store(true);
+    sem_post(&pair_->ping);
+    waitpid(child_, nullptr, 0);
+    munmap(pair_, sizeof(Pair));
+  }
+
+  // Median round trip of `trips`, the first 10 not counted.
+  double RoundTripUs(int trips, bool watch) {
+    pair_->watch.store(watch);
+    std::vector<double> times;
+    for (int i = 0; i < trips + 10; ++i) {
+      const auto t0 = Clock::now();
+      sem_post(&pair_->ping);
+      Take(&pair_->pong, watch);
+      if (i >= 10) times.push_back(Micros(Clock::now() - t0));
+    }
+    return zu::bench::Median(times);
+  }
+
+ private:
   struct Pair {
     sem_t ping, pong;
+    std::atomic<bool> watch{false}, stop{false};
   };
-  auto* p = static_cast<Pair*>(mmap(nullptr, sizeof(Pair), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-  sem_init(&p->ping, 1, 0);
-  sem_init(&p->pong, 1, 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    for (int i = 0; i < kRounds + 100; ++i) {
-      sem_wait(&p->ping);
-      sem_post(&p->pong);
+  static void Take(sem_t* s, bool watch) {
+    if (watch && play::SpinUntil([s] { return sem_trywait(s) == 0; }, play::kChannelSpinUs)) return;
+    while (sem_wait(s) != 0) {
     }
-    _exit(0);
   }
-  std::vector<double> times;
-  for (int i = 0; i < kRounds + 100; ++i) {
-    const auto t0 = Clock::now();
-    sem_post(&p->ping);
-    sem_wait(&p->pong);
-    if (i >= 100) times.push_back(Micros(Clock::now() - t0));
-  }
-  waitpid(child, nullptr, 0);
-  munmap(p, sizeof(Pair));
-  return Median(times);
-}
+  Pair* pair_ = nullptr;
+  pid_t child_ = -1;
+};
 
 // Counts the host's answers.
 struct Answers {
@@ -98,6 +126,7 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  SemaphorePingPong pingPong;  // forked before the channel's threads start
 
   WNDCLASSEXW wc{};
   wc.lpfnWndProc = DefWindowProcW;
@@ -137,30 +166,49 @@ int main(int argc, char** argv) {
   // The dispatcher answers each echo with the next package, as the play
   // window manager answers the host from there: no third thread in the loop.
   std::vector<double> trips;
-  {
-    std::unique_lock<std::mutex> l(answers.lock);
-    answers.count = 0;
-  }
+  int target = 0;
   Clock::time_point sentAt;
   channel->SetReceiver([&](const play::ReceivedPackage& p) {
     if (p.Id() != play::kHostText) return;
     const auto now = Clock::now();
-    int n;
+    bool more;
     {
       std::lock_guard<std::mutex> l(answers.lock);
-      n = ++answers.count;
+      more = ++answers.count < target;
       answers.lastAt = now;
-      if (n > 100) trips.push_back(Micros(now - sentAt));
-      answers.wake.notify_all();
+      trips.push_back(Micros(now - sentAt));
+      if (!more) answers.wake.notify_all();  // the waiting thread wakes once a round, not per package
     }
-    if (n < kRounds + 100) {
+    if (more) {
       sentAt = Clock::now();
       channel->SendNumber(kPad, play::kMainWndCnt, 1);
     }
   });
-  sentAt = Clock::now();
-  channel->SendNumber(kPad, play::kMainWndCnt, 1);
-  answers.Wait(kRounds + 100);
+  // Median round trip of `count`, the first 10 not counted.
+  auto channelRound = [&](int count) {
+    {
+      std::lock_guard<std::mutex> l(answers.lock);
+      answers.count = 0;
+      trips.clear();
+      target = count + 10;
+    }
+    sentAt = Clock::now();
+    channel->SendNumber(kPad, play::kMainWndCnt, 1);
+    answers.Wait(target);
+    std::lock_guard<std::mutex> l(answers.lock);
+    if (static_cast<int>(trips.size()) < target) {
+      std::printf("the host answered %zu of %d packages\n", trips.size(), target);
+      return 0.0;
+    }
+    return Median(std::vector<double>(trips.begin() + 10, trips.end()));
+  };
+  channelRound(100);  // warm
+  const auto watching = zu::bench::PairedRounds(
+      kRounds, [&] { return channelRound(kTripsPerRound); },
+      [&] { return pingPong.RoundTripUs(kTripsPerRound, true); });
+  const auto blocking = zu::bench::PairedRounds(
+      kBlockingRounds, [&] { return channelRound(kTripsPerRound); },
+      [&] { return pingPong.RoundTripUs(kTripsPerRound, false); });
   channel->SetReceiver([&answers](const play::ReceivedPackage& p) {
     std::lock_guard<std::mutex> l(answers.lock);
     if (p.Id() == play::kHostText) {
@@ -169,12 +217,12 @@ int main(int argc, char** argv) {
     }
     answers.wake.notify_all();
   });
-  const double channelUs = Median(trips);
-  const double bareUs = BareSemaphoreRoundTripUs();
   std::printf(
-      "small package round trip main -> host -> main: %.1f us, bare semaphore ping-pong %.1f us, ratio %.2f "
-      "(goal <= 2)\n",
-      channelUs, bareUs, channelUs / bareUs);
+      "small package round trip main -> host -> main, %d (and %d) rounds of %d each side: channel %.1f us; bare "
+      "semaphore ping-pong watching alike %.1f us, blocking %.1f us\n",
+      kRounds, kBlockingRounds, kTripsPerRound, Median(watching.ours), watching.Base(), blocking.Base());
+  watching.PrintRatio("channel / bare semaphore watching alike", "goal <= 1.50");
+  blocking.PrintRatio("channel / bare semaphore blocking", "no goal");
 
   std::string frame(1382400, '\0');
   std::vector<double> sends, arrivals;

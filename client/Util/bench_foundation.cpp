@@ -1,6 +1,6 @@
 // File digests beside the system's md5sum/sha1sum on one 256 MiB file, and
 // the caller's cost of a log line from 8 threads beside a bare vsnprintf of
-// its message; each measure in its own loop, ratios printed.
+// its message in alternating rounds; ratios and their spread printed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "../Log/yx_log.h"
 #include "algorithm.h"
 #include "os_seam.h"
+#include "paired_rounds.h"
 #include "text_convert.h"
 
 namespace {
@@ -94,11 +97,20 @@ void FormatBare(char* buf, size_t n, const char* format, ...) {
   va_end(args);
 }
 
-// Mean time a caller spends per line, with kThreads callers at once.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Mean CPU time a caller spends per line, with kThreads callers at once. The
+// calling thread's own CPU time: a caller taken off its core by other work on
+// the machine does not count, its contention with the other callers does.
+// wall: the mean wall-clock time per line, for comparison.
 template <typename Fn>
-double CallerCost(int kLines, Fn&& line) {
+double CallerCost(int kLines, Fn&& line, double* wall = nullptr) {
   constexpr int kThreads = 8;
-  std::vector<double> perThread(kThreads);
+  std::vector<double> perThread(kThreads), wallPerThread(kThreads);
   std::vector<std::thread> threads;
   std::atomic<int> ready{0};
   for (int t = 0; t < kThreads; ++t) {
@@ -106,45 +118,69 @@ double CallerCost(int kLines, Fn&& line) {
       ++ready;
       while (ready.load() < kThreads) {
       }
-      perThread[static_cast<size_t>(t)] = Seconds([&] {
-                                            for (int i = 0; i < kLines; ++i) line(i);
-                                          }) /
-                                          kLines;
+      const double t0 = ThreadCpuSeconds();
+      const double w = Seconds([&] {
+        for (int i = 0; i < kLines; ++i) line(i);
+      });
+      perThread[static_cast<size_t>(t)] = (ThreadCpuSeconds() - t0) / kLines;
+      wallPerThread[static_cast<size_t>(t)] = w / kLines;
     });
   }
   for (auto& th : threads) th.join();
-  double sum = 0;
-  for (double v : perThread) sum += v;
+  double sum = 0, wallSum = 0;
+  for (int t = 0; t < kThreads; ++t) {
+    sum += perThread[static_cast<size_t>(t)];
+    wallSum += wallPerThread[static_cast<size_t>(t)];
+  }
+  if (wall) *wall = wallSum / kThreads;
   return sum / kThreads;
 }
 
+// Rounds of a fresh logger and of the bare format in turn.
 void ReportLogger() {
   constexpr size_t kQueueBound = 10000;  // the logger's own bound
-  auto costOf = [](int linesPerThread) {
-    std::vector<double> runs;
-    for (int run = 0; run < 5; ++run) {
-      zu::log::LoggerOptions options{"bench_log", "bench_", [] { return gRoot + "/"; }, false};
-      options.maxQueuedLines = kQueueBound;
-      zu::log::FileLogger logger(options);
-      runs.push_back(CallerCost(linesPerThread, [&](int i) {
-        logger.WriteLog(1, __FILE__, __LINE__, __func__, "request %d done in %d ms: %s", i, 42, "ok");
-      }));
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+  // ZU_BENCH_ROUNDS: fewer rounds for a run under callgrind.
+  const int kRounds = std::getenv("ZU_BENCH_ROUNDS") ? std::max(1, std::atoi(std::getenv("ZU_BENCH_ROUNDS"))) : 31;
+  std::vector<double> keptWall;
+  auto logged = [](int linesPerThread, std::vector<double>* walls = nullptr) {
+    zu::log::LoggerOptions options{"bench_log", "bench_", [] { return gRoot + "/"; }, false};
+    options.maxQueuedLines = kQueueBound;
+    zu::log::FileLogger logger(options);
+    double wall = 0;
+    const double cpu = CallerCost(
+        linesPerThread,
+        [&](int i) { logger.WriteLog(1, __FILE__, __LINE__, __func__, "request %d done in %d ms: %s", i, 42, "ok"); },
+        &wall);
+    if (walls) walls->push_back(wall);
+    return cpu;
+  };
+  auto bare = [](int linesPerThread) {
+    return CallerCost(linesPerThread, [](int i) {
+      char buf[zu::log::kMaxLine];
+      FormatBare(buf, sizeof buf, "request %d done in %d ms: %s", i, 42, "ok");
+      benchmark::DoNotOptimize(buf);
+    });
   };
   // Lines the throttled writer keeps (up to its bound), and lines past it, counted as dropped.
-  const double kept = costOf(static_cast<int>(kQueueBound / 8));
-  const double past = costOf(50000);
-  const double bare = CallerCost(50000, [](int i) {
-    char buf[zu::log::kMaxLine];
-    FormatBare(buf, sizeof buf, "request %d done in %d ms: %s", i, 42, "ok");
-    benchmark::DoNotOptimize(buf);
-  });
+  constexpr int kKeptLines = static_cast<int>(kQueueBound / 8);
+  constexpr int kPastLines = 50000;
+  const auto kept = zu::bench::PairedRounds(
+      kRounds, [&] { return logged(kKeptLines, &keptWall); }, [&] { return bare(kKeptLines); });
+  const auto past = zu::bench::PairedRounds(
+      kRounds, [&] { return logged(kPastLines); }, [&] { return bare(kPastLines); });
   std::printf(
-      "log line from 8 threads: WriteLog %.0f ns a line while queued, %.0f ns past the queue's bound "
-      "(goal <= 300); bare vsnprintf of the message %.0f ns: ratios %.1f, %.1f\n",
-      kept * 1e9, past * 1e9, bare * 1e9, kept / bare, past / bare);
+      "log line from 8 threads, the caller's CPU time, median of %d rounds: WriteLog %.0f ns a line while queued "
+      "(rounds %.0f..%.0f), %.0f ns past the queue's bound (rounds %.0f..%.0f), goal <= 300; bare vsnprintf of the "
+      "message %.0f ns\n",
+      kRounds, kept.Ours() * 1e9, *std::min_element(kept.ours.begin(), kept.ours.end()) * 1e9,
+      *std::max_element(kept.ours.begin(), kept.ours.end()) * 1e9, past.Ours() * 1e9,
+      *std::min_element(past.ours.begin(), past.ours.end()) * 1e9,
+      *std::max_element(past.ours.begin(), past.ours.end()) * 1e9, kept.Base() * 1e9);
+  std::printf("  wall-clock while queued: %.0f ns a line (rounds %.0f..%.0f)\n", zu::bench::Median(keptWall) * 1e9,
+              *std::min_element(keptWall.begin(), keptWall.end()) * 1e9,
+              *std::max_element(keptWall.begin(), keptWall.end()) * 1e9);
+  kept.PrintRatio("WriteLog while queued / bare vsnprintf", "no goal");
+  past.PrintRatio("WriteLog past the bound / bare vsnprintf", "no goal");
 }
 
 }  // namespace
@@ -160,15 +196,20 @@ int main(int argc, char** argv) {
   setenv("ZU_ROOT", gRoot.c_str(), 1);
   std::filesystem::create_directories(gRoot + "/program");
   util::os::SetProgramFilePath(gRoot + "/program/ZuCorvanePro.exe");
-  MakeFile();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const std::wstring path = Utf8ToWide(gFile);
-  ReportDigest(
-      "CalcFileMD5", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileMD5(path)); }, "md5sum");
-  ReportDigest(
-      "CalcFileSHA1", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileSHA1(path)); }, "sha1sum");
+  // "--logger-only": the log line alone (short enough to run under callgrind).
+  const bool loggerOnly =
+      std::any_of(argv + 1, argv + argc, [](const char* a) { return !std::strcmp(a, "--logger-only"); });
+  if (!loggerOnly) {
+    MakeFile();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const std::wstring path = Utf8ToWide(gFile);
+    ReportDigest(
+        "CalcFileMD5", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileMD5(path)); }, "md5sum");
+    ReportDigest(
+        "CalcFileSHA1", [&] { benchmark::DoNotOptimize(util::algorithm::Instance()->CalcFileSHA1(path)); }, "sha1sum");
+  }
   ReportLogger();
   std::error_code ec;
   std::filesystem::remove_all(gRoot, ec);

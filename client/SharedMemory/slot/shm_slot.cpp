@@ -35,7 +35,9 @@ WakeWord::WakeWord(const std::string& name) {
   mapping_ = OpenNamed(name, kWakeSize, &created, &error);
   if (!mapping_) return;
   void* view = MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, kWakeSize);
-  if (view) word_ = static_cast<std::atomic<std::uint32_t>*>(view);
+  if (!view) return;
+  word_ = static_cast<std::atomic<std::uint32_t>*>(view);
+  sleepers_ = word_ + 1;
 }
 
 WakeWord::~WakeWord() {
@@ -48,7 +50,12 @@ std::uint32_t WakeWord::Sequence() const { return word_ ? word_->load() : 0; }
 void WakeWord::Notify() {
   if (!word_) return;
   word_->fetch_add(1);
-  syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word_), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+  // A reader still watching sees the new sequence by itself; only one asleep
+  // needs the system call. Both steps here and in Wait are sequentially
+  // consistent, so a reader that counts itself after this load finds the
+  // sequence moved and does not sleep.
+  if (sleepers_->load() != 0)
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word_), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
 void WakeWord::Wait(std::uint32_t seen, std::uint32_t timeoutMs, std::uint32_t spinUs) {
@@ -65,7 +72,9 @@ void WakeWord::Wait(std::uint32_t seen, std::uint32_t timeoutMs, std::uint32_t s
     }
   }
   timespec timeout{static_cast<time_t>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000) * 1000000L};
+  sleepers_->fetch_add(1);
   syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word_), FUTEX_WAIT, seen, &timeout, nullptr, 0);
+  sleepers_->fetch_sub(1);
 }
 
 ShmSlot::ShmSlot(const std::string& name, const std::string& wakeName) : name_(name), wake_(wakeName) {

@@ -33,7 +33,8 @@ class WakeWord {
 
  private:
   HANDLE mapping_ = nullptr;
-  std::atomic<std::uint32_t>* word_ = nullptr;
+  std::atomic<std::uint32_t>* word_ = nullptr;      // the sequence, first word of the mapping
+  std::atomic<std::uint32_t>* sleepers_ = nullptr;  // readers in the system wait, the word after it
 };
 
 // How long a channel thread keeps watching after it handled a package.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -63,6 +64,55 @@ TEST(ShmSlot, AWaitingReaderWakesOnTheWrite) {
   t.join();
   EXPECT_LT(zu::win::clock::NowMs() - start, 4000u);
   EXPECT_TRUE(reader.Read().package);
+}
+
+// Two threads hand a turn back and forth through two wake words: a notify that
+// missed a reader just going to sleep leaves that reader waiting out its whole
+// timeout, which ends the exchange as stalled.
+TEST(WakeWord, NoNotifyIsLostWhileTheReaderGoesToSleep) {
+  struct Unlink {
+    ~Unlink() {
+      zu::win::RemoveFileMapping(HostWakeName("P1"));
+      zu::win::RemoveFileMapping(HostWakeName("P2"));
+    }
+  } unlink;
+  WakeWord ping(HostWakeName("P1")), pong(HostWakeName("P2"));
+  ASSERT_TRUE(ping.Valid() && pong.Valid());
+  constexpr int kTurns = 2000;
+  constexpr std::uint32_t kTimeoutMs = 2000;
+  std::atomic<int> turn{0};
+  std::atomic<bool> stalled{false};
+  // False when the turn never came.
+  auto await = [&](WakeWord& word, int want) {
+    while (turn.load() < want) {
+      if (stalled.load()) return false;
+      const std::uint32_t seen = word.Sequence();
+      if (turn.load() >= want) break;
+      const std::uint64_t start = zu::win::clock::NowMs();
+      word.Wait(seen, kTimeoutMs, (want % 3) ? 0 : 20);  // some turns watch first, most sleep at once
+      if (zu::win::clock::NowMs() - start >= kTimeoutMs && turn.load() < want) {
+        stalled.store(true);
+        ping.Notify();
+        pong.Notify();
+        return false;
+      }
+    }
+    return true;
+  };
+  std::thread other([&] {
+    for (int i = 1; i < kTurns; i += 2) {
+      if (!await(ping, i)) return;
+      turn.store(i + 1);
+      pong.Notify();
+    }
+  });
+  for (int i = 0; i < kTurns; i += 2) {
+    turn.store(i + 1);
+    ping.Notify();
+    if (!await(pong, i + 2)) break;
+  }
+  other.join();
+  EXPECT_FALSE(stalled.load());
 }
 
 TEST(ShmSlot, APackageLongerThanTheSlotIsRefused) {
