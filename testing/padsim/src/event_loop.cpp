@@ -254,6 +254,8 @@ void Simulator::Impl::Close(Connection& c, const char* why) {
     pad->lastSession = c.info;
     pad->lastSession.loggedIn = false;
     for (auto& mark : pad->screen.touches) mark.down = false;
+    // Whoever watches the log sees a pad's session end, as "logged in" shows its start.
+    Log(c.padCode + ": session ended");
   }
   if (why) Log(c.padCode + ": connection " + why);
   changed.notify_all();

@@ -1,0 +1,269 @@
+// gtest before the X headers: their macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+// clang-format off
+#include "demo_stack.h"
+// clang-format on
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "wait_until.h"
+
+namespace zu::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenWidth = 1280, kScreenHeight = 800;
+constexpr double kStartSeconds = 30;
+constexpr int kSettleMs = 250;
+constexpr int kReactionMs = 500;
+
+std::string Bin(const std::string& program) { return std::string(ZU_JOURNEY_BIN_DIR "/") + program; }
+
+std::string ValueOf(const std::string& logPath, const std::string& key) {
+  for (const auto& line : ReadLines(logPath))
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  return {};
+}
+
+std::vector<std::string> Split(const std::string& text, char by) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, by);)
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::optional<std::string> WaitForLine(const std::string& logPath, const std::string& prefix, double seconds) {
+  std::optional<std::string> found;
+  testkit::WaitUntil(
+      [&] {
+        for (const auto& line : ReadLines(logPath))
+          if (line.rfind(prefix, 0) == 0) found = line;
+        return found.has_value();
+      },
+      seconds);
+  return found;
+}
+
+DemoStack::DemoStack(const std::string& name) {
+  folder_ = std::string(ZU_JOURNEY_BUILD_DIR "/journey/") + name;
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+  root_ = folder_ + "/root";
+  fs::create_directories(root_ + "/demo-service");
+  fs::create_directories(root_ + "/padsim");
+  x_ = XServer::Start(folder_, kScreenWidth, kScreenHeight, &problem_);
+  if (!x_) return;
+  user_ = std::make_unique<XUser>(x_->display());
+  if (!user_->connected()) {
+    problem_ = "cannot reach " + x_->display();
+    return;
+  }
+  StartPeers();
+}
+
+DemoStack::~DemoStack() {
+  if (client_) client_->Stop();
+  // Play hosts the client started, wherever they were re-parented.
+  StopProcessesUnderRoot(root_);
+  padsim_.reset();
+  service_.reset();
+  user_.reset();
+  x_.reset();
+}
+
+bool DemoStack::StartPeers() {
+  const std::string serviceLog = folder_ + "/service.log";
+  service_ = ChildProcess::Start({Bin("zu-demo-service"), "--seed", "demo", "--account", kAccount, "--password",
+                                  kPassword, "--port", "0", "--https-port", "0", "--work-dir", root_ + "/demo-service",
+                                  "--pad-nodes", root_ + "/padsim/nodes", "--log-requests"},
+                                 {"ZU_ROOT=" + root_}, serviceLog, &problem_);
+  if (!service_) return false;
+  if (!WaitForLine(serviceLog, "ready", kStartSeconds)) {
+    problem_ = "the demo service did not start, see " + serviceLog;
+    return false;
+  }
+  const std::string pads = ValueOf(serviceLog, "pads");
+  padCodes_ = Split(pads, ',');
+  const std::string padsimLog = folder_ + "/padsim.log";
+  padsim_ =
+      ChildProcess::Start({Bin("zu-padsim"), "--pads", pads, "--nodes-file", root_ + "/padsim/nodes", "--print-inputs"},
+                          {"ZU_ROOT=" + root_}, padsimLog, &problem_);
+  if (!padsim_) return false;
+  if (!WaitForLine(padsimLog, "ready", kStartSeconds)) {
+    problem_ = "the pad simulator did not start, see " + padsimLog;
+    return false;
+  }
+  std::string certificate = ValueOf(serviceLog, "certificate");
+  if (!certificate.empty() && certificate[0] != '/') certificate = fs::absolute(certificate).string();
+  std::ofstream ini(root_ + "/deployment.ini");
+  ini << "[Deployment]\nservice_url=" << ValueOf(serviceLog, "https") << "\nservice_ca_file=" << certificate << "\n";
+  return static_cast<bool>(ini.flush());
+}
+
+namespace {
+
+std::map<std::string, fs::file_time_type> FolderTimes(const std::string& dir) {
+  std::map<std::string, fs::file_time_type> times;
+  std::error_code ignored;
+  for (auto it = fs::recursive_directory_iterator(dir, ignored); it != fs::recursive_directory_iterator();
+       it.increment(ignored))
+    times[it->path().string()] = it->last_write_time(ignored);
+  return times;
+}
+
+}  // namespace
+
+std::vector<std::string> DemoStack::ProgramFolderChanges() {
+  std::vector<std::string> changed;
+  for (const auto& [path, time] : FolderTimes(ZU_JOURNEY_BIN_DIR)) {
+    const auto before = programFolder_.find(path);
+    if (before == programFolder_.end() || before->second != time) changed.push_back(path);
+  }
+  return changed;
+}
+
+bool DemoStack::StartClient() {
+  programFolder_ = FolderTimes(ZU_JOURNEY_BIN_DIR);
+  client_ = ChildProcess::Start({Bin("ZuCorvanePro")}, {"ZU_ROOT=" + root_, "DISPLAY=" + x_->display()},
+                                folder_ + "/client.log", &problem_);
+  return client_.has_value();
+}
+
+std::vector<pid_t> DemoStack::LeftBehind() {
+  std::vector<pid_t> left;
+  for (pid_t pid : ProcessesUnderRoot(root_))
+    if ((!service_ || pid != service_->pid()) && (!padsim_ || pid != padsim_->pid())) left.push_back(pid);
+  return left;
+}
+
+bool DemoStack::WaitFor(const std::function<bool()>& done, double seconds, const std::string& what) {
+  if (testkit::WaitUntil(done, seconds)) return true;
+  const std::string shot = SaveScreenshot("missed");
+  ADD_FAILURE() << "within " << seconds << " s: " << what << "\nwindows on the screen:\n"
+                << user_->Describe() << "screen: " << shot;
+  return false;
+}
+
+std::optional<SeenWindow> DemoStack::WaitForWindow(const std::function<bool(const SeenWindow&)>& match, double seconds,
+                                                   const std::string& what) {
+  std::optional<SeenWindow> found;
+  if (!WaitFor([&] { return (found = user_->FindWindow(match)).has_value(); }, seconds, what)) return std::nullopt;
+  // A user acts on a window once it stands still (pop-ups fade in and take no input meanwhile), and
+  // not before a human's reaction time: a window just mapped may not yet take input on a loaded machine.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kReactionMs));
+  Image last;
+  testkit::WaitUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+        const auto now = user_->Refresh(*found);
+        if (!now) return true;
+        Image shot = user_->Screenshot(now->rect);
+        const bool still =
+            !last.empty() && shot.width() == last.width() && shot.height() == last.height() && shot.SameAs(last);
+        last = std::move(shot);
+        return still;
+      },
+      5);
+  return user_->Refresh(*found);
+}
+
+std::function<bool(const SeenWindow&)> DemoStack::Window(const std::string& windowClass, const std::string& title,
+                                                         int minWidth, int maxWidth) {
+  return [=](const SeenWindow& w) {
+    return (windowClass.empty() || w.windowClass == windowClass) && (title.empty() || w.title == title) &&
+           w.rect.width >= minWidth && w.rect.width <= maxWidth;
+  };
+}
+
+bool DemoStack::AreaShows(const ScreenRect& area, uint32_t color, int tolerance, int minPixels) {
+  const Image shot = user_->Screenshot(area);
+  int count = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (ColorNear(shot.At(x, y), color, tolerance) && ++count >= minPixels) return true;
+  return false;
+}
+
+bool DemoStack::ClickControl(SkinLayout& skin, const std::string& name, int holdMs) {
+  const auto rect = skin.Find(name);
+  if (!rect) {
+    ADD_FAILURE() << "the skin has no control \"" << name << "\" to click";
+    return false;
+  }
+  user_->Click(rect->CenterX(), rect->CenterY(), holdMs);
+  return true;
+}
+
+bool DemoStack::TypeInto(SkinLayout& skin, const std::string& name, const std::string& text) {
+  if (!ClickControl(skin, name)) return false;
+  user_->Type(text);
+  return true;
+}
+
+std::vector<Json::Value> DemoStack::PadInputs() {
+  std::vector<Json::Value> inputs;
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  for (const auto& line : ReadLines(folder_ + "/padsim.log")) {
+    if (line.empty() || line[0] != '{') continue;
+    Json::Value value;
+    std::string errors;
+    if (reader->parse(line.data(), line.data() + line.size(), &value, &errors) && value.isObject())
+      inputs.push_back(value);
+  }
+  return inputs;
+}
+
+std::optional<Json::Value> DemoStack::WaitForPadInput(const std::function<bool(const Json::Value&)>& match,
+                                                      double seconds, const std::string& what, std::size_t from) {
+  std::optional<Json::Value> found;
+  WaitFor(
+      [&] {
+        const auto inputs = PadInputs();
+        for (std::size_t i = from; i < inputs.size(); ++i)
+          if (match(inputs[i])) {
+            found = inputs[i];
+            return true;
+          }
+        return false;
+      },
+      seconds, what);
+  return found;
+}
+
+std::vector<std::string> DemoStack::ServiceRequests() { return ReadLines(folder_ + "/service.log"); }
+
+std::string DemoStack::SaveScreenshot(const std::string& label) {
+  if (!user_ || !user_->connected()) return "(no screen)";
+  const std::string path = folder_ + "/screen-" + std::to_string(++shots_) + "-" + label + ".png";
+  return user_->Screenshot().SavePng(path) ? path : "(could not save " + path + ")";
+}
+
+void DemoStack::ReportFailure() {
+  std::ostringstream out;
+  out << "journey folder " << folder_ << ":\n  screen at the end: " << SaveScreenshot("end") << "\n";
+  for (const char* log : {"client.log", "service.log", "padsim.log"}) out << "  " << folder_ << "/" << log << "\n";
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(root_ + "/data/Logs", ignored))
+    out << "  " << entry.path().string() << "\n";
+  std::cout << out.str() << std::flush;
+}
+
+}  // namespace zu::journey

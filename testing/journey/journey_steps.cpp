@@ -1,0 +1,152 @@
+// The journeys' shared road outside the play window: the fixture, signing in, the device area and its menus.
+#include "journey_steps.h"
+
+#include <thread>
+
+namespace zu::journey {
+namespace {
+
+constexpr uint32_t kPadStatusBar = 0x1E88E5;  // the simulated pad's status bar
+constexpr uint32_t kPlayButtonHot = 0x2F6BFF;
+constexpr uint32_t kListPlayButton = 0x2F6BFF;
+// The pictures are lossy; the play buttons' blue (0x2F6BFF) stays outside the tolerance.
+constexpr int kPictureTolerance = 16;
+// The view menu's rows and its preview-mode submenu's rows.
+constexpr int kMenuInset = 4, kMenuRow = 37, kSubMenuRow = 34;
+
+}  // namespace
+
+void Journey::SetUp() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  stack_ = std::make_unique<DemoStack>(info->name());
+  ASSERT_EQ(stack_->problem(), "");
+  ASSERT_TRUE(stack_->StartClient()) << stack_->problem();
+}
+
+void Journey::TearDown() {
+  if (HasFailure()) stack_->ReportFailure();
+  stack_.reset();
+}
+
+std::optional<SeenWindow> Journey::WaitForLoginWindow() {
+  return stack().WaitForWindow(DemoStack::Window(kAnyClass, kProductTitle, 300, 500), 30, "the login window");
+}
+
+std::optional<SeenWindow> Journey::SignInByPassword() {
+  const auto login = WaitForLoginWindow();
+  if (!login) return std::nullopt;
+  SkinLayout skin("LoginUI/LoginUI.xml", login->rect);
+  if (!stack().TypeInto(skin, "edit_account", kAccount)) return std::nullopt;
+  if (!stack().TypeInto(skin, "edit_password", kPassword)) return std::nullopt;
+  if (!stack().ClickControl(skin, "btn_login")) return std::nullopt;
+  return stack().WaitForWindow(DemoStack::Window(kAnyClass, kProductTitle, 900), 30, "the main window");
+}
+
+bool Journey::AcceptAgreement(const SeenWindow& main) {
+  (void)main;
+  const auto dialog =
+      stack().WaitForWindow(DemoStack::Window(kAnyClass, "CheckUserProtocelUI"), 30, "the agreement dialog");
+  if (!dialog) return false;
+  SkinLayout skin("MainUI/UserProtocelUI.xml", dialog->rect);
+  if (!stack().ClickControl(skin, "btn_agree")) return false;
+  return stack().WaitFor([&] { return !user().Refresh(*dialog); }, 15, "the agreement dialog to close on 同意");
+}
+
+std::unique_ptr<SkinLayout> Journey::DeviceArea(const SeenWindow& main, int tab) {
+  SkinLayout window("MainUI/xml/MainUI.xml", main.rect);
+  const auto host = window.Find("vlay_center_pad");
+  if (!host) {
+    ADD_FAILURE() << "the main window's skin has no device area";
+    return nullptr;
+  }
+  auto area = std::make_unique<SkinLayout>("DeviceUI/PadCenterUI.xml", *host);
+  area->SelectTab("tab_dev", tab);
+  // The parts the device area adds at run time: the search board, and the view bar with only its
+  // menu and task buttons showing beside the handle row's own buttons.
+  area->Include("vlay_left", "DeviceUI/SearchManagerUI.xml", 1);
+  area->Include("hlay_handle", "DeviceUI/PadCenterMenu.xml", -1,
+                {"btn_switch_view_mode", "btn_view_direct", "hlay_opt_view", "btn_swich_view_size", "lab_task_count"});
+  return area;
+}
+
+std::optional<SeenWindow> Journey::SignInToDeviceTab() {
+  auto main = SignInByPassword();
+  if (!main || !AcceptAgreement(*main)) return std::nullopt;
+  auto area = DeviceArea(*main, 0);
+  const auto tiles = area ? area->Find("tlay_dev_view") : std::nullopt;
+  if (!tiles) return std::nullopt;
+  // The tiles show the pads' screens: their status bars are in the pictures.
+  if (!stack().WaitFor([&] { return stack().AreaShows(*tiles, kPadStatusBar, kPictureTolerance, 200); }, 30,
+                       "the device tab's tiles with the pads' pictures"))
+    return std::nullopt;
+  return main;
+}
+
+std::optional<ScreenRect> Journey::FirstTilePlayButton(const SeenWindow& main) {
+  auto area = DeviceArea(main, 0);
+  const auto tiles = area ? area->Find("tlay_dev_view") : std::nullopt;
+  if (!tiles) return std::nullopt;
+  const Image shot = user().Screenshot(*tiles);
+  // The picture's edges: from a point inside it, right and down to the white around the tile.
+  const int startX = 24, startY = 48;
+  auto white = [&](int x, int y) { return ColorNear(shot.At(x, y), 0xFFFFFF, 8); };
+  int right = startX, bottom = startY;
+  while (right + 1 < shot.width() && !white(right + 1, startY)) ++right;
+  while (bottom + 1 < shot.height() && !white(startX, bottom + 1)) ++bottom;
+  const ScreenRect button{tiles->x + right - 31, tiles->y + bottom - 31, 28, 28};
+  user().MoveTo(button.CenterX(), button.CenterY());
+  if (!stack().WaitFor([&] { return stack().AreaShows(button, kPlayButtonHot, 6, 100); }, 10,
+                       "the first tile's play button to light up under the pointer"))
+    return std::nullopt;
+  return button;
+}
+
+bool Journey::CopyInAnotherClient(const std::string& text) {
+  std::string why;
+  const std::string log = stack().folder() + "/clipboard-owner.log";
+  clipboardOwner_.reset();
+  clipboardOwner_ = ChildProcess::Start({ZU_JOURNEY_BIN_DIR "/zu-journey-clipboard-owner", text},
+                                        {"DISPLAY=" + stack().display()}, log, &why);
+  if (!clipboardOwner_) {
+    ADD_FAILURE() << why;
+    return false;
+  }
+  return WaitForLine(log, "owner", 15).has_value() || (ADD_FAILURE() << "the clipboard owner did not start", false);
+}
+
+bool Journey::SwitchToListView(const SeenWindow& main) {
+  auto area = DeviceArea(main, 0);
+  if (!area || !stack().ClickControl(*area, "more_btn")) return false;
+  const auto menu = stack().WaitForWindow(DemoStack::Window(kAnyClass, "PadPopMenuUI"), 10, "the view menu");
+  if (!menu) return false;
+  // 预览模式 opens its submenu under the pointer.
+  user().MoveTo(menu->rect.CenterX(), menu->rect.y + kMenuInset + kMenuRow / 2);
+  const auto sub =
+      stack().WaitForWindow(DemoStack::Window(kAnyClass, "PadPopSubMenuUI"), 10, "the preview-mode submenu");
+  if (!sub) return false;
+  // Along the row into the submenu, as a hand moves, then 列表模式.
+  user().MoveTo(sub->rect.CenterX(), sub->rect.y + kMenuInset + kSubMenuRow / 2);
+  user().Click(sub->rect.CenterX(), sub->rect.y + kMenuInset + kSubMenuRow + kSubMenuRow / 2);
+  return stack().WaitFor([&] { return !user().Refresh(*sub) && !user().Refresh(*menu); }, 10,
+                         "the view menu to close after 列表模式");
+}
+
+std::optional<ScreenRect> Journey::FirstListRowPlayButton(const SeenWindow& main) {
+  auto area = DeviceArea(main, 1);
+  if (!area || !area->Include("vlay_dev_list", "DeviceUI/ListDetailItemUI.xml")) {
+    ADD_FAILURE() << "cannot lay out the list's first row";
+    return std::nullopt;
+  }
+  auto button = area->Find("pad_Btn");
+  if (!button) {
+    ADD_FAILURE() << "the list row's skin has no play button";
+    return std::nullopt;
+  }
+  const ScreenRect inner{button->x + 8, button->y + 4, button->width - 16, button->height - 8};
+  if (!stack().WaitFor([&] { return stack().AreaShows(inner, kListPlayButton, 6, 40); }, 20,
+                       "the list with the first row's 播放 button"))
+    return std::nullopt;
+  return button;
+}
+
+}  // namespace zu::journey

@@ -1,0 +1,77 @@
+// Steps of the user's road that several journeys share, each driven through the display only.
+#pragma once
+
+#include <gtest/gtest.h>
+// clang-format off
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "demo_stack.h"
+// clang-format on
+
+namespace zu::journey {
+
+// A journey's fixture: its own world, started afresh; on a failure the screen and the logs are kept
+// and named; every program and the X server stop at the end, also after a failed assertion.
+class Journey : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  DemoStack& stack() { return *stack_; }
+  XUser& user() { return stack_->user(); }
+  const std::vector<std::string>& padCodes() { return stack_->padCodes(); }
+
+  // The login window, once the client shows it.
+  std::optional<SeenWindow> WaitForLoginWindow();
+  // Signs in on the password form; returns the main window once it shows the device tab.
+  std::optional<SeenWindow> SignInByPassword();
+  // Agrees to the agreement dialog a fresh data root shows first.
+  bool AcceptAgreement(const SeenWindow& main);
+  // The main window with the demo account's pads listed on its device tab.
+  std::optional<SeenWindow> SignInToDeviceTab();
+  // The device area of the main window laid out as the user sees it: tab 0 the tiles, 1 the list.
+  std::unique_ptr<SkinLayout> DeviceArea(const SeenWindow& main, int tab);
+  // The first tile's play button, found on the screen: the tile's picture starts at the tile area's
+  // corner, the button sits in the picture's lower right corner and turns its hot colour under the pointer.
+  std::optional<ScreenRect> FirstTilePlayButton(const SeenWindow& main);
+  // Plays the first pad from its tile; returns its play window once it shows the pad's live screen.
+  std::optional<SeenWindow> PlayFirstPadFromTile(const SeenWindow& main);
+  // The play window of the pad with that name, once it shows the pad's live screen.
+  std::optional<SeenWindow> WaitForPlayWindow(const std::string& padName);
+  // The part of the play window that shows the pad's screen.
+  std::optional<ScreenRect> VideoArea(const SeenWindow& play);
+  // Where the pad's screen shows in the video area.
+  static ScreenRect PadScreenIn(const ScreenRect& video);
+  // Clicks the pad's screen at a point given as fractions of its width and height, and checks that the
+  // pad received a touch there.
+  void TouchPadAt(const SeenWindow& play, const std::string& pad, double fx, double fy);
+  // What a play window does with keys, the clipboard and full screen, for the pad it shows.
+  void CheckKeysAndClipboard(const SeenWindow& play, const std::string& pad);
+  // Runs the other X client that owns CLIPBOARD with the text, until StopOtherClipboardOwner.
+  bool CopyInAnotherClient(const std::string& text);
+  void StopOtherClipboardOwner() { clipboardOwner_.reset(); }
+
+  // Switches the device area to the list through the view menu (··· > 预览模式 > 列表模式).
+  bool SwitchToListView(const SeenWindow& main);
+  // The first row's play button, once the list shows it.
+  std::optional<ScreenRect> FirstListRowPlayButton(const SeenWindow& main);
+  // Whether the play window shows its tool bar (its dark strip along the right side).
+  bool ToolBarOpen(const SeenWindow& play);
+  // Opens the play window's tool bar (the › on its title bar).
+  bool OpenToolBar(const SeenWindow& play);
+  // A button of the tool bar by its place, in the bar's order for a fresh data root.
+  std::optional<ScreenRect> ToolBarButton(const SeenWindow& play, int index);
+  std::optional<ScreenRect> RightBarButton(const SeenWindow& play, const std::string& name);
+  // Opens the tool bar's more bar and clicks its entry by place.
+  bool ClickMoreBarEntry(const SeenWindow& play, int index);
+  // Closes a play window with its close button; true once it is gone.
+  bool ClosePlayWindow(const SeenWindow& play);
+
+ private:
+  std::unique_ptr<DemoStack> stack_;
+  std::optional<ChildProcess> clipboardOwner_;
+};
+
+}  // namespace zu::journey
