@@ -15,6 +15,7 @@
 #include "PlayerManager/stand_in_main_window.h"
 #include "SharedMemory/msg_mgr.h"
 #include "SharedMemory/slot/channel_names.h"
+#include "Util/algorithm.h"
 #include "Util/json_text.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "win/clock.h"
@@ -279,6 +280,20 @@ TEST_F(PlayChannelTest, APackageLongerThanTheSlotIsRefused) {
   const std::string tooLong(play::kSlotSize - play::kHeaderSize, 'a');  // total 4,194,305
   EXPECT_FALSE(Channel()->SendText(kPad, play::kMainPadInfo, tooLong));
   EXPECT_FALSE(Channel()->HasMap(kPad));
+}
+
+TEST_F(PlayChannelTest, ALaunchTextWithoutAPadStillOpensTheWindowAndTheHostEndsWithIt) {
+  // Valid JSON the host cannot play (no pad code), long enough to be the launch text.
+  const std::string json = "{\"padName\":\"" + std::string(100, 'n') +
+                           "\",\"mainWnd\":" + std::to_string(reinterpret_cast<std::intptr_t>(main_.hwnd)) + "}";
+  Host host({util::algorithm::Instance()->Base64Encode(json)});
+  // Its window is open and watches the main window.
+  EXPECT_EQ(host.WaitExit(300), -1);
+  DestroyWindow(main_.hwnd);
+  EXPECT_EQ(host.WaitExit(), 0);
+  // A window without a pad opens no slots.
+  const auto names = zu::win::ListFileMappings();
+  EXPECT_EQ(std::count(names.begin(), names.end(), play::MainToHostSlotName("")), 0);
 }
 
 TEST_F(PlayChannelTest, ShortArgumentsAreNoLaunchText) {

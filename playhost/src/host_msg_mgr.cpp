@@ -84,6 +84,7 @@ void MsgMgr::StopCommands() {
 
 void MsgMgr::Queue(play::PlayPackage package) {
   std::lock_guard<std::mutex> lock(queueLock_);
+  if (!running_.load()) return;  // no channel (a window without a pad): nobody would take it
   queue_.push_back(std::move(package));
   queued_.fetch_add(1);
   queueWake_.notify_one();

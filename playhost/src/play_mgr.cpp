@@ -20,6 +20,8 @@ void PlayMgr::Run(HINSTANCE instance, const std::string& launchText) {
 }
 
 void PlayMgr::OnWndCreate(HWND hwnd, const std::string& padCode) {
+  // A window without a pad has no slots to talk on.
+  if (padCode.empty()) return;
   Channel()->Start(this, padCode);
   Channel()->QueueNumber(play::kHostWndCreated, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(hwnd)));
 }

@@ -3,13 +3,12 @@
 #include "Util/algorithm.h"
 #include "Util/json_text.h"
 
-std::optional<LaunchInfo> ReadLaunchText(const std::string& launchText) {
+LaunchInfo ReadLaunchTextAsFarAsItGoes(const std::string& launchText) {
   LaunchInfo info;
   info.json = util::algorithm::Instance()->Base64Decode(launchText);
   Json::Value root;
-  if (!util::ParseJson(info.json, root) || !root.isObject()) return std::nullopt;
-  if (!root["padCode"].isString() || root["padCode"].asString().empty()) return std::nullopt;
-  info.padCode = root["padCode"].asString();
+  if (!util::ParseJson(info.json, root) || !root.isObject()) return info;
+  if (root["padCode"].isString()) info.padCode = root["padCode"].asString();
   info.padName = root.get("padName", "").isString() ? root["padName"].asString() : "";
   auto integer = [&root](const char* key) -> std::int64_t {
     const Json::Value& v = root[key];
@@ -19,5 +18,11 @@ std::optional<LaunchInfo> ReadLaunchText(const std::string& launchText) {
   info.userId = integer("nUserId");
   info.mainWnd = static_cast<std::intptr_t>(integer("mainWnd"));
   info.syncMode = integer("bSyncMode") == 1;
+  return info;
+}
+
+std::optional<LaunchInfo> ReadLaunchText(const std::string& launchText) {
+  LaunchInfo info = ReadLaunchTextAsFarAsItGoes(launchText);
+  if (info.padCode.empty()) return std::nullopt;
   return info;
 }

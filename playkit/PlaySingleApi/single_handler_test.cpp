@@ -160,4 +160,35 @@ TEST_F(SingleHandlerTest, ThePlayedWindowShowsItsPadAndAnswersUntilItCloses) {
   EXPECT_EQ(handler_.calls.size(), seen);
 }
 
+TEST_F(SingleHandlerTest, ATextThatIsNoLaunchTextStillOpensTheWindow) {
+  for (const std::string& text : {std::string("not base64 !!"), util::algorithm::Instance()->Base64Encode("[1,2]")}) {
+    handler_.created = nullptr;
+    handler_.Play(text);
+    ASSERT_NE(handler_.created, nullptr) << text;
+    EXPECT_TRUE(IsWindowVisible(handler_.created));
+    std::string code = "kept";
+    handler_.GetPadCode(code);
+    EXPECT_EQ(code, "");
+    DestroyWindow(handler_.created);
+    zu::win::test::RunUntilIdle();
+  }
+}
+
+// A window the platform refuses to make.
+class RefusedWindow : public BasicPlayWnd {
+ public:
+  bool Create(PlaySingleHandler*, const LaunchInfo&) override { return false; }
+};
+
+TEST_F(SingleHandlerTest, WithoutAWindowTheLoopEndsAtOnce) {
+  SetPlayWndFactory([] { return new RefusedWindow(); });
+  handler_.Play(Launch());
+  EXPECT_EQ(handler_.created, nullptr);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  std::string code = "kept";
+  handler_.GetPadCode(code);
+  EXPECT_EQ(code, "kept");
+}
+
 }  // namespace
