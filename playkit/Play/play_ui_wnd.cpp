@@ -6,6 +6,7 @@
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/Setquality/setquality_ui.h"
 #include "Play/delay_record.h"
+#include "Play/task_key.h"
 #include "Play/play_settings.h"
 #include "PlayControl/play_control.h"
 #include "PlaySingleApi.h"
@@ -51,7 +52,7 @@ constexpr int kTouchDown = 0, kTouchUp = 1, kTouchMove = 2;
 
 }  // namespace
 
-PlayUIWnd::PlayUIWnd() { PLOG_W("****** %s start******", kLibraryVersion); }
+PlayUIWnd::PlayUIWnd() : taskGeneration_(playkit::NewTaskGeneration()) { PLOG_W("****** %s start******", kLibraryVersion); }
 
 PlayUIWnd::~PlayUIWnd() { PLOG_D("~PlayUIWnd"); }
 

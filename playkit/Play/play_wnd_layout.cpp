@@ -10,6 +10,7 @@
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/play_settings.h"
 #include "Play/play_ui_wnd.h"
+#include "Play/task_key.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
 #include "PlayerManager/yun_player.h"
@@ -84,7 +85,8 @@ void PlayUIWnd::RelayoutBars(const RECT* sizing) {
   m_pm.NeedUpdate();
   m_pm.Invalidate();
   ++layoutSerial_;
-  CMessageWindow::Instance()->PostDelayedTask(GetHWND(), kMoreBarCheckMs, reinterpret_cast<std::uintptr_t>(this),
+  CMessageWindow::Instance()->PostDelayedTask(GetHWND(), kMoreBarCheckMs,
+                                              playkit::TaskKey(taskGeneration_, playkit::DelayedTask::kMoreBarCheck),
                                               [this] {
                                                 if (IsMoreBarVisible() && moreBarOpenedAtLayout_ != layoutSerial_)
                                                   HideMoreBar();

@@ -81,6 +81,7 @@ void PlayUIWnd::TakePad(const LaunchInfo& launch) {
   params_ = ReadPlayParams(launch.json);
   keyData_.Init(params_.padCode);
   sessionIdReceived_ = false;
+  ResetRecovery();
   const std::wstring title = ::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName);
   ::SetWindowTextW(GetHWND(), title.c_str());
   ShowPadNames();
