@@ -52,7 +52,9 @@ constexpr int kTouchDown = 0, kTouchUp = 1, kTouchMove = 2;
 
 }  // namespace
 
-PlayUIWnd::PlayUIWnd() : taskGeneration_(playkit::NewTaskGeneration()) { PLOG_W("****** %s start******", kLibraryVersion); }
+PlayUIWnd::PlayUIWnd() : taskGeneration_(playkit::NewTaskGeneration()) {
+  PLOG_W("****** %s start******", kLibraryVersion);
+}
 
 PlayUIWnd::~PlayUIWnd() { PLOG_D("~PlayUIWnd"); }
 

@@ -85,14 +85,12 @@ void PlayUIWnd::RelayoutBars(const RECT* sizing) {
   m_pm.NeedUpdate();
   m_pm.Invalidate();
   ++layoutSerial_;
-  CMessageWindow::Instance()->PostDelayedTask(GetHWND(), kMoreBarCheckMs,
-                                              playkit::TaskKey(taskGeneration_, playkit::DelayedTask::kMoreBarCheck),
-                                              [this] {
-                                                if (IsMoreBarVisible() && moreBarOpenedAtLayout_ != layoutSerial_)
-                                                  HideMoreBar();
-                                                // The key editor goes where the video now lies.
-                                                if (keyCover_ && keyCover_->CoverVisible()) RelayoutKeyCover();
-                                              });
+  CMessageWindow::Instance()->PostDelayedTask(
+      GetHWND(), kMoreBarCheckMs, playkit::TaskKey(taskGeneration_, playkit::DelayedTask::kMoreBarCheck), [this] {
+        if (IsMoreBarVisible() && moreBarOpenedAtLayout_ != layoutSerial_) HideMoreBar();
+        // The key editor goes where the video now lies.
+        if (keyCover_ && keyCover_->CoverVisible()) RelayoutKeyCover();
+      });
 }
 
 void PlayUIWnd::RecentreNotices() {
