@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   auto* channel = MsgMgr::Instance();
   channel->SetReceiver([&answers](const play::ReceivedPackage& p) {
     std::lock_guard<std::mutex> l(answers.lock);
-    if (p.Id() == play::kHostText) {
+    if (p.Id() == play::kHostScreenshot) {
       answers.lastAt = Clock::now();
       ++answers.count;
     }
@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The dispatcher answers each echo with the next package, as the play
+  // The window's screenshot action answers each click with a package (9); the dispatcher answers that
+  // with the next click, as the play
   // window manager answers the host from there: no third thread in the loop.
   std::vector<double> trips;
   {
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
   }
   Clock::time_point sentAt;
   channel->SetReceiver([&](const play::ReceivedPackage& p) {
-    if (p.Id() != play::kHostText) return;
+    if (p.Id() != play::kHostScreenshot) return;
     const auto now = Clock::now();
     int n;
     {
@@ -155,15 +156,15 @@ int main(int argc, char** argv) {
     }
     if (n < kRounds + 100) {
       sentAt = Clock::now();
-      channel->SendNumber(kPad, play::kMainWndCnt, 1);
+      channel->SendId(kPad, play::kMainScreenshotClick);
     }
   });
   sentAt = Clock::now();
-  channel->SendNumber(kPad, play::kMainWndCnt, 1);
+  channel->SendId(kPad, play::kMainScreenshotClick);
   answers.Wait(kRounds + 100);
   channel->SetReceiver([&answers](const play::ReceivedPackage& p) {
     std::lock_guard<std::mutex> l(answers.lock);
-    if (p.Id() == play::kHostText) {
+    if (p.Id() == play::kHostScreenshot) {
       answers.lastAt = Clock::now();
       ++answers.count;
     }
@@ -183,6 +184,8 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     channel->SendVideo(kPad, 1, frame.data(), static_cast<int>(frame.size()));
     sends.push_back(Micros(Clock::now() - t0));
+    // The host takes packages in order: the click's answer comes after the frame was handed to the window.
+    channel->SendId(kPad, play::kMainScreenshotClick);
     answers.Wait(before + 1);
     std::lock_guard<std::mutex> l(answers.lock);
     arrivals.push_back(Micros(answers.lastAt - t0));

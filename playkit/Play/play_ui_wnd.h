@@ -244,7 +244,6 @@ class PlayUIWnd : public PlayWnd,
 
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
-  void Unhandled(const char* command, const std::string& arguments) override;
 
  private:
   void ApplyOrientation(int orientation);

@@ -455,10 +455,7 @@ void PlayUIWnd::OnRecvClipBoardText(const std::string& text) {
   });
 }
 
-void PlayUIWnd::ClipboardText(const std::string& text) {
-  OnRecvClipBoardText(text);
-  PlayWnd::ClipboardText(text);
-}
+void PlayUIWnd::ClipboardText(const std::string& text) { OnRecvClipBoardText(text); }
 
 void PlayUIWnd::PadInfo(const std::string& json) {
   // Comes on the host's channel thread; the answer of a refresh is read on the UI thread.
@@ -466,11 +463,9 @@ void PlayUIWnd::PadInfo(const std::string& json) {
     ApplyPadInfo(json);  // Group control
     if (refreshPending_) OnRecvRefreshResult(json);
   });
-  PlayWnd::PadInfo(json);
 }
 
 void PlayUIWnd::SessionInfo(const std::string& json) {
-  PlayWnd::SessionInfo(json);
   Json::Value root;
   if (!util::ParseJson(json, root) || !root.isObject() || Member(root, "sessionId").empty()) {
     // No session can be had (no connection information, or the service refused): the window says so and

@@ -140,13 +140,13 @@ TEST_F(SingleHandlerTest, ThePlayedWindowShowsItsPadAndAnswersUntilItCloses) {
   handler_.GetPadCode(code);
   EXPECT_EQ(code, "AC7");
 
+  // The least window takes the host's commands and answers none of them.
   handler_.MainSetWndCnt(3);
   EXPECT_EQ(DataManager::Instance()->wndCount.load(), 3);
-  EXPECT_EQ(handler_.calls.back(), "text MainSetWndCnt 3");
-  handler_.MainSwitchKeyMapping();  // posted: runs on this thread's loop
-  EXPECT_EQ(handler_.calls.back(), "text MainSetWndCnt 3");
+  EveryCommand(handler_);
   zu::win::test::RunUntilIdle();
-  EXPECT_EQ(handler_.calls.back(), "text MainSwitchKeyMapping");
+  EXPECT_EQ(handler_.calls.size(), 1u);
+  EXPECT_TRUE(IsWindow(handler_.created));
 
   // The main client's window goes: within the timer's 100 ms the play window does too.
   const HWND played = handler_.created;
