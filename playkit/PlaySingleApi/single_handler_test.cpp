@@ -147,6 +147,9 @@ TEST_F(SingleHandlerTest, ThePlayedWindowShowsItsPadAndAnswersUntilItCloses) {
   zu::win::test::RunUntilIdle();
   EXPECT_EQ(handler_.calls.size(), 1u);
   EXPECT_TRUE(IsWindow(handler_.created));
+  // The counts are the process's: the windows of the tests that follow see none.
+  handler_.MainSetWndCnt(0);
+  handler_.MainSetRecordCnt(0);
 
   // The main client's window goes: within the timer's 100 ms the play window does too.
   const HWND played = handler_.created;
