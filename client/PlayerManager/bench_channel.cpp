@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
   auto* channel = MsgMgr::Instance();
   channel->SetReceiver([&answers](const play::ReceivedPackage& p) {
     std::lock_guard<std::mutex> l(answers.lock);
-    if (p.Id() == play::kHostText) {
+    if (p.Id() == play::kHostScreenshot) {
       answers.lastAt = Clock::now();
       ++answers.count;
     }
@@ -163,13 +163,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The dispatcher answers each echo with the next package, as the play
+  // The window's screenshot action answers each click with a package (9); the dispatcher answers that
+  // with the next click, as the play
   // window manager answers the host from there: no third thread in the loop.
   std::vector<double> trips;
   int target = 0;
   Clock::time_point sentAt;
   channel->SetReceiver([&](const play::ReceivedPackage& p) {
-    if (p.Id() != play::kHostText) return;
+    if (p.Id() != play::kHostScreenshot) return;
     const auto now = Clock::now();
     bool more;
     {
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
     }
     if (more) {
       sentAt = Clock::now();
-      channel->SendNumber(kPad, play::kMainWndCnt, 1);
+      channel->SendId(kPad, play::kMainScreenshotClick);
     }
   });
   // Median round trip of `count`, the first 10 not counted.
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
       target = count + 10;
     }
     sentAt = Clock::now();
-    channel->SendNumber(kPad, play::kMainWndCnt, 1);
+    channel->SendId(kPad, play::kMainScreenshotClick);
     answers.Wait(target);
     std::lock_guard<std::mutex> l(answers.lock);
     if (static_cast<int>(trips.size()) < target) {
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
       [&] { return pingPong.RoundTripUs(kTripsPerRound, false); });
   channel->SetReceiver([&answers](const play::ReceivedPackage& p) {
     std::lock_guard<std::mutex> l(answers.lock);
-    if (p.Id() == play::kHostText) {
+    if (p.Id() == play::kHostScreenshot) {
       answers.lastAt = Clock::now();
       ++answers.count;
     }
@@ -231,6 +232,8 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     channel->SendVideo(kPad, 1, frame.data(), static_cast<int>(frame.size()));
     sends.push_back(Micros(Clock::now() - t0));
+    // The host takes packages in order: the click's answer comes after the frame was handed to the window.
+    channel->SendId(kPad, play::kMainScreenshotClick);
     answers.Wait(before + 1);
     std::lock_guard<std::mutex> l(answers.lock);
     arrivals.push_back(Micros(answers.lastAt - t0));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,11 +13,14 @@
 
 #include "NetCore/record/window_hooks.h"
 #include "PlayerManager/launch_params.h"
+#include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/stand_in_main_window.h"
 #include "SharedMemory/msg_mgr.h"
 #include "SharedMemory/slot/channel_names.h"
+#include "Util/algorithm.h"
 #include "Util/json_text.h"
 #include "devicelist/store/pad_data_manager.h"
+#include "padsim/simulator.h"
 #include "win/clock.h"
 #include "win/process.h"
 #include "win/window.h"
@@ -59,17 +63,15 @@ class Inbox {
     });
     return found;
   }
-  // The next text echo of the host's window.
-  std::string NextEcho() {
-    auto r = WaitFor(play::kHostText, &echoes_);
-    return r ? r->text : "(no answer)";
+  bool Has(std::int32_t id) {
+    std::lock_guard<std::mutex> lock(lock_);
+    return std::any_of(items_.begin(), items_.end(), [id](const Received& r) { return r.id == id; });
   }
 
  private:
   std::mutex lock_;
   std::condition_variable wake_;
   std::vector<Received> items_;
-  size_t echoes_ = 0;
 };
 
 // The host process, ended when the test is.
@@ -132,12 +134,6 @@ class PlayChannelTest : public ::testing::Test {
   std::optional<Received> created_;
 };
 
-std::string Sum(const std::string& bytes) {
-  std::uint32_t sum = 0;
-  for (unsigned char c : bytes) sum += c;
-  return "len=" + std::to_string(bytes.size()) + " sum=" + std::to_string(sum);
-}
-
 template <typename... T>
 std::string Record(T... fields) {
   std::string out;
@@ -145,7 +141,27 @@ std::string Record(T... fields) {
   return out;
 }
 
-TEST_F(PlayChannelTest, PackagesOfEveryFormTravelBothWays) {
+TEST_F(PlayChannelTest, PackagesOfEveryFormReachThePadThroughTheHostsWindow) {
+  zu::padsim::Simulator sim;
+  ASSERT_TRUE(sim.Start());
+  const auto ports = sim.AddPad({.padCode = kPad, .sessionIds = {}, .ports = {}});
+  ASSERT_TRUE(ports);
+  ConnectionRecord node;
+  node.padCode = kPad;
+  node.sessionId = std::string("s-") + kPad;
+  node.priority = "1,0";
+  node.controlNodes.push_back({{sim.Host(), ports->oldTcp}});
+  NodesManager::Instance()->SetNode(node);
+  play::SetLaunchSources(
+      {[] { return false; },
+       [](const std::string& padCode) { return NodesManager::Instance()->GetControlListJson(padCode); }});
+  struct ForgetNodes {
+    ~ForgetNodes() {
+      play::SetLaunchSources({});
+      NodesManager::Instance()->Clear();
+    }
+  } forgetNodes;
+
   auto host = StartHost();
   ASSERT_TRUE(created_) << "the host's window did not report";
   EXPECT_EQ(created_->padCode, kPad);
@@ -153,42 +169,57 @@ TEST_F(PlayChannelTest, PackagesOfEveryFormTravelBothWays) {
   ASSERT_TRUE(util::ParseJson(created_->text, value));
   const HWND playWnd = reinterpret_cast<HWND>(static_cast<std::intptr_t>(value["value"].asInt64()));
   EXPECT_TRUE(IsWindow(playWnd));
+  ASSERT_TRUE(sim.WaitForSession(kPad, true, std::chrono::milliseconds(kDeadlineMs)));
+  // What the pad received; a command is sent again until it did (the window takes frames only once its
+  // session is connected).
+  auto padGets = [&](const std::function<void()>& send, const std::function<bool(const zu::padsim::Input&)>& match) {
+    return zu::testkit::WaitUntil(
+        [&] {
+          send();
+          return sim.WaitForInput(kPad, match, std::chrono::milliseconds(100)).has_value();
+        },
+        kDeadlineMs / 1000.0);
+  };
+  using zu::padsim::Input;
+  using zu::padsim::InputKind;
 
-  // Numbers pass the decimal check or are dropped.
-  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainWndCnt, "1x"));
-  EXPECT_TRUE(Channel()->SendNumber(kPad, play::kMainWndCnt, 12));
-  EXPECT_EQ(inbox_.NextEcho(), "MainSetWndCnt 12");
-  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainMacroMode, "5"));
-  EXPECT_EQ(inbox_.NextEcho(), "MainOnRecvSetMacroMode 1");
-  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainMacroMode, "0"));
-  EXPECT_EQ(inbox_.NextEcho(), "MainOnRecvSetMacroMode 0");
+  // No payload: the window's screenshot action answers with its rotation.
+  size_t from = 0;
+  EXPECT_TRUE(Channel()->SendId(kPad, play::kMainScreenshotClick));
+  const auto shot = inbox_.WaitFor(play::kHostScreenshot, &from);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->text, "{\"value\":0}\n");
 
-  // No payload, short and longest texts.
-  EXPECT_TRUE(Channel()->SendId(kPad, play::kMainShowShotWaiting));
-  EXPECT_EQ(inbox_.NextEcho(), "MainSendShowShutcutWaiting");
-  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainPadInfo, "{\"a\":1}"));
-  EXPECT_EQ(inbox_.NextEcho(), "MainOnRecvPadInfo len=7 sum=" + Sum("{\"a\":1}").substr(10) + " {\"a\":1}");
-  const std::string longest(play::kSlotSize - play::kHeaderSize - 1, 'z');
-  EXPECT_TRUE(Channel()->SendClipboardText(kPad, longest));
-  EXPECT_EQ(inbox_.NextEcho(), "MainOnRecvClipBoardText " + Sum(longest));
-
-  // Frames: a 720p camera frame, and an empty one.
-  std::string frame(1382400, '\0');
+  // Texts, frames and fixed binary records.
+  const std::string clip = "copied 你好";
+  EXPECT_TRUE(padGets([&] { Channel()->SendClipboardText(kPad, clip); },
+                      [&](const Input& in) { return in.kind == InputKind::Clipboard && in.text == clip; }));
+  std::string frame(1382400, '\0');  // a 720p camera frame
   for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<char>(i * 7);
-  EXPECT_TRUE(Channel()->SendVideo(kPad, 3, frame.data(), static_cast<int>(frame.size())));
-  EXPECT_EQ(inbox_.NextEcho(), "MainSendVideo type=3 " + Sum(frame));
-  EXPECT_TRUE(Channel()->SendAudio(kPad, 1, nullptr, 0));
-  EXPECT_EQ(inbox_.NextEcho(), "MainSendAudio type=1 len=0 sum=0");
-
-  // Fixed binary records.
-  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainTouchEvent, Record(1, 2, 3, 4, 0.5f)));
-  EXPECT_EQ(inbox_.NextEcho(), "MainOnRecvSendTouchEvent 1 2 3 4 0.5");
-  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainKeyEvent, Record(3, 158)));
-  EXPECT_EQ(inbox_.NextEcho(), "MainOnRecvSendKeyEvent 3 158");
-  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainAccelerometer, Record(0.25f, -1.5f, 9.75f)));
-  EXPECT_EQ(inbox_.NextEcho(), "MainOnRecvSendInputAccelerometer 0.25 -1.5 9.75");
-  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainLocation, Record(113.5f, 22.25f)));
-  EXPECT_EQ(inbox_.NextEcho(), "MainOnRecvSendInputLocation 113.5 22.25");
+  EXPECT_TRUE(padGets(
+      [&] { Channel()->SendVideo(kPad, 3, frame.data(), static_cast<int>(frame.size())); },
+      [&](const Input& in) { return in.kind == InputKind::Video && in.code == 3 && in.dataSize == frame.size(); }));
+  const std::string sound(3200, '\x11');
+  EXPECT_TRUE(padGets(
+      [&] { Channel()->SendAudio(kPad, 1, sound.data(), static_cast<int>(sound.size())); },
+      [&](const Input& in) { return in.kind == InputKind::Audio && in.code == 1 && in.dataSize == sound.size(); }));
+  EXPECT_TRUE(padGets([&] { Channel()->SendText(kPad, play::kMainTouchEvent, Record(0, 100, 200, 0, 0.5f)); },
+                      [](const Input& in) {
+                        return in.kind == InputKind::Touch && in.action == 0 && in.points.size() == 1 &&
+                               in.points[0].x == 100 && in.points[0].y == 200;
+                      }));
+  EXPECT_TRUE(padGets([&] { Channel()->SendText(kPad, play::kMainKeyEvent, Record(0, 158)); },
+                      [](const Input& in) { return in.kind == InputKind::Key && in.action == 0 && in.code == 158; }));
+  EXPECT_TRUE(padGets([&] { Channel()->SendText(kPad, play::kMainAccelerometer, Record(0.25f, -1.5f, 9.75f)); },
+                      [](const Input& in) {
+                        return in.kind == InputKind::Accelerometer && in.values.size() == 3 && in.values[0] == 0.25 &&
+                               in.values[1] == -1.5 && in.values[2] == 9.75;
+                      }));
+  EXPECT_TRUE(padGets([&] { Channel()->SendText(kPad, play::kMainLocation, Record(113.5f, 22.25f)); },
+                      [](const Input& in) {
+                        return in.kind == InputKind::Location && in.values.size() >= 2 && in.values[0] == 113.5 &&
+                               in.values[1] == 22.25;
+                      }));
 
   // A switch to the next pad answers 26 on the old pad's slots, so its mappings go; the window then plays
   // the new pad, and the host talks on the slots the main side made for it.
@@ -198,7 +229,6 @@ TEST_F(PlayChannelTest, PackagesOfEveryFormTravelBothWays) {
   next.padName = "Pad two";
   PadDataManager::Instance()->AddPad(1, next);
   ASSERT_TRUE(Channel()->MapDevMemory(kNextPad));
-  size_t from = 0;
   EXPECT_TRUE(Channel()->SendText(kPad, play::kMainSwitchDev, play::BuildLaunchParams({kNextPad}, records_)));
   const auto removed = inbox_.WaitFor(play::kHostRemoveMap, &from);
   ASSERT_TRUE(removed);
@@ -208,11 +238,10 @@ TEST_F(PlayChannelTest, PackagesOfEveryFormTravelBothWays) {
   const auto asked = inbox_.WaitFor(play::kHostNeedSession, &from);
   ASSERT_TRUE(asked);
   EXPECT_EQ(asked->padCode, kNextPad);
-  EXPECT_TRUE(Channel()->SendNumber(kNextPad, play::kMainWndCnt, 3));
-  const auto count = inbox_.WaitFor(play::kHostText, &from);
-  ASSERT_TRUE(count);
-  EXPECT_EQ(count->padCode, kNextPad);
-  EXPECT_EQ(count->text, "MainSetWndCnt 3");
+  EXPECT_TRUE(Channel()->SendId(kNextPad, play::kMainScreenshotClick));
+  const auto nextShot = inbox_.WaitFor(play::kHostScreenshot, &from);
+  ASSERT_TRUE(nextShot);
+  EXPECT_EQ(nextShot->padCode, kNextPad);
 
   // The main window goes (another process may not close the play window by
   // message): 3 arrives and the host ends cleanly.
@@ -247,8 +276,9 @@ TEST_F(PlayChannelTest, ACorruptPackageIsDroppedOnBothSides) {
     forge(toHost, play::kMainPadInfo, 0x40000000);
   }
   // Both go on: the next command is answered, and nothing forged arrived.
-  EXPECT_TRUE(Channel()->SendNumber(kPad, play::kMainWndCnt, 3));
-  EXPECT_EQ(inbox_.NextEcho(), "MainSetWndCnt 3");
+  EXPECT_TRUE(Channel()->SendId(kPad, play::kMainScreenshotClick));
+  EXPECT_TRUE(inbox_.WaitFor(play::kHostScreenshot));
+  EXPECT_FALSE(inbox_.Has(play::kHostText));
   EXPECT_EQ(host->WaitExit(0), -1);
 }
 
@@ -279,6 +309,20 @@ TEST_F(PlayChannelTest, APackageLongerThanTheSlotIsRefused) {
   const std::string tooLong(play::kSlotSize - play::kHeaderSize, 'a');  // total 4,194,305
   EXPECT_FALSE(Channel()->SendText(kPad, play::kMainPadInfo, tooLong));
   EXPECT_FALSE(Channel()->HasMap(kPad));
+}
+
+TEST_F(PlayChannelTest, ALaunchTextWithoutAPadStillOpensTheWindowAndTheHostEndsWithIt) {
+  // Valid JSON the host cannot play (no pad code), long enough to be the launch text.
+  const std::string json = "{\"padName\":\"" + std::string(100, 'n') +
+                           "\",\"mainWnd\":" + std::to_string(reinterpret_cast<std::intptr_t>(main_.hwnd)) + "}";
+  Host host({util::algorithm::Instance()->Base64Encode(json)});
+  // Its window is open and watches the main window.
+  EXPECT_EQ(host.WaitExit(300), -1);
+  DestroyWindow(main_.hwnd);
+  EXPECT_EQ(host.WaitExit(), 0);
+  // A window without a pad opens no slots.
+  const auto names = zu::win::ListFileMappings();
+  EXPECT_EQ(std::count(names.begin(), names.end(), play::MainToHostSlotName("")), 0);
 }
 
 TEST_F(PlayChannelTest, ShortArgumentsAreNoLaunchText) {

@@ -80,27 +80,10 @@ class Tee {
     items_.push_back({p.Id(), p.PadCode(), std::string(p.Text())});
     wake_.notify_all();
   }
-  // The first echo of pad's window that starts with prefix.
-  std::optional<std::string> Echo(const std::string& pad, const std::string& prefix) {
-    std::unique_lock<std::mutex> lock(lock_);
-    std::optional<std::string> found;
-    zu::win::clock::WaitFor(lock, wake_, kDeadlineMs, [&] {
-      for (const auto& s : items_)
-        if (s.id == play::kHostText && s.padCode == pad && s.text.rfind(prefix, 0) == 0) found = s.text;
-      return found.has_value();
-    });
-    return found;
-  }
   size_t Count(const std::string& pad, std::int32_t id) {
     std::lock_guard<std::mutex> lock(lock_);
     size_t n = 0;
     for (const auto& s : items_) n += s.id == id && s.padCode == pad;
-    return n;
-  }
-  size_t EchoCount(const std::string& pad, const std::string& prefix) {
-    std::lock_guard<std::mutex> lock(lock_);
-    size_t n = 0;
-    for (const auto& s : items_) n += s.id == play::kHostText && s.padCode == pad && s.text.rfind(prefix, 0) == 0;
     return n;
   }
 
@@ -136,15 +119,6 @@ void HostSends(const std::string& pad, const play::PlayPackage& package) {
   ASSERT_TRUE(slot.HasView());
   ASSERT_TRUE(Eventually([&] { return slot.IsFree(); }));
   ASSERT_EQ(slot.Write(package), play::WriteResult::kWritten);
-}
-
-// How the least play window echoes a text: its size and byte sum, and the text when short.
-std::string Echoed(const std::string& text) {
-  std::uint32_t sum = 0;
-  for (unsigned char c : text) sum += c;
-  std::string out = "len=" + std::to_string(text.size()) + " sum=" + std::to_string(sum);
-  if (text.size() <= 64) out += " " + text;
-  return out;
 }
 
 std::string Value(std::int64_t v) { return "{\"value\":" + std::to_string(v) + "}\n"; }
@@ -283,8 +257,6 @@ TEST_F(PlayWndMgrTest, EightHostsPlayTheNinthIsRefusedAndWindowsObeyTheMainSide)
   }
   EXPECT_EQ(mgr->GetPlayCount(), 8u);
   EXPECT_EQ(mgr->MaxWndCount(), 8u);
-  // Every host hears the new count; the first one has seen all eight.
-  EXPECT_TRUE(tee_.Echo(pads_[0].padCode, "MainSetWndCnt 8"));
 
   mgr->Play(pads_[8]);
   {
@@ -340,43 +312,47 @@ TEST_F(PlayWndMgrTest, KilledHostIsCleanedUp) {
   EXPECT_FALSE(mgr->Records().Get(gone));
   EXPECT_EQ(mgr->GetWnd(gone), nullptr);
   EXPECT_EQ(mgr->GetPlayCount(), 1u);
-  // The other host learns that one window is left, and the pad can be played again.
-  EXPECT_TRUE(tee_.Echo(pads_[1].padCode, "MainSetWndCnt 1"));
+  // The pad can be played again.
   EXPECT_NE(PlayAndWait(pads_[0]), nullptr);
 }
 
 TEST_F(PlayWndMgrTest, RequestsAreAnsweredToTheHostThatAsked) {
   // An id above 32 bits: only the whole id names the pad at the service.
   AddPads(2, 5000000001LL);
-  ASSERT_NE(PlayAndWait(pads_[0]), nullptr);
-  ASSERT_NE(PlayAndWait(pads_[1]), nullptr);
   const std::string asking = pads_[0].padCode;
   const std::string other = pads_[1].padCode;
+  auto* mgr = PlayWndMgr::Instance();
+  for (const auto& pad : pads_) {
+    ASSERT_TRUE(MsgMgr::Instance()->MapDevMemory(pad.padCode));
+    mgr->Records().Put({pad.padCode, pad.padId, pad.padGrade, 0, false});
+  }
+  FakeHost askingHost(asking);
+  FakeHost otherHost(other);
+  HostSends(asking, play::PlayPackage(play::kHostWndCreated, asking, Value(777)));
+  HostSends(other, play::PlayPackage(play::kHostWndCreated, other, Value(778)));
 
   HostSends(asking, play::PlayPackage(play::kHostNeedSession, asking));
-  auto session = tee_.Echo(asking, "MainOnRecvApassSessionIdInfo");
+  auto session = askingHost.WaitFor(play::kMainSessionInfo);
   ASSERT_TRUE(session);
-  const std::string sessionJson = "{\"padCode\":\"" + asking + "\",\"sessionId\":\"session-5000000001\"}\n";
-  EXPECT_EQ(*session, "MainOnRecvApassSessionIdInfo " + Echoed(sessionJson));
+  EXPECT_EQ(session->text, "{\"padCode\":\"" + asking + "\",\"sessionId\":\"session-5000000001\"}\n");
 
   HostSends(asking, play::PlayPackage(play::kHostListKeyMapping, asking, Value(5000000001LL & 0xffffffff)));
-  EXPECT_TRUE(tee_.Echo(asking, "MainListKeyMapping"));
+  EXPECT_TRUE(askingHost.WaitFor(play::kMainListKeyMapping));
   const auto listed = playtest::PlayService::Get().Service().Requests(zu::demo::kPathListKeyMapping);
   ASSERT_FALSE(listed.empty());
   EXPECT_EQ(listed.back().params.at("padId"), "5000000001");
 
   HostSends(asking, play::PlayPackage(play::kHostReqSshInfo, asking));
-  auto ssh = tee_.Echo(asking, "MainOnRecvSSHInfo");
+  auto ssh = askingHost.WaitFor(play::kMainSshInfo);
   ASSERT_TRUE(ssh);
-  const std::string sshJson = "{\"sshCommand\":\"ssh -p 2222 " + asking +
-                              "@127.0.0.1\",\"sshPwd\":\"ssh-5000000001\",\"adbCommand\":\"adb connect "
-                              "127.0.0.1:5555\",\"adbPwd\":\"adb-5000000001\"}\n";
-  EXPECT_EQ(*ssh, "MainOnRecvSSHInfo " + Echoed(sshJson));
+  EXPECT_EQ(ssh->text, "{\"sshCommand\":\"ssh -p 2222 " + asking +
+                           "@127.0.0.1\",\"sshPwd\":\"ssh-5000000001\",\"adbCommand\":\"adb connect "
+                           "127.0.0.1:5555\",\"adbPwd\":\"adb-5000000001\"}\n");
   EXPECT_EQ(playtest::PlayService::Get().Service().Requests(zu::demo::kPathSshInfo).size(), 2u);
 
   PlayRequestAdapter::Instance()->Drain();
-  for (const char* answer : {"MainOnRecvApassSessionIdInfo", "MainListKeyMapping", "MainOnRecvSSHInfo"})
-    EXPECT_EQ(tee_.EchoCount(other, answer), 0u) << answer;
+  for (std::int32_t answer : {play::kMainSessionInfo, play::kMainListKeyMapping, play::kMainSshInfo})
+    EXPECT_EQ(otherHost.Count(answer), 0u) << answer;
 }
 
 // A host whose pad has no connection record asks for a session at its start: the record is asked for and
@@ -394,18 +370,26 @@ TEST_F(PlayWndMgrTest, ASessionForAPadWithoutARecordIsItsFreshRecordOrTheReasonT
   PadDataManager::Instance()->AddPad(stranger.groupId, stranger);
   pads_.push_back(stranger);
   const size_t asked = playtest::PlayService::Get().Service().Requests(zu::demo::kPathConnectInfo).size();
-  for (const auto& pad : pads_) ASSERT_NE(PlayAndWait(pad), nullptr) << pad.padCode;
+  // A test peer in each host's place asks as the window does at its start.
+  std::vector<std::unique_ptr<FakeHost>> hosts;
+  for (const auto& pad : pads_) {
+    ASSERT_TRUE(MsgMgr::Instance()->MapDevMemory(pad.padCode));
+    PlayWndMgr::Instance()->Records().Put({pad.padCode, pad.padId, pad.padGrade, 0, false});
+    hosts.push_back(std::make_unique<FakeHost>(pad.padCode));
+    HostSends(pad.padCode, play::PlayPackage(play::kHostWndCreated, pad.padCode, Value(777)));
+    HostSends(pad.padCode, play::PlayPackage(play::kHostNeedSession, pad.padCode));
+  }
 
   const std::string known = pads_[0].padCode;
-  auto session = tee_.Echo(known, "MainOnRecvApassSessionIdInfo");
+  auto session = hosts[0]->WaitFor(play::kMainSessionInfo);
   ASSERT_TRUE(session);
   const std::string record = NodesManager::Instance()->GetControlListJson(known);
   EXPECT_NE(record.find("\"sessionId\":"), std::string::npos) << record;
-  EXPECT_EQ(*session, "MainOnRecvApassSessionIdInfo " + Echoed(record));
+  EXPECT_EQ(session->text, record);
 
-  auto none = tee_.Echo(stranger.padCode, "MainOnRecvApassSessionIdInfo");
+  auto none = hosts[1]->WaitFor(play::kMainSessionInfo);
   ASSERT_TRUE(none);
-  EXPECT_EQ(*none, "MainOnRecvApassSessionIdInfo " + Echoed("{\"code\":1,\"msg\":\"pad not found\"}\n"));
+  EXPECT_EQ(none->text, "{\"code\":1,\"msg\":\"pad not found\"}\n");
   EXPECT_EQ(playtest::PlayService::Get().Service().Requests(zu::demo::kPathConnectInfo).size(), asked + 2);
 }
 
@@ -644,10 +628,14 @@ TEST_F(PlayWndMgrTest, AHostSwitchedToTheNextPadPlaysItOnItsOwnSlotsAndTheOldPad
   EXPECT_EQ(mgr->GetWnd(from.padCode), nullptr);
   EXPECT_EQ(mgr->HostProcessId(to.padCode), pid);
   EXPECT_FALSE(mgr->IsPlaying(from.padCode));
-  // The host answers on the new pad's slots.
-  const size_t counts = tee_.EchoCount(to.padCode, "MainSetWndCnt 5");
-  ASSERT_TRUE(mgr->SendNumber(to.padCode, play::kMainWndCnt, 5));
-  EXPECT_TRUE(Eventually([&] { return tee_.EchoCount(to.padCode, "MainSetWndCnt 5") == counts + 1; }));
+  // The host takes commands on the new pad's slots: a text for the pad's clipboard reaches the new pad.
+  ASSERT_TRUE(mgr->SendClipBoardText(to.padCode, "after the switch"));
+  EXPECT_TRUE(toSim.Sim().WaitForInput(
+      to.padCode,
+      [](const zu::padsim::Input& in) {
+        return in.kind == zu::padsim::InputKind::Clipboard && in.text == "after the switch";
+      },
+      std::chrono::milliseconds(kDeadlineMs)));
 }
 
 TEST_F(PlayWndMgrTest, ARefreshingWindowReconnectsToTheNodeTheServiceGivesAfterOneRefusal) {
@@ -687,7 +675,8 @@ TEST_F(PlayWndMgrTest, AKeyMappingSavedFromAHostReachesTheServiceAndTheNextWindo
   // The service lives for the whole process: saves of earlier cases are not this one's.
   playtest::PlayService::Get().Service().ClearRequests();
   HostSends(pad.padCode, play::PlayPackage(play::kHostSaveKeyMapping, pad.padCode, keys));
-  EXPECT_TRUE(tee_.Echo(pad.padCode, "MainSaveKeyMapping 0"));
+  ASSERT_TRUE(playtest::PlayService::Get().Service().WaitForRequests(zu::demo::kPathSaveKeyMapping, 1,
+                                                                     static_cast<int>(kDeadlineMs)));
   const auto saves = playtest::PlayService::Get().Service().Requests(zu::demo::kPathSaveKeyMapping);
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].code, 0);
@@ -703,9 +692,13 @@ TEST_F(PlayWndMgrTest, AKeyMappingSavedFromAHostReachesTheServiceAndTheNextWindo
   ASSERT_TRUE(Eventually([&] { return !mgr->IsPlaying(pad.padCode); }));
   ASSERT_NE(PlayAndWait(pad), nullptr);
   ASSERT_TRUE(Eventually([&] { return sim.Sim().Session(pad.padCode).sessionsStarted == 2; }));
+  auto& service = playtest::PlayService::Get().Service();
+  const size_t lists = service.Requests(zu::demo::kPathListKeyMapping).size();
   ASSERT_TRUE(mgr->SendId(pad.padCode, play::kMainSwitchKeyMapping));
-  const auto listed = tee_.Echo(pad.padCode, "MainListKeyMapping");
-  ASSERT_TRUE(listed);
+  // The window asks for the pad's mapping, which the main client asks the service for.
+  EXPECT_TRUE(Eventually([&] { return tee_.Count(pad.padCode, play::kHostListKeyMapping) >= 1; }));
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathListKeyMapping, static_cast<int>(lists) + 1,
+                                      static_cast<int>(kDeadlineMs)));
 
   // It got the service's mapping of the pad: the saved keys.
   OPERATION_DATA list(nullptr);
@@ -716,7 +709,6 @@ TEST_F(PlayWndMgrTest, AKeyMappingSavedFromAHostReachesTheServiceAndTheNextWindo
   ASSERT_TRUE(util::ParseJson(list.response, root));
   const Json::Value& mapping = root["response"].isObject() ? root["response"] : root["data"];
   EXPECT_EQ(mapping["keys"], entries["keys"]);
-  EXPECT_EQ(*listed, "MainListKeyMapping " + Echoed(util::CompactJson(mapping)));
 }
 
 }  // namespace

@@ -84,8 +84,16 @@ void MsgMgr::StopCommands() {
   commandsStopped_ = true;
 }
 
+void MsgMgr::StayClosed() {
+  std::lock_guard<std::mutex> lock(queueLock_);
+  closedForGood_ = true;
+  queue_.clear();
+  queued_.store(0);
+}
+
 void MsgMgr::Queue(play::PlayPackage package) {
   std::lock_guard<std::mutex> lock(queueLock_);
+  if (closedForGood_) return;
   queue_.push_back(std::move(package));
   queued_.fetch_add(1);
   queueWake_.notify_one();

@@ -24,6 +24,8 @@ class MsgMgr {
   // No command reaches the window after this returns (a command under way
   // finishes first). The window calls it while it is being destroyed.
   void StopCommands();
+  // The window has no pad, so no slots to talk on: what it says is dropped.
+  void StayClosed();
 
   void QueueId(std::int32_t id);
   void QueueText(std::int32_t id, const std::string& text);
@@ -55,6 +57,7 @@ class MsgMgr {
   std::condition_variable queueWake_;
   std::deque<play::PlayPackage> queue_;
   std::atomic<size_t> queued_{0};
+  bool closedForGood_ = false;  // under queueLock_
 
   std::mutex commandLock_;
   bool commandsStopped_ = false;

@@ -20,6 +20,10 @@ void PlayMgr::Run(HINSTANCE instance, const std::string& launchText) {
 }
 
 void PlayMgr::OnWndCreate(HWND hwnd, const std::string& padCode) {
+  if (padCode.empty()) {
+    Channel()->StayClosed();
+    return;
+  }
   Channel()->Start(this, padCode);
   Channel()->QueueNumber(play::kHostWndCreated, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(hwnd)));
 }

@@ -52,8 +52,3 @@ void BasicPlayWnd::OnFinalMessage(HWND hwnd) {
   ::PostQuitMessage(0);
   delete this;
 }
-
-void BasicPlayWnd::Unhandled(const char* command, const std::string& arguments) {
-  if (closing_.load() || !handler_) return;
-  handler_->OnSendText(arguments.empty() ? std::string(command) : std::string(command) + " " + arguments);
-}

@@ -1,7 +1,6 @@
 // The least play window: shows the pad's name and code, reports its creation
-// and its end to the handler, ends with the main client's window (timer
-// 21094), and answers every host command with a line of text so the host's
-// road can be followed from the main client.
+// and its end to the handler and ends with the main client's window (timer
+// 21094); it does nothing with the host's commands.
 #pragma once
 
 #include <atomic>
@@ -27,7 +26,6 @@ class BasicPlayWnd : public PlayWnd, public DuiLib::WindowImplBase {
 
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/BasicPlayWnd.xml"); }
-  void Unhandled(const char* command, const std::string& arguments) override;
 
  private:
   PlaySingleHandler* handler_ = nullptr;

@@ -17,3 +17,6 @@ struct LaunchInfo {
 
 // Empty when the text is not Base64 of a JSON object with a pad code.
 std::optional<LaunchInfo> ReadLaunchText(const std::string& launchText);
+// What can be read of any text: members it does not give keep their start values (a text that is no JSON
+// object gives only `json`).
+LaunchInfo ReadLaunchTextAsFarAsItGoes(const std::string& launchText);

@@ -6,6 +6,7 @@
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/Setquality/setquality_ui.h"
 #include "Play/delay_record.h"
+#include "Play/task_key.h"
 #include "Play/play_settings.h"
 #include "PlayControl/play_control.h"
 #include "PlaySingleApi.h"
@@ -51,7 +52,9 @@ constexpr int kTouchDown = 0, kTouchUp = 1, kTouchMove = 2;
 
 }  // namespace
 
-PlayUIWnd::PlayUIWnd() { PLOG_W("****** %s start******", kLibraryVersion); }
+PlayUIWnd::PlayUIWnd() : taskGeneration_(playkit::NewTaskGeneration()) {
+  PLOG_W("****** %s start******", kLibraryVersion);
+}
 
 PlayUIWnd::~PlayUIWnd() { PLOG_D("~PlayUIWnd"); }
 
@@ -471,34 +474,23 @@ void PlayUIWnd::SendMultiTouch(int frameWidth, int frameHeight, int uiEvent, con
 void PlayUIWnd::SendVideo(int type, const char* data, int length) {
   auto session = Session();
   if (session && session->connected.load() && !closing_) session->view_sendVideo(type, data, length);
-  PlayWnd::SendVideo(type, data, length);
 }
 
 void PlayUIWnd::SendAudio(int type, const char* data, int length) {
   auto session = Session();
   if (session && session->connected.load() && !closing_) session->view_sendAudio(type, data, length);
-  PlayWnd::SendAudio(type, data, length);
 }
 
-void PlayUIWnd::TouchEvent(int action, int x, int y, int pointer, float pressure) {
+void PlayUIWnd::TouchEvent(int action, int x, int y, int /*pointer*/, float pressure) {
   if (auto session = Session()) session->view_sendTouchEvent(action, action == kTouchUp ? 0 : 1, &x, &y, &pressure);
-  PlayWnd::TouchEvent(action, x, y, pointer, pressure);
 }
 
 void PlayUIWnd::KeyEvent(int action, int keyCode) {
   if (auto session = Session()) session->view_sendKeyEvent(action, keyCode);
-  PlayWnd::KeyEvent(action, keyCode);
 }
 
 void PlayUIWnd::Accelerometer(float x, float y, float z) {
   if (auto session = Session()) session->view_sendInputAccelerometer(x, y, z);
-  PlayWnd::Accelerometer(x, y, z);
-}
-
-void PlayUIWnd::Unhandled(const char* command, const std::string& arguments) {
-  // Each host command is answered with a line, so the host's road can be followed from the main client.
-  if (closing_ || !singleHandler_) return;
-  singleHandler_->OnSendText(arguments.empty() ? std::string(command) : std::string(command) + " " + arguments);
 }
 
 void RegisterPlayUIWnd() {

@@ -247,7 +247,6 @@ class PlayUIWnd : public PlayWnd,
 
  protected:
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
-  void Unhandled(const char* command, const std::string& arguments) override;
 
  private:
   void ApplyOrientation(int orientation);
@@ -427,6 +426,11 @@ class PlayUIWnd : public PlayWnd,
   // A modal box; true when the user confirmed. The window may be gone after it.
   bool ShowBox(const std::wstring& text, const std::wstring& title = L"", bool withCancel = false);
   bool OnSessionEventTimer(UINT_PTR id);
+  // What recovery knows of the pad being played; starts over with each pad.
+  void ResetRecovery();
+  // Names this window and its pad in the keys of delayed tasks; renewed at each pad switch, so a task of
+  // the old pad neither runs for the new one nor holds its key.
+  std::uint64_t taskGeneration_;
   int lastErrorCode_ = 0;
   int reconnectCount_ = 0;
   int refreshCount_ = 0;

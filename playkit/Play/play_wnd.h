@@ -24,35 +24,31 @@ class PlayWnd {
   // Set once the window is closing: frames are dropped from then on.
   virtual bool IsClosing() const = 0;
 
-  // The host's commands; what a window does not handle goes to Unhandled.
-  virtual void SendVideo(int type, const char* data, int length) {
-    Unhandled("MainSendVideo", Frame(type, data, length));
-  }
-  virtual void SendAudio(int type, const char* data, int length) {
-    Unhandled("MainSendAudio", Frame(type, data, length));
-  }
-  virtual void SwitchDev(const std::string& json) { Unhandled("MainSwitchDev", Text(json)); }
-  virtual void ListKeyMapping(const std::string& json) { Unhandled("MainListKeyMapping", Text(json)); }
-  virtual void SwitchKeyMapping() { Unhandled("MainSwitchKeyMapping", ""); }
-  virtual void SaveKeyMapping(int result) { Unhandled("MainSaveKeyMapping", std::to_string(result)); }
-  virtual void HotKeyInfo(const std::string& json) { Unhandled("MainOnRecvHotKeyInfo", Text(json)); }
-  virtual void PadInfo(const std::string& json) { Unhandled("MainOnRecvPadInfo", Text(json)); }
-  virtual void ReloadToolBar() { Unhandled("MainOnRecvReloadToopBar", ""); }
-  virtual void WndCountChanged(int count) { Unhandled("MainSetWndCnt", std::to_string(count)); }
-  virtual void RecordCountChanged(int count) { Unhandled("MainSetRecordCnt", std::to_string(count)); }
-  virtual void ShowShotWaiting() { Unhandled("MainSendShowShutcutWaiting", ""); }
-  virtual void ScreenshotClick() { Unhandled("MainSendScreenshotClick", ""); }
-  virtual void UpdateDirImg(int direction) { Unhandled("MainSendUpdateDirImg", std::to_string(direction)); }
-  virtual void SetMacroMode(bool on) { Unhandled("MainOnRecvSetMacroMode", on ? "1" : "0"); }
-  virtual void IosAdAnswer(const std::string& json) { Unhandled("MainOnRecvSendGetIOSADBk", Text(json)); }
-  virtual void SessionInfo(const std::string& json) { Unhandled("MainOnRecvApassSessionIdInfo", Text(json)); }
-  virtual void SshInfo(const std::string& json) { Unhandled("MainOnRecvSSHInfo", Text(json)); }
-  virtual void TouchEvent(int a, int b, int c, int d, float e);
-  virtual void KeyEvent(int action, int keyCode);
-  virtual void Accelerometer(float x, float y, float z);
-  virtual void ClipboardText(const std::string& text) { Unhandled("MainOnRecvClipBoardText", Text(text)); }
-  virtual void Location(float a, float b);
-  virtual void DeepReboot(const std::string& json) { Unhandled("MainOnDeepReboot", Text(json)); }
+  // The host's commands; a window does nothing with those it does not handle.
+  virtual void SendVideo(int /*type*/, const char* /*data*/, int /*length*/) {}
+  virtual void SendAudio(int /*type*/, const char* /*data*/, int /*length*/) {}
+  virtual void SwitchDev(const std::string& /*json*/) {}
+  virtual void ListKeyMapping(const std::string& /*json*/) {}
+  virtual void SwitchKeyMapping() {}
+  virtual void SaveKeyMapping(int /*result*/) {}
+  virtual void HotKeyInfo(const std::string& /*json*/) {}
+  virtual void PadInfo(const std::string& /*json*/) {}
+  virtual void ReloadToolBar() {}
+  virtual void WndCountChanged(int /*count*/) {}
+  virtual void RecordCountChanged(int /*count*/) {}
+  virtual void ShowShotWaiting() {}
+  virtual void ScreenshotClick() {}
+  virtual void UpdateDirImg(int /*direction*/) {}
+  virtual void SetMacroMode(bool /*on*/) {}
+  virtual void IosAdAnswer(const std::string& /*json*/) {}
+  virtual void SessionInfo(const std::string& /*json*/) {}
+  virtual void SshInfo(const std::string& /*json*/) {}
+  virtual void TouchEvent(int /*action*/, int /*x*/, int /*y*/, int /*pointer*/, float /*pressure*/) {}
+  virtual void KeyEvent(int /*action*/, int /*keyCode*/) {}
+  virtual void Accelerometer(float /*x*/, float /*y*/, float /*z*/) {}
+  virtual void ClipboardText(const std::string& /*text*/) {}
+  virtual void Location(float /*longitude*/, float /*latitude*/) {}
+  virtual void DeepReboot(const std::string& /*json*/) {}
 
   // Group control: a window of the multi-window handler. A window that
   // cannot play in a group refuses to be created.
@@ -61,22 +57,12 @@ class PlayWnd {
   virtual std::int64_t PadId() const { return 0; }
   virtual bool IsConnected() { return false; }
   // Takes the window over to the pad of another launch text and reconnects.
-  virtual void SwitchPad(const LaunchInfo& launch) { Unhandled("SwitchPad", Text(launch.padCode)); }
+  virtual void SwitchPad(const LaunchInfo& /*launch*/) {}
   // Closes the window for its handler (the main window went, or group control
   // ends); nothing when it is closing already.
   virtual void CloseForGroup() {}
-  virtual void CheckDevConnect(int interval) { Unhandled("MainCheckDevConnectAll", std::to_string(interval)); }
-  virtual void SwitchDevToolTips(const std::string& previous, const std::string& next) {
-    Unhandled("MainUpdateSwitchDevBtnToolTip", Text(previous) + " " + Text(next));
-  }
-
- protected:
-  virtual void Unhandled(const char* /*command*/, const std::string& /*arguments*/) {}
-  // "len=N sum=S" and, for short texts, the text itself.
-  static std::string Text(const std::string& text);
-  // "len=N sum=S" only, for texts that carry secrets.
-  static std::string Digest(const std::string& text);
-  static std::string Frame(int type, const char* data, int length);
+  virtual void CheckDevConnect(int /*interval*/) {}
+  virtual void SwitchDevToolTips(const std::string& /*previous*/, const std::string& /*next*/) {}
 };
 
 // Makes the play window (the least window until a full one is registered).

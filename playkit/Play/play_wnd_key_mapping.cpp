@@ -136,12 +136,10 @@ void PlayUIWnd::AskKeyMapping() {
 
 void PlayUIWnd::ListKeyMapping(const std::string& json) {
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] { ApplyKeyMapping(json); });
-  PlayWnd::ListKeyMapping(json);  // the host's road is followed by its answer lines
 }
 
 void PlayUIWnd::SaveKeyMapping(int result) {
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, result] { ApplyKeyMappingSaved(result); });
-  PlayWnd::SaveKeyMapping(result);
 }
 
 void PlayUIWnd::ApplyKeyMapping(const std::string& json) {
@@ -187,7 +185,6 @@ void PlayUIWnd::SwitchKeyMapping() {
   PLOG_I("key mapping %s", keyMappingOn_ ? "on" : "off");
   // Keys work at once: the pad's mapping is asked for when none is held.
   if (keyMappingOn_ && keyData_.Keys().empty()) AskKeyMapping();
-  PlayWnd::SwitchKeyMapping();
 }
 
 void PlayUIWnd::SaveEditedKeys(const std::string& json) {

@@ -10,6 +10,7 @@
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/play_settings.h"
 #include "Play/play_ui_wnd.h"
+#include "Play/task_key.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
 #include "PlayerManager/yun_player.h"
@@ -84,13 +85,12 @@ void PlayUIWnd::RelayoutBars(const RECT* sizing) {
   m_pm.NeedUpdate();
   m_pm.Invalidate();
   ++layoutSerial_;
-  CMessageWindow::Instance()->PostDelayedTask(GetHWND(), kMoreBarCheckMs, reinterpret_cast<std::uintptr_t>(this),
-                                              [this] {
-                                                if (IsMoreBarVisible() && moreBarOpenedAtLayout_ != layoutSerial_)
-                                                  HideMoreBar();
-                                                // The key editor goes where the video now lies.
-                                                if (keyCover_ && keyCover_->CoverVisible()) RelayoutKeyCover();
-                                              });
+  CMessageWindow::Instance()->PostDelayedTask(
+      GetHWND(), kMoreBarCheckMs, playkit::TaskKey(taskGeneration_, playkit::DelayedTask::kMoreBarCheck), [this] {
+        if (IsMoreBarVisible() && moreBarOpenedAtLayout_ != layoutSerial_) HideMoreBar();
+        // The key editor goes where the video now lies.
+        if (keyCover_ && keyCover_->CoverVisible()) RelayoutKeyCover();
+      });
 }
 
 void PlayUIWnd::RecentreNotices() {

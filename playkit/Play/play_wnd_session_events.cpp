@@ -10,6 +10,7 @@
 #include "Play/VideoImage/video_image_ui.h"
 #include "Play/play_settings.h"
 #include "Play/play_ui_wnd.h"
+#include "Play/task_key.h"
 #include "PlayControl/play_control.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
@@ -138,10 +139,13 @@ void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
     ++reconnectCount_;
     const int delay = reconnectCount_ == 1 ? kFirstReconnectDelayMs : kLaterReconnectDelayMs;
     PLOG_W("断开连接错误码:%d 延时%d毫秒进行重连", code, delay);
-    // Runs only while this window exists.
+    // Runs only while this window exists and still plays this pad.
+    const std::uint64_t generation = taskGeneration_;
     CMessageWindow::Instance()->PostDelayedTask(GetHWND(), static_cast<std::uint32_t>(delay),
-                                                reinterpret_cast<std::uintptr_t>(&reconnectCount_),
-                                                [this] { ReconnectNow(); });
+                                                playkit::TaskKey(generation, playkit::DelayedTask::kReconnect),
+                                                [this, generation] {
+                                                  if (generation == taskGeneration_) ReconnectNow();
+                                                });
     return;
   }
   if (ConnectNextWay()) return;
@@ -306,6 +310,16 @@ void PlayUIWnd::OnRecvControlAuthChange(int state) {
   restartPending_ = 0;  // the pad is back from a restart
 }
 
+void PlayUIWnd::ResetRecovery() {
+  taskGeneration_ = playkit::NewTaskGeneration();
+  lastErrorCode_ = 0;
+  reconnectCount_ = 0;
+  refreshCount_ = 0;
+  refreshPending_ = false;
+  sessionRefreshBlocked_ = false;
+  restartPending_ = 0;
+}
+
 void PlayUIWnd::OnRecvMicRequest(int type, int state) {
   if (SyncWithHandler())
     syncHandler_->OnSendSensorAudioInput(params_.padCode.c_str(), type, state);
@@ -446,10 +460,7 @@ void PlayUIWnd::OnRecvClipBoardText(const std::string& text) {
   });
 }
 
-void PlayUIWnd::ClipboardText(const std::string& text) {
-  OnRecvClipBoardText(text);
-  PlayWnd::ClipboardText(text);
-}
+void PlayUIWnd::ClipboardText(const std::string& text) { OnRecvClipBoardText(text); }
 
 void PlayUIWnd::PadInfo(const std::string& json) {
   // Comes on the host's channel thread; the answer of a refresh is read on the UI thread.
@@ -457,11 +468,9 @@ void PlayUIWnd::PadInfo(const std::string& json) {
     ApplyPadInfo(json);  // Group control
     if (refreshPending_) OnRecvRefreshResult(json);
   });
-  PlayWnd::PadInfo(json);
 }
 
 void PlayUIWnd::SessionInfo(const std::string& json) {
-  PlayWnd::SessionInfo(json);
   Json::Value root;
   if (!util::ParseJson(json, root) || !root.isObject() || Member(root, "sessionId").empty()) {
     // No session can be had (no connection information, or the service refused): the window says so and

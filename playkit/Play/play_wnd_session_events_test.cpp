@@ -279,6 +279,44 @@ TEST_F(SessionEvents, RefreshesAtMostThreeTimesOrMovesToTheNewAddress) {
   EXPECT_EQ(handler.padInfoRequests, 1);
 }
 
+TEST_F(SessionEvents, APadSwitchStartsRecoveryOverForTheNewPad) {
+  ManualClock clock;
+  EventWindow w(handler_, Pad("EV5"));
+  ASSERT_TRUE(PumpUntil([&] { return w.Connected(); }));
+  // The first pad drops: its quick reconnect waits 4 s.
+  ASSERT_TRUE(sim_.SendDisconnect("EV5", kReconnectsUsedUp));
+  ASSERT_TRUE(PumpUntil([&] { return w->ReconnectCount() == 1; }));
+
+  const auto next = ReadLaunchText(Pad("EV6"));
+  ASSERT_TRUE(next);
+  w->SwitchPad(*next);
+  ASSERT_TRUE(PumpUntil([&] { return w.Connected(); }));
+  EXPECT_EQ(w->ReconnectCount(), 0);
+  // The old pad's reconnect does not run for the new one.
+  DuiLib::testing::AdvanceClock(4000);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(Logins(), 1);
+  EXPECT_EQ(sim_.Session("EV5").sessionsStarted, 1);
+
+  // The new pad's first drop has its own first quick reconnect.
+  ASSERT_TRUE(sim_.SendDisconnect("EV6", kReconnectsUsedUp));
+  ASSERT_TRUE(PumpUntil([&] { return w->ReconnectCount() == 1; }));
+  DuiLib::testing::AdvanceClock(4000);
+  EXPECT_TRUE(PumpUntil([&] { return Logins() == 2 && w.Connected(); }));
+
+  // A refresh asked for the new pad is not answered by pad information that comes after the next switch.
+  ASSERT_TRUE(sim_.SendDisconnect("EV6", kRefreshable));
+  ASSERT_TRUE(PumpUntil([&] { return handler_.padInfoRequests == 1; }));
+  const auto third = ReadLaunchText(Pad("EV7"));
+  ASSERT_TRUE(third);
+  w->SwitchPad(*third);
+  ASSERT_TRUE(PumpUntil([&] { return w.Connected(); }));
+  w->PadInfo("{\"code\":1,\"result\":\"no pad\"}");
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(handler_.padInfoRequests, 1);
+  EXPECT_TRUE(w.Connected());
+}
+
 TEST_F(SessionEvents, ADroppedSessionTriesTheNextWayOfConnectingFirst) {
   // "1": new TCP first; after a drop the window tries WebRTC, and after that no way is left.
   code_ = "EV9";

@@ -16,12 +16,10 @@ void PlayUIWnd::ShowShotWaiting() {
     if (toolBar_) toolBar_->SetNewShotMark(true);
     ShowShutcutWaiting();
   });
-  PlayWnd::ShowShotWaiting();  // the host's road is followed by its answer lines
 }
 
 void PlayUIWnd::UpdateDirImg(int direction) {
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, direction] { TellToolBarDirection(direction == 1); });
-  PlayWnd::UpdateDirImg(direction);
 }
 
 void PlayUIWnd::ShowShutcutWaiting() {

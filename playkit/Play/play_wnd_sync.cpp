@@ -81,6 +81,7 @@ void PlayUIWnd::TakePad(const LaunchInfo& launch) {
   params_ = ReadPlayParams(launch.json);
   keyData_.Init(params_.padCode);
   sessionIdReceived_ = false;
+  ResetRecovery();
   const std::wstring title = ::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName);
   ::SetWindowTextW(GetHWND(), title.c_str());
   ShowPadNames();
@@ -103,7 +104,6 @@ void PlayUIWnd::Location(float longitude, float latitude) {
   const float values[8] = {longitude, latitude};
   auto session = Session();
   if (session && session->connected.load() && !closing_) session->view_sendInputLocation(values);
-  PlayWnd::Location(longitude, latitude);
 }
 
 void PlayUIWnd::ForwardMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
@@ -140,8 +140,6 @@ constexpr int kMaxCheckRounds = 10;    // then the window plays on without the p
 }  // namespace
 
 void PlayUIWnd::SshInfo(const std::string& json) {
-  // The host's answer line carries the size and sum only, never the passwords.
-  Unhandled("MainOnRecvSSHInfo", Digest(json));
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
     if (closing_) return;
     SshInfoUI::Info info;

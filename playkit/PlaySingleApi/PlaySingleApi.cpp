@@ -77,20 +77,21 @@ void PlaySingleHandler::DeInitSdk() {
 }
 
 void PlaySingleHandler::Play(const std::string& launchText) {
-  const auto launch = ReadLaunchText(launchText);
-  if (!launch) {
-    SLOGE("launch text unreadable (%zu characters)", launchText.size());
-    return;
-  }
+  // A text the window cannot play still opens it, with the start values of what it does not give: the user
+  // sees the window and closes it.
+  const LaunchInfo launch = ReadLaunchTextAsFarAsItGoes(launchText);
+  if (launch.padCode.empty()) SLOGE("launch text without a pad (%zu characters)", launchText.size());
   auto* settings = DataManager::Instance();
-  settings->syncMode.store(launch->syncMode);
-  settings->mainWnd.store(launch->mainWnd);
+  settings->syncMode.store(launch.syncMode);
+  settings->mainWnd.store(launch.mainWnd);
   PlayWnd* wnd = MakePlayWnd();
   __atomic_store_n(&m_pPlayWnd, wnd, __ATOMIC_RELEASE);
-  if (!wnd->Create(this, *launch)) {
-    SLOGE("play window of %s not created", launch->padCode.c_str());
+  if (!wnd->Create(this, launch)) {
+    SLOGE("play window of %s not created", launch.padCode.c_str());
     __atomic_store_n(&m_pPlayWnd, nullptr, __ATOMIC_RELEASE);
     delete wnd;
+    // No window will end the loop: it ends at once.
+    ::PostQuitMessage(0);
     return;
   }
   if (auto* kit = dynamic_cast<DuiLib::CWindowWnd*>(wnd)) {

@@ -140,13 +140,16 @@ TEST_F(SingleHandlerTest, ThePlayedWindowShowsItsPadAndAnswersUntilItCloses) {
   handler_.GetPadCode(code);
   EXPECT_EQ(code, "AC7");
 
+  // The least window takes the host's commands and answers none of them.
   handler_.MainSetWndCnt(3);
   EXPECT_EQ(DataManager::Instance()->wndCount.load(), 3);
-  EXPECT_EQ(handler_.calls.back(), "text MainSetWndCnt 3");
-  handler_.MainSwitchKeyMapping();  // posted: runs on this thread's loop
-  EXPECT_EQ(handler_.calls.back(), "text MainSetWndCnt 3");
+  EveryCommand(handler_);
   zu::win::test::RunUntilIdle();
-  EXPECT_EQ(handler_.calls.back(), "text MainSwitchKeyMapping");
+  EXPECT_EQ(handler_.calls.size(), 1u);
+  EXPECT_TRUE(IsWindow(handler_.created));
+  // The counts are the process's: the windows of the tests that follow see none.
+  handler_.MainSetWndCnt(0);
+  handler_.MainSetRecordCnt(0);
 
   // The main client's window goes: within the timer's 100 ms the play window does too.
   const HWND played = handler_.created;
@@ -158,6 +161,37 @@ TEST_F(SingleHandlerTest, ThePlayedWindowShowsItsPadAndAnswersUntilItCloses) {
   EveryCommand(handler_);
   zu::win::test::RunUntilIdle();
   EXPECT_EQ(handler_.calls.size(), seen);
+}
+
+TEST_F(SingleHandlerTest, ATextThatIsNoLaunchTextStillOpensTheWindow) {
+  for (const std::string& text : {std::string("not base64 !!"), util::algorithm::Instance()->Base64Encode("[1,2]")}) {
+    handler_.created = nullptr;
+    handler_.Play(text);
+    ASSERT_NE(handler_.created, nullptr) << text;
+    EXPECT_TRUE(IsWindowVisible(handler_.created));
+    std::string code = "kept";
+    handler_.GetPadCode(code);
+    EXPECT_EQ(code, "");
+    DestroyWindow(handler_.created);
+    zu::win::test::RunUntilIdle();
+  }
+}
+
+// A window the platform refuses to make.
+class RefusedWindow : public BasicPlayWnd {
+ public:
+  bool Create(PlaySingleHandler*, const LaunchInfo&) override { return false; }
+};
+
+TEST_F(SingleHandlerTest, WithoutAWindowTheLoopEndsAtOnce) {
+  SetPlayWndFactory([] { return new RefusedWindow(); });
+  handler_.Play(Launch());
+  EXPECT_EQ(handler_.created, nullptr);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  std::string code = "kept";
+  handler_.GetPadCode(code);
+  EXPECT_EQ(code, "kept");
 }
 
 }  // namespace
