@@ -106,10 +106,11 @@ void TopWindow::CreateOnServer() {
   attrs.colormap = colormap_;
   attrs.bit_gravity = NorthWestGravity;
   attrs.event_mask = kEventMask;
+  attrs.override_redirect = spec_.unmanaged ? True : False;
   const Rect& r = spec_.rect;
   ::Window w = XCreateWindow(d, connection_.root(), r.x, r.y, static_cast<unsigned>(r.width),
                              static_cast<unsigned>(r.height), 0, depth_, InputOutput, visual_,
-                             CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &attrs);
+                             CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask | CWOverrideRedirect, &attrs);
   geometry_ = requested_ = r;
 
   Atom protocols[] = {connection_.atom("WM_DELETE_WINDOW"), connection_.atom("_NET_WM_PING")};
@@ -143,6 +144,11 @@ void TopWindow::CreateOnServer() {
   wm->initial_state = NormalState;
   XSetWMHints(d, w, wm);
   XFree(wm);
+  if (spec_.unmanaged) {
+    Atom tooltip = connection_.atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    XChangeProperty(d, w, connection_.atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&tooltip), 1);
+  }
 
   // Other processes find the window of an owner they are given by its key.
   long key[2] = {static_cast<long>(spec_.key & 0xffffffffu), static_cast<long>(spec_.key >> 32)};

@@ -32,6 +32,8 @@ struct WindowSpec {
   bool layered = false;     // per-pixel alpha: the ARGB visual when there is one
   bool toolWindow = false;  // kept off the taskbar
   bool noActivate = false;  // never takes the keyboard focus
+  // Override-redirect, as tooltips are: the window manager neither places, frames nor focuses it.
+  bool unmanaged = false;
   bool doubleClicks = true;
   bool decorated = false;               // skins draw their own caption
   std::string className = "ZuCorvane";  // WM_CLASS, instance and class
