@@ -108,9 +108,10 @@ void TopWindow::CreateOnServer() {
   attrs.event_mask = kEventMask;
   attrs.override_redirect = spec_.unmanaged ? True : False;
   const Rect& r = spec_.rect;
-  ::Window w = XCreateWindow(d, connection_.root(), r.x, r.y, static_cast<unsigned>(r.width),
-                             static_cast<unsigned>(r.height), 0, depth_, InputOutput, visual_,
-                             CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask | CWOverrideRedirect, &attrs);
+  ::Window w = XCreateWindow(
+      d, connection_.root(), r.x, r.y, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), 0, depth_,
+      InputOutput, visual_, CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask | CWOverrideRedirect,
+      &attrs);
   geometry_ = requested_ = r;
 
   Atom protocols[] = {connection_.atom("WM_DELETE_WINDOW"), connection_.atom("_NET_WM_PING")};
