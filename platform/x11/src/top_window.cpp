@@ -818,19 +818,18 @@ void TopWindow::ReadState() {
 }
 
 void TopWindow::HandleConfigure(const XConfigureEvent& e) {
-  // A window manager answers each request in turn, so its notices may tell older places; and
-  // inside its frame a real event is relative to the frame. The server says where the window is now.
-  Display* d = connection_.display();
+  // A notice tells where the window was when it was sent; asking the server instead would catch a
+  // manager halfway through framing it and take the frame's first corner for the window's place.
+  // Sent notices and those of a window on the root are in screen coordinates; a real one inside a
+  // frame is relative to the frame and only its size counts (the manager sends a notice when the
+  // frame moves).
   Rect r{e.x, e.y, e.width, e.height};
-  ::Window root = 0, child = 0;
-  int frameX = 0, frameY = 0, x = 0, y = 0;
-  unsigned width = 0, height = 0, border = 0, depth = 0;
-  if (XGetGeometry(d, xid_, &root, &frameX, &frameY, &width, &height, &border, &depth) &&
-      XTranslateCoordinates(d, xid_, connection_.root(), 0, 0, &x, &y, &child)) {
-    r = Rect{x, y, static_cast<int>(width), static_cast<int>(height)};
-  }
   {
     std::lock_guard lock(bufferMutex_);
+    if (framed_ && !e.send_event) {
+      r.x = geometry_.x;
+      r.y = geometry_.y;
+    }
     geometry_ = r;
     if (target_ != nullptr) cairo_xlib_surface_set_size(target_, r.width, r.height);
   }
@@ -1006,6 +1005,7 @@ void TopWindow::OnEvent(XEvent& event) {
       break;
     }
     case ConfigureNotify: HandleConfigure(event.xconfigure); break;
+    case ReparentNotify: framed_ = event.xreparent.parent != connection_.root(); break;
     case MapNotify:
       mapped_ = true;
       if (pendingFocus_) {

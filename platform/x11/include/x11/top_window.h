@@ -122,6 +122,7 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   ::Cursor cursor_ = 0;
   Cursor cursorShape_ = Cursor::Arrow;
   bool mapped_ = false;
+  bool framed_ = false;  // reparented into a window manager's frame
   bool wantMapped_ = false;
   bool pendingFocus_ = false;
   bool iconicWithoutWm_ = false;
