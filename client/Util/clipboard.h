@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -40,9 +42,15 @@ class ClipBoard : public tovk::singleton<ClipBoard> {
   // Sets the lock of an existing entry; an unknown text makes no entry.
   void SetLock(const std::string& utf8, bool locked);
   Entries GetData() const { return entries_; }
+  // Windows that show the history hear of each text AddText puts in it (on the caller's thread);
+  // the id returned takes the listener back.
+  int ListenForNewText(std::function<void()> listener);
+  void StopListening(int id);
 
  private:
   Entries entries_;
+  std::map<int, std::function<void()>> listeners_;
+  int nextListener_ = 0;
 };
 
 }  // namespace util

@@ -83,8 +83,18 @@ int ClipBoard::AddText(const std::string& utf8) {
     entries_.erase(it);
   }
   entries_.emplace(utf8, 0);
+  // A listener may take itself back while it is told.
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) listener();
   return kDone;
 }
+
+int ClipBoard::ListenForNewText(std::function<void()> listener) {
+  listeners_.emplace(++nextListener_, std::move(listener));
+  return nextListener_;
+}
+
+void ClipBoard::StopListening(int id) { listeners_.erase(id); }
 
 int ClipBoard::DeleteText(const std::string& utf8) {
   const auto it = entries_.find(utf8);

@@ -43,6 +43,8 @@ constexpr int kTipSeconds = 2;
 constexpr UINT_PTR kFoldedIn = 0;
 constexpr UINT_PTR kFoldedOut = 1;
 constexpr UINT kWmPaste = 0x0302;
+// Posted when the history took a new text: another program copied while the window was open.
+constexpr UINT kHistoryGrewMessage = WM_APP + 0x2C1;
 
 std::string Ini() { return util::Path::Instance()->GetSystemIniPath(); }
 
@@ -68,9 +70,14 @@ ClipboardUI::ClipboardUI(HWND parent, const std::string& padCode, std::int64_t p
     : WndBaseUI(parent, kSkin, kClass, WaitingRect{0, 60, 500, 310}, WS_POPUP, 0),
       padCode_(padCode),
       padId_(padId),
-      keepState_(keepState) {}
+      keepState_(keepState) {
+  // The base made the window already.
+  const HWND self = m_hWnd;
+  historyListener_ =
+      util::ClipBoard::Instance()->ListenForNewText([self] { ::PostMessageW(self, kHistoryGrewMessage, 0, 0); });
+}
 
-ClipboardUI::~ClipboardUI() = default;
+ClipboardUI::~ClipboardUI() { util::ClipBoard::Instance()->StopListening(historyListener_); }
 
 void ClipboardUI::InitWindow() {
   WndBaseUI::InitWindow();
@@ -432,6 +439,10 @@ void ClipboardUI::Notify(TNotifyUI& msg) {
 }
 
 LRESULT ClipboardUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kHistoryGrewMessage) {
+    RefreshList();
+    return 0;
+  }
   if (msg == WM_CLOSE) {  // Alt+F4 hides; the window lives on for the next request
     Hide();
     return 0;
@@ -444,6 +455,8 @@ LRESULT ClipboardUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void ClipboardUI::OnFinalMessage(HWND hwnd) {
+  util::ClipBoard::Instance()->StopListening(historyListener_);
+  historyListener_ = 0;
   WriteDirect();
   CloseDevList();
   if (intro_ && ::IsWindow(intro_->GetHWND())) ::DestroyWindow(intro_->GetHWND());

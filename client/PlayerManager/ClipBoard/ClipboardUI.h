@@ -98,4 +98,5 @@ class ClipboardUI : public WndBaseUI {
   int rowTag_ = 0;
   ClipDevListUI* devList_ = nullptr;
   ClipPopIntroUI* intro_ = nullptr;
+  int historyListener_ = 0;  // tells the window of texts other programs copy
 };

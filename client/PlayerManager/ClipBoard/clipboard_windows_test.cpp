@@ -154,6 +154,25 @@ TEST_F(ClipboardWindowTest, HistoryRowsShowTheStoreAndPasteTheChosenOneToThePad)
   EXPECT_FALSE(Visible());
 }
 
+// Another program copies while the window is open: the main window's watcher adds the text to the
+// history, and the open window lists it.
+TEST_F(ClipboardWindowTest, HistoryListsTextCopiedWhileTheWindowIsOpen) {
+  Driver d = Open(false);
+  auto* list = d.FindAs<CListUI>(_T("clipboardList"));
+  ASSERT_EQ(list->GetCount(), 0);
+  EXPECT_TRUE(d.Find(_T("clipboard_empty"))->IsVisible());
+  ASSERT_EQ(util::ClipBoard::Instance()->AddText("copied elsewhere"), util::ClipBoard::kDone);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_EQ(list->GetCount(), 1);
+  auto* row = dynamic_cast<CContainerUI*>(list->GetItemAt(0));
+  EXPECT_EQ(std::wstring(row->FindSubControl(_T("label_content"))->GetText().GetData()), L"copied elsewhere");
+  EXPECT_FALSE(d.Find(_T("clipboard_empty"))->IsVisible());
+  // A closed window hears no more.
+  ::DestroyWindow(window->GetHWND());
+  EXPECT_EQ(util::ClipBoard::Instance()->AddText("after closing"), util::ClipBoard::kDone);
+  DuiLib::testing::RunUntilIdle();
+}
+
 TEST_F(ClipboardWindowTest, EditorNumbersLinesAndKeepsItsLimits) {
   Driver d = Open();
   ASSERT_TRUE(d.TypeText(_T("edit_text"), L"你好"));

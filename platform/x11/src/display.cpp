@@ -186,6 +186,9 @@ class DisplayPresenter : public zu::win::IPresenter {
     spec.layered = (exStyle & WS_EX_LAYERED) != 0;
     spec.toolWindow = (exStyle & WS_EX_TOOLWINDOW) != 0;
     spec.noActivate = (exStyle & WS_EX_NOACTIVATE) != 0;
+    // A caption-less pop-up that is neither listed nor activated is a tooltip: mapping it through the
+    // manager would have it placed, framed and focused, and the click under it lost.
+    spec.unmanaged = (style & WS_POPUP) != 0 && (style & WS_CAPTION) == 0 && spec.toolWindow && spec.noActivate;
     wchar_t className[256] = {};
     WNDCLASSEXW wc{};
     if (GetClassNameW(hwnd, className, 256) > 0) {

@@ -106,10 +106,12 @@ void TopWindow::CreateOnServer() {
   attrs.colormap = colormap_;
   attrs.bit_gravity = NorthWestGravity;
   attrs.event_mask = kEventMask;
+  attrs.override_redirect = spec_.unmanaged ? True : False;
   const Rect& r = spec_.rect;
-  ::Window w = XCreateWindow(d, connection_.root(), r.x, r.y, static_cast<unsigned>(r.width),
-                             static_cast<unsigned>(r.height), 0, depth_, InputOutput, visual_,
-                             CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &attrs);
+  ::Window w = XCreateWindow(
+      d, connection_.root(), r.x, r.y, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), 0, depth_,
+      InputOutput, visual_, CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask | CWOverrideRedirect,
+      &attrs);
   geometry_ = requested_ = r;
 
   Atom protocols[] = {connection_.atom("WM_DELETE_WINDOW"), connection_.atom("_NET_WM_PING")};
@@ -143,6 +145,11 @@ void TopWindow::CreateOnServer() {
   wm->initial_state = NormalState;
   XSetWMHints(d, w, wm);
   XFree(wm);
+  if (spec_.unmanaged) {
+    Atom tooltip = connection_.atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    XChangeProperty(d, w, connection_.atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&tooltip), 1);
+  }
 
   // Other processes find the window of an owner they are given by its key.
   long key[2] = {static_cast<long>(spec_.key & 0xffffffffu), static_cast<long>(spec_.key >> 32)};
@@ -811,19 +818,18 @@ void TopWindow::ReadState() {
 }
 
 void TopWindow::HandleConfigure(const XConfigureEvent& e) {
-  // A window manager answers each request in turn, so its notices may tell older places; and
-  // inside its frame a real event is relative to the frame. The server says where the window is now.
-  Display* d = connection_.display();
+  // A notice tells where the window was when it was sent; asking the server instead would catch a
+  // manager halfway through framing it and take the frame's first corner for the window's place.
+  // Sent notices and those of a window on the root are in screen coordinates; a real one inside a
+  // frame is relative to the frame and only its size counts (the manager sends a notice when the
+  // frame moves).
   Rect r{e.x, e.y, e.width, e.height};
-  ::Window root = 0, child = 0;
-  int frameX = 0, frameY = 0, x = 0, y = 0;
-  unsigned width = 0, height = 0, border = 0, depth = 0;
-  if (XGetGeometry(d, xid_, &root, &frameX, &frameY, &width, &height, &border, &depth) &&
-      XTranslateCoordinates(d, xid_, connection_.root(), 0, 0, &x, &y, &child)) {
-    r = Rect{x, y, static_cast<int>(width), static_cast<int>(height)};
-  }
   {
     std::lock_guard lock(bufferMutex_);
+    if (framed_ && !e.send_event) {
+      r.x = geometry_.x;
+      r.y = geometry_.y;
+    }
     geometry_ = r;
     if (target_ != nullptr) cairo_xlib_surface_set_size(target_, r.width, r.height);
   }
@@ -999,6 +1005,7 @@ void TopWindow::OnEvent(XEvent& event) {
       break;
     }
     case ConfigureNotify: HandleConfigure(event.xconfigure); break;
+    case ReparentNotify: framed_ = event.xreparent.parent != connection_.root(); break;
     case MapNotify:
       mapped_ = true;
       if (pendingFocus_) {

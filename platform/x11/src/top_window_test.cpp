@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <cstring>
+#include <future>
 
 #include "x11/backend.h"
 #include "xvfb_server.h"
@@ -149,6 +150,43 @@ TEST_F(DisplayTest, WindowAppearsWithRequestedGeometryTitleAndHints) {
   popup->Hide();
   EXPECT_TRUE(probe_->Until([&] { return !Viewable(popup->xid()); }));
   EXPECT_TRUE(sink_.Moves().empty());
+}
+
+// A manager frames the window first at a corner and then moves the frame where the window asked to be,
+// telling the window nothing since it is where it asked. A notice of the move read only while the frame
+// sat at the corner still tells the place the window took.
+TEST_F(DisplayTest, WindowBeingFramedKeepsThePlaceItsNoticeTold) {
+  ZU_REQUIRE_XVFB(xvfb);
+  Open(xvfb->name());
+  WindowSpec spec;
+  spec.key = 7;
+  spec.rect = {10, 10, 120, 60};
+  auto window = ShowWindow(spec);
+  Display* d = probe_->display();
+  const Rect asked{433, 88, 120, 60};
+
+  // The display thread is busy while the window moves and the frame comes.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  backend_->connection().Post([released] { released.wait(); });
+  XMoveWindow(d, window->xid(), asked.x, asked.y);
+  XSync(d, False);
+  XSetWindowAttributes attrs{};
+  attrs.override_redirect = True;
+  ::Window frame = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 200, 100, 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWOverrideRedirect, &attrs);
+  XReparentWindow(d, window->xid(), frame, 0, 0);
+  XMapWindow(d, frame);
+  XSync(d, False);
+  release.set_value();
+  EXPECT_TRUE(sink_.WaitUntil([&] { return !sink_.Moves().empty(); }));
+  XMoveWindow(d, frame, asked.x, asked.y);
+  XSync(d, False);
+  probe_->Until([] { return false; }, 1500);  // past the wait for a move's answer
+  ASSERT_FALSE(sink_.Moves().empty());
+  EXPECT_EQ(sink_.Moves().back(), asked) << sink_.Moves().back().x << "," << sink_.Moves().back().y;
+  XDestroyWindow(d, frame);
+  XSync(d, False);
 }
 
 TEST_F(DisplayTest, ClickAndTypingArriveAsWindowMessages) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "duilib/Core/UIManager.h"
 #include "duilib/Window/UIWindow.h"
 #include "wait_until.h"
 #include "win/window.h"
@@ -182,6 +183,101 @@ TEST(WindowManager, OwnedWindowsCentreOnTheirOwnersPlaceOnTheScreen) {
   EXPECT_TRUE(zu::testkit::PumpUntil([&] { return onScreen(dialog) == over && inLayer(dialog) == over; }))
       << onScreen(dialog).x << "," << onScreen(dialog).y;
   DestroyWindow(dialog);
+  DestroyWindow(main);
+  zu::testkit::PumpUntil([] { return false; }, 0.05);
+}
+
+// An owned tool pop-up with a tooltip on its button, as the play window's bars are.
+class TippedPopup : public DuiLib::WindowImplBase {
+ public:
+  LPCTSTR GetWindowClassName() const override { return L"ZuX11TippedPopup"; }
+  DuiLib::CDuiString GetSkinFile() override {
+    return L"<Window size=\"200,80\"><VerticalLayout bkcolor=\"#FF3366CC\">"
+           L"<Button name=\"add\" text=\"Add\" height=\"40\" tooltip=\"Adds a key\" bkcolor=\"#FF22AA22\" />"
+           L"</VerticalLayout></Window>";
+  }
+  void Notify(DuiLib::TNotifyUI& msg) override {
+    if (msg.sType == L"click" && msg.pSender != nullptr) clicked.push_back(msg.pSender->GetName().GetData());
+    WindowImplBase::Notify(msg);
+  }
+  HWND ToolTip() const { return m_pm.GetToolTipWindow(); }
+  std::vector<std::wstring> clicked;
+};
+
+// The tooltip sits beside the pointer over its control, takes no focus, and the press that follows
+// a resting pointer still clicks the control under it.
+TEST(WindowManager, ToolTipOfAnOwnedPopupShowsBesideItsControlAndKeepsTheClick) {
+  std::string why;
+  auto server = testing::XvfbServer::Start(&why);
+  if (server == nullptr) GTEST_SKIP() << why;
+  auto wm = testing::WindowManager::Start(server->name(), &why);
+  if (wm == nullptr) GTEST_SKIP() << why;
+  testing::DisplaySession session(server->name());
+  ASSERT_TRUE(session.started());
+  Probe probe(server->name());
+  Display* d = probe.display();
+  auto onScreen = [&](HWND hwnd) {
+    auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
+    XWindowAttributes a{};
+    if (window == nullptr || window->xid() == 0 || !XGetWindowAttributes(d, window->xid(), &a) ||
+        a.map_state != IsViewable)
+      return Rect{};
+    int x = 0, y = 0;
+    ::Window child;
+    XTranslateCoordinates(d, window->xid(), DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return Rect{x, y, a.width, a.height};
+  };
+  auto inLayer = [](HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  PlacedKitWindow main(L"ZuX11TipMain");
+  ASSERT_NE(main.Create(nullptr, L"Main", WS_CAPTION | WS_THICKFRAME, 0, 100, 100, 800, 600), nullptr);
+  main.ShowWindow(true);
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return onScreen(main) == inLayer(main); }));
+
+  // Made at the corner, then placed over its owner on top and shown without activation.
+  TippedPopup popup;
+  ASSERT_NE(popup.Create(main, L"Popup", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 200, 80), nullptr);
+  const Rect place{500, 300, 200, 80};
+  SetWindowPos(popup, HWND_TOPMOST, place.x, place.y, place.width, place.height, SWP_NOACTIVATE);
+  popup.ShowWindow(true, false);
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return onScreen(popup) == place; })) << onScreen(popup).x;
+  XSync(d, False);
+  zu::testkit::PumpUntil([] { return false; }, 0.3);
+  EXPECT_EQ(inLayer(popup), place) << inLayer(popup).x << "," << inLayer(popup).y;
+
+  ::Window focusBefore = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focusBefore, &revert);
+  XTestFakeMotionEvent(d, -1, 540, 310, CurrentTime);
+  XSync(d, False);
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return popup.ToolTip() != nullptr; }));
+  HWND tip = popup.ToolTip();
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return onScreen(tip).width > 0; }));
+  const Rect shown = onScreen(tip);
+  EXPECT_EQ(shown.x, 540);
+  EXPECT_GE(shown.y, 310);
+  EXPECT_LT(shown.y, 360);
+  EXPECT_EQ(inLayer(tip).x, shown.x);
+  auto tipWindow = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(tip));
+  ASSERT_NE(tipWindow, nullptr);
+  XWindowAttributes attrs{};
+  ASSERT_TRUE(XGetWindowAttributes(d, tipWindow->xid(), &attrs));
+  EXPECT_TRUE(attrs.override_redirect) << "the window manager would place and focus it";
+  ::Window focusNow = 0;
+  XGetInputFocus(d, &focusNow, &revert);
+  EXPECT_EQ(focusNow, focusBefore);
+
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XSync(d, False);
+  zu::testkit::PumpUntil([] { return false; }, 0.1);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return !popup.clicked.empty(); }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return popup.ToolTip() == nullptr && onScreen(tip).width == 0; }));
+  DestroyWindow(popup);
   DestroyWindow(main);
   zu::testkit::PumpUntil([] { return false; }, 0.05);
 }

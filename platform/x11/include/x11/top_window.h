@@ -32,6 +32,8 @@ struct WindowSpec {
   bool layered = false;     // per-pixel alpha: the ARGB visual when there is one
   bool toolWindow = false;  // kept off the taskbar
   bool noActivate = false;  // never takes the keyboard focus
+  // Override-redirect, as tooltips are: the window manager neither places, frames nor focuses it.
+  bool unmanaged = false;
   bool doubleClicks = true;
   bool decorated = false;               // skins draw their own caption
   std::string className = "ZuCorvane";  // WM_CLASS, instance and class
@@ -120,6 +122,7 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   ::Cursor cursor_ = 0;
   Cursor cursorShape_ = Cursor::Arrow;
   bool mapped_ = false;
+  bool framed_ = false;  // reparented into a window manager's frame
   bool wantMapped_ = false;
   bool pendingFocus_ = false;
   bool iconicWithoutWm_ = false;
