@@ -3,8 +3,10 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "Util/report.h"
 #include "app/shell_test_env.h"
 #include "app/startup.h"
+#include "app/termination_watch.h"
 #include "app/ver_check.h"
 #include "win/process.h"
 #include "win/shell.h"
@@ -102,6 +105,25 @@ TEST_F(StartupTest, TerminateSignalEndsTheLoopAndShutsDownInOrder) {
       "browser",    "controls",    "skins",       "region",      "images",         "streaming", "login",
       "loop-ended", "camera-stop", "pages-close", "images-stop", "streaming-stop", "adb-stop"};
   EXPECT_EQ(steps, expected);
+}
+
+// A SIGTERM before the UI thread's loop first asks for a message still ends that loop.
+TEST(TerminationWatchTest, ASignalBeforeTheLoopStartsIsKept) {
+  bool quit = false;
+  std::thread ui([&quit] {
+    const shell::TerminationWatch watch(GetCurrentThreadId());
+    ::raise(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the watcher posts before anyone asks
+    MSG msg;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!quit && std::chrono::steady_clock::now() < deadline) {
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message == WM_QUIT) quit = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  ui.join();
+  EXPECT_TRUE(quit);
 }
 
 TEST_F(StartupTest, BrowserSubProcessLeavesAtOnce) {

@@ -9,6 +9,7 @@
 
 #include "Log/yx_log.h"
 #include "Util/base_thread.h"
+#include "win/sync.h"
 #include "win/window.h"
 
 namespace shell {
@@ -47,6 +48,11 @@ void OnTerminate(int sig, siginfo_t* info, void* context) {
 }  // namespace
 
 TerminationWatch::TerminationWatch(DWORD uiThread) {
+  // The UI thread's queue exists from here on, so a quit posted before its loop first asks is kept.
+  if (uiThread == GetCurrentThreadId()) {
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  }
   if (::pipe2(pipe_, O_CLOEXEC) != 0) {
     pipe_[0] = pipe_[1] = -1;
     return;
