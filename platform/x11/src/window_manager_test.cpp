@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "duilib/Core/UIManager.h"
 #include "duilib/Window/UIWindow.h"
@@ -131,19 +132,24 @@ class PlacedKitWindow : public DuiLib::CWindowWnd {
   const wchar_t* cls_;
 };
 
-// Under a reparenting manager the window answers its map and moves with notices of older places;
-// the layer must not take those for moves, or a dialog centred meanwhile lands off its owner.
-TEST(WindowManager, OwnedWindowsCentreOnTheirOwnersPlaceOnTheScreen) {
-  std::string why;
-  auto server = testing::XvfbServer::Start(&why);
-  if (server == nullptr) GTEST_SKIP() << why;
-  auto wm = testing::WindowManager::Start(server->name(), &why);
-  if (wm == nullptr) GTEST_SKIP() << why;
-  testing::DisplaySession session(server->name());
-  ASSERT_TRUE(session.started());
-  Probe probe(server->name());
-  Display* d = probe.display();
-  auto onScreen = [&](HWND hwnd) {
+// Xvfb with openbox, the layer's display session on it, and a second client that reads where the server
+// put a window.
+class ManagedDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    server_ = testing::XvfbServer::Start(&why);
+    if (server_ == nullptr) GTEST_SKIP() << why;
+    wm_ = testing::WindowManager::Start(server_->name(), &why);
+    if (wm_ == nullptr) GTEST_SKIP() << why;
+    session_ = std::make_unique<testing::DisplaySession>(server_->name());
+    ASSERT_TRUE(session_->started());
+    probe_ = std::make_unique<Probe>(server_->name());
+  }
+  Display* display() const { return probe_->display(); }
+  // Where the server shows the window (empty while it is not viewable).
+  Rect OnScreen(HWND hwnd) const {
+    Display* d = display();
     auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
     XWindowAttributes a{};
     if (window == nullptr || window->xid() == 0 || !XGetWindowAttributes(d, window->xid(), &a) ||
@@ -153,12 +159,26 @@ TEST(WindowManager, OwnedWindowsCentreOnTheirOwnersPlaceOnTheScreen) {
     ::Window child;
     XTranslateCoordinates(d, window->xid(), DefaultRootWindow(d), 0, 0, &x, &y, &child);
     return Rect{x, y, a.width, a.height};
-  };
-  auto inLayer = [](HWND hwnd) {
+  }
+  static Rect InLayer(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);
     return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-  };
+  }
+
+ private:
+  std::unique_ptr<testing::XvfbServer> server_;
+  std::unique_ptr<testing::WindowManager> wm_;
+  std::unique_ptr<testing::DisplaySession> session_;
+  std::unique_ptr<Probe> probe_;
+};
+
+// Under a reparenting manager the window answers its map and moves with notices of older places;
+// the layer must not take those for moves, or a dialog centred meanwhile lands off its owner.
+TEST_F(ManagedDisplay, OwnedWindowsCentreOnTheirOwnersPlaceOnTheScreen) {
+  Display* d = display();
+  auto onScreen = [this](HWND hwnd) { return OnScreen(hwnd); };
+  auto inLayer = [](HWND hwnd) { return InLayer(hwnd); };
   // As the client's pages come up: made visible at the corner, sized from the skin, then centred.
   PlacedKitWindow main(L"ZuX11Main");
   ASSERT_NE(main.Create(nullptr, L"Main", WS_VISIBLE | WS_CAPTION | WS_THICKFRAME, 0, 0, 0, 0, 0), nullptr);
@@ -206,32 +226,10 @@ class TippedPopup : public DuiLib::WindowImplBase {
 
 // The tooltip sits beside the pointer over its control, takes no focus, and the press that follows
 // a resting pointer still clicks the control under it.
-TEST(WindowManager, ToolTipOfAnOwnedPopupShowsBesideItsControlAndKeepsTheClick) {
-  std::string why;
-  auto server = testing::XvfbServer::Start(&why);
-  if (server == nullptr) GTEST_SKIP() << why;
-  auto wm = testing::WindowManager::Start(server->name(), &why);
-  if (wm == nullptr) GTEST_SKIP() << why;
-  testing::DisplaySession session(server->name());
-  ASSERT_TRUE(session.started());
-  Probe probe(server->name());
-  Display* d = probe.display();
-  auto onScreen = [&](HWND hwnd) {
-    auto window = DisplayBackend()->Find(reinterpret_cast<std::uintptr_t>(hwnd));
-    XWindowAttributes a{};
-    if (window == nullptr || window->xid() == 0 || !XGetWindowAttributes(d, window->xid(), &a) ||
-        a.map_state != IsViewable)
-      return Rect{};
-    int x = 0, y = 0;
-    ::Window child;
-    XTranslateCoordinates(d, window->xid(), DefaultRootWindow(d), 0, 0, &x, &y, &child);
-    return Rect{x, y, a.width, a.height};
-  };
-  auto inLayer = [](HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-  };
+TEST_F(ManagedDisplay, ToolTipOfAnOwnedPopupShowsBesideItsControlAndKeepsTheClick) {
+  Display* d = display();
+  auto onScreen = [this](HWND hwnd) { return OnScreen(hwnd); };
+  auto inLayer = [](HWND hwnd) { return InLayer(hwnd); };
   PlacedKitWindow main(L"ZuX11TipMain");
   ASSERT_NE(main.Create(nullptr, L"Main", WS_CAPTION | WS_THICKFRAME, 0, 100, 100, 800, 600), nullptr);
   main.ShowWindow(true);
