@@ -136,9 +136,6 @@ int KeyCoverWnd::KeyMargin() { return m_pm.GetDPIObj()->Scale(kSingleKeySize / 2
 void KeyCoverWnd::RecordLayout() {
   videoRect_ = MoveArea();
   fullScreenAtLayout_ = fullScreen_;
-  placedRects_.clear();
-  for (SingleKeyWnd* w : singleWnds_) placedRects_[w] = w->ScreenRect();
-  if (crossWnd_) placedRects_[crossWnd_] = crossWnd_->ScreenRect();
 }
 
 void KeyCoverWnd::Relayout(int newOrientation) {
@@ -146,9 +143,8 @@ void KeyCoverWnd::Relayout(int newOrientation) {
   orientation_ = newOrientation;
   const RECT now = MoveArea();
   auto move = [&](KeyWndBase* w) {
-    // A key added since the last layout stands where it is now.
-    auto it = placedRects_.find(w);
-    const RECT r = it == placedRects_.end() ? w->ScreenRect() : it->second;
+    // From where the key stands now: one the user dragged or added since the last layout keeps its place.
+    const RECT r = w->ScreenRect();
     const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     w->MoveCentreTo(RelayoutCentre(centre, videoRect_, now, turned, newOrientation));
   };
@@ -249,7 +245,6 @@ void KeyCoverWnd::RemoveSingleKey(SingleKeyWnd* wnd) {
   auto it = std::find(singleWnds_.begin(), singleWnds_.end(), wnd);
   if (it == singleWnds_.end()) return;
   singleWnds_.erase(it);
-  placedRects_.erase(wnd);
   ShowKeyWnd(wnd, false);
   UpdateAddSingleButton();
   const std::string label = wnd->Label();
@@ -269,7 +264,6 @@ void KeyCoverWnd::CloseKeyWnd(KeyWndBase* wnd) {
 void KeyCoverWnd::ForgetKeyWnd(KeyWndBase* wnd) {
   singleWnds_.erase(std::remove(singleWnds_.begin(), singleWnds_.end(), wnd), singleWnds_.end());
   if (crossWnd_ == wnd) crossWnd_ = nullptr;
-  placedRects_.erase(wnd);
 }
 
 void KeyCoverWnd::RemoveCrossKey() {
@@ -277,7 +271,6 @@ void KeyCoverWnd::RemoveCrossKey() {
   CrossKeyWnd* wnd = crossWnd_;
   const std::vector<std::string> labels = wnd->Widget() ? wnd->Widget()->Labels() : std::vector<std::string>();
   crossWnd_ = nullptr;
-  placedRects_.erase(wnd);
   SetButton(L"btn_add_cross", true, kCrossImage);
   for (const std::string& label : labels)
     if (CountLabel(label) <= 1) ClearClashMarks(label);
@@ -350,7 +343,6 @@ bool KeyCoverWnd::CheckSaveState() {
 void KeyCoverWnd::EndEditing() {
   for (SingleKeyWnd* w : singleWnds_) CloseKeyWnd(w);
   singleWnds_.clear();
-  placedRects_.clear();
   if (crossWnd_) CloseKeyWnd(crossWnd_);
   crossWnd_ = nullptr;
   SetButton(L"btn_add_cross", true, kCrossImage);

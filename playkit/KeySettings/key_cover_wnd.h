@@ -91,7 +91,6 @@ class KeyCoverWnd : public DuiLib::WindowImplBase {
   Host host_;
   CrossKeyWnd* crossWnd_ = nullptr;
   std::vector<SingleKeyWnd*> singleWnds_;
-  std::map<DuiLib::CWindowWnd*, RECT> placedRects_;
   DuiLib::CControlUI* coverControl_ = nullptr;
   RECT videoRect_{};
   RECT coverRect_{};

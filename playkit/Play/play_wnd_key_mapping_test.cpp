@@ -678,6 +678,27 @@ TEST_F(KeyMappingWindow, EditorFollowsTheVideoWhenThePadTurns) {
   EXPECT_EQ(cover->CrossKey()->Widget()->coverOrientation, 1);
 }
 
+// The window lays the editor out again a moment after each layout: a key the user dragged meanwhile stays
+// where it was put, not where the last layout had it.
+TEST_F(KeyMappingWindow, AKeyDraggedBeforeTheEditorIsLaidOutAgainKeepsItsPlace) {
+  OpenWindow w(handler_, Pad("KM9"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  DuiLib::testing::RunUntilIdle();
+  w->OpenKeySetting();
+  w->ListKeyMapping(kMapping);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_NE(w->KeyCover(), nullptr);
+  HWND key = w->KeyCover()->SingleKeys().at(1)->GetHWND();
+  const POINT before = CentreOf(key);
+  Drag(key, 40, 40);
+  ASSERT_EQ(CentreOf(key).x, before.x + 40);
+  w->RelayoutKeyCover();
+  EXPECT_EQ(CentreOf(key).x, before.x + 40);
+  EXPECT_EQ(CentreOf(key).y, before.y + 40);
+  EXPECT_TRUE(w->KeyCover()->HasChanges());
+}
+
 }  // namespace
 
 namespace {
