@@ -68,23 +68,32 @@ static_assert(!std::is_reference_v<decltype(CDataManager::Instance()->GetUserRec
 
 TEST(DataManager, UserRecordCopiesStayWholeWhileAnotherThreadChangesIt) {
   auto* dm = CDataManager::Instance();
+  dm->SetUserRecord(UserRecord());  // whatever an earlier case left, the three start alike
   std::atomic<bool> stop{false};
-  std::thread writer([&] {
-    for (int i = 0; !stop.load(); ++i) {
-      const std::string text(64 + i % 64, static_cast<char>('a' + i % 26));
-      dm->UpdateUser([&](UserRecord& u) {
-        u.session = text;
-        u.accessToken = text;
-        u.nickName = text;
-      });
+  struct Joined {
+    std::atomic<bool>& stop;
+    std::thread thread;
+    ~Joined() {
+      stop.store(true);
+      if (thread.joinable()) thread.join();
     }
-  });
+  };
+  Joined writer{stop, std::thread([&] {
+                  for (int i = 0; !stop.load(); ++i) {
+                    const std::string text(64 + i % 64, static_cast<char>('a' + i % 26));
+                    dm->UpdateUser([&](UserRecord& u) {
+                      u.session = text;
+                      u.accessToken = text;
+                      u.nickName = text;
+                    });
+                  }
+                })};
   for (int i = 0; i < 20000; ++i) {
     const UserRecord u = dm->GetUserRecord();
     ASSERT_EQ(u.session, u.accessToken);  // one change is seen whole or not at all
     ASSERT_EQ(u.session, u.nickName);
   }
   stop.store(true);
-  writer.join();
+  writer.thread.join();
   dm->SetUserRecord(UserRecord());
 }
