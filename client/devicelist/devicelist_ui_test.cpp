@@ -110,6 +110,13 @@ class DeviceAreaTest : public ::testing::Test {
     CDataManager::Instance()->GetSavedLogins(false).clear();
     devlist::CheckedPads::Instance().Clear();
     SaveView("1");
+    // No recent searches of an earlier case: their list would float over the search board's filters.
+    util::os::RemoveFile(UserFile("SearchHistory.json"));
+  }
+  static std::string UserFile(const char* name) {
+    const std::string folder = util::Path::Instance()->GetAppCachePath() + shelltest::kAccount + "\\";
+    util::os::CreateDir(folder);
+    return folder + name;
   }
   // The demo user's saved view mode ("1" list, "-1" tiles; empty removes the file).
   static std::string SystemIni() {
@@ -1178,6 +1185,20 @@ TEST_F(DeviceAreaTest, TheTaskButtonStaysInTheBarInBothViews) {
     EXPECT_GT(DarkPixels(main, task), 20);
   };
   ASSERT_EQ(bar->ViewMode(), PadCenterMenu::kListMode);
+  // The window's size and the view are kept for the next sign-in: the cases after this one start from the
+  // list at the usual size.
+  RECT usual{};
+  ::GetWindowRect(MainWnd(), &usual);
+  struct Restore {
+    dt::Driver& main;
+    PadCenterMenu* bar;
+    RECT rect;
+    ~Restore() {
+      ::MoveWindow(MainWnd(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+      if (bar->ViewMode() != PadCenterMenu::kListMode) main.Click(L"btn_switch_view_mode");
+      dt::RunUntilIdle();
+    }
+  } restore{main, bar, usual};
   taskShown();
   ASSERT_TRUE(main.Click(L"btn_switch_view_mode"));
   ASSERT_EQ(bar->ViewMode(), PadCenterMenu::kTilesMode);
