@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "display_fd.h"
 #include "wait_until.h"
 
 namespace zu::journey {
@@ -50,24 +51,12 @@ std::unique_ptr<XServer> XServer::Start(const std::string& logDir, int width, in
     close(fds[0]);
     return nullptr;
   }
-  std::string number;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (number.find('\n') == std::string::npos) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    pollfd p{fds[0], POLLIN, 0};
-    if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) break;
-    char buf[32];
-    const ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n <= 0) break;
-    number.append(buf, static_cast<std::size_t>(n));
-  }
+  server->display_ = testkit::ReadDisplayName(fds[0], 20);
   close(fds[0]);
-  if (number.find('\n') == std::string::npos) {
+  if (server->display_.empty()) {
     *whyNot = "Xvfb did not report a display";
     return nullptr;
   }
-  server->display_ = ":" + number.substr(0, number.find('\n'));
   server->windowManager_ = ChildProcess::Start({"/usr/bin/openbox", "--sm-disable"}, {"DISPLAY=" + server->display_},
                                                logDir + "/openbox.log", whyNot);
   if (!server->windowManager_) return nullptr;

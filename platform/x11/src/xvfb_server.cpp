@@ -1,5 +1,7 @@
 #include "xvfb_server.h"
 
+#include "display_fd.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include "display_fd.h"
 
 extern char** environ;
 
@@ -67,24 +71,12 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* whyNot) {
   }
   std::unique_ptr<XvfbServer> server(new XvfbServer());
   server->pid_ = pid;
-  std::string number;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (number.find('\n') == std::string::npos) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    pollfd p{fds[0], POLLIN, 0};
-    if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) break;
-    char buf[32];
-    const ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n <= 0) break;
-    number.append(buf, static_cast<std::size_t>(n));
-  }
+  server->name_ = testkit::ReadDisplayName(fds[0], 15);
   close(fds[0]);
-  if (number.find('\n') == std::string::npos) {
+  if (server->name_.empty()) {
     *whyNot = "Xvfb did not report a display";
     return nullptr;
   }
-  server->name_ = ":" + number.substr(0, number.find('\n'));
   // It answers once a client can connect.
   for (int i = 0; i < 100; ++i) {
     if (Display* d = XOpenDisplay(server->name_.c_str())) {
