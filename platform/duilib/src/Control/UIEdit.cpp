@@ -102,6 +102,33 @@ bool SelectAllChangesSomething(const CTextEditState& e) {
 
 bool ClipboardHasText() { return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }
 
+// What an edit offers: copy and cut of a selection it may give away, paste unless read-only.
+TEditCommandsAllowed AllowedOn(const CTextEditState& e, bool mayGiveAway, bool readOnly) {
+  TEditCommandsAllowed allowed;
+  allowed.copy = e.HasSelection() && mayGiveAway;
+  allowed.cut = allowed.copy && !readOnly;
+  allowed.paste = !readOnly && ClipboardHasText();
+  allowed.selectAll = SelectAllChangesSomething(e);
+  return allowed;
+}
+
+// Copy, cut and select all, the same for every edit (paste keeps each edit's own rules); true when the text
+// changed. Cut removes the text only once the clipboard holds it.
+bool RunSharedCommand(CTextEditState& e, EditCommand command, HWND owner, bool mayGiveAway, bool readOnly) {
+  const bool mayCopy = e.HasSelection() && mayGiveAway;
+  switch (command) {
+    case EditCommand::Copy:
+      if (mayCopy) WriteClipboardText(owner, e.Selected());
+      return false;
+    case EditCommand::Cut:
+      if (!mayCopy || readOnly || !WriteClipboardText(owner, e.Selected())) return false;
+      e.ReplaceSel(L"");
+      return true;
+    case EditCommand::SelectAll: e.SelectAll(); return false;
+    default: return false;
+  }
+}
+
 // A single-line edit takes what comes before the first line break, as the platform's edit does.
 std::wstring FirstLine(const std::wstring& s) { return s.substr(0, s.find_first_of(L"\r\n")); }
 
@@ -208,38 +235,17 @@ bool CEditUI::InsertTyped(const std::wstring& s) {
   return true;
 }
 
-TEditCommandsAllowed CEditUI::AllowedCommands() const {
-  TEditCommandsAllowed allowed;
-  allowed.copy = m_edit.HasSelection() && !m_bPasswordMode;
-  allowed.cut = allowed.copy && !m_bReadOnly;
-  allowed.paste = !m_bReadOnly && ClipboardHasText();
-  allowed.selectAll = SelectAllChangesSomething(m_edit);
-  return allowed;
-}
+// A password never leaves its edit.
+TEditCommandsAllowed CEditUI::AllowedCommands() const { return AllowedOn(m_edit, !m_bPasswordMode, m_bReadOnly); }
 
 void CEditUI::RunCommand(EditCommand command) {
   const HWND owner = m_pManager ? m_pManager->GetPaintWindow() : nullptr;
-  const bool mayCopy = m_edit.HasSelection() && !m_bPasswordMode;  // a password never leaves its edit
-  switch (command) {
-    case EditCommand::Copy:
-      if (mayCopy) WriteClipboardText(owner, m_edit.Selected());
-      break;
-    case EditCommand::Cut:
-      // The text goes only once the clipboard holds it.
-      if (mayCopy && !m_bReadOnly && WriteClipboardText(owner, m_edit.Selected())) {
-        m_edit.ReplaceSel(L"");
-        Changed();
-      }
-      break;
-    case EditCommand::Paste:
-      if (!m_bReadOnly && InsertTyped(FirstLine(ReadClipboardText(owner)))) Changed();
-      break;
-    case EditCommand::SelectAll:
-      m_edit.SelectAll();
-      Invalidate();
-      break;
-    case EditCommand::NoCommand: break;
+  if (command == EditCommand::Paste) {
+    if (!m_bReadOnly && InsertTyped(FirstLine(ReadClipboardText(owner)))) Changed();
+    return;
   }
+  if (RunSharedCommand(m_edit, command, owner, !m_bPasswordMode, m_bReadOnly)) Changed();
+  if (command == EditCommand::SelectAll) Invalidate();
 }
 
 void CEditUI::DoEvent(TEventUI& event) {
@@ -459,43 +465,22 @@ void CRichEditUI::Changed() {
   if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_TEXTCHANGED);
 }
 
-TEditCommandsAllowed CRichEditUI::AllowedCommands() const {
-  TEditCommandsAllowed allowed;
-  allowed.copy = m_edit.HasSelection();
-  allowed.cut = allowed.copy && !m_bReadOnly;
-  allowed.paste = !m_bReadOnly && ClipboardHasText();
-  allowed.selectAll = SelectAllChangesSomething(m_edit);
-  return allowed;
-}
+TEditCommandsAllowed CRichEditUI::AllowedCommands() const { return AllowedOn(m_edit, true, m_bReadOnly); }
 
 void CRichEditUI::RunCommand(EditCommand command) {
   const HWND owner = m_pManager ? m_pManager->GetPaintWindow() : nullptr;
-  switch (command) {
-    case EditCommand::Copy:
-      if (m_edit.HasSelection()) WriteClipboardText(owner, m_edit.Selected());
-      break;
-    case EditCommand::Cut:
-      if (m_edit.HasSelection() && !m_bReadOnly && WriteClipboardText(owner, m_edit.Selected())) {
-        m_edit.ReplaceSel(L"");
-        Changed();
-      }
-      break;
-    case EditCommand::Paste: {
-      if (m_bReadOnly) break;
-      std::wstring text = MultiLinePaste(ReadClipboardText(owner));
-      if (m_nLimit > 0)
-        text = FitUnits(text, m_nLimit - (CountUtf16Units(m_edit.text) - CountUtf16Units(m_edit.Selected())));
-      if (text.empty()) break;
-      m_edit.ReplaceSel(text);
-      Changed();
-      break;
-    }
-    case EditCommand::SelectAll:
-      m_edit.SelectAll();
-      Invalidate();
-      break;
-    case EditCommand::NoCommand: break;
+  if (command == EditCommand::Paste) {
+    if (m_bReadOnly) return;
+    std::wstring text = MultiLinePaste(ReadClipboardText(owner));
+    if (m_nLimit > 0)
+      text = FitUnits(text, m_nLimit - (CountUtf16Units(m_edit.text) - CountUtf16Units(m_edit.Selected())));
+    if (text.empty()) return;
+    m_edit.ReplaceSel(text);
+    Changed();
+    return;
   }
+  if (RunSharedCommand(m_edit, command, owner, true, m_bReadOnly)) Changed();
+  if (command == EditCommand::SelectAll) Invalidate();
 }
 
 int CRichEditUI::ContentHeight() {
