@@ -291,11 +291,13 @@ TEST_F(PlayWndMgrTest, CloseAllClosesEveryHostsWindowAndTheHostsEnd) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   mgr->CloseAll();
-  EXPECT_TRUE(Eventually(
-      [&] { return mgr->HostProcessId(pads_[0].padCode) == 0 && mgr->HostProcessId(pads_[1].padCode) == 0; }));
+  // The watch forgets a host's process before it cleans up after it: wait for both.
+  EXPECT_TRUE(Eventually([&] {
+    return mgr->HostProcessId(pads_[0].padCode) == 0 && mgr->HostProcessId(pads_[1].padCode) == 0 &&
+           mgr->GetPlayCount() == 0;
+  }));
   EXPECT_FALSE(IsWindow(first));
   EXPECT_FALSE(IsWindow(second));
-  EXPECT_EQ(mgr->GetPlayCount(), 0u);
 }
 
 TEST_F(PlayWndMgrTest, KilledHostIsCleanedUp) {
