@@ -9,7 +9,7 @@
 
 #include "NetCore/json_binding.h"
 #include "NetCore/record/operation_data.h"
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 
 class ParesAdapter {
  public:

@@ -10,7 +10,7 @@
 #include "NetCore/report_senders.h"
 #include "Util/main_report.h"
 #include "Util/report.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/window.h"
 #include "Log/yx_log.h"
 #include "Util/message_window.h"

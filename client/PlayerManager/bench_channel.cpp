@@ -22,7 +22,7 @@
 #include "PlayerManager/launch_params.h"
 #include "SharedMemory/msg_mgr.h"
 #include "Util/os_seam.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "paired_rounds.h"
 #include "win/clock.h"
 #include "win/process.h"

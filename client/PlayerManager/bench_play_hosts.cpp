@@ -26,7 +26,7 @@
 #include "SharedMemory/msg_mgr.h"
 #include "Util/os_seam.h"
 #include "Util/settings.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/clock.h"
 #include "win/window.h"
 

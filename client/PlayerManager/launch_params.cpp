@@ -14,7 +14,7 @@
 #include "SharedMemory/slot/launch_file.h"
 #include "SharedMemory/slot/ordered_json.h"
 #include "Util/settings.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace play {
 namespace {

@@ -19,7 +19,7 @@
 #include "SharedMemory/slot/channel_names.h"
 #include "Util/algorithm.h"
 #include "Util/json_text.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "padsim/simulator.h"
 #include "win/clock.h"
 #include "win/process.h"

@@ -16,7 +16,7 @@
 #include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/report.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "Util/path.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/clock.h"
 #include "win/process.h"
 #include "win/window.h"

@@ -42,7 +42,7 @@
 #include "duilib/UIlib.h"
 #include "demoservice/demo_service.h"
 #include "devicelist/play_hooks.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "padsim/simulator.h"
 #include "win/clock.h"
 #include "win/paths.h"

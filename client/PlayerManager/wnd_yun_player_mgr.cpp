@@ -6,7 +6,7 @@
 #include "NetCore/record/window_hooks.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "Util/json_text.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/window.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "Util/message_window.h"
 #include "Util/text_convert.h"
 #include "controls/control_factory.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "duilib/Control/UIList.h"
 #include "duilib/UIlib.h"
 #include "padsim/simulator.h"

@@ -8,7 +8,7 @@
 #include "Util/message_window.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/window.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "devicelist/pad_row.h"
 #include "devicelist/play_hooks.h"
 #include "devicelist/pad_selection.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "devicelist/tree_row.h"
 #include "devicelist/view_item_manager.h"
 

@@ -12,7 +12,7 @@
 #include "devicelist/device_texts.h"
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_selection.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 using namespace DuiLib;
 

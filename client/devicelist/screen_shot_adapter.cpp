@@ -13,7 +13,7 @@
 #include "PlayerManager/video_stream_manager.h"
 #include "Util/picture_download.h"
 #include "devicelist/pad_center_messages.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/clock.h"
 #include "win/window.h"
 

@@ -17,7 +17,7 @@
 #include "Util/path.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/sync.h"
 #include "win/window.h"
 

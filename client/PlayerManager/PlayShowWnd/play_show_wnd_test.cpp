@@ -17,7 +17,7 @@
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "duilib/UIlib.h"
 #include "duilib/testing/Driver.h"
 #include "win/sync.h"
