@@ -18,7 +18,7 @@
 #include "Module/WndBase/ResetPasswordHelper.h"
 #include "Module/WndBase/WndBaseUI.h"
 #include "Module/WndBase/shell_open.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/result_records.h"
 #include "Util/hot_key.h"
 #include "Util/json_text.h"

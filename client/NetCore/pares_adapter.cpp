@@ -7,7 +7,7 @@
 #include "NetCore/result_records.h"
 #include "PadStore/pad_data_manager.h"
 #include "Log/yx_log.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "NetCore/json_binding.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "PadStore/pad_info.h"
 
 class ParesAdapter {

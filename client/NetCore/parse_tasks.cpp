@@ -12,7 +12,7 @@
 #include "Util/text_convert.h"
 #include "PadStore/pad_data_manager.h"
 #include "Log/yx_log.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 using parse::CBool;
 using parse::CInt;

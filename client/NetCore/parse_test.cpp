@@ -10,7 +10,7 @@
 #include "NetCore/pares_adapter.h"
 #include "NetCore/result_records.h"
 #include "PadStore/pad_data_manager.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 

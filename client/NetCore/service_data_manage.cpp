@@ -14,7 +14,7 @@
 #include "win/window.h"
 #include "Log/yx_log.h"
 #include "Util/message_window.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 void ReleaseRecord(OPERATION_DATA* record) {
   if (record && record->requestType >= 0) delete record;

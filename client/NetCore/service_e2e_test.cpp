@@ -33,7 +33,7 @@
 #include "loopback_http_server.h"
 #include "win/test.h"
 #include "win/window.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 #include "wait_until.h"
 
 namespace {

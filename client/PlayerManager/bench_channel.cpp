@@ -18,7 +18,7 @@
 #include <new>
 #include <vector>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/launch_params.h"
 #include "SharedMemory/msg_mgr.h"
 #include "Util/os_seam.h"

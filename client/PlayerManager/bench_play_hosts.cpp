@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SharedMemory/msg_mgr.h"

@@ -7,7 +7,7 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "Util/algorithm.h"
 #include "Util/hot_key.h"
 #include "Util/json_text.h"

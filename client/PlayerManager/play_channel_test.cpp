@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/launch_params.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/stand_in_main_window.h"

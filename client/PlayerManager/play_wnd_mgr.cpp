@@ -6,7 +6,7 @@
 
 #include "Log/yx_log.h"
 #include "NetCore/data_manager.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/launch_params.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_request_adapter.h"

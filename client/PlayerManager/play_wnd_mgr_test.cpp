@@ -21,7 +21,7 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "NetCore/service_data_manage.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/ClipBoard/ClipboardUI.h"

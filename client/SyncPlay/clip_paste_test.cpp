@@ -14,7 +14,7 @@
 
 #include "SyncPlay/simulated_pad_nodes.h"
 #include "NetCore/data_manager.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/ClipBoard/clip_texts.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/launch_params.h"

@@ -1,7 +1,7 @@
 #include "sync_play_wnd_mgr.h"
 
 #include "Log/yx_log.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "devicelist/list_paging.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_grades.h"

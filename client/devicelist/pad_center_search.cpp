@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "MsgBox/MsgTip.h"
-#include "NetCore/record/operation_data.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/operation_data.h"
+#include "RequestRecord/window_hooks.h"
 #include "Util/text_convert.h"
 #include "Util/text_helpers.h"
 #include "devicelist/PadCenterUI.h"

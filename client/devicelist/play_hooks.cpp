@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "Util/report.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "PadStore/pad_data_manager.h"

@@ -7,7 +7,7 @@
 #include "Log/yx_log.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "PlayerManager/video_stream_manager.h"

@@ -18,7 +18,7 @@
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"

@@ -5,7 +5,7 @@
 
 #include "Log/yx_log.h"
 #include "MsgBox/MsgBox.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/ClipBoard/ClipboardNoteUI.h"
 #include "PlayerManager/ClipBoard/ClipboardUI.h"
 #include "PlayerManager/play_request_adapter.h"
