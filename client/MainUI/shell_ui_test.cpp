@@ -37,7 +37,7 @@
 #include "duilib/testing/Driver.h"
 #include "duilib/Window/UIMenu.h"
 #include "login/LoginPage.h"
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 #include "win/clock.h"
 #include "win/paths.h"
 #include "win/test.h"

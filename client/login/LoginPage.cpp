@@ -5,7 +5,7 @@
 #include "Module/WndBase/PageManage.h"
 #include "duilib/UIlib.h"
 #include "duilib/Window/UIMenu.h"
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 #include "login/bind_phone_ui.h"
 #include "login/code_form.h"
 #include "login/forget_password_ui.h"

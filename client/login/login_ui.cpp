@@ -28,7 +28,7 @@
 #include "app/shell_texts.h"
 #include "app/updater_launch.h"
 #include "app/version_text.h"
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 #include "Log/yx_log.h"
 #include "Util/algorithm.h"
 #include "Util/json_text.h"

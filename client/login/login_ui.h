@@ -9,7 +9,7 @@
 #include "RequestRecord/request_types.h"
 #include "login/login_params.h"
 #include "login/login_view.h"
-#include "login/accounts/saved_account.h"
+#include "SavedAccounts/saved_account.h"
 
 struct OPERATION_DATA;
 namespace Json {
