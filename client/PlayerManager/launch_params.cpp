@@ -11,8 +11,8 @@
 #include "Util/algorithm.h"
 #include "Util/hot_key.h"
 #include "Util/json_text.h"
-#include "SharedMemory/slot/launch_file.h"
-#include "SharedMemory/slot/ordered_json.h"
+#include "PlaySlot/launch_file.h"
+#include "PlaySlot/ordered_json.h"
 #include "Util/settings.h"
 #include "PadStore/pad_data_manager.h"
 

@@ -16,7 +16,7 @@
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/stand_in_main_window.h"
 #include "SharedMemory/msg_mgr.h"
-#include "SharedMemory/slot/channel_names.h"
+#include "PlaySlot/channel_names.h"
 #include "Util/algorithm.h"
 #include "Util/json_text.h"
 #include "PadStore/pad_data_manager.h"
