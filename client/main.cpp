@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Log/yx_log.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_request_adapter.h"

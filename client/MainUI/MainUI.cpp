@@ -11,7 +11,7 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/clipboard.h"
 #include "Util/os_seam.h"
@@ -35,7 +35,7 @@
 #include "win/clipboard.h"
 #include "win/display.h"
 #include "win/sync.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 using namespace DuiLib;
 

@@ -8,7 +8,7 @@
 #include "MainUI/main_records.h"
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/request_adapter.h"
 #include "NetCore/result_records.h"
 #include "Util/os_seam.h"

@@ -16,7 +16,7 @@
 #include "NetCore/api_models.h"
 #include "NetCore/result_records.h"
 #include "Util/singleton.h"
-#include "login/accounts/saved_account.h"
+#include "SavedAccounts/saved_account.h"
 
 // Sign-in task state of kReqSigninTask.
 struct SigninRecord {

@@ -5,9 +5,9 @@
 #include "NetCore/net_env.h"
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "Log/yx_log.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "NetCore/pares_adapter.h"
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "Log/yx_log.h"
 #include "Util/language.h"
 

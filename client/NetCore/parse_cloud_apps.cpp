@@ -6,7 +6,7 @@
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "Log/yx_log.h"
 
 using parse::AppendDecoded;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/pares_adapter.h"
 #include "Util/json_text.h"
 

@@ -10,9 +10,9 @@
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "Log/yx_log.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 using parse::CBool;
 using parse::CInt;

@@ -9,8 +9,8 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/pares_adapter.h"
 #include "NetCore/result_records.h"
-#include "devicelist/store/pad_data_manager.h"
-#include "NetCore/record/request_types.h"
+#include "PadStore/pad_data_manager.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "NetCore/request_adapter.h"
 
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 void RequestAdapter::ReqDeleteGroup(HWND window, int64_t groupId) {
   auto* r = new OPERATION_DATA(window);

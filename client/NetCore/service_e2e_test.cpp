@@ -29,11 +29,11 @@
 #include "Util/path.h"
 #include "Util/settings.h"
 #include "demoservice/demo_service.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "loopback_http_server.h"
 #include "win/test.h"
 #include "win/window.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 #include "wait_until.h"
 
 namespace {

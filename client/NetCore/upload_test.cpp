@@ -11,7 +11,7 @@
 #include "Util/text_convert.h"
 #include "loopback_http_server.h"
 #include "Util/language.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/launch_params.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/stand_in_main_window.h"
 #include "SharedMemory/msg_mgr.h"
-#include "SharedMemory/slot/channel_names.h"
+#include "PlaySlot/channel_names.h"
 #include "Util/algorithm.h"
 #include "Util/json_text.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "padsim/simulator.h"
 #include "win/clock.h"
 #include "win/process.h"

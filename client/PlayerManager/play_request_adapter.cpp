@@ -11,12 +11,12 @@
 #include "NetCore/service_data_manage.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
-#include "SharedMemory/slot/ordered_json.h"
+#include "PlaySlot/ordered_json.h"
 #include "Util/base_thread.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/report.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace {
 

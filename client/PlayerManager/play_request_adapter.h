@@ -15,8 +15,8 @@
 
 #include <json/value.h>
 
-#include "NetCore/record/operation_data.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/operation_data.h"
+#include "RequestRecord/request_types.h"
 
 // The in-process multi-window handler's side of the answers (group control).
 class SyncPlayAnswers {

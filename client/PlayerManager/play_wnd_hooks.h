@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "win/types.h"
 
 namespace play {

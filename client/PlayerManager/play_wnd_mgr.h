@@ -14,8 +14,8 @@
 #include "PlayerManager/host_watch.h"
 #include "PlayerManager/play_records.h"
 #include "PlayerManager/play_wnd_hooks.h"
-#include "SharedMemory/slot/play_package.h"
-#include "devicelist/store/pad_info.h"
+#include "PlaySlot/play_package.h"
+#include "PadStore/pad_info.h"
 #include "win/types.h"
 
 class WndYunPlayerMgr;

@@ -14,7 +14,7 @@
 #include "SyncPlay/device_params.h"
 #include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "padsim/simulator.h"
 #include "wait_until.h"
 #include "win/clock.h"

@@ -1,14 +1,14 @@
 #include "sync_play_wnd_mgr.h"
 
 #include "Log/yx_log.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/message_window.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/window.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "PlayerManager/play_wnd_mgr.h"
 #include "PlayerManager/video_stream_manager.h"
 #include "Util/message_window.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 YunPlayManager* YunPlayManager::Instance() {
   static YunPlayManager* instance = new YunPlayManager();  // never freed: SDK threads may call in late

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "devicelist/list_paging.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_grades.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_checks.h"
 #include "devicelist/play_hooks.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace {
 

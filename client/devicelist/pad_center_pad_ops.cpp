@@ -8,7 +8,7 @@
 #include "PlayerManager/Macro/macro_run_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "devicelist/PadCenterUI.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/operation_data.h"
+#include "RequestRecord/request_types.h"
 #include "NetCore/result_records.h"
 #include "NetCore/service_data_manage.h"
 #include "devicelist/pad_center_messages.h"

@@ -4,15 +4,15 @@
 #include <numeric>
 
 #include "MsgBox/MsgTip.h"
-#include "NetCore/record/operation_data.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/operation_data.h"
+#include "RequestRecord/window_hooks.h"
 #include "Util/text_convert.h"
 #include "Util/text_helpers.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/device_texts.h"
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_selection.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 using namespace DuiLib;
 

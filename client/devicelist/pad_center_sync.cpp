@@ -7,7 +7,7 @@
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "devicelist/view_item_manager.h"
 
 using namespace DuiLib;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "duilib/UIlib.h"
 
 namespace devlist {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "win/types.h"
 
 namespace devlist {

@@ -49,7 +49,7 @@
 #include "devicelist/pad_selection.h"
 #include "devicelist/pop_cover_ui.h"
 #include "devicelist/pop_view_list_wnd.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "devicelist/view_item_manager.h"
 #include "duilib/testing/Driver.h"
 #include "padsim/screenshot.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "duilib/UIlib.h"
 
 class CTreeListUI;

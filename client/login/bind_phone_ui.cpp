@@ -1,9 +1,9 @@
 #include "login/bind_phone_ui.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 #include "MsgBox/MsgBox.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/main_report.h"
 #include "Util/sys_info.h"

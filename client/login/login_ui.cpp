@@ -13,7 +13,7 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/main_report.h"
 #include "Util/process_mutex.h"
@@ -28,11 +28,11 @@
 #include "app/shell_texts.h"
 #include "app/updater_launch.h"
 #include "app/version_text.h"
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 #include "Log/yx_log.h"
 #include "Util/algorithm.h"
 #include "Util/json_text.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 

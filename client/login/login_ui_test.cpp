@@ -11,7 +11,7 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/deployment.h"
 #include "Util/text_convert.h"
@@ -20,7 +20,7 @@
 #include "login/login_ui.h"
 #include "win/clock.h"
 #include "win/window.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 #include "wait_until.h"
 
 namespace {

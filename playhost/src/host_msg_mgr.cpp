@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "PlaySingleApi.h"
-#include "SharedMemory/slot/channel_names.h"
-#include "SharedMemory/slot/ordered_json.h"
+#include "PlaySlot/channel_names.h"
+#include "PlaySlot/ordered_json.h"
 #include "launch_args.h"
 #include "win/clock.h"
 

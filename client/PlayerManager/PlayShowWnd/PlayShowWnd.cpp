@@ -5,7 +5,7 @@
 
 #include "Log/yx_log.h"
 #include "MsgBox/MsgBox.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/ClipBoard/ClipboardNoteUI.h"
 #include "PlayerManager/ClipBoard/ClipboardUI.h"
 #include "PlayerManager/play_request_adapter.h"
@@ -17,7 +17,7 @@
 #include "Util/path.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/sync.h"
 #include "win/window.h"
 

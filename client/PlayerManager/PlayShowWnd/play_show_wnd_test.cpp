@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/ClipBoard/ClipboardUI.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/play_wnd_hooks.h"
@@ -17,7 +17,7 @@
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "duilib/UIlib.h"
 #include "duilib/testing/Driver.h"
 #include "win/sync.h"

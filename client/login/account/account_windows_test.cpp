@@ -8,10 +8,10 @@
 
 #include "Module/WndBase/shell_open.h"
 #include "Util/window_messages.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 #include "wait_until.h"
 #include "NetCore/data_manager.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/language.h"
 #include "Util/message_window.h"
