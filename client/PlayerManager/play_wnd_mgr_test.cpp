@@ -49,6 +49,7 @@
 #include "win/process.h"
 #include "win/test.h"
 #include "win/window.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -64,7 +65,11 @@ class UiThreadEnvironment : public ::testing::Environment {
 };
 const auto* g_uiEnv = ::testing::AddGlobalTestEnvironment(new UiThreadEnvironment);
 
-constexpr std::uint64_t kDeadlineMs = 20000;
+// Waits on the host and the pads: kWait as WaitUntil and the test peers take it (they stretch it by the
+// build's deadline factor), kDeadlineMs stretched for the layer's own waits.
+constexpr std::chrono::seconds kWait{20};
+constexpr int kWaitMs = static_cast<int>(std::chrono::milliseconds(kWait).count());
+constexpr std::uint64_t kDeadlineMs = std::chrono::milliseconds(zu::testkit::Deadline(kWait)).count();
 
 struct Seen {
   std::int32_t id;
@@ -527,7 +532,7 @@ TEST_F(PlayWndMgrTest, TheDeviceAreaAnswersAWindowsNextPadAndResetsThePadItsUser
   auto& service = playtest::PlayService::Get().Service();
   service.ClearRequests();
   HostSends(to, play::PlayPackage(play::kHostReset, to));
-  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathPadReset, 1, static_cast<int>(kDeadlineMs)));
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathPadReset, 1, kWaitMs));
   const auto resets = service.Requests(zu::demo::kPathPadReset);
   ASSERT_EQ(resets.size(), 1u);
   EXPECT_EQ(resets[0].params.at("padIds"), std::to_string(pads_[1].padId));
@@ -553,7 +558,7 @@ class SimulatedPlay {
     node.controlNodes.push_back({{sim_.Host(), ports_->oldTcp}});
     NodesManager::Instance()->SetNode(node);
   }
-  bool LoggedIn() { return sim_.WaitForSession(pad_.padCode, true, std::chrono::milliseconds(kDeadlineMs)); }
+  bool LoggedIn() { return sim_.WaitForSession(pad_.padCode, true, kWait); }
 
  private:
   static zu::padsim::SimulatorOptions Options(const std::string& host) {
@@ -623,7 +628,7 @@ TEST_F(PlayWndMgrTest, AHostSwitchedToTheNextPadPlaysItOnItsOwnSlotsAndTheOldPad
   // What the window's next button sends.
   HostSends(from.padCode, play::PlayPackage(play::kHostNextPadInfo, from.padCode, Value(1)));
   EXPECT_TRUE(toSim.LoggedIn());
-  EXPECT_TRUE(fromSim.Sim().WaitForSession(from.padCode, false, std::chrono::milliseconds(kDeadlineMs)));
+  EXPECT_TRUE(fromSim.Sim().WaitForSession(from.padCode, false, kWait));
   EXPECT_TRUE(Eventually([&] { return !AnyMappingOf(from.padCode); }));
   EXPECT_TRUE(AnyMappingOf(to.padCode));
   EXPECT_EQ(mgr->GetWnd(to.padCode), wnd);
@@ -637,7 +642,7 @@ TEST_F(PlayWndMgrTest, AHostSwitchedToTheNextPadPlaysItOnItsOwnSlotsAndTheOldPad
       [](const zu::padsim::Input& in) {
         return in.kind == zu::padsim::InputKind::Clipboard && in.text == "after the switch";
       },
-      std::chrono::milliseconds(kDeadlineMs)));
+      kWait));
 }
 
 TEST_F(PlayWndMgrTest, ARefreshingWindowReconnectsToTheNodeTheServiceGivesAfterOneRefusal) {
@@ -677,8 +682,7 @@ TEST_F(PlayWndMgrTest, AKeyMappingSavedFromAHostReachesTheServiceAndTheNextWindo
   // The service lives for the whole process: saves of earlier cases are not this one's.
   playtest::PlayService::Get().Service().ClearRequests();
   HostSends(pad.padCode, play::PlayPackage(play::kHostSaveKeyMapping, pad.padCode, keys));
-  ASSERT_TRUE(playtest::PlayService::Get().Service().WaitForRequests(zu::demo::kPathSaveKeyMapping, 1,
-                                                                     static_cast<int>(kDeadlineMs)));
+  ASSERT_TRUE(playtest::PlayService::Get().Service().WaitForRequests(zu::demo::kPathSaveKeyMapping, 1, kWaitMs));
   const auto saves = playtest::PlayService::Get().Service().Requests(zu::demo::kPathSaveKeyMapping);
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].code, 0);
@@ -699,8 +703,7 @@ TEST_F(PlayWndMgrTest, AKeyMappingSavedFromAHostReachesTheServiceAndTheNextWindo
   ASSERT_TRUE(mgr->SendId(pad.padCode, play::kMainSwitchKeyMapping));
   // The window asks for the pad's mapping, which the main client asks the service for.
   EXPECT_TRUE(Eventually([&] { return tee_.Count(pad.padCode, play::kHostListKeyMapping) >= 1; }));
-  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathListKeyMapping, static_cast<int>(lists) + 1,
-                                      static_cast<int>(kDeadlineMs)));
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathListKeyMapping, static_cast<int>(lists) + 1, kWaitMs));
 
   // It got the service's mapping of the pad: the saved keys.
   OPERATION_DATA list(nullptr);

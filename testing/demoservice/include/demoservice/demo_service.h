@@ -192,7 +192,8 @@ class DemoService {
   std::vector<RecordedRequest> Requests() const;
   std::vector<RecordedRequest> Requests(const std::string& path) const;
   void ClearRequests();
-  // Waits until at least `count` requests to path were handled; false after timeoutMs.
+  // Waits until at least `count` requests to path were handled; false after timeoutMs (stretched by the
+  // build's deadline factor).
   bool WaitForRequests(const std::string& path, size_t count, int timeoutMs) const;
 
   struct Impl;
