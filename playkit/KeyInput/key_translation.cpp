@@ -1,6 +1,6 @@
-#include "KeyInput/key_translation.h"
+#include "playkit/KeyInput/key_translation.h"
 
-#include "KeyInput/key_code_table.h"
+#include "playkit/KeyInput/key_code_table.h"
 #include "win/input.h"
 
 namespace PlayKeys {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "KeyInput/key_code_table.h"
-#include "KeyInput/key_translation.h"
+#include "playkit/KeyInput/key_code_table.h"
+#include "playkit/KeyInput/key_translation.h"
 #include "win/input.h"
 #include "win/test.h"
 

@@ -1,14 +1,14 @@
-#include "Play/play_params.h"
+#include "playkit/Play/play_params.h"
 
 #include <json/json.h>
 
-#include "Play/play_settings.h"
-#include "PlayControl/play_control.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/PlayControl/play_control.h"
 #include "Util/algorithm.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
-#include "Util/play_services.h"
-#include "Util/tool_string.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_string.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "Play/delay_record.h"
-#include "Play/play_params.h"
-#include "Play/play_settings.h"
-#include "PlayControl/play_control.h"
-#include "PlayerManager/sdk_error_text.h"
-#include "PlayerManager/video_levels.h"
+#include "playkit/Play/delay_record.h"
+#include "playkit/Play/play_params.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/PlayControl/play_control.h"
+#include "playkit/PlayerManager/sdk_error_text.h"
+#include "playkit/PlayerManager/video_levels.h"
 #include "Util/algorithm.h"
 #include "Util/monitor_report.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 
 namespace {
 

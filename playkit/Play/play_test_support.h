@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Play/play_launch_text.h"
-#include "Play/play_ui_wnd.h"
+#include "playkit/Play/play_launch_text.h"
+#include "playkit/Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
 #include "padsim/simulator.h"

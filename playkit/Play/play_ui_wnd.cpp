@@ -1,23 +1,23 @@
-#include "Play/play_ui_wnd.h"
+#include "playkit/Play/play_ui_wnd.h"
 
 #include <chrono>
 
 #include "MsgBox/MsgBoxWnds.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/Setquality/setquality_ui.h"
-#include "Play/delay_record.h"
-#include "Play/task_key.h"
-#include "Play/play_settings.h"
-#include "PlayControl/play_control.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
+#include "playkit/Play/delay_record.h"
+#include "playkit/Play/task_key.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/PlayControl/play_control.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
-#include "PlayerManager/sdk_error_text.h"
-#include "PlayerManager/yun_player.h"
-#include "Util/play_services.h"
+#include "playkit/PlayerManager/sdk_error_text.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
-#include "Util/tool_string.h"
+#include "playkit/Util/tool_string.h"
 #include "win/display.h"
-#include "Play/play_texts.h"
+#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -59,7 +59,7 @@ PlayUIWnd::PlayUIWnd() : taskGeneration_(playkit::NewTaskGeneration()) {
 PlayUIWnd::~PlayUIWnd() { PLOG_D("~PlayUIWnd"); }
 
 bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
-  singleHandler_ = handler;
+  calls_.SetSingle(handler);
   if (!CResourceManager::GetInstance()->GetText(L"id_text_set_auto"))
     CResourceManager::GetInstance()->LoadLanguage(L"Language\\zh-CN.xml");
   params_ = ReadPlayParams(launch.json);
@@ -69,8 +69,7 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
     style |= WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX;
   const std::wstring title = ::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName);
   if (!CWindowWnd::Create(nullptr, title.c_str(), style, 0, 0, 0, kDefaultWidth, kDefaultHeight)) return false;
-  if (!DataManager::Instance()->syncMode.load() && singleHandler_)
-    singleHandler_->OnWndCreate(GetHWND(), params_.padCode);
+  calls_.WndCreate(GetHWND());
   ShowWindow(true, true);
   keyData_.Init(params_.padCode);  // Key mapping
   ReportKeyboardState();
@@ -128,9 +127,7 @@ void PlayUIWnd::InitWindowPosition() {
   } else {
     CenterWindow();
   }
-  if (singleHandler_ && !DataManager::Instance()->syncMode.load())
-    singleHandler_->OnRecvScreenDirectState(ReadScreenSetting());
-  if (syncHandler_) syncHandler_->OnRecvScreenDirectState(params_.padCode.c_str(), ReadScreenSetting());
+  calls_.ScreenDirectState(ReadScreenSetting());
 }
 
 void PlayUIWnd::SaveWindowPosition() {
@@ -160,8 +157,7 @@ void PlayUIWnd::BeginPlay() {
   const std::string sessionId = PlayControl::Instance()->GetSessionId(params_.padCode);
   if (sessionId.empty() && !sessionIdReceived_) {
     PLOG_E("%s is paas dev and sessionId is empty req refresh sessionId", params_.padCode.c_str());
-    if (singleHandler_ && !DataManager::Instance()->syncMode.load()) singleHandler_->OnGetNextPad();
-    if (syncHandler_) syncHandler_->OnGetNextPad(params_.padCode.c_str());
+    calls_.GetNextPad();
     ShowLoading(true);
     return;
   }
@@ -181,8 +177,7 @@ void PlayUIWnd::BeginPlay() {
     if (maxBtn_) maxBtn_->SetEnabled(true);
     if (rightBar_) rightBar_->SetEnabled(true);
   }
-  if (singleHandler_) singleHandler_->OnGatherPlayInfo("1", padType_);
-  if (syncHandler_) syncHandler_->OnGatherPlayInfo(params_.padCode.c_str(), "1", padType_.c_str());
+  calls_.GatherPlayInfo("1", padType_);
   PLOG_E("%s  sessionId :%s", params_.padCode.c_str(), Tool::StringU::MaskText(sessionId).c_str());
   auto session = PlayControl::Instance()->Connect(params_.padCode, params_.padId, params_.wndRole, GetHWND(), m_pVideo);
   if (session) {
@@ -191,8 +186,7 @@ void PlayUIWnd::BeginPlay() {
       playSession_ = session;
     }
     ShowLoading(false);
-    if (singleHandler_) singleHandler_->OnGatherPlayInfo("2", padType_);
-    if (syncHandler_) syncHandler_->OnGatherPlayInfo(params_.padCode.c_str(), "2", padType_.c_str());
+    calls_.GatherPlayInfo("2", padType_);
     return;
   }
   StopPlay();
@@ -371,7 +365,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
   ::KillTimer(GetHWND(), kStreamStatsTimer);
   ::KillTimer(GetHWND(), kScrollEndTimer);
   ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
-  if (singleHandler_ && !DataManager::Instance()->syncMode.load()) singleHandler_->OnWndDestory();
+  calls_.WndDestroy();
   return WindowImplBase::OnDestroy(msg, wParam, lParam, handled);
 }
 
@@ -384,10 +378,10 @@ void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   WndBridge::Instance()->Unregister(params_.padCode, this);
   delete qualityPopup_;
   delete loadingPopup_;
-  if (singleHandler_) ForgetPlayWnd(singleHandler_);
+  if (PlaySingleHandler* single = calls_.SingleAnyMode()) ForgetPlayWnd(single);
   LeaveSyncHandler();
   PLOG_E("OnFinalMessage");
-  if (singleHandler_) ::PostQuitMessage(0);
+  if (calls_.SingleAnyMode()) ::PostQuitMessage(0);
   delete this;
 }
 
@@ -410,8 +404,7 @@ void PlayUIWnd::OnFirstFrame() {
   PLOG_I("%s first frame", params_.padCode.c_str());
   if (!m_pVideo) return;
   // The main client times how long a stream takes to its first picture.
-  if (singleHandler_) singleHandler_->OnGatherPlayInfo("3", padType_);
-  if (syncHandler_) syncHandler_->OnGatherPlayInfo(params_.padCode.c_str(), "3", padType_.c_str());
+  calls_.GatherPlayInfo("3", padType_);
   // The pad's orientation until it reports a turn: the shape of its frames.
   m_pVideo->lockFrameBuffer();
   const bool landscape = m_pVideo->frameWidth() > m_pVideo->frameHeight();

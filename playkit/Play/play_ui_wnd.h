@@ -15,20 +15,21 @@
 #include <optional>
 #include <string>
 
-#include "KeySettings/key_data_manager.h"
-#include "KeySettings/mapped_key_touches.h"
-#include "Play/Record/save_record_ui.h"
-#include "Play/SshInfo/ssh_info_ui.h"  // Group control
-#include "Play/ToolBar/more_bar_wnd.h"
-#include "Play/ToolBar/tool_bar_observer.h"
-#include "Play/ToolBar/tool_bar_ui.h"
-#include "Play/ToolBar/tool_tips_ui.h"
-#include "Play/VideoImage/video_host.h"
-#include "Play/play_params.h"
-#include "Play/play_wnd.h"
-#include "Play/player_data_helper.h"
-#include "PlayerManager/wnd_bridge.h"
-#include "VideoRecorder/screen_recorder.h"
+#include "playkit/KeySettings/key_data_manager.h"
+#include "playkit/KeySettings/mapped_key_touches.h"
+#include "playkit/Play/Record/save_record_ui.h"
+#include "playkit/Play/SshInfo/ssh_info_ui.h"  // Group control
+#include "playkit/Play/ToolBar/more_bar_wnd.h"
+#include "playkit/Play/ToolBar/tool_bar_observer.h"
+#include "playkit/Play/ToolBar/tool_bar_ui.h"
+#include "playkit/Play/ToolBar/tool_tips_ui.h"
+#include "playkit/Play/VideoImage/video_host.h"
+#include "playkit/Play/handler_calls.h"
+#include "playkit/Play/play_params.h"
+#include "playkit/Play/play_wnd.h"
+#include "playkit/Play/player_data_helper.h"
+#include "playkit/PlayerManager/wnd_bridge.h"
+#include "playkit/VideoRecorder/screen_recorder.h"
 #include "duilib/UIlib.h"
 #include "win/imm.h"
 
@@ -210,7 +211,7 @@ class PlayUIWnd : public PlayWnd,
   // the window closes.
   void OnNoSession(const std::string& reason);
   // The multi-window handler of group control, for a window its handler did not make (tests).
-  void SetSyncHandler(PlayWndHandler* handler) { syncHandler_ = handler; }
+  void SetSyncHandler(PlayWndHandler* handler) { calls_.SetSync(handler); }
   void OnCameraRequest(int type, int state, int width, int height) override;
   void OnAudioRequest(int type, int state) override;
   void OnControlRequest(int value) override;
@@ -257,8 +258,8 @@ class PlayUIWnd : public PlayWnd,
   void ShowPlaybackFailed();
   void ReportKeyboardState();
 
-  PlaySingleHandler* singleHandler_ = nullptr;
   PlayParams params_;
+  HandlerCalls calls_{params_.padCode};
   std::string padType_ = "Android";
   bool keyMappingOn_ = false;
   bool sessionIdReceived_ = false;
@@ -372,7 +373,6 @@ class PlayUIWnd : public PlayWnd,
   int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
 
   // Group control: a window of the multi-window handler
-  PlayWndHandler* syncHandler_ = nullptr;
   // Group input goes out from the main window only, while group control is on.
   bool IsSyncMain() const;
   // An event report to the handler that made the window (either kind).

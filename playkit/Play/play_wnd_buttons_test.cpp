@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "Play/play_settings.h"
-#include "Play/play_test_support.h"
-#include "PlayerManager/yun_player.h"
-#include "Util/play_services.h"
-#include "Util/tool_path.h"
-#include "VideoRecorder/mp4_probe.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_test_support.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_path.h"
+#include "playkit/VideoRecorder/mp4_probe.h"
 #include "duilib/testing/Driver.h"
 #include "win/paths.h"
 

@@ -8,13 +8,13 @@
 
 #include <filesystem>
 
-#include "KeySettings/key_cover_wnd.h"
-#include "Play/launch_info.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_settings.h"
-#include "Play/play_test_support.h"
-#include "Play/play_ui_wnd.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/KeySettings/key_cover_wnd.h"
+#include "playkit/Play/launch_info.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_test_support.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/message_window.h"
 #include "duilib/testing/Driver.h"
 #include "win/test.h"

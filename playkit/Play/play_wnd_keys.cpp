@@ -1,14 +1,14 @@
 // The PC keyboard and input method of the play window, sent to the pad: key
 // events with Linux codes, characters and committed text for the pad's text
 // field, keys for the key-mapping overlay.
-#include "KeyInput/key_code_table.h"
-#include "KeyInput/key_translation.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
-#include "PlayerManager/yun_player.h"
-#include "Util/play_services.h"
-#include "Util/tool_string.h"
+#include "playkit/KeyInput/key_code_table.h"
+#include "playkit/KeyInput/key_translation.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_string.h"
 #include "win/imm.h"
 #include "win/input.h"
 

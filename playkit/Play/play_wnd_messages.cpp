@@ -4,13 +4,13 @@
 #include <atomic>
 
 #include "MsgBox/MsgBoxWnds.h"
-#include "Play/Setquality/setquality_ui.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
-#include "PlayerManager/yun_player.h"
-#include "Util/play_services.h"
-#include "Util/tool_string.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_string.h"
 #include "win/clipboard.h"
 #include "win/input.h"
 

@@ -3,12 +3,12 @@
 #include <ctime>
 
 #include "MsgBox/MsgBoxWnds.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
-#include "Util/play_services.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
-#include "Util/tool_path.h"
+#include "playkit/Util/tool_path.h"
 #include "win/clock.h"
 #include "win/paths.h"
 

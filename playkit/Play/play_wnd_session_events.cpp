@@ -7,21 +7,21 @@
 #include <string>
 
 #include "MsgBox/MsgBox.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
-#include "Play/task_key.h"
-#include "PlayControl/play_control.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/Play/task_key.h"
+#include "playkit/PlayControl/play_control.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
-#include "PlayerManager/sdk_error_text.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/PlayerManager/sdk_error_text.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
-#include "Play/play_texts.h"
+#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -76,11 +76,10 @@ std::string Member(const Json::Value& root, const char* key) {
 
 }  // namespace
 
-bool PlayUIWnd::SyncWithHandler() const { return DataManager::Instance()->syncMode.load() && syncHandler_; }
+bool PlayUIWnd::SyncWithHandler() const { return calls_.SyncInSyncMode() != nullptr; }
 
 void PlayUIWnd::LeaveGroup() {
-  if (DataManager::Instance()->syncMode.load() && syncHandler_)
-    syncHandler_->OnMainPadChange(params_.padId, params_.padCode, false);
+  if (PlayWndHandler* sync = calls_.SyncInSyncMode()) sync->OnMainPadChange(params_.padId, params_.padCode, false);
 }
 
 // Safe after a box: the window is looked at only while its handle lives.
@@ -128,9 +127,9 @@ void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
     // A second refusal before the next connection ends the window instead of asking again.
     sessionRefreshBlocked_ = true;
     if (SyncWithHandler())
-      syncHandler_->OnGetNextPad(params_.padCode.c_str());
-    else if (singleHandler_)
-      singleHandler_->OnGetNextPad();
+      calls_.SyncAnyMode()->OnGetNextPad(params_.padCode.c_str());
+    else if (calls_.SingleAnyMode())
+      calls_.SingleAnyMode()->OnGetNextPad();
     ShowLoading(true);
     PLOG_W("apass sessionId unvalid");
     return;
@@ -188,7 +187,7 @@ void PlayUIWnd::ReconnectNow() {
 }
 
 bool PlayUIWnd::ConnectNextWay() {
-  if (!singleHandler_ || DataManager::Instance()->syncMode.load()) return false;
+  if (!calls_.Single()) return false;
   auto session = Session();
   if (!session || !m_pVideo) return false;
   auto* control = PlayControl::Instance();
@@ -206,10 +205,8 @@ bool PlayUIWnd::ConnectNextWay() {
 
 bool PlayUIWnd::StartRefresh() {
   if (refreshCount_ >= kMaxRefreshes) return false;
-  if (SyncWithHandler()) {
-    syncHandler_->OnSendReqGetPadInfo(params_.padCode.c_str(), true);
-  } else if (singleHandler_) {
-    singleHandler_->OnSendReqGetPadInfo(true);
+  if (SyncWithHandler() || calls_.SingleAnyMode()) {
+    calls_.ReqPadInfo();
   } else {
     return false;
   }
@@ -293,13 +290,14 @@ void PlayUIWnd::OnRecvControlAuthChange(int state) {
   if (session && session->connected.load() && session->DataSource()) session->SetVideoLevel(qualityLevel_);
   ::SetTimer(GetHWND(), kVideoRelayoutTimer, 40, nullptr);
   const bool sync = DataManager::Instance()->syncMode.load();
-  if (sync && syncHandler_) {
-    syncHandler_->OnMainPadChange(params_.padId, params_.padCode, true);
-  } else if (singleHandler_ && DataManager::Instance()->scriptMode.load()) {
-    singleHandler_->OnSendConnectState(true);
+  if (PlayWndHandler* group = calls_.SyncInSyncMode()) {
+    group->OnMainPadChange(params_.padId, params_.padCode, true);
+  } else if (calls_.SingleAnyMode() && DataManager::Instance()->scriptMode.load()) {
+    calls_.SingleAnyMode()->OnSendConnectState(true);
   }
   // Only the multi-window handler has the script-mode callback.
-  if (keyMappingOn_ && syncHandler_) syncHandler_->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
+  if (keyMappingOn_ && calls_.SyncAnyMode())
+    calls_.SyncAnyMode()->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
   if (sync && params_.wndRole == 0) {
     if (!loadingPopup_ && !groupLoaded_) ShowLoading(true);  // the group already loaded shows none
     ::SetTimer(GetHWND(), kControlStateTimer, 0, nullptr);
@@ -320,21 +318,13 @@ void PlayUIWnd::ResetRecovery() {
   restartPending_ = 0;
 }
 
-void PlayUIWnd::OnRecvMicRequest(int type, int state) {
-  if (SyncWithHandler())
-    syncHandler_->OnSendSensorAudioInput(params_.padCode.c_str(), type, state);
-  else if (singleHandler_)
-    singleHandler_->OnSendSensorAudioInput(type, state);
-}
+void PlayUIWnd::OnRecvMicRequest(int type, int state) { calls_.AudioInput(type, state); }
 
 void PlayUIWnd::OnRecvCameraRequest(int type, int state, int width, int height) {
   cameraType_ = type;
   cameraWidth_ = width;
   cameraHeight_ = height;
-  if (SyncWithHandler())
-    syncHandler_->OnSendSensorCameraInput(params_.padCode.c_str(), type, state, width, height);
-  else if (singleHandler_)
-    singleHandler_->OnSendSensorCameraInput(type, state, width, height);
+  calls_.CameraInput(type, state, width, height);
 }
 
 void PlayUIWnd::OnCameraRequest(int type, int state, int width, int height) {
@@ -400,10 +390,10 @@ void PlayUIWnd::OnRecvControlTime(int seconds) {
 
 void PlayUIWnd::OnCopyToRemoteResult(int result) {
   if (DataManager::Instance()->syncMode.load()) {
-    if (params_.wndRole == 0 && syncHandler_) syncHandler_->OnCopyToRemoteRes(params_.padId, result);
+    if (params_.wndRole == 0 && calls_.SyncAnyMode()) calls_.SyncAnyMode()->OnCopyToRemoteRes(params_.padId, result);
     return;
   }
-  if (singleHandler_) singleHandler_->OnSendReport("pastetoast_show", "{\"type\":\"one\"}");
+  if (calls_.SingleAnyMode()) calls_.SingleAnyMode()->OnSendReport("pastetoast_show", "{\"type\":\"one\"}");
   if (result != 0) {
     SetVisible(m_pm, L"copy_failed_layout", true);
     return;

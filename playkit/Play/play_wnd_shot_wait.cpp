@@ -1,10 +1,10 @@
 // The screenshot wait: after the main client took and saved the shots the
 // screenshot button rests, counting its seconds down on its image, and the
 // folder button carries the new-shot mark until the folder is opened.
-#include "Play/ToolBar/tool_bar_ui.h"
-#include "Play/play_ui_wnd.h"
+#include "playkit/Play/ToolBar/tool_bar_ui.h"
+#include "playkit/Play/play_ui_wnd.h"
 #include "Util/message_window.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 
 namespace {
 constexpr UINT kShotWaitStepMs = 1000;

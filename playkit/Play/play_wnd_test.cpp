@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/Setquality/setquality_ui.h"
-#include "Play/launch_info.h"
-#include "Play/play_test_support.h"
-#include "Play/play_ui_wnd.h"
-#include "PlayerManager/wnd_bridge.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
+#include "playkit/Play/launch_info.h"
+#include "playkit/Play/play_test_support.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/PlayerManager/wnd_bridge.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/monitor_report.h"
-#include "Util/tool_path.h"
+#include "playkit/Util/tool_path.h"
 #include "duilib/testing/Driver.h"
 #include "win/ini.h"
 #include "win/test.h"

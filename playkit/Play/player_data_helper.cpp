@@ -1,10 +1,10 @@
-#include "Play/player_data_helper.h"
+#include "playkit/Play/player_data_helper.h"
 
 #include <algorithm>
 
-#include "Play/play_settings.h"
-#include "Util/play_services.h"
-#include "Util/tool_path.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_path.h"
 #include "win/display.h"
 #include "win/ini.h"
 

@@ -6,13 +6,13 @@
 #include <optional>
 #include <thread>
 
-#include "Play/play_settings.h"
-#include "Play/play_test_support.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_test_support.h"
 #include "PlaySyncApi.h"
-#include "Util/tool_path.h"
+#include "playkit/Util/tool_path.h"
 #include "win/clock.h"
 #include "win/ini.h"
-#include "Play/SshInfo/ssh_info_ui.h"
+#include "playkit/Play/SshInfo/ssh_info_ui.h"
 #include "duilib/testing/Driver.h"
 #include "win/test.h"
 #include "win/window.h"
