@@ -172,7 +172,7 @@ void PlayUIWnd::BeginPlay() {
     return;
   }
   box->Add(m_pVideo);
-  AttachRecorder(m_pVideo);
+  recording_.AttachTo(m_pVideo);
   if (pictureState_ < 1 || pictureSize_ < 1) {
     if (maxBtn_) maxBtn_->SetEnabled(true);
     if (rightBar_) rightBar_->SetEnabled(true);

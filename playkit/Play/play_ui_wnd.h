@@ -25,6 +25,7 @@
 #include "playkit/Play/ToolBar/tool_tips_ui.h"
 #include "playkit/Play/VideoImage/video_host.h"
 #include "playkit/Play/handler_calls.h"
+#include "playkit/Play/screen_recording.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
 #include "playkit/Play/player_data_helper.h"
@@ -110,8 +111,8 @@ class PlayUIWnd : public PlayWnd,
   std::deque<int> Delays();
 
   // Buttons, tool bar and screen recording
-  static constexpr UINT kRecordSavedMessage = 21054;  // to the main client: a recording was kept, wParam the pad id
-  static constexpr UINT kRecordClockTimer = 21046;
+  static constexpr UINT kRecordSavedMessage = ScreenRecording::kRecordSavedMessage;
+  static constexpr UINT kRecordClockTimer = ScreenRecording::kRecordClockTimer;
   void OnToolVolumeUp() override;
   void OnToolVolumeDown() override;
   void OnToolChangeOrientation() override;
@@ -135,8 +136,8 @@ class PlayUIWnd : public PlayWnd,
   ToolBarUI* ToolBar() const { return toolBar_; }
   MoreBarWnd* MoreBar() const { return moreBar_.get(); }
   CToolTipsUI* ToolTips() const;
-  recorder::ScreenRecorder* Recorder() const { return recorder_.get(); }
-  const std::string& KeptRecording() const { return keptRecording_; }
+  recorder::ScreenRecorder* Recorder() const { return recording_.Recorder(); }
+  const std::string& KeptRecording() const { return recording_.Kept(); }
 
   // Window messages, layout, full screen, pinch, paste and keyboard
   static constexpr UINT_PTR kRightBarHideTimer = 3046;
@@ -146,7 +147,7 @@ class PlayUIWnd : public PlayWnd,
   static constexpr std::size_t kMaxPasteBytes = 4096;
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
-  bool IsRecording();
+  bool IsRecording() const { return recording_.IsRecording(); }
   void RelayoutBars(const RECT* sizing = nullptr);
   void ShowRightBar(bool show);
   void ArmRightBarHide();
@@ -260,6 +261,7 @@ class PlayUIWnd : public PlayWnd,
 
   PlayParams params_;
   HandlerCalls calls_{params_.padCode};
+  ScreenRecording recording_{m_pm, params_, calls_};
   std::string padType_ = "Android";
   bool keyMappingOn_ = false;
   bool sessionIdReceived_ = false;
@@ -293,12 +295,8 @@ class PlayUIWnd : public PlayWnd,
   bool OnButtonClick(const DuiLib::CDuiString& name, DuiLib::CControlUI* sender);
   // The rest of "close_btn": the group's question, the closing report, the close unless a macro runs.
   void CloseByUser();
-  void StartRecording();
-  void ToggleRecordPause();
+  // The record bar's stop: a kept recording closes the window unless a macro runs.
   void StopRecording();
-  void ShowRecordLayout(bool recording);
-  void ShowRecordClock();
-  void AttachRecorder(CVideoImageUI* video);
   void CopyPadCode();
   void TogglePinned();
   void ShowToolTipFor(DuiLib::CControlUI* button);
@@ -308,10 +306,7 @@ class PlayUIWnd : public PlayWnd,
   std::unique_ptr<MoreBarWnd> moreBar_;
   CToolTipsUI* toolTips_ = nullptr;  // deletes itself; valid while toolTipsHwnd_ is a window
   HWND toolTipsHwnd_ = nullptr;
-  std::unique_ptr<recorder::ScreenRecorder> recorder_;
-  std::string keptRecording_;
   bool pinned_ = false;
-  RECT sizeBox_{};  // the sizing border, taken away while recording
 
   // Window messages, layout, full screen, pinch, paste and keyboard
   void InitMessagesAndLayout();
@@ -469,20 +464,16 @@ class PlayUIWnd : public PlayWnd,
   bool closeAfterKeysSaved_ = false;  // the user closed the window choosing to save the edited keys
 
   // Tool tip, notices, pad switching and the screenshot wait
-  static constexpr UINT_PTR kShotWaitTimer = 11047;
-  static constexpr int kShotWaitSeconds = 5;
+  static constexpr UINT_PTR kShotWaitTimer = ScreenRecording::kShotWaitTimer;
   // The main client saved the screenshots it was asked for.
   void ShowShotWaiting() override;
   void UpdateDirImg(int direction) override;
   // The screenshot button rests through a countdown on the button.
-  void ShowShutcutWaiting();
-  void EndShotWaiting();
-  void ShotWaitTick();
+  void ShowShutcutWaiting() { recording_.StartShotWait(toolBar_); }
   void KeepToolTipBesideWindow();
   void ForgetToolTip(HWND gone);
   void RecentreNotices();
   void ShowNoNeighbourToast();
-  int shotWaitLeft_ = 0;     // seconds left of the screenshot wait; 0 when none runs
   bool atFirstPad_ = false;  // the last pad switch asked for went towards the first pad
   // Bar layouts so far, and the one in force when the more bar opened: a list opened
   // after a layout is already placed for it and stays.

@@ -51,11 +51,6 @@ double PlayUIWnd::DpiScale() {
   return scale > 0 ? scale / 100.0 : 1.0;
 }
 
-bool PlayUIWnd::IsRecording() {
-  CControlUI* recording = m_pm.FindControl(_T("hlay_record_stop_pause"));
-  return recording && recording->IsVisible();
-}
-
 void PlayUIWnd::SetPlayMinSize(bool landscape) {
   m_pm.SetMinInfo(landscape ? kMinLong : kMinShort, landscape ? kMinShort : kMinLong);
 }

@@ -91,9 +91,9 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       return true;
     case kShotWaitingMessage:
       if (wParam)
-        ShowShutcutWaiting();
+        recording_.StartShotWait(toolBar_);
       else
-        EndShotWaiting();
+        recording_.EndShotWait(toolBar_);
       return true;
     case kCloseIfIdleMessage:
       if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
@@ -108,7 +108,7 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
         return true;
       }
       if (wParam == kShotWaitTimer) {
-        ShotWaitTick();
+        recording_.ShotWaitTick(toolBar_);
         return true;
       }
       return HandleLayoutTimer(wParam);

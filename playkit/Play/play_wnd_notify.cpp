@@ -44,7 +44,7 @@ void PlayUIWnd::Notify(TNotifyUI& msg) {
       if (name == _T("topbar") && fullScreen_) return SetFullScreen(false);
       if (name == _T("title_min") && !fullScreen_) return SetFullScreen(true);
     }
-    if (msg.sType == DUI_MSGTYPE_TIMER && name == _T("lab_time")) return ShowRecordClock();
+    if (msg.sType == DUI_MSGTYPE_TIMER && name == _T("lab_time")) return recording_.ShowClock();
     if (msg.sType == DUI_MSGTYPE_MOUSEENTER && toolBar_ && msg.pSender->GetParent() &&
         msg.pSender->GetParent()->GetName() == _T("vlay_toolbar"))
       return ShowToolTipFor(msg.pSender);
@@ -144,11 +144,11 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     return true;
   }
   if (name == _T("btn_start_record")) {
-    StartRecording();
+    recording_.Start(m_pVideo);
     return true;
   }
   if (name == _T("btn_pause_record")) {
-    ToggleRecordPause();
+    recording_.TogglePause();
     return true;
   }
   if (name == _T("btn_stop_record")) {

@@ -120,7 +120,7 @@ void PlayUIWnd::OnToolOpenClipboard() {
 }
 
 void PlayUIWnd::OnToolScreenshot() {
-  if (shotWaitLeft_ > 0) return;  // the button rests
+  if (recording_.ShotWaitRunning()) return;  // the button rests
   if (auto* handler = SingleHandler())
     handler->OnSendScreenshot(orientation_ == 1 ? 90 : 0);
   else if (SyncWithHandler())  // Group control
