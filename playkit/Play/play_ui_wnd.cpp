@@ -415,7 +415,7 @@ void PlayUIWnd::OnFirstFrame() {
 
 void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
                                int x, int y) {
-  ForwardMouseTouch(frameWidth, frameHeight, uiEvent, drawRotation, drawRect, x, y);
+  group_.ForwardMouseTouch(frameWidth, frameHeight, uiEvent, drawRotation, drawRect, x, y);
   auto session = Session();
   if (!session || !session->connected.load()) return;
   int px[kMaxTouchPoints], py[kMaxTouchPoints];
@@ -445,7 +445,7 @@ void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int
 
 void PlayUIWnd::SendMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
                                int drawRotation, const RECT& drawRect) {
-  ForwardMultiTouch(frameWidth, frameHeight, uiEvent, points, drawRotation, drawRect);
+  group_.ForwardMultiTouch(frameWidth, frameHeight, uiEvent, points, drawRotation, drawRect);
   auto session = Session();
   if (!session || !session->connected.load()) return;
   int action = -1;

@@ -24,6 +24,7 @@
 #include "playkit/Play/ToolBar/tool_bar_ui.h"
 #include "playkit/Play/ToolBar/tool_tips_ui.h"
 #include "playkit/Play/VideoImage/video_host.h"
+#include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/play_params.h"
@@ -187,12 +188,12 @@ class PlayUIWnd : public PlayWnd,
   void SwitchDevToolTips(const std::string& previous, const std::string& next) override;
   SshInfoUI* SshWindow() const { return sshWnd_.get(); }
   const std::string& PadType() const { return padType_; }
-  bool GroupLoaded() const { return groupLoaded_; }
+  bool GroupLoaded() const { return group_.Loaded(); }
   // End of group control
 
   // Session events and recovery
   static constexpr UINT_PTR kVideoRelayoutTimer = 11048;
-  static constexpr UINT_PTR kControlStateTimer = 21089;
+  static constexpr UINT_PTR kControlStateTimer = GroupControl::kControlStateTimer;
   void PopupErrorMsg(int code, const std::wstring& text);
   void OnDisconnected(int code);
   void OnRecvControlAuthChange(int state);
@@ -262,6 +263,7 @@ class PlayUIWnd : public PlayWnd,
   PlayParams params_;
   HandlerCalls calls_{params_.padCode};
   ScreenRecording recording_{m_pm, params_, calls_};
+  GroupControl group_{params_, calls_};
   std::string padType_ = "Android";
   bool keyMappingOn_ = false;
   bool sessionIdReceived_ = false;
@@ -369,14 +371,10 @@ class PlayUIWnd : public PlayWnd,
 
   // Group control: a window of the multi-window handler
   // Group input goes out from the main window only, while group control is on.
-  bool IsSyncMain() const;
+  bool IsSyncMain() const { return group_.IsMain(); }
   // An event report to the handler that made the window (either kind).
   void RaiseReport(const char* keyword, const std::string& params);
   void ShowPadNames();
-  void ForwardMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect, int x,
-                         int y);
-  void ForwardMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
-                         int drawRotation, const RECT& drawRect);
   // The window's last message: it leaves the group and its handler's map.
   void LeaveSyncHandler();
   // The window takes another pad: the old pad's keys, editor and stream end, the titles show the new pad.
@@ -389,20 +387,11 @@ class PlayUIWnd : public PlayWnd,
   bool ConfirmGroupClose();
   // The picture quality and the control mode the window closes with.
   void SendQualityReport();
-  // Input the group's main window passes on to the other pads of the group.
-  void ForwardKey(int action, int linuxCode);
-  void ForwardText(const char* text, int length);
-  void ForwardClipboard(const std::string& text);
-  void ForwardPinch(int action, int count, const int* x, const int* y);
-  void ForwardShake(float x, float y, float z);
   void ApplyPadInfo(const std::string& json);
   void AskSshInfo();
   // The tip text of a tool-bar button: the switch-device texts for the two switch buttons.
   std::wstring ToolTipText(DuiLib::CControlUI* button) const;
   std::unique_ptr<SshInfoUI> sshWnd_;
-  int checkInterval_ = 0;  // of MainCheckDevConnectAll; the check runs every 6 x interval ms
-  int checkRounds_ = 0;
-  bool groupLoaded_ = false;
   std::wstring switchTipPrevious_;
   std::wstring switchTipNext_;
   // End of group control

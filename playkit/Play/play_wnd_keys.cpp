@@ -98,14 +98,14 @@ void PlayUIWnd::SendKey(int action, int linuxCode) {
   auto session = Session();
   if (!session || !session->connected.load()) return;
   session->view_sendKeyEvent(action, linuxCode);
-  ForwardKey(action, linuxCode);  // Group control
+  group_.ForwardKey(action, linuxCode);  // Group control
 }
 
 void PlayUIWnd::SendInputText(const char* text, int length) {
   auto session = Session();
   if (!text || length <= 0 || !session || !session->connected.load()) return;
   session->view_sendInputString(text, length);
-  ForwardText(text, length);  // Group control
+  group_.ForwardText(text, length);  // Group control
 }
 
 bool PlayUIWnd::HandleImeMessage(UINT msg, LPARAM lParam) {

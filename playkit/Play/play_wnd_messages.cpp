@@ -248,7 +248,7 @@ void PlayUIWnd::SendPinchTouch(int action, int count, const int* x, const int* y
   if (!session || !session->connected.load()) return;
   const float pressure[2] = {1.0f, 1.0f};
   session->view_sendTouchEvent(action, count, x, y, pressure);
-  ForwardPinch(action, count, x, y);  // Group control
+  group_.ForwardPinch(action, count, x, y);  // Group control
 }
 
 bool PlayUIWnd::PasteToPad() {
@@ -272,6 +272,6 @@ bool PlayUIWnd::PasteToPad() {
     ShowPlayToast(L"id_text_max_paste_characters", 4);
   }
   if (auto session = Session()) session->view_copyToRemote(text.c_str(), static_cast<int>(text.size()));
-  ForwardClipboard(text);  // Group control
+  group_.ForwardClipboard(text);  // Group control
   return true;
 }

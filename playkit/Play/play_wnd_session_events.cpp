@@ -299,7 +299,7 @@ void PlayUIWnd::OnRecvControlAuthChange(int state) {
   if (keyMappingOn_ && calls_.SyncAnyMode())
     calls_.SyncAnyMode()->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
   if (sync && params_.wndRole == 0) {
-    if (!loadingPopup_ && !groupLoaded_) ShowLoading(true);  // the group already loaded shows none
+    if (!loadingPopup_ && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
     ::SetTimer(GetHWND(), kControlStateTimer, 0, nullptr);
   }
   reconnectCount_ = 0;

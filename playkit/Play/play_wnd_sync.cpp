@@ -22,15 +22,12 @@ using namespace DuiLib;
 
 namespace {
 constexpr UINT kReconnectAtCloseMessage = WM_USER + 2016;  // 3040: the main window closed while reconnecting
-constexpr size_t kMaxTouchPoints = 10;
 }  // namespace
 
 bool PlayUIWnd::CreateSync(PlayWndHandler* handler, const LaunchInfo& launch) {
   calls_.SetSync(handler);
   return Create(nullptr, launch);
 }
-
-bool PlayUIWnd::IsSyncMain() const { return calls_.SyncInSyncMode() && params_.wndRole == 0; }
 
 void PlayUIWnd::RaiseReport(const char* keyword, const std::string& params) {
   if (PlaySingleHandler* single = calls_.SingleAnyMode()) single->OnSendReport(keyword, params);
@@ -104,23 +101,6 @@ void PlayUIWnd::Location(float longitude, float latitude) {
   if (session && session->connected.load() && !closing_) session->view_sendInputLocation(values);
 }
 
-void PlayUIWnd::ForwardMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
-                                  int x, int y) {
-  if (!IsSyncMain()) return;
-  calls_.SyncAnyMode()->SendMouseTouchEvent(
-      PlayTouchRecord{drawRect, x, y, uiEvent, frameWidth, frameHeight, drawRotation});
-}
-
-void PlayUIWnd::ForwardMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
-                                  int drawRotation, const RECT& drawRect) {
-  if (!IsSyncMain()) return;
-  PlayTouchPoint list[kMaxTouchPoints] = {};
-  const size_t count = std::min(points.size(), kMaxTouchPoints);
-  for (size_t i = 0; i < count; ++i) list[i] = PlayTouchPoint{points[i].x, points[i].y};
-  calls_.SyncAnyMode()->SendMultiTouchEvent(
-      PlayTouchRecord{drawRect, 0, 0, uiEvent, frameWidth, frameHeight, drawRotation}, list, static_cast<int>(count));
-}
-
 void PlayUIWnd::LeaveSyncHandler() {
   if (!calls_.SyncAnyMode()) return;
   if (IsSyncMain() && reconnectLayout_ && reconnectLayout_->IsVisible())
@@ -132,11 +112,7 @@ void PlayUIWnd::LeaveSyncHandler() {
 
 // ---- The group's commands and the window's answers ----
 
-namespace {
-constexpr int kDefaultCheckMs = 1000;  // the connection check's period before the host sets one
-constexpr int kMaxCheckRounds = 10;    // then the window plays on without the pads still offline
-
-}  // namespace
+namespace {}  // namespace
 
 void PlayUIWnd::SshInfo(const std::string& json) {
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
@@ -156,11 +132,7 @@ void PlayUIWnd::SshInfo(const std::string& json) {
 
 void PlayUIWnd::AskSshInfo() { calls_.ReqSshInfo(); }
 
-void PlayUIWnd::CheckDevConnect(int interval) {
-  checkInterval_ = std::max(0, interval);
-  checkRounds_ = 0;
-  ::SetTimer(GetHWND(), kControlStateTimer, static_cast<UINT>(checkInterval_) * 6, nullptr);
-}
+void PlayUIWnd::CheckDevConnect(int interval) { group_.StartConnectCheck(GetHWND(), interval); }
 
 bool PlayUIWnd::OnSyncTimer(UINT_PTR id) {
   if (id == kControlStateTimer) {
@@ -178,20 +150,7 @@ bool PlayUIWnd::OnSyncTimer(UINT_PTR id) {
 }
 
 void PlayUIWnd::CheckGroupConnected() {
-  // One round a tick: the timer is armed again only while pads are still offline.
-  ::KillTimer(GetHWND(), kControlStateTimer);
-  if (!SyncWithHandler()) return;
-  int offline = 0;
-  calls_.SyncAnyMode()->GetControlState(&offline);
-  if (offline > 0 && ++checkRounds_ < kMaxCheckRounds) {
-    ::SetTimer(GetHWND(), kControlStateTimer, checkInterval_ > 0 ? checkInterval_ * 6 : kDefaultCheckMs, nullptr);
-    return;
-  }
-  if (offline > 0 && IsSyncMain()) calls_.SyncAnyMode()->OnNotConnectDev(params_.padCode.c_str());
-  checkRounds_ = 0;
-  groupLoaded_ = true;
-  ShowLoading(false);
-  calls_.SyncAnyMode()->OnNotConnectDevChecked(false);
+  if (group_.CheckConnected(GetHWND())) ShowLoading(false);
 }
 
 void PlayUIWnd::SwitchDevToolTips(const std::string& previous, const std::string& next) {
@@ -244,33 +203,6 @@ void PlayUIWnd::SendQualityReport() {
   std::string text = util::CompactJson(report);
   while (!text.empty() && text.back() == '\n') text.pop_back();
   RaiseReport("padquality_report", text);
-}
-
-void PlayUIWnd::ForwardKey(int action, int linuxCode) {
-  if (IsSyncMain()) calls_.SyncAnyMode()->SendKeyEvent(action, linuxCode);
-}
-
-void PlayUIWnd::ForwardText(const char* text, int length) {
-  if (IsSyncMain() && text && length > 0) calls_.SyncAnyMode()->SendInputString(text, length);
-}
-
-void PlayUIWnd::ForwardClipboard(const std::string& text) {
-  if (IsSyncMain() && !text.empty())
-    calls_.SyncAnyMode()->SendClipperEvent(params_.padId, text.data(), static_cast<int>(text.size()));
-}
-
-void PlayUIWnd::ForwardPinch(int action, int count, const int* x, const int* y) {
-  if (!IsSyncMain()) return;
-  int px[kMaxTouchPoints], py[kMaxTouchPoints];
-  float values[kMaxTouchPoints] = {};
-  const int n = std::clamp(count, 0, static_cast<int>(kMaxTouchPoints));
-  for (size_t i = 0; i < kMaxTouchPoints; ++i) px[i] = py[i] = -1;
-  for (int i = 0; i < n; ++i) px[i] = x[i], py[i] = y[i];
-  calls_.SyncAnyMode()->SendTouchEvent(action, n, px, py, values);
-}
-
-void PlayUIWnd::ForwardShake(float x, float y, float z) {
-  if (IsSyncMain()) calls_.SyncAnyMode()->SendInputAccelerometer(x, y, z);
 }
 
 void PlayUIWnd::ApplyPadInfo(const std::string& json) {

@@ -166,10 +166,10 @@ void PlayUIWnd::OnToolShake() {
   constexpr float kGravity = 9.8f, kSwing = 20.0f;
   for (float x : {kSwing, -kSwing, kSwing, -kSwing}) {
     session->view_sendInputAccelerometer(x, 0, kGravity);
-    ForwardShake(x, 0, kGravity);
+    group_.ForwardShake(x, 0, kGravity);
   }
   session->view_sendInputAccelerometer(0, 0, kGravity);
-  ForwardShake(0, 0, kGravity);
+  group_.ForwardShake(0, 0, kGravity);
 }
 
 void PlayUIWnd::OnToolPreviousPad() {

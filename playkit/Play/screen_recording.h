@@ -51,6 +51,6 @@ class ScreenRecording {
   HandlerCalls& calls_;
   std::unique_ptr<recorder::ScreenRecorder> recorder_;
   std::string kept_;
-  RECT sizeBox_{};       // the sizing border, taken away while recording
+  RECT sizeBox_{};        // the sizing border, taken away while recording
   int shotWaitLeft_ = 0;  // seconds left of the screenshot wait; 0 when none runs
 };
