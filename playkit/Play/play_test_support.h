@@ -42,16 +42,16 @@ class RecordingHandler : public PlaySingleHandler {
   void OnSendSensorCameraInput(int, int, int, int) override {}
   void OnRecvNextPadCodeOK() override {}
   void OnSendGetNextPadInfo(bool) override {}
-  void OnShowSyncWindowSizeToast(int) override {}
+  void OnShowSyncWindowSizeToast(int value) override { calls.push_back("sizeToast " + std::to_string(value)); }
   void OnSendDeepReboot(std::int64_t) override {}
-  void OnSendDeepRebootResult(const std::string&) override {}
+  void OnSendDeepRebootResult(const std::string& text) override { calls.push_back("deepRebootResult " + text); }
   void OnSendReset() override {}
   void OnSendScreenshotRequest() override {}
   void OnSendReport(const std::string& keyword, const std::string& params) override {
     reports.push_back(keyword + " " + params);
   }
   void OnGatherPlayInfo(const std::string& status, const std::string&) override { calls.push_back("play" + status); }
-  void OnSendGetIOSAD(int) override {}
+  void OnSendGetIOSAD(int direction) override { calls.push_back("iosAd " + std::to_string(direction)); }
   void OnSwitchDevice(const std::string& padCode) override { calls.push_back("OnSwitchDevice " + padCode); }
   void OnRecvRightBarState(int) override {}
   void OnRecvScreenDirectState(int) override {}

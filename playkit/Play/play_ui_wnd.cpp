@@ -25,7 +25,6 @@ void ForgetPlayWnd(PlaySingleHandler* handler);
 
 namespace {
 
-constexpr UINT kIosLayoutMessage = WM_USER + 2010;  // 3034: an iOS pad of grade "1" opened
 constexpr int kMaxTouchPoints = 10;
 constexpr int kQualityPopupInset = 18;  // from the quality button's right edge
 constexpr UINT kPlaybackFailedMessage = WM_USER + 3102;
@@ -74,10 +73,7 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
   keyData_.Init(params_.padCode);  // Key mapping
   ReportKeyboardState();
   InitWindowPosition();
-  if (padType_ == "IOS" && params_.padGrade == "1") {
-    ::PostMessageW(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()), kIosLayoutMessage, 0, 0);
-    pictureState_ = 3;
-  }
+  ApplyIosLayout();
   if (CControlUI* record = m_pm.FindControl(_T("hlay_record"))) record->SetVisible(params_.showRecord);
   CreateToolBars();
   BeginPlay();

@@ -69,6 +69,17 @@ class PlayUIWnd : public PlayWnd,
   void KeyEvent(int action, int keyCode) override;
   void Accelerometer(float x, float y, float z) override;
   void ClipboardText(const std::string& text) override;
+  // Macro mode at run time: keys and closing are refused while a macro runs.
+  void SetMacroMode(bool on) override;
+  // The switch buttons' hot-key texts ({"hotkeyDevFront", "hotKeyDevNext"}).
+  void HotKeyInfo(const std::string& json) override;
+  // The iOS advert answer ({"text"}): the advert area of the iOS layout shows the text.
+  void IosAdAnswer(const std::string& json) override;
+  // The deep-reboot answer: the pad restarts, and the answer goes back to the host as it came.
+  void DeepReboot(const std::string& json) override;
+  static constexpr int kIosAdHeight = 36;
+  bool MacroMode() const { return params_.macroMode; }
+  const PlayParams& Params() const { return params_; }
 
   // Kit
   LPCTSTR GetWindowClassName() const override { return _T("PlayUI"); }
@@ -253,6 +264,14 @@ class PlayUIWnd : public PlayWnd,
 
  private:
   void ApplyOrientation(int orientation);
+  // padType "IOS" with padGrade "1": the main window hears of it (3034), the advert area opens under the
+  // video and the advert is asked for. Once a window.
+  void ApplyIosLayout();
+  void ShowIosAd(const std::wstring& text);
+  // The start and the end of a move or a resize by the user: a new size raises the window-size tip.
+  void OnUserSizing(bool ended);
+  SIZE sizeAtDragStart_{};
+  bool iosLayout_ = false;
   void ShowQualityPopup();
   void ShowLoading(bool show);
   // Where the loading pop-up starts in the client area.

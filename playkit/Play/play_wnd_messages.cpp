@@ -136,6 +136,8 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       RelayoutBars();
       KeepLoadingPopupOver();
       return false;
+    case WM_ENTERSIZEMOVE: OnUserSizing(false); return false;
+    case WM_EXITSIZEMOVE: OnUserSizing(true); return false;
     case WM_ACTIVATE: RecentreNotices(); return false;
     case WM_MOVE: OnWindowMoved(); return false;
     case WM_KILLFOCUS: OnLostFocus(); return false;

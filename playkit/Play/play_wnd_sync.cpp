@@ -210,4 +210,5 @@ void PlayUIWnd::ApplyPadInfo(const std::string& json) {
   if (!util::ParseJson(json, root) || !root.isObject()) return;
   const Json::Value& type = root["padType"];
   if (type.isString() && !type.asString().empty()) padType_ = type.asString();
+  ApplyIosLayout();
 }
