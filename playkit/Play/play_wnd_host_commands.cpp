@@ -17,9 +17,7 @@ constexpr UINT kIosLayoutMessage = WM_USER + 2010;  // 3034: an iOS pad of grade
 constexpr int kIosPictureState = 3;
 
 // A JSON object from the host, or null.
-bool ReadObject(const std::string& json, Json::Value& root) {
-  return util::ParseJson(json, root) && root.isObject();
-}
+bool ReadObject(const std::string& json, Json::Value& root) { return util::ParseJson(json, root) && root.isObject(); }
 
 }  // namespace
 
