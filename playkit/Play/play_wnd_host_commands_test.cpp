@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "duilib/testing/Driver.h"
+#include "playkit/Play/play_settings.h"
 #include "playkit/Play/play_test_support.h"
 #include "playkit/Play/play_ui_wnd.h"
 #include "playkit/PlayerManager/yun_player.h"
@@ -81,6 +82,19 @@ TEST_F(PlayHostCommands, MacroModeFromTheHostLiftsHeldKeysThenRefusesKeysAndClos
   PostMessageW(w.Hwnd(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }));
   DropQuit();
+}
+
+TEST_F(PlayHostCommands, WithMacroModeOnTheNextConnectionIsReportedToTheHost) {
+  struct ScriptModeOff {
+    ~ScriptModeOff() { DataManager::Instance()->scriptMode.store(false); }
+  } scriptModeOff;
+  OpenWindow w(handler_, SimulatedPad(sim_, "HC6"));
+  ASSERT_TRUE(Connected(w));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(handler_.Saw("connected"));
+  w->SetMacroMode(true);
+  w->SwitchDev(SimulatedPad(sim_, "HC7"));
+  EXPECT_TRUE(PumpUntil([&] { return handler_.Saw("connected"); }));
 }
 
 TEST_F(PlayHostCommands, HotKeysFromTheHostShowInTheSwitchButtonsTipsAndUnreadableOnesChangeNothing) {
