@@ -103,7 +103,9 @@ class RecordingSyncHandler : public PlayWndHandler {
   void OnGetNextPad(const char* padCode) override { calls.push_back(std::string("OnGetNextPad ") + padCode); }
   void OnRestartSync(const char* padCode) override { calls.push_back(std::string("OnRestartSync ") + padCode); }
   void OnNotConnectDev(const char* padCode) override { calls.push_back(std::string("OnNotConnectDev ") + padCode); }
-  void OnShowSyncWindowSizeToast(const char*, bool) override {}
+  void OnShowSyncWindowSizeToast(const char* padCode, bool show) override {
+    calls.push_back(std::string("sizeToast ") + padCode + (show ? " 1" : " 0"));
+  }
   void OnSendListKeyMapping(const char*, int) override {}
   void OnRefreshSession(const char*, int, const char*) override {}
   void OnSendReqGetPadInfo(const char*, bool) override {}

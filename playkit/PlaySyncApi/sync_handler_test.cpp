@@ -455,4 +455,16 @@ TEST_F(SyncHandler, TheSshWindowAsksAgainWhileItShows) {
   EXPECT_EQ(handler_.Count("OnReqSSHInfo HA1"), 1);
 }
 
+TEST_F(SyncHandler, AGroupWindowResizedByHandRaisesTheWindowSizeTipWithItsPad) {
+  Play("SZ1", 0, 1201);
+  const HWND hwnd = handler_.windows["SZ1"];
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  MoveWindow(hwnd, r.left, r.top, r.right - r.left + 30, r.bottom - r.top + 30, TRUE);
+  SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(handler_.Count("sizeToast SZ1 1"), 1);
+}
+
 }  // namespace
