@@ -118,11 +118,26 @@ void PlayUIWnd::InitWindowPosition() {
   RECT r{};
   int bar = 1, screen = 0;
   const int mode = IsPosCentred() ? 1 : 0;
+  // The user may give every play window one size.
+  int oneWidth = 0, oneHeight = 0;
+  const bool oneSize = ReadPlayerSize(&oneWidth, &oneHeight) == 1 && oneWidth > 0 && oneHeight > 0;
+  if (oneSize) {
+    const double scale = DpiScale();
+    ::MoveWindow(GetHWND(), 0, 0, static_cast<int>(oneWidth * scale), static_cast<int>(oneHeight * scale), TRUE);
+  }
   if (mode == 0 && ReadPalyerUIPosition(params_.padCode, r, bar, screen) == 0) {
+    RECT now{};
+    ::GetWindowRect(GetHWND(), &now);
+    if (oneSize) r.right = r.left + (now.right - now.left), r.bottom = r.top + (now.bottom - now.top);
     ::MoveWindow(GetHWND(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    // The direction it was saved in (written as 0 for landscape, 1 for portrait), until the stream tells.
+    if (screen == 0 || screen == 1) orientation_ = screen == 0 ? 1 : 0;
   } else {
     CenterWindow();
   }
+  // The right bar as the user left it: unfolded unless it was folded.
+  ShowRightBar(bar != 0);
+  SetBtnExtendImge(bar != 0);
   calls_.ScreenDirectState(ReadScreenSetting());
 }
 
@@ -367,7 +382,8 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
 
 void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   CloseKeyMapping();  // Key mapping
-  if (rightBar_) SaveBarState(params_.padCode, rightBar_->IsVisible() ? 1 : 0);
+  // Full screen hides the bar by itself and shows it again when it ends: the bar counts as shown.
+  if (rightBar_) SaveBarState(params_.padCode, fullScreen_ || rightBar_->IsVisible() ? 1 : 0);
   WriterDelayInfo();
   StopPlay();
   WindowImplBase::OnFinalMessage(hwnd);

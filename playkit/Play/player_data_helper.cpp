@@ -146,8 +146,13 @@ void PlayerDataHelper::SetAskBeforeGroupClose() {
 }
 
 float PlayerDataHelper::GetMonitorScaleAt(int x, int /*width*/) {
-  // The layer's monitor rectangles are device pixels already, so a monitor
-  // that holds the point scales by 1 as well.
-  (void)x;
+  // The display reports each monitor's DPI; 96 is a scale of 1.
+  for (const MONITORINFO& m : Monitors()) {
+    if (x < m.rcMonitor.left || x >= m.rcMonitor.right) continue;
+    UINT dpiX = 0, dpiY = 0;
+    if (!GetMonitorDpi(MonitorFromPoint(POINT{x, m.rcMonitor.top}, MONITOR_DEFAULTTONULL), &dpiX, &dpiY) || dpiX == 0)
+      return 1.0f;
+    return static_cast<float>(dpiX) / 96.0f;
+  }
   return 1.0f;
 }
