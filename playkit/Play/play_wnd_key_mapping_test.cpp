@@ -160,6 +160,25 @@ TEST_F(KeyMappingWindow, HeldKeysTouchTheirPointsInBothOrientations) {
   for (const auto& in : sim_.Inputs(code_)) EXPECT_NE(in.kind, padsim::InputKind::Key);
 }
 
+// A numeric-pad key is saved with its own code (the editor captures 101 for numeric-pad 5) and fires as
+// saved; the main keyboard's 5 is another key.
+TEST_F(KeyMappingWindow, ANumericPadKeyFiresAsSavedAndTheMainKeyboardsDigitDoesNot) {
+  OpenWindow w(handler_, Pad("KM9"));
+  ASSERT_TRUE(Connected(w) && WaitForVideo(sim_, code_, w, false));
+  w->ListKeyMapping(R"({"keys":[{"key":"101","type":1,"coordinates":[{"x":250,"y":750}]}]})");
+  w->SwitchKeyMapping();
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_TRUE(w->KeyMappingOn());
+  Settle(w);
+  KeyThroughWindow(w, '5', true);
+  KeyThroughWindow(w, '5', false);
+  EXPECT_FALSE(Touched(code_, 0, 300ms));
+  KeyThroughWindow(w, VK_NUMPAD0 + 5, true);
+  EXPECT_TRUE(Touched(code_, 0));
+  KeyThroughWindow(w, VK_NUMPAD0 + 5, false);
+  EXPECT_TRUE(Touched(code_, 1));
+}
+
 TEST_F(KeyMappingWindow, CrossKeyMovesFromItsCentreInEightDirections) {
   OpenWindow w(handler_, Pad("KM2"));
   ASSERT_TRUE(Connected(w));
