@@ -1,5 +1,7 @@
 #include "playkit/Play/play_ui_wnd.h"
 
+#include <json/json.h>
+
 #include <chrono>
 
 #include "MsgBox/MsgBoxWnds.h"
@@ -14,6 +16,7 @@
 #include "playkit/PlayerManager/sdk_error_text.h"
 #include "playkit/PlayerManager/yun_player.h"
 #include "playkit/Util/play_services.h"
+#include "Util/json_text.h"
 #include "Util/text_convert.h"
 #include "playkit/Util/tool_string.h"
 #include "win/display.h"
@@ -93,7 +96,7 @@ void PlayUIWnd::InitWindow() {
     // Without a main client (a play window opened by hand) nothing is watched.
     ::SetTimer(GetHWND(), kMainWndTimer, 100, nullptr);
   }
-  ::SetTimer(GetHWND(), kStreamStatsTimer, 6000, nullptr);
+  ::SetTimer(GetHWND(), kStreamStatsTimer, kStreamStatsPeriodMs, nullptr);
   // The main client closes play windows and asks them for their delay record;
   // both carry no pointers.
   ChangeWindowMessageFilter(WM_CLOSE, MSGFLT_ADD);
@@ -360,6 +363,7 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
       }
       if (wParam == kStreamStatsTimer) {
         handled = TRUE;
+        SendStreamReport();
         return 0;
       }
       break;
@@ -405,6 +409,27 @@ void PlayUIWnd::WriterDelayInfo() {
   const int level = session ? session->GetVideoLevel() : 1;
   PLOG_W("videoLevel = %d", level);
   WriteDelayRecord(DataManager::Instance()->userId, params_.padCode, level, delays, NowMs());
+}
+
+void PlayUIWnd::SendStreamReport() {
+  // While the pad plays: its latest network delay (-1 before the first) and the quality in force.
+  auto session = Session();
+  if (!session || !session->connected.load()) return;
+  int delay = -1;
+  {
+    std::lock_guard<std::mutex> lock(delayLock_);
+    if (!delayList_.empty()) delay = delayList_.back();
+  }
+  Json::Value report(Json::objectValue);
+  report["padCode"] = params_.padCode;
+  report["padType"] = padType_;
+  report["delay"] = delay;
+  report["quality"] = qualityLevel_;
+  report["videoLevel"] = session->GetVideoLevel();
+  report["fullScreen"] = fullScreen_ ? 1 : 0;
+  std::string text = util::CompactJson(report);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  RaiseReport("app_player_stream", text);
 }
 
 std::deque<int> PlayUIWnd::Delays() {

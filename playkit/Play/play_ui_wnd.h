@@ -50,6 +50,7 @@ class PlayUIWnd : public PlayWnd,
  public:
   static constexpr UINT_PTR kMainWndTimer = 21094;
   static constexpr UINT_PTR kStreamStatsTimer = 21146;
+  static constexpr UINT kStreamStatsPeriodMs = 6000;
   static constexpr UINT_PTR kScrollEndTimer = 21148;
   static constexpr int kDefaultWidth = 424;
   static constexpr int kDefaultHeight = 704;
@@ -278,6 +279,8 @@ class PlayUIWnd : public PlayWnd,
   int LoadingTop();
   void ShowPlaybackFailed();
   void ReportKeyboardState();
+  // Timer 21146: "app_player_stream" with the playing pad's delay and quality.
+  void SendStreamReport();
 
   PlayParams params_;
   HandlerCalls calls_{params_.padCode};

@@ -13,6 +13,7 @@
 #include "playkit/PlayerManager/yun_player.h"
 #include "playkit/Util/tool_path.h"
 #include "win/ini.h"
+#include "win/clock.h"
 #include "win/test.h"
 
 namespace {
@@ -202,6 +203,28 @@ TEST_F(PlayHostCommands, ResizingTheWindowByHandRaisesTheWindowSizeTipAndMovingI
   EXPECT_FALSE(handler_.Saw("sizeToast 1"));
   drag(40, 0);
   EXPECT_TRUE(handler_.Saw("sizeToast 1"));
+}
+
+TEST_F(PlayHostCommands, EverySixSecondsAPlayingWindowReportsItsStream) {
+  zu::win::clock::UseManualClock();
+  struct RealClock {
+    ~RealClock() { zu::win::clock::UseRealClock(); }
+  } realClock;
+  code_ = "HC8";
+  OpenWindow w(handler_, SimulatedPad(sim_, code_));
+  ASSERT_TRUE(Connected(w));
+  w->OnRecvNetworkDelay(42);
+  auto streamReports = [&] {
+    return std::count_if(handler_.reports.begin(), handler_.reports.end(),
+                         [](const std::string& r) { return r.rfind("app_player_stream ", 0) == 0; });
+  };
+  const auto before = streamReports();
+  DuiLib::testing::AdvanceClock(PlayUIWnd::kStreamStatsPeriodMs);
+  ASSERT_TRUE(PumpUntil([&] { return streamReports() > before; }));
+  const std::string& last = *std::find_if(handler_.reports.rbegin(), handler_.reports.rend(),
+                                          [](const std::string& r) { return r.rfind("app_player_stream ", 0) == 0; });
+  EXPECT_NE(last.find("\"padCode\":\"HC8\""), std::string::npos) << last;
+  EXPECT_NE(last.find("\"delay\":42"), std::string::npos) << last;
 }
 
 }  // namespace
