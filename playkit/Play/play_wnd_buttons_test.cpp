@@ -222,4 +222,27 @@ TEST_F(PlayButtons, RecordingIsRefusedWhileTheHostRecordsAndDiscardedWithoutANam
   EXPECT_TRUE(w->Recorder()->TemporaryPath().empty());
 }
 
+TEST_F(PlayButtons, TheFullScreenTopBarNamesThePadPinsTheWindowAndLeavesFullScreen) {
+  code_ = "WF1";
+  OpenWindow w(handler_, LaunchText(code_, "", "\"padName\":\"Pad F\""));
+  Driver d(w.Hwnd());
+  ASSERT_TRUE(d.DoubleClick(L"title_min"));
+  ASSERT_TRUE(w->IsFullScreen());
+  DuiLib::testing::RunUntilIdle();
+  for (auto [label, text] : {std::pair{L"lab_full_padName", L"Pad F"}, {L"lab_full_padCode", L"WF1"}}) {
+    DuiLib::CControlUI* c = d.Find(label);
+    ASSERT_TRUE(c) << label;
+    EXPECT_TRUE(c->IsVisible());
+    EXPECT_EQ(std::wstring(c->GetText().GetData()), text);
+  }
+  ASSERT_TRUE(d.Click(L"top_btn2"));
+  EXPECT_TRUE(GetWindowLongW(w.Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  for (const wchar_t* pin : {L"top_btn", L"top_btn2"})
+    EXPECT_EQ(std::wstring(d.Find(pin)->GetBkImage().GetData()), L"PlayUI/img/zd-sel.png") << pin;
+  EXPECT_TRUE(handler_.Reported("padxfcdialog_fix_click {\"result\":\"on\"}"));
+  ASSERT_TRUE(d.Click(L"max_btn2"));
+  EXPECT_FALSE(w->IsFullScreen());
+  EXPECT_TRUE(d.Find(L"title_min")->IsVisible());
+}
+
 }  // namespace

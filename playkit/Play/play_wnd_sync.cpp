@@ -41,8 +41,12 @@ bool PlayUIWnd::IsConnected() {
 
 void PlayUIWnd::ShowPadNames() {
   const std::wstring name = ::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName);
-  if (CControlUI* label = m_pm.FindControl(_T("lab_padName"))) label->SetText(name.c_str());
-  if (CControlUI* code = m_pm.FindControl(_T("lab_padCode"))) code->SetText(::Utf8ToWide(params_.padCode).c_str());
+  const std::wstring code = ::Utf8ToWide(params_.padCode);
+  // The title bar and, in full screen, the top bar name the pad alike.
+  for (const wchar_t* label : {L"lab_padName", L"lab_full_padName"})
+    if (CControlUI* c = m_pm.FindControl(label)) c->SetText(name.c_str());
+  for (const wchar_t* label : {L"lab_padCode", L"lab_full_padCode"})
+    if (CControlUI* c = m_pm.FindControl(label)) c->SetText(code.c_str());
 }
 
 void PlayUIWnd::SwitchPad(const LaunchInfo& launch) {
