@@ -24,6 +24,7 @@
 #include "playkit/Play/ToolBar/tool_bar_ui.h"
 #include "playkit/Play/ToolBar/tool_tips_ui.h"
 #include "playkit/Play/VideoImage/video_host.h"
+#include "playkit/Play/connection_recovery.h"
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
 #include "playkit/Play/screen_recording.h"
@@ -232,8 +233,8 @@ class PlayUIWnd : public PlayWnd,
   void OnControlTime(int seconds) override;
   void PadInfo(const std::string& json) override;
   void SessionInfo(const std::string& json) override;
-  int ReconnectCount() const { return reconnectCount_; }
-  int RefreshCount() const { return refreshCount_; }
+  int ReconnectCount() const { return recovery_.Reconnects(); }
+  int RefreshCount() const { return recovery_.Refreshes(); }
   // The text of the last message box a play window of the process showed.
   static std::wstring LastBoxText();
 
@@ -437,12 +438,7 @@ class PlayUIWnd : public PlayWnd,
   // Names this window and its pad in the keys of delayed tasks; renewed at each pad switch, so a task of
   // the old pad neither runs for the new one nor holds its key.
   std::uint64_t taskGeneration_;
-  int lastErrorCode_ = 0;
-  int reconnectCount_ = 0;
-  int refreshCount_ = 0;
-  bool refreshPending_ = false;
-  bool sessionRefreshBlocked_ = false;
-  int restartPending_ = 0;
+  ConnectionRecovery recovery_;
   int cameraType_ = 0;
   int cameraWidth_ = 0;
   int cameraHeight_ = 0;

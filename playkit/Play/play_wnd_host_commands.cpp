@@ -72,7 +72,7 @@ void PlayUIWnd::DeepReboot(const std::string& json) {
   }
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
     // The pad restarts: a drop from now on is the restart, not an error.
-    restartPending_ = 1;
+    recovery_.RestartStarted();
     calls_.DeepRebootResult(json);
   });
 }

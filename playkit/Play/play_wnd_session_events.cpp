@@ -28,31 +28,13 @@ using namespace DuiLib;
 namespace {
 
 // Disconnect codes the window acts on by number.
-constexpr int kErrNetworkLost = 0x30003;
-constexpr int kErrReconnectsUsedUp = 0x30004;
 constexpr int kErrIdle = 0x30006;
 constexpr int kErrPadDisabled = 0x30008;
 constexpr int kErrSessionRefused = 0x3000D;
-constexpr int kErrSessionGone1 = 0x30026;
-constexpr int kErrSessionGone2 = 0x3002A;
-
-constexpr int kMaxQuickReconnects = 3;
-constexpr int kMaxRefreshes = 3;
-constexpr int kFirstReconnectDelayMs = 4000;
-constexpr int kLaterReconnectDelayMs = 500;
 constexpr int kBoxWidth = 300;
 constexpr int kBoxHeight = 180;
 constexpr int kMainSendTimeoutMs = 5000;
 constexpr int kScriptModeFromToolBar = 16;
-
-bool IsSessionInvalid(int code) {
-  return code == kErrSessionRefused || code == kErrSessionGone1 || code == kErrSessionGone2;
-}
-
-// Codes after which the pad's connection information is asked for again.
-bool IsRefreshable(int code) {
-  return code == 0xFFF2 || code == 0x10003 || code == 0x30014 || std::to_string(code).rfind("26", 0) == 0;
-}
 
 void SetLabelText(CPaintManagerUI& pm, const wchar_t* name, const std::wstring& text, DWORD colour) {
   auto* label = dynamic_cast<CLabelUI*>(pm.FindControl(name));
@@ -121,11 +103,9 @@ void PlayUIWnd::OnDisconnected(int code) {
 
 void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
   PLOG_E("play error,%d", code);
-  lastErrorCode_ = code;
-  if (IsSessionInvalid(code) && !sessionRefreshBlocked_) {
+  recovery_.Failed(code);
+  if (recovery_.TakeSessionRefusal(code)) {
     StopPlay();
-    // A second refusal before the next connection ends the window instead of asking again.
-    sessionRefreshBlocked_ = true;
     if (SyncWithHandler())
       calls_.SyncAnyMode()->OnGetNextPad(params_.padCode.c_str());
     else if (calls_.SingleAnyMode())
@@ -134,9 +114,8 @@ void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
     PLOG_W("apass sessionId unvalid");
     return;
   }
-  if ((code == kErrNetworkLost || code == kErrReconnectsUsedUp) && reconnectCount_ <= kMaxQuickReconnects) {
-    ++reconnectCount_;
-    const int delay = reconnectCount_ == 1 ? kFirstReconnectDelayMs : kLaterReconnectDelayMs;
+  if (const std::optional<int> quick = recovery_.TakeQuickReconnect(code)) {
+    const int delay = *quick;
     PLOG_W("断开连接错误码:%d 延时%d毫秒进行重连", code, delay);
     // Runs only while this window exists and still plays this pad.
     const std::uint64_t generation = taskGeneration_;
@@ -148,7 +127,7 @@ void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
     return;
   }
   if (ConnectNextWay()) return;
-  if (IsRefreshable(code) && refreshCount_ < kMaxRefreshes) {
+  if (recovery_.WantsRefresh(code)) {
     PLOG_W("断开连接错误码:%d 开始刷新设备信息", code);
     if (StartRefresh()) return;
   }
@@ -176,7 +155,7 @@ void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
   // The pad id crosses to the main client as the message's number: no pointer leaves the process.
   if (code == kErrPadDisabled && ::IsWindow(mainWnd))
     ::PostMessageW(mainWnd, kMsgPlayDeviceRestarting, 1, static_cast<LPARAM>(params_.padId));
-  ShowBox(restartPending_ == 1 ? playkit::PlayText(L"id_text_device_restarting") : text);
+  ShowBox(recovery_.RestartPending() ? playkit::PlayText(L"id_text_device_restarting") : text);
   CloseUnlessMacro(self);
 }
 
@@ -204,25 +183,21 @@ bool PlayUIWnd::ConnectNextWay() {
 }
 
 bool PlayUIWnd::StartRefresh() {
-  if (refreshCount_ >= kMaxRefreshes) return false;
-  if (SyncWithHandler() || calls_.SingleAnyMode()) {
-    calls_.ReqPadInfo();
-  } else {
-    return false;
-  }
-  ++refreshCount_;
-  refreshPending_ = true;
+  if (!SyncWithHandler() && !calls_.SingleAnyMode()) return false;
+  if (!recovery_.TakeRefresh()) return false;
+  calls_.ReqPadInfo();
   return true;
 }
 
 std::wstring PlayUIWnd::FailedWithCode() const {
   wchar_t text[256];
-  swprintf(text, 256, L"%ls %d", playkit::PlayText(L"id_text_playback_failed_error_code").c_str(), lastErrorCode_);
+  swprintf(text, 256, L"%ls %d", playkit::PlayText(L"id_text_playback_failed_error_code").c_str(),
+           recovery_.LastErrorCode());
   return text;
 }
 
 void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
-  refreshPending_ = false;
+  recovery_.RefreshAnswered();
   const HWND self = GetHWND();
   Json::Value root;
   if (!util::ParseJson(json, root) || !root.isObject() || !root["code"].isNumeric()) {
@@ -233,7 +208,7 @@ void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
   }
   const Json::Value& result = root["result"];
   if (util::json::Int(root, "code", -1) != 0) {
-    if (refreshCount_ <= 2 && StartRefresh()) return;
+    if (recovery_.Refreshes() <= 2 && StartRefresh()) return;
     LeaveGroup();
     // The service's text; without one the code the session ended with.
     const std::string reason = result.isString() ? result.asString() : std::string();
@@ -302,20 +277,12 @@ void PlayUIWnd::OnRecvControlAuthChange(int state) {
     if (!loadingPopup_ && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
     ::SetTimer(GetHWND(), kControlStateTimer, 0, nullptr);
   }
-  reconnectCount_ = 0;
-  refreshCount_ = 0;
-  sessionRefreshBlocked_ = false;
-  restartPending_ = 0;  // the pad is back from a restart
+  recovery_.ConnectionBack();  // the pad is back, from a restart too
 }
 
 void PlayUIWnd::ResetRecovery() {
   taskGeneration_ = playkit::NewTaskGeneration();
-  lastErrorCode_ = 0;
-  reconnectCount_ = 0;
-  refreshCount_ = 0;
-  refreshPending_ = false;
-  sessionRefreshBlocked_ = false;
-  restartPending_ = 0;
+  recovery_.Reset();
 }
 
 void PlayUIWnd::OnRecvMicRequest(int type, int state) { calls_.AudioInput(type, state); }
@@ -456,7 +423,7 @@ void PlayUIWnd::PadInfo(const std::string& json) {
   // Comes on the host's channel thread; the answer of a refresh is read on the UI thread.
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
     ApplyPadInfo(json);  // Group control
-    if (refreshPending_) OnRecvRefreshResult(json);
+    if (recovery_.RefreshPending()) OnRecvRefreshResult(json);
   });
 }
 

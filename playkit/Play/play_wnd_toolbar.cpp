@@ -135,10 +135,10 @@ void PlayUIWnd::OnToolOpenScreenshotDir() {
 void PlayUIWnd::OnToolRestart() {
   // The drop that follows is the restart, not a fault: its box says so.
   if (auto* handler = SingleHandler()) {
-    restartPending_ = 1;
+    recovery_.RestartStarted();
     handler->OnSendDeepReboot(params_.padId);
   } else if (SyncWithHandler()) {  // Group control
-    restartPending_ = 1;
+    recovery_.RestartStarted();
     calls_.SyncAnyMode()->OnRecvReboot(params_.padCode.c_str(), params_.wndRole);
   }
 }
