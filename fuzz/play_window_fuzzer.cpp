@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "Play/launch_info.h"
-#include "Play/play_launch_text.h"
-#include "Play/play_ui_wnd.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/Play/launch_info.h"
+#include "playkit/Play/play_launch_text.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/message_window.h"
 #include "duilib/UIlib.h"
 #include "duilib/testing/Driver.h"

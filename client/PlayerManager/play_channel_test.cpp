@@ -296,6 +296,70 @@ TEST_F(PlayChannelTest, TheHostEndsWithTheMainWindow) {
   EXPECT_LT(zu::win::clock::NowMs() - start, 2000u * zu::testkit::kDeadlineFactor);
 }
 
+// The host's window from its creation report.
+HWND PlayWindowOf(const std::optional<Received>& created) {
+  Json::Value value;
+  if (!created || !util::ParseJson(created->text, value)) return nullptr;
+  return reinterpret_cast<HWND>(static_cast<std::intptr_t>(value["value"].asInt64()));
+}
+
+TEST_F(PlayChannelTest, TheHostsWindowTakesTheRunTimeCommandsAndAnswersThroughItsSlots) {
+  // An iOS pad of grade 1: the window asks for its advert once its pad information names the system.
+  PadInfo ios;
+  ios.padCode = kPad;
+  ios.padId = 4242;
+  ios.padGrade = "1";
+  PadDataManager::Instance()->Clear();
+  PadDataManager::Instance()->AddPad(1, ios);
+  auto host = StartHost();
+  ASSERT_TRUE(created_);
+  size_t from = 0;
+  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainPadInfo, "{\"padType\":\"IOS\"}"));
+  const auto askedAd = inbox_.WaitFor(play::kHostIosAd, &from);
+  ASSERT_TRUE(askedAd);
+  EXPECT_TRUE(askedAd->text == "{\"value\":0}\n" || askedAd->text == "{\"value\":1}\n") << askedAd->text;
+
+  // The deep-reboot answer comes back as the window's result, as it was sent.
+  const std::string answer = "{\"depthInfoIds\":\"d7\",\"migrationReceipt\":\"\"}";
+  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainDeepReboot, answer));
+  const auto result = inbox_.WaitFor(play::kHostDeepRebootResult, &from);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->text, answer);
+
+  // Advert answers and hot keys, readable or not, leave the host answering in order.
+  for (const char* text : {"{\"text\":\"ad\"}", "{\"text\":", ""})
+    EXPECT_TRUE(Channel()->SendText(kPad, play::kMainIosAdAnswer, text));
+  for (const char* text : {"{\"hotkeyDevFront\":\"Alt+1\",\"hotKeyDevNext\":\"Alt+2\"}", "[", ""})
+    EXPECT_TRUE(Channel()->SendText(kPad, play::kMainHotKeyInfo, text));
+  EXPECT_TRUE(Channel()->SendId(kPad, play::kMainScreenshotClick));
+  EXPECT_TRUE(inbox_.WaitFor(play::kHostScreenshot, &from));
+
+  // Macro mode on ("5") and off ("0") again: the window closes when asked.
+  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainMacroMode, "5"));
+  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainMacroMode, "0"));
+  EXPECT_TRUE(Channel()->SendId(kPad, play::kMainScreenshotClick));  // both taken before the close
+  EXPECT_TRUE(inbox_.WaitFor(play::kHostScreenshot, &from));
+  PostMessageW(PlayWindowOf(created_), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(inbox_.WaitFor(play::kHostWndDestroyed, &from));
+  EXPECT_EQ(host->WaitExit(), 0);
+}
+
+TEST_F(PlayChannelTest, AHostWhosePadRunsAMacroKeepsItsWindowWhenAskedToClose) {
+  auto host = StartHost();
+  ASSERT_TRUE(created_);
+  const HWND playWnd = PlayWindowOf(created_);
+  size_t from = 0;
+  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainMacroMode, "1x"));  // no number: dropped
+  EXPECT_TRUE(Channel()->SendText(kPad, play::kMainMacroMode, "1"));
+  EXPECT_TRUE(Channel()->SendId(kPad, play::kMainScreenshotClick));
+  ASSERT_TRUE(inbox_.WaitFor(play::kHostScreenshot, &from));
+  PostMessageW(playWnd, WM_CLOSE, 0, 0);
+  // The window tells the user and stays; the host runs on.
+  EXPECT_EQ(host->WaitExit(1000), -1);
+  EXPECT_TRUE(IsWindow(playWnd));
+  EXPECT_FALSE(inbox_.Has(play::kHostWndDestroyed));
+}
+
 TEST_F(PlayChannelTest, AFullSlotFailsTheSendAndRemovesTheMappings) {
   ASSERT_TRUE(Channel()->MapDevMemory(kPad));  // no host reads this pad
   EXPECT_TRUE(AnyChannelMapping());

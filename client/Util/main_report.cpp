@@ -38,6 +38,11 @@ std::string MainReport::InstanceText() {
   return instance_;
 }
 
+void MainReport::SetInstanceText(const std::string& instance) {
+  std::lock_guard<std::mutex> lock(lock_);
+  instance_ = instance;
+}
+
 std::string MainReport::BuildDocument(const MetricRecord& r) {
   Json::Value labels(Json::objectValue);
   labels["client"] = "PC_PRO";

@@ -28,6 +28,8 @@ class MainReport : public tovk::heap_singleton<MainReport>, public BaseThread {
   // The JSON document of one record (exposed for tests).
   std::string BuildDocument(const MetricRecord& record);
   std::string InstanceText();
+  // A caller that knows who is reporting names the instance (the play window: its user id).
+  void SetInstanceText(const std::string& instance);
   size_t QueuedRecords();
 
   static constexpr int kIdleBudget = 60;

@@ -1,4 +1,4 @@
-#include "KeyInput/key_code_table.h"
+#include "playkit/KeyInput/key_code_table.h"
 
 namespace PlayKeys {
 

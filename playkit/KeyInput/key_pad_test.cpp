@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "KeyInput/key_code_table.h"
-#include "KeyInput/key_translation.h"
+#include "playkit/KeyInput/key_code_table.h"
+#include "playkit/KeyInput/key_translation.h"
 #include "padsim/simulator.h"
 #include "qvplay/data_source.h"
 #include "qvplay/listener.h"

@@ -1,6 +1,6 @@
-#include "KeyInput/key_translation.h"
+#include "playkit/KeyInput/key_translation.h"
 
-#include "KeyInput/key_code_table.h"
+#include "playkit/KeyInput/key_code_table.h"
 #include "win/input.h"
 
 namespace PlayKeys {
@@ -61,6 +61,8 @@ KeyTranslation TranslateKey(unsigned message, int vk, const KeyContext& context)
     }
     return result;
   }
+  // A mapped key fires as the editor captured it: a numeric-pad digit keeps its own code there.
+  const int captured = vk;
   vk = FoldNumericPad(vk);
   const int action = down ? kActionDown : kActionUp;
   // The pad takes numeric-pad "+" as shift and "=" before its own code.
@@ -69,7 +71,7 @@ KeyTranslation TranslateKey(unsigned message, int vk, const KeyContext& context)
   result.keyHeld = down;
   result.clearSecondKey = true;
   if (context.keyMappingActive && !context.padInputActive) {
-    result.outputs.push_back({.kind = KeyOutputKind::KeyMapping, .action = 0, .code = vk, .text = {}});
+    result.outputs.push_back({.kind = KeyOutputKind::KeyMapping, .action = 0, .code = captured, .text = {}});
     return result;
   }
   if (context.padInputActive && down && (IsDigit(vk) || IsLetter(vk))) {

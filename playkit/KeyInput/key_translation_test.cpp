@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "KeyInput/key_code_table.h"
-#include "KeyInput/key_translation.h"
+#include "playkit/KeyInput/key_code_table.h"
+#include "playkit/KeyInput/key_translation.h"
 #include "win/input.h"
 #include "win/test.h"
 
@@ -104,7 +104,8 @@ TEST(KeyTranslation, MessagesBecomeTheKeysTextOrMappingThePadExpects) {
        }(),
        "d42 d30"},
       {"mapping", WM_KEYDOWN, 'W', mapping, "m87"},
-      {"mapping numeric-pad 1", WM_KEYDOWN, 97, mapping, "m49"},
+      {"mapping numeric-pad 1", WM_KEYDOWN, 97, mapping, "m97"},  // as the editor captured it
+      {"mapping digit 1", WM_KEYDOWN, '1', mapping, "m49"},
       {"mapping numeric-pad plus", WM_KEYUP, 107, mapping, "u42 u13 m107"},
       {"mapping with a text field", WM_KEYDOWN, 'W', mappingInput, "t:w"},
   };

@@ -1,13 +1,13 @@
-#include "KeySettings/key_cover_wnd.h"
+#include "playkit/KeySettings/key_cover_wnd.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
 #include <mutex>
 
-#include "KeySettings/key_geometry.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Util/play_services.h"
+#include "playkit/KeySettings/key_geometry.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Util/play_services.h"
 
 using namespace DuiLib;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "KeySettings/key_data_manager.h"
-#include "KeySettings/key_windows.h"
+#include "playkit/KeySettings/key_data_manager.h"
+#include "playkit/KeySettings/key_windows.h"
 #include "duilib/UIlib.h"
 
 class KeyCoverWnd : public DuiLib::WindowImplBase {

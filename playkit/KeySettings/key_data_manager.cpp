@@ -1,4 +1,4 @@
-#include "KeySettings/key_data_manager.h"
+#include "playkit/KeySettings/key_data_manager.h"
 
 #include <json/json.h>
 
@@ -6,9 +6,9 @@
 #include <exception>
 
 #include "Util/json_read.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
-#include "Util/tool_path.h"
+#include "playkit/Util/tool_path.h"
 #include "win/files.h"
 #include "win/ini.h"
 #include "win/input.h"

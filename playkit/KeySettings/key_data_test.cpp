@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "KeySettings/key_data_manager.h"
-#include "KeySettings/key_geometry.h"
-#include "KeySettings/key_widgets.h"
-#include "KeySettings/mapped_key_touches.h"
-#include "Util/tool_path.h"
+#include "playkit/KeySettings/key_data_manager.h"
+#include "playkit/KeySettings/key_geometry.h"
+#include "playkit/KeySettings/key_widgets.h"
+#include "playkit/KeySettings/mapped_key_touches.h"
+#include "playkit/Util/tool_path.h"
 #include "win/files.h"
 #include "win/ini.h"
 #include "win/test.h"

@@ -1,4 +1,4 @@
-#include "KeySettings/key_geometry.h"
+#include "playkit/KeySettings/key_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // size or turns.
 #pragma once
 
-#include "KeySettings/key_data_manager.h"
+#include "playkit/KeySettings/key_data_manager.h"
 #include "win/types.h"
 
 // A per-mille point inside the cover rectangle, for the cover's orientation

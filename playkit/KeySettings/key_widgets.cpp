@@ -1,10 +1,10 @@
-#include "KeySettings/key_widgets.h"
+#include "playkit/KeySettings/key_widgets.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "KeySettings/key_windows.h"
-#include "Util/play_services.h"
+#include "playkit/KeySettings/key_windows.h"
+#include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
 
 using namespace DuiLib;

@@ -1,13 +1,13 @@
-#include "KeySettings/key_windows.h"
+#include "playkit/KeySettings/key_windows.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "KeySettings/key_cover_wnd.h"
-#include "KeySettings/key_geometry.h"
-#include "Util/play_services.h"
+#include "playkit/KeySettings/key_cover_wnd.h"
+#include "playkit/KeySettings/key_geometry.h"
+#include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
 
 using namespace DuiLib;

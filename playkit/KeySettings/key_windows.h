@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "KeySettings/key_widgets.h"
+#include "playkit/KeySettings/key_widgets.h"
 #include "duilib/UIlib.h"
 
 class KeyCoverWnd;

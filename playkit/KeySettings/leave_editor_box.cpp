@@ -1,7 +1,7 @@
-#include "KeySettings/leave_editor_box.h"
+#include "playkit/KeySettings/leave_editor_box.h"
 
 #include "MsgBox/MsgBoxWnds.h"
-#include "Play/play_texts.h"
+#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 

@@ -1,9 +1,9 @@
-#include "KeySettings/mapped_key_touches.h"
+#include "playkit/KeySettings/mapped_key_touches.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 #include "duilib/UIlib.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "KeySettings/key_data_manager.h"
-#include "Play/VideoImage/video_host.h"
+#include "playkit/KeySettings/key_data_manager.h"
+#include "playkit/Play/VideoImage/video_host.h"
 
 // What the touches need of the video control at the moment of the key.
 struct MappedKeyView {

@@ -1,7 +1,7 @@
-#include "basic_play_wnd.h"
+#include "playkit/Play/basic_play_wnd.h"
 
 #include "PlaySingleApi.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
 
 void ForgetPlayWnd(PlaySingleHandler* handler);

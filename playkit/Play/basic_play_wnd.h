@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "Play/play_wnd.h"
+#include "playkit/Play/play_wnd.h"
 #include "duilib/UIlib.h"
 
 class BasicPlayWnd : public PlayWnd, public DuiLib::WindowImplBase {

@@ -1,4 +1,4 @@
-#include "Play/delay_record.h"
+#include "playkit/Play/delay_record.h"
 
 #include <json/json.h>
 
@@ -6,8 +6,8 @@
 
 #include "Util/algorithm.h"
 #include "Util/json_text.h"
-#include "Util/play_services.h"
-#include "Util/tool_path.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_path.h"
 #include "win/ini.h"
 
 DelaySummary SummarizeDelays(const std::deque<int>& delays) {

@@ -1,4 +1,4 @@
-#include "launch_info.h"
+#include "playkit/Play/launch_info.h"
 
 #include "Util/algorithm.h"
 #include "Util/json_read.h"

@@ -1,4 +1,4 @@
-#include "Play/play_launch_text.h"
+#include "playkit/Play/play_launch_text.h"
 
 #include <thread>
 

@@ -1,14 +1,15 @@
-#include "Play/play_params.h"
+#include "playkit/Play/play_params.h"
 
 #include <json/json.h>
 
-#include "Play/play_settings.h"
-#include "PlayControl/play_control.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/PlayControl/play_control.h"
 #include "Util/algorithm.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
-#include "Util/play_services.h"
-#include "Util/tool_string.h"
+#include "Util/main_report.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_string.h"
 
 namespace {
 
@@ -93,6 +94,8 @@ PlayParams ReadPlayParams(const std::string& json) {
   settings->userAccount = Text(root, "strUserAccount");
   const std::int64_t userId = Integer(root, "nUserId");
   settings->userId = static_cast<int>(userId);
+  // The library's stream metrics name the user they were seen for.
+  if (settings->userId > 0) MainReport::Instance()->SetInstanceText(std::to_string(settings->userId));
   UpadeLogLevel(root.isMember("log") ? static_cast<int>(Integer(root, "log")) : 0);
 
   PlayControl::Instance()->InitControlList(p.controlList);

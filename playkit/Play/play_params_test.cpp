@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "Play/delay_record.h"
-#include "Play/play_params.h"
-#include "Play/play_settings.h"
-#include "PlayControl/play_control.h"
-#include "PlayerManager/sdk_error_text.h"
-#include "PlayerManager/video_levels.h"
+#include "Util/main_report.h"
+#include "playkit/Play/delay_record.h"
+#include "playkit/Play/play_params.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/PlayControl/play_control.h"
+#include "playkit/PlayerManager/sdk_error_text.h"
+#include "playkit/PlayerManager/video_levels.h"
 #include "Util/algorithm.h"
 #include "Util/monitor_report.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 
 namespace {
 
@@ -82,6 +83,12 @@ TEST(PlayParams, LaunchValuesTakenOnlyWhenValid) {
   EXPECT_EQ(s->h264Levels, (std::vector<int>{4096, 2048, 1024, 512}));
   EXPECT_EQ(s->h265Levels, (std::vector<int>{1, 2}));
   EXPECT_EQ(s->userId, 42);
+  // The user id names the stream metrics' instance; none above 0 leaves it.
+  EXPECT_EQ(MainReport::Instance()->InstanceText(), "42");
+  for (const char* none : {"0", "-3"}) {
+    Read(std::string("{\"padCode\":\"P1\",\"nUserId\":") + none + "}");
+    EXPECT_EQ(MainReport::Instance()->InstanceText(), "42") << none;
+  }
   // Not JSON: every value keeps its start.
   const PlayParams none = InitParams("%%%");
   EXPECT_EQ(none.padCode, "");

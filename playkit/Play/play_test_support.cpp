@@ -1,12 +1,12 @@
-#include "Play/play_test_support.h"
+#include "playkit/Play/play_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/launch_info.h"
-#include "Play/play_ui_wnd.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/launch_info.h"
+#include "playkit/Play/play_ui_wnd.h"
 #include "Util/message_window.h"
 #include "duilib/UIlib.h"
 #include "duilib/testing/Driver.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Play/play_launch_text.h"
-#include "Play/play_ui_wnd.h"
+#include "playkit/Play/play_launch_text.h"
+#include "playkit/Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
 #include "padsim/simulator.h"
@@ -42,16 +42,16 @@ class RecordingHandler : public PlaySingleHandler {
   void OnSendSensorCameraInput(int, int, int, int) override {}
   void OnRecvNextPadCodeOK() override {}
   void OnSendGetNextPadInfo(bool) override {}
-  void OnShowSyncWindowSizeToast(int) override {}
+  void OnShowSyncWindowSizeToast(int value) override { calls.push_back("sizeToast " + std::to_string(value)); }
   void OnSendDeepReboot(std::int64_t) override {}
-  void OnSendDeepRebootResult(const std::string&) override {}
+  void OnSendDeepRebootResult(const std::string& text) override { calls.push_back("deepRebootResult " + text); }
   void OnSendReset() override {}
   void OnSendScreenshotRequest() override {}
   void OnSendReport(const std::string& keyword, const std::string& params) override {
     reports.push_back(keyword + " " + params);
   }
   void OnGatherPlayInfo(const std::string& status, const std::string&) override { calls.push_back("play" + status); }
-  void OnSendGetIOSAD(int) override {}
+  void OnSendGetIOSAD(int direction) override { calls.push_back("iosAd " + std::to_string(direction)); }
   void OnSwitchDevice(const std::string& padCode) override { calls.push_back("OnSwitchDevice " + padCode); }
   void OnRecvRightBarState(int) override {}
   void OnRecvScreenDirectState(int) override {}
@@ -103,7 +103,9 @@ class RecordingSyncHandler : public PlayWndHandler {
   void OnGetNextPad(const char* padCode) override { calls.push_back(std::string("OnGetNextPad ") + padCode); }
   void OnRestartSync(const char* padCode) override { calls.push_back(std::string("OnRestartSync ") + padCode); }
   void OnNotConnectDev(const char* padCode) override { calls.push_back(std::string("OnNotConnectDev ") + padCode); }
-  void OnShowSyncWindowSizeToast(const char*, bool) override {}
+  void OnShowSyncWindowSizeToast(const char* padCode, bool show) override {
+    calls.push_back(std::string("sizeToast ") + padCode + (show ? " 1" : " 0"));
+  }
   void OnSendListKeyMapping(const char*, int) override {}
   void OnRefreshSession(const char*, int, const char*) override {}
   void OnSendReqGetPadInfo(const char*, bool) override {}

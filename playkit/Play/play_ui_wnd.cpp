@@ -1,23 +1,26 @@
-#include "Play/play_ui_wnd.h"
+#include "playkit/Play/play_ui_wnd.h"
+
+#include <json/json.h>
 
 #include <chrono>
 
 #include "MsgBox/MsgBoxWnds.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/Setquality/setquality_ui.h"
-#include "Play/delay_record.h"
-#include "Play/task_key.h"
-#include "Play/play_settings.h"
-#include "PlayControl/play_control.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
+#include "playkit/Play/delay_record.h"
+#include "playkit/Play/task_key.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/PlayControl/play_control.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
-#include "PlayerManager/sdk_error_text.h"
-#include "PlayerManager/yun_player.h"
-#include "Util/play_services.h"
+#include "playkit/PlayerManager/sdk_error_text.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/play_services.h"
+#include "Util/json_text.h"
 #include "Util/text_convert.h"
-#include "Util/tool_string.h"
+#include "playkit/Util/tool_string.h"
 #include "win/display.h"
-#include "Play/play_texts.h"
+#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -25,7 +28,6 @@ void ForgetPlayWnd(PlaySingleHandler* handler);
 
 namespace {
 
-constexpr UINT kIosLayoutMessage = WM_USER + 2010;  // 3034: an iOS pad of grade "1" opened
 constexpr int kMaxTouchPoints = 10;
 constexpr int kQualityPopupInset = 18;  // from the quality button's right edge
 constexpr UINT kPlaybackFailedMessage = WM_USER + 3102;
@@ -59,7 +61,7 @@ PlayUIWnd::PlayUIWnd() : taskGeneration_(playkit::NewTaskGeneration()) {
 PlayUIWnd::~PlayUIWnd() { PLOG_D("~PlayUIWnd"); }
 
 bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
-  singleHandler_ = handler;
+  calls_.SetSingle(handler);
   if (!CResourceManager::GetInstance()->GetText(L"id_text_set_auto"))
     CResourceManager::GetInstance()->LoadLanguage(L"Language\\zh-CN.xml");
   params_ = ReadPlayParams(launch.json);
@@ -69,16 +71,12 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
     style |= WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX;
   const std::wstring title = ::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName);
   if (!CWindowWnd::Create(nullptr, title.c_str(), style, 0, 0, 0, kDefaultWidth, kDefaultHeight)) return false;
-  if (!DataManager::Instance()->syncMode.load() && singleHandler_)
-    singleHandler_->OnWndCreate(GetHWND(), params_.padCode);
+  calls_.WndCreate(GetHWND());
   ShowWindow(true, true);
   keyData_.Init(params_.padCode);  // Key mapping
   ReportKeyboardState();
   InitWindowPosition();
-  if (padType_ == "IOS" && params_.padGrade == "1") {
-    ::PostMessageW(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()), kIosLayoutMessage, 0, 0);
-    pictureState_ = 3;
-  }
+  ApplyIosLayout();
   if (CControlUI* record = m_pm.FindControl(_T("hlay_record"))) record->SetVisible(params_.showRecord);
   CreateToolBars();
   BeginPlay();
@@ -98,7 +96,7 @@ void PlayUIWnd::InitWindow() {
     // Without a main client (a play window opened by hand) nothing is watched.
     ::SetTimer(GetHWND(), kMainWndTimer, 100, nullptr);
   }
-  ::SetTimer(GetHWND(), kStreamStatsTimer, 6000, nullptr);
+  ::SetTimer(GetHWND(), kStreamStatsTimer, kStreamStatsPeriodMs, nullptr);
   // The main client closes play windows and asks them for their delay record;
   // both carry no pointers.
   ChangeWindowMessageFilter(WM_CLOSE, MSGFLT_ADD);
@@ -123,14 +121,27 @@ void PlayUIWnd::InitWindowPosition() {
   RECT r{};
   int bar = 1, screen = 0;
   const int mode = IsPosCentred() ? 1 : 0;
+  // The user may give every play window one size.
+  int oneWidth = 0, oneHeight = 0;
+  const bool oneSize = ReadPlayerSize(&oneWidth, &oneHeight) == 1 && oneWidth > 0 && oneHeight > 0;
+  if (oneSize) {
+    const double scale = DpiScale();
+    ::MoveWindow(GetHWND(), 0, 0, static_cast<int>(oneWidth * scale), static_cast<int>(oneHeight * scale), TRUE);
+  }
   if (mode == 0 && ReadPalyerUIPosition(params_.padCode, r, bar, screen) == 0) {
+    RECT now{};
+    ::GetWindowRect(GetHWND(), &now);
+    if (oneSize) r.right = r.left + (now.right - now.left), r.bottom = r.top + (now.bottom - now.top);
     ::MoveWindow(GetHWND(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    // The direction it was saved in (written as 0 for landscape, 1 for portrait), until the stream tells.
+    if (screen == 0 || screen == 1) orientation_ = screen == 0 ? 1 : 0;
   } else {
     CenterWindow();
   }
-  if (singleHandler_ && !DataManager::Instance()->syncMode.load())
-    singleHandler_->OnRecvScreenDirectState(ReadScreenSetting());
-  if (syncHandler_) syncHandler_->OnRecvScreenDirectState(params_.padCode.c_str(), ReadScreenSetting());
+  // The right bar as the user left it: unfolded unless it was folded.
+  ShowRightBar(bar != 0);
+  SetBtnExtendImge(bar != 0);
+  calls_.ScreenDirectState(ReadScreenSetting());
 }
 
 void PlayUIWnd::SaveWindowPosition() {
@@ -160,8 +171,7 @@ void PlayUIWnd::BeginPlay() {
   const std::string sessionId = PlayControl::Instance()->GetSessionId(params_.padCode);
   if (sessionId.empty() && !sessionIdReceived_) {
     PLOG_E("%s is paas dev and sessionId is empty req refresh sessionId", params_.padCode.c_str());
-    if (singleHandler_ && !DataManager::Instance()->syncMode.load()) singleHandler_->OnGetNextPad();
-    if (syncHandler_) syncHandler_->OnGetNextPad(params_.padCode.c_str());
+    calls_.GetNextPad();
     ShowLoading(true);
     return;
   }
@@ -176,13 +186,12 @@ void PlayUIWnd::BeginPlay() {
     return;
   }
   box->Add(m_pVideo);
-  AttachRecorder(m_pVideo);
+  recording_.AttachTo(m_pVideo);
   if (pictureState_ < 1 || pictureSize_ < 1) {
     if (maxBtn_) maxBtn_->SetEnabled(true);
     if (rightBar_) rightBar_->SetEnabled(true);
   }
-  if (singleHandler_) singleHandler_->OnGatherPlayInfo("1", padType_);
-  if (syncHandler_) syncHandler_->OnGatherPlayInfo(params_.padCode.c_str(), "1", padType_.c_str());
+  calls_.GatherPlayInfo("1", padType_);
   PLOG_E("%s  sessionId :%s", params_.padCode.c_str(), Tool::StringU::MaskText(sessionId).c_str());
   auto session = PlayControl::Instance()->Connect(params_.padCode, params_.padId, params_.wndRole, GetHWND(), m_pVideo);
   if (session) {
@@ -191,8 +200,7 @@ void PlayUIWnd::BeginPlay() {
       playSession_ = session;
     }
     ShowLoading(false);
-    if (singleHandler_) singleHandler_->OnGatherPlayInfo("2", padType_);
-    if (syncHandler_) syncHandler_->OnGatherPlayInfo(params_.padCode.c_str(), "2", padType_.c_str());
+    calls_.GatherPlayInfo("2", padType_);
     return;
   }
   StopPlay();
@@ -355,6 +363,7 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
       }
       if (wParam == kStreamStatsTimer) {
         handled = TRUE;
+        SendStreamReport();
         return 0;
       }
       break;
@@ -371,23 +380,24 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
   ::KillTimer(GetHWND(), kStreamStatsTimer);
   ::KillTimer(GetHWND(), kScrollEndTimer);
   ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
-  if (singleHandler_ && !DataManager::Instance()->syncMode.load()) singleHandler_->OnWndDestory();
+  calls_.WndDestroy();
   return WindowImplBase::OnDestroy(msg, wParam, lParam, handled);
 }
 
 void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   CloseKeyMapping();  // Key mapping
-  if (rightBar_) SaveBarState(params_.padCode, rightBar_->IsVisible() ? 1 : 0);
+  // Full screen hides the bar by itself and shows it again when it ends: the bar counts as shown.
+  if (rightBar_) SaveBarState(params_.padCode, fullScreen_ || rightBar_->IsVisible() ? 1 : 0);
   WriterDelayInfo();
   StopPlay();
   WindowImplBase::OnFinalMessage(hwnd);
   WndBridge::Instance()->Unregister(params_.padCode, this);
   delete qualityPopup_;
   delete loadingPopup_;
-  if (singleHandler_) ForgetPlayWnd(singleHandler_);
+  if (PlaySingleHandler* single = calls_.SingleAnyMode()) ForgetPlayWnd(single);
   LeaveSyncHandler();
   PLOG_E("OnFinalMessage");
-  if (singleHandler_) ::PostQuitMessage(0);
+  if (calls_.SingleAnyMode()) ::PostQuitMessage(0);
   delete this;
 }
 
@@ -401,6 +411,27 @@ void PlayUIWnd::WriterDelayInfo() {
   WriteDelayRecord(DataManager::Instance()->userId, params_.padCode, level, delays, NowMs());
 }
 
+void PlayUIWnd::SendStreamReport() {
+  // While the pad plays: its latest network delay (-1 before the first) and the quality in force.
+  auto session = Session();
+  if (!session || !session->connected.load()) return;
+  int delay = -1;
+  {
+    std::lock_guard<std::mutex> lock(delayLock_);
+    if (!delayList_.empty()) delay = delayList_.back();
+  }
+  Json::Value report(Json::objectValue);
+  report["padCode"] = params_.padCode;
+  report["padType"] = padType_;
+  report["delay"] = delay;
+  report["quality"] = qualityLevel_;
+  report["videoLevel"] = session->GetVideoLevel();
+  report["fullScreen"] = fullScreen_ ? 1 : 0;
+  std::string text = util::CompactJson(report);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  RaiseReport("app_player_stream", text);
+}
+
 std::deque<int> PlayUIWnd::Delays() {
   std::lock_guard<std::mutex> lock(delayLock_);
   return delayList_;
@@ -410,8 +441,7 @@ void PlayUIWnd::OnFirstFrame() {
   PLOG_I("%s first frame", params_.padCode.c_str());
   if (!m_pVideo) return;
   // The main client times how long a stream takes to its first picture.
-  if (singleHandler_) singleHandler_->OnGatherPlayInfo("3", padType_);
-  if (syncHandler_) syncHandler_->OnGatherPlayInfo(params_.padCode.c_str(), "3", padType_.c_str());
+  calls_.GatherPlayInfo("3", padType_);
   // The pad's orientation until it reports a turn: the shape of its frames.
   m_pVideo->lockFrameBuffer();
   const bool landscape = m_pVideo->frameWidth() > m_pVideo->frameHeight();
@@ -422,7 +452,7 @@ void PlayUIWnd::OnFirstFrame() {
 
 void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
                                int x, int y) {
-  ForwardMouseTouch(frameWidth, frameHeight, uiEvent, drawRotation, drawRect, x, y);
+  group_.ForwardMouseTouch(frameWidth, frameHeight, uiEvent, drawRotation, drawRect, x, y);
   auto session = Session();
   if (!session || !session->connected.load()) return;
   int px[kMaxTouchPoints], py[kMaxTouchPoints];
@@ -452,7 +482,7 @@ void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int
 
 void PlayUIWnd::SendMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
                                int drawRotation, const RECT& drawRect) {
-  ForwardMultiTouch(frameWidth, frameHeight, uiEvent, points, drawRotation, drawRect);
+  group_.ForwardMultiTouch(frameWidth, frameHeight, uiEvent, points, drawRotation, drawRect);
   auto session = Session();
   if (!session || !session->connected.load()) return;
   int action = -1;

@@ -15,20 +15,24 @@
 #include <optional>
 #include <string>
 
-#include "KeySettings/key_data_manager.h"
-#include "KeySettings/mapped_key_touches.h"
-#include "Play/Record/save_record_ui.h"
-#include "Play/SshInfo/ssh_info_ui.h"  // Group control
-#include "Play/ToolBar/more_bar_wnd.h"
-#include "Play/ToolBar/tool_bar_observer.h"
-#include "Play/ToolBar/tool_bar_ui.h"
-#include "Play/ToolBar/tool_tips_ui.h"
-#include "Play/VideoImage/video_host.h"
-#include "Play/play_params.h"
-#include "Play/play_wnd.h"
-#include "Play/player_data_helper.h"
-#include "PlayerManager/wnd_bridge.h"
-#include "VideoRecorder/screen_recorder.h"
+#include "playkit/KeySettings/key_data_manager.h"
+#include "playkit/KeySettings/mapped_key_touches.h"
+#include "playkit/Play/Record/save_record_ui.h"
+#include "playkit/Play/SshInfo/ssh_info_ui.h"  // Group control
+#include "playkit/Play/ToolBar/more_bar_wnd.h"
+#include "playkit/Play/ToolBar/tool_bar_observer.h"
+#include "playkit/Play/ToolBar/tool_bar_ui.h"
+#include "playkit/Play/ToolBar/tool_tips_ui.h"
+#include "playkit/Play/VideoImage/video_host.h"
+#include "playkit/Play/connection_recovery.h"
+#include "playkit/Play/group_control.h"
+#include "playkit/Play/handler_calls.h"
+#include "playkit/Play/screen_recording.h"
+#include "playkit/Play/play_params.h"
+#include "playkit/Play/play_wnd.h"
+#include "playkit/Play/player_data_helper.h"
+#include "playkit/PlayerManager/wnd_bridge.h"
+#include "playkit/VideoRecorder/screen_recorder.h"
 #include "duilib/UIlib.h"
 #include "win/imm.h"
 
@@ -47,6 +51,7 @@ class PlayUIWnd : public PlayWnd,
  public:
   static constexpr UINT_PTR kMainWndTimer = 21094;
   static constexpr UINT_PTR kStreamStatsTimer = 21146;
+  static constexpr UINT kStreamStatsPeriodMs = 6000;
   static constexpr UINT_PTR kScrollEndTimer = 21148;
   static constexpr int kDefaultWidth = 424;
   static constexpr int kDefaultHeight = 704;
@@ -66,6 +71,17 @@ class PlayUIWnd : public PlayWnd,
   void KeyEvent(int action, int keyCode) override;
   void Accelerometer(float x, float y, float z) override;
   void ClipboardText(const std::string& text) override;
+  // Macro mode at run time: keys and closing are refused while a macro runs.
+  void SetMacroMode(bool on) override;
+  // The switch buttons' hot-key texts ({"hotkeyDevFront", "hotKeyDevNext"}).
+  void HotKeyInfo(const std::string& json) override;
+  // The iOS advert answer ({"text"}): the advert area of the iOS layout shows the text.
+  void IosAdAnswer(const std::string& json) override;
+  // The deep-reboot answer: the pad restarts, and the answer goes back to the host as it came.
+  void DeepReboot(const std::string& json) override;
+  static constexpr int kIosAdHeight = 36;
+  bool MacroMode() const { return params_.macroMode; }
+  const PlayParams& Params() const { return params_; }
 
   // Kit
   LPCTSTR GetWindowClassName() const override { return _T("PlayUI"); }
@@ -109,8 +125,8 @@ class PlayUIWnd : public PlayWnd,
   std::deque<int> Delays();
 
   // Buttons, tool bar and screen recording
-  static constexpr UINT kRecordSavedMessage = 21054;  // to the main client: a recording was kept, wParam the pad id
-  static constexpr UINT kRecordClockTimer = 21046;
+  static constexpr UINT kRecordSavedMessage = ScreenRecording::kRecordSavedMessage;
+  static constexpr UINT kRecordClockTimer = ScreenRecording::kRecordClockTimer;
   void OnToolVolumeUp() override;
   void OnToolVolumeDown() override;
   void OnToolChangeOrientation() override;
@@ -134,8 +150,8 @@ class PlayUIWnd : public PlayWnd,
   ToolBarUI* ToolBar() const { return toolBar_; }
   MoreBarWnd* MoreBar() const { return moreBar_.get(); }
   CToolTipsUI* ToolTips() const;
-  recorder::ScreenRecorder* Recorder() const { return recorder_.get(); }
-  const std::string& KeptRecording() const { return keptRecording_; }
+  recorder::ScreenRecorder* Recorder() const { return recording_.Recorder(); }
+  const std::string& KeptRecording() const { return recording_.Kept(); }
 
   // Window messages, layout, full screen, pinch, paste and keyboard
   static constexpr UINT_PTR kRightBarHideTimer = 3046;
@@ -145,7 +161,7 @@ class PlayUIWnd : public PlayWnd,
   static constexpr std::size_t kMaxPasteBytes = 4096;
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
-  bool IsRecording();
+  bool IsRecording() const { return recording_.IsRecording(); }
   void RelayoutBars(const RECT* sizing = nullptr);
   void ShowRightBar(bool show);
   void ArmRightBarHide();
@@ -185,12 +201,12 @@ class PlayUIWnd : public PlayWnd,
   void SwitchDevToolTips(const std::string& previous, const std::string& next) override;
   SshInfoUI* SshWindow() const { return sshWnd_.get(); }
   const std::string& PadType() const { return padType_; }
-  bool GroupLoaded() const { return groupLoaded_; }
+  bool GroupLoaded() const { return group_.Loaded(); }
   // End of group control
 
   // Session events and recovery
   static constexpr UINT_PTR kVideoRelayoutTimer = 11048;
-  static constexpr UINT_PTR kControlStateTimer = 21089;
+  static constexpr UINT_PTR kControlStateTimer = GroupControl::kControlStateTimer;
   void PopupErrorMsg(int code, const std::wstring& text);
   void OnDisconnected(int code);
   void OnRecvControlAuthChange(int state);
@@ -210,15 +226,15 @@ class PlayUIWnd : public PlayWnd,
   // the window closes.
   void OnNoSession(const std::string& reason);
   // The multi-window handler of group control, for a window its handler did not make (tests).
-  void SetSyncHandler(PlayWndHandler* handler) { syncHandler_ = handler; }
+  void SetSyncHandler(PlayWndHandler* handler) { calls_.SetSync(handler); }
   void OnCameraRequest(int type, int state, int width, int height) override;
   void OnAudioRequest(int type, int state) override;
   void OnControlRequest(int value) override;
   void OnControlTime(int seconds) override;
   void PadInfo(const std::string& json) override;
   void SessionInfo(const std::string& json) override;
-  int ReconnectCount() const { return reconnectCount_; }
-  int RefreshCount() const { return refreshCount_; }
+  int ReconnectCount() const { return recovery_.Reconnects(); }
+  int RefreshCount() const { return recovery_.Refreshes(); }
   // The text of the last message box a play window of the process showed.
   static std::wstring LastBoxText();
 
@@ -250,15 +266,27 @@ class PlayUIWnd : public PlayWnd,
 
  private:
   void ApplyOrientation(int orientation);
+  // padType "IOS" with padGrade "1": the main window hears of it (3034), the advert area opens under the
+  // video and the advert is asked for. Once a window.
+  void ApplyIosLayout();
+  void ShowIosAd(const std::wstring& text);
+  // The start and the end of a move or a resize by the user: a new size raises the window-size tip.
+  void OnUserSizing(bool ended);
+  SIZE sizeAtDragStart_{};
+  bool iosLayout_ = false;
   void ShowQualityPopup();
   void ShowLoading(bool show);
   // Where the loading pop-up starts in the client area.
   int LoadingTop();
   void ShowPlaybackFailed();
   void ReportKeyboardState();
+  // Timer 21146: "app_player_stream" with the playing pad's delay and quality.
+  void SendStreamReport();
 
-  PlaySingleHandler* singleHandler_ = nullptr;
   PlayParams params_;
+  HandlerCalls calls_{params_.padCode};
+  ScreenRecording recording_{m_pm, params_, calls_};
+  GroupControl group_{params_, calls_};
   std::string padType_ = "Android";
   bool keyMappingOn_ = false;
   bool sessionIdReceived_ = false;
@@ -292,12 +320,8 @@ class PlayUIWnd : public PlayWnd,
   bool OnButtonClick(const DuiLib::CDuiString& name, DuiLib::CControlUI* sender);
   // The rest of "close_btn": the group's question, the closing report, the close unless a macro runs.
   void CloseByUser();
-  void StartRecording();
-  void ToggleRecordPause();
+  // The record bar's stop: a kept recording closes the window unless a macro runs.
   void StopRecording();
-  void ShowRecordLayout(bool recording);
-  void ShowRecordClock();
-  void AttachRecorder(CVideoImageUI* video);
   void CopyPadCode();
   void TogglePinned();
   void ShowToolTipFor(DuiLib::CControlUI* button);
@@ -307,10 +331,7 @@ class PlayUIWnd : public PlayWnd,
   std::unique_ptr<MoreBarWnd> moreBar_;
   CToolTipsUI* toolTips_ = nullptr;  // deletes itself; valid while toolTipsHwnd_ is a window
   HWND toolTipsHwnd_ = nullptr;
-  std::unique_ptr<recorder::ScreenRecorder> recorder_;
-  std::string keptRecording_;
   bool pinned_ = false;
-  RECT sizeBox_{};  // the sizing border, taken away while recording
 
   // Window messages, layout, full screen, pinch, paste and keyboard
   void InitMessagesAndLayout();
@@ -372,16 +393,11 @@ class PlayUIWnd : public PlayWnd,
   int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
 
   // Group control: a window of the multi-window handler
-  PlayWndHandler* syncHandler_ = nullptr;
   // Group input goes out from the main window only, while group control is on.
-  bool IsSyncMain() const;
+  bool IsSyncMain() const { return group_.IsMain(); }
   // An event report to the handler that made the window (either kind).
   void RaiseReport(const char* keyword, const std::string& params);
   void ShowPadNames();
-  void ForwardMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect, int x,
-                         int y);
-  void ForwardMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
-                         int drawRotation, const RECT& drawRect);
   // The window's last message: it leaves the group and its handler's map.
   void LeaveSyncHandler();
   // The window takes another pad: the old pad's keys, editor and stream end, the titles show the new pad.
@@ -394,20 +410,11 @@ class PlayUIWnd : public PlayWnd,
   bool ConfirmGroupClose();
   // The picture quality and the control mode the window closes with.
   void SendQualityReport();
-  // Input the group's main window passes on to the other pads of the group.
-  void ForwardKey(int action, int linuxCode);
-  void ForwardText(const char* text, int length);
-  void ForwardClipboard(const std::string& text);
-  void ForwardPinch(int action, int count, const int* x, const int* y);
-  void ForwardShake(float x, float y, float z);
   void ApplyPadInfo(const std::string& json);
   void AskSshInfo();
   // The tip text of a tool-bar button: the switch-device texts for the two switch buttons.
   std::wstring ToolTipText(DuiLib::CControlUI* button) const;
   std::unique_ptr<SshInfoUI> sshWnd_;
-  int checkInterval_ = 0;  // of MainCheckDevConnectAll; the check runs every 6 x interval ms
-  int checkRounds_ = 0;
-  bool groupLoaded_ = false;
   std::wstring switchTipPrevious_;
   std::wstring switchTipNext_;
   // End of group control
@@ -431,12 +438,7 @@ class PlayUIWnd : public PlayWnd,
   // Names this window and its pad in the keys of delayed tasks; renewed at each pad switch, so a task of
   // the old pad neither runs for the new one nor holds its key.
   std::uint64_t taskGeneration_;
-  int lastErrorCode_ = 0;
-  int reconnectCount_ = 0;
-  int refreshCount_ = 0;
-  bool refreshPending_ = false;
-  bool sessionRefreshBlocked_ = false;
-  int restartPending_ = 0;
+  ConnectionRecovery recovery_;
   int cameraType_ = 0;
   int cameraWidth_ = 0;
   int cameraHeight_ = 0;
@@ -469,20 +471,16 @@ class PlayUIWnd : public PlayWnd,
   bool closeAfterKeysSaved_ = false;  // the user closed the window choosing to save the edited keys
 
   // Tool tip, notices, pad switching and the screenshot wait
-  static constexpr UINT_PTR kShotWaitTimer = 11047;
-  static constexpr int kShotWaitSeconds = 5;
+  static constexpr UINT_PTR kShotWaitTimer = ScreenRecording::kShotWaitTimer;
   // The main client saved the screenshots it was asked for.
   void ShowShotWaiting() override;
   void UpdateDirImg(int direction) override;
   // The screenshot button rests through a countdown on the button.
-  void ShowShutcutWaiting();
-  void EndShotWaiting();
-  void ShotWaitTick();
+  void ShowShutcutWaiting() { recording_.StartShotWait(toolBar_); }
   void KeepToolTipBesideWindow();
   void ForgetToolTip(HWND gone);
   void RecentreNotices();
   void ShowNoNeighbourToast();
-  int shotWaitLeft_ = 0;     // seconds left of the screenshot wait; 0 when none runs
   bool atFirstPad_ = false;  // the last pad switch asked for went towards the first pad
   // Bar layouts so far, and the one in force when the more bar opened: a list opened
   // after a layout is already placed for it and stays.

@@ -1,8 +1,8 @@
-#include "play_wnd.h"
+#include "playkit/Play/play_wnd.h"
 
 #include <mutex>
 
-#include "Play/basic_play_wnd.h"
+#include "playkit/Play/basic_play_wnd.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "Play/launch_info.h"
+#include "playkit/Play/launch_info.h"
 #include "win/types.h"
 
 class PlaySingleHandler;

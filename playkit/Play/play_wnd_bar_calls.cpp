@@ -1,7 +1,7 @@
 // What the window's layout and keyboard ask of the more bar button and the toast.
 #include "MsgBox/MsgTip.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
 
 using namespace DuiLib;

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "Play/play_settings.h"
-#include "Play/play_test_support.h"
-#include "PlayerManager/yun_player.h"
-#include "Util/play_services.h"
-#include "Util/tool_path.h"
-#include "VideoRecorder/mp4_probe.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_test_support.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_path.h"
+#include "playkit/VideoRecorder/mp4_probe.h"
 #include "duilib/testing/Driver.h"
 #include "win/paths.h"
 
@@ -220,6 +220,29 @@ TEST_F(PlayButtons, RecordingIsRefusedWhileTheHostRecordsAndDiscardedWithoutANam
   EXPECT_EQ(d.Find(L"lab_time")->GetText(), DuiLib::CDuiString(L"00:00:00"));
   EXPECT_EQ(w->Recorder()->State(), recorder::RecorderState::Idle);
   EXPECT_TRUE(w->Recorder()->TemporaryPath().empty());
+}
+
+TEST_F(PlayButtons, TheFullScreenTopBarNamesThePadPinsTheWindowAndLeavesFullScreen) {
+  code_ = "WF1";
+  OpenWindow w(handler_, LaunchText(code_, "", "\"padName\":\"Pad F\""));
+  Driver d(w.Hwnd());
+  ASSERT_TRUE(d.DoubleClick(L"title_min"));
+  ASSERT_TRUE(w->IsFullScreen());
+  DuiLib::testing::RunUntilIdle();
+  for (auto [label, text] : {std::pair{L"lab_full_padName", L"Pad F"}, {L"lab_full_padCode", L"WF1"}}) {
+    DuiLib::CControlUI* c = d.Find(label);
+    ASSERT_TRUE(c) << label;
+    EXPECT_TRUE(c->IsVisible());
+    EXPECT_EQ(std::wstring(c->GetText().GetData()), text);
+  }
+  ASSERT_TRUE(d.Click(L"top_btn2"));
+  EXPECT_TRUE(GetWindowLongW(w.Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  for (const wchar_t* pin : {L"top_btn", L"top_btn2"})
+    EXPECT_EQ(std::wstring(d.Find(pin)->GetBkImage().GetData()), L"PlayUI/img/zd-sel.png") << pin;
+  EXPECT_TRUE(handler_.Reported("padxfcdialog_fix_click {\"result\":\"on\"}"));
+  ASSERT_TRUE(d.Click(L"max_btn2"));
+  EXPECT_FALSE(w->IsFullScreen());
+  EXPECT_TRUE(d.Find(L"title_min")->IsVisible());
 }
 
 }  // namespace

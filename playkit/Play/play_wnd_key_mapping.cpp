@@ -3,16 +3,16 @@
 // keys go back to be saved.
 #include <utility>
 
-#include "KeySettings/key_cover_wnd.h"
-#include "KeySettings/leave_editor_box.h"
+#include "playkit/KeySettings/key_cover_wnd.h"
+#include "playkit/KeySettings/leave_editor_box.h"
 #include "MsgBox/MsgTip.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_ui_wnd.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
 #include "Util/message_window.h"
-#include "Util/play_services.h"
-#include "Play/play_texts.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -128,10 +128,7 @@ void PlayUIWnd::LiftMappedKeys() { mappedKeys_.ReleaseAll(KeyView(), *this); }
 
 void PlayUIWnd::AskKeyMapping() {
   const int padId = static_cast<int>(params_.padId & 0xFFFFFFFF);
-  if (PlaySingleHandler* single = SingleHandler())
-    single->OnSendListKeyMapping(padId);
-  else if (syncHandler_)
-    syncHandler_->OnSendListKeyMapping(params_.padCode.c_str(), padId);
+  calls_.ListKeyMapping(padId);
 }
 
 void PlayUIWnd::ListKeyMapping(const std::string& json) {
@@ -189,10 +186,8 @@ void PlayUIWnd::SwitchKeyMapping() {
 
 void PlayUIWnd::SaveEditedKeys(const std::string& json) {
   savingKeysJson_ = json;
-  if (PlaySingleHandler* single = SingleHandler())
-    single->OnSendSaveKeyMapping(json);
-  else if (syncHandler_)
-    syncHandler_->OnSendSaveKeyMapping(params_.padCode.c_str(), json);
+  if (calls_.Single() || calls_.Sync())
+    calls_.SaveKeyMapping(json);
   else
     PLOG_W("%s key mapping has nowhere to be saved", params_.padCode.c_str());
 }

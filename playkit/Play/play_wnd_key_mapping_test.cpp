@@ -8,13 +8,13 @@
 
 #include <filesystem>
 
-#include "KeySettings/key_cover_wnd.h"
-#include "Play/launch_info.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_settings.h"
-#include "Play/play_test_support.h"
-#include "Play/play_ui_wnd.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/KeySettings/key_cover_wnd.h"
+#include "playkit/Play/launch_info.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_test_support.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/message_window.h"
 #include "duilib/testing/Driver.h"
 #include "win/test.h"
@@ -158,6 +158,25 @@ TEST_F(KeyMappingWindow, HeldKeysTouchTheirPointsInBothOrientations) {
   EXPECT_TRUE(sim_.WaitForInput(
       code_, [](const padsim::Input& in) { return in.kind == padsim::InputKind::Touch && in.action == 1; }, 5s));
   for (const auto& in : sim_.Inputs(code_)) EXPECT_NE(in.kind, padsim::InputKind::Key);
+}
+
+// A numeric-pad key is saved with its own code (the editor captures 101 for numeric-pad 5) and fires as
+// saved; the main keyboard's 5 is another key.
+TEST_F(KeyMappingWindow, ANumericPadKeyFiresAsSavedAndTheMainKeyboardsDigitDoesNot) {
+  OpenWindow w(handler_, Pad("KM9"));
+  ASSERT_TRUE(Connected(w) && WaitForVideo(sim_, code_, w, false));
+  w->ListKeyMapping(R"({"keys":[{"key":"101","type":1,"coordinates":[{"x":250,"y":750}]}]})");
+  w->SwitchKeyMapping();
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_TRUE(w->KeyMappingOn());
+  Settle(w);
+  KeyThroughWindow(w, '5', true);
+  KeyThroughWindow(w, '5', false);
+  EXPECT_FALSE(Touched(code_, 0, 300ms));
+  KeyThroughWindow(w, VK_NUMPAD0 + 5, true);
+  EXPECT_TRUE(Touched(code_, 0));
+  KeyThroughWindow(w, VK_NUMPAD0 + 5, false);
+  EXPECT_TRUE(Touched(code_, 1));
 }
 
 TEST_F(KeyMappingWindow, CrossKeyMovesFromItsCentreInEightDirections) {

@@ -1,14 +1,14 @@
 // The PC keyboard and input method of the play window, sent to the pad: key
 // events with Linux codes, characters and committed text for the pad's text
 // field, keys for the key-mapping overlay.
-#include "KeyInput/key_code_table.h"
-#include "KeyInput/key_translation.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
-#include "PlayerManager/yun_player.h"
-#include "Util/play_services.h"
-#include "Util/tool_string.h"
+#include "playkit/KeyInput/key_code_table.h"
+#include "playkit/KeyInput/key_translation.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_string.h"
 #include "win/imm.h"
 #include "win/input.h"
 
@@ -98,14 +98,14 @@ void PlayUIWnd::SendKey(int action, int linuxCode) {
   auto session = Session();
   if (!session || !session->connected.load()) return;
   session->view_sendKeyEvent(action, linuxCode);
-  ForwardKey(action, linuxCode);  // Group control
+  group_.ForwardKey(action, linuxCode);  // Group control
 }
 
 void PlayUIWnd::SendInputText(const char* text, int length) {
   auto session = Session();
   if (!text || length <= 0 || !session || !session->connected.load()) return;
   session->view_sendInputString(text, length);
-  ForwardText(text, length);  // Group control
+  group_.ForwardText(text, length);  // Group control
 }
 
 bool PlayUIWnd::HandleImeMessage(UINT msg, LPARAM lParam) {

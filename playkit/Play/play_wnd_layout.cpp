@@ -5,17 +5,17 @@
 #include <cmath>
 #include <utility>
 
-#include "KeySettings/key_cover_wnd.h"
-#include "Play/Setquality/setquality_ui.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
-#include "Play/task_key.h"
+#include "playkit/KeySettings/key_cover_wnd.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/Play/task_key.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/message_window.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 #include "win/display.h"
 
 using namespace DuiLib;
@@ -49,11 +49,6 @@ bool Inside(const RECT& r, const RECT& area) {
 double PlayUIWnd::DpiScale() {
   const int scale = m_pm.GetDPIObj() ? m_pm.GetDPIObj()->GetScale() : 100;
   return scale > 0 ? scale / 100.0 : 1.0;
-}
-
-bool PlayUIWnd::IsRecording() {
-  CControlUI* recording = m_pm.FindControl(_T("hlay_record_stop_pause"));
-  return recording && recording->IsVisible();
 }
 
 void PlayUIWnd::SetPlayMinSize(bool landscape) {
@@ -108,10 +103,7 @@ void PlayUIWnd::RecentreNotices() {
 void PlayUIWnd::ShowRightBar(bool show) {
   if (rightBar_) rightBar_->SetVisible(show);
   RelayoutBars();
-  if (singleHandler_ && !DataManager::Instance()->syncMode.load())
-    singleHandler_->OnRecvRightBarState(show ? 1 : 0);
-  else if (syncHandler_)
-    syncHandler_->OnRecvRightBarState(params_.padCode.c_str(), show);
+  calls_.RightBarState(show);
 }
 
 void PlayUIWnd::ArmRightBarHide() {
@@ -250,10 +242,7 @@ void PlayUIWnd::ApplyScreenDirection() {
   if (CControlUI* host = fullScreen_ ? fullPlay_ : webrect_) host->Invalidate();
   if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND())) ShowQualityPopup();
   TellToolBarDirection(orientation_ == 1);
-  if (singleHandler_ && !DataManager::Instance()->syncMode.load())
-    singleHandler_->OnRecvScreenDirectState(orientation_);
-  else if (syncHandler_)
-    syncHandler_->OnRecvScreenDirectState(params_.padCode.c_str(), orientation_);
+  calls_.ScreenDirectState(orientation_);
 }
 
 void PlayUIWnd::SyncDirectionFromStream(int direction) {

@@ -4,13 +4,13 @@
 #include <atomic>
 
 #include "MsgBox/MsgBoxWnds.h"
-#include "Play/Setquality/setquality_ui.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
-#include "PlayerManager/yun_player.h"
-#include "Util/play_services.h"
-#include "Util/tool_string.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_string.h"
 #include "win/clipboard.h"
 #include "win/input.h"
 
@@ -91,9 +91,9 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       return true;
     case kShotWaitingMessage:
       if (wParam)
-        ShowShutcutWaiting();
+        recording_.StartShotWait(toolBar_);
       else
-        EndShotWaiting();
+        recording_.EndShotWait(toolBar_);
       return true;
     case kCloseIfIdleMessage:
       if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
@@ -108,7 +108,7 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
         return true;
       }
       if (wParam == kShotWaitTimer) {
-        ShotWaitTick();
+        recording_.ShotWaitTick(toolBar_);
         return true;
       }
       return HandleLayoutTimer(wParam);
@@ -136,6 +136,8 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       RelayoutBars();
       KeepLoadingPopupOver();
       return false;
+    case WM_ENTERSIZEMOVE: OnUserSizing(false); return false;
+    case WM_EXITSIZEMOVE: OnUserSizing(true); return false;
     case WM_ACTIVATE: RecentreNotices(); return false;
     case WM_MOVE: OnWindowMoved(); return false;
     case WM_KILLFOCUS: OnLostFocus(); return false;
@@ -248,7 +250,7 @@ void PlayUIWnd::SendPinchTouch(int action, int count, const int* x, const int* y
   if (!session || !session->connected.load()) return;
   const float pressure[2] = {1.0f, 1.0f};
   session->view_sendTouchEvent(action, count, x, y, pressure);
-  ForwardPinch(action, count, x, y);  // Group control
+  group_.ForwardPinch(action, count, x, y);  // Group control
 }
 
 bool PlayUIWnd::PasteToPad() {
@@ -272,6 +274,6 @@ bool PlayUIWnd::PasteToPad() {
     ShowPlayToast(L"id_text_max_paste_characters", 4);
   }
   if (auto session = Session()) session->view_copyToRemote(text.c_str(), static_cast<int>(text.size()));
-  ForwardClipboard(text);  // Group control
+  group_.ForwardClipboard(text);  // Group control
   return true;
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_test_support.h"
-#include "Play/play_ui_wnd.h"
-#include "PlayerManager/yun_player.h"
-#include "Util/tool_path.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_test_support.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/tool_path.h"
 #include "duilib/testing/Driver.h"
 #include "win/clipboard.h"
 #include "win/clock.h"

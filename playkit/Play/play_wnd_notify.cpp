@@ -5,16 +5,16 @@
 #include <string>
 
 #include "MsgBox/MsgTip.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
-#include "Play/Setquality/setquality_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"  // Group control
-#include "PlayerManager/yun_player.h"
-#include "Util/play_services.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/play_services.h"
 #include "Util/json_text.h"
 #include "Util/text_convert.h"
-#include "Play/play_texts.h"
+#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -44,7 +44,7 @@ void PlayUIWnd::Notify(TNotifyUI& msg) {
       if (name == _T("topbar") && fullScreen_) return SetFullScreen(false);
       if (name == _T("title_min") && !fullScreen_) return SetFullScreen(true);
     }
-    if (msg.sType == DUI_MSGTYPE_TIMER && name == _T("lab_time")) return ShowRecordClock();
+    if (msg.sType == DUI_MSGTYPE_TIMER && name == _T("lab_time")) return recording_.ShowClock();
     if (msg.sType == DUI_MSGTYPE_MOUSEENTER && toolBar_ && msg.pSender->GetParent() &&
         msg.pSender->GetParent()->GetName() == _T("vlay_toolbar"))
       return ShowToolTipFor(msg.pSender);
@@ -119,7 +119,7 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     if (reconnectLayout_) reconnectLayout_->SetVisible(false);
     StopPlay();
     BeginPlay();
-    if (IsSyncMain()) syncHandler_->OnRestartSync(params_.padCode.c_str());  // Group control
+    if (IsSyncMain()) calls_.SyncAnyMode()->OnRestartSync(params_.padCode.c_str());  // Group control
     return true;
   }
   if (IsOneOf(name, {L"lab_padName", L"lab_padCode", L"lab_full_padName", L"lab_full_padCode"})) {
@@ -144,11 +144,11 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     return true;
   }
   if (name == _T("btn_start_record")) {
-    StartRecording();
+    recording_.Start(m_pVideo);
     return true;
   }
   if (name == _T("btn_pause_record")) {
-    ToggleRecordPause();
+    recording_.TogglePause();
     return true;
   }
   if (name == _T("btn_stop_record")) {

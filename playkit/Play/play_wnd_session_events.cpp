@@ -7,52 +7,34 @@
 #include <string>
 
 #include "MsgBox/MsgBox.h"
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
-#include "Play/task_key.h"
-#include "PlayControl/play_control.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/Play/task_key.h"
+#include "playkit/PlayControl/play_control.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
-#include "PlayerManager/sdk_error_text.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/PlayerManager/sdk_error_text.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
-#include "Play/play_texts.h"
+#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 
 namespace {
 
 // Disconnect codes the window acts on by number.
-constexpr int kErrNetworkLost = 0x30003;
-constexpr int kErrReconnectsUsedUp = 0x30004;
 constexpr int kErrIdle = 0x30006;
 constexpr int kErrPadDisabled = 0x30008;
 constexpr int kErrSessionRefused = 0x3000D;
-constexpr int kErrSessionGone1 = 0x30026;
-constexpr int kErrSessionGone2 = 0x3002A;
-
-constexpr int kMaxQuickReconnects = 3;
-constexpr int kMaxRefreshes = 3;
-constexpr int kFirstReconnectDelayMs = 4000;
-constexpr int kLaterReconnectDelayMs = 500;
 constexpr int kBoxWidth = 300;
 constexpr int kBoxHeight = 180;
 constexpr int kMainSendTimeoutMs = 5000;
 constexpr int kScriptModeFromToolBar = 16;
-
-bool IsSessionInvalid(int code) {
-  return code == kErrSessionRefused || code == kErrSessionGone1 || code == kErrSessionGone2;
-}
-
-// Codes after which the pad's connection information is asked for again.
-bool IsRefreshable(int code) {
-  return code == 0xFFF2 || code == 0x10003 || code == 0x30014 || std::to_string(code).rfind("26", 0) == 0;
-}
 
 void SetLabelText(CPaintManagerUI& pm, const wchar_t* name, const std::wstring& text, DWORD colour) {
   auto* label = dynamic_cast<CLabelUI*>(pm.FindControl(name));
@@ -76,11 +58,10 @@ std::string Member(const Json::Value& root, const char* key) {
 
 }  // namespace
 
-bool PlayUIWnd::SyncWithHandler() const { return DataManager::Instance()->syncMode.load() && syncHandler_; }
+bool PlayUIWnd::SyncWithHandler() const { return calls_.SyncInSyncMode() != nullptr; }
 
 void PlayUIWnd::LeaveGroup() {
-  if (DataManager::Instance()->syncMode.load() && syncHandler_)
-    syncHandler_->OnMainPadChange(params_.padId, params_.padCode, false);
+  if (PlayWndHandler* sync = calls_.SyncInSyncMode()) sync->OnMainPadChange(params_.padId, params_.padCode, false);
 }
 
 // Safe after a box: the window is looked at only while its handle lives.
@@ -122,22 +103,19 @@ void PlayUIWnd::OnDisconnected(int code) {
 
 void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
   PLOG_E("play error,%d", code);
-  lastErrorCode_ = code;
-  if (IsSessionInvalid(code) && !sessionRefreshBlocked_) {
+  recovery_.Failed(code);
+  if (recovery_.TakeSessionRefusal(code)) {
     StopPlay();
-    // A second refusal before the next connection ends the window instead of asking again.
-    sessionRefreshBlocked_ = true;
     if (SyncWithHandler())
-      syncHandler_->OnGetNextPad(params_.padCode.c_str());
-    else if (singleHandler_)
-      singleHandler_->OnGetNextPad();
+      calls_.SyncAnyMode()->OnGetNextPad(params_.padCode.c_str());
+    else if (calls_.SingleAnyMode())
+      calls_.SingleAnyMode()->OnGetNextPad();
     ShowLoading(true);
     PLOG_W("apass sessionId unvalid");
     return;
   }
-  if ((code == kErrNetworkLost || code == kErrReconnectsUsedUp) && reconnectCount_ <= kMaxQuickReconnects) {
-    ++reconnectCount_;
-    const int delay = reconnectCount_ == 1 ? kFirstReconnectDelayMs : kLaterReconnectDelayMs;
+  if (const std::optional<int> quick = recovery_.TakeQuickReconnect(code)) {
+    const int delay = *quick;
     PLOG_W("断开连接错误码:%d 延时%d毫秒进行重连", code, delay);
     // Runs only while this window exists and still plays this pad.
     const std::uint64_t generation = taskGeneration_;
@@ -149,7 +127,7 @@ void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
     return;
   }
   if (ConnectNextWay()) return;
-  if (IsRefreshable(code) && refreshCount_ < kMaxRefreshes) {
+  if (recovery_.WantsRefresh(code)) {
     PLOG_W("断开连接错误码:%d 开始刷新设备信息", code);
     if (StartRefresh()) return;
   }
@@ -177,7 +155,7 @@ void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
   // The pad id crosses to the main client as the message's number: no pointer leaves the process.
   if (code == kErrPadDisabled && ::IsWindow(mainWnd))
     ::PostMessageW(mainWnd, kMsgPlayDeviceRestarting, 1, static_cast<LPARAM>(params_.padId));
-  ShowBox(restartPending_ == 1 ? playkit::PlayText(L"id_text_device_restarting") : text);
+  ShowBox(recovery_.RestartPending() ? playkit::PlayText(L"id_text_device_restarting") : text);
   CloseUnlessMacro(self);
 }
 
@@ -188,7 +166,7 @@ void PlayUIWnd::ReconnectNow() {
 }
 
 bool PlayUIWnd::ConnectNextWay() {
-  if (!singleHandler_ || DataManager::Instance()->syncMode.load()) return false;
+  if (!calls_.Single()) return false;
   auto session = Session();
   if (!session || !m_pVideo) return false;
   auto* control = PlayControl::Instance();
@@ -205,27 +183,21 @@ bool PlayUIWnd::ConnectNextWay() {
 }
 
 bool PlayUIWnd::StartRefresh() {
-  if (refreshCount_ >= kMaxRefreshes) return false;
-  if (SyncWithHandler()) {
-    syncHandler_->OnSendReqGetPadInfo(params_.padCode.c_str(), true);
-  } else if (singleHandler_) {
-    singleHandler_->OnSendReqGetPadInfo(true);
-  } else {
-    return false;
-  }
-  ++refreshCount_;
-  refreshPending_ = true;
+  if (!SyncWithHandler() && !calls_.SingleAnyMode()) return false;
+  if (!recovery_.TakeRefresh()) return false;
+  calls_.ReqPadInfo();
   return true;
 }
 
 std::wstring PlayUIWnd::FailedWithCode() const {
   wchar_t text[256];
-  swprintf(text, 256, L"%ls %d", playkit::PlayText(L"id_text_playback_failed_error_code").c_str(), lastErrorCode_);
+  swprintf(text, 256, L"%ls %d", playkit::PlayText(L"id_text_playback_failed_error_code").c_str(),
+           recovery_.LastErrorCode());
   return text;
 }
 
 void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
-  refreshPending_ = false;
+  recovery_.RefreshAnswered();
   const HWND self = GetHWND();
   Json::Value root;
   if (!util::ParseJson(json, root) || !root.isObject() || !root["code"].isNumeric()) {
@@ -236,7 +208,7 @@ void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
   }
   const Json::Value& result = root["result"];
   if (util::json::Int(root, "code", -1) != 0) {
-    if (refreshCount_ <= 2 && StartRefresh()) return;
+    if (recovery_.Refreshes() <= 2 && StartRefresh()) return;
     LeaveGroup();
     // The service's text; without one the code the session ended with.
     const std::string reason = result.isString() ? result.asString() : std::string();
@@ -293,48 +265,33 @@ void PlayUIWnd::OnRecvControlAuthChange(int state) {
   if (session && session->connected.load() && session->DataSource()) session->SetVideoLevel(qualityLevel_);
   ::SetTimer(GetHWND(), kVideoRelayoutTimer, 40, nullptr);
   const bool sync = DataManager::Instance()->syncMode.load();
-  if (sync && syncHandler_) {
-    syncHandler_->OnMainPadChange(params_.padId, params_.padCode, true);
-  } else if (singleHandler_ && DataManager::Instance()->scriptMode.load()) {
-    singleHandler_->OnSendConnectState(true);
+  if (PlayWndHandler* group = calls_.SyncInSyncMode()) {
+    group->OnMainPadChange(params_.padId, params_.padCode, true);
+  } else if (calls_.SingleAnyMode() && DataManager::Instance()->scriptMode.load()) {
+    calls_.SingleAnyMode()->OnSendConnectState(true);
   }
   // Only the multi-window handler has the script-mode callback.
-  if (keyMappingOn_ && syncHandler_) syncHandler_->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
+  if (keyMappingOn_ && calls_.SyncAnyMode())
+    calls_.SyncAnyMode()->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
   if (sync && params_.wndRole == 0) {
-    if (!loadingPopup_ && !groupLoaded_) ShowLoading(true);  // the group already loaded shows none
+    if (!loadingPopup_ && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
     ::SetTimer(GetHWND(), kControlStateTimer, 0, nullptr);
   }
-  reconnectCount_ = 0;
-  refreshCount_ = 0;
-  sessionRefreshBlocked_ = false;
-  restartPending_ = 0;  // the pad is back from a restart
+  recovery_.ConnectionBack();  // the pad is back, from a restart too
 }
 
 void PlayUIWnd::ResetRecovery() {
   taskGeneration_ = playkit::NewTaskGeneration();
-  lastErrorCode_ = 0;
-  reconnectCount_ = 0;
-  refreshCount_ = 0;
-  refreshPending_ = false;
-  sessionRefreshBlocked_ = false;
-  restartPending_ = 0;
+  recovery_.Reset();
 }
 
-void PlayUIWnd::OnRecvMicRequest(int type, int state) {
-  if (SyncWithHandler())
-    syncHandler_->OnSendSensorAudioInput(params_.padCode.c_str(), type, state);
-  else if (singleHandler_)
-    singleHandler_->OnSendSensorAudioInput(type, state);
-}
+void PlayUIWnd::OnRecvMicRequest(int type, int state) { calls_.AudioInput(type, state); }
 
 void PlayUIWnd::OnRecvCameraRequest(int type, int state, int width, int height) {
   cameraType_ = type;
   cameraWidth_ = width;
   cameraHeight_ = height;
-  if (SyncWithHandler())
-    syncHandler_->OnSendSensorCameraInput(params_.padCode.c_str(), type, state, width, height);
-  else if (singleHandler_)
-    singleHandler_->OnSendSensorCameraInput(type, state, width, height);
+  calls_.CameraInput(type, state, width, height);
 }
 
 void PlayUIWnd::OnCameraRequest(int type, int state, int width, int height) {
@@ -400,10 +357,10 @@ void PlayUIWnd::OnRecvControlTime(int seconds) {
 
 void PlayUIWnd::OnCopyToRemoteResult(int result) {
   if (DataManager::Instance()->syncMode.load()) {
-    if (params_.wndRole == 0 && syncHandler_) syncHandler_->OnCopyToRemoteRes(params_.padId, result);
+    if (params_.wndRole == 0 && calls_.SyncAnyMode()) calls_.SyncAnyMode()->OnCopyToRemoteRes(params_.padId, result);
     return;
   }
-  if (singleHandler_) singleHandler_->OnSendReport("pastetoast_show", "{\"type\":\"one\"}");
+  if (calls_.SingleAnyMode()) calls_.SingleAnyMode()->OnSendReport("pastetoast_show", "{\"type\":\"one\"}");
   if (result != 0) {
     SetVisible(m_pm, L"copy_failed_layout", true);
     return;
@@ -466,7 +423,7 @@ void PlayUIWnd::PadInfo(const std::string& json) {
   // Comes on the host's channel thread; the answer of a refresh is read on the UI thread.
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
     ApplyPadInfo(json);  // Group control
-    if (refreshPending_) OnRecvRefreshResult(json);
+    if (recovery_.RefreshPending()) OnRecvRefreshResult(json);
   });
 }
 

@@ -13,13 +13,13 @@
 
 #include <filesystem>
 
-#include "Play/launch_info.h"
-#include "Play/play_settings.h"
-#include "Play/play_test_support.h"
-#include "Play/play_ui_wnd.h"
-#include "Play/Setquality/setquality_ui.h"
-#include "PlayerManager/sdk_error_text.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/Play/launch_info.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_test_support.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
+#include "playkit/PlayerManager/sdk_error_text.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/text_convert.h"
 #include "duilib/testing/Driver.h"
 #include "win/clock.h"

@@ -1,14 +1,8 @@
-// The screenshot wait: after the main client took and saved the shots the
-// screenshot button rests, counting its seconds down on its image, and the
-// folder button carries the new-shot mark until the folder is opened.
-#include "Play/ToolBar/tool_bar_ui.h"
-#include "Play/play_ui_wnd.h"
+// The main client's screenshot notices and the record bar's stop, on the window's side.
+#include "playkit/Play/ToolBar/tool_bar_ui.h"
+#include "playkit/Play/play_ui_wnd.h"
 #include "Util/message_window.h"
-#include "Util/play_services.h"
-
-namespace {
-constexpr UINT kShotWaitStepMs = 1000;
-}  // namespace
+#include "playkit/Util/play_services.h"
 
 void PlayUIWnd::ShowShotWaiting() {
   // The host calls from its channel thread; the bar is the UI thread's.
@@ -22,24 +16,7 @@ void PlayUIWnd::UpdateDirImg(int direction) {
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, direction] { TellToolBarDirection(direction == 1); });
 }
 
-void PlayUIWnd::ShowShutcutWaiting() {
-  // A wait already running starts over.
-  ::KillTimer(GetHWND(), kShotWaitTimer);
-  shotWaitLeft_ = kShotWaitSeconds;
-  if (toolBar_) toolBar_->SetShotCountdown(shotWaitLeft_);
-  ::SetTimer(GetHWND(), kShotWaitTimer, kShotWaitStepMs, nullptr);
-}
-
-void PlayUIWnd::ShotWaitTick() {
-  if (--shotWaitLeft_ > 0) {
-    if (toolBar_) toolBar_->SetShotCountdown(shotWaitLeft_);
-    return;
-  }
-  EndShotWaiting();
-}
-
-void PlayUIWnd::EndShotWaiting() {
-  ::KillTimer(GetHWND(), kShotWaitTimer);
-  shotWaitLeft_ = 0;
-  if (toolBar_) toolBar_->SetShotCountdown(0);
+void PlayUIWnd::StopRecording() {
+  const HWND self = GetHWND();
+  if (recording_.Stop(m_pVideo) && ::IsWindow(self) && !params_.macroMode) Close(0);
 }

@@ -4,39 +4,34 @@
 #include <algorithm>
 
 #include "MsgBox/MsgBoxWnds.h"
-#include "Play/launch_info.h"
-#include "Play/Setquality/setquality_ui.h"
-#include "Play/delay_record.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
+#include "playkit/Play/launch_info.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
+#include "playkit/Play/delay_record.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/json_text.h"
 #include "Util/message_window.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
-#include "Play/play_texts.h"
+#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 
 namespace {
 constexpr UINT kReconnectAtCloseMessage = WM_USER + 2016;  // 3040: the main window closed while reconnecting
-constexpr size_t kMaxTouchPoints = 10;
 }  // namespace
 
 bool PlayUIWnd::CreateSync(PlayWndHandler* handler, const LaunchInfo& launch) {
-  syncHandler_ = handler;
+  calls_.SetSync(handler);
   return Create(nullptr, launch);
 }
 
-bool PlayUIWnd::IsSyncMain() const {
-  return syncHandler_ && DataManager::Instance()->syncMode.load() && params_.wndRole == 0;
-}
-
 void PlayUIWnd::RaiseReport(const char* keyword, const std::string& params) {
-  if (singleHandler_) singleHandler_->OnSendReport(keyword, params);
-  if (syncHandler_) syncHandler_->OnSendReport(keyword, params.c_str());
+  if (PlaySingleHandler* single = calls_.SingleAnyMode()) single->OnSendReport(keyword, params);
+  if (PlayWndHandler* sync = calls_.SyncAnyMode()) sync->OnSendReport(keyword, params.c_str());
 }
 
 bool PlayUIWnd::IsConnected() {
@@ -46,8 +41,12 @@ bool PlayUIWnd::IsConnected() {
 
 void PlayUIWnd::ShowPadNames() {
   const std::wstring name = ::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName);
-  if (CControlUI* label = m_pm.FindControl(_T("lab_padName"))) label->SetText(name.c_str());
-  if (CControlUI* code = m_pm.FindControl(_T("lab_padCode"))) code->SetText(::Utf8ToWide(params_.padCode).c_str());
+  const std::wstring code = ::Utf8ToWide(params_.padCode);
+  // The title bar and, in full screen, the top bar name the pad alike.
+  for (const wchar_t* label : {L"lab_padName", L"lab_full_padName"})
+    if (CControlUI* c = m_pm.FindControl(label)) c->SetText(name.c_str());
+  for (const wchar_t* label : {L"lab_padCode", L"lab_full_padCode"})
+    if (CControlUI* c = m_pm.FindControl(label)) c->SetText(code.c_str());
 }
 
 void PlayUIWnd::SwitchPad(const LaunchInfo& launch) {
@@ -66,7 +65,7 @@ void PlayUIWnd::SwitchDev(const std::string& launchText) {
     }
     TakePad(*launch);
     // The channel moves to the new pad's slots before the window asks anything for the pad.
-    if (singleHandler_) singleHandler_->OnSwitchDevice(launch->padCode);
+    if (PlaySingleHandler* single = calls_.SingleAnyMode()) single->OnSwitchDevice(launch->padCode);
     BeginPlay();
   });
 }
@@ -106,38 +105,18 @@ void PlayUIWnd::Location(float longitude, float latitude) {
   if (session && session->connected.load() && !closing_) session->view_sendInputLocation(values);
 }
 
-void PlayUIWnd::ForwardMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
-                                  int x, int y) {
-  if (!IsSyncMain()) return;
-  syncHandler_->SendMouseTouchEvent(PlayTouchRecord{drawRect, x, y, uiEvent, frameWidth, frameHeight, drawRotation});
-}
-
-void PlayUIWnd::ForwardMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
-                                  int drawRotation, const RECT& drawRect) {
-  if (!IsSyncMain()) return;
-  PlayTouchPoint list[kMaxTouchPoints] = {};
-  const size_t count = std::min(points.size(), kMaxTouchPoints);
-  for (size_t i = 0; i < count; ++i) list[i] = PlayTouchPoint{points[i].x, points[i].y};
-  syncHandler_->SendMultiTouchEvent(PlayTouchRecord{drawRect, 0, 0, uiEvent, frameWidth, frameHeight, drawRotation},
-                                    list, static_cast<int>(count));
-}
-
 void PlayUIWnd::LeaveSyncHandler() {
-  if (!syncHandler_) return;
+  if (!calls_.SyncAnyMode()) return;
   if (IsSyncMain() && reconnectLayout_ && reconnectLayout_->IsVisible())
     ::PostMessageW(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()), kReconnectAtCloseMessage, 0, 0);
   const std::string padCode = params_.padCode;
-  syncHandler_->OnMainPadChange(params_.padId, padCode, false);
-  syncHandler_->OnRecvClose(padCode.c_str());
+  calls_.SyncAnyMode()->OnMainPadChange(params_.padId, padCode, false);
+  calls_.SyncAnyMode()->OnRecvClose(padCode.c_str());
 }
 
 // ---- The group's commands and the window's answers ----
 
-namespace {
-constexpr int kDefaultCheckMs = 1000;  // the connection check's period before the host sets one
-constexpr int kMaxCheckRounds = 10;    // then the window plays on without the pads still offline
-
-}  // namespace
+namespace {}  // namespace
 
 void PlayUIWnd::SshInfo(const std::string& json) {
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
@@ -155,18 +134,9 @@ void PlayUIWnd::SshInfo(const std::string& json) {
   });
 }
 
-void PlayUIWnd::AskSshInfo() {
-  if (SyncWithHandler())
-    syncHandler_->OnReqSSHInfo(params_.padCode.c_str());
-  else if (singleHandler_)
-    singleHandler_->OnReqSSHInfo();
-}
+void PlayUIWnd::AskSshInfo() { calls_.ReqSshInfo(); }
 
-void PlayUIWnd::CheckDevConnect(int interval) {
-  checkInterval_ = std::max(0, interval);
-  checkRounds_ = 0;
-  ::SetTimer(GetHWND(), kControlStateTimer, static_cast<UINT>(checkInterval_) * 6, nullptr);
-}
+void PlayUIWnd::CheckDevConnect(int interval) { group_.StartConnectCheck(GetHWND(), interval); }
 
 bool PlayUIWnd::OnSyncTimer(UINT_PTR id) {
   if (id == kControlStateTimer) {
@@ -184,20 +154,7 @@ bool PlayUIWnd::OnSyncTimer(UINT_PTR id) {
 }
 
 void PlayUIWnd::CheckGroupConnected() {
-  // One round a tick: the timer is armed again only while pads are still offline.
-  ::KillTimer(GetHWND(), kControlStateTimer);
-  if (!SyncWithHandler()) return;
-  int offline = 0;
-  syncHandler_->GetControlState(&offline);
-  if (offline > 0 && ++checkRounds_ < kMaxCheckRounds) {
-    ::SetTimer(GetHWND(), kControlStateTimer, checkInterval_ > 0 ? checkInterval_ * 6 : kDefaultCheckMs, nullptr);
-    return;
-  }
-  if (offline > 0 && IsSyncMain()) syncHandler_->OnNotConnectDev(params_.padCode.c_str());
-  checkRounds_ = 0;
-  groupLoaded_ = true;
-  ShowLoading(false);
-  syncHandler_->OnNotConnectDevChecked(false);
+  if (group_.CheckConnected(GetHWND())) ShowLoading(false);
 }
 
 void PlayUIWnd::SwitchDevToolTips(const std::string& previous, const std::string& next) {
@@ -218,7 +175,7 @@ std::wstring PlayUIWnd::ToolTipText(CControlUI* button) const {
 }
 
 bool PlayUIWnd::ConfirmGroupClose() {
-  if (!IsSyncMain() || syncHandler_->GetAmount() <= 1 || !IsAskBeforeGroupClose()) return true;
+  if (!IsSyncMain() || calls_.SyncAnyMode()->GetAmount() <= 1 || !IsAskBeforeGroupClose()) return true;
   SendReport("shutmaindialog_show", "");
   const HWND self = GetHWND();
   KtSelMsgBoxWnd box(self);
@@ -252,36 +209,10 @@ void PlayUIWnd::SendQualityReport() {
   RaiseReport("padquality_report", text);
 }
 
-void PlayUIWnd::ForwardKey(int action, int linuxCode) {
-  if (IsSyncMain()) syncHandler_->SendKeyEvent(action, linuxCode);
-}
-
-void PlayUIWnd::ForwardText(const char* text, int length) {
-  if (IsSyncMain() && text && length > 0) syncHandler_->SendInputString(text, length);
-}
-
-void PlayUIWnd::ForwardClipboard(const std::string& text) {
-  if (IsSyncMain() && !text.empty())
-    syncHandler_->SendClipperEvent(params_.padId, text.data(), static_cast<int>(text.size()));
-}
-
-void PlayUIWnd::ForwardPinch(int action, int count, const int* x, const int* y) {
-  if (!IsSyncMain()) return;
-  int px[kMaxTouchPoints], py[kMaxTouchPoints];
-  float values[kMaxTouchPoints] = {};
-  const int n = std::clamp(count, 0, static_cast<int>(kMaxTouchPoints));
-  for (size_t i = 0; i < kMaxTouchPoints; ++i) px[i] = py[i] = -1;
-  for (int i = 0; i < n; ++i) px[i] = x[i], py[i] = y[i];
-  syncHandler_->SendTouchEvent(action, n, px, py, values);
-}
-
-void PlayUIWnd::ForwardShake(float x, float y, float z) {
-  if (IsSyncMain()) syncHandler_->SendInputAccelerometer(x, y, z);
-}
-
 void PlayUIWnd::ApplyPadInfo(const std::string& json) {
   Json::Value root;
   if (!util::ParseJson(json, root) || !root.isObject()) return;
   const Json::Value& type = root["padType"];
   if (type.isString() && !type.asString().empty()) padType_ = type.asString();
+  ApplyIosLayout();
 }

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/Setquality/setquality_ui.h"
-#include "Play/launch_info.h"
-#include "Play/play_test_support.h"
-#include "Play/play_ui_wnd.h"
-#include "PlayerManager/wnd_bridge.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
+#include "playkit/Play/launch_info.h"
+#include "playkit/Play/play_test_support.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/PlayerManager/wnd_bridge.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/monitor_report.h"
-#include "Util/tool_path.h"
+#include "playkit/Util/tool_path.h"
 #include "duilib/testing/Driver.h"
 #include "win/ini.h"
 #include "win/test.h"
@@ -319,6 +319,84 @@ TEST(PlayWindowSkins, BuildFromTheClientsArchive) {
   EXPECT_EQ(d.Find(L"lab_padCode")->GetText(), DuiLib::CDuiString(L"WZ1"));
   ASSERT_TRUE(w->QualityPopup());
   EXPECT_NE(Driver(w->QualityPopup()->GetHWND()).Find(L"opt_quality_4"), nullptr);
+}
+
+// The right bar opens as the user left it, and a window closed in full screen, where the bar hides by
+// itself, keeps it unfolded.
+TEST(PlayWindowBar, TheRightBarOpensAsItWasLeftAndFullScreenSavesItShown) {
+  const std::string ini = Tool::Path::Instance()->GetWindowsDataIniPath();
+  struct Case {
+    const char* pad;
+    const char* stored;  // "bar" before the window opens; null: none
+    bool fullScreenAtClose;
+    bool shownAtOpen;
+    int savedAtClose;
+  } cases[] = {{"BAR1", nullptr, false, true, 1}, {"BAR2", "0", false, false, 0}, {"BAR3", "0", true, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pad);
+    for (auto [k, v] : {std::pair{"x", "100"}, {"y", "100"}, {"w", "424"}, {"h", "704"}, {"enable", "true"}})
+      WritePrivateProfileStringA(c.pad, k, v, ini.c_str());
+    WritePrivateProfileStringA(c.pad, "bar", c.stored, ini.c_str());
+    RecordingHandler handler;
+    OpenWindow w(handler, LaunchText(c.pad, ""));
+    ASSERT_TRUE(w.Alive());
+    EXPECT_EQ(Driver(w.Hwnd()).Find(L"vlay_right_bar")->IsVisible(), c.shownAtOpen);
+    if (c.fullScreenAtClose) {
+      w->SetFullScreen(true);
+      w->ShowRightBar(false);  // the auto-hide
+    }
+    PostMessageW(w.Hwnd(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !w.Alive(); }, 5s));
+    DropQuit();
+    char bar[8] = {};
+    GetPrivateProfileStringA(c.pad, "bar", "", bar, sizeof(bar), ini.c_str());
+    EXPECT_EQ(std::string(bar), std::to_string(c.savedAtClose));
+    WritePrivateProfileStringA(c.pad, nullptr, nullptr, ini.c_str());
+  }
+}
+
+TEST(PlayWindowBar, TheMonitorScaleIsTheDisplaysDpiOfTheMonitorThatHoldsThePoint) {
+  zu::win::test::ResetMonitors();
+  zu::win::test::SetPrimaryMonitor(RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96);
+  zu::win::test::AddMonitor(RECT{1920, 0, 3840, 1080}, RECT{1920, 0, 3840, 1040}, 144);
+  struct ResetAfter {
+    ~ResetAfter() { zu::win::test::ResetMonitors(); }
+  } resetAfter;
+  PlayerDataHelper helper;
+  const struct {
+    int x;
+    float scale;
+  } cases[] = {{0, 1.0f}, {1919, 1.0f}, {1920, 1.5f}, {3839, 1.5f}, {3840, 1.0f}, {-5, 1.0f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(helper.GetMonitorScaleAt(c.x, 100), c.scale) << c.x;
+}
+
+TEST(PlayWindowBar, OneSizeForAllWindowsIsTakenAtTheirPlace) {
+  const std::string ini = Tool::Path::Instance()->GetWindowsDataIniPath();
+  struct NoOneSize {
+    std::string ini;
+    ~NoOneSize() {
+      for (const char* section : {"PLAYER_SIZE", "SIZE1", "SIZE2"})
+        WritePrivateProfileStringA(section, nullptr, nullptr, ini.c_str());
+    }
+  } noOneSize{ini};
+  for (auto [k, v] : {std::pair{"all", "1"}, {"w", "500"}, {"h", "800"}})
+    WritePrivateProfileStringA("PLAYER_SIZE", k, v, ini.c_str());
+  for (auto [k, v] : {std::pair{"x", "100"}, {"y", "50"}, {"w", "424"}, {"h", "704"}, {"enable", "true"}})
+    WritePrivateProfileStringA("SIZE1", k, v, ini.c_str());
+  // A pad with a stored place keeps it; one without opens centred; both take the one size.
+  for (const char* pad : {"SIZE1", "SIZE2"}) {
+    SCOPED_TRACE(pad);
+    RecordingHandler handler;
+    OpenWindow w(handler, LaunchText(pad, ""));
+    RECT r{};
+    GetWindowRect(w.Hwnd(), &r);
+    EXPECT_EQ(r.right - r.left, 500);
+    EXPECT_EQ(r.bottom - r.top, 800);
+    if (std::string(pad) == "SIZE1") {
+      EXPECT_EQ(r.left, 100);
+      EXPECT_EQ(r.top, 50);
+    }
+  }
 }
 
 }  // namespace

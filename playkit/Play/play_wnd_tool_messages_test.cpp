@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "Play/Setquality/setquality_ui.h"
-#include "Play/play_test_support.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
+#include "playkit/Play/play_test_support.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/message_window.h"
 #include "duilib/testing/Driver.h"
 #include "win/clock.h"

@@ -3,15 +3,15 @@
 #include <array>
 
 #include "MsgBox/MsgBoxWnds.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
-#include "Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"  // Group control
-#include "PlayerManager/yun_player.h"
-#include "Util/play_services.h"
-#include "Util/tool_path.h"
-#include "Play/play_texts.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_path.h"
+#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -116,15 +116,15 @@ void PlayUIWnd::OnToolOpenClipboard() {
   if (auto* handler = SingleHandler())
     handler->OnSendOnClipBoardClick(params_.padId, orientation_);
   else if (SyncWithHandler())  // Group control
-    syncHandler_->OnSendOnClipBoardClick(GetHWND(), params_.padCode.c_str(), params_.padId, orientation_);
+    calls_.SyncAnyMode()->OnSendOnClipBoardClick(GetHWND(), params_.padCode.c_str(), params_.padId, orientation_);
 }
 
 void PlayUIWnd::OnToolScreenshot() {
-  if (shotWaitLeft_ > 0) return;  // the button rests
+  if (recording_.ShotWaitRunning()) return;  // the button rests
   if (auto* handler = SingleHandler())
     handler->OnSendScreenshot(orientation_ == 1 ? 90 : 0);
   else if (SyncWithHandler())  // Group control
-    syncHandler_->OnSendScreenshot(params_.padCode.c_str(), params_.wndRole, orientation_ == 1 ? 90 : 0);
+    calls_.SyncAnyMode()->OnSendScreenshot(params_.padCode.c_str(), params_.wndRole, orientation_ == 1 ? 90 : 0);
 }
 
 void PlayUIWnd::OnToolOpenScreenshotDir() {
@@ -135,11 +135,11 @@ void PlayUIWnd::OnToolOpenScreenshotDir() {
 void PlayUIWnd::OnToolRestart() {
   // The drop that follows is the restart, not a fault: its box says so.
   if (auto* handler = SingleHandler()) {
-    restartPending_ = 1;
+    recovery_.RestartStarted();
     handler->OnSendDeepReboot(params_.padId);
   } else if (SyncWithHandler()) {  // Group control
-    restartPending_ = 1;
-    syncHandler_->OnRecvReboot(params_.padCode.c_str(), params_.wndRole);
+    recovery_.RestartStarted();
+    calls_.SyncAnyMode()->OnRecvReboot(params_.padCode.c_str(), params_.wndRole);
   }
 }
 
@@ -156,7 +156,7 @@ void PlayUIWnd::OnToolReset() {
   if (auto* handler = SingleHandler())
     handler->OnSendReset();
   else if (SyncWithHandler())  // Group control
-    syncHandler_->OnRecvReset(params_.padCode.c_str(), params_.wndRole);
+    calls_.SyncAnyMode()->OnRecvReset(params_.padCode.c_str(), params_.wndRole);
 }
 
 void PlayUIWnd::OnToolShake() {
@@ -166,10 +166,10 @@ void PlayUIWnd::OnToolShake() {
   constexpr float kGravity = 9.8f, kSwing = 20.0f;
   for (float x : {kSwing, -kSwing, kSwing, -kSwing}) {
     session->view_sendInputAccelerometer(x, 0, kGravity);
-    ForwardShake(x, 0, kGravity);
+    group_.ForwardShake(x, 0, kGravity);
   }
   session->view_sendInputAccelerometer(0, 0, kGravity);
-  ForwardShake(0, 0, kGravity);
+  group_.ForwardShake(0, 0, kGravity);
 }
 
 void PlayUIWnd::OnToolPreviousPad() {
@@ -211,26 +211,24 @@ void PlayUIWnd::OnToolLiveStream() {
   if (auto* handler = SingleHandler())
     handler->OnSendLiveStream(kLiveStreamInput, width, height);
   else if (SyncWithHandler())  // Group control
-    syncHandler_->OnSendLiveStream(params_.padCode.c_str(), kLiveStreamInput, width, height);
+    calls_.SyncAnyMode()->OnSendLiveStream(params_.padCode.c_str(), kLiveStreamInput, width, height);
 }
 
 void PlayUIWnd::OnToolArrangeWindows() {
   if (auto* handler = SingleHandler())
     handler->OnSendBatchAddApp();
   else if (SyncWithHandler())  // Group control
-    syncHandler_->OnSendBatchAddApp();
+    calls_.SyncAnyMode()->OnSendBatchAddApp();
 }
 
 void PlayUIWnd::OnToolGps() {
   if (auto* handler = SingleHandler())
     handler->OnSendPadIds(params_.padId);
   else if (SyncWithHandler())  // Group control
-    syncHandler_->OnSendPadIds(params_.padCode.c_str(), std::to_string(params_.padId).c_str(), params_.wndRole);
+    calls_.SyncAnyMode()->OnSendPadIds(params_.padCode.c_str(), std::to_string(params_.padId).c_str(), params_.wndRole);
 }
 
-PlaySingleHandler* PlayUIWnd::SingleHandler() const {
-  return DataManager::Instance()->syncMode.load() ? nullptr : singleHandler_;
-}
+PlaySingleHandler* PlayUIWnd::SingleHandler() const { return calls_.Single(); }
 
 void PlayUIWnd::ReloadToolBar() {
   // The host calls from its channel thread; the bar is the UI thread's.

@@ -1,10 +1,10 @@
-#include "Play/player_data_helper.h"
+#include "playkit/Play/player_data_helper.h"
 
 #include <algorithm>
 
-#include "Play/play_settings.h"
-#include "Util/play_services.h"
-#include "Util/tool_path.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_path.h"
 #include "win/display.h"
 #include "win/ini.h"
 
@@ -146,8 +146,13 @@ void PlayerDataHelper::SetAskBeforeGroupClose() {
 }
 
 float PlayerDataHelper::GetMonitorScaleAt(int x, int /*width*/) {
-  // The layer's monitor rectangles are device pixels already, so a monitor
-  // that holds the point scales by 1 as well.
-  (void)x;
+  // The display reports each monitor's DPI; 96 is a scale of 1.
+  for (const MONITORINFO& m : Monitors()) {
+    if (x < m.rcMonitor.left || x >= m.rcMonitor.right) continue;
+    UINT dpiX = 0, dpiY = 0;
+    if (!GetMonitorDpi(MonitorFromPoint(POINT{x, m.rcMonitor.top}, MONITOR_DEFAULTTONULL), &dpiX, &dpiY) || dpiX == 0)
+      return 1.0f;
+    return static_cast<float>(dpiX) / 96.0f;
+  }
   return 1.0f;
 }

@@ -1,4 +1,4 @@
-#include "Play/task_key.h"
+#include "playkit/Play/task_key.h"
 
 #include <atomic>
 

@@ -1,11 +1,11 @@
-#include "PlayControl/play_control.h"
+#include "playkit/PlayControl/play_control.h"
 
 #include <json/json.h>
 
-#include "Play/play_settings.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/json_text.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayControl/quality_item.h"
+#include "playkit/PlayControl/quality_item.h"
 #include "win/types.h"
 
 class VideoDisplay;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Play/play_settings.h"
-#include "Play/play_test_support.h"
-#include "PlayControl/play_control.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_test_support.h"
+#include "playkit/PlayControl/play_control.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "qvplay/video_display.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sdk_runtime.h"
+#include "playkit/PlayControl/sdk_runtime.h"
 
 #include <mutex>
 

@@ -5,13 +5,13 @@
 #include <cstdarg>
 #include <mutex>
 
-#include "Play/play_settings.h"
-#include "Play/play_wnd.h"
-#include "PlayControl/sdk_runtime.h"
-#include "PlaySingleApi/crash_filter.h"
-#include "Util/play_services.h"
-#include "Util/tool_path.h"
-#include "Util/tool_string.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_wnd.h"
+#include "playkit/PlayControl/sdk_runtime.h"
+#include "playkit/PlaySingleApi/crash_filter.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_path.h"
+#include "playkit/Util/tool_string.h"
 #include "duilib/UIlib.h"
 
 using DuiLib::CPaintManagerUI;

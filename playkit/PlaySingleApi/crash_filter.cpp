@@ -1,12 +1,12 @@
-#include "crash_filter.h"
+#include "playkit/PlaySingleApi/crash_filter.h"
 
 #include <ctime>
 #include <filesystem>
 
 #include "Util/crash_report.h"
 #include "Util/os_seam.h"
-#include "Util/play_services.h"
-#include "Util/tool_path.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_path.h"
 #include "crash/crash_handler.h"
 #include "win/window.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Play/basic_play_wnd.h"
-#include "Play/play_settings.h"
-#include "Play/play_ui_wnd.h"
+#include "playkit/Play/basic_play_wnd.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
 #include "PlaySingleApi.h"
 #include "Util/algorithm.h"
 #include "win/clock.h"

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "Play/launch_info.h"
-#include "Play/play_settings.h"
-#include "Play/play_wnd.h"
+#include "playkit/Play/launch_info.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_wnd.h"
 #include "Util/message_window.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 #include "duilib/UIlib.h"
 
 using DuiLib::CPaintManagerUI;

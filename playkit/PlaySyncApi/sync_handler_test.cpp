@@ -6,13 +6,13 @@
 #include <optional>
 #include <thread>
 
-#include "Play/play_settings.h"
-#include "Play/play_test_support.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_test_support.h"
 #include "PlaySyncApi.h"
-#include "Util/tool_path.h"
+#include "playkit/Util/tool_path.h"
 #include "win/clock.h"
 #include "win/ini.h"
-#include "Play/SshInfo/ssh_info_ui.h"
+#include "playkit/Play/SshInfo/ssh_info_ui.h"
 #include "duilib/testing/Driver.h"
 #include "win/test.h"
 #include "win/window.h"
@@ -453,6 +453,18 @@ TEST_F(SyncHandler, TheSshWindowAsksAgainWhileItShows) {
     DuiLib::testing::RunUntilIdle();
   }
   EXPECT_EQ(handler_.Count("OnReqSSHInfo HA1"), 1);
+}
+
+TEST_F(SyncHandler, AGroupWindowResizedByHandRaisesTheWindowSizeTipWithItsPad) {
+  Play("SZ1", 0, 1201);
+  const HWND hwnd = handler_.windows["SZ1"];
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  MoveWindow(hwnd, r.left, r.top, r.right - r.left + 30, r.bottom - r.top + 30, TRUE);
+  SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(handler_.Count("sizeToast SZ1 1"), 1);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Play/play_test_support.h"
+#include "playkit/Play/play_test_support.h"
 #include "duilib/testing/Driver.h"
-#include "PlayerManager/stream_listener.h"
-#include "PlayerManager/wnd_bridge.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/PlayerManager/stream_listener.h"
+#include "playkit/PlayerManager/wnd_bridge.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "win/window.h"
 
 namespace {

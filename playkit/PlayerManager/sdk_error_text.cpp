@@ -1,4 +1,4 @@
-#include "PlayerManager/sdk_error_text.h"
+#include "playkit/PlayerManager/sdk_error_text.h"
 
 #include <map>
 

@@ -1,12 +1,12 @@
-#include "PlayerManager/stream_listener.h"
+#include "playkit/PlayerManager/stream_listener.h"
 
 #include <json/json.h>
 
-#include "PlayerManager/wnd_bridge.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/PlayerManager/wnd_bridge.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 
 MyQvDataSourceListener::MyQvDataSourceListener(std::int64_t padId, std::string padCode, YunPlayer* player)
     : padId_(static_cast<int>(padId & 0xFFFFFFFF)), padCode_(std::move(padCode)), player_(player) {}

@@ -1,6 +1,6 @@
-#include "PlayerManager/video_levels.h"
+#include "playkit/PlayerManager/video_levels.h"
 
-#include "PlayControl/quality_item.h"
+#include "playkit/PlayControl/quality_item.h"
 
 namespace {
 

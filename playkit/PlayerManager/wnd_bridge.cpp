@@ -1,6 +1,6 @@
-#include "PlayerManager/wnd_bridge.h"
+#include "playkit/PlayerManager/wnd_bridge.h"
 
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 
 WndBridge* WndBridge::Instance() {
   static WndBridge instance;

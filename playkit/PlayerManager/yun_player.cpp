@@ -1,15 +1,15 @@
-#include "PlayerManager/yun_player.h"
+#include "playkit/PlayerManager/yun_player.h"
 
 #include <cstdio>
 
-#include "Play/play_settings.h"
-#include "PlayControl/play_control.h"
-#include "PlayerManager/stream_listener.h"
-#include "PlayControl/sdk_runtime.h"
-#include "PlayerManager/video_levels.h"
-#include "Util/play_services.h"
-#include "Util/tool_path.h"
-#include "Util/tool_string.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/PlayControl/play_control.h"
+#include "playkit/PlayerManager/stream_listener.h"
+#include "playkit/PlayControl/sdk_runtime.h"
+#include "playkit/PlayerManager/video_levels.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_path.h"
+#include "playkit/Util/tool_string.h"
 #include "qvplay/runtime.h"
 #include "win/ini.h"
 

@@ -1,7 +1,7 @@
-#include "play_services.h"
+#include "playkit/Util/play_services.h"
 
 #include "Util/main_report.h"
-#include "tool_path.h"
+#include "playkit/Util/tool_path.h"
 
 void InitPlayLog() { Logger::SetFolder(Tool::Path::Instance()->GetLogPath()); }
 

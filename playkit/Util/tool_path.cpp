@@ -1,4 +1,4 @@
-#include "tool_path.h"
+#include "playkit/Util/tool_path.h"
 
 #include "Util/path.h"
 

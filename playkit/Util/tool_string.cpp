@@ -1,4 +1,4 @@
-#include "tool_string.h"
+#include "playkit/Util/tool_string.h"
 
 #include "Util/text_convert.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Play/launch_info.h"
+#include "playkit/Play/launch_info.h"
 #include "Util/algorithm.h"
-#include "Util/tool_path.h"
-#include "Util/tool_string.h"
+#include "playkit/Util/tool_path.h"
+#include "playkit/Util/tool_string.h"
 
 TEST(PlayTools, MaskSplitAndFileNames) {
   EXPECT_EQ(Tool::StringU::MaskText("abcdefgh"), "abcd****efgh");

@@ -1,4 +1,4 @@
-#include "VideoRecorder/frame_fit.h"
+#include "playkit/VideoRecorder/frame_fit.h"
 
 #include <libyuv/convert_from_argb.h>
 #include <libyuv/planar_functions.h>

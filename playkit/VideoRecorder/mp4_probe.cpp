@@ -1,4 +1,4 @@
-#include "VideoRecorder/mp4_probe.h"
+#include "playkit/VideoRecorder/mp4_probe.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "VideoRecorder/mp4_writer.h"
+#include "playkit/VideoRecorder/mp4_writer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

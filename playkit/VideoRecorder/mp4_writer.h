@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "VideoRecorder/frame_fit.h"
+#include "playkit/VideoRecorder/frame_fit.h"
 
 namespace recorder {
 

@@ -1,4 +1,4 @@
-#include "VideoRecorder/screen_recorder.h"
+#include "playkit/VideoRecorder/screen_recorder.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Util/play_services.h"
-#include "Util/tool_path.h"
-#include "VideoRecorder/mp4_writer.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_path.h"
+#include "playkit/VideoRecorder/mp4_writer.h"
 #include "win/clock.h"
 
 namespace recorder {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "VideoRecorder/frame_fit.h"
+#include "playkit/VideoRecorder/frame_fit.h"
 
 namespace recorder {
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "VideoRecorder/mp4_probe.h"
-#include "VideoRecorder/screen_recorder.h"
+#include "playkit/VideoRecorder/mp4_probe.h"
+#include "playkit/VideoRecorder/screen_recorder.h"
 #include "win/clock.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "Play/VideoImage/video_image_ui.h"
-#include "Play/launch_info.h"
-#include "Play/play_launch_text.h"
-#include "Play/play_ui_wnd.h"
-#include "PlayerManager/yun_player.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/launch_info.h"
+#include "playkit/Play/play_launch_text.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/PlayerManager/yun_player.h"
 #include "Util/message_window.h"
 #include "duilib/UIlib.h"
 #include "padsim/simulator.h"

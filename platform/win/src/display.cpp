@@ -163,6 +163,14 @@ UINT GetDpiForWindow(HWND hwnd) {
   return IndexOf(m, &i) ? St().monitors[i].dpi : St().monitors[0].dpi;
 }
 
+BOOL GetMonitorDpi(HMONITOR monitor, UINT* dpiX, UINT* dpiY) {
+  std::lock_guard<std::mutex> lock(St().mutex);
+  std::size_t i;
+  if (!dpiX || !dpiY || !IndexOf(monitor, &i)) return FALSE;
+  *dpiX = *dpiY = St().monitors[i].dpi;
+  return TRUE;
+}
+
 UINT GetDpiForSystem() {
   std::lock_guard<std::mutex> lock(St().mutex);
   return St().monitors[0].dpi;

@@ -1,8 +1,8 @@
-#include "Play/Record/save_record_ui.h"
+#include "playkit/Play/Record/save_record_ui.h"
 
 #include "Util/text_convert.h"
 #include "duilib/UIlib.h"
-#include "Play/play_texts.h"
+#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 

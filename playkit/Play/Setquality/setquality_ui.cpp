@@ -1,4 +1,4 @@
-#include "Play/Setquality/setquality_ui.h"
+#include "playkit/Play/Setquality/setquality_ui.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
-#include "Play/SshInfo/ssh_info_ui.h"
+#include "playkit/Play/SshInfo/ssh_info_ui.h"
 
 #include <json/json.h>
 
 #include "Util/json_text.h"
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
 
 using namespace DuiLib;

@@ -1,6 +1,6 @@
-#include "Play/ToolBar/container_base.h"
+#include "playkit/Play/ToolBar/container_base.h"
 
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 
 using namespace DuiLib;
 

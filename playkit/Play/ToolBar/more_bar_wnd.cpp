@@ -1,9 +1,9 @@
-#include "Play/ToolBar/more_bar_wnd.h"
+#include "playkit/Play/ToolBar/more_bar_wnd.h"
 
 #include <algorithm>
 
-#include "Play/ToolBar/tool_bar_ui.h"
-#include "Util/play_services.h"
+#include "playkit/Play/ToolBar/tool_bar_ui.h"
+#include "playkit/Util/play_services.h"
 
 using namespace DuiLib;
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Play/ToolBar/tool_bar_data.h"
-#include "Play/ToolBar/tool_bar_observer.h"
+#include "playkit/Play/ToolBar/tool_bar_data.h"
+#include "playkit/Play/ToolBar/tool_bar_observer.h"
 #include "duilib/UIlib.h"
 
 class MoreBarWnd : public DuiLib::WindowImplBase {

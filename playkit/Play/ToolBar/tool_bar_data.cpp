@@ -1,9 +1,9 @@
-#include "Play/ToolBar/tool_bar_data.h"
+#include "playkit/Play/ToolBar/tool_bar_data.h"
 
 #include <stdexcept>
 
-#include "Util/play_services.h"
-#include "Util/tool_path.h"
+#include "playkit/Util/play_services.h"
+#include "playkit/Util/tool_path.h"
 #include "win/ini.h"
 
 using namespace DuiLib;

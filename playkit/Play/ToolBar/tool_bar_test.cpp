@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Play/ToolBar/more_bar_wnd.h"
-#include "Play/ToolBar/tool_bar_ui.h"
-#include "Util/tool_path.h"
+#include "playkit/Play/ToolBar/more_bar_wnd.h"
+#include "playkit/Play/ToolBar/tool_bar_ui.h"
+#include "playkit/Util/tool_path.h"
 #include "win/ini.h"
 
 namespace {

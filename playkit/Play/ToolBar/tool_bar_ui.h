@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "Play/ToolBar/container_base.h"
-#include "Play/ToolBar/tool_bar_data.h"
-#include "Play/ToolBar/tool_bar_observer.h"
+#include "playkit/Play/ToolBar/container_base.h"
+#include "playkit/Play/ToolBar/tool_bar_data.h"
+#include "playkit/Play/ToolBar/tool_bar_observer.h"
 
 class MoreBarWnd;
 

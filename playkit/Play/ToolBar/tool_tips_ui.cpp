@@ -1,4 +1,4 @@
-#include "Play/ToolBar/tool_tips_ui.h"
+#include "playkit/Play/ToolBar/tool_tips_ui.h"
 
 using namespace DuiLib;
 

@@ -1,4 +1,4 @@
-#include "Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/VideoImage/video_image_ui.h"
 
 #include <cairo.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <cstdlib>
 
-#include "Util/play_services.h"
+#include "playkit/Util/play_services.h"
 
 using namespace DuiLib;
 

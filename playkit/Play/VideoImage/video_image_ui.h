@@ -7,7 +7,7 @@
 #include <functional>
 #include <mutex>
 
-#include "Play/VideoImage/video_host.h"
+#include "playkit/Play/VideoImage/video_host.h"
 #include "duilib/UIlib.h"
 #include "qvplay/video_display.h"
 

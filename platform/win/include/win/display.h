@@ -30,6 +30,8 @@ int GetSystemMetrics(int index);
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 UINT GetDpiForWindow(HWND hwnd);
 UINT GetDpiForSystem();
+// The monitor's DPI (both axes alike; every DPI kind answers the same); FALSE for no monitor of the layer.
+BOOL GetMonitorDpi(HMONITOR monitor, UINT* dpiX, UINT* dpiY);
 // Device caps: LOGPIXELSX/LOGPIXELSY give the primary monitor's DPI; hdc may be null.
 int GetDeviceCaps(HDC hdc, int index);
 HDC GetDC(HWND hwnd);

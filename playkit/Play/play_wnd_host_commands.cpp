@@ -1,0 +1,115 @@
+// The host's commands that change the window at run time: macro mode, the switch buttons' hot keys,
+// the iOS advert answer and the deep-reboot answer; and the iOS layout they belong with.
+#include <json/json.h>
+
+#include "Util/json_text.h"
+#include "Util/message_window.h"
+#include "Util/text_convert.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_ui_wnd.h"
+#include "playkit/Util/play_services.h"
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr UINT kIosLayoutMessage = WM_USER + 2010;  // 3034: an iOS pad of grade "1" opened
+constexpr int kIosPictureState = 3;
+
+// A JSON object from the host, or null.
+bool ReadObject(const std::string& json, Json::Value& root) { return util::ParseJson(json, root) && root.isObject(); }
+
+}  // namespace
+
+void PlayUIWnd::SetMacroMode(bool on) {
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, on] {
+    if (params_.macroMode == on) return;
+    PLOG_I("%s macro mode %s", params_.padCode.c_str(), on ? "on" : "off");
+    if (on) {
+      // The macro owns the pad's input: nothing the user holds stays down (lifted while keys still go
+      // out), and the editor closes unsaved.
+      OnLostFocus();
+      CloseKeyEditor();
+    }
+    params_.macroMode = on;
+    // A running macro is a script: the host hears of each connection from then on.
+    DataManager::Instance()->scriptMode.store(on);
+  });
+}
+
+void PlayUIWnd::HotKeyInfo(const std::string& json) {
+  Json::Value root;
+  if (!ReadObject(json, root)) {
+    PLOG_E("hot keys unreadable (%zu bytes)", json.size());
+    return;
+  }
+  const Json::Value& front = root["hotkeyDevFront"];
+  const Json::Value& next = root["hotKeyDevNext"];
+  const std::string frontText = front.isString() ? front.asString() : params_.hotkeyDevFront;
+  const std::string nextText = next.isString() ? next.asString() : params_.hotKeyDevNext;
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, frontText, nextText] {
+    params_.hotkeyDevFront = frontText;
+    params_.hotKeyDevNext = nextText;
+  });
+}
+
+void PlayUIWnd::IosAdAnswer(const std::string& json) {
+  Json::Value root;
+  if (!ReadObject(json, root)) {
+    PLOG_E("iOS advert answer unreadable (%zu bytes)", json.size());
+    return;
+  }
+  const Json::Value& text = root["text"];
+  const std::wstring shown = text.isString() ? ::Utf8ToWide(text.asString()) : std::wstring();
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, shown] { ShowIosAd(shown); });
+}
+
+void PlayUIWnd::DeepReboot(const std::string& json) {
+  Json::Value root;
+  if (!ReadObject(json, root)) {
+    PLOG_E("deep reboot answer unreadable (%zu bytes)", json.size());
+    return;
+  }
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
+    // The pad restarts: a drop from now on is the restart, not an error.
+    recovery_.RestartStarted();
+    calls_.DeepRebootResult(json);
+  });
+}
+
+void PlayUIWnd::ApplyIosLayout() {
+  if (iosLayout_ || padType_ != "IOS" || params_.padGrade != "1") return;
+  iosLayout_ = true;
+  ::PostMessageW(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()), kIosLayoutMessage, 0, 0);
+  pictureState_ = kIosPictureState;
+  // The advert area sits under the video; the window grows by it so the video keeps its size.
+  if (CControlUI* area = m_pm.FindControl(_T("vlay_ad_show"))) {
+    area->SetFixedHeight(kIosAdHeight);
+    area->SetVisible(true);
+    RECT client{};
+    ::GetClientRect(GetHWND(), &client);
+    ResizeClient(client.right - client.left, client.bottom - client.top + m_pm.GetDPIObj()->Scale(kIosAdHeight));
+  }
+  RelayoutBars();
+  calls_.GetIosAd(orientation_);
+}
+
+void PlayUIWnd::ShowIosAd(const std::wstring& text) {
+  if (!iosLayout_) return;
+  if (CControlUI* label = m_pm.FindControl(_T("lab_ad_show"))) label->SetText(text.c_str());
+  if (CControlUI* area = m_pm.FindControl(_T("vlay_ad_show"))) area->Invalidate();
+}
+
+void PlayUIWnd::OnUserSizing(bool ended) {
+  RECT r{};
+  ::GetWindowRect(GetHWND(), &r);
+  const SIZE size{r.right - r.left, r.bottom - r.top};
+  if (!ended) {
+    sizeAtDragStart_ = size;
+    return;
+  }
+  // A drag of the caption moves only. The main client keeps whether the window-size tip shows for the
+  // pad: the user gave the window a size by hand.
+  if (fullScreen_ || (size.cx == sizeAtDragStart_.cx && size.cy == sizeAtDragStart_.cy)) return;
+  calls_.WindowSizeToast(true);
+}
