@@ -4,6 +4,7 @@
 #include "NetCore/record/window_hooks.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "PlayerManager/show_sync_wnd_sz_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/message_window.h"
 #include "Util/report.h"
@@ -116,7 +117,7 @@ void SyncPlayWndMgr::OnCopyToRemoteRes(std::int64_t padId, int result) {
   YunPlayManager::Instance()->OnRecvCopyToRemoteRes(pad.padCode, result);
 }
 
-void SyncPlayWndMgr::OnSendBatchAddApp() { YXLOG_I("%s", "batch add app in group control"); }
+void SyncPlayWndMgr::OnSendBatchAddApp() { PlayWndMgr::Instance()->ArrangeWnds(); }
 
 void SyncPlayWndMgr::OnSendLiveStream(const char* padCode, int inputType, int width, int height) {
   if (auto hook = PlayWndMgr::Instance()->Hooks().liveStream) hook(Text(padCode), inputType, width, height);
@@ -132,7 +133,8 @@ void SyncPlayWndMgr::OnRestartSync(const char* padCode) {
 }
 
 void SyncPlayWndMgr::OnShowSyncWindowSizeToast(const char* padCode, bool show) {
-  if (auto hook = PlayWndMgr::Instance()->Hooks().syncWndSizeToast) hook(Text(padCode), show ? 1 : 0);
+  const std::string code = Text(padCode);
+  ShowSyncWndSzMgr::Instance()->SaveShowSyncWndSz(code, PlayWndMgr::Instance()->GetWnd(code), show);
 }
 
 // The window's number is the id's low 32 bits; the store has the whole id.
@@ -159,11 +161,11 @@ void SyncPlayWndMgr::OnSendReqGetPadInfo(const char* padCode, bool flag) {
 }
 
 void SyncPlayWndMgr::OnRecvRightBarState(const char* padCode, bool shown) {
-  YXLOG_I("padCode:%s rightbar:%d", Text(padCode).c_str(), shown ? 1 : 0);
+  PlayWndMgr::Instance()->OnRecvRightBarState(Text(padCode), shown);
 }
 
 void SyncPlayWndMgr::OnRecvScreenDirectState(const char* padCode, int screenDirect) {
-  YXLOG_I("padCode:%s screen direct:%d", Text(padCode).c_str(), screenDirect);
+  PlayWndMgr::Instance()->OnRecvScreenDirectState(Text(padCode), screenDirect);
 }
 
 void SyncPlayWndMgr::OnRecvReboot(const char* padCode, int) {
@@ -214,12 +216,7 @@ void SyncPlayWndMgr::RemoveWnd(const char* padCode) {
 }
 
 void SyncPlayWndMgr::ReplacePad(const char* oldPadCode, const char* newPadCode) {
-  auto* wnds = PlayWndMgr::Instance();
-  HWND hwnd = wnds->GetWnd(Text(oldPadCode));
-  wnds->RemoveWnd(Text(oldPadCode));
-  if (!hwnd || !newPadCode) return;
-  wnds->OnWndCreate(newPadCode, hwnd);
-  BringWindowToTop(hwnd);
+  if (newPadCode && *newPadCode) PlayWndMgr::Instance()->ReplaceWnd(Text(oldPadCode), newPadCode);
 }
 
 void SyncPlayWndMgr::OnSecondPadClosed(std::int64_t padId, const char* padCode) {
