@@ -43,6 +43,7 @@ namespace {
 
 const wchar_t* const kTabOptions[] = {L"opt_pad", L"opt_proxy", L"opt_disk", L"opt_app", L"opt_buy", L"opt_order"};
 constexpr UINT kTrayIconId = 102;
+constexpr int kScreenshotHotKey = 3;  // the hot-key kind of the screenshot key
 
 // Windows hidden by the boss key, shown again by the next press or the tray icon.
 std::vector<HWND>& BossHiddenWindows() {
@@ -523,7 +524,13 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
           child->HandleMessage(kMsgMenuCommand, reinterpret_cast<WPARAM>(name.c_str()), 0);
       return 0;
     }
-    case WM_HOTKEY: OnBossKey(static_cast<int>(wParam)); return 0;
+    case WM_HOTKEY:
+      // The screenshot key takes the focused play window's pad.
+      if (static_cast<int>(wParam) == util::HotKeyManger::Instance()->GetId(kScreenshotHotKey))
+        PlayWndMgr::Instance()->OnScreenshotHotKey();
+      else
+        OnBossKey(static_cast<int>(wParam));
+      return 0;
     case WM_DRAWCLIPBOARD: OnDrawClipboard(wParam, lParam); return 0;
     case WM_CHANGECBCHAIN:
       if (reinterpret_cast<HWND>(wParam) == nextClipViewer_)
