@@ -37,6 +37,7 @@
 #include "Util/json_text.h"
 #include "Util/message_window.h"
 #include "Util/os_seam.h"
+#include "Util/path.h"
 #include "PlayerManager/play_test_service.h"
 #include "PlayerManager/stand_in_main_window.h"
 #include "controls/control_factory.h"
@@ -431,6 +432,44 @@ TEST_F(PlayWndMgrTest, AWindowsBarDirectionSizeTipAndAdvertRequestAreKeptAndAnsw
   ASSERT_TRUE(Eventually([&] { return mgr->GetWnd(pad) == nullptr; }));
   EXPECT_EQ(mgr->RightBarState(pad), -1);
   EXPECT_EQ(mgr->ScreenDirect(pad), -1);
+}
+
+// "Arrange windows" puts the open play windows side by side over the work area, the setting's number a row;
+// a lying window keeps its shape and a minimised one comes back.
+TEST_F(PlayWndMgrTest, ArrangingPutsThePlayWindowsSideBySideOverTheWorkArea) {
+  zu::win::test::SetPrimaryMonitor({0, 0, 1920, 1080}, {0, 40, 1920, 1080});
+  ASSERT_TRUE(util::os::IniWrite(util::Path::Instance()->GetSystemIniPath(), "System Settings", "RankRowCnt", "2"));
+  auto* mgr = PlayWndMgr::Instance();
+  const std::vector<std::string> pads = {"ARR1", "ARR2", "ARR3"};
+  std::vector<HWND> windows;
+  for (const auto& pad : pads) {
+    // The stand-in main window's class: a plain window of this process.
+    windows.push_back(
+        CreateWindowExW(0, L"StandInMainWindow", L"", 0, 5, 5, 100, 100, nullptr, nullptr, nullptr, nullptr));
+    ShowWindow(windows.back(), SW_SHOW);
+    mgr->OnWndCreate(pad, windows.back());
+  }
+  mgr->OnRecvScreenDirectState("ARR2", 1);
+  ShowWindow(windows[2], SW_MINIMIZE);
+  mgr->ArrangeWnds();
+
+  // Cells of 960 x 520: an upright window shrinks to 283 x 520, a lying one keeps its 664 x 424.
+  const std::vector<RECT> want = {{0, 40, 283, 560}, {960, 40, 1624, 464}, {0, 560, 283, 1080}};
+  for (size_t i = 0; i < pads.size(); ++i) {
+    RECT r{};
+    EXPECT_TRUE(GetWindowRect(windows[i], &r));
+    EXPECT_FALSE(IsIconic(windows[i])) << pads[i];
+    EXPECT_EQ(r.left, want[i].left) << pads[i];
+    EXPECT_EQ(r.top, want[i].top) << pads[i];
+    EXPECT_EQ(r.right - r.left, want[i].right - want[i].left) << pads[i];
+    EXPECT_EQ(r.bottom - r.top, want[i].bottom - want[i].top) << pads[i];
+  }
+  for (size_t i = 0; i < pads.size(); ++i) {
+    mgr->RemoveWnd(pads[i]);
+    DestroyWindow(windows[i]);
+  }
+  util::os::IniWrite(util::Path::Instance()->GetSystemIniPath(), "System Settings", "RankRowCnt", std::nullopt);
+  zu::win::test::ResetMonitors();
 }
 
 // A saved mapping works in the window that saved it, and in each later window of the pad: the client
