@@ -8,6 +8,7 @@
 #include "SyncPlay/simulated_pad_nodes.h"
 #include "NetCore/data_manager.h"
 #include "PlayerManager/launch_params.h"
+#include "PlayerManager/main_bridge.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "PlayerManager/video_stream_manager.h"
@@ -15,6 +16,7 @@
 #include "SyncPlay/master_switch_dialog.h"
 #include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
+#include "Util/message_window.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "duilib/testing/Driver.h"
 #include "Util/text_convert.h"
@@ -66,6 +68,8 @@ class DeviceList : public PlayConnectListener {
 class GroupControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The UI-thread dispatcher belongs to this thread, before any worker posts to it.
+    CMessageWindow::Instance();
     ASSERT_TRUE(sim_.Start());
     UserRecord u;
     u.userId = 777;
@@ -263,6 +267,15 @@ TEST_F(GroupControlTest, APadPlayedBesideTheMasterOpensAsTheNonMasterOnceTheUser
     pads.push_back(pad);
   }
   list_.main = codes[0];
+  // The main page hears of each window (pad id, master) while it is shown.
+  std::vector<std::pair<std::int64_t, int>> notices;
+  int busyCleared = 0;
+  bool pageShown = true;
+  play::MainPageHelpers page;
+  page.shown = [&] { return pageShown; };
+  page.padWindowNotice = [&](std::int64_t id, int master) { notices.emplace_back(id, master); };
+  page.clearBusyMark = [&] { ++busyCleared; };
+  play::MainBridge::Instance().SetPage(page);
   InProcessGroup inProcess;
   auto* wnds = PlayWndMgr::Instance();
   wnds->Play(pads[0]);
@@ -306,6 +319,18 @@ TEST_F(GroupControlTest, APadPlayedBesideTheMasterOpensAsTheNonMasterOnceTheUser
   }
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty()) << "a question nobody expected";
   EXPECT_FALSE(sync_play::IsPopSecondMsgBoxOn());
+  // Each non-master replaced is a window closed, then the new one opened.
+  const auto id = [&](size_t i) { return pads[i].padId; };
+  EXPECT_EQ(notices, (std::vector<std::pair<std::int64_t, int>>{
+                         {id(0), 1}, {id(1), 0}, {id(1), 0}, {id(2), 0}, {id(2), 0}, {id(1), 0}}));
+  // The master's connection check ends: the page's busy mark goes, only while the page is shown.
+  const int cleared = busyCleared;  // the window's own checks count too
+  inProcess.wnds.OnNotConnectDevChecked(false);
+  EXPECT_EQ(busyCleared, cleared + 1);
+  pageShown = false;
+  inProcess.wnds.OnNotConnectDevChecked(false);
+  EXPECT_EQ(busyCleared, cleared + 1);
+  play::MainBridge::Instance().SetPage({});
   sync_play::SetPopSecondMsgBox(true);
   group->SetSyncMode(false);
 }

@@ -3,6 +3,7 @@
 #include "Log/yx_log.h"
 #include "NetCore/record/window_hooks.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
+#include "PlayerManager/main_bridge.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "PlayerManager/show_sync_wnd_sz_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
@@ -25,9 +26,10 @@ HWND LiveMainWindow() {
 
 bool SyncPlayWndMgr::Play(const std::string& skinPath, HINSTANCE instance, const std::string& launchText) {
   PlayWndHandler::Play(::Utf8ToWide(skinPath).c_str(), instance, launchText);
+  // The main page hears which pad's window opened.
   const int windows = GetAmount();
-  if (notice_ && windows == 1) notice_(GetMainPlayPadId(), 1);
-  if (notice_ && windows == 2) notice_(GetSecondPlayPadId(), 0);
+  if (windows == 1) play::MainBridge::Instance().PadWindowNotice(GetMainPlayPadId(), 1);
+  if (windows == 2) play::MainBridge::Instance().PadWindowNotice(GetSecondPlayPadId(), 0);
   return true;
 }
 
@@ -80,13 +82,14 @@ void SyncPlayWndMgr::GetControlState(int* count) {
 
 void SyncPlayWndMgr::OnNotConnectDevChecked(bool checked) {
   if (HWND main = LiveMainWindow()) PostMessageW(main, kBusyNoticeMessage, checked ? 1 : 0, 0);
+  play::MainBridge::Instance().ClearBusyMark();
 }
 
 void SyncPlayWndMgr::OnMainPadChange(std::int64_t padId, const std::string& padCode, bool connected) {
   const std::int64_t mainPadId = GetMainPlayPadId();
   YunPlayManager::Instance()->OnPadConnectState(padCode, connected ? 0 : 1, 0);
   if (connected) return;
-  if (notice_) notice_(padId, padId == mainPadId ? 1 : 0);
+  play::MainBridge::Instance().PadWindowNotice(padId, padId == mainPadId ? 1 : 0);
   // The main pad's window closing ends group control.
   if (padId == mainPadId) YunPlayManager::Instance()->StopAsync();
 }
@@ -220,7 +223,7 @@ void SyncPlayWndMgr::ReplacePad(const char* oldPadCode, const char* newPadCode) 
 }
 
 void SyncPlayWndMgr::OnSecondPadClosed(std::int64_t padId, const char* padCode) {
-  if (notice_) notice_(padId, 0);
+  play::MainBridge::Instance().PadWindowNotice(padId, 0);
   // The pad, now without a window, gets the group's input again.
   if (padCode && *padCode) YunPlayManager::Instance()->AddToGroup(padCode);
 }

@@ -68,13 +68,16 @@ void YunPlayManager::StartGroup(const std::string& mainPadCode, const std::vecto
     std::lock_guard<std::mutex> lock(stateLock_);
     listener = listener_;
   }
-  std::unique_lock<std::shared_mutex> lock(sessionLock_);
-  if (sync_ || !listener) return;
-  sync_ = std::make_unique<SyncManager>();
-  std::vector<std::string> visible = listener->VisiblePads();
-  std::erase(visible, mainPadCode);
-  sync_->Start(UserId(), mainPadCode, groupPadCodes, visible, listener->QualityFlag());
-  running_.store(true);
+  {
+    std::unique_lock<std::shared_mutex> lock(sessionLock_);
+    if (sync_ || !listener) return;
+    sync_ = std::make_unique<SyncManager>();
+    std::vector<std::string> visible = listener->VisiblePads();
+    std::erase(visible, mainPadCode);
+    sync_->Start(UserId(), mainPadCode, groupPadCodes, visible, listener->QualityFlag());
+    running_.store(true);
+  }
+  PlayShowWnd::Instance()->OnGroupStarted();
 }
 
 void YunPlayManager::AddToGroup(const std::string& padCode) {
@@ -187,6 +190,7 @@ void YunPlayManager::StopAsync() {
     if (listener) listener->OnSyncStopped();
     running_.store(false);
     stopping_.store(false);
+    PlayShowWnd::Instance()->OnGroupStopped();
   });
 }
 
