@@ -434,6 +434,37 @@ TEST_F(PlayWndMgrTest, AWindowsBarDirectionSizeTipAndAdvertRequestAreKeptAndAnsw
   EXPECT_EQ(mgr->ScreenDirect(pad), -1);
 }
 
+// The screenshot hot key takes the screenshot of the pad whose play window has the focus: its host hears 36.
+TEST_F(PlayWndMgrTest, TheScreenshotHotKeyGoesToTheFocusedPlayWindowsHost) {
+  AddPads(2);
+  auto* mgr = PlayWndMgr::Instance();
+  std::vector<std::unique_ptr<FakeHost>> hosts;
+  std::vector<HWND> windows;
+  for (const auto& pad : pads_) {
+    ASSERT_TRUE(MsgMgr::Instance()->MapDevMemory(pad.padCode));
+    hosts.push_back(std::make_unique<FakeHost>(pad.padCode));
+    windows.push_back(
+        CreateWindowExW(0, L"StandInMainWindow", L"", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr));
+    ShowWindow(windows.back(), SW_SHOW);
+    mgr->OnWndCreate(pad.padCode, windows.back());
+  }
+  SetForegroundWindow(windows[1]);
+  mgr->OnScreenshotHotKey();
+  EXPECT_TRUE(hosts[1]->WaitFor(play::kMainScreenshotClick));
+  // The main window in front: no play window takes it.
+  SetForegroundWindow(main_);
+  mgr->OnScreenshotHotKey();
+  SetForegroundWindow(windows[1]);
+  mgr->OnScreenshotHotKey();
+  EXPECT_TRUE(hosts[1]->WaitFor(play::kMainScreenshotClick, 2));
+  EXPECT_EQ(hosts[0]->Count(play::kMainScreenshotClick), 0u);
+  EXPECT_EQ(hosts[1]->Count(play::kMainScreenshotClick), 2u);
+  for (size_t i = 0; i < windows.size(); ++i) {
+    mgr->RemoveWnd(pads_[i].padCode);
+    DestroyWindow(windows[i]);
+  }
+}
+
 // "Arrange windows" puts the open play windows side by side over the work area, the setting's number a row;
 // a lying window keeps its shape and a minimised one comes back.
 TEST_F(PlayWndMgrTest, ArrangingPutsThePlayWindowsSideBySideOverTheWorkArea) {
