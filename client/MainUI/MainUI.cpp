@@ -26,6 +26,8 @@
 #include "login/account/personal_data_ui.h"
 #include "login/account/user_protocol_ui.h"
 #include "devicelist/PadCenterUI.h"
+#include "devicelist/pad_center_messages.h"
+#include "PlayerManager/main_bridge.h"
 #include "PlayerManager/play_monitor_schedule.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
@@ -43,6 +45,7 @@ namespace {
 
 const wchar_t* const kTabOptions[] = {L"opt_pad", L"opt_proxy", L"opt_disk", L"opt_app", L"opt_buy", L"opt_order"};
 constexpr UINT kTrayIconId = 102;
+constexpr int kScreenshotHotKey = 3;  // the hot-key kind of the screenshot key
 
 // Windows hidden by the boss key, shown again by the next press or the tray icon.
 std::vector<HWND>& BossHiddenWindows() {
@@ -99,6 +102,7 @@ void CMainUI::InitPage(int, void*) {
     RemoveTrayIcon();
   util::HotKeyManger::Instance()->SetMainWindow(m_hWnd);
   util::HotKeyManger::Instance()->LoadUserHotKeys();
+  RegisterWithPlayManagement();
   RestoreWindowPos();
   UpdateHeader();
   ReqUserInfo();
@@ -257,6 +261,20 @@ void CMainUI::SelectTab(int index) {
   if (!tab || index < 0 || index > 5) return;
   tab->SelectItem(index);
   if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(kTabOptions[index]))) option->Selected(true);
+}
+
+void CMainUI::RegisterWithPlayManagement() {
+  play::MainPageHelpers page;
+  const HWND self = m_hWnd;
+  page.shown = [self] { return IsWindow(self) && IsWindowVisible(self); };
+  // The device area redraws its master and non-master marks.
+  page.padWindowNotice = [self](std::int64_t, int) { PostMessageW(self, kMsgSyncWindowsChanged, 0, 0); };
+  // The group's connection check has ended: the page no longer shows itself busy.
+  page.clearBusyMark = [this] { ShowWaiting(false); };
+  page.text = [this](int kind, const std::string& text) {
+    if (kind == play::kMainTextTip) ShowMsgTip(m_hWnd, m_pm.GetFont(2), ::Utf8ToWide(text), 2);
+  };
+  play::MainBridge::Instance().SetPage(std::move(page));
 }
 
 void CMainUI::ShowHiddenWindows() {
@@ -523,7 +541,13 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
           child->HandleMessage(kMsgMenuCommand, reinterpret_cast<WPARAM>(name.c_str()), 0);
       return 0;
     }
-    case WM_HOTKEY: OnBossKey(static_cast<int>(wParam)); return 0;
+    case WM_HOTKEY:
+      // The screenshot key takes the focused play window's pad.
+      if (static_cast<int>(wParam) == util::HotKeyManger::Instance()->GetId(kScreenshotHotKey))
+        PlayWndMgr::Instance()->OnScreenshotHotKey();
+      else
+        OnBossKey(static_cast<int>(wParam));
+      return 0;
     case WM_DRAWCLIPBOARD: OnDrawClipboard(wParam, lParam); return 0;
     case WM_CHANGECBCHAIN:
       if (reinterpret_cast<HWND>(wParam) == nextClipViewer_)
@@ -579,6 +603,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainUI::OnFinalMessage(HWND hwnd) {
+  play::MainBridge::Instance().SetPage({});
   RemoveTrayIcon();
   StopUserThreads();
   ChangeClipboardChain(hwnd, nextClipViewer_);

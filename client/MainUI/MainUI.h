@@ -59,6 +59,8 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   void ShowHiddenWindows();
 
  private:
+  // What play management may ask of this page while it is shown.
+  void RegisterWithPlayManagement();
   void ReadSystemSettings();
   // A copied text joins the clipboard history.
   void OnDrawClipboard(WPARAM wParam, LPARAM lParam);

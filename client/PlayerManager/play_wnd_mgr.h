@@ -88,6 +88,16 @@ class PlayWndMgr {
   void OnRecvWndData(const play::ReceivedPackage& package);
   // A play window of the pad exists (reported by its host, or in-process).
   void OnWndCreate(const std::string& padCode, HWND hwnd);
+  // The in-process window of oldPadCode plays newPadCode now: its record moves and it comes to the top.
+  void ReplaceWnd(const std::string& oldPadCode, const std::string& newPadCode);
+
+  // What a pad's window last said of its right tool bar (shown) and its screen direction; -1 before it said.
+  void OnRecvRightBarState(const std::string& padCode, bool shown);
+  void OnRecvScreenDirectState(const std::string& padCode, int screenDirect);
+  int RightBarState(const std::string& padCode);
+  int ScreenDirect(const std::string& padCode);
+  // Places the open play windows side by side over the work area ("RankRowCnt" windows a row).
+  void ArrangeWnds();
 
   PlayRecordTable& Records() { return records_; }
   play::PlayWndHooks Hooks();
@@ -97,12 +107,18 @@ class PlayWndMgr {
 
  private:
   PlayWndMgr();
+  struct WndState {
+    int rightBar = -1;
+    int screenDirect = -1;
+  };
   struct ReportEntry {
     HWND hwnd = nullptr;
     std::uint64_t createdMs = 0;
     std::int64_t userId = 0;
   };
   void OnWndCreatePackage(const std::string& padCode, const std::string& text);
+  // Moves the window, its state and its report entry to another pad code; the window, null when none.
+  HWND MoveWndRecord(const std::string& oldPadCode, const std::string& newPadCode);
   void OnWndDestory(const std::string& padCode);
   void OnHostGone(const std::string& padCode);
   void SendWndCount();
@@ -113,6 +129,7 @@ class PlayWndMgr {
   std::atomic<bool> active_{false};
   std::mutex wndLock_;
   std::map<std::string, HWND> wnds_;
+  std::map<std::string, WndState> wndStates_;  // under wndLock_
   PlayRecordTable records_;
   std::mutex reportLock_;
   std::map<std::string, ReportEntry> reports_;

@@ -853,6 +853,9 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return;
     }
     case kMsgSyncEnded: OnSyncEnded(); return;
+    case kMsgSyncWindowsChanged:
+      if (!closing_) ApplySyncMarks();
+      return;
     case kMsgPadNamesChanged:
       if (!closing_) Redraw(false);
       return;

@@ -31,6 +31,8 @@ enum PadCenterUIMessages : UINT {
   kMsgShowLoading = 11042,     // first: 1 show, 0 hide
   kMsgDeviceMenuCommand = 1145,  // first: name (the chosen entry of the per-device menu)
   kMsgReloadAfterMove = 21029,   // none (pads moved between groups: the lists are asked again)
+  // A group-control window of a pad opened or closed: the master and non-master marks are drawn again.
+  kMsgSyncWindowsChanged = 21168,  // none
   // A group-control window asks for its pad's reboot or reset (sent, never posted, in this process).
   kMsgRebootPad = 21137,  // first: name (the pad id as decimal text)
   kMsgResetPad = 21138,   // first: the whole 64-bit pad id itself (not positive: ignored)

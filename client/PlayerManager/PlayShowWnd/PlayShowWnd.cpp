@@ -8,6 +8,7 @@
 #include "RequestRecord/window_hooks.h"
 #include "PlayerManager/ClipBoard/ClipboardNoteUI.h"
 #include "PlayerManager/ClipBoard/ClipboardUI.h"
+#include "PlayerManager/main_bridge.h"
 #include "PlayerManager/play_request_adapter.h"
 #include "PlayerManager/play_wnd_hooks.h"
 #include "PlayerManager/play_wnd_mgr.h"
@@ -342,6 +343,18 @@ void PlayShowWnd::ShowMainText(const std::string& text) {
   HWND main = Alive(net::MainWindow());
   if (!main) return;
   Post(main, [main, text] { Box(main, ::Utf8ToWide(text)); });
+}
+
+void PlayShowWnd::HandMainText(const std::string& text) {
+  HWND main = Alive(net::MainWindow());
+  if (!main) return;
+  Post(main, [text] { play::MainBridge::Instance().HandText(play::kMainTextTip, text); });
+}
+
+void PlayShowWnd::OnGroupStarted() { NoteInit(); }
+
+void PlayShowWnd::OnGroupStopped() {
+  Post(nullptr, [this] { CloseNote(); });
 }
 
 ClipboardUI* PlayShowWnd::ClipboardOf(const std::string& padCode) {
