@@ -30,6 +30,8 @@ const std::map<std::string, std::string>& Defaults() {
       {"id_text_open_main_panel", "打开主面板"},
       {"id_text_need_close_sync_or_play_window_to_exit", "请先关闭同步或投屏窗口再退出"},
       {"id_text_please_close_play_window_first", "请先关闭投屏窗口"},
+      {"id_text_please_end_playback_first", "请先结束同步投屏"},
+      {"id_text_ending_playback_please_wait", "正在结束投屏，请稍候"},
   };
   return table;
 }
