@@ -21,7 +21,8 @@ constexpr int kPersonalDataShift = 12;
 
 bool IsPersonalDataWindow(HWND hwnd) {
   wchar_t cls[64] = {};
-  return hwnd && IsWindow(hwnd) && GetClassNameW(hwnd, cls, 64) && std::wstring(cls) == CPersonalDataUI::WindowClassName();
+  return hwnd && IsWindow(hwnd) && GetClassNameW(hwnd, cls, 64) &&
+         std::wstring(cls) == CPersonalDataUI::WindowClassName();
 }
 
 }  // namespace
@@ -41,6 +42,8 @@ void CMainUI::OpenPersonalData() {
 void CMainUI::MovePersonalData() {
   CControlUI* header = m_pm.FindControl(L"btn_header");
   if (!header || !IsPersonalDataWindow(personalData_)) return;
+  // A new size has not been laid out yet: the button's place is taken after it.
+  m_pm.UpdateLayout();
   RECT main{}, own{};
   GetWindowRect(m_hWnd, &main);
   GetWindowRect(personalData_, &own);
