@@ -168,7 +168,8 @@ TEST_F(MainWindowTest, RefreshMessagesWaitForPlayWindowsAndMacros) {
       {kMsgMacroRefreshCheck, 3, true, false, L"设备正在进行宏命令，请宏命令完成后手动刷新查看设备等级"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.msg << "/" << c.lParam << (c.macro ? " macro" : "") << (c.play ? " play" : ""));
+    SCOPED_TRACE(::testing::Message() << c.msg << "/" << c.lParam << (c.macro ? " macro" : "")
+                                      << (c.play ? " play" : ""));
     std::unique_ptr<RunningMacro> macro = c.macro ? std::make_unique<RunningMacro>() : nullptr;
     std::unique_ptr<FakePlayWindow> play = c.play ? std::make_unique<FakePlayWindow>("AC-MAIN-PLAY") : nullptr;
     const size_t before = service.Requests(zu::demo::kPathGroups).size();
@@ -365,7 +366,8 @@ TEST_F(MainWindowTest, ResultsOfTheBatchOperationAndOfAResetGoWhereTheyBelong) {
     delete r;
     return handled;
   };
-  const std::wstring submitted = L"批量清理后台已经提交，将在1-2分钟内完成，若未正常执行请进入设备内手动操作’点击确认关闭弹窗";
+  const std::wstring submitted =
+      L"批量清理后台已经提交，将在1-2分钟内完成，若未正常执行请进入设备内手动操作’点击确认关闭弹窗";
   {
     NextBox box;  // no device operations window: a plain box says it
     EXPECT_TRUE(deliver(23, 0));

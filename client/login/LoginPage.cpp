@@ -418,6 +418,25 @@ void CLoginPage::ShowMessage(const std::wstring& text) {
   ShowMsgBox(params);
 }
 
+void CLoginPage::ShowFailureBox(const std::wstring& text) {
+  if (!newDevice_ || !newDevice_->GetHWND()) {
+    ShowMessage(text);
+    return;
+  }
+  MsgBoxParams params;
+  params.parent = newDevice_->GetHWND();
+  params.text = text;
+  params.width = 300;
+  params.height = 180;
+  ShowMsgBox(params);
+}
+
+void CLoginPage::ShowTip(const std::wstring& text) { ShowMsgTip(m_hWnd, m_pm.GetFont(4), text, 2); }
+
+void CLoginPage::ShowTipUnder(const char* control, const std::wstring& text) {
+  ShowMsgTipAt(m_hWnd, m_pm.GetFont(4), text, m_pm.FindControl(::Utf8ToWide(control).c_str()), 2, 0xFFF96D6F);
+}
+
 void CLoginPage::ResetLoginButton() {
   if (CControlUI* b = m_pm.FindControl(L"btn_login")) {
     b->SetEnabled(true);

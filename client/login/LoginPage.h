@@ -33,6 +33,9 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void ShowFieldError(LoginField field, const std::wstring& text) override;
   void ShowErrorTip(const std::wstring& text) override;
   void ShowMessage(const std::wstring& text) override;
+  void ShowFailureBox(const std::wstring& text) override;
+  void ShowTip(const std::wstring& text) override;
+  void ShowTipUnder(const char* control, const std::wstring& text) override;
   void ResetLoginButton() override;
   void ShowImageCodeRow() override;
   void StartSmsCountdown() override;
