@@ -282,6 +282,8 @@ int CMainUI::CurrentTab() const {
 void CMainUI::SelectTab(int index) {
   auto* tab = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_main"));
   if (!tab || index < 0 || index > 5) return;
+  // Back on the device list, its lists are asked again.
+  if (index == 0) RefreshDeviceList();
   tab->SelectItem(index);
   if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(kTabOptions[index]))) option->Selected(true);
 }

@@ -188,6 +188,22 @@ TEST_F(MainWindowTest, RefreshMessagesWaitForPlayWindowsAndMacros) {
   }
 }
 
+TEST_F(MainWindowTest, BackOnTheDeviceTabTheListsAreAskedAgainButNotWhenItIsAlreadyShown) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  auto& service = peer.Service();
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !service.Requests(zu::demo::kPathGroups).empty(); }, 5));
+  Settle();
+  ui_test::Driver ui(PageWnd(kPageMain));
+  const size_t before = service.Requests(zu::demo::kPathGroups).size();
+  ASSERT_TRUE(ui.Click(L"opt_pad"));
+  Settle();
+  EXPECT_EQ(service.Requests(zu::demo::kPathGroups).size(), before);
+  ASSERT_TRUE(ui.Click(L"opt_app"));
+  ASSERT_TRUE(ui.Click(L"opt_pad"));
+  EXPECT_TRUE(service.WaitForRequests(zu::demo::kPathGroups, before + 1, 3000));
+  EXPECT_EQ(MainPage()->CurrentTab(), 0);
+}
+
 TEST_F(MainWindowTest, MovedPadsAskForTheExpiringPadsAndTheStatisticsAndTheExpiryCheckRunsHourly) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   HWND main = PageWnd(kPageMain);
