@@ -61,6 +61,10 @@ class CLoginPage : public CPageBaseUI, public LoginView {
 
  private:
   void SelectForm(int tab);
+  // The language row shows the current language; the intro row its texts.
+  void UpdateLanguageRow();
+  // The language list under the row; a chosen language becomes the current one.
+  void ChooseLanguage();
   void FillFromSavedAccount();
   // The saved-account drop-down under the account box, and filling the form from one entry.
   void ShowSavedAccounts();
