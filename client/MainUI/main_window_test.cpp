@@ -135,6 +135,17 @@ TEST_F(MainWindowTest, PlayWindowsFollowTheTrayIconAndTheBossKeyAndKeepTheClient
   }
   MainPage()->ApplySystemSettings();
 
+  // The top-most setting, changed in the settings, reaches the play windows too.
+  auto topMost = [](HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  for (int value : {1, 0}) {
+    CommonUtil::WriteSettingInt("TopMost", value);
+    MainPage()->ApplySystemSettings();
+    EXPECT_EQ(topMost(main), value == 1) << value;
+    EXPECT_EQ(topMost(play.hwnd()), value == 1) << value;
+  }
+  CommonUtil::WriteSettingInt("TopMost", -1);
+  MainPage()->ApplySystemSettings();
+
   // The tray's exit waits for the play window.
   {
     NextBox box;
