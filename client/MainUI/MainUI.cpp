@@ -40,6 +40,7 @@
 #include "win/clipboard.h"
 #include "win/display.h"
 #include "win/sync.h"
+#include <mutex>
 #include "NetCore/record/request_types.h"
 
 using namespace DuiLib;
@@ -80,7 +81,27 @@ std::string SystemIni() { return util::Path::Instance()->GetSystemIniPath(); }
 int IniInt(const char* key) { return util::os::IniGetInt(SystemIni(), "Size", key, -1); }
 void IniSet(const char* key, int value) { util::os::IniWrite(SystemIni(), "Size", key, std::to_string(value)); }
 
+std::mutex& StageLock() {
+  static auto* lock = new std::mutex();
+  return *lock;
+}
+
+std::function<bool(HWND)>& BindPhoneStageSlot() {
+  static auto* stage = new std::function<bool(HWND)>();
+  return *stage;
+}
+
+std::function<bool(HWND)> BindPhoneStage() {
+  std::lock_guard<std::mutex> lock(StageLock());
+  return BindPhoneStageSlot();
+}
+
 }  // namespace
+
+void SetBindPhoneStage(std::function<bool(HWND main)> stage) {
+  std::lock_guard<std::mutex> lock(StageLock());
+  BindPhoneStageSlot() = std::move(stage);
+}
 
 void RegisterMainPage() {
   CPageManage::Instance()->SetPageCreator(kPageMain, [] { return new CMainUI(); });
@@ -424,7 +445,10 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
     return;
   }
   switch (r->requestType) {
-    case kReqCheckUserProtocol: CheckUserProtocelUI::ShowFor(m_hWnd, r); return;
+    case kReqCheckUserProtocol:
+      CheckUserProtocelUI::ShowFor(m_hWnd, r);
+      if (auto stage = BindPhoneStage()) stage(m_hWnd);
+      return;
     case kReqUserInfo:
       if (r->resultCode == 0 && r->result.IsType<LoginRespParam::UserLoginsResp>()) {
         const auto& info = r->result.AnyCast<LoginRespParam::UserLoginsResp>();

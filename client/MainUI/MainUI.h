@@ -154,6 +154,9 @@ bool EndCoverSelection();
 // Where a notice other processes send the main window goes (the play windows' shared notice); set by
 // play management, unset it drops the notice.
 void SetPlayNoticeSink(std::function<void(const std::string& utf8)> sink);
+// After the agreement messages: the phone binding of an account the service asks one of (the login
+// library's window, registered at start); unset, nothing is asked.
+void SetBindPhoneStage(std::function<bool(HWND main)> stage);
 // Where the batch operation's success goes (the device operations' box); unset, a plain box says it.
 void SetBatchSuccessBox(std::function<void(HWND main, const std::wstring& text)> box);
 

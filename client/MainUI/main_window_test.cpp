@@ -24,6 +24,9 @@
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/store/pad_data_manager.h"
+#include "demoservice/accounts.h"
+#include "login/old_user_bind_phone_ui.h"
+#include "NetCore/record/request_types.h"
 #include "duilib/UIlib.h"
 
 using namespace DuiLib;
@@ -422,6 +425,60 @@ TEST_F(MainWindowTest, ResultsOfTheBatchOperationAndOfAResetGoWhereTheyBelong) {
   PadInfo after;
   ASSERT_EQ(PadDataManager::Instance()->GetPadById(after, pad.padId), 0);
   EXPECT_EQ(after.taskStatus, 3);
+}
+
+TEST_F(MainWindowTest, AnAccountAskedForAPhoneBindsItOverTheMainWindowAfterTheAgreements) {
+  SetBindPhoneStage(&OldUserBindPhoneUI::ShowBindPhone);
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return IsWindowEnabled(PageWnd(kPageMain)) != FALSE; }, 3));
+  CDataManager::Instance()->UpdateUser([](UserRecord& u) {
+    u.bindPhoneShow = true;
+    u.bindPhoneDone = false;
+  });
+  auto deliverAgreements = [&] {
+    auto* r = new OPERATION_DATA(PageWnd(kPageMain));
+    r->requestType = kReqCheckUserProtocol;
+    r->resultCode = 0;
+    bool handled = false;
+    MainPage()->OperateServiceEvent(kMsgRequestResult, reinterpret_cast<WPARAM>(r), 0, handled);
+    delete r;
+  };
+  HWND shown = nullptr;
+  bool closed = false;
+  ui_test::DriveNextModal([&](HWND window) {
+    shown = window;
+    ui_test::Driver bind(window);
+    EXPECT_TRUE(bind.SavePng(ZU_PNG_DIR "/old-user-bind-phone.png"));
+    // Alt+F4 leaves it open.
+    SendMessageW(window, WM_SYSKEYDOWN, VK_F4, 0);
+    EXPECT_TRUE(IsWindow(window));
+    ASSERT_TRUE(bind.TypeText(L"edit_phone", L"13900139000"));
+    ASSERT_TRUE(bind.TypeText(L"edit_image_code", ::Utf8ToWide(zu::demo::AccountData::kImageCode)));
+    ASSERT_TRUE(bind.Click(L"btn_get_code"));
+    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return bind.Find(L"btn_get_code")->GetText() == L"60s"; }, 3));
+    ASSERT_TRUE(bind.TypeText(L"edit_sms_code", L"246810"));
+    ASSERT_TRUE(bind.Click(L"btn_bind"));
+    closed = zu::testkit::PumpUntil([&] { return !IsWindow(window); }, 5);
+  });
+  deliverAgreements();
+  EXPECT_NE(shown, nullptr);
+  EXPECT_TRUE(closed);
+  const auto sent = peer.Service().Requests(zu::demo::kPathBindPhone);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].params.at("realNameMobilePhone"), "13900139000");
+  EXPECT_EQ(sent[0].params.at("realNameMobileCode"), "246810");
+  EXPECT_FALSE(sent[0].params.at("uuid").empty());
+  const auto codes = peer.Service().Requests("/api/v1/auth/valid/code/send");
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes.back().params.at("mobile"), "13900139000");
+  EXPECT_TRUE(CDataManager::Instance()->CopyUserRecord().bindPhoneDone);
+
+  // Bound: the next agreement check asks nothing.
+  ui_test::TakeModalErrors();  // only what the second check opens counts here
+  deliverAgreements();
+  const auto errors = ui_test::TakeModalErrors();
+  EXPECT_TRUE(errors.empty()) << ::W2U(errors.front());
+  SetBindPhoneStage(nullptr);
 }
 
 TEST_F(MainWindowTest, ANoticeSentAsCopyDataReachesThePlayWindowsNotice) {
