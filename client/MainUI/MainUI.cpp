@@ -486,7 +486,9 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (CurrentTab() == 0) OnWindowMessage(m_hWnd, msg, wParam, lParam);
   if (msg == WM_COPYDATA && OnCopyData(lParam)) return TRUE;
   switch (msg) {
-    case WM_MOVE: MovePersonalData(); break;
+    case WM_MOVE:
+      if (personalData_ && IsWindowVisible(personalData_)) MovePersonalData();
+      break;
     case WM_MOUSEMOVE: HidePersonalDataWhenLeft(); break;
     case kMsgTrayIcon:
       if (lParam == WM_LBUTTONUP || lParam == kMsgTrayRestore) {
@@ -525,7 +527,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         const int width = LOWORD(lParam) * 96 / static_cast<int>(dpi ? dpi : 96);
         if (wParam != SIZE_MINIMIZED && lParam) version->SetVisible(width > 920);
       }
-      if (wParam != SIZE_MINIMIZED) MovePersonalData();
+      if (wParam != SIZE_MINIMIZED && personalData_ && IsWindowVisible(personalData_)) MovePersonalData();
       break;
     case WM_CLOSE:
       // Another page took this one's place: the page manager has let it go, and it goes.
