@@ -19,8 +19,8 @@ const char* kPictureTag = "bindPhone";
 const char* kSendTag = "REAL_NAME_BIND_MOBILE_PHONE";
 
 const CodeFormNames kNames = {
-    L"btn_image_code", L"btn_get_code", kCodeTimer, {L"", L"", L"", L""}, {L"", L"", L"", L""}, {L"", L"", L"", L""},
-    L"",
+    L"btn_image_code",    L"btn_get_code",      kCodeTimer, {L"", L"", L"", L""},
+    {L"", L"", L"", L""}, {L"", L"", L"", L""}, L"",
 };
 
 }  // namespace
