@@ -46,6 +46,8 @@ struct UserRecord {
   std::string rsaPubKey;
   std::string externalId;
   std::string refreshToken;
+  std::string openId;    // "opid" of a token or another service's sign-in
+  std::string unionId;   // "unionid" of a QQ sign-in
   std::string authCode;  // customer-service authorization code
   bool bindPhoneShow = false;
   bool bindPhoneDone = false;

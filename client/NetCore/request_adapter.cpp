@@ -25,3 +25,21 @@ void RequestAdapter::ReqSysConfig(HWND window, int retryCount) {
   r->ctx[0] = retryCount;
   CServiceDataManage::Instance()->AsyncReq(r, false);
 }
+
+void RequestAdapter::ReqExpirePadList(HWND window) {
+  auto* r = new OPERATION_DATA(window);
+  r->requestType = kReqExpirePadList;
+  r->subKind = 4;
+  r->AddParam("padType", "ALL");
+  CServiceDataManage::Instance()->AsyncReq(r, true);
+}
+
+void RequestAdapter::MakePadListParams(HWND window, const std::string& padGrades) {
+  auto* r = new OPERATION_DATA(window);
+  r->requestType = kReqPadStatistic;
+  r->AddParam("groupId", "-1");
+  r->AddParam("supportKvip", "true");
+  r->AddParam("supportMac", "true");
+  r->AddParam("supportPadGrades", padGrades);
+  CServiceDataManage::Instance()->AsyncReq(r, true);
+}

@@ -14,4 +14,8 @@ class RequestAdapter {
   static void ReqPreviewUp(HWND window, const std::string& padCode, int flag);
   // kReqSysConfig; the retry count travels in the first context integer.
   static void ReqSysConfig(HWND window, int retryCount);
+  // kReqExpirePadList: every kind of pad, on the secondary pool.
+  static void ReqExpirePadList(HWND window);
+  // kReqPadStatistic over every group, with the Android grades the client supports, on the secondary pool.
+  static void MakePadListParams(HWND window, const std::string& padGrades);
 };

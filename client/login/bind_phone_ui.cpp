@@ -2,6 +2,7 @@
 #include "RequestRecord/request_types.h"
 
 #include "MsgBox/MsgBox.h"
+#include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
 #include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
@@ -130,6 +131,7 @@ void CLoginBindPhoneUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
       return;
     }
     finished_ = true;
+    CDataManager::Instance()->UpdateUser([](UserRecord& user) { user.bindPhoneDone = true; });
     Close(1);
   }
 }

@@ -200,6 +200,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(AccountEndpoints().begin(), AccountEndpoints().end());
     all.insert(DeviceEndpoints().begin(), DeviceEndpoints().end());
     all.insert(MonitorEndpoints().begin(), MonitorEndpoints().end());
+    all.insert(PadSummaryEndpoints().begin(), PadSummaryEndpoints().end());
     all.insert(PlayEndpoints().begin(), PlayEndpoints().end());
     return all;
   }();
