@@ -11,6 +11,7 @@
 #include "NetCore/record/operation_data.h"
 #include "NetCore/record/request_types.h"
 #include "NetCore/record/window_hooks.h"
+#include "NetCore/request_adapter.h"
 #include "NetCore/service_data_manage.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "duilib/Window/UIMenu.h"
@@ -20,6 +21,7 @@
 #include "Util/text_convert.h"
 #include "devicelist/device_texts.h"
 #include "devicelist/pad_center_messages.h"
+#include "devicelist/pad_grades.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/play_hooks.h"
 #include "devicelist/pad_selection.h"
@@ -573,6 +575,8 @@ void PadCenterUI::OnPreviewFrame(const std::string& padCode, const std::uint8_t*
 }
 
 void RegisterDeviceListControls() {
+  // The pad-list requests send the grades this client shows.
+  RequestAdapter::SetGradeSource([] { return PadPrepareThread::Instance()->GetAndroidRemotePadGrades(); });
   RegisterPadRowControl();
   RegisterTreeRowControl();
 }

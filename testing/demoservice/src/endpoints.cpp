@@ -201,6 +201,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(DeviceEndpoints().begin(), DeviceEndpoints().end());
     all.insert(MonitorEndpoints().begin(), MonitorEndpoints().end());
     all.insert(PlayEndpoints().begin(), PlayEndpoints().end());
+    all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
     return all;
   }();
   return table;

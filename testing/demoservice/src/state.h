@@ -109,6 +109,8 @@ const std::map<std::string, Endpoint>& LoginEndpoints();
 const std::map<std::string, Endpoint>& DeviceEndpoints();
 // Play-network measuring endpoints (monitor_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& MonitorEndpoints();
+// The main window's and device menus' endpoints (main_window_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& MainWindowEndpoints();
 EndpointReply Fail(int code, const std::string& message);
 
 // The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.
