@@ -149,7 +149,8 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
   const bool own = r->requestType == 10 || r->requestType == 12 || r->requestType == 59 || r->requestType == 63 ||
                    r->requestType == 191 || r->requestType == 45 || r->requestType == 61 || r->requestType == 67 ||
                    r->requestType == 60 ||  // move-to-group
-                   r->requestType == kReqConnectInfo || r->requestType == kReqPadTemplateList;
+                   r->requestType == kReqDeleteGroup || r->requestType == kReqConnectInfo ||
+                   r->requestType == kReqPadTemplateList;
   if (closing_) {
     handled = own;
     return;
@@ -164,6 +165,10 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
     case 61: groupBar_.OnCreated(r); return;
     case 67: operations_.OnExchangeReply(r); return;
     case 60: OnMoveToGroupReply(r); return;  // move-to-group
+    case kReqDeleteGroup:
+      // The group's pads went to the default group: the lists are asked again.
+      if (groupBar_.OnDeleteReply(r) && outstanding_ == 0) ReloadGroups();
+      return;
     case kReqConnectInfo:
       // Pads whose connection information just came can stream now, and a play waiting for them can start.
       tileView_.RestartLivePreviews();
@@ -485,6 +490,7 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
   } else if (msg.sType == L"treeitemdbclick") {
     if (auto* treeRow = dynamic_cast<CListItemExUI*>(msg.pSender)) PlayPad(treeRow->PadId());
   } else if (msg.sType == DUI_MSGTYPE_MENU) {
+    if (groupBar_.OpenMenu(msg.pSender)) return;
     if (CListContainerElementExUI* row = PadListView::RowOf(msg.pSender))
       operations_.OpenPadMenu(row->PadId(), msg.ptMouse);
   } else if (msg.sType == DUI_MSGTYPE_ITEMCLICK) {
@@ -525,7 +531,10 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!closing_ && outstanding_ == 0) ReloadGroups();
       return;
     case kMsgDeviceMenuCommand:
-      if (!closing_ && wParam) operations_.OnMenuCommand(reinterpret_cast<const wchar_t*>(wParam));
+      if (closing_ || !wParam) return;
+      // The group menu's and the per-device menu's commands arrive alike; their names differ.
+      if (!groupBar_.OnMenuCommand(reinterpret_cast<const wchar_t*>(wParam)))
+        operations_.OnMenuCommand(reinterpret_cast<const wchar_t*>(wParam));
       return;
     case kMsgRebootPad: operations_.OnGroupWindowReboot(wParam); return;
     case kMsgResetPad: operations_.OnGroupWindowReset(wParam); return;

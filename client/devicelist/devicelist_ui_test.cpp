@@ -435,6 +435,72 @@ TEST_F(DeviceAreaTest, NewGroupIsCreatedFromItsNameEditor) {
   EXPECT_EQ(peer.Service().Requests("/api/v1/device/pad/create-group").size(), 1u);
 }
 
+TEST_F(DeviceAreaTest, TheGroupMenuRenamesAndDeletesAGroupOnceNothingPlays) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  auto openMenu = [&](int64_t groupId) {
+    const POINT at = dt::Driver::CenterOf(area->GroupNode(groupId)->Header());
+    Post(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    Post(WM_RBUTTONUP, 0, at);
+  };
+  auto choose = [&](LPCTSTR entry) {
+    ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+    ASSERT_TRUE(dt::Driver(CMenuWnd::GetOpenMenus()[0]->GetHWND()).Click(entry));
+    dt::RunUntilIdle();
+  };
+  // The default group keeps its place: it has no menu.
+  ASSERT_NE(area->GroupNode(0), nullptr);
+  openMenu(0);
+  EXPECT_TRUE(CMenuWnd::GetOpenMenus().empty());
+
+  // Rename opens the header's editor.
+  openMenu(101);
+  choose(L"rename");
+  EXPECT_TRUE(main.Manager()->FindSubControlByName(area->GroupNode(101)->Header(), L"edit_group_rename")->IsVisible());
+  ASSERT_TRUE(main.PressKey(VK_RETURN));
+  dt::RunUntilIdle();
+
+  const auto deletes = [&] { return peer.Service().Requests("/api/v1/device/pad/delete-group").size(); };
+  // A play window open: it is asked to close and the user to wait; nothing is deleted.
+  PlayWndMgr::Instance()->OnWndCreate("AC-PLAYING", MainWnd());
+  std::wstring boxText;
+  dt::DriveNextModal([&](HWND box) { boxText = Text(dt::Driver(box).Find(L"Msg")); });
+  openMenu(101);
+  choose(L"del_group");
+  EXPECT_EQ(boxText, L"正在结束播放，请稍候");
+  PlayWndMgr::Instance()->RemoveWnd("AC-PLAYING");
+  // The question declined: nothing is sent.
+  std::wstring title;
+  dt::DriveNextModal([&](HWND box) {
+    dt::Driver question(box);
+    title = Text(question.Find(L"title"));
+    boxText = Text(question.Find(L"Msg"));
+    question.Click(L"cancel_button");
+  });
+  openMenu(101);
+  choose(L"del_group");
+  EXPECT_EQ(title, L"删除分组");
+  EXPECT_EQ(boxText, L"确定要删除该分组吗？分组内的设备将移到默认分组");
+  EXPECT_EQ(deletes(), 0u);
+
+  // Confirmed: the service deletes it, its node goes and its pads show in the default group.
+  const int defaultPads = area->GroupNode(0)->PadCount();
+  const int workPads = area->GroupNode(101)->PadCount();
+  ASSERT_GT(workPads, 0);
+  dt::AnswerNextModal(L"yes_button");
+  openMenu(101);
+  choose(L"del_group");
+  ASSERT_TRUE(Settle([&] {
+    return area->GroupNode(101) == nullptr && area->OutstandingLists() == 0 && area->GroupNode(0) &&
+           area->GroupNode(0)->PadCount() == defaultPads + workPads;
+  }));
+  ASSERT_EQ(deletes(), 1u);
+  EXPECT_EQ(peer.Service().Requests("/api/v1/device/pad/delete-group")[0].params.at("groupId"), "101");
+  for (const auto& g : peer.Service().Model().Groups(peer.DemoUserId())) EXPECT_NE(g.groupId, 101);
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
+}
+
 TEST_F(DeviceAreaTest, AFailedPageOfPadsIsReportedAndTheOtherGroupsShow) {
   peer.Service().SetFault("/api/v1/device/pad/detail-info-list", zu::demo::Fault::Error(1100500, "busy").Times(1));
   dt::AnswerNextModalWithCode(IDOK);

@@ -1,8 +1,11 @@
 #include "devicelist/group_bar.h"
 
 #include <algorithm>
+#include <cwchar>
 
+#include "MsgBox/MsgBox.h"
 #include "NetCore/record/operation_data.h"
+#include "NetCore/request_adapter.h"
 #include "Util/message_window.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
@@ -11,8 +14,10 @@
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
+#include "devicelist/play_checks.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "devicelist/tree_row.h"
+#include "duilib/Window/UIMenu.h"
 
 using namespace DuiLib;
 
@@ -155,6 +160,60 @@ void GroupBar::OnReorderReply(OPERATION_DATA* r) {
   if (node && groups_) PadDataManager::Instance()->MoveGroup(r->ctx[0], groups_->GetItemIndex(node));
   util::Report::Instance()->ReportStatInfo("padgrouparea_group_click", "");
   host_.Tip(devlist::Text("id_text_move_dev_succ"), 2);
+}
+
+// ---- group menu ----
+
+bool GroupBar::OpenMenu(CControlUI* control) {
+  auto* header = dynamic_cast<CListHeaderExUI*>(control);
+  if (!header) return false;
+  // Groups not created yet (negative ids) and the default group (0) have no menu.
+  LPCTSTR attr = header->GetCustomAttribute(L"groupId");
+  const int64_t groupId = attr ? std::wcstoll(attr, nullptr, 10) : 0;
+  if (groupId <= 0) return true;
+  menuGroup_ = groupId;
+  CPaintManagerUI* pm = host_.Paint();
+  POINT at{};
+  ::GetCursorPos(&at);
+  CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, L"Group/GroupMenu.xml", at, pm);
+  if (menu && menu->GetHWND()) {
+    CDPI* dpi = pm ? pm->GetDPIObj() : nullptr;
+    auto scale = [dpi](int v) { return dpi ? dpi->Scale(v) : v; };
+    ::MoveWindow(menu->GetHWND(), scale(at.x - 10), scale(at.y - 10), scale(170), scale(120), TRUE);
+  }
+  return true;
+}
+
+bool GroupBar::OnMenuCommand(const std::wstring& command) {
+  if (command == L"rename") {
+    util::Report::Instance()->ReportStatInfo("usrmenu_edit_click", "");
+    if (CTreeListUI* node = Node(menuGroup_)) node->OpenRename();
+    return true;
+  }
+  if (command != L"del_group") return false;
+  if (!Node(menuGroup_) || !devlist::PlaysEnded(host_.Window())) return true;
+  util::Report::Instance()->ReportStatInfo("rmgroupdialog_show", "");
+  MsgBoxParams params;
+  params.parent = host_.Window();
+  params.title = devlist::Text("id_text_delete_group");
+  params.text = devlist::Text("id_text_confirm_delete_this_group");
+  params.kind = 4;
+  params.width = 300;
+  params.height = 180;
+  if (!ShowMsgBox(params)) return true;
+  util::Report::Instance()->ReportStatInfo("rmgroupdialog_confirm_click", "");
+  RequestAdapter::ReqDeleteGroup(host_.Window(), menuGroup_);
+  return true;
+}
+
+bool GroupBar::OnDeleteReply(OPERATION_DATA* r) {
+  if (r->resultCode != 0) {
+    host_.Tip(::Utf8ToWide(r->message), 2);
+    return false;
+  }
+  Remove(r->ctx[0]);
+  host_.Tip(devlist::Text("id_text_successfully_delete_group"), 2);
+  return true;
 }
 
 // ---- GroupTreeOwner ----

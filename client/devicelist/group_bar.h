@@ -44,6 +44,13 @@ class GroupBar : public GroupTreeOwner {
   void OnCreated(OPERATION_DATA* r);
   void OnRenameReply(OPERATION_DATA* r);
   void OnReorderReply(OPERATION_DATA* r);
+  // The group menu ("Group/GroupMenu.xml") of a header at the cursor; false when the control is no header.
+  bool OpenMenu(DuiLib::CControlUI* control);
+  int64_t MenuGroup() const { return menuGroup_; }
+  // A command of the group menu ("rename", "del_group"); false for any other command.
+  bool OnMenuCommand(const std::wstring& command);
+  // True when the group is gone: its node is removed and the user told.
+  bool OnDeleteReply(OPERATION_DATA* r);
 
   // GroupTreeOwner
   void OnGroupClicked(CTreeListUI* node) override;
@@ -58,6 +65,8 @@ class GroupBar : public GroupTreeOwner {
   DeviceAreaHost& host_;
   DuiLib::CVerticalLayoutUI* groups_ = nullptr;
   std::map<int64_t, CTreeListUI*> nodes_;
-  int32_t nextNewGroup_ = 0;  // ids of nodes whose group is not created yet: -2, -3, ...
+  int32_t nextNewGroup_ = 0;
+  int64_t menuGroup_ =
+      0;  // the group whose menu was opened last  // ids of nodes whose group is not created yet: -2, -3, ...
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
