@@ -44,7 +44,7 @@ PadCenterUI::PadCenterUI(CPaintManagerUI* pm, void* owner)
       listView_(*this, pager_),
       tileView_(*this, *this),
       groupBar_(*this),
-      operations_(*this, *this, listView_),
+      operations_(*this, *this, listView_, tileView_),
       polling_(*this, listView_, tileView_, groupBar_) {
   RegisterDeviceListControls();
   InitControl();

@@ -22,6 +22,7 @@
 #include "login/sign_in_test_helper.h"
 #include "controls/control_factory.h"
 #include "PlayerManager/Macro/macro_run_manager.h"
+#include "PlayerManager/play_wnd_hooks.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/PopTemplateMenuUI.h"
@@ -635,11 +636,59 @@ TEST_F(DeviceAreaTest, PlayButtonHandsRunningPadsToPlayManagementAndRefusesExpir
   ASSERT_TRUE(main.Click(InRow(3, L"pad_Btn")));
   EXPECT_TRUE(Settle([] { return dt::PendingModalAnswers() == 0; }));
   EXPECT_TRUE(dt::TakeModalErrors().empty());
-  // A running pad goes to play management without a box; its host cannot start, so nothing plays.
+  // A running pad goes to play management without a box; its host cannot start, so nothing plays and the row
+  // is not marked.
   ASSERT_TRUE(main.Click(InRow(0, L"pad_Btn")));
   dt::RunUntilIdle();
   EXPECT_TRUE(dt::TakeModalErrors().empty());
   EXPECT_EQ(PlayWndMgr::Instance()->GetPlayCount(), 0u);
+  EXPECT_FALSE(InRow(0, L"lab_list_connect")->IsVisible());
+  // A pad whose window is open: play management brings the window up and the row says it is being previewed.
+  const std::string code = Row(0)->PadCode();
+  PlayWndMgr::Instance()->OnWndCreate(code, MainWnd());
+  ASSERT_TRUE(main.Click(InRow(0, L"pad_Btn")));
+  dt::RunUntilIdle();
+  EXPECT_TRUE(InRow(0, L"lab_list_connect")->IsVisible());
+  EXPECT_EQ(Text(InRow(0, L"lab_list_connect")), L"预览中");
+  PlayWndMgr::Instance()->RemoveWnd(code);
+}
+
+// Group control as play management sees it, stopping a session: nothing new may start meanwhile.
+class StoppingGroup : public play::GroupPlayControl {
+ public:
+  bool IsBusy() override { return true; }
+  bool IsSyncMode() override { return false; }
+  void PlayInGroup(const PadInfo&) override { ++played; }
+  void OnPlaySessionStarted() override {}
+  std::string MainPadCode() override { return {}; }
+  void SendClipboardText(const std::string&, const std::string&) override {}
+  void SendVideo(const std::string&, int, const char*, int) override {}
+  void SendAudio(const std::string&, int, const char*, int) override {}
+  void ShowShutcutWaiting() override {}
+  int played = 0;
+};
+
+TEST_F(DeviceAreaTest, APlayWhilePlayManagementIsBusyIsRefusedWithTheMainWindowsTip) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  auto* mgr = PlayWndMgr::Instance();
+  StoppingGroup stopping;
+  struct Restore {
+    ~Restore() { PlayWndMgr::Instance()->SetGroupControl(before); }
+    play::GroupPlayControl* before;
+  } restore{mgr->Group()};
+  mgr->SetGroupControl(&stopping);
+  PlayWndMgr::Instance()->SetHostProgram("/nonexistent/ZuPlayUI");
+  const size_t nodesAsked = peer.Service().Requests(zu::demo::kPathConnectInfo).size();
+  const int tips = OpenMsgTipCount();
+  ASSERT_TRUE(Main().Click(InRow(0, L"pad_Btn")));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 2));
+  // Refused before anything is asked or handed over.
+  EXPECT_EQ(peer.Service().Requests(zu::demo::kPathConnectInfo).size(), nodesAsked);
+  EXPECT_EQ(stopping.played, 0);
+  EXPECT_EQ(mgr->GetPlayCount(), 0u);
+  EXPECT_FALSE(InRow(0, L"lab_list_connect")->IsVisible());
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
 }
 
 TEST_F(DeviceAreaTest, PadMenuCopiesTheCodeAndRebootsUntilThePadSettles) {

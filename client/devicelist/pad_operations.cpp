@@ -22,8 +22,10 @@
 #include "devicelist/pad_refresh_thread.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
+#include "devicelist/pad_tile_view.h"
 #include "devicelist/play_checks.h"
 #include "devicelist/store/pad_data_manager.h"
+#include "devicelist/view_item_manager.h"
 #include "duilib/Window/UIMenu.h"
 
 using namespace DuiLib;
@@ -48,6 +50,7 @@ void PadOperations::PlayPad(int64_t padId) {
   const bool found = PadDataManager::Instance()->GetPadById(pad, padId) == 0;
   const bool syncMode = host_.SyncMode();
   devlist::PlayContext context;
+  context.playBusy = devlist::PlayBusy();
   context.syncMode = syncMode;
   context.syncStarted = area_.SyncStarted();
   context.checkedCount = devlist::CheckedPads::Instance().Count();
@@ -104,7 +107,13 @@ void PadOperations::OnPlayNodesAnswered(int64_t batches) {
 }
 
 void PadOperations::PlayGroupOrPad(const PadInfo& pad) {
-  if (devlist::HandPadToPlay(host_.Window(), pad) && host_.SyncMode()) area_.OnSyncPadPlayed(pad);
+  if (!devlist::HandPadToPlay(host_.Window(), pad)) return;
+  if (host_.SyncMode()) {
+    area_.OnSyncPadPlayed(pad);
+    return;
+  }
+  if (CListContainerElementExUI* row = list_.RowOfPad(pad.padId)) row->SetPreviewingMark();
+  if (ViewItemManager* tile = tiles_.TileOfPad(pad.padId)) tile->SetPreviewing();
 }
 
 // ---- exchange ----

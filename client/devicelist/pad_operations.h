@@ -13,6 +13,7 @@
 struct OPERATION_DATA;
 class DeviceAreaHost;
 class PadListView;
+class PadTileView;
 
 // The group-control and pop-up side of the area that the operations hand over to.
 class PadOperationsHost {
@@ -29,8 +30,8 @@ class PadOperationsHost {
 
 class PadOperations {
  public:
-  PadOperations(DeviceAreaHost& host, PadOperationsHost& area, PadListView& list)
-      : host_(host), area_(area), list_(list) {}
+  PadOperations(DeviceAreaHost& host, PadOperationsHost& area, PadListView& list, PadTileView& tiles)
+      : host_(host), area_(area), list_(list), tiles_(tiles) {}
 
   // Plays a pad after its checks (expiry, sync mode and its memory limit).
   void PlayPad(int64_t padId);
@@ -58,6 +59,7 @@ class PadOperations {
   DeviceAreaHost& host_;
   PadOperationsHost& area_;
   PadListView& list_;
+  PadTileView& tiles_;
   int64_t menuPad_ = -1;
   std::optional<PadInfo> playWaitingForNodes_;  // the pad (or group master) that waits for connection records
   int64_t nodeAnswers_ = 0;

@@ -148,6 +148,14 @@ void CListContainerElementExUI::SetSyncMark(bool main, bool second) {
   mark->SetVisible(true);
 }
 
+void CListContainerElementExUI::SetPreviewingMark() {
+  auto* mark = dynamic_cast<CLabelUI*>(connect_);
+  if (!mark) return;
+  mark->SetFixedWidth(66);
+  mark->SetText(devlist::Text("id_text_previewing_in_progress").c_str());
+  mark->SetVisible(true);
+}
+
 void CListContainerElementExUI::SetChecked(bool checked) {
   if (check_ && check_->IsSelected() != checked) check_->Selected(checked, false);
 }

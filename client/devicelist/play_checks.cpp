@@ -45,9 +45,11 @@ bool PlaysEnded(HWND owner) {
   return false;
 }
 
-bool HandPadToPlay(HWND, const PadInfo& pad) {
-  PlayWndMgr::Instance()->Play(pad);
-  return true;
+bool HandPadToPlay(HWND, const PadInfo& pad) { return PlayWndMgr::Instance()->Play(pad); }
+
+bool PlayBusy() {
+  play::GroupPlayControl* group = PlayWndMgr::Instance()->Group();
+  return group && group->IsBusy();
 }
 
 }  // namespace devlist

@@ -39,7 +39,8 @@ double AvailableMemoryGiB();
 bool PlaysEnded(HWND owner);
 
 // Hands a pad that passed the checks to play management; false when it refuses.
-// Until play management exists it refuses, telling the user the pad cannot be played yet.
 bool HandPadToPlay(HWND owner, const PadInfo& pad);
+// Play management is switching modes (a group is stopping): no pad may be played now.
+bool PlayBusy();
 
 }  // namespace devlist
