@@ -490,9 +490,21 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
   } else if (msg.sType == L"treeitemdbclick") {
     if (auto* treeRow = dynamic_cast<CListItemExUI*>(msg.pSender)) PlayPad(treeRow->PadId());
   } else if (msg.sType == DUI_MSGTYPE_MENU) {
+    // A group header opens the group menu; a list row, a tree row or a tile the pad's menu.
     if (groupBar_.OpenMenu(msg.pSender)) return;
-    if (CListContainerElementExUI* row = PadListView::RowOf(msg.pSender))
-      operations_.OpenPadMenu(row->PadId(), msg.ptMouse);
+    for (CControlUI* c = msg.pSender; c; c = c->GetParent()) {
+      int64_t padId = -1;
+      if (auto* row = dynamic_cast<CListContainerElementExUI*>(c))
+        padId = row->PadId();
+      else if (auto* treeRow = dynamic_cast<CListItemExUI*>(c))
+        padId = treeRow->PadId();
+      else if (auto* tile = dynamic_cast<ViewItemManager*>(c))
+        padId = tile->PadId();
+      else
+        continue;
+      operations_.OpenPadMenu(padId, msg.ptMouse);
+      break;
+    }
   } else if (msg.sType == DUI_MSGTYPE_ITEMCLICK) {
     if (CListContainerElementExUI* row = PadListView::RowOf(msg.pSender))
       if (CListUI* list = listView_.List()) list->SelectItem(row->GetIndex());

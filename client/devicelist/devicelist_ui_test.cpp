@@ -343,6 +343,14 @@ TEST_F(DeviceAreaTest, AGroupExpandsIntoItsPadRows) {
   dt::RunUntilIdle();
   EXPECT_TRUE(dt::TakeModalErrors().empty());
   EXPECT_EQ(PlayWndMgr::Instance()->GetPlayCount(), 0u);
+  // A right click opens the pad's menu, as on a list row.
+  const POINT rowAt = dt::Driver::CenterOf(lab->RowAt(2));
+  Post(WM_RBUTTONDOWN, MK_RBUTTON, rowAt);
+  Post(WM_RBUTTONUP, 0, rowAt);
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  EXPECT_EQ(area->MenuPad(), lab->RowAt(2)->PadId());
+  ::DestroyWindow(CMenuWnd::GetOpenMenus()[0]->GetHWND());
+  dt::RunUntilIdle();
   // A reload keeps the group expanded; collapsing hides the rows.
   const size_t lists = peer.Service().Requests("/api/v1/device/pad/get-groups").size();
   ASSERT_TRUE(main.Click(L"btn_refresh"));

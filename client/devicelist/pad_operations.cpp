@@ -118,17 +118,25 @@ void PadOperations::PlayGroupOrPad(const PadInfo& pad) {
 
 // ---- exchange ----
 
-void PadOperations::ReNewalDev(const std::string& padCode) {
+void PadOperations::ReNewalDev(const std::string& padCode, CControlUI* control) {
   if (PadsBusyForExchange()) return;
   bool keepIcons = false;
   if (!ConfirmReplacePhone(host_.Window(), keepIcons)) return;
+  int index = -1;
+  if (control) {
+    if (auto* parent = dynamic_cast<CContainerUI*>(control->GetParent())) index = parent->GetItemIndex(control);
+    control->SetBkColor(0);  // the hover shade goes with the pointer that left for the box
+    if (CControlUI* under = host_.Paint()->FindSubControlByName(control, L"renewalV2")) {
+      under->SetFixedHeight(64);
+      under->SetVisible(true);
+    }
+  }
   PadInfo pad;
   if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) {
     YXLOG(2, "error:not find pad padCode:%s", padCode.c_str());
     return;
   }
-  CListContainerElementExUI* row = list_.RowOfPad(pad.padId);
-  PadCenterReqAdpater::ReqExchangePad(host_.Window(), padCode, keepIcons, row ? row->GetIndex() : -1, pad.padId);
+  PadCenterReqAdpater::ReqExchangePad(host_.Window(), padCode, keepIcons, index, pad.padId);
 }
 
 bool PadOperations::PadsBusyForExchange() {
@@ -227,7 +235,11 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
     params.height = 180;
     if (ShowMsgBox(params)) PadCenterReqAdpater::MakePadIdsParams(host_.Window(), std::to_string(pad.padId), true);
   } else if (command == L"menu_renew") {
-    ReNewalDev(pad.padCode);
+    // The control the user sees: the tile in the tile view, else the row.
+    CControlUI* control = nullptr;
+    if (host_.TilesShown()) control = tiles_.TileOfPad(pad.padId);
+    if (!control) control = list_.RowOfPad(pad.padId);
+    ReNewalDev(pad.padCode, control);
   } else if (command == L"menu_move_group") {
     area_.OpenMoveToGroup(list_.RowOfPad(pad.padId));
   } else if (command == L"menu_template") {

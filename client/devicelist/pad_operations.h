@@ -38,8 +38,9 @@ class PadOperations {
   // A connection-information answer for a play waiting on it.
   void OnPlayNodesAnswered(int64_t batches);
   void CancelWaitingPlay() { playWaitingForNodes_.reset(); }
-  // Asks to exchange a pad for a fresh one (after the user confirms).
-  void ReNewalDev(const std::string& padCode);
+  // Asks to exchange a pad for a fresh one (after the user confirms). The pad's control (a row or a tile), when
+  // given, shows the exchange under way and its index goes with the request.
+  void ReNewalDev(const std::string& padCode, DuiLib::CControlUI* control = nullptr);
   // The per-device menu for a pad, at a point of the window.
   void OpenPadMenu(int64_t padId, POINT client);
   int64_t MenuPad() const { return menuPad_; }

@@ -81,6 +81,7 @@ bool ViewItemManager::Create(CDialogBuilder& skin, CPaintManagerUI* pm) {
   grant_ = find(L"lab_grant_logo");
   stateMark_ = find(L"lab_state");
   grade_ = find(L"lab_grade");
+  renewal_ = find(L"renewalV2");
   if (edit_) {
     edit_->SetVisible(false);
     edit_->OnNotify += MakeDelegate(this, &ViewItemManager::OnEditNotify);
@@ -94,6 +95,8 @@ bool ViewItemManager::Create(CDialogBuilder& skin, CPaintManagerUI* pm) {
 
 void ViewItemManager::Fill(std::shared_ptr<PadInfo> pad, int sizeIndex, bool portrait) {
   if (!pad) return;
+  // An exchange under way is shown until the tile shows another pad.
+  if (renewal_ && (!pad_ || pad_->padCode != pad->padCode)) renewal_->SetVisible(false);
   pad_ = std::move(pad);
   const PadInfo& p = *pad_;
   name_ = ::Utf8ToWide(p.padName);

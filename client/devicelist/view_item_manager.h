@@ -90,6 +90,7 @@ class ViewItemManager : public DuiLib::CContainerUI {
   DuiLib::CControlUI* playView_ = nullptr;
   DuiLib::CControlUI* capture_ = nullptr;
   DuiLib::CControlUI* exchange_ = nullptr;
+  DuiLib::CControlUI* renewal_ = nullptr;  // "renewalV2": the exchange under way
   DuiLib::CLabelUI* name_label_ = nullptr;
   DuiLib::CEditUI* edit_ = nullptr;
   DuiLib::CControlUI* hot_ = nullptr;
