@@ -412,6 +412,65 @@ void PadCenterUI::RefreshCheckState() {
     count->SetText((L"已选 " + std::to_wstring(set.Count()) + L" 台").c_str());
 }
 
+void PadCenterUI::OnCheckRequest(const std::string& padIdText, LPARAM flags) {
+  if (firstLoad_ || closing_) return;
+  if (flags >= 1) {
+    if (LOWORD(flags) == 0 && selectAll_ && selectAll_->IsSelected()) selectAll_->Selected(false, false);
+    PadInfo pad;
+    const int64_t padId = PadIdOfText(padIdText);
+    if (padId > 0 && PadDataManager::Instance()->GetPadById(pad, padId) == 0 &&
+        !CheckPad(padId, pad.groupId, HIWORD(flags) != 0))
+      Tip(devlist::CheckLimitText(), 2);
+  }
+  // The rows' and tiles' boxes follow the selection.
+  Redraw(true);
+}
+
+bool PadCenterUI::OnHandOverClick(TNotifyUI& msg) {
+  const CDuiString name = msg.pSender->GetName();
+  const auto& hooks = devlist::AreaHooks();
+  const std::vector<int64_t> checked = devlist::CheckedPads::Instance().Ids();
+  auto* report = util::Report::Instance();
+  if (name == L"btn_menu_batch") {
+    report->ReportStatInfo("homemiddialog_btc_click", "");
+    if (checked.empty()) {
+      Tip(devlist::Text("id_text_must_sel_dev"), 2);
+      return true;
+    }
+    if (operations_.MacroRunning()) return true;
+    report->ReportStatInfo("homemiddialog_btcbtn_click", "");
+    report->ReportStatInfo("btctoast_report", "{\"padNum\":" + std::to_string(checked.size()) + "}");
+    if (hooks.openBatch) hooks.openBatch(msg.pSender, checked);
+  } else if (name == L"btn_app_install") {
+    if (checked.empty()) {
+      Tip(L"请先勾选要安装的设备", 2);
+      return true;
+    }
+    if (operations_.MacroRunning()) return true;
+    if (hooks.installApps) hooks.installApps(checked);
+  } else if (name == L"btn_group_dev_sort") {
+    if (hooks.openGroupSort) hooks.openGroupSort(msg.pSender);
+  } else if (name == L"btn_back_list_by_state") {
+    if (hooks.leaveStateFilter) hooks.leaveStateFilter();
+  } else if (name == L"btn_view_exchange_dev") {
+    for (CControlUI* c = msg.pSender; c; c = c->GetParent())
+      if (auto* tile = dynamic_cast<ViewItemManager*>(c)) {
+        if (hooks.openExchange) hooks.openExchange(tile->PadCode());
+        break;
+      }
+  } else if (name == L"btn_grp_sel_all") {
+    // The pads of the group shown (all groups' pads when none is chosen).
+    CTreeListUI* node = groupBar_.Node(currentGroup_);
+    if (node)
+      groupBar_.OnGroupCheckAll(node, true);
+    else
+      CheckAll(true);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void PadCenterUI::OnRowCheck(COptionUI* box) {
   int64_t padId = -1, groupId = -1;
   if (CListContainerElementExUI* row = PadListView::RowOf(box)) {
@@ -449,10 +508,12 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
   }
   if (tileView_.Notify(msg)) return;
   if (msg.sType == DUI_MSGTYPE_CLICK) {
+    if (OnHandOverClick(msg)) return;
     if (name == L"pad_Btn") {
       if (CListContainerElementExUI* row = PadListView::RowOf(msg.pSender)) PlayPad(row->PadId());
     } else if (name == L"padName") {
-      if (CListContainerElementExUI* row = PadListView::RowOf(msg.pSender)) row->OpenEditor(false);
+      CListContainerElementExUI* row = PadListView::RowOf(msg.pSender);
+      if (row && !operations_.MacroRunning()) row->OpenEditor(false);
     } else if (name == L"btn_refresh" || name == L"btn_refresh_right") {
       util::Report::Instance()->ReportStatInfo(
           name == L"btn_refresh" ? "homemiddialog_refresh_click" : "homemiddialog_refresh_fold_click", "");
@@ -474,6 +535,7 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
     }
   } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
     if (name == L"opt_sel_all" && msg.pSender == selectAll_) {
+      if (selectAll_->IsSelected()) util::Report::Instance()->ReportStatInfo("homemiddialog_selectall_click", "");
       CheckAll(selectAll_->IsSelected());
     } else if (name == L"checkbox_sel") {
       OnRowCheck(static_cast<COptionUI*>(msg.pSender));
@@ -520,20 +582,35 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!closing_ && PadDataManager::Instance()->GetPadByCode(pad, code) == 0) PlayPad(pad.padId);
       return;
     }
-    case kMsgProgressText:
-      TakeMessageText(wParam);
+    case kMsgProgressText: {
+      const std::string text = TakeMessageText(wParam);
+      if (progress_) progress_->ShowText(::Utf8ToWide(text));
       RefreshCheckState();
       return;
+    }
+    case kMsgProgressValue:
+      if (progress_) progress_->SetProgress(static_cast<int>(wParam));
+      return;
+    case kMsgProgressClosed: progress_ = nullptr; return;
+    case kMsgChangeLocation:
+      if (!closing_ && devlist::AreaHooks().openChangeLocation)
+        devlist::AreaHooks().openChangeLocation(devlist::CheckedPads::Instance().Ids());
+      return;
+    case WM_ACTIVATEAPP:
+    case WM_LBUTTONDOWN: operations_.CloseMenu(); return;
     case kMsgGroupShownAll:
     case kMsgRowHighlight: RefreshCheckState(); return;
     case kMsgReloadPadList:
       if (outstanding_ == 0) ReloadGroups();
       return;
-    case kMsgCheckChanged:
-      TakeMessageText(wParam);
-      if (!firstLoad_) RefreshCheckState();
+    case kMsgCheckChanged: OnCheckRequest(TakeMessageText(wParam), lParam); return;
+    case kMsgPadOnline: {
+      const std::string code = TakeMessageText(static_cast<WPARAM>(lParam));
+      if (closing_ || code.empty()) return;
+      if (devlist::AreaHooks().padOnline) devlist::AreaHooks().padOnline(code);
+      polling_.OnPadOnline(code);
       return;
-    case kMsgPadOnline: polling_.OnPadOnline(TakeMessageText(static_cast<WPARAM>(lParam))); return;
+    }
     case kMsgPadStateChanged: polling_.OnPadStateChanged(lParam); return;
     case kMsgSyncEnded: OnSyncEnded(); return;
     case kMsgPadNamesChanged:

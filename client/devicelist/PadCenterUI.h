@@ -18,6 +18,7 @@
 #include "Module/WndBase/ContainerBase.h"
 #include "SyncPlay/play_connect_listener.h"
 #include "devicelist/device_area_host.h"
+#include "devicelist/device_area_hooks.h"
 #include "devicelist/group_bar.h"
 #include "devicelist/list_paging.h"
 #include "devicelist/pad_center_req_adapter.h"
@@ -62,6 +63,9 @@ class PadCenterUI : public UControlBase,
   void OnNotify(DuiLib::TNotifyUI& msg) override;
   void HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+  // The progress dialog of a running operation on pads, while it is open (it forgets itself with 21055).
+  void SetProgressView(devlist::DeviceProgressView* view) { progress_ = view; }
 
   // The parts.
   PadListView& ListView() { return listView_; }
@@ -205,6 +209,10 @@ class PadCenterUI : public UControlBase,
   void ChoosePage();
   void RefreshCheckState();
   void OnRowCheck(DuiLib::COptionUI* box);
+  // The bar's buttons that hand the checked pads to other windows; true when the click was one of them.
+  bool OnHandOverClick(DuiLib::TNotifyUI& msg);
+  // A row or the tree asks to check or uncheck a pad (11036).
+  void OnCheckRequest(const std::string& padIdText, LPARAM flags);
   // search, view bar, move-to-group
   void InitSearchAndViewBar();
   void StopSearchAndViewBar();
@@ -252,6 +260,7 @@ class PadCenterUI : public UControlBase,
   POINT templateAt_{};
   int chosenTemplate_ = -1;
   std::function<bool()> consumeBand_;
+  devlist::DeviceProgressView* progress_ = nullptr;  // not owned
 };
 
 // Registers the device area's controls with the control factory.

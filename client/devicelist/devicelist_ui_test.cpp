@@ -655,8 +655,8 @@ TEST_F(DeviceAreaTest, PlayButtonHandsRunningPadsToPlayManagementAndRefusesExpir
   const std::string code = Row(0)->PadCode();
   PlayWndMgr::Instance()->OnWndCreate(code, MainWnd());
   ASSERT_TRUE(main.Click(InRow(0, L"pad_Btn")));
-  dt::RunUntilIdle();
-  EXPECT_TRUE(InRow(0, L"lab_list_connect")->IsVisible());
+  // The pad's connection information is asked for first; it plays with the answer.
+  ASSERT_TRUE(Settle([&] { return InRow(0, L"lab_list_connect")->IsVisible(); }));
   EXPECT_EQ(Text(InRow(0, L"lab_list_connect")), L"预览中");
   PlayWndMgr::Instance()->RemoveWnd(code);
 }
@@ -735,6 +735,161 @@ class StandInMacro : public MacroCmd {
  public:
   void Stop() override {}
 };
+
+// The progress dialog of an operation as the area sees it.
+class RecordedProgress : public devlist::DeviceProgressView {
+ public:
+  void ShowText(const std::wstring& text) override { texts.push_back(text); }
+  void SetProgress(int value) override { values.push_back(value); }
+  std::vector<std::wstring> texts;
+  std::vector<int> values;
+};
+
+// The other windows' entries the area calls, recorded.
+struct RecordedHooks {
+  RecordedHooks() {
+    devlist::DeviceAreaHooks hooks;
+    hooks.openBatch = [this](CControlUI* anchor, const std::vector<int64_t>& ids) {
+      batch.push_back(ids);
+      batchAnchor = anchor;
+    };
+    hooks.installApps = [this](const std::vector<int64_t>& ids) { installs.push_back(ids); };
+    hooks.openChangeLocation = [this](const std::vector<int64_t>& ids) { locations.push_back(ids); };
+    hooks.openGroupSort = [this](CControlUI*) { ++groupSorts; };
+    hooks.padOnline = [this](const std::string& code) { online.push_back(code); };
+    devlist::SetDeviceAreaHooks(hooks);
+  }
+  ~RecordedHooks() { devlist::SetDeviceAreaHooks({}); }
+  std::vector<std::vector<int64_t>> batch, installs, locations;
+  CControlUI* batchAnchor = nullptr;
+  int groupSorts = 0;
+  std::vector<std::string> online;
+};
+
+TEST_F(DeviceAreaTest, MessagesForTheAreaReachItsRowsTheProgressDialogAndTheOtherWindows) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  RecordedHooks hooks;
+  dt::Driver main = Main();
+  auto post = [](UINT msg, WPARAM w, LPARAM l) {
+    PostMessageW(MainWnd(), msg, w, l);
+    dt::RunUntilIdle();
+  };
+  // Progress: text and value reach the open dialog; once it closed nothing does.
+  RecordedProgress progress;
+  area->SetProgressView(&progress);
+  post(kMsgProgressText, MakeMessageText("3/10 done"), 0);
+  post(kMsgProgressValue, 30, 0);
+  post(kMsgProgressClosed, 0, 0);
+  post(kMsgProgressValue, 40, 0);
+  post(kMsgProgressText, MakeMessageText("late"), 0);
+  EXPECT_EQ(progress.texts, std::vector<std::wstring>{L"3/10 done"});
+  EXPECT_EQ(progress.values, std::vector<int>{30});
+
+  // Checking through the message: a pad id as text and the check flag in the high word.
+  const int64_t first = Row(0)->PadId(), second = Row(1)->PadId();
+  struct CheckCase {
+    const char* what;
+    std::string idText;
+    LPARAM flags;
+    int64_t pad;
+    bool checked;
+  };
+  const CheckCase checks[] = {
+      {"check", std::to_string(first), MAKELPARAM(1, 1), first, true},
+      {"check another", std::to_string(second), MAKELPARAM(1, 1), second, true},
+      {"uncheck", std::to_string(first), MAKELPARAM(1, 0), first, false},
+      {"no flags: only a re-count", std::to_string(first), 0, first, false},
+      {"not a number", std::to_string(second) + "x", MAKELPARAM(1, 0), second, true},
+  };
+  for (const CheckCase& c : checks) {
+    SCOPED_TRACE(c.what);
+    post(kMsgCheckChanged, MakeMessageText(c.idText), c.flags);
+    EXPECT_EQ(devlist::CheckedPads::Instance().IsChecked(c.pad), c.checked);
+    CListContainerElementExUI* row = area->RowOfPad(c.pad);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->IsChecked(), c.checked);
+  }
+  EXPECT_EQ(Text(main.Find(L"lab_sel_count")), L"已选 1 台");
+
+  // The checked pads' change-location window.
+  post(kMsgChangeLocation, 0, 0);
+  ASSERT_EQ(hooks.locations.size(), 1u);
+  EXPECT_EQ(hooks.locations[0], std::vector<int64_t>{second});
+
+  // A pad online again: its list row says so, its rows in every expanded group too, and the main window hears.
+  CTreeListUI* work = area->GroupNode(101);
+  ASSERT_NE(work, nullptr);
+  // The tree remembers expanded groups for the whole process: the cases after this one find it folded.
+  struct Fold {
+    ~Fold() {
+      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
+    }
+  } fold;
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
+  ASSERT_GT(work->RowCount(), 0);
+  const std::string code = work->RowAt(0)->PadCode();
+  post(kMsgPadOnline, 0, static_cast<LPARAM>(MakeMessageText(code)));
+  EXPECT_EQ(hooks.online, std::vector<std::string>{code});
+  EXPECT_EQ(std::wstring(main.Manager()->FindSubControlByName(work->RowAt(0), L"lab_state")->GetToolTip().GetData()),
+            L"在线");
+
+  // A click in the window closes an open pad menu.
+  const POINT at = dt::Driver::CenterOf(InRow(2, L"lab_time"));
+  Post(WM_RBUTTONDOWN, MK_RBUTTON, at);
+  Post(WM_RBUTTONUP, 0, at);
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_TRUE(Settle([] { return CMenuWnd::GetOpenMenus().empty(); }, 2000));
+  area->SetProgressView(nullptr);
+}
+
+TEST_F(DeviceAreaTest, TheBarsHandOverButtonsWantCheckedPadsAndNoRunningMacro) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  RecordedHooks hooks;
+  dt::Driver main = Main();
+  // Nothing checked: a tip says why and no window opens.
+  int tips = OpenMsgTipCount();
+  ASSERT_TRUE(main.Click(L"btn_menu_batch"));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 2));
+  tips = OpenMsgTipCount();
+  ASSERT_TRUE(main.Click(L"btn_app_install"));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 2));
+  EXPECT_TRUE(hooks.batch.empty());
+  EXPECT_TRUE(hooks.installs.empty());
+  // With pads checked both hand them over.
+  ASSERT_TRUE(main.Click(InRow(0, L"checkbox_sel")));
+  ASSERT_TRUE(main.Click(InRow(2, L"checkbox_sel")));
+  const std::vector<int64_t> checked = devlist::CheckedPads::Instance().Ids();
+  ASSERT_EQ(checked.size(), 2u);
+  ASSERT_TRUE(main.Click(L"btn_menu_batch"));
+  ASSERT_TRUE(main.Click(L"btn_app_install"));
+  ASSERT_EQ(hooks.batch.size(), 1u);
+  EXPECT_EQ(hooks.batch[0], checked);
+  EXPECT_EQ(hooks.batchAnchor, main.Find(L"btn_menu_batch"));
+  ASSERT_EQ(hooks.installs.size(), 1u);
+  EXPECT_EQ(hooks.installs[0], checked);
+  // A running macro stops both.
+  MacroRunManager::Instance()->AddCmd("bar-test", std::make_shared<StandInMacro>());
+  ASSERT_TRUE(main.Click(L"btn_menu_batch"));
+  ASSERT_TRUE(main.Click(L"btn_app_install"));
+  MacroRunManager::Instance()->StopCmd("bar-test");
+  EXPECT_EQ(hooks.batch.size(), 1u);
+  EXPECT_EQ(hooks.installs.size(), 1u);
+  ASSERT_TRUE(main.Click(L"btn_group_dev_sort"));
+  EXPECT_EQ(hooks.groupSorts, 1);
+  // The group's select-all checks every pad of the group shown.
+  devlist::CheckedPads::Instance().Clear();
+  area->ShowGroup(101);
+  dt::RunUntilIdle();
+  ASSERT_TRUE(main.Click(L"btn_grp_sel_all"));
+  std::vector<PadInfo> work;
+  PadDataManager::Instance()->GetGroupPads(work, 101);
+  ASSERT_FALSE(work.empty());
+  EXPECT_EQ(devlist::CheckedPads::Instance().Count(), static_cast<int>(work.size()));
+  dt::RunUntilIdle();
+}
 
 TEST_F(DeviceAreaTest, NoPadIsExchangedWhileAMacroRunsOrAPlayWindowIsOpen) {
   PadCenterUI* area = SignIn();

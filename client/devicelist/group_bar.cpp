@@ -99,7 +99,12 @@ void GroupBar::MarkOnline(const std::string& padCode) {
   for (auto& [id, node] : nodes_)
     for (int i = 0; i < node->RowCount(); ++i)
       if (CListItemExUI* row = node->RowAt(i); row && row->PadCode() == padCode)
-        if (CControlUI* state = pm->FindSubControlByName(row, L"lab_state")) state->SetText(L"在线");
+        if (CControlUI* state = pm->FindSubControlByName(row, L"lab_state")) {
+          // A tree row's state is a coloured dot: the running colour, the word as its tip.
+          state->SetText(L"在线");
+          state->SetToolTip(L"在线");
+          state->SetBkColor(0xFF00B42A);
+        }
 }
 
 void GroupBar::AddGroup() {

@@ -1,6 +1,5 @@
 #include "devicelist/pad_operations.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "Util/window_messages.h"
 #include "devicelist/device_area_host.h"
 #include "devicelist/device_texts.h"
+#include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_list_view.h"
 #include "devicelist/pad_refresh_thread.h"
@@ -29,19 +29,6 @@
 #include "duilib/Window/UIMenu.h"
 
 using namespace DuiLib;
-
-namespace {
-
-// The pad id of a reboot message: decimal text, nothing else; 0 for anything else.
-int64_t PadIdOfText(const char* text) {
-  if (!text || !*text) return 0;
-  errno = 0;
-  char* end = nullptr;
-  const long long id = std::strtoll(text, &end, 10);
-  return errno == 0 && end && *end == '\0' ? static_cast<int64_t>(id) : 0;
-}
-
-}  // namespace
 
 // ---- play ----
 
@@ -139,11 +126,14 @@ void PadOperations::ReNewalDev(const std::string& padCode, CControlUI* control) 
   PadCenterReqAdpater::ReqExchangePad(host_.Window(), padCode, keepIcons, index, pad.padId);
 }
 
+bool PadOperations::MacroRunning() {
+  if (MacroRunManager::Instance()->IsEmpty()) return false;
+  host_.Tip(L"宏命令正在进行时，请关闭宏命令再进行操作", 2);
+  return true;
+}
+
 bool PadOperations::PadsBusyForExchange() {
-  if (!MacroRunManager::Instance()->IsEmpty()) {
-    host_.Tip(L"宏命令正在进行时，请关闭宏命令再进行操作", 2);
-    return true;
-  }
+  if (MacroRunning()) return true;
   if (PlayWndMgr::Instance()->GetPlayCount() > 0) {
     host_.Box(L"在控制云手机时不能进行更换操作！");
     return true;
@@ -179,7 +169,8 @@ void PadOperations::OnRebootReply(OPERATION_DATA* r) {
 }
 
 void PadOperations::OnGroupWindowReboot(WPARAM padIdText) {
-  OnGroupWindowPadOperation(PadIdOfText(reinterpret_cast<const char*>(padIdText)), true);
+  const char* text = reinterpret_cast<const char*>(padIdText);
+  OnGroupWindowPadOperation(text ? PadIdOfText(text) : 0, true);
 }
 
 void PadOperations::OnGroupWindowReset(WPARAM padId) { OnGroupWindowPadOperation(static_cast<int64_t>(padId), false); }
@@ -213,7 +204,13 @@ void PadOperations::OpenPadMenu(int64_t padId, POINT client) {
   menuPad_ = padId;
   util::Report::Instance()->ReportStatInfo("cntxmenu_show", "");
   ::ClientToScreen(host_.Window(), &client);
-  CMenuWnd::CreateMenu(nullptr, L"DeviceUI/PopDevMenuUI.xml", client, host_.Paint());
+  CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, L"DeviceUI/PopDevMenuUI.xml", client, host_.Paint());
+  menuWnd_ = menu ? menu->GetHWND() : nullptr;
+}
+
+void PadOperations::CloseMenu() {
+  if (menuWnd_ && ::IsWindow(menuWnd_) && ::IsWindowVisible(menuWnd_)) ::PostMessageW(menuWnd_, WM_CLOSE, 0, 0);
+  menuWnd_ = nullptr;
 }
 
 void PadOperations::OnMenuCommand(const std::wstring& command) {
@@ -222,11 +219,13 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
   if (command == L"menu_play") {
     PlayPad(pad.padId);
   } else if (command == L"menu_rename") {
+    if (MacroRunning()) return;
     if (CListContainerElementExUI* row = list_.RowOfPad(pad.padId)) row->OpenEditor(false);
   } else if (command == L"menu_copy_code") {
     if (util::ClipBoard::Instance()->SetClipboardText(::Utf8ToWide(pad.padCode)))
       host_.Tip(devlist::Text("id_text_copy_succ"), 2);
   } else if (command == L"menu_reboot") {
+    if (MacroRunning()) return;
     MsgBoxParams params;
     params.parent = host_.Window();
     params.text = devlist::Text("id_text_reboot_confirm");
@@ -241,6 +240,7 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
     if (!control) control = list_.RowOfPad(pad.padId);
     ReNewalDev(pad.padCode, control);
   } else if (command == L"menu_move_group") {
+    if (MacroRunning()) return;
     area_.OpenMoveToGroup(list_.RowOfPad(pad.padId));
   } else if (command == L"menu_template") {
     POINT at{};

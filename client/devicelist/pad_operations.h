@@ -45,6 +45,10 @@ class PadOperations {
   void OpenPadMenu(int64_t padId, POINT client);
   int64_t MenuPad() const { return menuPad_; }
   void OnMenuCommand(const std::wstring& command);
+  // Closes the per-device menu when it is open.
+  void CloseMenu();
+  // True (the user is told) while a macro runs: no operation may change pads then.
+  bool MacroRunning();
   void OnRebootReply(OPERATION_DATA* r);
   void OnExchangeReply(OPERATION_DATA* r);
   // A group-control window's reboot (pad id as text) and reset (pad id) of its pad.
@@ -62,6 +66,7 @@ class PadOperations {
   PadListView& list_;
   PadTileView& tiles_;
   int64_t menuPad_ = -1;
+  HWND menuWnd_ = nullptr;
   std::optional<PadInfo> playWaitingForNodes_;  // the pad (or group master) that waits for connection records
   int64_t nodeAnswers_ = 0;
 };

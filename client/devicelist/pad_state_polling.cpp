@@ -36,4 +36,7 @@ void PadStatePolling::OnPadStateChanged(LPARAM padIdParam) {
   tiles_.ShowPadAgain(pad);
 }
 
-void PadStatePolling::OnPadOnline(const std::string& padCode) { list_.MarkOnline(padCode); }
+void PadStatePolling::OnPadOnline(const std::string& padCode) {
+  list_.MarkOnline(padCode);
+  groups_.MarkOnline(padCode);
+}
