@@ -202,6 +202,10 @@ class PadCenterUI : public UControlBase,
   void OnGroupList(OPERATION_DATA* r);
   void OnPadList(OPERATION_DATA* r);
   void OnPadRenamed(OPERATION_DATA* r);
+  // Replies of pad tasks that other windows send with the area as receiver (renewal, templates, restarts).
+  void OnPadTaskReply(OPERATION_DATA* r);
+  // The play marks of the pads shown, after a reply that may have changed what plays.
+  void RefreshPlayMarks();
   void RequestGroupPage(int64_t groupId, int rows);
   void RebuildDisplay();
   // The shown order for the play windows' previous and next pad.

@@ -25,6 +25,10 @@ struct DeviceAreaHooks {
   std::function<void(DuiLib::CControlUI* anchor)> openGroupSort;
   // Leaving the device-state filter: the whole list again.
   std::function<void()> leaveStateFilter;
+  // The renewal status queue: a lossless renewal retried (key, context values 1 and 3, context text), or
+  // cancelled (key).
+  std::function<void(int32_t key, int64_t value, int64_t extra, const std::string& text)> renewalQueued;
+  std::function<void(int32_t key)> renewalCancelled;
   // A pad came online again (the main window's abnormal-device list follows it).
   std::function<void(const std::string& padCode)> padOnline;
 };

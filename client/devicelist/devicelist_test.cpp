@@ -9,6 +9,7 @@
 #include "NetCore/record/operation_data.h"
 #include "devicelist/list_paging.h"
 #include "devicelist/pad_center_req_adapter.h"
+#include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_grades.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_checks.h"
@@ -97,6 +98,27 @@ TEST(PlayChecks, VerdictsInTheirOrder) {
   EXPECT_EQ(devlist::SyncPlayLimit(1.0), 250);
   EXPECT_EQ(devlist::SyncPlayLimit(1.999), 499);
   EXPECT_EQ(devlist::SyncPlayLimit(0), 0);
+}
+
+TEST(AreaMessages, PadIdTextsAndTheDeepRestartForward) {
+  const std::pair<std::string, int64_t> ids[] = {
+      {"42", 42}, {"5000000000", 5000000000LL}, {"", 0}, {"12x", 0}, {"x12", 0}, {"99999999999999999999", 0},
+  };
+  for (const auto& [text, id] : ids) EXPECT_EQ(PadIdOfText(text), id) << text;
+  struct Case {
+    std::string ids, receipt, json;
+  };
+  const Case cases[] = {
+      {"d1,d2", "r1", "{\"depthInfoIds\":\"d1,d2\"}"},
+      {"", "r1", "{\"migrationReceipt\":\"r1\"}"},
+      {"d1", "", "{\"depthInfoIds\":\"d1\"}"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string sent = DeepRestartForward(c.ids, c.receipt);
+    if (!sent.empty() && sent.back() == '\n') sent.pop_back();
+    EXPECT_EQ(sent, c.json) << c.ids << "/" << c.receipt;
+  }
 }
 
 TEST(PadGrades, AndroidListAndGradeNames) {

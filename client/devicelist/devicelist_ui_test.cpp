@@ -10,6 +10,9 @@
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
+#include "NetCore/record/operation_data.h"
+#include "NetCore/record/request_types.h"
+#include "Util/deployment.h"
 #include "Util/language.h"
 #include "Util/message_window.h"
 #include "Util/clipboard.h"
@@ -511,6 +514,10 @@ TEST_F(DeviceAreaTest, TheGroupMenuRenamesAndDeletesAGroupOnceNothingPlays) {
 }
 
 TEST_F(DeviceAreaTest, AFailedPageOfPadsIsReportedAndTheOtherGroupsShow) {
+  util::deployment::SetValue(util::deployment::kMetricsBaseUrl, peer.Service().HttpBaseUrl());
+  struct Unset {
+    ~Unset() { util::deployment::ClearValue(util::deployment::kMetricsBaseUrl); }
+  } unset;
   peer.Service().SetFault("/api/v1/device/pad/detail-info-list", zu::demo::Fault::Error(1100500, "busy").Times(1));
   dt::AnswerNextModalWithCode(IDOK);
   PadCenterUI* area = SignIn();
@@ -527,6 +534,17 @@ TEST_F(DeviceAreaTest, AFailedPageOfPadsIsReportedAndTheOtherGroupsShow) {
   EXPECT_GE(area->DisplayList().size(), 320u - 120u);
   EXPECT_LT(area->DisplayList().size(), 320u);
   EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageList);
+  // The failed page is counted as the pad list's failure metric.
+  EXPECT_TRUE(zu::testkit::PumpUntil(
+      [&] {
+        zu::win::clock::Advance(100);
+        for (const auto& m : peer.Service().Model().Metrics())
+          if (m.body.find("Toc_Pad") != std::string::npos && m.body.find("pad_list") != std::string::npos &&
+              m.body.find("1100500") != std::string::npos)
+            return true;
+        return false;
+      },
+      10));
 }
 
 TEST_F(DeviceAreaTest, UserWithoutPadsSeesTheEmptyPage) {
@@ -889,6 +907,65 @@ TEST_F(DeviceAreaTest, TheBarsHandOverButtonsWantCheckedPadsAndNoRunningMacro) {
   ASSERT_FALSE(work.empty());
   EXPECT_EQ(devlist::CheckedPads::Instance().Count(), static_cast<int>(work.size()));
   dt::RunUntilIdle();
+}
+
+TEST_F(DeviceAreaTest, PadTaskRepliesTipOnFailureAndTellTheRenewalQueueOnSuccess) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  std::vector<std::string> queue;
+  devlist::DeviceAreaHooks hooks;
+  hooks.renewalQueued = [&](int32_t key, int64_t value, int64_t extra, const std::string& text) {
+    queue.push_back("add " + std::to_string(key) + " " + std::to_string(value) + " " + std::to_string(extra) + " " +
+                    text);
+  };
+  hooks.renewalCancelled = [&](int32_t key) { queue.push_back("remove " + std::to_string(key)); };
+  devlist::SetDeviceAreaHooks(hooks);
+  struct Unhook {
+    ~Unhook() { devlist::SetDeviceAreaHooks({}); }
+  } unhook;
+  struct Case {
+    const char* what;
+    int type;
+    int code;
+    int tips;
+    const char* queued;
+  };
+  const Case cases[] = {
+      {"cancel refused: its own text", kReqLosslessRenewalCancel, 1106226, 1, ""},
+      {"cancel in a state that cannot", kReqLosslessRenewalCancel, 1106225, 1, ""},
+      {"cancel done", kReqLosslessRenewalCancel, 0, 0, "remove 7"},
+      {"retry refused", kReqLosslessRenewalRetry, 1106000, 1, ""},
+      {"retry done", kReqLosslessRenewalRetry, 0, 0, "add 7 3 9 AC1"},
+      {"template stop refused", kReqStopMakePadTemplate, 1106000, 1, ""},
+      {"template stopped already", kReqStopMakePadTemplate, 1106241, 0, ""},
+      {"restart refused", kReqPadReboot, 1106000, 1, ""},
+      {"restart sent", kReqPadReboot, 0, 0, ""},
+      {"deep-restart check refused", kReqCheckDepthRestart, 1106000, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    queue.clear();
+    OPERATION_DATA r(MainWnd());
+    r.requestType = c.type;
+    r.resultCode = c.code;
+    r.message = "refused";
+    r.ctx[0] = 3;
+    r.ctx[1] = (int64_t{5} << 32) | 7;  // the key is the low word
+    r.ctx[2] = 9;
+    r.ctxText[0] = "AC1";
+    const int tips = OpenMsgTipCount();
+    bool handled = false;
+    area->OperateServiceEvent(kMsgRequestResult, reinterpret_cast<WPARAM>(&r), 0, handled);
+    EXPECT_TRUE(handled);
+    if (c.tips > 0) {
+      EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() >= tips + c.tips; }, 2));
+    }
+    dt::RunUntilIdle();
+    EXPECT_EQ(OpenMsgTipCount(), tips + c.tips);
+    EXPECT_EQ(queue.empty() ? std::string() : queue[0], c.queued);
+    EXPECT_LE(queue.size(), 1u);
+  }
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
 }
 
 TEST_F(DeviceAreaTest, NoPadIsExchangedWhileAMacroRunsOrAPlayWindowIsOpen) {

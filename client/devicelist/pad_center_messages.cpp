@@ -7,6 +7,8 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "Util/json_text.h"
+
 namespace {
 
 // The text blocks handed out and not yet taken back. A message on the cross-process list can arrive
@@ -59,6 +61,17 @@ int64_t PadIdOfText(const std::string& text) {
   char* end = nullptr;
   const long long id = std::strtoll(text.c_str(), &end, 10);
   return errno == 0 && end && *end == '\0' ? static_cast<int64_t>(id) : 0;
+}
+
+std::string DeepRestartForward(const std::string& depthInfoIds, const std::string& receipt) {
+  Json::Value forward(Json::objectValue);
+  if (!depthInfoIds.empty())
+    forward["depthInfoIds"] = depthInfoIds;
+  else if (!receipt.empty())
+    forward["migrationReceipt"] = receipt;
+  else
+    return {};
+  return util::CompactJson(forward);
 }
 
 std::string TakeMessageBytes(WPARAM bytes) {

@@ -52,6 +52,9 @@ bool TakeOwnMessageText(WPARAM text, std::string* out);
 void FreeMessageParams(UINT msg, WPARAM wParam, LPARAM lParam);
 // A pad id given as decimal text: the number, or 0 for anything else (empty, signs of other text, overflow).
 int64_t PadIdOfText(const std::string& text);
+// What a pad's window hears after the deep-restart check: {"depthInfoIds": ids} when there are ids, else
+// {"migrationReceipt": receipt}; empty with neither.
+std::string DeepRestartForward(const std::string& depthInfoIds, const std::string& receipt);
 // A heap byte string for a message parameter, and taking it back (null gives "").
 WPARAM MakeMessageBytes(std::string bytes);
 std::string TakeMessageBytes(WPARAM bytes);
