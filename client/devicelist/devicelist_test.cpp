@@ -9,6 +9,7 @@
 #include "NetCore/record/operation_data.h"
 #include "devicelist/list_paging.h"
 #include "devicelist/pad_center_req_adapter.h"
+#include "devicelist/name_filter.h"
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_grades.h"
 #include "devicelist/pad_selection.h"
@@ -119,6 +120,21 @@ TEST(AreaMessages, PadIdTextsAndTheDeepRestartForward) {
     if (!sent.empty() && sent.back() == '\n') sent.pop_back();
     EXPECT_EQ(sent, c.json) << c.ids << "/" << c.receipt;
   }
+}
+
+TEST(NameFilter, TypedNamesKeepTheirLimits) {
+  const std::wstring cjk26(26, L'\u4E2D');  // 52 units: one over the limit
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {L"Pad-01", L"Pad-01"},
+      {L"Pad?", L"Pad"},  // a refused last character is taken back
+      {L"Pad\t", L"Pad"},
+      {L"/", L""},       // alone it leaves nothing
+      {L"a|b", L"a|b"},  // only the character just typed is tested
+      {L"Work team!", L"Work team!"},
+      {cjk26, std::wstring(25, L'\u4E2D')},  // a CJK character counts 2 of the 50
+      {std::wstring(51, L'x'), std::wstring(50, L'x')},
+  };
+  for (const auto& [typed, kept] : cases) EXPECT_EQ(devlist::FilterTypedName(typed), kept);
 }
 
 TEST(PadGrades, AndroidListAndGradeNames) {

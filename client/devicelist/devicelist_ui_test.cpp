@@ -36,6 +36,7 @@
 #include "devicelist/play_hooks.h"
 #include "devicelist/store/pad_data_manager.h"
 #include "devicelist/tree_row.h"
+#include "devicelist/view_item_manager.h"
 #include "duilib/Window/UIMenu.h"
 #include "duilib/testing/Driver.h"
 #include "login/LoginPage.h"
@@ -387,6 +388,20 @@ TEST_F(DeviceAreaTest, PadAndGroupAreRenamedInPlace) {
   }));
   EXPECT_EQ(Text(InRow(0, L"lab_name")), L"Demo-0001-renamed");
   EXPECT_FALSE(InRow(0, L"rename_layout")->IsVisible());
+  // A character names may not hold is taken back as it is typed.
+  ASSERT_TRUE(main.Click(InRow(0, L"padName")));
+  ASSERT_TRUE(main.PressKey(VK_END));
+  ASSERT_TRUE(main.Type(L"?"));
+  EXPECT_EQ(Text(InRow(0, L"edit_rename")), L"Demo-0001-renamed");
+  ASSERT_TRUE(main.PressKey(VK_ESCAPE));
+  ASSERT_TRUE(main.PressKey(VK_RETURN));
+  dt::RunUntilIdle();
+  EXPECT_FALSE(InRow(0, L"rename_layout")->IsVisible());
+  // In group control no pad is renamed: the editor does not open.
+  ViewItemManager::SetGroupControlMode(true);
+  ASSERT_TRUE(main.Click(InRow(0, L"padName")));
+  EXPECT_FALSE(InRow(0, L"rename_layout")->IsVisible());
+  ViewItemManager::SetGroupControlMode(false);
   // A refused rename puts the previous name back and says why.
   peer.Service().SetFault("/api/v1/device/pad/update-name", zu::demo::Fault::Error(1106127, "名称不合法"));
   dt::AnswerNextModalWithCode(IDOK);

@@ -324,6 +324,13 @@ TEST_F(TileViewTest, DoubleClickOnTheNameRenamesUnlessGroupControlIsOn) {
                MAKELPARAM(dt::Driver::CenterOf(hot).x, dt::Driver::CenterOf(hot).y));
   dt::RunUntilIdle();
   EXPECT_TRUE(edit->IsVisible());
+  // The name keeps the names' limits as it is typed.
+  const std::wstring before = edit->GetText().GetData();
+  ASSERT_TRUE(main.PressKey(VK_END));
+  ASSERT_TRUE(main.Type(L"*"));
+  EXPECT_EQ(std::wstring(edit->GetText().GetData()), before);
+  ASSERT_TRUE(main.Type(L"-b"));
+  EXPECT_EQ(std::wstring(edit->GetText().GetData()), before + L"-b");
 }
 
 TEST_F(TileViewTest, ATilesMenuExchangesItsPadAndTheTileShowsTheExchangeUnderWay) {

@@ -6,6 +6,7 @@
 #include "NetCore/data_manager.h"
 #include "Util/text_convert.h"
 #include "devicelist/device_texts.h"
+#include "devicelist/name_filter.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/view_menu_layout.h"
@@ -58,6 +59,8 @@ int OverlayIconSize(int sizeIndex) { return sizeIndex <= 1 ? 48 : sizeIndex <= 3
 }  // namespace
 
 void ViewItemManager::SetGroupControlMode(bool on) { g_groupControl.store(on); }
+
+bool ViewItemManager::GroupControlMode() { return g_groupControl.load(); }
 
 bool ViewItemManager::Create(CDialogBuilder& skin, CPaintManagerUI* pm) {
   SetDelayedDestroy(true);
@@ -315,7 +318,10 @@ void ViewItemManager::CommitRename() {
 
 bool ViewItemManager::OnEditNotify(void* param) {
   auto* msg = static_cast<TNotifyUI*>(param);
-  if (msg && (msg->sType == DUI_MSGTYPE_RETURN || msg->sType == DUI_MSGTYPE_KILLFOCUS)) CommitRename();
+  if (msg && (msg->sType == DUI_MSGTYPE_RETURN || msg->sType == DUI_MSGTYPE_KILLFOCUS))
+    CommitRename();
+  else if (msg && msg->sType == DUI_MSGTYPE_TEXTCHANGED)
+    devlist::FilterNameEdit(edit_);
   return true;
 }
 

@@ -65,6 +65,7 @@ class ViewItemManager : public DuiLib::CContainerUI {
   void* GetBoundObject() const { return bound_; }
   // Group control keeps tiles from reacting to hover and double-click.
   static void SetGroupControlMode(bool on);
+  static bool GroupControlMode();
 
  private:
   bool OnHotNotify(void* param);
