@@ -402,9 +402,7 @@ void CMainUI::CloseSequence() {
   Close(0);
 }
 
-void CMainUI::RequestPadStatistics() {
-  RequestAdapter::MakePadListParams(m_hWnd, PadPrepareThread::Instance()->GetAndroidRemotePadGrades());
-}
+void CMainUI::RequestPadStatistics() { RequestAdapter::MakePadListParams(m_hWnd); }
 
 void CMainUI::RefreshDeviceList() {
   if (padCenter_) padCenter_->ReloadGroups();

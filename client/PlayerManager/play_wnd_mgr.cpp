@@ -115,31 +115,29 @@ void PlayWndMgr::PostBusyToast() {
   if (HWND main = net::MainWindow()) PostMessageW(main, kBusyToastMessage, 0, 0);
 }
 
-void PlayWndMgr::Play(const PadInfo& pad) {
+bool PlayWndMgr::Play(const PadInfo& pad) {
   if (HWND hwnd = GetWnd(pad.padCode)) {
     if (IsWindow(hwnd)) {
       ShowWindow(hwnd, SW_RESTORE);
       BringWindowToTop(hwnd);
-      return;
+      return true;
     }
     RemoveWnd(pad.padCode);
   }
-  if (InSyncMode()) {
-    StartGroupPlay(pad);
-    return;
-  }
-  SinglePlay(pad);
+  if (InSyncMode()) return StartGroupPlay(pad);
+  return SinglePlay(pad);
 }
 
-void PlayWndMgr::StartGroupPlay(const PadInfo& pad) {
+bool PlayWndMgr::StartGroupPlay(const PadInfo& pad) {
   auto* group = Group();
-  if (!group) return;
+  if (!group) return false;
   if (group->IsBusy()) {
     PostBusyToast();
-    return;
+    return false;
   }
   group->PlayInGroup(pad);
   group->OnPlaySessionStarted();
+  return true;
 }
 
 bool PlayWndMgr::SinglePlay(const PadInfo& pad) {

@@ -38,8 +38,8 @@ class PlayWndMgr {
   // The host program; empty: the one beside the client.
   void SetHostProgram(const std::string& path);
 
-  // The device list's play entry.
-  void Play(const PadInfo& pad);
+  // The device list's play entry: true when the pad's window is shown or opening, false when refused.
+  bool Play(const PadInfo& pad);
   bool SinglePlay(const PadInfo& pad);
   void ClosePlayer(const std::string& padCode);
   void RemoveWnd(const std::string& padCode);
@@ -122,7 +122,7 @@ class PlayWndMgr {
   void OnWndDestory(const std::string& padCode);
   void OnHostGone(const std::string& padCode);
   void SendWndCount();
-  void StartGroupPlay(const PadInfo& pad);
+  bool StartGroupPlay(const PadInfo& pad);
   void PostBusyToast();
   void Dispatch(const play::ReceivedPackage& package);
 

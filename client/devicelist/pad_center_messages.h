@@ -24,6 +24,7 @@ enum PadCenterUIMessages : UINT {
   kMsgReconnecting = 21093,    // none
   kMsgSyncEnded = 21167,       // none (a group-control session has ended)
   kMsgReloadPadList = 21141,   // none
+  kMsgChangeLocation = 21166,  // none (the checked pads' change-location window)
   kMsgCheckChanged = 11036,    // first: text (pad id, may be null); second: low word select flag, high word check flag
   kMsgPadOnline = 3666,        // second: text (pad code)
   kMsgPadStateChanged = 3668,  // first: flag; second: text (pad id), or the id itself from a play window
@@ -51,6 +52,11 @@ bool TakeOwnMessageText(WPARAM text, std::string* out);
 // Frees the heap parameters of a message of this list that will not be handled (a queued message of an
 // area that goes); other messages are left alone.
 void FreeMessageParams(UINT msg, WPARAM wParam, LPARAM lParam);
+// A pad id given as decimal text: the number, or 0 for anything else (empty, signs of other text, overflow).
+int64_t PadIdOfText(const std::string& text);
+// What a pad's window hears after the deep-restart check: {"depthInfoIds": ids} when there are ids, else
+// {"migrationReceipt": receipt}; empty with neither.
+std::string DeepRestartForward(const std::string& depthInfoIds, const std::string& receipt);
 // A heap byte string for a message parameter, and taking it back (null gives "").
 WPARAM MakeMessageBytes(std::string bytes);
 std::string TakeMessageBytes(WPARAM bytes);

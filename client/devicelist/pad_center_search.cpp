@@ -82,7 +82,7 @@ void PadCenterUI::OnBatchSearch(const std::vector<std::string>& names) {
 
 void PadCenterUI::ChooseSearchPage() {
   int found = 0;
-  for (auto& [id, node] : nodes_) found += node->PadCount();
+  for (const auto& [id, node] : groupBar_.Nodes()) found += node->PadCount();
   if (found < 1)
     tab_->SelectItem(kPageNoResult);
   else
@@ -107,7 +107,7 @@ void PadCenterUI::ApplyViewSize() {
 
 void PadCenterUI::OpenMoveToGroup(CControlUI* anchorControl) {
   std::vector<int64_t> ids = devlist::CheckedPads::Instance().Ids();
-  if (ids.empty() && menuPad_ >= 0) ids.push_back(menuPad_);
+  if (ids.empty() && MenuPad() >= 0) ids.push_back(MenuPad());
   std::vector<MovePadEntry> pads;
   for (int64_t id : ids) {
     PadInfo pad;

@@ -202,6 +202,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(MonitorEndpoints().begin(), MonitorEndpoints().end());
     all.insert(PadSummaryEndpoints().begin(), PadSummaryEndpoints().end());
     all.insert(PlayEndpoints().begin(), PlayEndpoints().end());
+    all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
     return all;
   }();
   return table;
