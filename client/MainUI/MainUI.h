@@ -30,13 +30,8 @@ enum MainTimer : UINT_PTR {
   kTimerPlayMonitor = 21170,  // 1 s, also while minimised: the play-network monitor's schedule
 };
 
-// Messages only the main window takes.
-enum MainWindowMessage : UINT {
-  kMsgCopyDataNotice = 81024,        // WM_COPYDATA identifier: a wide text for the play windows' notice
-  kMsgMacroRefreshCheck = 2039,      // lParam 1 new pads, 2 duration changes, 3 grades: refresh unless a macro runs
-  kMsgRefreshDeviceList = 3681,      // refresh the device list
-  kMsgRefreshUnlessPlaying = 11048,  // refresh the device list unless a play window is open
-};
+// WM_COPYDATA identifier of a wide text for the play windows' shared notice.
+inline constexpr ULONG_PTR kMsgCopyDataNotice = 81024;
 
 class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
  public:
