@@ -22,6 +22,7 @@
 #include "Util/settings.h"
 #include "Util/text_convert.h"
 #include "devicelist/PadCenterUI.h"
+#include "devicelist/pad_refresh_thread.h"
 #include "devicelist/pad_center_messages.h"
 #include "PadStore/pad_data_manager.h"
 #include "demoservice/accounts.h"
@@ -417,6 +418,7 @@ TEST_F(MainWindowTest, ResultsOfTheBatchOperationAndOfAResetGoWhereTheyBelong) {
   // A reset the service took: the pad is marked and followed, and the user told.
   PadInfo pad;
   ASSERT_EQ(PadDataManager::Instance()->GetPadById(pad, MainPage()->PadCenter()->DisplayList().front()->padId), 0);
+  const int polled = PadRefreshThread::Instance().RequestsSent();
   {
     NextBox box;
     EXPECT_TRUE(deliver(44, 0, [&](OPERATION_DATA& r) { r.result = RebootInfo{{pad.padId}, {}}; }));
@@ -424,7 +426,9 @@ TEST_F(MainWindowTest, ResultsOfTheBatchOperationAndOfAResetGoWhereTheyBelong) {
   }
   PadInfo after;
   ASSERT_EQ(PadDataManager::Instance()->GetPadById(after, pad.padId), 0);
-  EXPECT_EQ(after.taskStatus, 3);
+  // The status poller asks for the pad at once; its answer may already have cleared the mark.
+  EXPECT_TRUE(after.taskStatus == 3 || PadRefreshThread::Instance().RequestsSent() > polled) << after.taskStatus;
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return PadRefreshThread::Instance().RequestsSent() > polled; }, 5));
 }
 
 TEST_F(MainWindowTest, AnAccountAskedForAPhoneBindsItOverTheMainWindowAfterTheAgreements) {
