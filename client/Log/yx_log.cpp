@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -37,23 +38,42 @@ const char* BaseName(const char* path) {
 }  // namespace
 
 namespace {
+using SteadyTime = std::chrono::steady_clock::time_point;
+
 // "[YYYY-MM-DD HH:MM:SS " of the local time, made once a second per thread.
 struct SecondText {
   char text[48];
   size_t size = 0;
-  std::tm shown{};
+  std::int64_t second = -1;  // the epoch second shown
 };
 
-const SecondText& SecondOf(const std::tm& tm) {
+const SecondText& SecondOf(std::int64_t epochSecond) {
   thread_local SecondText s;
-  if (s.size == 0 || tm.tm_sec != s.shown.tm_sec || tm.tm_min != s.shown.tm_min || tm.tm_hour != s.shown.tm_hour ||
-      tm.tm_mday != s.shown.tm_mday || tm.tm_mon != s.shown.tm_mon || tm.tm_year != s.shown.tm_year) {
+  if (epochSecond != s.second) {
+    // The zone lookup takes a process-wide lock: once a second per thread.
+    const std::time_t t = static_cast<std::time_t>(epochSecond);
+    std::tm tm{};
+    localtime_r(&t, &tm);
     const int n = std::snprintf(s.text, sizeof s.text, "[%.4d-%.2d-%.2d %.2d:%.2d:%.2d ", tm.tm_year + 1900,
                                 tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     s.size = n > 0 ? std::min(static_cast<size_t>(n), sizeof s.text - 1) : 0;
-    s.shown = tm;
+    s.second = epochSecond;
   }
   return s;
+}
+
+// Epoch milliseconds of a line taken at steady time `now`, which the line reads anyway for its order:
+// the wall clock is read once a second per thread and the steady clock carries it on in between, so a
+// line costs one clock read. The layer's manual clock (tests set it) is read every time.
+std::int64_t LineEpochMs(SteadyTime now) {
+  if (zu::win::clock::IsManual()) return util::clock::NowEpochMs();
+  thread_local SteadyTime anchor{};
+  thread_local std::int64_t anchorMs = -1;
+  if (anchorMs < 0 || now < anchor || now - anchor >= std::chrono::seconds(1)) {
+    anchor = now;
+    anchorMs = util::clock::NowEpochMs();
+  }
+  return anchorMs + std::chrono::duration_cast<std::chrono::milliseconds>(now - anchor).count();
 }
 
 // Appends to a line buffer of kMaxLine bytes, never past its last two bytes
@@ -83,15 +103,15 @@ struct LineWriter {
 
 // The line into out (kMaxLine bytes); its length, newline included. The prefix
 // is put together by hand and the message formatted straight after it.
-size_t FormatInto(char* out, int level, const char* source, int line, const char* format, va_list args) {
-  int ms = 0;
-  const std::tm tm = util::clock::LocalNow(&ms);
+size_t FormatInto(char* out, int level, const char* source, int line, const char* format, va_list args,
+                  SteadyTime now) {
+  const std::int64_t epochMs = LineEpochMs(now);
   LineWriter w{out};
   w.Put("[Corvane]");
   w.Put(LevelTag(level));
-  const SecondText& second = SecondOf(tm);
+  const SecondText& second = SecondOf(epochMs / 1000);
   w.Put(second.text, second.size);
-  w.Decimal(static_cast<unsigned>(ms), 3);
+  w.Decimal(static_cast<unsigned>(epochMs % 1000), 3);
   w.Put("][");
   w.Put(BaseName(source));
   w.Put(":");
@@ -116,7 +136,7 @@ size_t FormatInto(char* out, int level, const char* source, int line, const char
 
 std::string FormatLine(int level, const char* source, int line, const char* format, va_list args) {
   thread_local std::vector<char> buffer(kMaxLine);
-  const size_t n = FormatInto(buffer.data(), level, source, line, format, args);
+  const size_t n = FormatInto(buffer.data(), level, source, line, format, args, std::chrono::steady_clock::now());
   return std::string(buffer.data(), n);
 }
 
@@ -147,8 +167,9 @@ void FileLogger::WriteLogV(int level, const char* source, int line, const char* 
     return;
   }
   thread_local std::vector<char> buffer(kMaxLine);
-  const size_t n = FormatInto(buffer.data(), level, source, line, format, args);
-  Queue(buffer.data(), n);
+  const SteadyTime now = std::chrono::steady_clock::now();  // the line's time and its place in the order
+  const size_t n = FormatInto(buffer.data(), level, source, line, format, args, now);
+  Queue(buffer.data(), n, now);
 }
 
 namespace {
@@ -174,11 +195,11 @@ FileLogger::Line* FileLogger::Line::Make(const char* text, size_t size) {
 void FileLogger::Line::Free(Line* line) { ::operator delete(line); }
 
 void FileLogger::QueueLine(const char* text) {
-  if (text && *text) Queue(text, std::strlen(text));
+  if (text && *text) Queue(text, std::strlen(text), std::chrono::steady_clock::now());
 }
 
 void FileLogger::QueueLine(std::string text) {
-  if (!text.empty()) Queue(text.data(), text.size());
+  if (!text.empty()) Queue(text.data(), text.size(), std::chrono::steady_clock::now());
 }
 
 size_t FileLogger::Queued() const {
@@ -195,11 +216,11 @@ unsigned OwnStack(unsigned stacks) {
 }
 }  // namespace
 
-void FileLogger::Queue(const char* text, size_t size) {
+void FileLogger::Queue(const char* text, size_t size, std::chrono::steady_clock::time_point at) {
   // The line is copied before any shared state is touched; then it is counted
   // and pushed on the caller's own stack.
   Line* line = Line::Make(text, size);
-  line->order = std::chrono::steady_clock::now().time_since_epoch().count();
+  line->order = at.time_since_epoch().count();
   line->stack = OwnStack(kStacks);
   // The bound is checked against every stack now and then: every line for a
   // small bound, every 32nd of a caller for the usual one (it may overshoot by

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <deque>
@@ -72,7 +73,7 @@ class FileLogger : public BaseThread {
     static Line* Make(const char* text, size_t size);
     static void Free(Line* line);
   };
-  void Queue(const char* text, size_t size);
+  void Queue(const char* text, size_t size, std::chrono::steady_clock::time_point at);  // at: its place in the order
   void Push(Line* line);
   void TakePushed();
   void Written(const Line* line);  // one line less in the queue

@@ -98,6 +98,26 @@ TEST(LogLineTest, FormatTagsSourceNamesAndCut) {
   EXPECT_EQ(cut.back(), '\n');
 }
 
+// On the real clock a line's stamp is the wall time it was made at, also past the second in which a
+// thread first logged.
+TEST(LogLineTest, StampsTheWallTimeOnTheRealClock) {
+  auto wallMs = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  for (int i = 0; i < 6; ++i) {
+    const std::int64_t before = wallMs();
+    const std::string l = Line(1, "f.cpp", "x");
+    const std::int64_t after = wallMs();
+    int y = 0, mon = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
+    ASSERT_EQ(std::sscanf(l.c_str(), "[Corvane][I][%d-%d-%d %d:%d:%d %d]", &y, &mon, &d, &h, &mi, &sec, &ms), 7) << l;
+    const std::int64_t stamped = LocalMs(y, mon, d, h, mi, sec) + ms;
+    EXPECT_GE(stamped, before - 2) << l;
+    EXPECT_LE(stamped, after + 2) << l;
+    std::this_thread::sleep_for(std::chrono::milliseconds(230));
+  }
+}
+
 TEST(LogLineTest, CleanUpRuleComparesMonthAndDayOnly) {
   struct Case {
     int fm, fd, tm, td;

@@ -16,6 +16,7 @@
 #include "Util/algorithm.h"
 #include "Util/os_seam.h"
 #include "SavedAccounts/login_util.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(LoginUtil, AFailedEntryWriteLogsTheAccountButNotItsValue) {
   std::filesystem::remove(file);
   const std::string log = util::os::NativePath(YxLog::Instance()->CurrentFileName());
   std::string text;
-  for (int i = 0; i < 1000 && text.find("logmark-account") == std::string::npos; ++i) {
+  for (int i = 0; i < 1000 * zu::testkit::kDeadlineFactor && text.find("logmark-account") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(log);
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

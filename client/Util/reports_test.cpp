@@ -104,7 +104,7 @@ TEST(MetricsPushTest, ThreadEndsAfterAMinuteIdleAndRestartsOnTheNextRecord) {
   MainReport report;
   report.Enqueue(Record("Toc_XML", "load"));
   ASSERT_TRUE(server.WaitForRequests(1));
-  for (int i = 0; i < 2000 && report.IsRunning(); ++i) {
+  for (int i = 0; i < 2000 * zu::testkit::kDeadlineFactor && report.IsRunning(); ++i) {
     zu::win::clock::Advance(100);
     std::this_thread::sleep_for(200us);
   }
@@ -113,7 +113,7 @@ TEST(MetricsPushTest, ThreadEndsAfterAMinuteIdleAndRestartsOnTheNextRecord) {
   EXPECT_TRUE(server.WaitForRequests(2));
   ReportMetricEvent("", "x", 0, "", "");  // ignored: no category
   ReportMetricEvent("Toc_Login", nullptr, 0, "", "");
-  for (int i = 0; i < 2000 && report.IsRunning(); ++i) {
+  for (int i = 0; i < 2000 * zu::testkit::kDeadlineFactor && report.IsRunning(); ++i) {
     zu::win::clock::Advance(100);
     std::this_thread::sleep_for(200us);
   }
@@ -125,7 +125,7 @@ TEST(PadStreamReportTest, BatchWaitsAMinuteAtMostForItsPadsAndIsDrained) {
   zu::win::clock::UseManualClock();
   util::ReportHelper helper;
   auto runOut = [&helper] {
-    for (int i = 0; i < 4000 && helper.IsRunning(); ++i) {
+    for (int i = 0; i < 4000 * zu::testkit::kDeadlineFactor && helper.IsRunning(); ++i) {
       zu::win::clock::Advance(100);
       std::this_thread::sleep_for(200us);
     }
