@@ -177,6 +177,8 @@ void PlayRequestAdapter::FetchKeyMapping(const std::string& padCode, std::int64_
 
 void PlayRequestAdapter::SwitchOnSavedMapping(const std::string& padCode) {
   ForgetWindow(padCode);
+  // Mappings are the signed-in user's.
+  if (CDataManager::Instance()->CopyUserRecord().session.empty()) return;
   PadInfo pad;
   if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) return;
   Queue([this, padCode, padId = pad.padId] {

@@ -906,12 +906,13 @@ TEST_F(PlayWndMgrTest, AKeyMappingSavedFromAHostReachesTheServiceAndTheNextWindo
   ASSERT_TRUE(Eventually([&] { return !mgr->IsPlaying(pad.padCode); }));
   auto& service = playtest::PlayService::Get().Service();
   const size_t switches = service.Requests(zu::demo::kPathSwitchKeyMapping).size();
-  const size_t asked = tee_.Count(pad.padCode, play::kHostListKeyMapping);
+  const size_t lists = service.Requests(zu::demo::kPathListKeyMapping).size();
   ASSERT_NE(PlayAndWait(pad), nullptr);
   ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathSwitchKeyMapping, static_cast<int>(switches) + 1,
                                       static_cast<int>(kDeadlineMs)));
-  // Switched on with no keys yet, the window asks for the pad's mapping itself.
-  EXPECT_TRUE(Eventually([&] { return tee_.Count(pad.padCode, play::kHostListKeyMapping) > asked; }));
+  // The pad's mapping is looked up for the switch, and fetched for the window once it is switched on.
+  EXPECT_TRUE(service.WaitForRequests(zu::demo::kPathListKeyMapping, static_cast<int>(lists) + 2,
+                                      static_cast<int>(kDeadlineMs)));
 
   // The service's mapping of the pad is the saved keys.
   OPERATION_DATA list(nullptr);
