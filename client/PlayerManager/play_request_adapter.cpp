@@ -144,10 +144,15 @@ int PlayRequestAdapter::Send(OPERATION_DATA* record) {
   return record->resultCode;
 }
 
-bool PlayRequestAdapter::SyncPlayingWithHandler(SyncPlayAnswers** handler) {
-  std::lock_guard<std::mutex> lock(lock_);
-  *handler = handler_;
-  return handler_ && syncPlaying_ && syncPlaying_();
+bool PlayRequestAdapter::InProcessWindow(const std::string& padCode, SyncPlayAnswers** handler) {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    *handler = handler_;
+    if (!handler_) return false;
+    if (syncPlaying_ && syncPlaying_()) return true;
+  }
+  // A group's window may answer before its group runs (the master's opens first).
+  return (*handler)->HoldsWindow(padCode);
 }
 
 void PlayRequestAdapter::ShowError(const std::string& padCode, const OPERATION_DATA& event) {
@@ -177,6 +182,8 @@ void PlayRequestAdapter::FetchKeyMapping(const std::string& padCode, std::int64_
 
 void PlayRequestAdapter::SwitchOnSavedMapping(const std::string& padCode) {
   ForgetWindow(padCode);
+  // Mappings are the signed-in user's.
+  if (CDataManager::Instance()->CopyUserRecord().session.empty()) return;
   PadInfo pad;
   if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) return;
   Queue([this, padCode, padId = pad.padId] {
@@ -274,7 +281,7 @@ void PlayRequestAdapter::ReqGetPadInfo(const std::string& padCode, bool refresh)
 void PlayRequestAdapter::AnswerRefresh(const std::string& padCode, int code, const Json::Value& result) {
   const std::string text = play::OrderedJson().Add("code", code).Add("result", result).Text();
   SyncPlayAnswers* handler = nullptr;
-  if (SyncPlayingWithHandler(&handler))
+  if (InProcessWindow(padCode, &handler))
     handler->MainGetPadInfo(padCode, text);
   else
     PlayWndMgr::Instance()->SendText(padCode, play::kMainPadInfo, text);
@@ -340,7 +347,7 @@ void PlayRequestAdapter::ReqRefreshSessionId(const std::string& padCode) {
 
 void PlayRequestAdapter::AnswerSession(const std::string& padCode, const std::string& json) {
   SyncPlayAnswers* handler = nullptr;
-  if (SyncPlayingWithHandler(&handler))
+  if (InProcessWindow(padCode, &handler))
     handler->MainUpdateApassSessionIdInfo(padCode, json);
   else
     PlayWndMgr::Instance()->SendText(padCode, play::kMainSessionInfo, json);
@@ -384,7 +391,7 @@ void PlayRequestAdapter::ReqSshInfo(const std::string& padCode) {
       out.Add(kind.password, util::json::String(data, kind.password));
     }
     SyncPlayAnswers* handler = nullptr;
-    if (SyncPlayingWithHandler(&handler))
+    if (InProcessWindow(padCode, &handler))
       handler->MainUpdateSShInfo(padCode, out.Text());
     else
       PlayWndMgr::Instance()->SendText(padCode, play::kMainSshInfo, out.Text());
@@ -425,7 +432,7 @@ int PlayRequestAdapter::OperateServiceEvent(OPERATION_DATA* event) {
   try {
     const std::string padCode = event->ctxText[0];
     SyncPlayAnswers* handler = nullptr;
-    const bool sync = SyncPlayingWithHandler(&handler);
+    const bool sync = InProcessWindow(padCode, &handler);
     auto* wnds = PlayWndMgr::Instance();
     switch (event->requestType) {
       case kReqListKeyMapping: {

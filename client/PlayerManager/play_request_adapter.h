@@ -31,6 +31,8 @@ class SyncPlayAnswers {
   virtual void MainUpdateSShInfo(const std::string& padCode, const std::string& json) = 0;
   // The pad id of the second play window, 0 when there is none.
   virtual std::int64_t SecondPlayPadId() = 0;
+  // Whether one of its windows shows the pad.
+  virtual bool HoldsWindow(const std::string& /*padCode*/) { return false; }
 };
 
 class PlayRequestAdapter {
@@ -74,7 +76,8 @@ class PlayRequestAdapter {
   void Queue(std::function<void()> job);
   void Run();
   static int Send(OPERATION_DATA* record);
-  bool SyncPlayingWithHandler(SyncPlayAnswers** handler);
+  // The answer for the pad goes to the in-process handler: group control runs, or its window is there.
+  bool InProcessWindow(const std::string& padCode, SyncPlayAnswers** handler);
   // Worker only: switches the pad's window to the mapping unless it was switched already.
   void SwitchKeyMapping(const std::string& padCode, std::int64_t padId, std::int64_t mappingId);
   void FetchKeyMapping(const std::string& padCode, std::int64_t padId);

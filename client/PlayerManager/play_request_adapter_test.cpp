@@ -20,21 +20,26 @@ namespace {
 // The multi-window handler's side: what reached which pad's window.
 class GroupAnswers : public SyncPlayAnswers {
  public:
-  void MainListKeyMapping(const std::string&, const std::string&) override {}
+  void MainListKeyMapping(const std::string& padCode, const std::string& json) override {
+    Json::Value v;
+    Add(padCode + " keys " + (util::ParseJson(json, v) ? std::to_string(v["keys"].size()) : "?"));
+  }
   void MainSaveKeyMapping(const std::string& padCode, int result) override {
     Add(padCode + " saved " + std::to_string(result));
   }
-  void MainSwitchKeyMapping(const std::string&) override {}
+  void MainSwitchKeyMapping(const std::string& padCode) override { Add(padCode + " switched"); }
   void MainUpdateApassSessionIdInfo(const std::string&, const std::string&) override {}
   void MainGetPadInfo(const std::string& padCode, const std::string& json) override { Add(padCode + " " + json); }
   void MainUpdateSShInfo(const std::string&, const std::string&) override {}
   std::int64_t SecondPlayPadId() override { return second; }
+  bool HoldsWindow(const std::string& padCode) override { return padCode == holding; }
 
   std::vector<std::string> Take() {
     std::lock_guard<std::mutex> lock(lock_);
     return std::move(seen_);
   }
   std::int64_t second = 0;
+  std::string holding;  // the pad whose window is in this process
 
  private:
   void Add(std::string line) {
@@ -81,7 +86,9 @@ TEST_F(GroupRequests, TheMainWindowsSavedMappingCoversTheGroupButTheSecondPad) {
   const std::string keys = "{\"keys\":[{\"key\":69,\"type\":1,\"coordinates\":[{\"x\":800,\"y\":300}]}]}";
   PlayRequestAdapter::Instance()->ReqSaveKeyMapping(pads_[0].padCode, keys, true);
   PlayRequestAdapter::Instance()->Drain();
-  EXPECT_EQ(answers_.Take(), std::vector<std::string>{pads_[0].padCode + " saved 0"});
+  // Saved, then switched on in the window that saved it, which gets the pad's mapping at once.
+  EXPECT_EQ(answers_.Take(), (std::vector<std::string>{pads_[0].padCode + " saved 0", pads_[0].padCode + " switched",
+                                                       pads_[0].padCode + " keys 1"}));
   const auto saves = svc.Requests(zu::demo::kPathSaveKeyMapping);
   ASSERT_EQ(saves.size(), before + 1);
   Json::Value body;
@@ -91,6 +98,22 @@ TEST_F(GroupRequests, TheMainWindowsSavedMappingCoversTheGroupButTheSecondPad) {
   ASSERT_EQ(body["userPadIds"].size(), 2u);
   EXPECT_EQ(body["userPadIds"][0].asInt64(), pads_[0].padId);
   EXPECT_EQ(body["userPadIds"][1].asInt64(), pads_[1].padId);
+}
+
+// The master's window opens before its group runs: the answers for its pad reach it in this process all the
+// same, while another pad's go to the play channel.
+TEST_F(GroupRequests, AnswersReachAnInProcessWindowBeforeItsGroupRuns) {
+  auto* adapter = PlayRequestAdapter::Instance();
+  adapter->SetGroupSource([] { return false; }, [] { return std::vector<std::int64_t>{}; });
+  answers_.holding = pads_[0].padCode;
+  const std::string keys = "{\"keys\":[{\"key\":69,\"type\":1,\"coordinates\":[{\"x\":800,\"y\":300}]}]}";
+  adapter->ReqSaveKeyMapping(pads_[0].padCode, keys, false);
+  adapter->Drain();
+  EXPECT_EQ(answers_.Take(), (std::vector<std::string>{pads_[0].padCode + " saved 0", pads_[0].padCode + " switched",
+                                                       pads_[0].padCode + " keys 1"}));
+  adapter->ReqListKeyMapping(pads_[1].padCode);
+  adapter->Drain();
+  EXPECT_TRUE(answers_.Take().empty());
 }
 
 TEST_F(GroupRequests, ARefreshIsAnsweredWithCodeAndTheConnectionRecordOrTheRefusal) {

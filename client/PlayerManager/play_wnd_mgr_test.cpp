@@ -523,7 +523,7 @@ TEST_F(PlayWndMgrTest, ASavedMappingIsSwitchedOnOnceInEachWindowOfThePad) {
 
   // No saved mapping: the window hears nothing.
   HostSends(pad.padCode, play::PlayPackage(play::kHostWndCreated, pad.padCode, Value(911)));
-  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathListKeyMapping, 1, static_cast<int>(kDeadlineMs)));
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathListKeyMapping, 1, kWaitMs));
   requests->Drain();
   EXPECT_EQ(host.Count(play::kMainSwitchKeyMapping), 0u);
   EXPECT_TRUE(service.Requests(zu::demo::kPathSwitchKeyMapping).empty());
@@ -558,7 +558,7 @@ TEST_F(PlayWndMgrTest, ASavedMappingIsSwitchedOnOnceInEachWindowOfThePad) {
   listed = host.WaitFor(play::kMainListKeyMapping, 2);
   ASSERT_TRUE(listed);
   EXPECT_EQ(keysOf(*listed), entries["keys"]);
-  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathSwitchKeyMapping, 2, static_cast<int>(kDeadlineMs)));
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathSwitchKeyMapping, 2, kWaitMs));
   Json::Value mapping;
   ASSERT_TRUE(util::ParseJson(listed->text, mapping));
   EXPECT_EQ(service.Requests(zu::demo::kPathSwitchKeyMapping).back().params.at("mappingId"),
@@ -568,7 +568,7 @@ TEST_F(PlayWndMgrTest, ASavedMappingIsSwitchedOnOnceInEachWindowOfThePad) {
   service.SetFault(zu::demo::kPathSwitchKeyMapping, zu::demo::Fault::Error(1100012, "no such mapping"));
   HostSends(pad.padCode, play::PlayPackage(play::kHostWndDestroyed, pad.padCode));
   HostSends(pad.padCode, play::PlayPackage(play::kHostWndCreated, pad.padCode, Value(913)));
-  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathSwitchKeyMapping, 3, static_cast<int>(kDeadlineMs)));
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathSwitchKeyMapping, 3, kWaitMs));
   requests->Drain();
   service.ClearFault(zu::demo::kPathSwitchKeyMapping);
   EXPECT_EQ(host.Count(play::kMainSwitchKeyMapping), 2u);
@@ -912,11 +912,11 @@ TEST_F(PlayWndMgrTest, AKeyMappingSavedFromAHostReachesTheServiceAndTheNextWindo
   ASSERT_TRUE(Eventually([&] { return !mgr->IsPlaying(pad.padCode); }));
   auto& service = playtest::PlayService::Get().Service();
   const size_t switches = service.Requests(zu::demo::kPathSwitchKeyMapping).size();
-  const size_t asked = tee_.Count(pad.padCode, play::kHostListKeyMapping);
+  const size_t lists = service.Requests(zu::demo::kPathListKeyMapping).size();
   ASSERT_NE(PlayAndWait(pad), nullptr);
   ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathSwitchKeyMapping, static_cast<int>(switches) + 1, kWaitMs));
-  // Switched on with no keys yet, the window asks for the pad's mapping itself.
-  EXPECT_TRUE(Eventually([&] { return tee_.Count(pad.padCode, play::kHostListKeyMapping) > asked; }));
+  // The pad's mapping is looked up for the switch, and fetched for the window once it is switched on.
+  EXPECT_TRUE(service.WaitForRequests(zu::demo::kPathListKeyMapping, static_cast<int>(lists) + 2, kWaitMs));
 
   // The service's mapping of the pad is the saved keys.
   OPERATION_DATA list(nullptr);

@@ -72,6 +72,7 @@ class SyncPlayWndMgr : public PlayWndHandler, public SyncPlayAnswers {
   void MainGetPadInfo(const std::string& padCode, const std::string& json) override;
   void MainUpdateSShInfo(const std::string& padCode, const std::string& json) override;
   std::int64_t SecondPlayPadId() override { return GetSecondPlayPadId(); }
+  bool HoldsWindow(const std::string& padCode) override { return IsExitDev(padCode.c_str()); }
 
  private:
   // Runs `task` on the UI thread while the pad's window exists.

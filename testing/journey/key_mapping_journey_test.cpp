@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "journey_steps.h"
+#include "wait_until.h"
 
 namespace zu::journey {
 namespace {
@@ -35,17 +36,23 @@ void Journey::PressMappedKeyAndSeeTheTouch(const SeenWindow& play, const SeenWin
   ASSERT_TRUE(video);
   const ScreenRect screen = PadScreenIn(*video);
   std::optional<Json::Value> touch;
+  // A touch of the pad in the record from `mark` on, found quietly: a press before the switch is no fault.
+  auto touchFrom = [&](std::size_t mark) {
+    const auto inputs = stack().PadInputs();
+    for (std::size_t i = mark; i < inputs.size(); ++i)
+      if (inputs[i]["pad"].asString() == padCodes()[0] && inputs[i]["kind"].asString() == "touch" &&
+          inputs[i]["action"].asInt() == 0 && inputs[i]["points"].size() == 1) {
+        touch = inputs[i];
+        return true;
+      }
+    return false;
+  };
   for (int attempt = 0; attempt < 5 && !touch; ++attempt) {
     const std::size_t mark = stack().PadInputs().size();
     user().KeyDown(XK_k);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     user().KeyUp(XK_k);
-    touch = stack().WaitForPadInput(
-        [&](const Json::Value& in) {
-          return in["pad"].asString() == padCodes()[0] && in["kind"].asString() == "touch" &&
-                 in["action"].asInt() == 0 && in["points"].size() == 1;
-        },
-        3, "K touching the pad", mark);
+    testkit::WaitUntil([&] { return touchFrom(mark); }, 3);
   }
   ASSERT_TRUE(touch) << "the mapped key never touched the pad";
   // A mapped key's touch names no frame: it comes in the pad's screen pixels.
