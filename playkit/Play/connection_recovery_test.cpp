@@ -19,8 +19,8 @@ TEST(ConnectionRecovery, QuickReconnectsRefreshesAndRefusalsRunOutUntilTheConnec
   const struct {
     int code;
     bool refreshable;
-  } codes[] = {{0xFFF2, true}, {0x10003, true}, {0x30014, true}, {26001, true}, {2600, true}, {1260, false},
-               {0x30003, false}};
+  } codes[] = {{0xFFF2, true}, {0x10003, true}, {0x30014, true}, {26001, true},
+               {2600, true},   {1260, false},   {0x30003, false}};
   for (const auto& c : codes) EXPECT_EQ(r.WantsRefresh(c.code), c.refreshable) << c.code;
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(r.TakeRefresh());
   EXPECT_FALSE(r.TakeRefresh());

@@ -144,7 +144,8 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     return true;
   }
   if (name == _T("btn_start_record")) {
-    recording_.Start(m_pVideo);
+    // A window opened to record a macro records the input with the screen.
+    recording_.Start(m_pVideo, params_.showRecord ? Session() : nullptr);
     return true;
   }
   if (name == _T("btn_pause_record")) {
