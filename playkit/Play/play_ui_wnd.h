@@ -27,6 +27,7 @@
 #include "playkit/Play/connection_recovery.h"
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
+#include "playkit/Play/pad_keyboard.h"
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
@@ -282,11 +283,18 @@ class PlayUIWnd : public PlayWnd,
   void ReportKeyboardState();
   // Timer 21146: "app_player_stream" with the playing pad's delay and quality.
   void SendStreamReport();
+  void ReportFirstMappedKey();
 
   PlayParams params_;
   HandlerCalls calls_{params_.padCode};
   ScreenRecording recording_{m_pm, params_, calls_};
   GroupControl group_{params_, calls_};
+  PadKeyboard keyboard_{PadKeyboard::Sink{
+      .key = [this](int action, int code) { SendKey(action, code); },
+      .text = [this](const std::string& text) { SendInputText(text.c_str(), static_cast<int>(text.size())); },
+      .mappedKey = [this](int vk, UINT message) { HandleMappedKey(vk, message); },
+      .firstMappedKey = [this] { ReportFirstMappedKey(); },
+  }};
   std::string padType_ = "Android";
   bool keyMappingOn_ = false;
   bool sessionIdReceived_ = false;
@@ -345,7 +353,6 @@ class PlayUIWnd : public PlayWnd,
   void KeepLoadingPopupOver();
   void RefuseCloseWhileMacroRuns();
   void OnLostFocus();
-  void LiftPadShift();
   bool PasteToPad();
   void StartPinch(short wheelDelta);
   void PinchStep();
@@ -381,13 +388,7 @@ class PlayUIWnd : public PlayWnd,
   HIMC imeContext_ = nullptr;  // kept while the pad has no text field
   bool composing_ = false;
   bool padInputActive_ = false;
-  bool keyOpReportSent_ = false;
-  int lastKey_ = -1;
-  bool keyHeld_ = false;
-  bool padShiftDown_ = false;  // a shifted key pressed shift on the pad, not yet lifted
-  int secondKey_ = -1;
-  std::bitset<256> keysDownOnPad_;  // keys whose key-down went the pad's way, by folded virtual-key code
-  int pinchStep_ = -1;              // -1: no pinch of this window runs
+  int pinchStep_ = -1;  // -1: no pinch of this window runs
   int pinchLeftX_ = 0;
   int pinchRightX_ = 0;
   int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
