@@ -20,7 +20,7 @@ class PadKeyboard {
     std::function<void()> firstMappedKey;
   };
   struct State {
-    bool padInputActive = false;   // the pad's text field has the focus
+    bool padInputActive = false;    // the pad's text field has the focus
     bool keyMappingActive = false;  // key mapping is on and a video takes the keys
   };
 

@@ -1,10 +1,13 @@
 #include "x11/keymap.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <array>
 #include <utility>
+
+#include <xkbcommon/xkbcommon.h>
 
 namespace zu::x11 {
 namespace {
@@ -109,6 +112,26 @@ KeySym KeysymFromVirtualKey(UINT vk) {
     if (code == vk) return keysym;
   }
   return NoSymbol;
+}
+
+std::u32string TextOfVirtualKey(Display* display, UINT vk, bool shift, bool altGr) {
+  if (display == nullptr || vk == 0) return {};
+  XkbStateRec state{};
+  const unsigned group = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+  int minCode = 0, maxCode = 0;
+  XDisplayKeycodes(display, &minCode, &maxCode);
+  const int level = (shift ? 1 : 0) + (altGr ? 2 : 0);
+  for (int code = minCode; code <= maxCode; ++code) {
+    const auto keycode = static_cast<KeyCode>(code);
+    const KeySym level0 = XkbKeycodeToKeysym(display, keycode, group, 0);
+    if (level0 == NoSymbol || VirtualKeyOfKey(level0, level0) != vk) continue;
+    KeySym chosen = XkbKeycodeToKeysym(display, keycode, group, level);
+    if (chosen == NoSymbol) chosen = XkbKeycodeToKeysym(display, keycode, group, shift ? 1 : 0);
+    if (chosen == NoSymbol) chosen = level0;
+    const std::uint32_t c = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(chosen));
+    return c != 0 ? std::u32string(1, static_cast<char32_t>(c)) : std::u32string();
+  }
+  return {};
 }
 
 }  // namespace zu::x11
