@@ -29,6 +29,7 @@
 #include "playkit/Play/handler_calls.h"
 #include "playkit/Play/pad_keyboard.h"
 #include "playkit/Play/screen_recording.h"
+#include "playkit/Play/tool_bar_tips.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
 #include "playkit/Play/player_data_helper.h"
@@ -289,6 +290,7 @@ class PlayUIWnd : public PlayWnd,
   HandlerCalls calls_{params_.padCode};
   ScreenRecording recording_{m_pm, params_, calls_};
   GroupControl group_{params_, calls_};
+  ToolBarTips tips_{params_};
   PadKeyboard keyboard_{PadKeyboard::Sink{
       .key = [this](int action, int code) { SendKey(action, code); },
       .text = [this](const std::string& text) { SendInputText(text.c_str(), static_cast<int>(text.size())); },
@@ -332,13 +334,10 @@ class PlayUIWnd : public PlayWnd,
   void StopRecording();
   void CopyPadCode();
   void TogglePinned();
-  void ShowToolTipFor(DuiLib::CControlUI* button);
   bool PadConnected();
   std::string StateParams() const;
   ToolBarUI* toolBar_ = nullptr;
   std::unique_ptr<MoreBarWnd> moreBar_;
-  CToolTipsUI* toolTips_ = nullptr;  // deletes itself; valid while toolTipsHwnd_ is a window
-  HWND toolTipsHwnd_ = nullptr;
   bool pinned_ = false;
 
   // Window messages, layout, full screen, pinch, paste and keyboard
@@ -413,11 +412,7 @@ class PlayUIWnd : public PlayWnd,
   void SendQualityReport();
   void ApplyPadInfo(const std::string& json);
   void AskSshInfo();
-  // The tip text of a tool-bar button: the switch-device texts for the two switch buttons.
-  std::wstring ToolTipText(DuiLib::CControlUI* button) const;
   std::unique_ptr<SshInfoUI> sshWnd_;
-  std::wstring switchTipPrevious_;
-  std::wstring switchTipNext_;
   // End of group control
 
   // Session events and recovery
@@ -478,8 +473,6 @@ class PlayUIWnd : public PlayWnd,
   void UpdateDirImg(int direction) override;
   // The screenshot button rests through a countdown on the button.
   void ShowShutcutWaiting() { recording_.StartShotWait(toolBar_); }
-  void KeepToolTipBesideWindow();
-  void ForgetToolTip(HWND gone);
   void RecentreNotices();
   void ShowNoNeighbourToast();
   bool atFirstPad_ = false;  // the last pad switch asked for went towards the first pad

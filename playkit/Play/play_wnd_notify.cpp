@@ -47,7 +47,7 @@ void PlayUIWnd::Notify(TNotifyUI& msg) {
     if (msg.sType == DUI_MSGTYPE_TIMER && name == _T("lab_time")) return recording_.ShowClock();
     if (msg.sType == DUI_MSGTYPE_MOUSEENTER && toolBar_ && msg.pSender->GetParent() &&
         msg.pSender->GetParent()->GetName() == _T("vlay_toolbar"))
-      return ShowToolTipFor(msg.pSender);
+      return tips_.ShowFor(GetHWND(), msg.pSender);
   }
   WindowImplBase::Notify(msg);
 }

@@ -33,8 +33,8 @@ std::u32string UsLayout(UINT vk, bool shift) {
   static const struct {
     UINT vk;
     char32_t plain, shifted;
-  } kKeys[] = {{VK_SPACE, U' ', U' '}, {0xBA, U';', U':'}, {0xBB, U'=', U'+'},  {0xBC, U',', U'<'},
-               {0xBD, U'-', U'_'},     {0xBE, U'.', U'>'}, {0xBF, U'/', U'?'},  {0xC0, U'`', U'~'},
+  } kKeys[] = {{VK_SPACE, U' ', U' '}, {0xBA, U';', U':'},  {0xBB, U'=', U'+'}, {0xBC, U',', U'<'},
+               {0xBD, U'-', U'_'},     {0xBE, U'.', U'>'},  {0xBF, U'/', U'?'}, {0xC0, U'`', U'~'},
                {0xDB, U'[', U'{'},     {0xDC, U'\\', U'|'}, {0xDD, U']', U'}'}, {0xDE, U'\'', U'"'}};
   for (const auto& k : kKeys)
     if (k.vk == vk) return std::u32string(1, shift ? k.shifted : k.plain);
@@ -77,8 +77,10 @@ int ToUnicode(UINT vk, UINT /*scanCode*/, const BYTE* keyState, LPWSTR buffer, i
   // Caps lock turns letters the way shift does.
   if ((keyState[VK_CAPITAL] & 0x01) && text.size() == 1) {
     char32_t& c = text[0];
-    if (c >= U'a' && c <= U'z' && !shift) c = c - U'a' + U'A';
-    else if (c >= U'A' && c <= U'Z' && shift) c = c - U'A' + U'a';
+    if (c >= U'a' && c <= U'z' && !shift)
+      c = c - U'a' + U'A';
+    else if (c >= U'A' && c <= U'Z' && shift)
+      c = c - U'A' + U'a';
   }
   return ToUtf16(text, buffer, size);
 }
