@@ -117,21 +117,33 @@ KeySym KeysymFromVirtualKey(UINT vk) {
 std::u32string TextOfVirtualKey(Display* display, UINT vk, bool shift, bool altGr) {
   if (display == nullptr || vk == 0) return {};
   XkbStateRec state{};
-  const unsigned group = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+  const unsigned group = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? (state.group & 1u) : 0;
   int minCode = 0, maxCode = 0;
   XDisplayKeycodes(display, &minCode, &maxCode);
-  const int level = (shift ? 1 : 0) + (altGr ? 2 : 0);
+  // Asked of the server each time, so a layout changed a moment ago counts at once.
+  int perCode = 0;
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+  if (map == nullptr) return {};
+  // The core map's columns: group 1 levels 1-2, group 2 levels 1-2, then the same for levels 3-4.
+  auto at = [&](int code, unsigned level) -> KeySym {
+    const unsigned column = level < 2 ? group * 2 + level : 4 + group * 2 + (level - 2);
+    if (static_cast<int>(column) >= perCode) return NoSymbol;
+    return map[static_cast<std::size_t>(code - minCode) * static_cast<std::size_t>(perCode) + column];
+  };
+  const unsigned level = (shift ? 1u : 0u) + (altGr ? 2u : 0u);
+  std::u32string text;
   for (int code = minCode; code <= maxCode; ++code) {
-    const auto keycode = static_cast<KeyCode>(code);
-    const KeySym level0 = XkbKeycodeToKeysym(display, keycode, group, 0);
+    const KeySym level0 = at(code, 0);
     if (level0 == NoSymbol || VirtualKeyOfKey(level0, level0) != vk) continue;
-    KeySym chosen = XkbKeycodeToKeysym(display, keycode, group, level);
-    if (chosen == NoSymbol) chosen = XkbKeycodeToKeysym(display, keycode, group, shift ? 1 : 0);
+    KeySym chosen = at(code, level);
+    if (chosen == NoSymbol) chosen = at(code, shift ? 1u : 0u);
     if (chosen == NoSymbol) chosen = level0;
     const std::uint32_t c = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(chosen));
-    return c != 0 ? std::u32string(1, static_cast<char32_t>(c)) : std::u32string();
+    if (c != 0) text.assign(1, static_cast<char32_t>(c));
+    break;
   }
-  return {};
+  XFree(map);
+  return text;
 }
 
 }  // namespace zu::x11
