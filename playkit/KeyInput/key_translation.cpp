@@ -14,7 +14,6 @@ constexpr int kVkNumpad0 = 96;
 constexpr int kVkNumpad9 = 105;
 constexpr int kVkNumpadPlus = 107;
 constexpr int kVkNumpadMinus = 109;
-constexpr int kVkNumpadDot = 110;
 constexpr int kVkNumpadSlash = 111;
 constexpr int kVkMinus = 189;
 constexpr int kVkEquals = 187;
