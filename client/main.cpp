@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Log/yx_log.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_request_adapter.h"
@@ -31,6 +31,7 @@
 #include "devicelist/play_hooks.h"
 #include "duilib/UIlib.h"
 #include "login/LoginPage.h"
+#include "login/old_user_bind_phone_ui.h"
 #include "x11/display.h"
 
 using DuiLib::CPaintManagerUI;
@@ -100,6 +101,7 @@ int main() {
     fonts.AddFont("DINCond-Bold");
     RegisterLoginPage();
     RegisterMainPage();
+    SetBindPhoneStage(&OldUserBindPhoneUI::ShowBindPhone);
     CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
   };
   hooks.messageLoop = [] { CPaintManagerUI::MessageLoop(); };

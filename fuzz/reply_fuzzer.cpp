@@ -10,7 +10,7 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/http_request.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "fuzz_env.h"
 #include "request_types.h"

@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "NetCore/http_json_request.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/pares_adapter.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/json_text.h"

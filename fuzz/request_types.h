@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "NetCore/pares_adapter.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace zu::fuzz {
 

@@ -11,9 +11,10 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/clipboard.h"
+#include "Util/deployment.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/report.h"
@@ -26,8 +27,13 @@
 #include "login/account/personal_data_ui.h"
 #include "login/account/user_protocol_ui.h"
 #include "devicelist/PadCenterUI.h"
+#include "devicelist/pad_center_messages.h"
+#include "PlayerManager/main_bridge.h"
 #include "PlayerManager/play_monitor_schedule.h"
+#include "PlayerManager/Macro/macro_run_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "NetCore/request_adapter.h"
+#include "devicelist/pad_grades.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/monitor_report.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
@@ -35,7 +41,8 @@
 #include "win/clipboard.h"
 #include "win/display.h"
 #include "win/sync.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
+#include <mutex>
 
 using namespace DuiLib;
 
@@ -43,6 +50,8 @@ namespace {
 
 const wchar_t* const kTabOptions[] = {L"opt_pad", L"opt_proxy", L"opt_disk", L"opt_app", L"opt_buy", L"opt_order"};
 constexpr UINT kTrayIconId = 102;
+constexpr int kScreenshotHotKey = 3;  // the hot-key kind of the screenshot key
+constexpr std::time_t kExpireCheckSeconds = 3600;
 
 // Windows hidden by the boss key, shown again by the next press or the tray icon.
 std::vector<HWND>& BossHiddenWindows() {
@@ -58,12 +67,43 @@ BOOL CALLBACK CollectVisible(HWND hwnd, LPARAM main) {
   return TRUE;
 }
 
+// Web pages the header opens; settings with these defaults.
+constexpr const char* kAdbHelpSetting = "adb_help_url";
+constexpr const char* kAdbHelpDefault = "https://www.zucorvane.example/help/adb.html";
+constexpr const char* kMarketingSetting = "marketing_url";
+constexpr const char* kMarketingDefault = "https://www.zucorvane.example/activity/index.html";
+
+std::string SettingOr(const char* key, const char* fallback) {
+  const std::string value = util::deployment::Value(key);
+  return value.empty() ? fallback : value;
+}
+
 std::string SystemIni() { return util::Path::Instance()->GetSystemIniPath(); }
 
 int IniInt(const char* key) { return util::os::IniGetInt(SystemIni(), "Size", key, -1); }
 void IniSet(const char* key, int value) { util::os::IniWrite(SystemIni(), "Size", key, std::to_string(value)); }
 
+std::mutex& StageLock() {
+  static auto* lock = new std::mutex();
+  return *lock;
+}
+
+std::function<bool(HWND)>& BindPhoneStageSlot() {
+  static auto* stage = new std::function<bool(HWND)>();
+  return *stage;
+}
+
+std::function<bool(HWND)> BindPhoneStage() {
+  std::lock_guard<std::mutex> lock(StageLock());
+  return BindPhoneStageSlot();
+}
+
 }  // namespace
+
+void SetBindPhoneStage(std::function<bool(HWND main)> stage) {
+  std::lock_guard<std::mutex> lock(StageLock());
+  BindPhoneStageSlot() = std::move(stage);
+}
 
 void RegisterMainPage() {
   CPageManage::Instance()->SetPageCreator(kPageMain, [] { return new CMainUI(); });
@@ -90,7 +130,10 @@ void CMainUI::InitPage(int, void*) {
   // The clipboard windows list this history and write it back whole: it must hold the saved entries first.
   util::ClipBoard::Instance()->ReadClipBoardData();
   nextClipViewer_ = SetClipboardViewer(m_hWnd);
+  // The pad lists kept from the last run, until the service's come.
+  CDataManager::Instance()->InitLocalExceptionData();
   mainui::InitCustomAbnormalDevicesData();
+  util::ReportHelper::Instance()->ReportColdLaunch("app_main_show");
   ReadSystemSettings();
   if (topMost_ == 1) SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (notifyIcon_ == 1)
@@ -99,6 +142,7 @@ void CMainUI::InitPage(int, void*) {
     RemoveTrayIcon();
   util::HotKeyManger::Instance()->SetMainWindow(m_hWnd);
   util::HotKeyManger::Instance()->LoadUserHotKeys();
+  RegisterWithPlayManagement();
   RestoreWindowPos();
   UpdateHeader();
   ReqUserInfo();
@@ -110,6 +154,7 @@ void CMainUI::InitPage(int, void*) {
   SetTimer(m_hWnd, kTimerPlayMonitor, 1000, nullptr);
   auto* area = new PadCenterUI(&m_pm, this);
   AddChildControl(L"vlay_center_pad", area);
+  padCenter_ = area;
   // The device search offers the recent searches this window keeps.
   if (SearchManager* board = area->SearchBoard())
     board->SetHistory(
@@ -123,8 +168,10 @@ void CMainUI::OnDrawClipboard(WPARAM wParam, LPARAM lParam) {
   const std::string text =
       Utf8Prefix(util::StringU::Trim(::W2U(util::ClipBoard::Instance()->GetClipboardText())), kMaxHistoryText);
   if (text.empty()) return;  // no text, or only blanks
-  if (util::ClipBoard::Instance()->AddText(text) == util::ClipBoard::kDone)
+  if (util::ClipBoard::Instance()->AddText(text) == util::ClipBoard::kDone) {
     util::ClipBoard::Instance()->WriteClipBoardData();
+    HandHistoryToPlayWindows();
+  }
 }
 
 void CMainUI::ReadSystemSettings() {
@@ -137,8 +184,10 @@ void CMainUI::ReadSystemSettings() {
 void CMainUI::ApplySystemSettings() {
   const int oldTopMost = topMost_;
   ReadSystemSettings();
-  if (topMost_ != oldTopMost)
+  if (topMost_ != oldTopMost) {
     SetWindowPos(m_hWnd, topMost_ == 1 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ApplyTopMostToPlayWindows();
+  }
   if (notifyIcon_ == 1)
     AddTrayIcon();
   else
@@ -166,6 +215,8 @@ void CMainUI::StartTimers() {
   if (timersStarted_) return;
   timersStarted_ = true;
   SetTimer(m_hWnd, kTimerUserInfo, 60000, nullptr);
+  // The expiry check looks each minute whether its hour has passed (stopped and started with the others).
+  SetTimer(m_hWnd, kTimerExpireList, 60000, nullptr);
   SetTimer(m_hWnd, kTimerUnsentMessages, 120000, nullptr);
   SetTimer(m_hWnd, kTimerTick, 1000, nullptr);
 }
@@ -255,8 +306,24 @@ int CMainUI::CurrentTab() const {
 void CMainUI::SelectTab(int index) {
   auto* tab = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_main"));
   if (!tab || index < 0 || index > 5) return;
+  // Back on the device list, its lists are asked again.
+  if (index == 0) RefreshDeviceList();
   tab->SelectItem(index);
   if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(kTabOptions[index]))) option->Selected(true);
+}
+
+void CMainUI::RegisterWithPlayManagement() {
+  play::MainPageHelpers page;
+  const HWND self = m_hWnd;
+  page.shown = [self] { return IsWindow(self) && IsWindowVisible(self); };
+  // The device area redraws its master and non-master marks.
+  page.padWindowNotice = [self](std::int64_t, int) { PostMessageW(self, kMsgSyncWindowsChanged, 0, 0); };
+  // The group's connection check has ended: the page no longer shows itself busy.
+  page.clearBusyMark = [this] { ShowWaiting(false); };
+  page.text = [this](int kind, const std::string& text) {
+    if (kind == play::kMainTextTip) ShowMsgTip(m_hWnd, m_pm.GetFont(2), ::Utf8ToWide(text), 2);
+  };
+  play::MainBridge::Instance().SetPage(std::move(page));
 }
 
 void CMainUI::ShowHiddenWindows() {
@@ -269,6 +336,7 @@ void CMainUI::OnBossKey(int id) {
   if (id != util::HotKeyManger::Instance()->GetId(1)) return;
   if (IsWindowVisible(m_hWnd)) {
     AddTrayIcon();
+    ShowPlayWindows(false);
     bossHidden_ = true;
     EnumWindows(CollectVisible, reinterpret_cast<LPARAM>(m_hWnd));
     for (HWND hwnd : BossHiddenWindows()) ::ShowWindow(hwnd, SW_HIDE);
@@ -280,6 +348,7 @@ void CMainUI::OnBossKey(int id) {
     BringWindowToTop(m_hWnd);
     SetForegroundWindow(m_hWnd);
     ShowHiddenWindows();
+    ShowPlayWindows(true);
   }
   util::Report::Instance()->ReportStatInfo("bosshotkey_click_report", "");
 }
@@ -318,29 +387,25 @@ void CMainUI::StopUserThreads() {
   MonitorReport::Instance()->Stop();
 }
 
-void CMainUI::OpenPersonalData() {
-  // One window: a second click brings the open one forward (the window frees itself when closed).
-  wchar_t cls[64] = {};
-  if (personalData_ && IsWindow(personalData_) && GetClassNameW(personalData_, cls, 64) &&
-      std::wstring(cls) == CPersonalDataUI::WindowClassName()) {
-    ::ShowWindow(personalData_, SW_SHOW);
-    BringWindowToTop(personalData_);
-    return;
-  }
-  CPersonalDataUI* window = CPersonalDataUI::Open(m_hWnd);
-  personalData_ = window ? window->GetHWND() : nullptr;
-}
-
 void CMainUI::CloseSequence() {
   if (exitProgram_ == 0) {
     AddTrayIcon();
     ::ShowWindow(m_hWnd, SW_HIDE);
+    ShowPlayWindows(false);
     SaveWindowPos();
     return;
   }
+  if (!PlayCheck()) return;
   SaveWindowPos();
+  for (int kind : {1, 3, 5, 7}) util::HotKeyManger::Instance()->UnregisterHotKey(m_hWnd, kind);
   backToLogin_ = false;
   Close(0);
+}
+
+void CMainUI::RequestPadStatistics() { RequestAdapter::MakePadListParams(m_hWnd); }
+
+void CMainUI::RefreshDeviceList() {
+  if (padCenter_) padCenter_->ReloadGroups();
 }
 
 void CMainUI::Notify(TNotifyUI& msg) {
@@ -361,16 +426,14 @@ void CMainUI::Notify(TNotifyUI& msg) {
       util::Report::Instance()->ReportStatInfo("padlistpage_setbtn_click", "");
     } else if (name == L"btn_min") {
       ::ShowWindow(m_hWnd, SW_MINIMIZE);
+    } else if (name == L"btn_skip_document") {
+      wndbase::OpenWebAddress(::Utf8ToWide(SettingOr(kAdbHelpSetting, kAdbHelpDefault)));
+    } else if (name == L"btn_marketing") {
+      wndbase::OpenWebAddress(::Utf8ToWide(SettingOr(kMarketingSetting, kMarketingDefault)));
     } else if (name == L"btn_max") {
-      CControlUI* button = msg.pSender;
-      if (IsZoomed(m_hWnd)) {
-        ::ShowWindow(m_hWnd, SW_RESTORE);
-        button->SetAttribute(L"normalimage", L"MainUI/img/max.png");
-      } else {
-        button->SetAttribute(L"normalimage", L"file='MainUI/img/max-mid.png' dest='0,0,24,24'");
-        ::ShowWindow(m_hWnd, SW_MAXIMIZE);
-        PostMessage(WM_SIZE, 0, 0);
-      }
+      OnMaximizeClick(msg.pSender);
+    } else if (name == L"opt_left_expand" || name == L"btn_group_expand") {
+      ToggleGroupColumn(name == L"opt_left_expand");
     } else if (name == L"btn_close") {
       CloseSequence();
       return;
@@ -397,7 +460,10 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
     return;
   }
   switch (r->requestType) {
-    case kReqCheckUserProtocol: CheckUserProtocelUI::ShowFor(m_hWnd, r); return;
+    case kReqCheckUserProtocol:
+      CheckUserProtocelUI::ShowFor(m_hWnd, r);
+      if (auto stage = BindPhoneStage()) stage(m_hWnd);
+      return;
     case kReqUserInfo:
       if (r->resultCode == 0 && r->result.IsType<LoginRespParam::UserLoginsResp>()) {
         const auto& info = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
@@ -433,12 +499,18 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
 LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   // The rubber band over the device area sees the raw messages first.
   if (CurrentTab() == 0) OnWindowMessage(m_hWnd, msg, wParam, lParam);
+  if (msg == WM_COPYDATA && OnCopyData(lParam)) return TRUE;
   switch (msg) {
+    case WM_MOVE:
+      if (personalData_ && IsWindowVisible(personalData_)) MovePersonalData();
+      break;
+    case WM_MOUSEMOVE: HidePersonalDataWhenLeft(); break;
     case kMsgTrayIcon:
       if (lParam == WM_LBUTTONUP || lParam == kMsgTrayRestore) {
         if (notifyIcon_ != 1) RemoveTrayIcon();
         ::ShowWindow(m_hWnd, SW_SHOW);
         if (lParam == WM_LBUTTONUP) SetForegroundWindow(m_hWnd);
+        ShowPlayWindows(true);
         ShowHiddenWindows();
         bossHidden_ = false;
       } else if (lParam == WM_RBUTTONUP) {
@@ -447,6 +519,10 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         CMenuWnd::CreateMenu(nullptr, L"MainUI\\xml\\TrayMenu.xml", cursor, &m_pm);
       } else if (lParam == kMsgTrayExit) {
         if (!CPageManage::Instance()->ModalWindows().empty()) return 0;
+        if (PlayWndMgr::Instance()->GetPlayCount() > 0) {
+          ShowBox(shell::Text("id_text_need_close_sync_or_play_window_to_exit"));
+          return 0;
+        }
         trayExit_ = true;
         exitProgram_ = 1;
         CloseSequence();
@@ -466,6 +542,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         const int width = LOWORD(lParam) * 96 / static_cast<int>(dpi ? dpi : 96);
         if (wParam != SIZE_MINIMIZED && lParam) version->SetVisible(width > 920);
       }
+      if (wParam != SIZE_MINIMIZED && personalData_ && IsWindowVisible(personalData_)) MovePersonalData();
       break;
     case WM_CLOSE:
       // Another page took this one's place: the page manager has let it go, and it goes.
@@ -477,7 +554,10 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         CPageManage::Instance()->FlashMainWindow();
         return 0;
       }
+      // A running macro keeps the window; a lost session still ends at the login window.
+      if (!backToLogin_ && !MacroRunManager::Instance()->IsEmpty()) return 0;
       StopTimers(false);
+      ResetHeader();
       StopUserThreads();
       if (logoutRequested_ || backToLogin_) {
         // The next account starts from nothing of this one: session data, tokens and pad lists go.
@@ -506,8 +586,16 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         TickPlayNetworkMonitor();
         return 0;
       }
-      if (wParam == kTimerTick || wParam == kTimerUnsentMessages) return 0;
-      break;
+      if (wParam == kTimerExpireList) {
+        if (std::time(nullptr) - lastExpireListTime_ >= kExpireCheckSeconds) RequestAdapter::ReqExpirePadList(m_hWnd);
+        return 0;
+      }
+      if (wParam == kTimerPadList) {
+        RequestPadStatistics();
+        return 0;
+      }
+      if (wParam == kTimerUnsentMessages) return 0;
+      break;  // kTimerTick: the device list takes it as its one-second tick
     case kMsgMenuCommand: {
       auto* command = reinterpret_cast<LPTSTR>(wParam);
       if (!command) return 0;
@@ -523,7 +611,13 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
           child->HandleMessage(kMsgMenuCommand, reinterpret_cast<WPARAM>(name.c_str()), 0);
       return 0;
     }
-    case WM_HOTKEY: OnBossKey(static_cast<int>(wParam)); return 0;
+    case WM_HOTKEY:
+      // The screenshot key takes the focused play window's pad.
+      if (static_cast<int>(wParam) == util::HotKeyManger::Instance()->GetId(kScreenshotHotKey))
+        PlayWndMgr::Instance()->OnScreenshotHotKey();
+      else
+        OnBossKey(static_cast<int>(wParam));
+      return 0;
     case WM_DRAWCLIPBOARD: OnDrawClipboard(wParam, lParam); return 0;
     case WM_CHANGECBCHAIN:
       if (reinterpret_cast<HWND>(wParam) == nextClipViewer_)
@@ -544,6 +638,32 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       mainui::SaveCustomAbnormalDevicesData();
       return 0;
     case kMsgReqUserInfo: ReqUserInfo(); return 0;
+    case kMsgRefreshDeviceList: RefreshDeviceList(); return 0;
+    case kMsgMacroRefreshCheck: {
+      static const wchar_t* const kWaitForMacro[] = {
+          L"设备正在进行宏命令，请宏命令完成后手动刷新查看新设备",
+          L"设备正在进行宏命令，请宏命令完成后手动刷新查看设备时长变化",
+          L"设备正在进行宏命令，请宏命令完成后手动刷新查看设备等级",
+      };
+      // Group play and a running macro keep their pads' rows: the user refreshes by hand afterwards.
+      const bool busy = YunPlayManager::Instance()->IsSyncPlaying() || !MacroRunManager::Instance()->IsEmpty();
+      if (!busy)
+        RefreshDeviceList();
+      else if (lParam >= 1 && lParam <= 3)
+        ShowBox(kWaitForMacro[lParam - 1]);
+      return 0;
+    }
+    case kMsgRefreshUnlessPlaying:
+      if (PlayWndMgr::Instance()->GetPlayCount() > 0)
+        ShowBox(shell::Text("id_text_please_close_play_window_first"));
+      else
+        RefreshDeviceList();
+      return 0;
+    case kMsgReloadAfterMove:
+      // The device list asks its own lists again; the expiring pads and the statistics come from here.
+      RequestAdapter::ReqExpirePadList(m_hWnd);
+      RequestPadStatistics();
+      break;
     case kMsgCloseMain: Close(1); return 0;
     case kMsgSignOut:
       logoutRequested_ = true;
@@ -579,7 +699,12 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainUI::OnFinalMessage(HWND hwnd) {
+  play::MainBridge::Instance().SetPage({});
   RemoveTrayIcon();
+  if (personalData_ && IsWindow(personalData_)) DestroyWindow(personalData_);
+  personalData_ = nullptr;
+  personalDataWnd_ = nullptr;
+  padCenter_ = nullptr;
   StopUserThreads();
   ChangeClipboardChain(hwnd, nextClipViewer_);
   util::HotKeyManger::Instance()->UnregisterAll(hwnd);
@@ -591,8 +716,40 @@ namespace MainPageAccess {
 
 CMainUI* GetMainUI() { return dynamic_cast<CMainUI*>(CPageManage::Instance()->GetPage(kPageMain)); }
 
+PadCenterUI* GetPadCenter() {
+  CMainUI* main = GetMainUI();
+  return main ? main->PadCenter() : nullptr;
+}
+
 void ShowMainTip(const std::wstring& text, int seconds) {
   if (CMainUI* main = GetMainUI()) ShowMsgTip(main->GetHWND(), main->GetPaintManager().GetFont(2), text, seconds);
+}
+
+void RestartPreviewShots() {
+  PadCenterUI* area = GetPadCenter();
+  if (!area) return;
+  area->ResetShown();
+  area->SetShownPads({});
+}
+
+int64_t GetNextPadInfo(int64_t padId, bool next) {
+  PadCenterUI* area = GetPadCenter();
+  if (!area) return -1;
+  const auto& shown = area->DisplayList();
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (!shown[i] || shown[i]->padId != padId) continue;
+    if (next) return i + 1 < shown.size() && shown[i + 1] ? shown[i + 1]->padId : -1;
+    return i > 0 && shown[i - 1] ? shown[i - 1]->padId : -1;
+  }
+  return -1;
+}
+
+bool EndCoverSelection() {
+  CMainUI* main = GetMainUI();
+  if (!main || !main->HasBand()) return false;
+  // A disabled window ends the band where the pointer is, as a modal box over it does.
+  main->OnWindowMessage(main->GetHWND(), WM_ENABLE, 0, 0);
+  return true;
 }
 
 }  // namespace MainPageAccess

@@ -3,7 +3,9 @@
 // window position and the client's own window messages.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 
 struct OPERATION_DATA;
 struct CloudDiskEntrance;
+class PadCenterUI;
+class CPersonalDataUI;
 
 // Timers of the main window.
 enum MainTimer : UINT_PTR {
@@ -25,6 +29,9 @@ enum MainTimer : UINT_PTR {
   kTimerTick = 21145,
   kTimerPlayMonitor = 21170,  // 1 s, also while minimised: the play-network monitor's schedule
 };
+
+// WM_COPYDATA identifier of a wide text for the play windows' shared notice.
+inline constexpr ULONG_PTR kMsgCopyDataNotice = 81024;
 
 class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
  public:
@@ -51,6 +58,24 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   void ReqUserInfo();
   // Header from the signed-in user's record.
   void UpdateHeader();
+  // The header as before any sign-in: no name, no picture.
+  void ResetHeader();
+  PadCenterUI* PadCenter() const { return padCenter_; }
+  // The device list asks its lists again.
+  void RefreshDeviceList();
+  // The pad statistics over every group (request 89).
+  void RequestPadStatistics();
+  // Before something that ends play: true when nothing plays (open play windows are closed then);
+  // false, the user told why, while group control plays or its stop is still running.
+  bool PlayCheck();
+  // True, the user told, while a macro runs on a pad.
+  bool RefuseForMacro(const std::wstring& text);
+  // Folds or unfolds the group column of the device list.
+  void ToggleGroupColumn(bool fromOption = false);
+  bool GroupColumnFolded() const;
+  // The account window under the header's account button; made on first use, then moved and shown.
+  void OpenPersonalData();
+  HWND PersonalDataWindow() const { return personalData_; }
 
   bool BackToLogin() const { return backToLogin_; }
   bool BossHidden() const { return bossHidden_; }
@@ -59,15 +84,26 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   void ShowHiddenWindows();
 
  private:
+  // What play management may ask of this page while it is shown.
+  void RegisterWithPlayManagement();
   void ReadSystemSettings();
   // A copied text joins the clipboard history.
   void OnDrawClipboard(WPARAM wParam, LPARAM lParam);
+  // A notice another process of the client sends as WM_COPYDATA 81024.
+  bool OnCopyData(LPARAM lParam);
+  // Open play windows whose clipboard window is shown list the history again.
+  void HandHistoryToPlayWindows();
+  // Tray icon, boss key: the play windows follow the main window.
+  void ShowPlayWindows(bool show);
+  void ApplyTopMostToPlayWindows();
+  void OnMaximizeClick(DuiLib::CControlUI* button);
+  void MovePersonalData();
+  void HidePersonalDataWhenLeft();
   void CloseSequence();
   // Every open play window closes: the hosts' and group control's.
   void ClosePlayWindows();
   // The signed-in user's background threads end with the window (configuration, play-network monitor).
   void StopUserThreads();
-  void OpenPersonalData();
   void SessionInvalid(const std::string& message);
   void ShowBox(const std::wstring& text);
   // The service page of the button's user data, with the common web-page query.
@@ -81,6 +117,8 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   NOTIFYICONDATAW tray_{};
   HWND nextClipViewer_ = nullptr;
   HWND personalData_ = nullptr;
+  CPersonalDataUI* personalDataWnd_ = nullptr;  // frees itself with its window, which this window closes
+  PadCenterUI* padCenter_ = nullptr;            // owned by "vlay_center_pad"
   bool trayShown_ = false;
   bool timersStarted_ = false;
   bool logoutRequested_ = false;
@@ -96,11 +134,28 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   int exitProgram_ = -1;
 };
 
-// Finds the main window again on every call; null when it is absent.
+// Finds the main window again on every call; each call does nothing, or answers its neutral value,
+// when the main window or its device list is absent.
 namespace MainPageAccess {
 CMainUI* GetMainUI();
+PadCenterUI* GetPadCenter();
 void ShowMainTip(const std::wstring& text, int seconds);
+// Play management's entries: the device list's preview pictures start again from none; the pad id
+// beside the given one in the shown order (-1 without one).
+void RestartPreviewShots();
+int64_t GetNextPadInfo(int64_t padId, bool next);
+// The group tree's entry: a rubber band being drawn ends (true), or there is none (false).
+bool EndCoverSelection();
 }  // namespace MainPageAccess
+
+// Where a notice other processes send the main window goes (the play windows' shared notice); set by
+// play management, unset it drops the notice.
+void SetPlayNoticeSink(std::function<void(const std::string& utf8)> sink);
+// After the agreement messages: the phone binding of an account the service asks one of (the login
+// library's window, registered at start); unset, nothing is asked.
+void SetBindPhoneStage(std::function<bool(HWND main)> stage);
+// Where the batch operation's success goes (the device operations' box); unset, a plain box says it.
+void SetBatchSuccessBox(std::function<void(HWND main, const std::wstring& text)> box);
 
 // Registers the main window as page 4 of the page manager, and lets in the
 // messages other processes of the client send it.

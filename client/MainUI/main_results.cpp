@@ -2,19 +2,22 @@
 // batch operations, order deletion, upgrades, reboot and reset, the cloud disk.
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <mutex>
 
 #include "Log/yx_log.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/main_records.h"
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/request_adapter.h"
 #include "NetCore/result_records.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
+#include "devicelist/device_status_monitor.h"
 #include "duilib/UIlib.h"
 
 using namespace DuiLib;
@@ -22,6 +25,18 @@ using namespace DuiLib;
 namespace {
 
 constexpr int64_t kCloudDiskReminderMs = 604800000;  // 7 days
+const wchar_t* const kBatchSubmitted =
+    L"批量清理后台已经提交，将在1-2分钟内完成，若未正常执行请进入设备内手动操作’点击确认关闭弹窗";
+
+std::mutex& BatchBoxLock() {
+  static auto* lock = new std::mutex();
+  return *lock;
+}
+
+std::function<void(HWND, const std::wstring&)>& BatchBox() {
+  static auto* box = new std::function<void(HWND, const std::wstring&)>();
+  return *box;
+}
 
 template <typename T>
 T* HeldPointer(OPERATION_DATA* r) {
@@ -29,6 +44,11 @@ T* HeldPointer(OPERATION_DATA* r) {
 }
 
 }  // namespace
+
+void SetBatchSuccessBox(std::function<void(HWND main, const std::wstring& text)> box) {
+  std::lock_guard<std::mutex> lock(BatchBoxLock());
+  BatchBox() = std::move(box);
+}
 
 void CMainUI::ShowMaintenance(const OPERATION_DATA& r) {
   for (const auto& text : r.resultText)
@@ -50,8 +70,21 @@ bool CMainUI::OperateMoreResults(OPERATION_DATA* r) {
   const int rc = r->resultCode;
   switch (r->requestType) {
     case 23:
-      // The batch-operation box of success belongs to the ADB window's subsystem.
-      if (rc != 0) ShowBox(::Utf8ToWide(r->message));
+      if (rc != 0) {
+        ShowBox(::Utf8ToWide(r->message));
+        return true;
+      }
+      {
+        std::function<void(HWND, const std::wstring&)> box;
+        {
+          std::lock_guard<std::mutex> lock(BatchBoxLock());
+          box = BatchBox();
+        }
+        if (box)
+          box(m_hWnd, kBatchSubmitted);
+        else
+          ShowBox(kBatchSubmitted);
+      }
       return true;
     case 26:
       if (rc == 0) {
@@ -81,7 +114,9 @@ bool CMainUI::OperateMoreResults(OPERATION_DATA* r) {
       }
       const bool reboot = r->requestType == 45;
       const bool someFailed = r->result.IsType<RebootInfo>() && !r->result.AnyCast<RebootInfo>().fail.empty();
-      // The succeeded pads go to the device list's status monitor once the device list hosts one.
+      if (r->result.IsType<RebootInfo>())
+        DeviceStatusMonitor::Watch(r->result.AnyCast<RebootInfo>().success,
+                                   reboot ? DeviceStatusMonitor::kReboot : DeviceStatusMonitor::kReset);
       if (someFailed)
         ShowBox(
             shell::Text(reboot ? "id_text_partial_device_restart_failure" : "id_text_partial_device_reset_failure"));

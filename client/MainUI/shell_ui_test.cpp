@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "MainUI/MainUI.h"
+#include "MainUI/main_window_fixture.h"
 #include "wait_until.h"
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgTip.h"
@@ -18,7 +19,7 @@
 #include "Module/WndBase/ResetPasswordHelper.h"
 #include "Module/WndBase/WndBaseUI.h"
 #include "Module/WndBase/shell_open.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/result_records.h"
 #include "Util/hot_key.h"
 #include "Util/json_text.h"
@@ -37,7 +38,7 @@
 #include "duilib/testing/Driver.h"
 #include "duilib/Window/UIMenu.h"
 #include "login/LoginPage.h"
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 #include "win/clock.h"
 #include "win/paths.h"
 #include "win/test.h"
@@ -78,8 +79,6 @@ class UiEnvironment : public ::testing::Environment {
   std::filesystem::path program_;
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
-
-HWND PageWnd(int id) { return CPageManage::Instance()->GetPageWnd(id); }
 
 // Top-level windows showing the control: what the user has on screen, not what the page table lists.
 int WindowsWith(const wchar_t* control) {
@@ -135,39 +134,9 @@ int WindowsOfClass(const wchar_t* name) {
 
 bool OnlyTheLoginWindowIsLeft() { return WindowsWith(L"btn_header") == 0 && WindowsWith(L"btn_login") == 1; }
 
-// The service over HTTP, or over HTTPS only with its certificate trusted.
-template <bool Https>
-class ShellUiFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CDataManager::Instance()->GetSavedLogins(true).clear();
-    CDataManager::Instance()->GetSavedLogins(false).clear();
-    // A box an earlier case left unanswered (its session-lost box, say) is that case's, not this one's.
-    DuiLib::testing::ClearModalAnswers();
-    DuiLib::testing::TakeModalErrors();
-  }
-  void TearDown() override {
-    CPageManage::Instance()->CloseAllPages();
-    DuiLib::testing::RunUntilIdle();
-    // Tips and toasts of this case end before the next one starts.
-    DuiLib::testing::AdvanceClock(5000, 100);
-    zu::testkit::PumpUntil([] { return OpenMsgTipCount() == 0; }, 2);
-  }
-  CLoginPage* LoginPage() { return dynamic_cast<CLoginPage*>(CPageManage::Instance()->GetPage(kPageLogin)); }
-  CMainUI* MainPage() { return MainPageAccess::GetMainUI(); }
-  bool SignIn(const std::wstring& password) {
-    logintest::StartPasswordSignIn(password);
-    DuiLib::testing::Driver login(PageWnd(kPageLogin));
-    // Signed in, or the button is back for another try.
-    zu::testkit::PumpUntil(
-        [&] { return MainPage() != nullptr || (LoginPage() && login.Find(L"btn_login")->IsEnabled()); }, 5);
-    return MainPage() != nullptr;
-  }
-
-  shelltest::ServicePeer peer{true, Https};
-};
-using ShellUiTest = ShellUiFixture<false>;
-using ShellUiHttpsTest = ShellUiFixture<true>;
+using mainuitest::PageWnd;
+using ShellUiTest = mainuitest::ShellUiFixture<false>;
+using ShellUiHttpsTest = mainuitest::ShellUiFixture<true>;
 
 TEST_F(ShellUiHttpsTest, ThePreviousRunsCrashIsReportedAndRemovedWhenTheMainWindowOpens) {
   auto* path = util::Path::Instance();

@@ -30,7 +30,7 @@
 #include "Util/os_seam.h"
 #include "demoservice/demo_service.h"
 #include "win/test.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 #include "paired_rounds.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "NetCore/curl_helper.h"
 #include "NetCore/interface.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/curl_sink.h"
 #include "Util/http_transfer.h"
 #include "Util/os_seam.h"

@@ -9,7 +9,7 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/curl_sink.h"
 #include "Util/http_transfer.h"
 #include "Util/json_read.h"
@@ -20,7 +20,7 @@
 #include "Log/yx_log.h"
 #include "Util/language.h"
 #include "Util/time_util.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "Util/path.h"
 #include "Util/settings.h"
 #include "Util/user_context.h"
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 #include "Log/yx_log.h"
 #include "Util/sys_info.h"
 #include "Util/text_convert.h"

@@ -16,7 +16,7 @@
 #include "NetCore/api_models.h"
 #include "NetCore/result_records.h"
 #include "Util/singleton.h"
-#include "login/accounts/saved_account.h"
+#include "SavedAccounts/saved_account.h"
 
 // Sign-in task state of kReqSigninTask.
 struct SigninRecord {
@@ -46,6 +46,8 @@ struct UserRecord {
   std::string rsaPubKey;
   std::string externalId;
   std::string refreshToken;
+  std::string openId;    // "opid" of a token or another service's sign-in
+  std::string unionId;   // "unionid" of a QQ sign-in
   std::string authCode;  // customer-service authorization code
   bool bindPhoneShow = false;
   bool bindPhoneDone = false;

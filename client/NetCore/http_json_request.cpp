@@ -9,7 +9,7 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/algorithm.h"
 #include "Util/curl_sink.h"
 #include "Util/http_transfer.h"

@@ -9,7 +9,7 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/settings.h"
@@ -21,7 +21,7 @@
 #include "Util/text_convert.h"
 #include "Util/time_util.h"
 #include "Util/window_messages.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/curl_sink.h"
 #include "Util/http_transfer.h"
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/os_seam.h"
 #include "Util/text_convert.h"
@@ -20,7 +21,7 @@
 #include "Util/language.h"
 #include "Util/sys_info.h"
 #include "Util/time_util.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ int HttpUploadRequest::UploadFile(bool& done, std::string& reply, const std::str
   }
   Json::Value root;
   if (!util::ParseJson(reply, root) || !root.isObject()) return -1;
-  const Json::Value& code = root["data"]["uploadCode"];
+  const Json::Value& code = util::json::Member(util::json::Member(root, "data"), "uploadCode");
   if (!code.isInt()) return -1;
   if (code.asInt() == 0 || code.asInt() == 230002) {
     done = code.asInt() == 0;
@@ -172,7 +173,9 @@ int HttpUploadRequest::UploadRecordFile(OPERATION_DATA* r) {
     if (rc > 0) return fail(-3, ResultCodeText(-3, rc));
     Json::Value root;
     util::ParseJson(reply, root);
-    int uploadCode = root["data"]["uploadCode"].isInt() ? root["data"]["uploadCode"].asInt() : -1;
+    // Read through the checked member lookup: a reply that is no object, or whose data is none, reads as no code.
+    const Json::Value& code = util::json::Member(util::json::Member(root, "data"), "uploadCode");
+    const int uploadCode = code.isInt() ? code.asInt() : -1;
     if (uploadCode == 230002 || uploadCode == 0) {
       sent += length;
       ++index;
@@ -189,7 +192,7 @@ int HttpUploadRequest::UploadRecordFile(OPERATION_DATA* r) {
       continue;
     }
     if (++retries > 3) {
-      return fail(uploadCode == -1 ? -1 : uploadCode, root["msg"].isString() ? root["msg"].asString() : std::string());
+      return fail(uploadCode == -1 ? -1 : uploadCode, util::json::String(root, "msg"));
     }
   }
   return r->resultCode;

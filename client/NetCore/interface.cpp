@@ -6,7 +6,7 @@
 #include "NetCore/net_env.h"
 #include "Util/deployment.h"
 #include "Util/sys_info.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace util {
 namespace {

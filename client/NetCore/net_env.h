@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "win/types.h"
 
 namespace util {
@@ -28,7 +28,7 @@ void OverrideHosts(int env, util::DeploymentHosts& hosts);
 std::string CaFile();
 void SetCaFile(const std::string& path);
 
-// Hooks of later subsystems (the window hooks: NetCore/record/window_hooks.h) --
+// Hooks of later subsystems (the window hooks: RequestRecord/window_hooks.h) --
 // Login-failed page: (page name, url, reply).
 void SetLoginFailedPageOpener(std::function<void(const std::string&, const std::string&, const std::string&)> fn);
 void OpenLoginFailedPage(const std::string& url, const std::string& reply);

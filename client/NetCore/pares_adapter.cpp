@@ -5,9 +5,9 @@
 #include "NetCore/net_env.h"
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "Log/yx_log.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 
@@ -173,25 +173,25 @@ const Json::Value* ParesAdapter::WholeReply(const OPERATION_DATA* r, Json::Value
 int ParesAdapter::InitPadInfo(PadInfo* out, const Json::Value& pad) {
   if (!out || !pad.isObject()) return -1;
   try {
-    out->groupId = parse::Int64Of(pad["groupId"]);
-    out->padCode = pad["padCode"].asString();
-    out->padId = parse::Int64Of(pad["padId"]);
-    out->expireTime = parse::Int64Of(pad["expireTime"]);
-    out->faultStatus = pad["faultStatus"].asInt();
-    out->maintStatus = pad["maintStatus"].asInt();
-    out->padGrade = pad["padGrade"].asString();
-    out->padName = pad["padName"].asString();
-    out->idcCode = pad["idcCode"].asString();
-    out->uploadServer = pad["uploadServer"].asString();
-    out->taskStatus = pad["taskStatus"].asInt();
+    out->groupId = parse::Int64OrText(pad, "groupId");
+    out->padCode = parse::Text(pad, "padCode");
+    out->padId = parse::Int64OrText(pad, "padId");
+    out->expireTime = parse::Int64OrText(pad, "expireTime");
+    out->faultStatus = parse::Int(pad, "faultStatus");
+    out->maintStatus = parse::Int(pad, "maintStatus");
+    out->padGrade = parse::Text(pad, "padGrade");
+    out->padName = parse::Text(pad, "padName");
+    out->idcCode = parse::Text(pad, "idcCode");
+    out->uploadServer = parse::Text(pad, "uploadServer");
+    out->taskStatus = parse::Int(pad, "taskStatus");
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", pad["authStatus"].asInt());
+    std::snprintf(buf, sizeof buf, "%d", parse::Int(pad, "authStatus"));
     out->authStatus = buf;
-    out->authUser = pad["authUser"].asString();
-    out->authExpireTime = parse::Int64Of(pad["authExpireTime"]);
-    out->authGrantControl = pad["authGrantControl"].asString();
-    out->romVersion = pad["romVersion"].asString();
-    if (pad["padStatus"].isInt()) out->padState = pad["padStatus"].asInt();
+    out->authUser = parse::Text(pad, "authUser");
+    out->authExpireTime = parse::Int64OrText(pad, "authExpireTime");
+    out->authGrantControl = parse::Text(pad, "authGrantControl");
+    out->romVersion = parse::Text(pad, "romVersion");
+    if (pad["padStatus"].isInt()) out->padState = parse::Int(pad, "padStatus");
   } catch (const std::exception& ex) {
     YXLOG(3, "%s", ex.what());
     return -1;
@@ -200,38 +200,38 @@ int ParesAdapter::InitPadInfo(PadInfo* out, const Json::Value& pad) {
 }
 
 void ParesAdapter::ParseConnectNode(const Json::Value& e) {
-  if (e["errorCode"].asInt() != 0) {
-    YXLOG(3, "%s", e["errorMsg"].asString().c_str());
+  if (parse::Int(e, "errorCode") != 0) {
+    YXLOG(3, "%s", parse::Text(e, "errorMsg").c_str());
     return;
   }
   net::ConnectNode node;
-  node.padCode = e["padCode"].asString();
-  node.priority = e["priority"].asString();
+  node.padCode = parse::Text(e, "padCode");
+  node.priority = parse::Text(e, "priority");
   const Json::Value& token = e["connectToken"];
-  node.sessionId = token["sessionId"].asString();
+  node.sessionId = parse::Text(token, "sessionId");
   for (const auto& c : token["controlList"]) {
     for (const auto& item : c["controlInfoList"]) {
       net::ControlNode cn;
-      cn.address.ip = item["controlIp"].asString();
-      cn.address.port = item["controlPort"].asInt();
+      cn.address.ip = parse::Text(item, "controlIp");
+      cn.address.port = parse::Int(item, "controlPort");
       node.controlNodes.push_back(cn);
     }
   }
   for (const auto& item : token["remoteList"]) {
     net::RemoteNode rn;
-    rn.tcp = {item["remoteTcpIp"].asString(), item["remoteTcpPort"].asInt()};
-    rn.ws = {item["remoteWsIp"].asString(), item["remoteWsPort"].asInt()};
-    rn.udp = {item["remoteUdpIp"].asString(), item["remoteUdpPort"].asInt()};
+    rn.tcp = {parse::Text(item, "remoteTcpIp"), parse::Int(item, "remoteTcpPort")};
+    rn.ws = {parse::Text(item, "remoteWsIp"), parse::Int(item, "remoteWsPort")};
+    rn.udp = {parse::Text(item, "remoteUdpIp"), parse::Int(item, "remoteUdpPort")};
     node.remoteNodes.push_back(rn);
   }
   for (const auto& s : token["screenList"]) {
     for (const auto& item : s["screenInfoList"]) {
       net::ScreenNode sn;
-      sn.address = {item["screenIp"].asString(), item["screenPort"].asInt()};
-      sn.fps = static_cast<int16_t>(std::atoi(item["fps"].asString().c_str()));
-      sn.gop = static_cast<int16_t>(std::atoi(item["gop"].asString().c_str()));
-      sn.bitrate = item["bitrate"].asString();
-      sn.resolution = item["resolution"].asString();
+      sn.address = {parse::Text(item, "screenIp"), parse::Int(item, "screenPort")};
+      sn.fps = static_cast<int16_t>(std::atoi(parse::Text(item, "fps").c_str()));
+      sn.gop = static_cast<int16_t>(std::atoi(parse::Text(item, "gop").c_str()));
+      sn.bitrate = parse::Text(item, "bitrate");
+      sn.resolution = parse::Text(item, "resolution");
       node.screenNodes.push_back(sn);
     }
   }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "NetCore/json_binding.h"
-#include "NetCore/record/operation_data.h"
-#include "devicelist/store/pad_info.h"
+#include "RequestRecord/operation_data.h"
+#include "PadStore/pad_info.h"
 
 class ParesAdapter {
  public:

@@ -10,7 +10,7 @@
 #include "NetCore/pares_adapter.h"
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "Log/yx_log.h"
 #include "Util/language.h"
 
@@ -19,8 +19,8 @@ using parse::Held;
 using parse::HeldPtr;
 
 int ParesAdapter::ParseAuthEncryptKey(OPERATION_DATA*, Json::Value& v) {
-  std::string priv = v["privateKey"].asString();
-  std::string pub = v["publicKey"].asString();
+  std::string priv = parse::Text(v, "privateKey");
+  std::string pub = parse::Text(v, "publicKey");
   if (priv.empty() || pub.empty()) return -1;
   CDataManager::Instance()->SetEncryptKey(priv);
   CDataManager::Instance()->SetPublicKey(pub);
@@ -60,7 +60,7 @@ int ParesAdapter::ParseGroupPadList(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParsePadDetailList(OPERATION_DATA* r, Json::Value& v) {
   auto* out = Held<std::vector<PadInfo>>(r);
   if (!r) return -1;
-  r->ctx[0] = v["totalPage"].asInt64();
+  r->ctx[0] = parse::Int64(v, "totalPage");
   if (!out) return 0;
   const Json::Value& list = std::as_const(v)["pageData"];
   out->reserve(out->size() + list.size());
@@ -81,8 +81,8 @@ int ParesAdapter::ParseAllPadList(OPERATION_DATA* r, Json::Value&) {
   for (const auto& e : data["padList"]) {
     PadInfo pad;
     if (InitPadInfo(&pad, e) != 0) continue;
-    pad.padState = e["padStatus"].asInt();
-    pad.maintStatus = e["maintStatus"].asInt();
+    pad.padState = parse::Int(e, "padStatus");
+    pad.maintStatus = parse::Int(e, "maintStatus");
     if (out)
       out->push_back(std::move(pad));
     else
@@ -107,7 +107,7 @@ int ParesAdapter::ParseGroupList(OPERATION_DATA*, Json::Value& v) {
 }
 
 int ParesAdapter::ParseFindPadInfo(OPERATION_DATA*, Json::Value& v) {
-  int64_t padId = std::atoll(v["padInfo"]["padId"].asString().c_str());
+  const int64_t padId = parse::Int64OrText(parse::Field(v, "padInfo"), "padId");
   PadInfo pad;
   return PadDataManager::Instance()->GetPadById(pad, padId) == 0 ? 0 : -1;
 }
@@ -122,21 +122,21 @@ int ParesAdapter::ParseAdList(OPERATION_DATA*, Json::Value& v) {
 
 int ParesAdapter::ParseMarketAppList(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return -1;
-  r->ctx[1] = v["totalPage"].asInt();
+  r->ctx[1] = parse::Int(v, "totalPage");
   if (auto* out = Held<std::vector<AppDetailInfo>>(r)) AppendDecoded(v["pageData"], *out);
   return 0;
 }
 
 int ParesAdapter::ParseMyAppList(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return -1;
-  r->ctx[0] = v["totalPage"].asInt();
+  r->ctx[0] = parse::Int(v, "totalPage");
   if (auto* out = Held<std::vector<MarketMyAppList>>(r)) AppendDecoded(v["fileList"], *out);
   return 0;
 }
 
 int ParesAdapter::ParsePanLogAppList(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return -1;
-  r->ctx[0] = v["totalPage"].asInt();
+  r->ctx[0] = parse::Int(v, "totalPage");
   if (auto* out = Held<std::vector<PanLogAppList>>(r)) AppendDecoded(v["fileList"], *out);
   return 0;
 }
@@ -146,8 +146,8 @@ int ParesAdapter::ParseBatchRename(OPERATION_DATA* r, Json::Value& v) {
   if (!out) return 0;
   for (const auto& e : v) {
     BatchRenameInfo info;
-    info.padId = e["padId"].asInt64();
-    info.newPadName = e["newPadName"].asString();
+    info.padId = parse::Int64(e, "padId");
+    info.newPadName = parse::Text(e, "newPadName");
     out->push_back(info);
   }
   return 0;
@@ -157,8 +157,8 @@ int ParesAdapter::ParseTreasureActivityInfo(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return -1;
   auto* out = HeldPtr<BuyBoxActivityData>(r);
   if (!out || !v.isObject()) return -1;
-  out->lastOpenDate = v["lastOpenDate"].asInt64();
-  out->popped = v["popped"].asBool();
+  out->lastOpenDate = parse::Int64(v, "lastOpenDate");
+  out->popped = parse::Bool(v, "popped");
   out->strategys = StyledText(v["strategys"]);
   const Json::Value& coupons = v["couponList"];
   if (coupons.isArray()) {
@@ -179,12 +179,12 @@ int ParesAdapter::ParseOpenTreasure(OPERATION_DATA* r, Json::Value& v) {
 }
 
 int ParesAdapter::ParseCheckBatchAuthorization(OPERATION_DATA*, Json::Value& v) {
-  CDataManager::Instance()->SetCheckResult(v["checkResult"].asBool());
+  CDataManager::Instance()->SetCheckResult(parse::Bool(v, "checkResult"));
   return 0;
 }
 
 int ParesAdapter::ParseCheckSupportMac(OPERATION_DATA* r, Json::Value& v) {
-  if (r) r->message = std::to_string(v["supportMac"].asInt());
+  if (r) r->message = std::to_string(parse::Int(v, "supportMac"));
   return 0;
 }
 
@@ -202,8 +202,8 @@ int ParesAdapter::ParseCheckUserProtocol(OPERATION_DATA* r, Json::Value& v) {
 
 int ParesAdapter::ParseConfigValue(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return 1;
-  std::string code = v["configCode"].asString();
-  std::string value = v["configValue"].asString();
+  std::string code = parse::Text(v, "configCode");
+  std::string value = parse::Text(v, "configValue");
   if (code == "config_about_to_expire_remind_time") {
     net::DeliverExpiryReminder(std::atoi(value.c_str()));
   } else if (code == "config_ybb_accelerator_switch") {
@@ -216,29 +216,29 @@ int ParesAdapter::ParseConfigValue(OPERATION_DATA* r, Json::Value& v) {
 }
 
 int ParesAdapter::ParseCustomerAuthCode(OPERATION_DATA*, Json::Value& v) {
-  std::string code = v["authorizationCode"].asString();
+  std::string code = parse::Text(v, "authorizationCode");
   CDataManager::Instance()->UpdateUser([&code](UserRecord& u) { u.authCode = code; });
   return 0;
 }
 
 int ParesAdapter::ParseExchangePadTimeRate(OPERATION_DATA* r, Json::Value& v) {
-  if (r) r->ctx[0] = v["rbcRate"].asInt();
+  if (r) r->ctx[0] = parse::Int(v, "rbcRate");
   return 0;
 }
 
 int ParesAdapter::ParseOrderTimes(OPERATION_DATA* r, Json::Value& v) {
   PayOrderRecord order = CDataManager::Instance()->GetPayOrder();
-  order.orderId = v["orderId"].asString();
+  order.orderId = parse::Text(v, "orderId");
   Json::Value storage;
-  if (const Json::Value* root = WholeReply(r, storage)) order.times = (*root)["times"].asInt64();
+  if (const Json::Value* root = WholeReply(r, storage)) order.times = parse::Int64(*root, "times");
   CDataManager::Instance()->SetPayOrder(order);
   return 0;
 }
 
 int ParesAdapter::ParseGrantList(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return -1;
-  r->extraResults["hasNext"] = std::to_string(v["hasNext"].asBool() ? 1 : 0);
-  r->extraResults["nextCursor"] = std::to_string(v["nextCursor"].asInt64());
+  r->extraResults["hasNext"] = std::to_string(parse::Bool(v, "hasNext") ? 1 : 0);
+  r->extraResults["nextCursor"] = std::to_string(parse::Int64(v, "nextCursor"));
   if (auto* out = Held<GrantListInfo>(r)) DecodeValue(v, *out);
   return 0;
 }
@@ -246,7 +246,7 @@ int ParesAdapter::ParseGrantList(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParseSigninTask(OPERATION_DATA*, Json::Value& v) {
   SigninRecord rec;
   int y = 0, m = 0, d = 0;
-  std::sscanf(v["signinMonth"].asString().c_str(), "%d-%d-%d", &y, &m, &d);
+  std::sscanf(parse::Text(v, "signinMonth").c_str(), "%d-%d-%d", &y, &m, &d);
   rec.month = m;
   if (v["signinTask"].isArray())
     AppendDecoded(v["signinTask"], rec.tasks);
@@ -273,20 +273,21 @@ int ParesAdapter::ParseUserNoticePage(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParsePadExpireTime(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return -1;
   const Json::Value& info = v["padInfo"];
-  PadDataManager::Instance()->UpdatePadExpiry(r->ctx[0], info["expireTime"].asInt64(), info["grantEndTime"].asInt64());
+  PadDataManager::Instance()->UpdatePadExpiry(r->ctx[0], parse::Int64(info, "expireTime"),
+                                              parse::Int64(info, "grantEndTime"));
   return 0;
 }
 
 int ParesAdapter::ParsePayOrder(OPERATION_DATA* r, Json::Value& v) {
   PayOrderRecord order;
-  order.payModeCode = v["payModeCode"].asString();
-  order.paymentId = v["paymentId"].asString();
-  order.serverPrice = v["serverPrice"].asInt();
+  order.payModeCode = parse::Text(v, "payModeCode");
+  order.paymentId = parse::Text(v, "paymentId");
+  order.serverPrice = parse::Int(v, "serverPrice");
   order.count = (r && r->ctxText[2] == "0") ? static_cast<int>(r->ctx[2]) : 1;
   const Json::Value& pay = v["payInfo"];
   if (pay.isNull()) return -1;
   if (pay.isString()) {
-    if (r) r->message = pay.asString();
+    if (r) r->message = parse::TextOf(pay, "payInfo");
   } else if (pay.isObject()) {
     DecodeValue(pay, order.wx);
   }
@@ -340,27 +341,27 @@ int ParesAdapter::PareGetOrdersInfo(OPERATION_DATA* r, Json::Value& v) {
   try {
     auto* out = HeldPtr<OrderListInfo>(r);
     if (!out) return 0;
-    out->hasNext = v["hasNext"].asBool();
-    out->nextCursor = v["nextCursor"].asBool() ? 1 : 0;
+    out->hasNext = parse::Bool(v, "hasNext");
+    out->nextCursor = parse::Bool(v, "nextCursor") ? 1 : 0;
     for (const auto& o : v["orders"]) {
       OrderInfo info;
-      info.goodsSum = o["goodsSum"].asInt();
-      info.orderId = o["orderId"].asString();
-      info.orderPrice = o["orderPrice"].asInt();
-      info.orderStatus = o["orderStatus"].asInt();
-      info.orderStatusName = o["orderStatusName"].asString();
-      info.goodsName = o["goodsName"].asString();
-      info.orderTime = o["orderTime"].asInt64();
-      info.goodsSumAcc = o["goodsSumAcc"].asInt();
-      info.orderIdAcc = o["orderId"].asString();
+      info.goodsSum = parse::Int(o, "goodsSum");
+      info.orderId = parse::Text(o, "orderId");
+      info.orderPrice = parse::Int(o, "orderPrice");
+      info.orderStatus = parse::Int(o, "orderStatus");
+      info.orderStatusName = parse::Text(o, "orderStatusName");
+      info.goodsName = parse::Text(o, "goodsName");
+      info.orderTime = parse::Int64(o, "orderTime");
+      info.goodsSumAcc = parse::Int(o, "goodsSumAcc");
+      info.orderIdAcc = parse::Text(o, "orderId");
       auto items = [](const Json::Value& arr, std::vector<OrderItemInfo>& dst) {
         for (const auto& it : arr) {
           OrderItemInfo i;
-          i.orderStatus = it["orderStatus"].asInt();
-          i.acceleratorName = it["acceleratorName"].asString();
-          i.orderStatusName = it["orderStatusName"].asString();
-          i.padCode = it["padCode"].asString();
-          i.padName = it["padName"].asString();
+          i.orderStatus = parse::Int(it, "orderStatus");
+          i.acceleratorName = parse::Text(it, "acceleratorName");
+          i.orderStatusName = parse::Text(it, "orderStatusName");
+          i.padCode = parse::Text(it, "padCode");
+          i.padName = parse::Text(it, "padName");
           dst.push_back(i);
         }
       };
@@ -380,12 +381,12 @@ int ParesAdapter::ParseGifts(OPERATION_DATA* r, Json::Value& v) {
   const Json::Value& gifts = v["gifts"];
   if (!gifts.isArray()) return 1;
   if (!v["nextCursor"].isIntegral()) return 1;
-  r->ctx[1] = v["nextCursor"].asInt();
+  r->ctx[1] = parse::Int(v, "nextCursor");
   if (r->ctx[0] == 1) {
     auto* out = HeldPtr<std::list<GiftActivationInfo>>(r);
     if (!out) return 0;
     for (const auto& g : gifts) {
-      if (g["giftType"].asInt() != 1) continue;
+      if (parse::Int(g, "giftType") != 1) continue;
       GiftActivationInfo item;
       DecodeValue(g["activation"], item);
       out->push_back(item);
@@ -394,7 +395,7 @@ int ParesAdapter::ParseGifts(OPERATION_DATA* r, Json::Value& v) {
     auto* out = HeldPtr<std::vector<GiftCoupInfo>>(r);
     if (!out) return 0;
     for (const auto& g : gifts) {
-      if (g["giftType"].asInt() != 2) continue;
+      if (parse::Int(g, "giftType") != 2) continue;
       GiftCoupInfo item;
       DecodeValue(g["coupon"], item);
       out->push_back(item);
@@ -409,7 +410,7 @@ int ParesAdapter::ParseGoodsList(OPERATION_DATA* r, Json::Value& v) {
   std::map<int32_t, std::vector<GoodsItem>> goods;
   std::map<int32_t, CheckStandInfo> stands;
   for (const auto& e : v) {
-    int idx = e["goodsTypeIndex"].asInt();
+    int idx = parse::Int(e, "goodsTypeIndex");
     std::vector<GoodsItem> list;
     AppendDecoded(e["goodsList"], list);
     goods[idx] = list;

@@ -6,7 +6,7 @@
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "Log/yx_log.h"
 
 using parse::AppendDecoded;
@@ -16,25 +16,27 @@ using parse::HeldPtr;
 namespace {
 
 bool FlagText(const Json::Value& v) {
-  return v.isString() ? v.asString() == "1" : (v.isBool() ? v.asBool() : v.asInt() == 1);
+  if (v.isString()) return parse::TextOf(v, "flag") == "1";
+  if (v.isBool()) return parse::BoolOf(v, "flag");
+  return parse::IntOf(v, "flag") == 1;
 }
 
 // Cloud-disk transfer log reader (the file transfer's record of kReqPadTransmissionLog).
 void ReadTransmissionLog(const Json::Value& v, CloudDiskTransmissionLog& out) {
-  out.totalPage = v["totalPage"].asInt64();
-  out.pageSize = v["pageSize"].asInt64();
-  out.totalCount = v["totalCount"].asInt64();
+  out.totalPage = parse::Int64(v, "totalPage");
+  out.pageSize = parse::Int64(v, "pageSize");
+  out.totalCount = parse::Int64(v, "totalCount");
   for (const auto& e : v["pageData"]) {
     CloudDiskTransmissionItem item;
-    item.uploadId = e["uploadId"].asInt64();
-    item.padId = e["padId"].asInt64();
-    item.fileSize = e["fileSize"].asInt64();
-    item.finishTime = e["finishTime"].asInt64();
-    item.createTime = e["createTime"].asInt64();
-    item.fileName = e["fileName"].asString();
-    item.padCode = e["padCode"].asString();
-    item.md5 = e["md5"].asString();
-    item.uploadStatus = std::atoi(e["uploadStatus"].asString().c_str());
+    item.uploadId = parse::Int64(e, "uploadId");
+    item.padId = parse::Int64(e, "padId");
+    item.fileSize = parse::Int64(e, "fileSize");
+    item.finishTime = parse::Int64(e, "finishTime");
+    item.createTime = parse::Int64(e, "createTime");
+    item.fileName = parse::Text(e, "fileName");
+    item.padCode = parse::Text(e, "padCode");
+    item.md5 = parse::Text(e, "md5");
+    item.uploadStatus = std::atoi(parse::Text(e, "uploadStatus").c_str());
     out.pageData.push_back(item);
   }
 }
@@ -51,21 +53,21 @@ int ParesAdapter::ParsePanConfig(OPERATION_DATA* r, Json::Value& v) {
   if (!v.isObject()) return -1;
   CloudDiskEntrance e;
   e.panSwitch = FlagText(v["panSwitch"]);
-  e.totalSpace = v["totalSpace"].asInt64();
-  e.usedSpace = v["usedSpace"].asInt64();
-  e.initSpace = v["initSpace"].asInt64();
-  e.idcCode = v["idcCode"].asString();
+  e.totalSpace = parse::Int64(v, "totalSpace");
+  e.usedSpace = parse::Int64(v, "usedSpace");
+  e.initSpace = parse::Int64(v, "initSpace");
+  e.idcCode = parse::Text(v, "idcCode");
   const Json::Value& w = v["willExpirePan"];
   if (w.isObject()) {
     e.willExpirePan.present = true;
     e.willExpirePan.showNotice = FlagText(w["showNotice"]);
-    e.willExpirePan.id = w["id"].asInt64();
-    e.willExpirePan.cloudSpaceCode = w["cloudSpaceCode"].asString();
-    e.willExpirePan.cloudSpace = w["cloudSpace"].asInt64();
-    e.willExpirePan.expireTime = w["expireTime"].asInt64();
+    e.willExpirePan.id = parse::Int64(w, "id");
+    e.willExpirePan.cloudSpaceCode = parse::Text(w, "cloudSpaceCode");
+    e.willExpirePan.cloudSpace = parse::Int64(w, "cloudSpace");
+    e.willExpirePan.expireTime = parse::Int64(w, "expireTime");
   }
   for (const auto& i : v["idcList"])
-    e.idcList.push_back({i["uploadServer"].asString(), i["idcCode"].asString(), i["idcId"].asInt64()});
+    e.idcList.push_back({parse::Text(i, "uploadServer"), parse::Text(i, "idcCode"), parse::Int64(i, "idcId")});
   if (e.willExpirePan.present && e.willExpirePan.expireTime < 604800000)
     e.state = 2;
   else
@@ -77,14 +79,14 @@ int ParesAdapter::ParsePanConfig(OPERATION_DATA* r, Json::Value& v) {
 
 int ParesAdapter::ParsePanFileDelete(OPERATION_DATA* r, Json::Value& v) {
   if (v["successFlag"].isString()) {
-    if (auto* out = HeldPtr<CloudDiskFilesItem>(r)) out->success = v["successFlag"].asString() == "1";
+    if (auto* out = HeldPtr<CloudDiskFilesItem>(r)) out->success = parse::Text(v, "successFlag") == "1";
   }
   return 0;
 }
 
 int ParesAdapter::ParsePanSignTime(OPERATION_DATA* r, Json::Value& v) {
   if (v["successFlag"].isBool()) {
-    if (bool* out = HeldPtr<bool>(r)) *out = v["successFlag"].asBool();
+    if (bool* out = HeldPtr<bool>(r)) *out = parse::Bool(v, "successFlag");
   }
   return 0;
 }
@@ -93,26 +95,26 @@ int ParesAdapter::ParsePanFileList(OPERATION_DATA* r, Json::Value& v) {
   if (!v.isObject() || !v["fileList"].isArray()) return -1;
   auto* out = HeldPtr<CloudDiskFileListData>(r);
   if (!out) return 0;
-  out->pageSize = v["pageSize"].asInt64();
-  out->totalCount = v["totalCount"].asInt64();
-  out->totalPage = v["totalPage"].asInt64();
+  out->pageSize = parse::Int64(v, "pageSize");
+  out->totalCount = parse::Int64(v, "totalCount");
+  out->totalPage = parse::Int64(v, "totalPage");
   for (const auto& e : v["fileList"]) {
     CloudDiskFileInfo f;
-    f.id = e["id"].asInt64();
-    f.fileName = Utf8ToWide(e["fileName"].asString());
-    f.finishTime = e["finishTime"].asInt64();
-    f.idcCode = e["idcCode"].asString();
-    f.packageName = e["packageName"].asString();
-    f.sha = e["sha"].asString();
-    f.md5 = e["md5"].asString();
-    f.fileStatus = e["fileStatus"].asInt();
-    f.fileExtensionName = e["fileExtensionName"].asString();
-    f.fileSize = e["fileSize"].asInt64();
-    f.createTime = e["createTime"].asInt64();
-    f.iconUrl = e["iconUrl"].asString();
-    f.downloadServer = e["downloadServer"].asString();
-    f.filePath = Utf8ToWide(e["filePath"].asString());
-    f.version = e["version"].asString();
+    f.id = parse::Int64(e, "id");
+    f.fileName = Utf8ToWide(parse::Text(e, "fileName"));
+    f.finishTime = parse::Int64(e, "finishTime");
+    f.idcCode = parse::Text(e, "idcCode");
+    f.packageName = parse::Text(e, "packageName");
+    f.sha = parse::Text(e, "sha");
+    f.md5 = parse::Text(e, "md5");
+    f.fileStatus = parse::Int(e, "fileStatus");
+    f.fileExtensionName = parse::Text(e, "fileExtensionName");
+    f.fileSize = parse::Int64(e, "fileSize");
+    f.createTime = parse::Int64(e, "createTime");
+    f.iconUrl = parse::Text(e, "iconUrl");
+    f.downloadServer = parse::Text(e, "downloadServer");
+    f.filePath = Utf8ToWide(parse::Text(e, "filePath"));
+    f.version = parse::Text(e, "version");
     out->fileList.push_back(f);
   }
   return 0;
@@ -153,7 +155,7 @@ int ParesAdapter::ParsePadStatistic(OPERATION_DATA* r, Json::Value& v) {
                 {"onlinePadList", CDataManager::kOnline},   {"acceleratePadList", CDataManager::kSpeeding}};
   for (const auto& l : kLists) {
     PadCodeLists lists;
-    for (const auto& e : v[l.key]) lists[e["groupId"].asInt()].push_back(e["padCode"].asString());
+    for (const auto& e : v[l.key]) lists[parse::Int(e, "groupId")].push_back(parse::Text(e, "padCode"));
     CDataManager::Instance()->SetCurPadList(l.list, lists);
   }
   if (r) r->message = StyledText(v);
@@ -168,7 +170,7 @@ int ParesAdapter::ParsePictureQualityStrategy(OPERATION_DATA* r, Json::Value& v)
 int ParesAdapter::ParePreviewUp(OPERATION_DATA* r, Json::Value& v) {
   Json::Value storage;
   const Json::Value* root = WholeReply(r, storage);
-  if (root && (*root)["times"].isString()) r->message = (*root)["times"].asString();
+  if (root && (*root)["times"].isString()) r->message = parse::Text(*root, "times");
   std::vector<PreviewUpItem> items;
   for (const auto& e : v) {
     YXLOG(1, "%s", CompactText(e).c_str());
@@ -183,8 +185,8 @@ int ParesAdapter::ParePreviewUp(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParseRbcRecords(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return -1;
   if (auto* out = Held<std::vector<RbcInfo>>(r)) DecodeValue(v["rbcRecords"], *out);
-  r->ctx[0] = v["hasNext"].asBool() ? 1 : 0;
-  r->ctxText[0] = std::to_string(v["nextCursor"].asInt64());
+  r->ctx[0] = parse::Bool(v, "hasNext") ? 1 : 0;
+  r->ctxText[0] = std::to_string(parse::Int64(v, "nextCursor"));
   return 0;
 }
 
@@ -220,9 +222,9 @@ int ParesAdapter::PareRenewPad(OPERATION_DATA* r, Json::Value& v) {
     return 0;
   }
   if (!r) return 0;
-  r->message = pad["padCode"].asString();
-  r->resultText[0] = std::to_string(pad["padStatus"].asInt());
-  r->resultText[1] = pad["isShowPadRenewalBtn"].asString();
+  r->message = parse::Text(pad, "padCode");
+  r->resultText[0] = std::to_string(parse::Int(pad, "padStatus"));
+  r->resultText[1] = parse::Text(pad, "isShowPadRenewalBtn");
   return 0;
 }
 
@@ -231,7 +233,7 @@ int ParesAdapter::ParseNewPadResult(OPERATION_DATA* r, Json::Value& v) {
   auto* out = Held<NewPadRootInfo>(r);
   if (!out) return 0;
   DecodeValue(v["success"], out->success);
-  for (const auto& id : v["fail"]) out->fail.push_back(id.asInt64());
+  for (const auto& id : v["fail"]) out->fail.push_back(parse::Int64Of(id, "fail"));
   return 0;
 }
 
@@ -267,8 +269,8 @@ int ParesAdapter::ParseFreeAccelerator(OPERATION_DATA* r, Json::Value& v) {
   if (!v.isObject()) return 1;
   auto* out = HeldPtr<SpeedFreePackageInfo>(r);
   if (!out) return -4;
-  if (v["acceleratorTime"].isIntegral()) out->acceleratorTime = v["acceleratorTime"].asInt();
-  if (v["receiveStatus"].isBool()) out->receiveStatus = v["receiveStatus"].asBool();
+  if (v["acceleratorTime"].isIntegral()) out->acceleratorTime = parse::Int(v, "acceleratorTime");
+  if (v["receiveStatus"].isBool()) out->receiveStatus = parse::Bool(v, "receiveStatus");
   return 0;
 }
 
@@ -276,14 +278,14 @@ int ParesAdapter::ParseAcceleratorList(OPERATION_DATA* r, Json::Value& v) {
   if (v.isNull()) return 1;
   auto* out = HeldPtr<SpeedGoodInfo>(r);
   if (!out) return -4;
-  if (v["acceleratorEnable"].isBool()) out->acceleratorEnable = v["acceleratorEnable"].asBool();
-  if (v["maxBuyLimit"].isIntegral()) out->maxBuyLimit = v["maxBuyLimit"].asInt();
-  if (v["acceleratorEnableMsg"].isString()) out->acceleratorEnableMsg = v["acceleratorEnableMsg"].asString();
+  if (v["acceleratorEnable"].isBool()) out->acceleratorEnable = parse::Bool(v, "acceleratorEnable");
+  if (v["maxBuyLimit"].isIntegral()) out->maxBuyLimit = parse::Int(v, "maxBuyLimit");
+  if (v["acceleratorEnableMsg"].isString()) out->acceleratorEnableMsg = parse::Text(v, "acceleratorEnableMsg");
   auto named = [](const Json::Value& arr, std::vector<SpeedNamedUrl>& dst) {
     for (const auto& e : arr) {
       SpeedNamedUrl n;
-      if (e["name"].isString()) n.name = e["name"].asString();
-      if (e["url"].isString()) n.url = e["url"].asString();
+      if (e["name"].isString()) n.name = parse::Text(e, "name");
+      if (e["url"].isString()) n.url = parse::Text(e, "url");
       dst.push_back(n);
     }
   };
@@ -291,12 +293,12 @@ int ParesAdapter::ParseAcceleratorList(OPERATION_DATA* r, Json::Value& v) {
   named(v["acceleratorGameList"], out->games);
   for (const auto& e : v["acceleratorGoodsList"]) {
     SpeedGoods g;
-    if (e["goodsName"].isString()) g.goodsName = e["goodsName"].asString();
-    if (e["goodIcon"].isString()) g.goodIcon = e["goodIcon"].asString();
-    if (e["goodsId"].isIntegral()) g.goodsId = e["goodsId"].asInt();
-    if (e["goodsPrice"].isIntegral()) g.goodsPrice = e["goodsPrice"].asInt();
-    if (e["goodsPriceShow"].isIntegral()) g.goodsPriceShow = e["goodsPriceShow"].asInt();
-    if (e["onlineTime"].isIntegral()) g.onlineTime = e["onlineTime"].asInt();
+    if (e["goodsName"].isString()) g.goodsName = parse::Text(e, "goodsName");
+    if (e["goodIcon"].isString()) g.goodIcon = parse::Text(e, "goodIcon");
+    if (e["goodsId"].isIntegral()) g.goodsId = parse::Int(e, "goodsId");
+    if (e["goodsPrice"].isIntegral()) g.goodsPrice = parse::Int(e, "goodsPrice");
+    if (e["goodsPriceShow"].isIntegral()) g.goodsPriceShow = parse::Int(e, "goodsPriceShow");
+    if (e["onlineTime"].isIntegral()) g.onlineTime = parse::Int(e, "onlineTime");
     out->goods.push_back(g);
   }
   return 0;
@@ -337,9 +339,9 @@ int ParesAdapter::ParseUserAssets(OPERATION_DATA*, Json::Value& v) {
 }
 
 int ParesAdapter::ParseBindPhoneRemind(OPERATION_DATA*, Json::Value& v) {
-  bool remind = v["remindFlag"].asBool();
-  bool done = v["doneFlag"].asBool();
-  bool isNew = v["isNewUser"].asBool();
+  bool remind = parse::Bool(v, "remindFlag");
+  bool done = parse::Bool(v, "doneFlag");
+  bool isNew = parse::Bool(v, "isNewUser");
   CDataManager::Instance()->UpdateUser([=](UserRecord& u) {
     u.bindPhoneShow = remind && !isNew;
     u.bindPhoneDone = u.bindPhoneShow ? done : false;
@@ -351,14 +353,14 @@ int ParesAdapter::ParseBindPhoneRemind(OPERATION_DATA*, Json::Value& v) {
 int ParesAdapter::ParseCreateGroup(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return 1;
   if (!v["groupId"].isUInt64()) return 1;
-  r->ctx[0] = static_cast<int64_t>(v["groupId"].asUInt64());
+  r->ctx[0] = static_cast<int64_t>(parse::UInt64(v, "groupId"));
   return 0;
 }
 
 int ParesAdapter::ParseBatchOperation(OPERATION_DATA* r, Json::Value& v) {
   if (!r || v.isNull() || !v.isObject()) return -1;
   if (v["receipt"].isString()) {
-    if (std::string* out = HeldPtr<std::string>(r)) *out = v["receipt"].asString();
+    if (std::string* out = HeldPtr<std::string>(r)) *out = parse::Text(v, "receipt");
   }
   return 0;
 }

@@ -5,10 +5,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/pares_adapter.h"
 #include "Util/json_text.h"
 
@@ -53,10 +54,37 @@ void AppendDecoded(const Json::Value& arr, std::vector<T>& out) {
     out.push_back(item);
   }
 }
-// A 64-bit number, also from a text of digits (throws for other kinds).
-inline int64_t Int64Of(const Json::Value& v) {
-  if (v.isString()) return std::stoll(v.asString());
-  return v.asInt64();
+// Reads of a reply's values through the foundation's checked readers. A missing or null member gives
+// the default; a value of another kind or out of the type's range, or a member asked of a value that is
+// neither null nor an object, throws WrongKind: the reply fails its parse as a whole, as the sender
+// counts any throw of a parse function.
+class WrongKind : public std::runtime_error {
+ public:
+  explicit WrongKind(const char* what) : std::runtime_error(std::string("type unmatch[") + what + "]") {}
+};
+// The member `key` of `obj` (null when missing).
+const Json::Value& Field(const Json::Value& obj, const char* key);
+
+int IntOf(const Json::Value& v, const char* what, int def = 0);
+int64_t Int64Of(const Json::Value& v, const char* what, int64_t def = 0);
+uint64_t UInt64Of(const Json::Value& v, const char* what, uint64_t def = 0);
+bool BoolOf(const Json::Value& v, const char* what, bool def = false);
+double DoubleOf(const Json::Value& v, const char* what, double def = 0);
+// A text; a whole number gives its digits (some replies write ids either way).
+std::string TextOf(const Json::Value& v, const char* what, const std::string& def = {});
+// A 64-bit number, also from its decimal text.
+int64_t Int64OrTextOf(const Json::Value& v, const char* what, int64_t def = 0);
+
+inline int Int(const Json::Value& o, const char* k, int def = 0) { return IntOf(Field(o, k), k, def); }
+inline int64_t Int64(const Json::Value& o, const char* k, int64_t def = 0) { return Int64Of(Field(o, k), k, def); }
+inline uint64_t UInt64(const Json::Value& o, const char* k, uint64_t def = 0) { return UInt64Of(Field(o, k), k, def); }
+inline bool Bool(const Json::Value& o, const char* k, bool def = false) { return BoolOf(Field(o, k), k, def); }
+inline double Double(const Json::Value& o, const char* k, double def = 0) { return DoubleOf(Field(o, k), k, def); }
+inline std::string Text(const Json::Value& o, const char* k, const std::string& def = {}) {
+  return TextOf(Field(o, k), k, def);
+}
+inline int64_t Int64OrText(const Json::Value& o, const char* k, int64_t def = 0) {
+  return Int64OrTextOf(Field(o, k), k, def);
 }
 
 }  // namespace parse

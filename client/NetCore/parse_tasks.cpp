@@ -10,9 +10,9 @@
 #include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "Log/yx_log.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 using parse::CBool;
 using parse::CInt;
@@ -28,7 +28,7 @@ int ParesAdapter::ParsePadCopyCheck(OPERATION_DATA* r, Json::Value& v) {
   for (const auto& e : v["results"]) {
     if (!e["code"].isInt()) continue;
     PadCopyCheckData d;
-    d.code = e["code"].asInt();
+    d.code = parse::Int(e, "code");
     CText(e, "errorMsg", d.errorMsg);
     CText(e, "mountPadTemplateName", d.mountPadTemplateName);
     CText(e, "padCode", d.padCode);
@@ -64,13 +64,13 @@ int ParesAdapter::ParseRebootStatus(OPERATION_DATA* r, Json::Value& v) {
   std::string failure;
   for (const auto& e : v) {
     if (!e["rebootStatus"].isInt()) continue;
-    int status = e["rebootStatus"].asInt();
+    int status = parse::Int(e, "rebootStatus");
     if (status != 0) {
       if (failure.empty()) CText(e, "rebootResult", failure);
       continue;
     }
     if (!e["padId"].isInt()) continue;
-    int padId = e["padId"].asInt();
+    int padId = parse::Int(e, "padId");
     if (out) out->insert(padId);
     PadDataManager::Instance()->SetRebootStatus(static_cast<int64_t>(padId), 1);
   }
@@ -120,16 +120,16 @@ int ParesAdapter::ParseSimplePadList(OPERATION_DATA* r, Json::Value& v) {
   if (!out) return 0;
   for (const auto& e : v) {
     SimplePadInfo p;
-    p.idcId = e["idcId"].asInt();
-    p.padGrade = e["padGrade"].asInt();
-    p.padId = e["padId"].asInt();
-    p.isFree = e["isFree"].asInt();
-    p.userPadId = e["userPadId"].asInt64();
-    p.padCode = e["padCode"].asString();
-    p.padName = e["padName"].asString();
-    p.padType = e["padType"].asString();
-    p.romVersion = e["romVersion"].asString();
-    for (const auto& a : e["areaNameSet"]) p.areaNameSet.push_back(Utf8ToAnsi(a.asString()));
+    p.idcId = parse::Int(e, "idcId");
+    p.padGrade = parse::Int(e, "padGrade");
+    p.padId = parse::Int(e, "padId");
+    p.isFree = parse::Int(e, "isFree");
+    p.userPadId = parse::Int64(e, "userPadId");
+    p.padCode = parse::Text(e, "padCode");
+    p.padName = parse::Text(e, "padName");
+    p.padType = parse::Text(e, "padType");
+    p.romVersion = parse::Text(e, "romVersion");
+    for (const auto& a : e["areaNameSet"]) p.areaNameSet.push_back(Utf8ToAnsi(parse::TextOf(a, "areaNameSet")));
     out->push_back(p);
   }
   return 0;
@@ -175,13 +175,13 @@ int ParesAdapter::ParsePadCopyProgress(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParseCustomerService(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isObject()) return 1;
   if (v["customerServiceAddress"].isString())
-    util::Interface::Instance()->SetKefuNewUrlFromPage(v["customerServiceAddress"].asString().c_str());
+    util::Interface::Instance()->SetKefuNewUrlFromPage(parse::Text(v, "customerServiceAddress").c_str());
   return 0;
 }
 
 int ParesAdapter::ParseOrderPayStatus(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isObject()) return 1;
-  if (int* out = Held<int>(r)) *out = v["orderPayStatus"].asInt();
+  if (int* out = Held<int>(r)) *out = parse::Int(v, "orderPayStatus");
   return 0;
 }
 
@@ -191,17 +191,17 @@ int ParesAdapter::ParsePadTemplateList(OPERATION_DATA* r, Json::Value& v) {
   for (const auto& e : v) {
     // Held until added: a member read that throws must not leak it.
     auto t = std::make_unique<PadTemplateInfo>();
-    t->id = e["id"].asInt();
-    t->size = e["size"].asInt64();
-    t->status = e["status"].asInt();
-    t->userPadId = e["userPadId"].asInt();
-    t->mountTemplatePadCount = e["mountTemplatePadCount"].asInt();
-    t->createTime = e["createTime"].asInt64();
-    t->romVersion = e["romVersion"].asString();
-    t->name = Utf8ToAnsi(e["name"].asString());
-    t->failReason = Utf8ToAnsi(e["failReason"].asString());
-    t->padType = e["padType"].asString();
-    t->padGrade = std::atoi(e["padGrade"].asString().c_str());
+    t->id = parse::Int(e, "id");
+    t->size = parse::Int64(e, "size");
+    t->status = parse::Int(e, "status");
+    t->userPadId = parse::Int(e, "userPadId");
+    t->mountTemplatePadCount = parse::Int(e, "mountTemplatePadCount");
+    t->createTime = parse::Int64(e, "createTime");
+    t->romVersion = parse::Text(e, "romVersion");
+    t->name = Utf8ToAnsi(parse::Text(e, "name"));
+    t->failReason = Utf8ToAnsi(parse::Text(e, "failReason"));
+    t->padType = parse::Text(e, "padType");
+    t->padGrade = std::atoi(parse::Text(e, "padGrade").c_str());
     PadDataManager::Instance()->AddTemplate(t.release());
   }
   return 0;
@@ -211,31 +211,31 @@ int ParesAdapter::ParsePadDevicePhone(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isObject()) return 1;
   auto* out = Held<PadDevicePhoneInfo>(r);
   if (!out) return 0;
-  out->androidid = v["androidid"].asString();
-  out->imei = v["imei"].asString();
-  out->manufacturer = v["manufacturer"].asString();
-  out->serialno = v["serialno"].asString();
-  out->wifimac = v["wifimac"].asString();
-  out->brand = Utf8ToAnsi(v["brand"].asString());
-  out->model = Utf8ToAnsi(v["model"].asString());
-  out->padId = v["padId"].asInt64();
-  out->rootStatus = v["rootStatus"].asInt();
-  out->lon = v["location"]["lon"].asDouble();
-  out->lat = v["location"]["lat"].asDouble();
+  out->androidid = parse::Text(v, "androidid");
+  out->imei = parse::Text(v, "imei");
+  out->manufacturer = parse::Text(v, "manufacturer");
+  out->serialno = parse::Text(v, "serialno");
+  out->wifimac = parse::Text(v, "wifimac");
+  out->brand = Utf8ToAnsi(parse::Text(v, "brand"));
+  out->model = Utf8ToAnsi(parse::Text(v, "model"));
+  out->padId = parse::Int64(v, "padId");
+  out->rootStatus = parse::Int(v, "rootStatus");
+  out->lon = parse::Double(parse::Field(v, "location"), "lon");
+  out->lat = parse::Double(parse::Field(v, "location"), "lat");
   return 0;
 }
 
 int ParesAdapter::ParsePadGradeIcons(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isArray()) return 1;
   if (auto* out = Held<std::vector<std::string>>(r)) {
-    for (const auto& e : v) out->push_back(Utf8ToAnsi(e.asString()));
+    for (const auto& e : v) out->push_back(Utf8ToAnsi(parse::TextOf(e, "list")));
   }
   return 0;
 }
 
 int ParesAdapter::ParsePadGradeIcon(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isArray()) return 1;
-  for (const auto& e : v) CDataManager::Instance()->SetGradeIconUrl(e["padGrade"].asString(), e["icon"].asString());
+  for (const auto& e : v) CDataManager::Instance()->SetGradeIconUrl(parse::Text(e, "padGrade"), parse::Text(e, "icon"));
   return 0;
 }
 
@@ -244,8 +244,8 @@ int ParesAdapter::ParseLanguageList(OPERATION_DATA* r, Json::Value& v) {
   auto* out = Held<std::vector<LanguageInfo>>(r);
   if (!out) return 0;
   for (const auto& e : v)
-    out->push_back(
-        {e["country"].asString(), e["countryLan"].asString(), e["explain"].asString(), e["language"].asString()});
+    out->push_back({parse::Text(e, "country"), parse::Text(e, "countryLan"), parse::Text(e, "explain"),
+                    parse::Text(e, "language")});
   return 0;
 }
 
@@ -261,11 +261,11 @@ int ParesAdapter::ParseMobileModels(OPERATION_DATA* r, Json::Value& v) {
   if (!out) return 0;
   for (const auto& e : v) {
     MobileModeInfo m;
-    m.manufacturer = Utf8ToAnsi(e["manufacturer"].asString());
+    m.manufacturer = Utf8ToAnsi(parse::Text(e, "manufacturer"));
     for (const auto& b : e["brandList"]) {
       MobileBrand brand;
-      brand.brand = Utf8ToAnsi(b["brand"].asString());
-      for (const auto& model : b["modelList"]) brand.modelList.push_back(Utf8ToAnsi(model.asString()));
+      brand.brand = Utf8ToAnsi(parse::Text(b, "brand"));
+      for (const auto& model : b["modelList"]) brand.modelList.push_back(Utf8ToAnsi(parse::TextOf(model, "modelList")));
       m.brandList.push_back(brand);
     }
     out->push_back(m);
@@ -286,9 +286,9 @@ int ParesAdapter::ParseSuccess(OPERATION_DATA* r, Json::Value& v) {
     CDataManager::Instance()->SetScreenshotSuccessText(StyledText(success));
     for (const auto& e : success) {
       ScreenshotTokenItem item;
-      item.padId = e["padId"].asInt64();
-      item.screenshotToken = e["screenshotToken"].asString();
-      item.screenshotUrl = e["screenshotUrl"].asString();
+      item.padId = parse::Int64(e, "padId");
+      item.screenshotToken = parse::Text(e, "screenshotToken");
+      item.screenshotUrl = parse::Text(e, "screenshotUrl");
       CDataManager::Instance()->PutScreenshotToken(item);
     }
   }
@@ -302,8 +302,8 @@ int ReadRebootInfo(OPERATION_DATA* r, Json::Value& v) {
   if (!out) return 0;
   out->success.clear();
   out->fail.clear();
-  for (const auto& e : v["success"]) out->success.push_back(e["padId"].asInt64());
-  for (const auto& e : v["fail"]) out->fail.push_back(e["padId"].asInt64());
+  for (const auto& e : v["success"]) out->success.push_back(parse::Int64(e, "padId"));
+  for (const auto& e : v["fail"]) out->fail.push_back(parse::Int64(e, "padId"));
   return 0;
 }
 }  // namespace
@@ -316,8 +316,8 @@ int ParesAdapter::ParseSshInfo(OPERATION_DATA* r, Json::Value& v) {
   auto* out = Held<SShInfo>(r);
   if (!out) return 0;
   const Json::Value& info = v["sshInfos"];
-  out->sshCommand = info["sshCommand"].asString();
-  out->sshPwd = info["sshPwd"].asString();
+  out->sshCommand = parse::Text(info, "sshCommand");
+  out->sshPwd = parse::Text(info, "sshPwd");
   return 0;
 }
 
@@ -327,12 +327,12 @@ int ParesAdapter::ParsePadStatusList(OPERATION_DATA* r, Json::Value& v) {
   if (!out) return 0;
   for (const auto& e : v) {
     PadStatusInfo s;
-    s.faultStatus = e["faultStatus"].asInt();
-    s.maintStatus = e["maintStatus"].asInt();
-    s.taskStatus = e["taskStatus"].asInt();
-    s.padState = e["padStatus"].asInt();
-    s.padCode = e["padCode"].asString();
-    s.padId = e["padId"].asInt64();
+    s.faultStatus = parse::Int(e, "faultStatus");
+    s.maintStatus = parse::Int(e, "maintStatus");
+    s.taskStatus = parse::Int(e, "taskStatus");
+    s.padState = parse::Int(e, "padStatus");
+    s.padCode = parse::Text(e, "padCode");
+    s.padId = parse::Int64(e, "padId");
     out->push_back(s);
   }
   return 0;
@@ -341,8 +341,8 @@ int ParesAdapter::ParsePadStatusList(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParsePayCode(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isObject()) return 1;
   if (auto* out = HeldPtr<PayCodeData>(r)) {
-    out->qcToken = v["qcToken"].asString();
-    out->durationTime = v["durationTime"].asInt();
+    out->qcToken = parse::Text(v, "qcToken");
+    out->durationTime = parse::Int(v, "durationTime");
   }
   return 0;
 }
@@ -366,9 +366,9 @@ int ParesAdapter::ParseHeaderImages(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParseSpeedUpload(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isObject()) return 1;
   if (auto* out = Held<SpeedUploadInfo>(r)) {
-    out->uploadId = v["uploadId"].asInt64();
-    out->uploadCode = v["uploadCode"].asInt();
-    out->msg = v["msg"].asString();
+    out->uploadId = parse::Int64(v, "uploadId");
+    out->uploadCode = parse::Int(v, "uploadCode");
+    out->msg = parse::Text(v, "msg");
   }
   return 0;
 }
@@ -378,8 +378,8 @@ int ParesAdapter::ParseZoneList(OPERATION_DATA* r, Json::Value& v) {
   auto* out = Held<std::vector<ZoneInfo>>(r);
   if (!out) return 0;
   for (const auto& e : v)
-    out->push_back({e["city"].asString(), e["description"].asString(), e["descriptionZn"].asString(),
-                    e["gmt"].asString(), e["timeZone"].asString()});
+    out->push_back({parse::Text(e, "city"), parse::Text(e, "description"), parse::Text(e, "descriptionZn"),
+                    parse::Text(e, "gmt"), parse::Text(e, "timeZone")});
   return 0;
 }
 
@@ -389,13 +389,13 @@ int ParesAdapter::ParseUploadLogList(OPERATION_DATA* r, Json::Value& v) {
   if (!out) return 0;
   for (const auto& e : v["pageData"]) {
     UploadLogRsp u;
-    u.fileName = e["fileName"].asString();
-    u.finishTime = e["finishTime"].asInt64();
-    u.padId = e["padId"].asInt64();
-    u.uploadId = e["uploadId"].asInt64();
-    u.fileSize = e["fileSize"].asInt64();
-    u.uploadStatus = e["uploadStatus"].asString();
-    u.padFullPath = e["padFullPath"].asString();
+    u.fileName = parse::Text(e, "fileName");
+    u.finishTime = parse::Int64(e, "finishTime");
+    u.padId = parse::Int64(e, "padId");
+    u.uploadId = parse::Int64(e, "uploadId");
+    u.fileSize = parse::Int64(e, "fileSize");
+    u.uploadStatus = parse::Text(e, "uploadStatus");
+    u.padFullPath = parse::Text(e, "padFullPath");
     out->push_back(u);
   }
   return 0;
@@ -404,9 +404,9 @@ int ParesAdapter::ParseUploadLogList(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParseRenewalGoodsAction(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isObject()) return 1;
   if (auto* out = Held<RenewalGoodsAction>(r)) {
-    out->message = v["message"].asString();
-    out->needSignup = v["needSignup"].asBool();
-    out->signupInfo = v["signupInfo"].asString();
+    out->message = parse::Text(v, "message");
+    out->needSignup = parse::Bool(v, "needSignup");
+    out->signupInfo = parse::Text(v, "signupInfo");
   }
   return 0;
 }
@@ -458,7 +458,7 @@ int ParesAdapter::ParseWalletRecords(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParseAdbSockets(OPERATION_DATA* r, Json::Value& v) {
   if (!r) return 1;
   std::string ids = r->GetParam("userPadIds");
-  if (ids.empty() && v.isObject() && v["userPadIds"].isString()) ids = v["userPadIds"].asString();
+  if (ids.empty() && v.isObject() && v["userPadIds"].isString()) ids = parse::Text(v, "userPadIds");
   if (!ids.empty()) RequestPadInfo(ids);
   return 0;
 }
@@ -472,7 +472,7 @@ void ParesAdapter::RequestPadInfo(const std::string& userPadIds) {
     HttpRequest sender;
     int rc = sender.Req(&rec);
     Json::Value root;
-    if (rc != 0 || !util::ParseJson(rec.response, root) || !root["code"].isInt() || root["code"].asInt() != 0 ||
+    if (rc != 0 || !util::ParseJson(rec.response, root) || !root["code"].isInt() || parse::Int(root, "code") != 0 ||
         !(root["data"].isObject() || root["response"].isObject())) {
       YXLOG(3, "%d, %s", rc, rec.message.c_str());
       return;

@@ -8,9 +8,10 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/pares_adapter.h"
+#include "NetCore/parse_helpers.h"
 #include "NetCore/result_records.h"
-#include "devicelist/store/pad_data_manager.h"
-#include "NetCore/record/request_types.h"
+#include "PadStore/pad_data_manager.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 
@@ -186,5 +187,51 @@ TEST(ParseTable, MalformedRepliesThrowTheBindingTexts) {
       EXPECT_EQ(what, c.text) << c.type;
     else
       EXPECT_FALSE(what.empty()) << c.type;  // the JSON library's own error
+  }
+}
+
+TEST(ParseReads, AMissingOrNullMemberGivesTheDefaultAndAnotherKindFailsTheParse) {
+  struct Case {
+    const char* reply;
+    std::function<std::string(const Json::Value&)> read;
+    const char* expect;  // nullptr: the read throws
+  } cases[] = {
+      {R"({"k":5})", [](const Json::Value& v) { return std::to_string(parse::Int(v, "k")); }, "5"},
+      {R"({"k":-5.7})", [](const Json::Value& v) { return std::to_string(parse::Int(v, "k")); }, "-5"},
+      {R"({})", [](const Json::Value& v) { return std::to_string(parse::Int(v, "k", 7)); }, "7"},
+      {R"({"k":null})", [](const Json::Value& v) { return std::to_string(parse::Int(v, "k", 7)); }, "7"},
+      {R"({"k":7})", [](const Json::Value& v) { return std::to_string(parse::Int(v, "k", 7)); }, "7"},
+      {R"({"k":"5"})", [](const Json::Value& v) { return std::to_string(parse::Int(v, "k")); }, nullptr},
+      {R"({"k":true})", [](const Json::Value& v) { return std::to_string(parse::Int(v, "k")); }, nullptr},
+      {R"({"k":3000000000})", [](const Json::Value& v) { return std::to_string(parse::Int(v, "k")); }, nullptr},
+      {R"({"k":3000000000})", [](const Json::Value& v) { return std::to_string(parse::Int64(v, "k")); }, "3000000000"},
+      {R"({"k":"-42"})", [](const Json::Value& v) { return std::to_string(parse::Int64OrText(v, "k")); }, "-42"},
+      {R"({"k":"42x"})", [](const Json::Value& v) { return std::to_string(parse::Int64OrText(v, "k")); }, nullptr},
+      {R"({"k":18446744073709551615})", [](const Json::Value& v) { return std::to_string(parse::UInt64(v, "k")); },
+       "18446744073709551615"},
+      {R"({"k":-1})", [](const Json::Value& v) { return std::to_string(parse::UInt64(v, "k")); }, nullptr},
+      {R"({"k":"text"})", [](const Json::Value& v) { return parse::Text(v, "k"); }, "text"},
+      {R"({"k":""})", [](const Json::Value& v) { return parse::Text(v, "k", "d"); }, ""},
+      {R"({"k":12})", [](const Json::Value& v) { return parse::Text(v, "k"); }, "12"},  // ids come either way
+      {R"({"k":true})", [](const Json::Value& v) { return parse::Text(v, "k"); }, nullptr},
+      {R"({"k":[]})", [](const Json::Value& v) { return parse::Text(v, "k"); }, nullptr},
+      {R"({"k":2})", [](const Json::Value& v) { return std::to_string(parse::Bool(v, "k")); }, "1"},
+      {R"({"k":"true"})", [](const Json::Value& v) { return std::to_string(parse::Bool(v, "k")); }, nullptr},
+      {R"({"k":1.5})", [](const Json::Value& v) { return std::to_string(parse::Double(v, "k")); }, "1.500000"},
+      {R"({"k":{"x":3}})", [](const Json::Value& v) { return std::to_string(parse::Int(parse::Field(v, "k"), "x")); },
+       "3"},
+      // A member of a value that is no object.
+      {R"({"k":5})", [](const Json::Value& v) { return std::to_string(parse::Int(parse::Field(v, "k"), "x")); },
+       nullptr},
+      {R"({"k":5})", [](const Json::Value& v) { return std::to_string(parse::Int(parse::Field(v, "none"), "x")); },
+       "0"},
+  };
+  for (const auto& c : cases) {
+    const Json::Value v = J(c.reply);
+    if (c.expect) {
+      EXPECT_EQ(c.read(v), c.expect) << c.reply;
+    } else {
+      EXPECT_THROW(c.read(v), parse::WrongKind) << c.reply;
+    }
   }
 }

@@ -1,7 +1,7 @@
 #include "NetCore/report_senders.h"
 
 #include "NetCore/crash_upload.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/monitor_report.h"
 #include "Util/report.h"

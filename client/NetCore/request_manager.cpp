@@ -4,7 +4,7 @@
 #include "NetCore/service_data_manage.h"
 #include "win/clock.h"
 #include "win/window.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 RequestManager::RequestManager() : BaseThread("http_request_manager") {}
 

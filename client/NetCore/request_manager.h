@@ -6,7 +6,7 @@
 #include <list>
 #include <mutex>
 
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/base_thread.h"
 #include "Util/singleton.h"
 

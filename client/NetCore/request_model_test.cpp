@@ -9,13 +9,13 @@
 #include "NetCore/http_request.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/algorithm.h"
 #include "Util/deployment.h"
 #include "Util/language.h"
 #include "Util/sys_info.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 class InterfaceTest : public ::testing::Test {
  protected:

@@ -10,11 +10,11 @@
 #include "NetCore/report_senders.h"
 #include "Util/main_report.h"
 #include "Util/report.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/window.h"
 #include "Log/yx_log.h"
 #include "Util/message_window.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 void ReleaseRecord(OPERATION_DATA* record) {
   if (record && record->requestType >= 0) delete record;

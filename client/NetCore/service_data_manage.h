@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/thread_pool.h"
 #include "Util/window_messages.h"
 

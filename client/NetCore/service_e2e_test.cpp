@@ -18,7 +18,9 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
+#include "NetCore/request_adapter.h"
 #include "NetCore/request_manager.h"
+#include "NetCore/result_records.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/algorithm.h"
 #include "Util/deployment.h"
@@ -29,11 +31,11 @@
 #include "Util/path.h"
 #include "Util/settings.h"
 #include "demoservice/demo_service.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "loopback_http_server.h"
 #include "win/test.h"
 #include "win/window.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 #include "wait_until.h"
 
 namespace {
@@ -634,6 +636,57 @@ TEST_P(ServiceE2E, ConfigurationAndPadDetailReplies) {
   ASSERT_EQ(pads.size(), 10u);
   EXPECT_EQ(pads[0].groupId, group);
   EXPECT_FALSE(pads[0].padCode.empty());
+}
+
+TEST_P(ServiceE2E, TheSharedBuildersAreAnsweredAndTheirRepliesRead) {
+  const int64_t group = svc_->Model().AddGroup(userId_, "shared");
+  zu::demo::Pad pad;
+  pad.userId = userId_;
+  pad.groupId = group;
+  pad.padName = "Soon";
+  pad.expireTime =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count() +
+      3600 * 1000;  // ends within the hour: expiring
+  const int64_t padId = svc_->Model().AddPad(pad);
+  const std::string code = svc_->Model().Pads(userId_, group)[0].padCode;
+  CDataManager::Instance()->ClearCurPadLists();
+  const size_t before = g_delivered.size();
+  ASSERT_EQ(RequestAdapter::ReqExpirePadList(hwnd_), 0);
+  ASSERT_EQ(RequestAdapter::MakePadListParams(hwnd_), 0);
+  ASSERT_EQ(RequestAdapter::MakePadListParamsAll(hwnd_), 0);
+  ASSERT_EQ(RequestAdapter::ReqPreviewUp(hwnd_, code, 0), 0);
+  ASSERT_EQ(RequestAdapter::ReqPadModelInfo(hwnd_, padId), 0);
+  ASSERT_EQ(RequestAdapter::ReqCheckSupportMac(hwnd_, ""), 0);
+  ASSERT_EQ(RequestAdapter::ReqUserAssets(hwnd_), 0);
+  ASSERT_EQ(RequestAdapter::ReqPanConfig(hwnd_), 0);
+  ASSERT_EQ(RequestAdapter::ReqUserInfo(hwnd_, ""), 0);
+  ASSERT_EQ(RequestAdapter::ReqDeleteGroup(hwnd_, group), 0);
+  ASSERT_EQ(RequestAdapter::ReqGradeIcons(), 0);
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return g_delivered.size() >= before + 10; }));
+  std::map<int, OPERATION_DATA*> byType;
+  for (size_t i = before; i < g_delivered.size(); ++i) byType[g_delivered[i]->requestType] = g_delivered[i];
+  for (const auto& [type, r] : byType) EXPECT_EQ(r->resultCode, 0) << type << ": " << r->message;
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !svc_->Requests("/api/v1/device/pad/grade-icon").empty(); }));
+  ASSERT_EQ(byType.size(), 10u);
+  EXPECT_EQ(byType[kReqDeleteGroup]->ctx[0], group);
+  EXPECT_EQ(byType[kReqPadModelInfo]->result.AnyCast<PadDevicePhoneInfo>().padId, padId);
+  bool expiring = false;
+  for (const auto& e : CDataManager::Instance()->GetExpirePadRecords()) expiring = expiring || e.padCode == code;
+  EXPECT_TRUE(expiring);
+  EXPECT_EQ(CDataManager::Instance()->GetCurPadList(CDataManager::kExpiring)[group], std::vector<std::string>{code});
+  EXPECT_FALSE(CDataManager::Instance()->GetRenewPadRecords().empty());
+  const auto sent = svc_->Requests("/qtx/pad/post/findPadStatisticInfoNew");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].params.at("supportPadGrades"), "1,2,3,4,5,6,7");
+
+  // Signing out ends the session: the next request is refused.
+  const size_t signedIn = g_delivered.size();
+  ASSERT_EQ(RequestAdapter::ReqLogout(hwnd_), 0);
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return g_delivered.size() > signedIn; }));
+  EXPECT_EQ(g_delivered.back()->resultCode, 0) << g_delivered.back()->message;
+  EXPECT_NE(SendAndWait(Record(kReqGroupList))->resultCode, 0);
+  session_ = svc_->Model().OpenSession(userId_);
 }
 
 TEST(ServiceLifecycle, RequestsWhileStoppedAreAnsweredNotLost) {

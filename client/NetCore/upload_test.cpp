@@ -11,7 +11,7 @@
 #include "Util/text_convert.h"
 #include "loopback_http_server.h"
 #include "Util/language.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 namespace {
 
@@ -84,4 +84,21 @@ TEST(Upload, RefusesBadFilesAndHonoursCancel) {
   EXPECT_EQ(CServiceDataManage::Instance()->UploadFile(&cancelled), 1106026);
   EXPECT_TRUE(cancelled.message.empty());
   EXPECT_TRUE(server.Requests().empty());
+}
+
+// A reply of another shape is a refused chunk, never a throw out of the upload.
+TEST(Upload, AReplyOfAnotherShapeIsARefusedChunk) {
+  for (const char* reply : {R"({"code":0,"data":5})", R"([1,2])", R"({"code":0,"data":[{"uploadCode":0}]})"}) {
+    zu::testkit::LoopbackHttpServer server;
+    server.SetHandler([reply](const zu::testkit::RecordedRequest&) { return std::make_pair(200, std::string(reply)); });
+    OPERATION_DATA rec(nullptr);
+    rec.requestType = kReqResumeUpload;
+    rec.baseUrl = server.BaseUrl();
+    rec.wideText = MakeFile("shape.bin", 100);
+    rec.AddParam("uploadId", "9");
+    int result = 0;
+    EXPECT_NO_THROW(result = CServiceDataManage::Instance()->UploadFile(&rec)) << reply;
+    EXPECT_NE(result, 0) << reply;
+    EXPECT_EQ(server.Requests().size(), 4u) << reply;  // the chunk and its three tries again
+  }
 }

@@ -9,7 +9,7 @@
 #include "Util/json_text.h"
 #include "PlayerManager/wnd_play_screenshot.h"
 #include "Util/os_seam.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <new>
 #include <vector>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/launch_params.h"
 #include "SharedMemory/msg_mgr.h"
 #include "Util/os_seam.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "paired_rounds.h"
 #include "win/clock.h"
 #include "win/process.h"

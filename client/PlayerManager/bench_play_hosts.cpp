@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SharedMemory/msg_mgr.h"
 #include "Util/os_seam.h"
 #include "Util/settings.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/clock.h"
 #include "win/window.h"
 

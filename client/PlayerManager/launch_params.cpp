@@ -7,14 +7,14 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "Util/algorithm.h"
 #include "Util/hot_key.h"
 #include "Util/json_text.h"
-#include "SharedMemory/slot/launch_file.h"
-#include "SharedMemory/slot/ordered_json.h"
+#include "PlaySlot/launch_file.h"
+#include "PlaySlot/ordered_json.h"
 #include "Util/settings.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace play {
 namespace {

@@ -7,7 +7,7 @@
 #include "Util/algorithm.h"
 #include "Util/json_text.h"
 #include "Util/settings.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace play {
 namespace {

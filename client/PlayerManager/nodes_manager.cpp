@@ -3,7 +3,7 @@
 #include <json/json.h>
 
 #include "NetCore/net_env.h"
-#include "SharedMemory/slot/ordered_json.h"
+#include "PlaySlot/ordered_json.h"
 
 namespace nodes {
 

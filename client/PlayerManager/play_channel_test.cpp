@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/launch_params.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/stand_in_main_window.h"
 #include "SharedMemory/msg_mgr.h"
-#include "SharedMemory/slot/channel_names.h"
+#include "PlaySlot/channel_names.h"
 #include "Util/algorithm.h"
 #include "Util/json_text.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "padsim/simulator.h"
 #include "win/clock.h"
 #include "win/process.h"
@@ -28,7 +28,10 @@
 
 namespace {
 
-constexpr std::uint64_t kDeadlineMs = 10000;
+// Waits on the host and the pads: kWait as WaitUntil and the test peers take it (they stretch it by the
+// build's deadline factor), kDeadlineMs stretched for the layer's own waits.
+constexpr std::chrono::seconds kWait{10};
+constexpr std::uint64_t kDeadlineMs = std::chrono::milliseconds(zu::testkit::Deadline(kWait)).count();
 const char* kPad = "AC0001";
 const char* kNextPad = "AC0002";
 
@@ -169,7 +172,7 @@ TEST_F(PlayChannelTest, PackagesOfEveryFormReachThePadThroughTheHostsWindow) {
   ASSERT_TRUE(util::ParseJson(created_->text, value));
   const HWND playWnd = reinterpret_cast<HWND>(static_cast<std::intptr_t>(value["value"].asInt64()));
   EXPECT_TRUE(IsWindow(playWnd));
-  ASSERT_TRUE(sim.WaitForSession(kPad, true, std::chrono::milliseconds(kDeadlineMs)));
+  ASSERT_TRUE(sim.WaitForSession(kPad, true, kWait));
   // What the pad received; a command is sent again until it did (the window takes frames only once its
   // session is connected).
   auto padGets = [&](const std::function<void()>& send, const std::function<bool(const zu::padsim::Input&)>& match) {
@@ -178,7 +181,7 @@ TEST_F(PlayChannelTest, PackagesOfEveryFormReachThePadThroughTheHostsWindow) {
           send();
           return sim.WaitForInput(kPad, match, std::chrono::milliseconds(100)).has_value();
         },
-        kDeadlineMs / 1000.0);
+        static_cast<double>(kWait.count()));
   };
   using zu::padsim::Input;
   using zu::padsim::InputKind;
@@ -256,7 +259,7 @@ TEST_F(PlayChannelTest, ACorruptPackageIsDroppedOnBothSides) {
   // A test peer writes a package with a bad total length into each slot.
   auto forge = [](play::ShmSlot& slot, std::int32_t id, std::int32_t badTotal) {
     const auto slotFree = [&] { return slot.IsFree(); };
-    zu::testkit::WaitUntil(slotFree, kDeadlineMs / 1000.0);
+    zu::testkit::WaitUntil(slotFree, static_cast<double>(kWait.count()));
     const play::PlayPackage p(id, kPad, "forged");
     std::memcpy(slot.View(), p.Bytes(), play::kFlagOffset);
     std::memcpy(slot.View() + play::kFlagOffset + 1, p.Bytes() + play::kFlagOffset + 1,
@@ -265,7 +268,7 @@ TEST_F(PlayChannelTest, ACorruptPackageIsDroppedOnBothSides) {
     std::atomic_ref<std::uint8_t>(slot.View()[play::kFlagOffset]).store(0);
     slot.Wake().Notify();
     // Taken (and dropped) by the reader: the slot is free again.
-    EXPECT_TRUE(zu::testkit::WaitUntil(slotFree, kDeadlineMs / 1000.0));
+    EXPECT_TRUE(zu::testkit::WaitUntil(slotFree, static_cast<double>(kWait.count())));
   };
   {
     play::ShmSlot toMain(play::HostToMainSlotName(kPad), play::MainWakeName());

@@ -11,12 +11,12 @@
 #include "NetCore/service_data_manage.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
-#include "SharedMemory/slot/ordered_json.h"
+#include "PlaySlot/ordered_json.h"
 #include "Util/base_thread.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/report.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace {
 
@@ -47,6 +47,15 @@ bool RefusedInAnswer(const OPERATION_DATA& event, int& code, std::string& text) 
     return true;
   }
   return false;
+}
+
+// The mapping an answer names (list and save answers); 0 when it names none. The JSON sender's answer is
+// the decrypted data itself, the gateway's the envelope.
+std::int64_t MappingIdOf(const OPERATION_DATA& event) {
+  Json::Value root;
+  if (event.resultCode != 0 || !util::ParseJson(event.response, root) || !root.isObject()) return 0;
+  if (!root.isMember("mappingId")) root = AnswerData(event);
+  return root.isObject() ? util::json::Int64(root, "mappingId") : 0;
 }
 
 std::string Compact(const Json::Value& v) { return v.isNull() ? std::string() : util::CompactJson(v); }
@@ -156,12 +165,52 @@ void PlayRequestAdapter::ReqListKeyMapping(const std::string& padCode) {
     YXLOG_E("not find pad :%s", padCode.c_str());
     return;
   }
+  Queue([this, padCode, padId = pad.padId] { FetchKeyMapping(padCode, padId); });
+}
+
+void PlayRequestAdapter::FetchKeyMapping(const std::string& padCode, std::int64_t padId) {
+  auto r = NewRequest(kReqListKeyMapping, padCode);
+  r->AddParam("padId", std::to_string(padId));
+  Send(r.get());
+  OperateServiceEvent(r.get());
+}
+
+void PlayRequestAdapter::SwitchOnSavedMapping(const std::string& padCode) {
+  ForgetWindow(padCode);
+  PadInfo pad;
+  if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) return;
   Queue([this, padCode, padId = pad.padId] {
+    // Only the mapping's id is wanted here: the window asks for the keys itself when it needs them.
     auto r = NewRequest(kReqListKeyMapping, padCode);
     r->AddParam("padId", std::to_string(padId));
     Send(r.get());
-    OperateServiceEvent(r.get());
+    if (const std::int64_t mappingId = MappingIdOf(*r); mappingId > 0) SwitchKeyMapping(padCode, padId, mappingId);
   });
+}
+
+void PlayRequestAdapter::ForgetWindow(const std::string& padCode) {
+  std::lock_guard<std::mutex> lock(lock_);
+  mappingOn_.erase(padCode);
+}
+
+void PlayRequestAdapter::MoveWindow(const std::string& oldPadCode, const std::string& newPadCode) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (mappingOn_.erase(oldPadCode) != 0) mappingOn_.insert(newPadCode);
+}
+
+void PlayRequestAdapter::SwitchKeyMapping(const std::string& padCode, std::int64_t padId, std::int64_t mappingId) {
+  {
+    // A second switch would toggle the window's mapping off again.
+    std::lock_guard<std::mutex> lock(lock_);
+    if (!mappingOn_.insert(padCode).second) return;
+  }
+  auto r = NewRequest(kReqSwitchKeyMapping, padCode);
+  r->AddParam("padId", std::to_string(padId));
+  r->AddParam("mappingId", std::to_string(mappingId));
+  Send(r.get());
+  if (r->resultCode != 0) ForgetWindow(padCode);
+  OperateServiceEvent(r.get());
+  if (r->resultCode == 0) FetchKeyMapping(padCode, padId);
 }
 
 void PlayRequestAdapter::ReqSaveKeyMapping(const std::string& padCode, const std::string& keysJson, bool applyToGroup) {
@@ -192,12 +241,16 @@ void PlayRequestAdapter::ReqSaveKeyMapping(const std::string& padCode, const std
   // The service applies the mapping to the pad it names besides "userPadIds".
   PadInfo pad;
   const bool known = PadDataManager::Instance()->GetPadByCode(pad, padCode) == 0;
-  Queue([this, padCode, text = util::CompactJson(body), padId = known ? std::to_string(pad.padId) : std::string()] {
+  Queue([this, padCode, text = util::CompactJson(body), id = known ? pad.padId : 0,
+         padId = known ? std::to_string(pad.padId) : std::string()] {
     auto r = NewRequest(kReqSaveKeyMapping, padCode);
     if (!padId.empty()) r->AddParam("padId", padId);
     r->jsonTarget = text;
     Send(r.get());
     OperateServiceEvent(r.get());
+    // The saved mapping works in the window that saved it.
+    if (const std::int64_t mappingId = MappingIdOf(*r); id != 0 && mappingId > 0)
+      SwitchKeyMapping(padCode, id, mappingId);
   });
 }
 
@@ -390,6 +443,8 @@ int PlayRequestAdapter::OperateServiceEvent(OPERATION_DATA* event) {
           wnds->SendNumber(padCode, play::kMainSaveKeyMapping, static_cast<std::uint32_t>(event->resultCode));
         break;
       case kReqSwitchKeyMapping:
+        // The window toggles its mapping: a refused switch must not turn it.
+        if (event->resultCode != 0) break;
         if (sync)
           handler->MainSwitchKeyMapping(padCode);
         else

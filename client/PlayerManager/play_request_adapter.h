@@ -9,14 +9,15 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <json/value.h>
 
-#include "NetCore/record/operation_data.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/operation_data.h"
+#include "RequestRecord/request_types.h"
 
 // The in-process multi-window handler's side of the answers (group control).
 class SyncPlayAnswers {
@@ -45,6 +46,13 @@ class PlayRequestAdapter {
 
   void ReqListKeyMapping(const std::string& padCode);
   void ReqSaveKeyMapping(const std::string& padCode, const std::string& keysJson, bool applyToGroup);
+  // A window of the pad opened with key mapping off: the mapping the service holds for the pad, if any,
+  // is switched on in it (187), and a saved mapping is switched on in the window that saved it. Each
+  // window hears one switch (51 toggles), after which its pad's mapping is fetched for it at once (49).
+  void SwitchOnSavedMapping(const std::string& padCode);
+  // The pad's window went, or now plays another pad (the window keeps its state).
+  void ForgetWindow(const std::string& padCode);
+  void MoveWindow(const std::string& oldPadCode, const std::string& newPadCode);
   // refresh: the window's connection failed and it wants the pad's connection
   // record back as {"code", "result"} (message 53, or the handler's
   // MainGetPadInfo); otherwise the pad information, which answers nothing.
@@ -67,6 +75,9 @@ class PlayRequestAdapter {
   void Run();
   static int Send(OPERATION_DATA* record);
   bool SyncPlayingWithHandler(SyncPlayAnswers** handler);
+  // Worker only: switches the pad's window to the mapping unless it was switched already.
+  void SwitchKeyMapping(const std::string& padCode, std::int64_t padId, std::int64_t mappingId);
+  void FetchKeyMapping(const std::string& padCode, std::int64_t padId);
   void ShowError(const std::string& padCode, const OPERATION_DATA& event);
   void AnswerRefresh(const OPERATION_DATA& event);
   void AnswerRefresh(const std::string& padCode, int code, const Json::Value& result);
@@ -85,4 +96,6 @@ class PlayRequestAdapter {
   std::function<bool()> syncPlaying_;
   std::function<std::vector<std::int64_t>()> groupPadIds_;
   std::function<void(const std::string&, const std::string&)> errorSink_;
+  // Pads whose window has had its mapping switched on (or is being switched).
+  std::set<std::string> mappingOn_;
 };

@@ -13,7 +13,7 @@
 #include "PlayerManager/play_test_service.h"
 #include "Util/json_text.h"
 #include "demoservice/demo_service.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "NetCore/net_env.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/deployment.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "padsim/screenshot.h"
 
 namespace playtest {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "demoservice/demo_service.h"
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 
 namespace playtest {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "win/types.h"
 
 namespace play {
@@ -63,10 +63,6 @@ struct PlayWndHooks {
   // Batch app installation (19) and deep reboot (27) over the main window.
   std::function<void(const std::string& padCode)> batchAddApp;
   std::function<void(const std::string& padCode, std::int64_t padId)> deepReboot;
-  // Sync window size toast state (11).
-  std::function<void(const std::string& padCode, int value)> syncWndSizeToast;
-  // The iOS advertising answer for the pad (14); empty text sends nothing.
-  std::function<std::string(const std::string& padCode, int screenDirect)> iosAdAnswer;
   // Recovery (reset) of a pad asked by its window, with the pad id as decimal text.
   std::function<void(const std::string& padIdText)> recovery;
   // The pad ids a window hands over (message 10) for the play show helper.

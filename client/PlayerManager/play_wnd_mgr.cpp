@@ -6,22 +6,27 @@
 
 #include "Log/yx_log.h"
 #include "NetCore/data_manager.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
+#include "PlayerManager/ios_ad_answer.h"
 #include "PlayerManager/launch_params.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_request_adapter.h"
+#include "PlayerManager/show_sync_wnd_sz_mgr.h"
+#include "PlayerManager/wnd_arrangement.h"
 #include "PlayerManager/wnd_play_screenshot.h"
 #include "PlayerManager/wnd_yun_player_mgr.h"
 #include "SharedMemory/msg_mgr.h"
-#include "SharedMemory/slot/launch_file.h"
-#include "SharedMemory/slot/ordered_json.h"
+#include "PlaySlot/launch_file.h"
+#include "PlaySlot/ordered_json.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
+#include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/clock.h"
+#include "win/display.h"
 #include "win/process.h"
 #include "win/window.h"
 
@@ -110,31 +115,29 @@ void PlayWndMgr::PostBusyToast() {
   if (HWND main = net::MainWindow()) PostMessageW(main, kBusyToastMessage, 0, 0);
 }
 
-void PlayWndMgr::Play(const PadInfo& pad) {
+bool PlayWndMgr::Play(const PadInfo& pad) {
   if (HWND hwnd = GetWnd(pad.padCode)) {
     if (IsWindow(hwnd)) {
       ShowWindow(hwnd, SW_RESTORE);
       BringWindowToTop(hwnd);
-      return;
+      return true;
     }
     RemoveWnd(pad.padCode);
   }
-  if (InSyncMode()) {
-    StartGroupPlay(pad);
-    return;
-  }
-  SinglePlay(pad);
+  if (InSyncMode()) return StartGroupPlay(pad);
+  return SinglePlay(pad);
 }
 
-void PlayWndMgr::StartGroupPlay(const PadInfo& pad) {
+bool PlayWndMgr::StartGroupPlay(const PadInfo& pad) {
   auto* group = Group();
-  if (!group) return;
+  if (!group) return false;
   if (group->IsBusy()) {
     PostBusyToast();
-    return;
+    return false;
   }
   group->PlayInGroup(pad);
   group->OnPlaySessionStarted();
+  return true;
 }
 
 bool PlayWndMgr::SinglePlay(const PadInfo& pad) {
@@ -205,7 +208,9 @@ void PlayWndMgr::RemoveWnd(const std::string& padCode) {
   {
     std::lock_guard<std::mutex> lock(wndLock_);
     wnds_.erase(padCode);
+    wndStates_.erase(padCode);
   }
+  PlayRequestAdapter::Instance()->ForgetWindow(padCode);
   SendWndCount();
   if (auto closed = Hooks().wndClosed) closed(padCode);
 }
@@ -229,6 +234,7 @@ void PlayWndMgr::OnHostGone(const std::string& padCode) {
   {
     std::lock_guard<std::mutex> lock(wndLock_);
     known = wnds_.count(padCode) != 0;
+    wndStates_.erase(padCode);
   }
   if (known) RemoveWnd(padCode);
 }
@@ -398,18 +404,96 @@ bool PlayWndMgr::SendNextPadInfo(const std::string& oldPadCode, std::int64_t new
   }
   // The host's window plays the new pad from here on: it is found under the new code.
   hosts_.Rename(oldPadCode, pad.padCode);
-  {
-    std::lock_guard<std::mutex> lock(wndLock_);
-    if (auto it = wnds_.find(oldPadCode); it != wnds_.end()) {
-      const HWND hwnd = it->second;
-      wnds_.erase(it);
-      wnds_[pad.padCode] = hwnd;
-    }
-  }
+  MoveWndRecord(oldPadCode, pad.padCode);
   records_.Remove(oldPadCode);
   if (auto switched = Hooks().padSwitched) switched(oldPadCode, pad.padCode);
   YXLOG_I("SendNewPadInfo end");
   return true;
+}
+
+HWND PlayWndMgr::MoveWndRecord(const std::string& oldPadCode, const std::string& newPadCode) {
+  HWND hwnd = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(wndLock_);
+    auto it = wnds_.find(oldPadCode);
+    if (it == wnds_.end()) return nullptr;
+    hwnd = it->second;
+    wnds_.erase(it);
+    wnds_[newPadCode] = hwnd;
+    auto state = wndStates_.find(oldPadCode);
+    wndStates_[newPadCode] = state == wndStates_.end() ? WndState{} : state->second;
+    if (state != wndStates_.end()) wndStates_.erase(oldPadCode);
+  }
+  {
+    std::lock_guard<std::mutex> lock(reportLock_);
+    if (auto it = reports_.find(oldPadCode); it != reports_.end()) {
+      reports_[newPadCode] = it->second;
+      reports_.erase(oldPadCode);
+    }
+  }
+  // The window keeps its key mapping state for the pad it plays now.
+  PlayRequestAdapter::Instance()->MoveWindow(oldPadCode, newPadCode);
+  return hwnd;
+}
+
+void PlayWndMgr::ReplaceWnd(const std::string& oldPadCode, const std::string& newPadCode) {
+  const HWND hwnd = MoveWndRecord(oldPadCode, newPadCode);
+  if (!hwnd) return;
+  YXLOG_I("ReplaceWnd %s,%s", oldPadCode.c_str(), newPadCode.c_str());
+  // The old pad's small windows go with it.
+  if (auto closed = Hooks().wndClosed) closed(oldPadCode);
+  if (IsWindow(hwnd)) BringWindowToTop(hwnd);
+}
+
+void PlayWndMgr::OnRecvRightBarState(const std::string& padCode, bool shown) {
+  YXLOG_I("padCode:%s rightbar:%s", padCode.c_str(), shown ? "1" : "0");
+  std::lock_guard<std::mutex> lock(wndLock_);
+  wndStates_[padCode].rightBar = shown ? 1 : 0;
+}
+
+void PlayWndMgr::OnRecvScreenDirectState(const std::string& padCode, int screenDirect) {
+  YXLOG_I("padCode:%s screen direct:%d", padCode.c_str(), screenDirect);
+  {
+    std::lock_guard<std::mutex> lock(wndLock_);
+    wndStates_[padCode].screenDirect = screenDirect;
+  }
+  if (auto hook = Hooks().screenDirect) hook(padCode, screenDirect);
+}
+
+int PlayWndMgr::RightBarState(const std::string& padCode) {
+  std::lock_guard<std::mutex> lock(wndLock_);
+  auto it = wndStates_.find(padCode);
+  return it == wndStates_.end() ? -1 : it->second.rightBar;
+}
+
+int PlayWndMgr::ScreenDirect(const std::string& padCode) {
+  std::lock_guard<std::mutex> lock(wndLock_);
+  auto it = wndStates_.find(padCode);
+  return it == wndStates_.end() ? -1 : it->second.screenDirect;
+}
+
+void PlayWndMgr::ArrangeWnds() {
+  RECT area{};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
+    YXLOG_E("no work area to arrange the play windows in");
+    return;
+  }
+  std::vector<HWND> wnds;
+  std::vector<bool> landscape;
+  for (const auto& [pad, hwnd] : GetWnds()) {
+    if (!IsWindow(hwnd)) continue;
+    wnds.push_back(hwnd);
+    // A window that has not told its direction yet stands upright, as it opens.
+    landscape.push_back(ScreenDirect(pad) == 1);
+  }
+  const int perRow =
+      util::os::IniGetInt(util::Path::Instance()->GetSystemIniPath(), "System Settings", "RankRowCnt", -1);
+  const std::vector<RECT> rects = play::ArrangeRects(area, landscape, perRow);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    if (IsIconic(wnds[i])) ShowWindow(wnds[i], SW_RESTORE);
+    const RECT& r = rects[i];
+    SetWindowPos(wnds[i], nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void PlayWndMgr::OnWndCreatePackage(const std::string& padCode, const std::string& text) {
@@ -440,6 +524,8 @@ void PlayWndMgr::OnWndCreate(const std::string& padCode, HWND hwnd) {
     for (const auto& pad : records_.Codes())
       Channel()->SendNumber(pad, play::kMainWndCnt, static_cast<std::uint32_t>(count));
   }
+  // A new window starts with key mapping off; the pad's saved mapping is switched on in it.
+  PlayRequestAdapter::Instance()->SwitchOnSavedMapping(padCode);
   size_t seen = maxWndCount_.load();
   while (count > seen && !maxWndCount_.compare_exchange_weak(seen, count)) {
   }
@@ -506,14 +592,12 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
       if (ValueOf(p, "OnSendScreenshot", value)) OnSendScreenshot(pad, static_cast<int>(value));
       break;
     case play::kHostSyncWndSizeToast:
-      if (ValueOf(p, "OnShowSyncWindowSizeToast", value) && hooks.syncWndSizeToast)
-        hooks.syncWndSizeToast(pad, static_cast<int>(value));
+      if (ValueOf(p, "OnShowSyncWindowSizeToast", value))
+        ShowSyncWndSzMgr::Instance()->SaveShowSyncWndSz(pad, GetWnd(pad), value != 0);
       break;
     case play::kHostIosAd:
-      if (ValueOf(p, "OnSendGetIOSAD", value) && hooks.iosAdAnswer) {
-        const std::string answer = hooks.iosAdAnswer(pad, static_cast<int>(value));
-        if (!answer.empty()) Channel()->SendIosAdAnswer(pad, answer);
-      }
+      if (ValueOf(p, "OnSendGetIOSAD", value))
+        Channel()->SendIosAdAnswer(pad, play::IosAdAnswer(static_cast<int>(value)));
       break;
     case play::kHostListKeyMapping:
       // The host's number is the id's low 32 bits; the store has the whole id.
@@ -540,14 +624,10 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
         hooks.clipboardWindow(pad, util::json::Int64(o, "padId"), util::json::Int(o, "screenDirect"));
       break;
     case play::kHostRightBarState:
-      if (ValueOf(p, "OnRecvRightBarState", value))
-        YXLOG_I("padCode:%s rightbar:%d", pad.c_str(), static_cast<int>(value));
+      if (ValueOf(p, "OnRecvRightBarState", value)) OnRecvRightBarState(pad, value != 0);
       break;
     case play::kHostScreenDirect:
-      if (ValueOf(p, "OnRecvScreenDirectState", value)) {
-        YXLOG_I("padCode:%s screen direct:%d", pad.c_str(), static_cast<int>(value));
-        if (hooks.screenDirect) hooks.screenDirect(pad, static_cast<int>(value));
-      }
+      if (ValueOf(p, "OnRecvScreenDirectState", value)) OnRecvScreenDirectState(pad, static_cast<int>(value));
       break;
     case play::kHostRemoveMap: Channel()->RemoveMemoryMap(pad); break;
     case play::kHostDeepReboot:

@@ -14,8 +14,8 @@
 #include "PlayerManager/host_watch.h"
 #include "PlayerManager/play_records.h"
 #include "PlayerManager/play_wnd_hooks.h"
-#include "SharedMemory/slot/play_package.h"
-#include "devicelist/store/pad_info.h"
+#include "PlaySlot/play_package.h"
+#include "PadStore/pad_info.h"
 #include "win/types.h"
 
 class WndYunPlayerMgr;
@@ -38,8 +38,8 @@ class PlayWndMgr {
   // The host program; empty: the one beside the client.
   void SetHostProgram(const std::string& path);
 
-  // The device list's play entry.
-  void Play(const PadInfo& pad);
+  // The device list's play entry: true when the pad's window is shown or opening, false when refused.
+  bool Play(const PadInfo& pad);
   bool SinglePlay(const PadInfo& pad);
   void ClosePlayer(const std::string& padCode);
   void RemoveWnd(const std::string& padCode);
@@ -88,6 +88,16 @@ class PlayWndMgr {
   void OnRecvWndData(const play::ReceivedPackage& package);
   // A play window of the pad exists (reported by its host, or in-process).
   void OnWndCreate(const std::string& padCode, HWND hwnd);
+  // The in-process window of oldPadCode plays newPadCode now: its record moves and it comes to the top.
+  void ReplaceWnd(const std::string& oldPadCode, const std::string& newPadCode);
+
+  // What a pad's window last said of its right tool bar (shown) and its screen direction; -1 before it said.
+  void OnRecvRightBarState(const std::string& padCode, bool shown);
+  void OnRecvScreenDirectState(const std::string& padCode, int screenDirect);
+  int RightBarState(const std::string& padCode);
+  int ScreenDirect(const std::string& padCode);
+  // Places the open play windows side by side over the work area ("RankRowCnt" windows a row).
+  void ArrangeWnds();
 
   PlayRecordTable& Records() { return records_; }
   play::PlayWndHooks Hooks();
@@ -97,22 +107,29 @@ class PlayWndMgr {
 
  private:
   PlayWndMgr();
+  struct WndState {
+    int rightBar = -1;
+    int screenDirect = -1;
+  };
   struct ReportEntry {
     HWND hwnd = nullptr;
     std::uint64_t createdMs = 0;
     std::int64_t userId = 0;
   };
   void OnWndCreatePackage(const std::string& padCode, const std::string& text);
+  // Moves the window, its state and its report entry to another pad code; the window, null when none.
+  HWND MoveWndRecord(const std::string& oldPadCode, const std::string& newPadCode);
   void OnWndDestory(const std::string& padCode);
   void OnHostGone(const std::string& padCode);
   void SendWndCount();
-  void StartGroupPlay(const PadInfo& pad);
+  bool StartGroupPlay(const PadInfo& pad);
   void PostBusyToast();
   void Dispatch(const play::ReceivedPackage& package);
 
   std::atomic<bool> active_{false};
   std::mutex wndLock_;
   std::map<std::string, HWND> wnds_;
+  std::map<std::string, WndState> wndStates_;  // under wndLock_
   PlayRecordTable records_;
   std::mutex reportLock_;
   std::map<std::string, ReportEntry> reports_;

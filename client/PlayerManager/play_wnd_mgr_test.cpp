@@ -21,34 +21,37 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "NetCore/service_data_manage.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/ClipBoard/ClipboardUI.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_request_adapter.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "PlayerManager/show_sync_wnd_sz_mgr.h"
 #include "SharedMemory/msg_mgr.h"
-#include "SharedMemory/slot/channel_names.h"
-#include "SharedMemory/slot/shm_slot.h"
+#include "PlaySlot/channel_names.h"
+#include "PlaySlot/shm_slot.h"
 #include "Util/algorithm.h"
 #include "Util/deployment.h"
 #include "Util/json_text.h"
 #include "Util/message_window.h"
 #include "Util/os_seam.h"
+#include "Util/path.h"
 #include "PlayerManager/play_test_service.h"
 #include "PlayerManager/stand_in_main_window.h"
 #include "controls/control_factory.h"
 #include "duilib/UIlib.h"
 #include "demoservice/demo_service.h"
 #include "devicelist/play_hooks.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "padsim/simulator.h"
 #include "win/clock.h"
 #include "win/paths.h"
 #include "win/process.h"
 #include "win/test.h"
 #include "win/window.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -64,7 +67,11 @@ class UiThreadEnvironment : public ::testing::Environment {
 };
 const auto* g_uiEnv = ::testing::AddGlobalTestEnvironment(new UiThreadEnvironment);
 
-constexpr std::uint64_t kDeadlineMs = 20000;
+// Waits on the host and the pads: kWait as WaitUntil and the test peers take it (they stretch it by the
+// build's deadline factor), kDeadlineMs stretched for the layer's own waits.
+constexpr std::chrono::seconds kWait{20};
+constexpr int kWaitMs = static_cast<int>(std::chrono::milliseconds(kWait).count());
+constexpr std::uint64_t kDeadlineMs = std::chrono::milliseconds(zu::testkit::Deadline(kWait)).count();
 
 struct Seen {
   std::int32_t id;
@@ -291,11 +298,13 @@ TEST_F(PlayWndMgrTest, CloseAllClosesEveryHostsWindowAndTheHostsEnd) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   mgr->CloseAll();
-  EXPECT_TRUE(Eventually(
-      [&] { return mgr->HostProcessId(pads_[0].padCode) == 0 && mgr->HostProcessId(pads_[1].padCode) == 0; }));
+  // The watch forgets a host's process before it cleans up after it: wait for both.
+  EXPECT_TRUE(Eventually([&] {
+    return mgr->HostProcessId(pads_[0].padCode) == 0 && mgr->HostProcessId(pads_[1].padCode) == 0 &&
+           mgr->GetPlayCount() == 0;
+  }));
   EXPECT_FALSE(IsWindow(first));
   EXPECT_FALSE(IsWindow(second));
-  EXPECT_EQ(mgr->GetPlayCount(), 0u);
 }
 
 TEST_F(PlayWndMgrTest, KilledHostIsCleanedUp) {
@@ -353,6 +362,217 @@ TEST_F(PlayWndMgrTest, RequestsAreAnsweredToTheHostThatAsked) {
   PlayRequestAdapter::Instance()->Drain();
   for (std::int32_t answer : {play::kMainSessionInfo, play::kMainListKeyMapping, play::kMainSshInfo})
     EXPECT_EQ(otherHost.Count(answer), 0u) << answer;
+}
+
+// What a host's window tells of itself is kept for its pad until the window goes; its advert request is
+// answered with the adverts of its direction's position, in their order.
+TEST_F(PlayWndMgrTest, AWindowsBarDirectionSizeTipAndAdvertRequestAreKeptAndAnswered) {
+  AddPads(1);
+  const std::string pad = pads_[0].padCode;
+  auto* mgr = PlayWndMgr::Instance();
+  ASSERT_TRUE(MsgMgr::Instance()->MapDevMemory(pad));
+  FakeHost host(pad);
+  HostSends(pad, play::PlayPackage(play::kHostWndCreated, pad, Value(901)));
+  ASSERT_TRUE(Eventually([&] { return mgr->GetWnd(pad) != nullptr; }));
+  EXPECT_EQ(mgr->RightBarState(pad), -1);
+  EXPECT_EQ(mgr->ScreenDirect(pad), -1);
+
+  struct Said {
+    std::int32_t id;
+    std::int64_t value;
+    int rightBar, direct;
+    bool sizeTip;
+  };
+  for (const Said& c : std::vector<Said>{{play::kHostRightBarState, 0, 0, -1, true},
+                                         {play::kHostScreenDirect, 1, 0, 1, true},
+                                         {play::kHostSyncWndSizeToast, 0, 0, 1, false},
+                                         {play::kHostRightBarState, 1, 1, 1, false},
+                                         {play::kHostSyncWndSizeToast, 1, 1, 1, true}}) {
+    HostSends(pad, play::PlayPackage(c.id, pad, Value(c.value)));
+    EXPECT_TRUE(Eventually([&] {
+      return mgr->RightBarState(pad) == c.rightBar && mgr->ScreenDirect(pad) == c.direct &&
+             ShowSyncWndSzMgr::Instance()->IsShowSyncWndSz(pad) == c.sizeTip;
+    })) << c.id
+        << " " << c.value;
+  }
+  EXPECT_EQ(ShowSyncWndSzMgr::Instance()->AnsweredBy(pad), mgr->GetWnd(pad));
+
+  ActivityPictureInfo later, first, lying;
+  later.reorder = 2;
+  later.pictureId = 12;
+  later.pictureName = "later";
+  first.reorder = 1;
+  first.pictureId = 11;
+  first.localPicturePath = "/ads/11.png";
+  first.sevenPictureUrl = "https://ads.example/11.png";
+  first.playTime = 5;
+  first.webLink = "https://ads.example/go";
+  first.linkType = "1";
+  lying.pictureId = 21;
+  CDataManager::Instance()->SetModulePictures(0, {later, first});
+  CDataManager::Instance()->SetModulePictures(1, {lying});
+  HostSends(pad, play::PlayPackage(play::kHostIosAd, pad, Value(0)));
+  auto upright = host.WaitFor(play::kMainIosAdAnswer);
+  ASSERT_TRUE(upright);
+  EXPECT_EQ(upright->text,
+            "{\"adverts\":[{\"linkType\":\"1\",\"picture\":\"/ads/11.png\",\"pictureId\":11,\"pictureName\":\"\","
+            "\"pictureUrl\":\"https://ads.example/11.png\",\"playTime\":5,\"webLink\":\"https://ads.example/go\"},"
+            "{\"linkType\":\"\",\"picture\":\"\",\"pictureId\":12,\"pictureName\":\"later\",\"pictureUrl\":\"\","
+            "\"playTime\":0,\"webLink\":\"\"}],\"screenDirect\":0}\n");
+  HostSends(pad, play::PlayPackage(play::kHostIosAd, pad, Value(1)));
+  auto lyingAnswer = host.WaitFor(play::kMainIosAdAnswer, 2);
+  ASSERT_TRUE(lyingAnswer);
+  Json::Value answer;
+  ASSERT_TRUE(util::ParseJson(lyingAnswer->text, answer));
+  ASSERT_EQ(answer["adverts"].size(), 1u);
+  EXPECT_EQ(answer["adverts"][0]["pictureId"].asInt(), 21);
+  CDataManager::Instance()->ClearModulePictures();
+  HostSends(pad, play::PlayPackage(play::kHostIosAd, pad, Value(0)));
+  auto none = host.WaitFor(play::kMainIosAdAnswer, 3);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->text, "{\"adverts\":[],\"screenDirect\":0}\n");
+
+  // A pad the store does not hold keeps no tip answer; a window that went keeps no state.
+  ShowSyncWndSzMgr::Instance()->SaveShowSyncWndSz("NOSUCHPAD", nullptr, false);
+  EXPECT_TRUE(ShowSyncWndSzMgr::Instance()->IsShowSyncWndSz("NOSUCHPAD"));
+  HostSends(pad, play::PlayPackage(play::kHostWndDestroyed, pad));
+  ASSERT_TRUE(Eventually([&] { return mgr->GetWnd(pad) == nullptr; }));
+  EXPECT_EQ(mgr->RightBarState(pad), -1);
+  EXPECT_EQ(mgr->ScreenDirect(pad), -1);
+}
+
+// The screenshot hot key takes the screenshot of the pad whose play window has the focus: its host hears 36.
+TEST_F(PlayWndMgrTest, TheScreenshotHotKeyGoesToTheFocusedPlayWindowsHost) {
+  AddPads(2);
+  auto* mgr = PlayWndMgr::Instance();
+  std::vector<std::unique_ptr<FakeHost>> hosts;
+  std::vector<HWND> windows;
+  for (const auto& pad : pads_) {
+    ASSERT_TRUE(MsgMgr::Instance()->MapDevMemory(pad.padCode));
+    hosts.push_back(std::make_unique<FakeHost>(pad.padCode));
+    windows.push_back(
+        CreateWindowExW(0, L"StandInMainWindow", L"", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr));
+    ShowWindow(windows.back(), SW_SHOW);
+    mgr->OnWndCreate(pad.padCode, windows.back());
+  }
+  SetForegroundWindow(windows[1]);
+  mgr->OnScreenshotHotKey();
+  EXPECT_TRUE(hosts[1]->WaitFor(play::kMainScreenshotClick));
+  // The main window in front: no play window takes it.
+  SetForegroundWindow(main_);
+  mgr->OnScreenshotHotKey();
+  SetForegroundWindow(windows[1]);
+  mgr->OnScreenshotHotKey();
+  EXPECT_TRUE(hosts[1]->WaitFor(play::kMainScreenshotClick, 2));
+  EXPECT_EQ(hosts[0]->Count(play::kMainScreenshotClick), 0u);
+  EXPECT_EQ(hosts[1]->Count(play::kMainScreenshotClick), 2u);
+  for (size_t i = 0; i < windows.size(); ++i) {
+    mgr->RemoveWnd(pads_[i].padCode);
+    DestroyWindow(windows[i]);
+  }
+}
+
+// "Arrange windows" puts the open play windows side by side over the work area, the setting's number a row;
+// a lying window keeps its shape and a minimised one comes back.
+TEST_F(PlayWndMgrTest, ArrangingPutsThePlayWindowsSideBySideOverTheWorkArea) {
+  zu::win::test::SetPrimaryMonitor({0, 0, 1920, 1080}, {0, 40, 1920, 1080});
+  ASSERT_TRUE(util::os::IniWrite(util::Path::Instance()->GetSystemIniPath(), "System Settings", "RankRowCnt", "2"));
+  auto* mgr = PlayWndMgr::Instance();
+  const std::vector<std::string> pads = {"ARR1", "ARR2", "ARR3"};
+  std::vector<HWND> windows;
+  for (const auto& pad : pads) {
+    // The stand-in main window's class: a plain window of this process.
+    windows.push_back(
+        CreateWindowExW(0, L"StandInMainWindow", L"", 0, 5, 5, 100, 100, nullptr, nullptr, nullptr, nullptr));
+    ShowWindow(windows.back(), SW_SHOW);
+    mgr->OnWndCreate(pad, windows.back());
+  }
+  mgr->OnRecvScreenDirectState("ARR2", 1);
+  ShowWindow(windows[2], SW_MINIMIZE);
+  mgr->ArrangeWnds();
+
+  // Cells of 960 x 520: an upright window shrinks to 283 x 520, a lying one keeps its 664 x 424.
+  const std::vector<RECT> want = {{0, 40, 283, 560}, {960, 40, 1624, 464}, {0, 560, 283, 1080}};
+  for (size_t i = 0; i < pads.size(); ++i) {
+    RECT r{};
+    EXPECT_TRUE(GetWindowRect(windows[i], &r));
+    EXPECT_FALSE(IsIconic(windows[i])) << pads[i];
+    EXPECT_EQ(r.left, want[i].left) << pads[i];
+    EXPECT_EQ(r.top, want[i].top) << pads[i];
+    EXPECT_EQ(r.right - r.left, want[i].right - want[i].left) << pads[i];
+    EXPECT_EQ(r.bottom - r.top, want[i].bottom - want[i].top) << pads[i];
+  }
+  for (size_t i = 0; i < pads.size(); ++i) {
+    mgr->RemoveWnd(pads[i]);
+    DestroyWindow(windows[i]);
+  }
+  util::os::IniWrite(util::Path::Instance()->GetSystemIniPath(), "System Settings", "RankRowCnt", std::nullopt);
+  zu::win::test::ResetMonitors();
+}
+
+// A saved mapping works in the window that saved it, and in each later window of the pad: the client
+// switches the pad to it (187) once per window, since the window toggles its mapping on each switch, and
+// fetches the pad's mapping for it at once.
+TEST_F(PlayWndMgrTest, ASavedMappingIsSwitchedOnOnceInEachWindowOfThePad) {
+  AddPads(1);
+  const PadInfo pad = pads_[0];
+  auto& service = playtest::PlayService::Get().Service();
+  ASSERT_TRUE(MsgMgr::Instance()->MapDevMemory(pad.padCode));
+  FakeHost host(pad.padCode);
+  auto* requests = PlayRequestAdapter::Instance();
+
+  // No saved mapping: the window hears nothing.
+  HostSends(pad.padCode, play::PlayPackage(play::kHostWndCreated, pad.padCode, Value(911)));
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathListKeyMapping, 1, static_cast<int>(kDeadlineMs)));
+  requests->Drain();
+  EXPECT_EQ(host.Count(play::kMainSwitchKeyMapping), 0u);
+  EXPECT_TRUE(service.Requests(zu::demo::kPathSwitchKeyMapping).empty());
+
+  const std::string keys = "{\"keys\":[{\"key\":75,\"type\":1,\"coordinates\":[{\"x\":500,\"y\":500}]}]}";
+  Json::Value entries;
+  ASSERT_TRUE(util::ParseJson(keys, entries));
+  auto keysOf = [](const Seen& listed) {
+    Json::Value v;
+    return util::ParseJson(listed.text, v) ? v["keys"] : Json::Value();
+  };
+  for (int save = 1; save <= 2; ++save) {
+    HostSends(pad.padCode, play::PlayPackage(play::kHostSaveKeyMapping, pad.padCode, keys));
+    ASSERT_TRUE(host.WaitFor(play::kMainSaveKeyMapping, save));
+    requests->Drain();
+  }
+  // The first save switched the window on and handed it the saved keys; the second changed nothing more.
+  EXPECT_EQ(host.Count(play::kMainSwitchKeyMapping), 1u);
+  const auto switches = service.Requests(zu::demo::kPathSwitchKeyMapping);
+  ASSERT_EQ(switches.size(), 1u);
+  EXPECT_EQ(switches[0].params.at("padId"), std::to_string(pad.padId));
+  const auto saves = service.Requests(zu::demo::kPathSaveKeyMapping);
+  ASSERT_EQ(saves.size(), 2u);
+  auto listed = host.WaitFor(play::kMainListKeyMapping);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(keysOf(*listed), entries["keys"]);
+
+  // The pad's next window starts with its mapping off: it is switched on in it, to the mapping the pad has.
+  HostSends(pad.padCode, play::PlayPackage(play::kHostWndDestroyed, pad.padCode));
+  HostSends(pad.padCode, play::PlayPackage(play::kHostWndCreated, pad.padCode, Value(912)));
+  ASSERT_TRUE(host.WaitFor(play::kMainSwitchKeyMapping, 2));
+  listed = host.WaitFor(play::kMainListKeyMapping, 2);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(keysOf(*listed), entries["keys"]);
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathSwitchKeyMapping, 2, static_cast<int>(kDeadlineMs)));
+  Json::Value mapping;
+  ASSERT_TRUE(util::ParseJson(listed->text, mapping));
+  EXPECT_EQ(service.Requests(zu::demo::kPathSwitchKeyMapping).back().params.at("mappingId"),
+            std::to_string(mapping["mappingId"].asInt64()));  // the second save's
+
+  // A switch the service refuses does not turn the window's mapping.
+  service.SetFault(zu::demo::kPathSwitchKeyMapping, zu::demo::Fault::Error(1100012, "no such mapping"));
+  HostSends(pad.padCode, play::PlayPackage(play::kHostWndDestroyed, pad.padCode));
+  HostSends(pad.padCode, play::PlayPackage(play::kHostWndCreated, pad.padCode, Value(913)));
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathSwitchKeyMapping, 3, static_cast<int>(kDeadlineMs)));
+  requests->Drain();
+  service.ClearFault(zu::demo::kPathSwitchKeyMapping);
+  EXPECT_EQ(host.Count(play::kMainSwitchKeyMapping), 2u);
+  EXPECT_EQ(host.Count(play::kMainListKeyMapping), 2u);
 }
 
 // A host whose pad has no connection record asks for a session at its start: the record is asked for and
@@ -525,7 +745,7 @@ TEST_F(PlayWndMgrTest, TheDeviceAreaAnswersAWindowsNextPadAndResetsThePadItsUser
   auto& service = playtest::PlayService::Get().Service();
   service.ClearRequests();
   HostSends(to, play::PlayPackage(play::kHostReset, to));
-  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathPadReset, 1, static_cast<int>(kDeadlineMs)));
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathPadReset, 1, kWaitMs));
   const auto resets = service.Requests(zu::demo::kPathPadReset);
   ASSERT_EQ(resets.size(), 1u);
   EXPECT_EQ(resets[0].params.at("padIds"), std::to_string(pads_[1].padId));
@@ -551,7 +771,7 @@ class SimulatedPlay {
     node.controlNodes.push_back({{sim_.Host(), ports_->oldTcp}});
     NodesManager::Instance()->SetNode(node);
   }
-  bool LoggedIn() { return sim_.WaitForSession(pad_.padCode, true, std::chrono::milliseconds(kDeadlineMs)); }
+  bool LoggedIn() { return sim_.WaitForSession(pad_.padCode, true, kWait); }
 
  private:
   static zu::padsim::SimulatorOptions Options(const std::string& host) {
@@ -621,7 +841,7 @@ TEST_F(PlayWndMgrTest, AHostSwitchedToTheNextPadPlaysItOnItsOwnSlotsAndTheOldPad
   // What the window's next button sends.
   HostSends(from.padCode, play::PlayPackage(play::kHostNextPadInfo, from.padCode, Value(1)));
   EXPECT_TRUE(toSim.LoggedIn());
-  EXPECT_TRUE(fromSim.Sim().WaitForSession(from.padCode, false, std::chrono::milliseconds(kDeadlineMs)));
+  EXPECT_TRUE(fromSim.Sim().WaitForSession(from.padCode, false, kWait));
   EXPECT_TRUE(Eventually([&] { return !AnyMappingOf(from.padCode); }));
   EXPECT_TRUE(AnyMappingOf(to.padCode));
   EXPECT_EQ(mgr->GetWnd(to.padCode), wnd);
@@ -635,7 +855,7 @@ TEST_F(PlayWndMgrTest, AHostSwitchedToTheNextPadPlaysItOnItsOwnSlotsAndTheOldPad
       [](const zu::padsim::Input& in) {
         return in.kind == zu::padsim::InputKind::Clipboard && in.text == "after the switch";
       },
-      std::chrono::milliseconds(kDeadlineMs)));
+      kWait));
 }
 
 TEST_F(PlayWndMgrTest, ARefreshingWindowReconnectsToTheNodeTheServiceGivesAfterOneRefusal) {
@@ -675,8 +895,7 @@ TEST_F(PlayWndMgrTest, AKeyMappingSavedFromAHostReachesTheServiceAndTheNextWindo
   // The service lives for the whole process: saves of earlier cases are not this one's.
   playtest::PlayService::Get().Service().ClearRequests();
   HostSends(pad.padCode, play::PlayPackage(play::kHostSaveKeyMapping, pad.padCode, keys));
-  ASSERT_TRUE(playtest::PlayService::Get().Service().WaitForRequests(zu::demo::kPathSaveKeyMapping, 1,
-                                                                     static_cast<int>(kDeadlineMs)));
+  ASSERT_TRUE(playtest::PlayService::Get().Service().WaitForRequests(zu::demo::kPathSaveKeyMapping, 1, kWaitMs));
   const auto saves = playtest::PlayService::Get().Service().Requests(zu::demo::kPathSaveKeyMapping);
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].code, 0);
@@ -687,20 +906,19 @@ TEST_F(PlayWndMgrTest, AKeyMappingSavedFromAHostReachesTheServiceAndTheNextWindo
   EXPECT_EQ(body["keys"], entries["keys"]);  // the array of entries
   EXPECT_TRUE(body["userPadIds"].isNull());  // this pad only
 
-  // The host ends; the pad's next window turns key mapping on and asks for the pad's mapping.
+  // The host ends; in the pad's next window the client switches the saved mapping on (the journey
+  // presses the key: another process's key messages do not reach a window).
   ASSERT_EQ(::kill(static_cast<pid_t>(mgr->HostProcessId(pad.padCode)), SIGKILL), 0);
   ASSERT_TRUE(Eventually([&] { return !mgr->IsPlaying(pad.padCode); }));
-  ASSERT_NE(PlayAndWait(pad), nullptr);
-  ASSERT_TRUE(Eventually([&] { return sim.Sim().Session(pad.padCode).sessionsStarted == 2; }));
   auto& service = playtest::PlayService::Get().Service();
-  const size_t lists = service.Requests(zu::demo::kPathListKeyMapping).size();
-  ASSERT_TRUE(mgr->SendId(pad.padCode, play::kMainSwitchKeyMapping));
-  // The window asks for the pad's mapping, which the main client asks the service for.
-  EXPECT_TRUE(Eventually([&] { return tee_.Count(pad.padCode, play::kHostListKeyMapping) >= 1; }));
-  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathListKeyMapping, static_cast<int>(lists) + 1,
-                                      static_cast<int>(kDeadlineMs)));
+  const size_t switches = service.Requests(zu::demo::kPathSwitchKeyMapping).size();
+  const size_t asked = tee_.Count(pad.padCode, play::kHostListKeyMapping);
+  ASSERT_NE(PlayAndWait(pad), nullptr);
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathSwitchKeyMapping, static_cast<int>(switches) + 1, kWaitMs));
+  // Switched on with no keys yet, the window asks for the pad's mapping itself.
+  EXPECT_TRUE(Eventually([&] { return tee_.Count(pad.padCode, play::kHostListKeyMapping) > asked; }));
 
-  // It got the service's mapping of the pad: the saved keys.
+  // The service's mapping of the pad is the saved keys.
   OPERATION_DATA list(nullptr);
   list.requestType = kReqListKeyMapping;
   list.AddParam("padId", std::to_string(pad.padId));

@@ -2,7 +2,7 @@
 // (play management posts and sends to it) while it lives.
 #pragma once
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "win/window.h"
 
 namespace playtest {

@@ -16,7 +16,7 @@
 #include "Util/path.h"
 #include "Util/picture_download.h"
 #include "Util/string_util.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include <json/json.h>
 
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 
 class WndPlaySCreenShot {
  public:

@@ -3,10 +3,10 @@
 #include <json/json.h>
 
 #include "Log/yx_log.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "Util/json_text.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/window.h"
 
 namespace {

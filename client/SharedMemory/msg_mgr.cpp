@@ -1,7 +1,7 @@
 #include "msg_mgr.h"
 
 #include "Log/yx_log.h"
-#include "SharedMemory/slot/channel_names.h"
+#include "PlaySlot/channel_names.h"
 #include "win/clock.h"
 #include "win/process.h"
 

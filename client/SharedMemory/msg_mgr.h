@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "SharedMemory/slot/shm_slot.h"
+#include "PlaySlot/shm_slot.h"
 #include "Util/singleton.h"
 
 // The slot the main client writes into.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SharedMemory/msg_mgr.h"
-#include "SharedMemory/slot/channel_names.h"
+#include "PlaySlot/channel_names.h"
 #include "wait_until.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "SyncPlay/simulated_pad_nodes.h"
 #include "NetCore/data_manager.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/ClipBoard/clip_texts.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/launch_params.h"
@@ -27,7 +27,7 @@
 #include "Util/message_window.h"
 #include "Util/text_convert.h"
 #include "controls/control_factory.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "duilib/Control/UIList.h"
 #include "duilib/UIlib.h"
 #include "padsim/simulator.h"

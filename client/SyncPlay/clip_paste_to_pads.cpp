@@ -8,7 +8,7 @@
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 bool ClipPasteToPads::SendClipBoardText(const std::string& padCode, const std::string& utf8) {
   return PlayWndMgr::Instance()->SendClipBoardText(padCode, utf8);

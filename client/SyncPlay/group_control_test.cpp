@@ -8,13 +8,18 @@
 #include "SyncPlay/simulated_pad_nodes.h"
 #include "NetCore/data_manager.h"
 #include "PlayerManager/launch_params.h"
+#include "PlayerManager/main_bridge.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "PlayerManager/video_stream_manager.h"
 #include "SyncPlay/device_params.h"
+#include "SyncPlay/master_switch_dialog.h"
 #include "SyncPlay/sync_play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "Util/message_window.h"
+#include "PadStore/pad_data_manager.h"
+#include "duilib/testing/Driver.h"
+#include "Util/text_convert.h"
 #include "padsim/simulator.h"
 #include "wait_until.h"
 #include "win/clock.h"
@@ -63,6 +68,8 @@ class DeviceList : public PlayConnectListener {
 class GroupControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The UI-thread dispatcher belongs to this thread, before any worker posts to it.
+    CMessageWindow::Instance();
     ASSERT_TRUE(sim_.Start());
     UserRecord u;
     u.userId = 777;
@@ -237,6 +244,94 @@ TEST_F(GroupControlTest, ATouchAndAKeyInTheMastersWindowReachEveryPad) {
   EXPECT_FALSE(group->IsSyncPlaying());
   EXPECT_EQ(PlayWndMgr::Instance()->GetWnd(master), nullptr);
   EXPECT_EQ(list_.State(master).first, 1);
+  group->SetSyncMode(false);
+}
+
+// A pad played beside the master's window opens as the non-master one once the user agrees; a third
+// takes the non-master's place; the user may say not to be asked again.
+TEST_F(GroupControlTest, APadPlayedBesideTheMasterOpensAsTheNonMasterOnceTheUserAgrees) {
+  // The question is the main client's own box, from the source tree's skins.
+  DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
+  DuiLib::CPaintManagerUI::SetResourcePath(::Utf8ToWide(ZU_SKIN_SOURCE_DIR).c_str());
+  sync_play::SetPopSecondMsgBox(true);
+  auto* group = YunPlayManager::Instance();
+  group->SetSyncMode(true);
+  const auto codes = AddPads(3);
+  std::vector<PadInfo> pads;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    PadInfo pad;
+    pad.padCode = codes[i];
+    pad.padName = "Pad " + codes[i];
+    pad.padId = 6000000001 + static_cast<std::int64_t>(i);
+    PadDataManager::Instance()->AddPad(1, pad);
+    pads.push_back(pad);
+  }
+  list_.main = codes[0];
+  // The main page hears of each window (pad id, master) while it is shown.
+  std::vector<std::pair<std::int64_t, int>> notices;
+  int busyCleared = 0;
+  bool pageShown = true;
+  play::MainPageHelpers page;
+  page.shown = [&] { return pageShown; };
+  page.padWindowNotice = [&](std::int64_t id, int master) { notices.emplace_back(id, master); };
+  page.clearBusyMark = [&] { ++busyCleared; };
+  play::MainBridge::Instance().SetPage(page);
+  InProcessGroup inProcess;
+  auto* wnds = PlayWndMgr::Instance();
+  wnds->Play(pads[0]);
+  ASSERT_EQ(inProcess.wnds.GetAmount(), 1);
+
+  // The box's text, then the user's answer: a button, with "don't ask again" ticked first or not.
+  auto answer = [](std::wstring* shown, const wchar_t* button, bool noAsk) {
+    DuiLib::testing::DriveNextModal([=](HWND box) {
+      DuiLib::testing::Driver d(box);
+      if (auto* text = d.Find(L"lab_content")) *shown = text->GetText().GetData();
+      if (noAsk) d.Select(L"opt_sel", 1);
+      d.Click(button);
+    });
+  };
+  const std::wstring beside = L"是否将该云手机作为非主控云手机打开？";
+  const std::wstring instead = L"同步模式只支持打开一台非主控云手机，是否用它替换当前的非主控云手机？";
+  struct Step {
+    size_t pad;
+    const wchar_t* button;  // null: no question is put
+    bool noAsk;
+    const std::wstring* text;
+    int amount;
+    size_t second;  // index of the non-master pad, or 9 for none
+  };
+  const std::vector<Step> steps = {{1, L"btn_close", false, &beside, 1, 9},
+                                   {1, L"btn_ok", false, &beside, 2, 1},
+                                   {2, L"btn_ok", true, &instead, 2, 2},
+                                   {1, nullptr, false, nullptr, 2, 1}};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& st = steps[i];
+    std::wstring shown;
+    if (st.button) answer(&shown, st.button, st.noAsk);
+    wnds->Play(pads[st.pad]);
+    EXPECT_EQ(DuiLib::testing::PendingModalAnswers(), 0) << "step " << i;
+    if (st.text) {
+      EXPECT_EQ(shown, *st.text) << "step " << i;
+    }
+    EXPECT_EQ(inProcess.wnds.GetAmount(), st.amount) << "step " << i;
+    EXPECT_EQ(inProcess.wnds.GetSecondPlayPadId(), st.second == 9 ? -1 : pads[st.second].padId) << "step " << i;
+    EXPECT_EQ(inProcess.wnds.GetMainPlayPadId(), pads[0].padId) << "step " << i;
+  }
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty()) << "a question nobody expected";
+  EXPECT_FALSE(sync_play::IsPopSecondMsgBoxOn());
+  // Each non-master replaced is a window closed, then the new one opened.
+  const auto id = [&](size_t i) { return pads[i].padId; };
+  EXPECT_EQ(notices, (std::vector<std::pair<std::int64_t, int>>{
+                         {id(0), 1}, {id(1), 0}, {id(1), 0}, {id(2), 0}, {id(2), 0}, {id(1), 0}}));
+  // The master's connection check ends: the page's busy mark goes, only while the page is shown.
+  const int cleared = busyCleared;  // the window's own checks count too
+  inProcess.wnds.OnNotConnectDevChecked(false);
+  EXPECT_EQ(busyCleared, cleared + 1);
+  pageShown = false;
+  inProcess.wnds.OnNotConnectDevChecked(false);
+  EXPECT_EQ(busyCleared, cleared + 1);
+  play::MainBridge::Instance().SetPage({});
+  sync_play::SetPopSecondMsgBox(true);
   group->SetSyncMode(false);
 }
 

@@ -1,14 +1,16 @@
 #include "sync_play_wnd_mgr.h"
 
 #include "Log/yx_log.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
+#include "PlayerManager/main_bridge.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "PlayerManager/show_sync_wnd_sz_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/message_window.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/window.h"
 
 namespace {
@@ -24,9 +26,10 @@ HWND LiveMainWindow() {
 
 bool SyncPlayWndMgr::Play(const std::string& skinPath, HINSTANCE instance, const std::string& launchText) {
   PlayWndHandler::Play(::Utf8ToWide(skinPath).c_str(), instance, launchText);
+  // The main page hears which pad's window opened.
   const int windows = GetAmount();
-  if (notice_ && windows == 1) notice_(GetMainPlayPadId(), 1);
-  if (notice_ && windows == 2) notice_(GetSecondPlayPadId(), 0);
+  if (windows == 1) play::MainBridge::Instance().PadWindowNotice(GetMainPlayPadId(), 1);
+  if (windows == 2) play::MainBridge::Instance().PadWindowNotice(GetSecondPlayPadId(), 0);
   return true;
 }
 
@@ -79,13 +82,14 @@ void SyncPlayWndMgr::GetControlState(int* count) {
 
 void SyncPlayWndMgr::OnNotConnectDevChecked(bool checked) {
   if (HWND main = LiveMainWindow()) PostMessageW(main, kBusyNoticeMessage, checked ? 1 : 0, 0);
+  play::MainBridge::Instance().ClearBusyMark();
 }
 
 void SyncPlayWndMgr::OnMainPadChange(std::int64_t padId, const std::string& padCode, bool connected) {
   const std::int64_t mainPadId = GetMainPlayPadId();
   YunPlayManager::Instance()->OnPadConnectState(padCode, connected ? 0 : 1, 0);
   if (connected) return;
-  if (notice_) notice_(padId, padId == mainPadId ? 1 : 0);
+  play::MainBridge::Instance().PadWindowNotice(padId, padId == mainPadId ? 1 : 0);
   // The main pad's window closing ends group control.
   if (padId == mainPadId) YunPlayManager::Instance()->StopAsync();
 }
@@ -116,7 +120,7 @@ void SyncPlayWndMgr::OnCopyToRemoteRes(std::int64_t padId, int result) {
   YunPlayManager::Instance()->OnRecvCopyToRemoteRes(pad.padCode, result);
 }
 
-void SyncPlayWndMgr::OnSendBatchAddApp() { YXLOG_I("%s", "batch add app in group control"); }
+void SyncPlayWndMgr::OnSendBatchAddApp() { PlayWndMgr::Instance()->ArrangeWnds(); }
 
 void SyncPlayWndMgr::OnSendLiveStream(const char* padCode, int inputType, int width, int height) {
   if (auto hook = PlayWndMgr::Instance()->Hooks().liveStream) hook(Text(padCode), inputType, width, height);
@@ -132,7 +136,8 @@ void SyncPlayWndMgr::OnRestartSync(const char* padCode) {
 }
 
 void SyncPlayWndMgr::OnShowSyncWindowSizeToast(const char* padCode, bool show) {
-  if (auto hook = PlayWndMgr::Instance()->Hooks().syncWndSizeToast) hook(Text(padCode), show ? 1 : 0);
+  const std::string code = Text(padCode);
+  ShowSyncWndSzMgr::Instance()->SaveShowSyncWndSz(code, PlayWndMgr::Instance()->GetWnd(code), show);
 }
 
 // The window's number is the id's low 32 bits; the store has the whole id.
@@ -159,11 +164,11 @@ void SyncPlayWndMgr::OnSendReqGetPadInfo(const char* padCode, bool flag) {
 }
 
 void SyncPlayWndMgr::OnRecvRightBarState(const char* padCode, bool shown) {
-  YXLOG_I("padCode:%s rightbar:%d", Text(padCode).c_str(), shown ? 1 : 0);
+  PlayWndMgr::Instance()->OnRecvRightBarState(Text(padCode), shown);
 }
 
 void SyncPlayWndMgr::OnRecvScreenDirectState(const char* padCode, int screenDirect) {
-  YXLOG_I("padCode:%s screen direct:%d", Text(padCode).c_str(), screenDirect);
+  PlayWndMgr::Instance()->OnRecvScreenDirectState(Text(padCode), screenDirect);
 }
 
 void SyncPlayWndMgr::OnRecvReboot(const char* padCode, int) {
@@ -214,16 +219,11 @@ void SyncPlayWndMgr::RemoveWnd(const char* padCode) {
 }
 
 void SyncPlayWndMgr::ReplacePad(const char* oldPadCode, const char* newPadCode) {
-  auto* wnds = PlayWndMgr::Instance();
-  HWND hwnd = wnds->GetWnd(Text(oldPadCode));
-  wnds->RemoveWnd(Text(oldPadCode));
-  if (!hwnd || !newPadCode) return;
-  wnds->OnWndCreate(newPadCode, hwnd);
-  BringWindowToTop(hwnd);
+  if (newPadCode && *newPadCode) PlayWndMgr::Instance()->ReplaceWnd(Text(oldPadCode), newPadCode);
 }
 
 void SyncPlayWndMgr::OnSecondPadClosed(std::int64_t padId, const char* padCode) {
-  if (notice_) notice_(padId, 0);
+  play::MainBridge::Instance().PadWindowNotice(padId, 0);
   // The pad, now without a window, gets the group's input again.
   if (padCode && *padCode) YunPlayManager::Instance()->AddToGroup(padCode);
 }

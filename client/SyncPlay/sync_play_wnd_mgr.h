@@ -19,8 +19,6 @@ class SyncPlayWndMgr : public PlayWndHandler, public SyncPlayAnswers {
   static constexpr UINT kResetPadMessage = 21138;
   static constexpr UINT kPadIdCopyMessage = 21166;
 
-  // The main page hears which pad's window opened or closed (pad id, 1 for the main one).
-  void SetPadWindowNotice(std::function<void(std::int64_t padId, int main)> notice) { notice_ = std::move(notice); }
   bool Play(const std::string& skinPath, HINSTANCE instance, const std::string& launchText);
 
   // Callbacks of the windows.
@@ -78,6 +76,4 @@ class SyncPlayWndMgr : public PlayWndHandler, public SyncPlayAnswers {
  private:
   // Runs `task` on the UI thread while the pad's window exists.
   void OnUiThread(const std::string& padCode, std::function<void()> task);
-
-  std::function<void(std::int64_t, int)> notice_;
 };

@@ -7,8 +7,12 @@
 #include "PlayerManager/play_request_adapter.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "PlayerManager/video_stream_manager.h"
+#include "SyncPlay/master_switch_dialog.h"
+#include "RequestRecord/window_hooks.h"
+#include "Util/report.h"
 #include "Util/message_window.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
+#include "win/window.h"
 
 YunPlayManager* YunPlayManager::Instance() {
   static YunPlayManager* instance = new YunPlayManager();  // never freed: SDK threads may call in late
@@ -64,13 +68,16 @@ void YunPlayManager::StartGroup(const std::string& mainPadCode, const std::vecto
     std::lock_guard<std::mutex> lock(stateLock_);
     listener = listener_;
   }
-  std::unique_lock<std::shared_mutex> lock(sessionLock_);
-  if (sync_ || !listener) return;
-  sync_ = std::make_unique<SyncManager>();
-  std::vector<std::string> visible = listener->VisiblePads();
-  std::erase(visible, mainPadCode);
-  sync_->Start(UserId(), mainPadCode, groupPadCodes, visible, listener->QualityFlag());
-  running_.store(true);
+  {
+    std::unique_lock<std::shared_mutex> lock(sessionLock_);
+    if (sync_ || !listener) return;
+    sync_ = std::make_unique<SyncManager>();
+    std::vector<std::string> visible = listener->VisiblePads();
+    std::erase(visible, mainPadCode);
+    sync_->Start(UserId(), mainPadCode, groupPadCodes, visible, listener->QualityFlag());
+    running_.store(true);
+  }
+  PlayShowWnd::Instance()->OnGroupStarted();
 }
 
 void YunPlayManager::AddToGroup(const std::string& padCode) {
@@ -183,6 +190,7 @@ void YunPlayManager::StopAsync() {
     if (listener) listener->OnSyncStopped();
     running_.store(false);
     stopping_.store(false);
+    PlayShowWnd::Instance()->OnGroupStopped();
   });
 }
 
@@ -285,10 +293,20 @@ void YunPlayManager::PlayInGroup(const PadInfo& pad) {
     YXLOG_E("no in-process play handler for %s", pad.padCode.c_str());
     return;
   }
-  // The second window is the user's choice of a non-master pad.
-  const std::int32_t uType = handler->GetAmount() > 0 ? 1 : 0;
+  // A pad played beside the master's window opens as the non-master one when the user agrees.
+  const int holding = handler->GetAmount();
+  std::int32_t uType = 0;
+  if (holding > 0 && !handler->IsExitDev(pad.padCode.c_str())) {
+    HWND main = net::MainWindow();
+    if (!sync_play::AskOpenAsNonMaster(main && IsWindow(main) ? main : nullptr, holding)) return;
+    // The master's window may have closed, and group control with it, while the user was asked.
+    if (handler->GetAmount() == 0) return;
+    uType = 1;
+  }
   const std::string launch = play::BuildLaunchParams({pad.padCode, uType}, PlayWndMgr::Instance()->Records());
   if (launch.empty()) return;
+  if (holding > 0) util::Report::Instance()->ReportStatInfo("syncop_swmain", "");
+  if (holding > 1) util::Report::Instance()->ReportStatInfo("swmain_report", "");
   handler->Play(skin, instance, launch);
 }
 

@@ -209,6 +209,11 @@ TEST_F(CrashUploadTest, WithoutADumpTheFormStillGoesAndFilesAreRemoved) {
 }
 
 TEST_F(CrashUploadTest, FatalSignalLeavesCrashFilesThatTheNextStartUploads) {
+#ifdef __SANITIZE_THREAD__
+  // The thread sanitizer ends a child forked from a threaded process once the child starts a thread,
+  // as the crash handler does; the other builds run this case.
+  GTEST_SKIP() << "no threads in a forked child under the thread sanitizer";
+#endif
   const std::string header = CrashReportHeader();  // facts worked out before the fork
   const pid_t child = fork();
   if (child == 0) {

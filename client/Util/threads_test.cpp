@@ -238,7 +238,6 @@ TEST(ThreadPoolTest, InitAddsMissingThreadsAndStopWaitsForRunningTask) {
   pool.init(1);
   EXPECT_EQ(pool.ThreadCount(), 10);
   std::atomic<bool> started{false}, finished{false};
-  std::atomic<int> later{0};
   pool.AddTask([&] {
     started = true;
     std::this_thread::sleep_for(100ms);

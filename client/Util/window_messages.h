@@ -10,15 +10,18 @@
 #include "win/types.h"
 
 enum ClientMessage : UINT {
-  kMsgRequestResult = 1040,  // WM_USER + 16: a finished request; wParam is its record
-  kMsgMenuCommand = 1145,    // a menu element was clicked; wParam is its name (the kit's WM_MENUCLICK)
+  kMsgRequestResult = 1040,      // WM_USER + 16: a finished request; wParam is its record
+  kMsgMenuCommand = 1145,        // a menu element was clicked; wParam is its name (the kit's WM_MENUCLICK)
+  kMsgMacroRefreshCheck = 2039,  // lParam 1 new pads, 2 duration changes, 3 grades: refresh unless play or a macro runs
   kMsgPlayIosLayout = 3034,
   kMsgPlayReconnectShown = 3040,
   kMsgPlayDeviceRestarting = 3668,
   kMsgAbnormalChanged = 3669,
+  kMsgRefreshDeviceList = 3681,
   kMsgShowText = 3684,
   kMsgReqUserInfo = 3686,
-  kMsgShowWaiting = 11042,  // wParam 1 shows the waiting animation, 2 hides it
+  kMsgShowWaiting = 11042,           // wParam 1 shows the waiting animation, 2 hides it
+  kMsgRefreshUnlessPlaying = 11048,  // refresh the device list unless a play window is open
   kMsgCloseMain = 11049,
   kMsgTrayIcon = 12026,
   kMsgTrayRestore = 12027,  // lParam of kMsgTrayIcon

@@ -26,10 +26,14 @@ const std::map<std::string, std::string>& Defaults() {
       {"id_msg_title", "系统提示"},
       {"id_msg_exit_login", "确定要退出当前账号吗？"},
       {"id_text_exit_client_while_uploading", "文件正在上传，退出将中断上传，确定退出吗？"},
+      {"id_label_cross_qel_pro", "柯万专业版"},
+      {"id_label_cross_qel_pro_detail", "云手机，随时随地在线"},
       {"id_text_exit_program", "退出程序"},
       {"id_text_open_main_panel", "打开主面板"},
       {"id_text_need_close_sync_or_play_window_to_exit", "请先关闭同步或投屏窗口再退出"},
       {"id_text_please_close_play_window_first", "请先关闭投屏窗口"},
+      {"id_text_please_end_playback_first", "请先结束同步投屏"},
+      {"id_text_ending_playback_please_wait", "正在结束投屏，请稍候"},
   };
   return table;
 }

@@ -22,6 +22,7 @@
 #include "win/shell.h"
 #include "win/test.h"
 #include "win/window.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST(TerminationWatchTest, ASignalBeforeTheLoopStartsIsKept) {
     ::raise(SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the watcher posts before anyone asks
     MSG msg;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + zu::testkit::Deadline(std::chrono::seconds(5));
     while (!quit && std::chrono::steady_clock::now() < deadline) {
       while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         if (msg.message == WM_QUIT) quit = true;

@@ -4,7 +4,7 @@
 
 #include "NetCore/api_models.h"
 #include "NetCore/interface.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/report.h"
 #include "Util/settings.h"
@@ -12,7 +12,7 @@
 #include "Util/text_convert.h"
 #include "app/updater_launch.h"
 #include "app/version_text.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 bool VerCheck::Check() {
   OPERATION_DATA record(nullptr);

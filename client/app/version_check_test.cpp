@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/os_seam.h"
 #include "Util/process_mutex.h"
 #include "Util/sys_info.h"

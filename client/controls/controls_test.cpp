@@ -10,7 +10,7 @@
 #include "controls/text_controls.h"
 #include "controls/url_controls.h"
 #include "controls/win_list_ex.h"
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "duilib/Core/UIDlgBuilder.h"
 #include "duilib/testing/Driver.h"
 #include "duilib/Window/UIWindow.h"

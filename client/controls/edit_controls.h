@@ -16,6 +16,7 @@ class CResetValueEditUI : public CEditUI {
   CResetValueEditUI();
   LPCTSTR GetClass() const override { return _T("ResetValueEditUI"); }
   void DoEvent(TEventUI& event) override;
+  using CEditUI::Init;
   void Init(int value, int defaultValue, int minimum);
   void SetValue(int value);
   int GetValue() const { return m_nValue; }

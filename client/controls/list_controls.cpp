@@ -5,7 +5,7 @@
 #include "Util/size_text.h"
 #include "Util/state_texts.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "duilib/Control/UIButton.h"
 #include "duilib/Control/UILabel.h"
 #include "duilib/Core/UIDlgBuilder.h"

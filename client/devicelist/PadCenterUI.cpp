@@ -1,15 +1,17 @@
 #include "devicelist/PadCenterUI.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Log/yx_log.h"
 #include "Util/window_messages.h"
 #include "Module/WndBase/AnimationUI.h"
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
-#include "NetCore/record/operation_data.h"
-#include "NetCore/record/request_types.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/operation_data.h"
+#include "RequestRecord/request_types.h"
+#include "RequestRecord/window_hooks.h"
+#include "NetCore/request_adapter.h"
 #include "NetCore/service_data_manage.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "duilib/Window/UIMenu.h"
@@ -19,24 +21,24 @@
 #include "Util/text_convert.h"
 #include "devicelist/device_texts.h"
 #include "devicelist/pad_center_messages.h"
+#include "devicelist/pad_grades.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/play_hooks.h"
 #include "devicelist/pad_selection.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "devicelist/tree_row.h"
 #include "devicelist/view_item_manager.h"
 
 using namespace DuiLib;
 
-namespace {
-
-// The most rows one pad-list request asks for (the service's own limit).
-constexpr int kMaxRowsPerRequest = 10000;
-
-}  // namespace
-
 PadCenterUI::PadCenterUI(CPaintManagerUI* pm, void* owner)
-    : UControlBase(pm, owner, L"DeviceUI/PadCenterUI.xml"), pager_(this) {
+    : UControlBase(pm, owner, L"DeviceUI/PadCenterUI.xml"),
+      pager_(this),
+      listView_(*this, pager_),
+      tileView_(*this, *this),
+      groupBar_(*this),
+      operations_(*this, *this, listView_, tileView_),
+      polling_(*this, listView_, tileView_, groupBar_) {
   RegisterDeviceListControls();
   InitControl();
 }
@@ -56,8 +58,8 @@ PadCenterUI::~PadCenterUI() {
   // A group's stop thread calls the listener: it has ended before the area goes.
   group->SetListener(nullptr);
   group->WaitStopped();
-  StopLivePreviews();
-  PadRefreshThread::Instance().Detach(pollTarget_);
+  tileView_.StopLivePreviews();
+  polling_.Stop();
   devlist::ShownPadOrder::Instance().Set({});
   DropQueuedMessages();
   StopSearchAndViewBar();  // search, view bar
@@ -85,14 +87,12 @@ void PadCenterUI::DropQueuedMessages() {
 void PadCenterUI::InitControl() {
   if (!pm_) return;
   tab_ = dynamic_cast<CTabLayoutUI*>(pm_->FindSubControlByName(this, L"tab_dev"));
-  groups_ = dynamic_cast<CVerticalLayoutUI*>(pm_->FindSubControlByName(this, L"vlay_group"));
-  list_ = dynamic_cast<CListUI*>(pm_->FindSubControlByName(this, L"vlay_dev_list"));
   selectAll_ = dynamic_cast<COptionUI*>(pm_->FindSubControlByName(this, L"opt_sel_all"));
-  listPager_ = dynamic_cast<CContainerUI*>(pm_->FindSubControlByName(this, L"hlay_list_page"));
-  pager_.Attach(dynamic_cast<CContainerUI*>(pm_->FindSubControlByName(this, L"hlay_view_page")), listPager_);
-  rowSkinLoaded_ = rowBuilder_.Load(L"DeviceUI/ListDetailItemUI.xml");
-  tiles_ = dynamic_cast<CTileLayoutUI*>(pm_->FindSubControlByName(this, L"tlay_dev_view"));
-  tileSkinLoaded_ = tileBuilder_.Load(L"MainUI\\xml\\pad_item.xml");
+  groupBar_.Attach(this);
+  listView_.Attach(this);
+  tileView_.Attach(this);
+  pager_.Attach(dynamic_cast<CContainerUI*>(pm_->FindSubControlByName(this, L"hlay_view_page")),
+                dynamic_cast<CContainerUI*>(pm_->FindSubControlByName(this, L"hlay_list_page")));
   devlist::CheckedPads::Instance().Clear();
   sortType_ = 4;
   currentGroup_ = -1;
@@ -100,8 +100,7 @@ void PadCenterUI::InitControl() {
   if (CControlUI* live = pm_->FindSubControlByName(this, L"opt_switch_image"))
     live->SetVisible(viewMode_ == PadCenterMenu::kTilesMode);
   ReloadGroups();
-  pollTarget_ = Window();
-  PadRefreshThread::Instance().Attach(pollTarget_);
+  polling_.Start(Window());
   YunPlayManager::Instance()->SetListener(this);
 }
 
@@ -129,229 +128,6 @@ void PadCenterUI::Box(const std::wstring& text) {
   ShowMsgBox(params);
 }
 
-// ---- replies ----
-
-void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
-  handled = true;
-  auto* r = reinterpret_cast<OPERATION_DATA*>(wParam);
-  // Lost sessions and maintenance are the main window's.
-  if (msg != kMsgRequestResult || !r || r->resultCode == 120006 || r->resultCode == 1100006 || r->resultCode == -8888) {
-    handled = false;
-    return;
-  }
-  // A closing area still takes its own replies, which nobody else reads, so they are freed.
-  const bool own = r->requestType == 10 || r->requestType == 12 || r->requestType == 59 || r->requestType == 63 ||
-                   r->requestType == 191 || r->requestType == 45 || r->requestType == 61 || r->requestType == 67 ||
-                   r->requestType == 60 ||  // move-to-group
-                   r->requestType == kReqConnectInfo || r->requestType == kReqPadTemplateList;
-  if (closing_) {
-    handled = own;
-    return;
-  }
-  switch (r->requestType) {
-    case 10: OnPadList(r); return;
-    case 12: OnGroupList(r); return;
-    case 59: OnPadRenamed(r); return;
-    case 63: OnGroupRenameReply(r); return;
-    case 191: OnGroupReorderReply(r); return;
-    case 45: OnRebootReply(r); return;
-    case 61: OnGroupCreated(r); return;
-    case 67: OnExchangeReply(r); return;
-    case 60: OnMoveToGroupReply(r); return;  // move-to-group
-    case kReqConnectInfo:
-      // Pads whose connection information just came can stream now, and a play waiting for them can start.
-      live_.clear();
-      RefreshLivePreviews();
-      OnPlayNodesAnswered(r->ctx[0]);
-      return;
-    case kReqPadTemplateList:
-      // Only a list still open takes the fresh templates.
-      if (templateMenu_ && templateMenu_->GetHWND() && ::IsWindowVisible(templateMenu_->GetHWND())) FillTemplateMenu();
-      return;
-    default: handled = false; return;
-  }
-}
-
-void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
-  ShowLoading(false);
-  if (r->resultCode != 0) {
-    groupsFailure_ = L"刷新分组列表失败! " + ::Utf8ToWide(r->message);
-    ChoosePage();
-    Box(groupsFailure_);
-    return;
-  }
-  groupsFailure_.clear();
-  outstanding_ = 0;
-  nodes_.clear();
-  if (groups_) groups_->RemoveAll();
-  std::vector<PadGroupInfo> groups;
-  PadDataManager::Instance()->GetGroups(groups);
-  if (searchMode_ == 0) {  // a search's groups are not the full list
-    PadDataManager::Instance()->ClearFullGroups();
-    for (const auto& g : groups) PadDataManager::Instance()->AddFullGroup(g);
-  }
-  for (const auto& g : groups) {
-    if (searchMode_ != 0 && g.padCount < 1) continue;  // search: groups without a found pad are left out
-    auto* node = new CTreeListUI(pm_, this);
-    if (!groups_ || !groups_->Add(node) || !node->CreateHeader(g)) continue;
-    nodes_[g.groupId] = node;
-    if (currentGroup_ == g.groupId) node->SetSelectedHeader(true);
-    if (CTreeListUI::RememberedExpanded(g.groupId)) node->Expand(true);
-  }
-  // The first page of all groups: every group's pads are asked for, a page each.
-  for (const auto& g : groups)
-    if (g.padCount > 0) RequestGroupPage(g.groupId, std::max(g.padCount, 1));
-  if (outstanding_ == 0) {
-    firstLoad_ = false;
-    ShowLoading(false);
-    Redraw(false);
-    loadedOnce_ = true;
-  }
-  if (CControlUI* all = pm_->FindSubControlByName(this, L"btn_grp_view_all"))
-    all->SetText(devlist::Text(searchMode_ == 0 ? "id_text_all_group" : "id_text_all_group_result").c_str());
-  pager_.Reset();
-}
-
-void PadCenterUI::RequestGroupPage(int64_t groupId, int rows) {
-  PadSearchRecord record = search_;
-  record.groupId = groupId;
-  record.page = 1;
-  record.rows = std::min(rows, kMaxRowsPerRequest);
-  ++outstanding_;
-  if (ReqGroupPads(Window(), record, 0, 0) != 0) --outstanding_;
-}
-
-void PadCenterUI::OnPadList(OPERATION_DATA* r) {
-  if (outstanding_ > 0) --outstanding_;
-  const int64_t groupId = r->ctx[1];
-  if (r->resultCode != 0) {
-    if (CTreeListUI* node = GroupNode(groupId)) node->SetPadCount(0);
-    Box(L"刷新设备列表失败! " + ::Utf8ToWide(r->message));
-  }
-  if (outstanding_ > 0) return;
-  ShowLoading(false);
-  firstLoad_ = false;
-  for (auto& [id, node] : nodes_)
-    if (node->IsExpanded()) FillTreeRows(node);
-  Redraw(false);
-  loadedOnce_ = true;
-}
-
-void PadCenterUI::FillTreeRows(CTreeListUI* node) {
-  std::vector<PadInfo> pads;
-  PadDataManager::Instance()->GetGroupPads(pads, node->GroupId());
-  node->ShowPads(pads, devlist::ServerTimeMs());
-  const auto& set = devlist::CheckedPads::Instance();
-  for (int i = 0; i < node->RowCount(); ++i)
-    if (CListItemExUI* row = node->RowAt(i)) row->SetChecked(set.IsChecked(row->PadId()));
-}
-
-void PadCenterUI::OnGroupExpanded(CTreeListUI* node, bool expanded) {
-  if (expanded) FillTreeRows(node);
-}
-
-void PadCenterUI::OnPadRenamed(OPERATION_DATA* r) {
-  const bool ok = r->resultCode == 0;
-  util::Report::Instance()->ReportStatInfo("usrmenu_padrename_click", ok ? "Success" : "Fail");
-  const int64_t padId = r->ctx[2];
-  const int64_t groupId = r->ctx[1];
-  CListContainerElementExUI* row = RowOfPad(padId);
-  if (ok) {
-    const std::string& name = r->ctxText[0];
-    PadDataManager::Instance()->UpdatePadName(groupId, padId, name);
-    for (auto& pad : display_)
-      if (pad->padId == padId) pad->padName = name;
-    if (row) row->SetName(name);
-    if (ViewItemManager* tile = TileOfPad(padId)) tile->SetName(name);
-    Tip(devlist::Text("id_text_modify_success"), 2);
-    return;
-  }
-  if (row) row->SetName(W2U(row->CurrentName()));
-  if (ViewItemManager* tile = TileOfPad(padId); tile && tile->Pad()) tile->SetName(tile->Pad()->padName);
-  Box(::Utf8ToWide(r->message));
-}
-
-void PadCenterUI::OnGroupRenameReply(OPERATION_DATA* r) {
-  CTreeListUI* node = GroupNode(r->ctx[0]);
-  if (r->resultCode != 0) {
-    if (node) node->SetGroupName(r->ctxText[1]);
-    Box(::Utf8ToWide(r->message));
-    return;
-  }
-  PadDataManager::Instance()->RenameGroup(r->ctx[0], r->ctxText[0]);
-  if (node) node->SetGroupName(r->ctxText[0]);
-  Tip(devlist::Text("id_text_modify_success"), 2);
-}
-
-void PadCenterUI::OnGroupReorderReply(OPERATION_DATA* r) {
-  ShowLoading(false);
-  CTreeListUI* node = GroupNode(r->ctx[0]);
-  if (r->resultCode != 0) {
-    const int back = static_cast<int>(r->ctx[1]);
-    if (node && groups_ && back >= 0 && back < groups_->GetCount()) groups_->SetItemIndex(node, back);
-    Box(::Utf8ToWide(r->message));
-    return;
-  }
-  if (node && groups_) PadDataManager::Instance()->MoveGroup(r->ctx[0], groups_->GetItemIndex(node));
-  util::Report::Instance()->ReportStatInfo("padgrouparea_group_click", "");
-  Tip(devlist::Text("id_text_move_dev_succ"), 2);
-}
-
-void PadCenterUI::AddGroup() {
-  if (!groups_) return;
-  util::Report::Instance()->ReportStatInfo("usrmenu_addgroup_click", "");
-  const int64_t pendingId = -2 - nextNewGroup_++;
-  auto* node = new CTreeListUI(pm_, this);
-  if (!groups_->Add(node)) return;
-  nodes_[pendingId] = node;
-  node->CreateHeader(PadGroupInfo{pendingId, "", 0});  // an empty name opens the editor
-}
-
-void PadCenterUI::OnGroupCreated(OPERATION_DATA* r) {
-  const int64_t pendingId = r->ctx[1];
-  CTreeListUI* node = GroupNode(pendingId);
-  if (r->resultCode != 0) {
-    if (node) {
-      nodes_.erase(pendingId);
-      if (groups_) groups_->Remove(node);
-    }
-    Box(::Utf8ToWide(r->message));
-    return;
-  }
-  const PadGroupInfo group{r->ctx[0], r->ctxText[0], 0};
-  PadDataManager::Instance()->AddGroup(group);
-  PadDataManager::Instance()->AddFullGroup(group);
-  if (!node) return;
-  nodes_.erase(pendingId);
-  node->SetGroup(group);
-  nodes_[group.groupId] = node;
-}
-
-void PadCenterUI::OnRebootReply(OPERATION_DATA* r) {
-  ShowLoading(false);
-  const int64_t padId = static_cast<int64_t>(std::strtoll(r->GetParam("padIds").c_str(), nullptr, 10));
-  if (r->resultCode != 0) {
-    Box(::Utf8ToWide(r->message));
-    return;
-  }
-  // The reboot is under way: the row says so and the poller follows the pad until it settles.
-  PadInfo pad;
-  if (PadDataManager::Instance()->GetPadById(pad, padId) != 0) return;
-  PadDataManager::Instance()->SetTaskStatus(padId, 2);
-  PadDataManager::Instance()->UpdatePadStatus(padId, PadStatus{pad.faultStatus, pad.maintStatus, 2, 2});
-  if (CListContainerElementExUI* row = RowOfPad(padId)) row->SetTaskStatus(2);
-  PadRefreshThread::Instance().AddPriorityPad(padId, pad.groupId);
-}
-
-void PadCenterUI::OnExchangeReply(OPERATION_DATA* r) {
-  if (r->resultCode != 0) {
-    Box(::Utf8ToWide(r->message));
-    return;
-  }
-  Tip(devlist::Text("id_text_exchange_succ"), 2);
-  ReloadGroups();
-}
-
 // ---- views ----
 
 void PadCenterUI::ScheduleRedraw(bool keepDisplay) {
@@ -368,9 +144,9 @@ void PadCenterUI::Redraw(bool keepDisplay) {
   if (!keepDisplay) RebuildDisplay();
   PublishShownOrder();
   if (viewMode_ == PadCenterMenu::kListMode)
-    FillListPage();
+    listView_.Fill();
   else
-    FillTiles();
+    tileView_.Fill();
   if (!syncMode_) {
     if (reloadPending_ && !firstLoad_) {
       // After a reload every shown pad's picture is asked again.
@@ -382,7 +158,7 @@ void PadCenterUI::Redraw(bool keepDisplay) {
       SetShownPads(display_);  // a kept list is the loader's already
     }
   }
-  if (livePreviews_) RefreshLivePreviews();
+  if (tileView_.LivePreviews()) tileView_.RefreshLivePreviews();
   if (syncStarted_) {
     ApplySyncMarks();
     RefreshInView();
@@ -419,37 +195,6 @@ void PadCenterUI::Sort(int sortType) {
   ScheduleRedraw(true);
 }
 
-void PadCenterUI::FillListPage() {
-  if (!list_ || closing_) return;
-  if (PadDataManager::Instance()->GetPadCount() == 0) {
-    list_->RemoveAll();
-    if (listPager_) listPager_->SetVisible(false);
-    return;
-  }
-  int first = 0, last = static_cast<int>(display_.size());
-  if (listPaging_ == 1) {
-    CDPI* dpi = pm_->GetDPIObj();
-    const int rowHeight = dpi ? dpi->Scale(kRowHeight) : kRowHeight;
-    const int pagerHeight = dpi ? dpi->Scale(kPagerHeight) : kPagerHeight;
-    RECT pos = list_->GetPos();
-    if (pos.bottom - pos.top <= 0) {
-      pm_->UpdateLayout();
-      pos = list_->GetPos();
-    }
-    const bool pagerShown = listPager_ && listPager_->IsVisible();
-    const devlist::ListPage page =
-        devlist::ComputeListPage(pos.bottom - pos.top, rowHeight, pagerHeight, last, pagerShown, pager_.ListPage());
-    if (listPager_ && page.showPager != pagerShown) listPager_->SetVisible(page.showPager);
-    pager_.SetListPageCount(page.pages);
-    first = page.first;
-    last = page.last;
-  } else if (listPager_) {
-    listPager_->SetVisible(false);
-  }
-  // Rows are kept and filled again; only the difference is built or removed.
-  if (rowSkinLoaded_) devlist::FillPadRows(list_, rowBuilder_, display_, first, last, devlist::ServerTimeMs());
-}
-
 void PadCenterUI::ChoosePage() {
   if (!tab_) return;
   if (searchMode_ != 0) {  // search
@@ -470,29 +215,9 @@ void PadCenterUI::ChoosePage() {
 
 int PadCenterUI::CurrentPage() const { return tab_ ? tab_->GetCurSel() : -1; }
 
-CTreeListUI* PadCenterUI::GroupNode(int64_t groupId) const {
-  auto it = nodes_.find(groupId);
-  return it == nodes_.end() ? nullptr : it->second;
-}
-
-CListContainerElementExUI* PadCenterUI::RowOfPad(int64_t padId) const {
-  if (!list_) return nullptr;
-  for (int i = 0; i < list_->GetCount(); ++i) {
-    auto* row = dynamic_cast<CListContainerElementExUI*>(list_->GetItemAt(i));
-    if (row && row->PadId() == padId) return row;
-  }
-  return nullptr;
-}
-
-CListContainerElementExUI* PadCenterUI::RowOf(CControlUI* control) const {
-  for (CControlUI* c = control; c; c = c->GetParent())
-    if (auto* row = dynamic_cast<CListContainerElementExUI*>(c)) return row;
-  return nullptr;
-}
-
 void PadCenterUI::ShowGroup(int64_t groupId) {
   currentGroup_ = groupId;
-  for (auto& [id, node] : nodes_) node->SetSelectedHeader(id == groupId);
+  groupBar_.SelectHeader(groupId);
   pager_.Reset();
   ResetShown();
   Redraw(false);
@@ -552,21 +277,73 @@ void PadCenterUI::RefreshCheckState() {
                                                         [&](const auto& p) { return set.IsChecked(p->padId); }));
     if (selectAll_->IsSelected() != all) selectAll_->Selected(all, false);
   }
-  for (auto& [id, node] : nodes_) {
-    std::vector<PadInfo> pads;
-    PadDataManager::Instance()->GetGroupPads(pads, id);
-    node->SetCheckAll(!pads.empty() &&
-                      std::all_of(pads.begin(), pads.end(), [&](const PadInfo& p) { return set.IsChecked(p.padId); }));
-    for (int i = 0; i < node->RowCount(); ++i)
-      if (CListItemExUI* row = node->RowAt(i)) row->SetChecked(set.IsChecked(row->PadId()));
-  }
+  groupBar_.RefreshChecks();
   if (CControlUI* count = pm_->FindSubControlByName(this, L"lab_sel_count"))
     count->SetText((L"已选 " + std::to_wstring(set.Count()) + L" 台").c_str());
 }
 
+void PadCenterUI::OnCheckRequest(const std::string& padIdText, LPARAM flags) {
+  if (firstLoad_ || closing_) return;
+  if (flags >= 1) {
+    if (LOWORD(flags) == 0 && selectAll_ && selectAll_->IsSelected()) selectAll_->Selected(false, false);
+    PadInfo pad;
+    const int64_t padId = PadIdOfText(padIdText);
+    if (padId > 0 && PadDataManager::Instance()->GetPadById(pad, padId) == 0 &&
+        !CheckPad(padId, pad.groupId, HIWORD(flags) != 0))
+      Tip(devlist::CheckLimitText(), 2);
+  }
+  // The rows' and tiles' boxes follow the selection.
+  Redraw(true);
+}
+
+bool PadCenterUI::OnHandOverClick(TNotifyUI& msg) {
+  const CDuiString name = msg.pSender->GetName();
+  const auto& hooks = devlist::AreaHooks();
+  const std::vector<int64_t> checked = devlist::CheckedPads::Instance().Ids();
+  auto* report = util::Report::Instance();
+  if (name == L"btn_menu_batch") {
+    report->ReportStatInfo("homemiddialog_btc_click", "");
+    if (checked.empty()) {
+      Tip(devlist::Text("id_text_must_sel_dev"), 2);
+      return true;
+    }
+    if (operations_.MacroRunning()) return true;
+    report->ReportStatInfo("homemiddialog_btcbtn_click", "");
+    report->ReportStatInfo("btctoast_report", "{\"padNum\":" + std::to_string(checked.size()) + "}");
+    if (hooks.openBatch) hooks.openBatch(msg.pSender, checked);
+  } else if (name == L"btn_app_install") {
+    if (checked.empty()) {
+      Tip(L"请先勾选要安装的设备", 2);
+      return true;
+    }
+    if (operations_.MacroRunning()) return true;
+    if (hooks.installApps) hooks.installApps(checked);
+  } else if (name == L"btn_group_dev_sort") {
+    if (hooks.openGroupSort) hooks.openGroupSort(msg.pSender);
+  } else if (name == L"btn_back_list_by_state") {
+    if (hooks.leaveStateFilter) hooks.leaveStateFilter();
+  } else if (name == L"btn_view_exchange_dev") {
+    for (CControlUI* c = msg.pSender; c; c = c->GetParent())
+      if (auto* tile = dynamic_cast<ViewItemManager*>(c)) {
+        if (hooks.openExchange) hooks.openExchange(tile->PadCode());
+        break;
+      }
+  } else if (name == L"btn_grp_sel_all") {
+    // The pads of the group shown (all groups' pads when none is chosen).
+    CTreeListUI* node = groupBar_.Node(currentGroup_);
+    if (node)
+      groupBar_.OnGroupCheckAll(node, true);
+    else
+      CheckAll(true);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void PadCenterUI::OnRowCheck(COptionUI* box) {
   int64_t padId = -1, groupId = -1;
-  if (CListContainerElementExUI* row = RowOf(box)) {
+  if (CListContainerElementExUI* row = PadListView::RowOf(box)) {
     padId = row->PadId();
     groupId = row->GroupId();
   } else if (auto* treeRow = dynamic_cast<CListItemExUI*>(box->GetParent())) {
@@ -581,182 +358,32 @@ void PadCenterUI::OnRowCheck(COptionUI* box) {
   Redraw(true);
 }
 
-// ---- group tree ----
-
-void PadCenterUI::OnGroupClicked(CTreeListUI* node) { ShowGroup(node->IsSelectedHeader() ? node->GroupId() : -1); }
-
-bool PadCenterUI::OnGroupCheckAll(CTreeListUI* node, bool checked) {
-  std::vector<PadInfo> pads;
-  PadDataManager::Instance()->GetGroupPads(pads, node->GroupId());
-  bool complete = true;
-  for (const auto& pad : pads) {
-    if (!CheckPad(pad.padId, pad.groupId, checked)) {
-      Tip(devlist::CheckLimitText(), 2);
-      complete = false;
-      break;
-    }
-  }
-  Redraw(true);
-  return complete;
-}
-
-void PadCenterUI::OnGroupRenamed(CTreeListUI* node, const std::string& name, const std::string& oldName) {
-  if (node->GroupId() < -1 && name.empty()) {
-    // Removed after the editor's notification has run, since the editor belongs to the node.
-    const int64_t pendingId = node->GroupId();
-    std::weak_ptr<bool> alive = alive_;
-    CMessageWindow::Instance()->PostTask(Window(), [this, alive, pendingId] {
-      auto live = alive.lock();
-      CTreeListUI* gone = live && *live ? GroupNode(pendingId) : nullptr;
-      if (!gone) return;
-      nodes_.erase(pendingId);
-      if (groups_) groups_->Remove(gone);
-    });
-    return;
-  }
-  if (node->GroupId() < -1) {
-    ReqCreateGroup(Window(), name, oldName, static_cast<int32_t>(node->GroupId()),
-                   static_cast<int32_t>(node->GroupId() >> 32));
-    return;
-  }
-  ReqUpdateGroup(Window(), node->GroupId(), name, oldName);
-}
-
-void PadCenterUI::OnGroupMoved(CTreeListUI* node, int index, int oldIndex) {
-  ShowLoading(true);
-  ReqGroupReorder(Window(), node->GroupId(), index, oldIndex);
-}
-
-// ---- play ----
-
-void PadCenterUI::PlayPad(int64_t padId) {
-  PadInfo pad;
-  const bool found = PadDataManager::Instance()->GetPadById(pad, padId) == 0;
-  devlist::PlayContext context;
-  context.syncMode = syncMode_;
-  context.syncStarted = syncStarted_;
-  context.checkedCount = CheckedCount();
-  context.availableGiB = syncMode_ ? devlist::AvailableMemoryGiB() : 0;
-  context.serverTimeMs = devlist::ServerTimeMs();
-  switch (devlist::CheckPlay(found ? &pad : nullptr, context)) {
-    case devlist::PlayVerdict::kBusy:
-      if (HWND main = net::MainWindow()) PostMessageW(main, kMsgBusy, 0, 0);
-      return;
-    case devlist::PlayVerdict::kSyncNoneChecked: Tip(devlist::Text("id_text_must_sel_dev"), 2); return;
-    case devlist::PlayVerdict::kNotFound:
-      YXLOG(2, "error:not find pad padId:%lld", static_cast<long long>(padId));
-      return;
-    case devlist::PlayVerdict::kExpired: Box(devlist::Text("id_text_state_dev_Expired")); return;
-    case devlist::PlayVerdict::kTooManyForMemory: {
-      wchar_t text[256];
-      swprintf(text, 256, devlist::Text("id_text_insufficient_memory").c_str(),
-               devlist::SyncPlayLimit(context.availableGiB));
-      Box(text);
-      return;
-    }
-    case devlist::PlayVerdict::kPlay:
-      // A pad plays through its connection record, a group through its pads' records: pads without one
-      // are asked for them first, and the pad (or the group's master) plays with the answers.
-      if (((syncMode_ && !syncStarted_) || !pad.connectLoaded) &&
-          CServiceDataManage::Instance()->ReqPadConnectInfo(Window())) {
-        playWaitingForNodes_ = pad;
-        nodeAnswers_ = 0;
-        return;
-      }
-      PlayGroupOrPad(pad);
-      return;
-  }
-}
-
-void PadCenterUI::OnPlayNodesAnswered(int64_t batches) {
-  if (!playWaitingForNodes_) return;
-  // The batches answer in any order: the pad plays once it (and in group control the group's pads) has
-  // its record, or once every batch answered (a failed one leaves its pads without, and the play window
-  // says so).
-  ++nodeAnswers_;
-  std::vector<int64_t> needed;
-  if (syncMode_) needed = devlist::CheckedPads::Instance().Ids();
-  needed.push_back(playWaitingForNodes_->padId);
-  bool loaded = true;
-  PadInfo member;
-  for (int64_t id : needed)
-    if (PadDataManager::Instance()->GetPadById(member, id) == 0 && !member.connectLoaded) loaded = false;
-  if (!loaded && nodeAnswers_ < batches) return;
-  const PadInfo pad = *playWaitingForNodes_;
-  playWaitingForNodes_.reset();
-  // The user may have left group control meanwhile; the pad then plays on its own.
-  if (!closing_) PlayGroupOrPad(pad);
-}
-
-void PadCenterUI::PlayGroupOrPad(const PadInfo& pad) {
-  if (devlist::HandPadToPlay(Window(), pad) && syncMode_) OnSyncPadPlayed(pad);
-}
-
-void PadCenterUI::ReNewalDev(const std::string& padCode) {
-  if (PadsBusyForExchange()) return;
-  bool keepIcons = false;
-  if (!ConfirmReplacePhone(Window(), keepIcons)) return;
-  PadInfo pad;
-  if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) {
-    YXLOG(2, "error:not find pad padCode:%s", padCode.c_str());
-    return;
-  }
-  CListContainerElementExUI* row = RowOfPad(pad.padId);
-  ReqExchangePad(Window(), padCode, keepIcons, row ? row->GetIndex() : -1, pad.padId);
-}
-
-// ---- per-device menu ----
-
-void PadCenterUI::OpenPadMenu(int64_t padId, POINT client) {
-  PadInfo pad;
-  if (PadDataManager::Instance()->GetPadById(pad, padId) != 0) return;
-  menuPad_ = padId;
-  util::Report::Instance()->ReportStatInfo("cntxmenu_show", "");
-  ::ClientToScreen(Window(), &client);
-  CMenuWnd::CreateMenu(nullptr, L"DeviceUI/PopDevMenuUI.xml", client, pm_);
-}
-
-void PadCenterUI::OnMenuCommand(const std::wstring& command) {
-  PadInfo pad;
-  if (menuPad_ < 0 || PadDataManager::Instance()->GetPadById(pad, menuPad_) != 0) return;
-  if (command == L"menu_play") {
-    PlayPad(pad.padId);
-  } else if (command == L"menu_rename") {
-    if (CListContainerElementExUI* row = RowOfPad(pad.padId)) row->OpenEditor(false);
-  } else if (command == L"menu_copy_code") {
-    if (util::ClipBoard::Instance()->SetClipboardText(::Utf8ToWide(pad.padCode)))
-      Tip(devlist::Text("id_text_copy_succ"), 2);
-  } else if (command == L"menu_reboot") {
-    MsgBoxParams params;
-    params.parent = Window();
-    params.text = devlist::Text("id_text_reboot_confirm");
-    params.kind = 4;
-    params.width = 300;
-    params.height = 180;
-    if (ShowMsgBox(params)) MakePadIdsParams(Window(), std::to_string(pad.padId), true);
-  } else if (command == L"menu_renew") {
-    ReNewalDev(pad.padCode);
-  } else if (command == L"menu_move_group") {  // move-to-group
-    OpenMoveToGroup(RowOfPad(pad.padId));
-  } else if (command == L"menu_template") {
-    POINT at{};
-    ::GetCursorPos(&at);
-    OpenTemplateMenu(at);
-  }
-}
-
 // ---- events and messages ----
 
 void PadCenterUI::OnNotify(TNotifyUI& msg) {
   if (!msg.pSender || closing_) return;
   if (viewMenu_ && viewMenu_->Notify(msg)) return;  // view bar
-  if (OnTileNotify(msg)) return;
   const CDuiString name = msg.pSender->GetName();
+  // Tiles scrolled into view are streamed instead of those that left it.
+  if (msg.sType == DUI_MSGTYPE_SCROLL && msg.pSender == tileView_.Tiles()) {
+    tileView_.RefreshLivePreviews();
+    if (syncStarted_) RefreshInView();
+  }
+  // The release of a band that checked pads is no click: a box it toggled shows the selection again.
+  const bool isClick = msg.sType == DUI_MSGTYPE_CLICK || msg.sType == DUI_MSGTYPE_ITEMCLICK ||
+                       (msg.sType == DUI_MSGTYPE_SELECTCHANGED && (name == L"opt_sel" || name == L"checkbox_sel"));
+  if (isClick && consumeBand_ && consumeBand_()) {
+    if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) Redraw(true);
+    return;
+  }
+  if (tileView_.Notify(msg)) return;
   if (msg.sType == DUI_MSGTYPE_CLICK) {
+    if (OnHandOverClick(msg)) return;
     if (name == L"pad_Btn") {
-      if (CListContainerElementExUI* row = RowOf(msg.pSender)) PlayPad(row->PadId());
+      if (CListContainerElementExUI* row = PadListView::RowOf(msg.pSender)) PlayPad(row->PadId());
     } else if (name == L"padName") {
-      if (CListContainerElementExUI* row = RowOf(msg.pSender)) row->OpenEditor(false);
+      CListContainerElementExUI* row = PadListView::RowOf(msg.pSender);
+      if (row && !operations_.MacroRunning()) row->OpenEditor(false);
     } else if (name == L"btn_refresh" || name == L"btn_refresh_right") {
       util::Report::Instance()->ReportStatInfo(
           name == L"btn_refresh" ? "homemiddialog_refresh_click" : "homemiddialog_refresh_fold_click", "");
@@ -767,18 +394,18 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
       util::Report::Instance()->ReportStatInfo("homemiddialog_revall_click", "");
       InvertSelection();
     } else if (name == L"btn_add_group") {
-      AddGroup();
+      groupBar_.AddGroup();
     } else if (name == L"btn_cls_search_empty" || name == L"btn_close_search_result") {  // search
       if (searchBoard_) searchBoard_->Leave();
     } else if (name == L"btn_grp_view_all") {
       util::Report::Instance()->ReportStatInfo("homemiddialog_allshow_click", "");
       ShowGroup(-1);
-    } else if (auto* header = dynamic_cast<CListHeaderExUI*>(msg.pSender)) {
-      for (auto& [id, node] : nodes_)
-        if (node->Header() == header) OnGroupClicked(node);
+    } else {
+      groupBar_.ClickHeader(msg.pSender);
     }
   } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
     if (name == L"opt_sel_all" && msg.pSender == selectAll_) {
+      if (selectAll_->IsSelected()) util::Report::Instance()->ReportStatInfo("homemiddialog_selectall_click", "");
       CheckAll(selectAll_->IsSelected());
     } else if (name == L"checkbox_sel") {
       OnRowCheck(static_cast<COptionUI*>(msg.pSender));
@@ -795,14 +422,29 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
   } else if (msg.sType == L"treeitemdbclick") {
     if (auto* treeRow = dynamic_cast<CListItemExUI*>(msg.pSender)) PlayPad(treeRow->PadId());
   } else if (msg.sType == DUI_MSGTYPE_MENU) {
-    if (CListContainerElementExUI* row = RowOf(msg.pSender)) OpenPadMenu(row->PadId(), msg.ptMouse);
+    // A group header opens the group menu; a list row, a tree row or a tile the pad's menu.
+    if (groupBar_.OpenMenu(msg.pSender)) return;
+    for (CControlUI* c = msg.pSender; c; c = c->GetParent()) {
+      int64_t padId = -1;
+      if (auto* row = dynamic_cast<CListContainerElementExUI*>(c))
+        padId = row->PadId();
+      else if (auto* treeRow = dynamic_cast<CListItemExUI*>(c))
+        padId = treeRow->PadId();
+      else if (auto* tile = dynamic_cast<ViewItemManager*>(c))
+        padId = tile->PadId();
+      else
+        continue;
+      operations_.OpenPadMenu(padId, msg.ptMouse);
+      break;
+    }
   } else if (msg.sType == DUI_MSGTYPE_ITEMCLICK) {
-    if (CListContainerElementExUI* row = RowOf(msg.pSender)) list_->SelectItem(row->GetIndex());
+    if (CListContainerElementExUI* row = PadListView::RowOf(msg.pSender))
+      if (CListUI* list = listView_.List()) list->SelectItem(row->GetIndex());
   }
 }
 
 void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (HandleTileMessage(msg, wParam, lParam)) return;
+  if (tileView_.HandleMessage(msg, wParam, lParam)) return;
   switch (msg) {
     case kMsgPlayPad: {
       const std::string code = TakeMessageText(wParam);
@@ -810,49 +452,40 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!closing_ && PadDataManager::Instance()->GetPadByCode(pad, code) == 0) PlayPad(pad.padId);
       return;
     }
-    case kMsgProgressText:
-      TakeMessageText(wParam);
+    case kMsgProgressText: {
+      const std::string text = TakeMessageText(wParam);
+      if (progress_) progress_->ShowText(::Utf8ToWide(text));
       RefreshCheckState();
       return;
+    }
+    case kMsgProgressValue:
+      if (progress_) progress_->SetProgress(static_cast<int>(wParam));
+      return;
+    case kMsgProgressClosed: progress_ = nullptr; return;
+    case kMsgChangeLocation:
+      if (!closing_ && devlist::AreaHooks().openChangeLocation)
+        devlist::AreaHooks().openChangeLocation(devlist::CheckedPads::Instance().Ids());
+      return;
+    case WM_ACTIVATEAPP:
+    case WM_LBUTTONDOWN: operations_.CloseMenu(); return;
     case kMsgGroupShownAll:
     case kMsgRowHighlight: RefreshCheckState(); return;
     case kMsgReloadPadList:
       if (outstanding_ == 0) ReloadGroups();
       return;
-    case kMsgCheckChanged:
-      TakeMessageText(wParam);
-      if (!firstLoad_) RefreshCheckState();
-      return;
+    case kMsgCheckChanged: OnCheckRequest(TakeMessageText(wParam), lParam); return;
     case kMsgPadOnline: {
       const std::string code = TakeMessageText(static_cast<WPARAM>(lParam));
-      if (!list_) return;
-      for (int i = 0; i < list_->GetCount(); ++i) {
-        auto* row = dynamic_cast<CListContainerElementExUI*>(list_->GetItemAt(i));
-        if (!row || row->PadCode() != code) continue;
-        if (CControlUI* state = pm_->FindSubControlByName(row, L"lab_state")) state->SetText(L"在线");
-      }
+      if (closing_ || code.empty()) return;
+      if (devlist::AreaHooks().padOnline) devlist::AreaHooks().padOnline(code);
+      polling_.OnPadOnline(code);
       return;
     }
-    case kMsgPadStateChanged: {
-      // The status poller hands the pad id as a text; a play window of another process can hand only its number.
-      std::string text;
-      const int64_t padId = TakeOwnMessageText(static_cast<WPARAM>(lParam), &text)
-                                ? std::strtoll(text.c_str(), nullptr, 10)
-                                : static_cast<int64_t>(lParam);
-      PadInfo pad;
-      if (closing_ || padId <= 0 || PadDataManager::Instance()->GetPadById(pad, padId) != 0) return;
-      for (auto& shown : display_)
-        if (shown->padId == padId) *shown = pad;
-      const int64_t now = devlist::ServerTimeMs();
-      if (CListContainerElementExUI* row = RowOfPad(padId))
-        row->Fill(std::make_shared<PadInfo>(pad), row->GetIndex(), now);
-      if (CTreeListUI* node = GroupNode(pad.groupId))
-        for (int i = 0; i < node->RowCount(); ++i)
-          if (CListItemExUI* treeRow = node->RowAt(i); treeRow && treeRow->PadId() == padId) treeRow->Fill(pad, now);
-      ShowPadAgain(pad);
-      return;
-    }
+    case kMsgPadStateChanged: polling_.OnPadStateChanged(lParam); return;
     case kMsgSyncEnded: OnSyncEnded(); return;
+    case kMsgSyncWindowsChanged:
+      if (!closing_) ApplySyncMarks();
+      return;
     case kMsgPadNamesChanged:
       if (!closing_) Redraw(false);
       return;
@@ -860,10 +493,13 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!closing_ && outstanding_ == 0) ReloadGroups();
       return;
     case kMsgDeviceMenuCommand:
-      if (!closing_ && wParam) OnMenuCommand(reinterpret_cast<const wchar_t*>(wParam));
+      if (closing_ || !wParam) return;
+      // The group menu's and the per-device menu's commands arrive alike; their names differ.
+      if (!groupBar_.OnMenuCommand(reinterpret_cast<const wchar_t*>(wParam)))
+        operations_.OnMenuCommand(reinterpret_cast<const wchar_t*>(wParam));
       return;
-    case kMsgRebootPad: OnGroupWindowReboot(wParam); return;
-    case kMsgResetPad: OnGroupWindowReset(wParam); return;
+    case kMsgRebootPad: operations_.OnGroupWindowReboot(wParam); return;
+    case kMsgResetPad: operations_.OnGroupWindowReset(wParam); return;
     case WM_MOUSEMOVE:
       if (viewMenu_ && !closing_)
         viewMenu_->MouseMoved(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
@@ -872,15 +508,46 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       ScreenShotAdapter::Stop();
       closing_ = true;
       *alive_ = false;
-      StopLivePreviews();
-      PadRefreshThread::Instance().Detach(pollTarget_);
+      tileView_.StopLivePreviews();
+      polling_.Stop();
       DropQueuedMessages();
       return;
     default: return;
   }
 }
 
+// ---- views ----
+
+void PadCenterUI::SetViewMode(int mode) {
+  viewMode_ = mode == PadCenterMenu::kListMode ? PadCenterMenu::kListMode : PadCenterMenu::kTilesMode;
+  if (CControlUI* live = pm_->FindSubControlByName(this, L"opt_switch_image"))
+    live->SetVisible(viewMode_ == PadCenterMenu::kTilesMode);
+  pager_.Reset();
+  // The page first, so the list is filled at its own height.
+  ChoosePage();
+  Redraw(true);
+}
+
+void PadCenterUI::SetTileSize(int sizeIndex, bool portrait) {
+  if (tileView_.SetTileSize(sizeIndex, portrait) && viewMode_ == PadCenterMenu::kTilesMode) Redraw(true);
+}
+
+void PadCenterUI::OnPreviewFrame(const std::string& padCode, const std::uint8_t* pixels, size_t size, int width,
+                                 int height) {
+  if (width <= 0 || height <= 0 || size < static_cast<size_t>(width) * height * 4) return;
+  // 32-bit B, G, R, A pixels read as little-endian words are straight ARGB.
+  auto frame = std::make_shared<std::vector<std::uint32_t>>(static_cast<size_t>(width) * height);
+  std::memcpy(frame->data(), pixels, frame->size() * 4);
+  std::weak_ptr<bool> alive = alive_;
+  CMessageWindow::Instance()->PostTask(Window(), [this, alive, padCode, frame, width, height] {
+    auto live = alive.lock();
+    if (live && *live) tileView_.SetFrame(padCode, frame->data(), width, height);
+  });
+}
+
 void RegisterDeviceListControls() {
+  // The pad-list requests send the grades this client shows.
+  RequestAdapter::SetGradeSource([] { return PadPrepareThread::Instance()->GetAndroidRemotePadGrades(); });
   RegisterPadRowControl();
   RegisterTreeRowControl();
 }

@@ -7,7 +7,7 @@
 #include "Util/report.h"
 #include "Util/text_convert.h"
 #include "devicelist/pad_center_req_adapter.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "duilib/Control/UIButton.h"
 
 using namespace DuiLib;

@@ -4,7 +4,7 @@
 
 #include "Util/text_convert.h"
 #include "controls/list_controls.h"
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 
 using namespace DuiLib;
 

@@ -14,7 +14,7 @@
 
 #include "controls/control_factory.h"
 #include "devicelist/pad_row.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "duilib/UIlib.h"
 
 using namespace DuiLib;

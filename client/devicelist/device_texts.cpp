@@ -28,6 +28,12 @@ const std::map<std::string, std::string>& Defaults() {
       {"id_text_exchange_succ", "更换已提交"},
       {"id_text_copy_succ", "已复制"},
       {"id_text_reboot_confirm", "确定要重启该设备吗？"},
+      // Group menu
+      {"id_text_delete_group", "删除分组"},
+      {"id_text_confirm_delete_this_group", "确定要删除该分组吗？分组内的设备将移到默认分组"},
+      {"id_text_successfully_delete_group", "分组已删除"},
+      {"id_text_please_end_playback_first", "请先结束播放"},
+      {"id_text_ending_playback_please_wait", "正在结束投屏，请稍候"},
       // Preview tiles
       {"id_text_loading", "加载中"},
       {"id_text_loading_failed", "加载失败"},

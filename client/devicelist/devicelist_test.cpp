@@ -6,14 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "devicelist/list_paging.h"
 #include "devicelist/pad_center_req_adapter.h"
+#include "devicelist/name_filter.h"
+#include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_grades.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_checks.h"
 #include "devicelist/play_hooks.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace {
 
@@ -97,6 +99,42 @@ TEST(PlayChecks, VerdictsInTheirOrder) {
   EXPECT_EQ(devlist::SyncPlayLimit(1.0), 250);
   EXPECT_EQ(devlist::SyncPlayLimit(1.999), 499);
   EXPECT_EQ(devlist::SyncPlayLimit(0), 0);
+}
+
+TEST(AreaMessages, PadIdTextsAndTheDeepRestartForward) {
+  const std::pair<std::string, int64_t> ids[] = {
+      {"42", 42}, {"5000000000", 5000000000LL}, {"", 0}, {"12x", 0}, {"x12", 0}, {"99999999999999999999", 0},
+  };
+  for (const auto& [text, id] : ids) EXPECT_EQ(PadIdOfText(text), id) << text;
+  struct Case {
+    std::string ids, receipt, json;
+  };
+  const Case cases[] = {
+      {"d1,d2", "r1", "{\"depthInfoIds\":\"d1,d2\"}"},
+      {"", "r1", "{\"migrationReceipt\":\"r1\"}"},
+      {"d1", "", "{\"depthInfoIds\":\"d1\"}"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string sent = DeepRestartForward(c.ids, c.receipt);
+    if (!sent.empty() && sent.back() == '\n') sent.pop_back();
+    EXPECT_EQ(sent, c.json) << c.ids << "/" << c.receipt;
+  }
+}
+
+TEST(NameFilter, TypedNamesKeepTheirLimits) {
+  const std::wstring cjk26(26, L'\u4E2D');  // 52 units: one over the limit
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {L"Pad-01", L"Pad-01"},
+      {L"Pad?", L"Pad"},  // a refused last character is taken back
+      {L"Pad\t", L"Pad"},
+      {L"/", L""},       // alone it leaves nothing
+      {L"a|b", L"a|b"},  // only the character just typed is tested
+      {L"Work team!", L"Work team!"},
+      {cjk26, std::wstring(25, L'\u4E2D')},  // a CJK character counts 2 of the 50
+      {std::wstring(51, L'x'), std::wstring(50, L'x')},
+  };
+  for (const auto& [typed, kept] : cases) EXPECT_EQ(devlist::FilterTypedName(typed), kept);
 }
 
 TEST(PadGrades, AndroidListAndGradeNames) {

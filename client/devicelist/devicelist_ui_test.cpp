@@ -10,6 +10,9 @@
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
+#include "RequestRecord/operation_data.h"
+#include "RequestRecord/request_types.h"
+#include "Util/deployment.h"
 #include "Util/language.h"
 #include "Util/message_window.h"
 #include "Util/clipboard.h"
@@ -22,16 +25,18 @@
 #include "login/sign_in_test_helper.h"
 #include "controls/control_factory.h"
 #include "PlayerManager/Macro/macro_run_manager.h"
+#include "PlayerManager/play_wnd_hooks.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/PopTemplateMenuUI.h"
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_hooks.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "devicelist/tree_row.h"
+#include "devicelist/view_item_manager.h"
 #include "duilib/Window/UIMenu.h"
 #include "duilib/testing/Driver.h"
 #include "login/LoginPage.h"
@@ -342,6 +347,14 @@ TEST_F(DeviceAreaTest, AGroupExpandsIntoItsPadRows) {
   dt::RunUntilIdle();
   EXPECT_TRUE(dt::TakeModalErrors().empty());
   EXPECT_EQ(PlayWndMgr::Instance()->GetPlayCount(), 0u);
+  // A right click opens the pad's menu, as on a list row.
+  const POINT rowAt = dt::Driver::CenterOf(lab->RowAt(2));
+  Post(WM_RBUTTONDOWN, MK_RBUTTON, rowAt);
+  Post(WM_RBUTTONUP, 0, rowAt);
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  EXPECT_EQ(area->MenuPad(), lab->RowAt(2)->PadId());
+  ::DestroyWindow(CMenuWnd::GetOpenMenus()[0]->GetHWND());
+  dt::RunUntilIdle();
   // A reload keeps the group expanded; collapsing hides the rows.
   const size_t lists = peer.Service().Requests("/api/v1/device/pad/get-groups").size();
   ASSERT_TRUE(main.Click(L"btn_refresh"));
@@ -375,6 +388,20 @@ TEST_F(DeviceAreaTest, PadAndGroupAreRenamedInPlace) {
   }));
   EXPECT_EQ(Text(InRow(0, L"lab_name")), L"Demo-0001-renamed");
   EXPECT_FALSE(InRow(0, L"rename_layout")->IsVisible());
+  // A character names may not hold is taken back as it is typed.
+  ASSERT_TRUE(main.Click(InRow(0, L"padName")));
+  ASSERT_TRUE(main.PressKey(VK_END));
+  ASSERT_TRUE(main.Type(L"?"));
+  EXPECT_EQ(Text(InRow(0, L"edit_rename")), L"Demo-0001-renamed");
+  ASSERT_TRUE(main.PressKey(VK_ESCAPE));
+  ASSERT_TRUE(main.PressKey(VK_RETURN));
+  dt::RunUntilIdle();
+  EXPECT_FALSE(InRow(0, L"rename_layout")->IsVisible());
+  // In group control no pad is renamed: the editor does not open.
+  ViewItemManager::SetGroupControlMode(true);
+  ASSERT_TRUE(main.Click(InRow(0, L"padName")));
+  EXPECT_FALSE(InRow(0, L"rename_layout")->IsVisible());
+  ViewItemManager::SetGroupControlMode(false);
   // A refused rename puts the previous name back and says why.
   peer.Service().SetFault("/api/v1/device/pad/update-name", zu::demo::Fault::Error(1106127, "名称不合法"));
   dt::AnswerNextModalWithCode(IDOK);
@@ -435,7 +462,77 @@ TEST_F(DeviceAreaTest, NewGroupIsCreatedFromItsNameEditor) {
   EXPECT_EQ(peer.Service().Requests("/api/v1/device/pad/create-group").size(), 1u);
 }
 
+TEST_F(DeviceAreaTest, TheGroupMenuRenamesAndDeletesAGroupOnceNothingPlays) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  auto openMenu = [&](int64_t groupId) {
+    const POINT at = dt::Driver::CenterOf(area->GroupNode(groupId)->Header());
+    Post(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    Post(WM_RBUTTONUP, 0, at);
+  };
+  auto choose = [&](LPCTSTR entry) {
+    ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+    ASSERT_TRUE(dt::Driver(CMenuWnd::GetOpenMenus()[0]->GetHWND()).Click(entry));
+    dt::RunUntilIdle();
+  };
+  // The default group keeps its place: it has no menu.
+  ASSERT_NE(area->GroupNode(0), nullptr);
+  openMenu(0);
+  EXPECT_TRUE(CMenuWnd::GetOpenMenus().empty());
+
+  // Rename opens the header's editor.
+  openMenu(101);
+  choose(L"rename");
+  EXPECT_TRUE(main.Manager()->FindSubControlByName(area->GroupNode(101)->Header(), L"edit_group_rename")->IsVisible());
+  ASSERT_TRUE(main.PressKey(VK_RETURN));
+  dt::RunUntilIdle();
+
+  const auto deletes = [&] { return peer.Service().Requests("/api/v1/device/pad/delete-group").size(); };
+  // A play window open: it is asked to close and the user to wait; nothing is deleted.
+  PlayWndMgr::Instance()->OnWndCreate("AC-PLAYING", MainWnd());
+  std::wstring boxText;
+  dt::DriveNextModal([&](HWND box) { boxText = Text(dt::Driver(box).Find(L"Msg")); });
+  openMenu(101);
+  choose(L"del_group");
+  EXPECT_EQ(boxText, L"正在结束投屏，请稍候");
+  PlayWndMgr::Instance()->RemoveWnd("AC-PLAYING");
+  // The question declined: nothing is sent.
+  std::wstring title;
+  dt::DriveNextModal([&](HWND box) {
+    dt::Driver question(box);
+    title = Text(question.Find(L"title"));
+    boxText = Text(question.Find(L"Msg"));
+    question.Click(L"cancel_button");
+  });
+  openMenu(101);
+  choose(L"del_group");
+  EXPECT_EQ(title, L"删除分组");
+  EXPECT_EQ(boxText, L"确定要删除该分组吗？分组内的设备将移到默认分组");
+  EXPECT_EQ(deletes(), 0u);
+
+  // Confirmed: the service deletes it, its node goes and its pads show in the default group.
+  const int defaultPads = area->GroupNode(0)->PadCount();
+  const int workPads = area->GroupNode(101)->PadCount();
+  ASSERT_GT(workPads, 0);
+  dt::AnswerNextModal(L"yes_button");
+  openMenu(101);
+  choose(L"del_group");
+  ASSERT_TRUE(Settle([&] {
+    return area->GroupNode(101) == nullptr && area->OutstandingLists() == 0 && area->GroupNode(0) &&
+           area->GroupNode(0)->PadCount() == defaultPads + workPads;
+  }));
+  ASSERT_EQ(deletes(), 1u);
+  EXPECT_EQ(peer.Service().Requests("/api/v1/device/pad/delete-group")[0].params.at("groupId"), "101");
+  for (const auto& g : peer.Service().Model().Groups(peer.DemoUserId())) EXPECT_NE(g.groupId, 101);
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
+}
+
 TEST_F(DeviceAreaTest, AFailedPageOfPadsIsReportedAndTheOtherGroupsShow) {
+  util::deployment::SetValue(util::deployment::kMetricsBaseUrl, peer.Service().HttpBaseUrl());
+  struct Unset {
+    ~Unset() { util::deployment::ClearValue(util::deployment::kMetricsBaseUrl); }
+  } unset;
   peer.Service().SetFault("/api/v1/device/pad/detail-info-list", zu::demo::Fault::Error(1100500, "busy").Times(1));
   dt::AnswerNextModalWithCode(IDOK);
   PadCenterUI* area = SignIn();
@@ -452,6 +549,17 @@ TEST_F(DeviceAreaTest, AFailedPageOfPadsIsReportedAndTheOtherGroupsShow) {
   EXPECT_GE(area->DisplayList().size(), 320u - 120u);
   EXPECT_LT(area->DisplayList().size(), 320u);
   EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageList);
+  // The failed page is counted as the pad list's failure metric.
+  EXPECT_TRUE(zu::testkit::PumpUntil(
+      [&] {
+        zu::win::clock::Advance(100);
+        for (const auto& m : peer.Service().Model().Metrics())
+          if (m.body.find("Toc_Pad") != std::string::npos && m.body.find("pad_list") != std::string::npos &&
+              m.body.find("1100500") != std::string::npos)
+            return true;
+        return false;
+      },
+      10));
 }
 
 TEST_F(DeviceAreaTest, UserWithoutPadsSeesTheEmptyPage) {
@@ -569,11 +677,59 @@ TEST_F(DeviceAreaTest, PlayButtonHandsRunningPadsToPlayManagementAndRefusesExpir
   ASSERT_TRUE(main.Click(InRow(3, L"pad_Btn")));
   EXPECT_TRUE(Settle([] { return dt::PendingModalAnswers() == 0; }));
   EXPECT_TRUE(dt::TakeModalErrors().empty());
-  // A running pad goes to play management without a box; its host cannot start, so nothing plays.
+  // A running pad goes to play management without a box; its host cannot start, so nothing plays and the row
+  // is not marked.
   ASSERT_TRUE(main.Click(InRow(0, L"pad_Btn")));
   dt::RunUntilIdle();
   EXPECT_TRUE(dt::TakeModalErrors().empty());
   EXPECT_EQ(PlayWndMgr::Instance()->GetPlayCount(), 0u);
+  EXPECT_FALSE(InRow(0, L"lab_list_connect")->IsVisible());
+  // A pad whose window is open: play management brings the window up and the row says it is being previewed.
+  const std::string code = Row(0)->PadCode();
+  PlayWndMgr::Instance()->OnWndCreate(code, MainWnd());
+  ASSERT_TRUE(main.Click(InRow(0, L"pad_Btn")));
+  // The pad's connection information is asked for first; it plays with the answer.
+  ASSERT_TRUE(Settle([&] { return InRow(0, L"lab_list_connect")->IsVisible(); }));
+  EXPECT_EQ(Text(InRow(0, L"lab_list_connect")), L"预览中");
+  PlayWndMgr::Instance()->RemoveWnd(code);
+}
+
+// Group control as play management sees it, stopping a session: nothing new may start meanwhile.
+class StoppingGroup : public play::GroupPlayControl {
+ public:
+  bool IsBusy() override { return true; }
+  bool IsSyncMode() override { return false; }
+  void PlayInGroup(const PadInfo&) override { ++played; }
+  void OnPlaySessionStarted() override {}
+  std::string MainPadCode() override { return {}; }
+  void SendClipboardText(const std::string&, const std::string&) override {}
+  void SendVideo(const std::string&, int, const char*, int) override {}
+  void SendAudio(const std::string&, int, const char*, int) override {}
+  void ShowShutcutWaiting() override {}
+  int played = 0;
+};
+
+TEST_F(DeviceAreaTest, APlayWhilePlayManagementIsBusyIsRefusedWithTheMainWindowsTip) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  auto* mgr = PlayWndMgr::Instance();
+  StoppingGroup stopping;
+  struct Restore {
+    ~Restore() { PlayWndMgr::Instance()->SetGroupControl(before); }
+    play::GroupPlayControl* before;
+  } restore{mgr->Group()};
+  mgr->SetGroupControl(&stopping);
+  PlayWndMgr::Instance()->SetHostProgram("/nonexistent/ZuPlayUI");
+  const size_t nodesAsked = peer.Service().Requests(zu::demo::kPathConnectInfo).size();
+  const int tips = OpenMsgTipCount();
+  ASSERT_TRUE(Main().Click(InRow(0, L"pad_Btn")));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 2));
+  // Refused before anything is asked or handed over.
+  EXPECT_EQ(peer.Service().Requests(zu::demo::kPathConnectInfo).size(), nodesAsked);
+  EXPECT_EQ(stopping.played, 0);
+  EXPECT_EQ(mgr->GetPlayCount(), 0u);
+  EXPECT_FALSE(InRow(0, L"lab_list_connect")->IsVisible());
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
 }
 
 TEST_F(DeviceAreaTest, PadMenuCopiesTheCodeAndRebootsUntilThePadSettles) {
@@ -612,6 +768,220 @@ class StandInMacro : public MacroCmd {
  public:
   void Stop() override {}
 };
+
+// The progress dialog of an operation as the area sees it.
+class RecordedProgress : public devlist::DeviceProgressView {
+ public:
+  void ShowText(const std::wstring& text) override { texts.push_back(text); }
+  void SetProgress(int value) override { values.push_back(value); }
+  std::vector<std::wstring> texts;
+  std::vector<int> values;
+};
+
+// The other windows' entries the area calls, recorded.
+struct RecordedHooks {
+  RecordedHooks() {
+    devlist::DeviceAreaHooks hooks;
+    hooks.openBatch = [this](CControlUI* anchor, const std::vector<int64_t>& ids) {
+      batch.push_back(ids);
+      batchAnchor = anchor;
+    };
+    hooks.installApps = [this](const std::vector<int64_t>& ids) { installs.push_back(ids); };
+    hooks.openChangeLocation = [this](const std::vector<int64_t>& ids) { locations.push_back(ids); };
+    hooks.openGroupSort = [this](CControlUI*) { ++groupSorts; };
+    hooks.padOnline = [this](const std::string& code) { online.push_back(code); };
+    devlist::SetDeviceAreaHooks(hooks);
+  }
+  ~RecordedHooks() { devlist::SetDeviceAreaHooks({}); }
+  std::vector<std::vector<int64_t>> batch, installs, locations;
+  CControlUI* batchAnchor = nullptr;
+  int groupSorts = 0;
+  std::vector<std::string> online;
+};
+
+TEST_F(DeviceAreaTest, MessagesForTheAreaReachItsRowsTheProgressDialogAndTheOtherWindows) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  RecordedHooks hooks;
+  dt::Driver main = Main();
+  auto post = [](UINT msg, WPARAM w, LPARAM l) {
+    PostMessageW(MainWnd(), msg, w, l);
+    dt::RunUntilIdle();
+  };
+  // Progress: text and value reach the open dialog; once it closed nothing does.
+  RecordedProgress progress;
+  area->SetProgressView(&progress);
+  post(kMsgProgressText, MakeMessageText("3/10 done"), 0);
+  post(kMsgProgressValue, 30, 0);
+  post(kMsgProgressClosed, 0, 0);
+  post(kMsgProgressValue, 40, 0);
+  post(kMsgProgressText, MakeMessageText("late"), 0);
+  EXPECT_EQ(progress.texts, std::vector<std::wstring>{L"3/10 done"});
+  EXPECT_EQ(progress.values, std::vector<int>{30});
+
+  // Checking through the message: a pad id as text and the check flag in the high word.
+  const int64_t first = Row(0)->PadId(), second = Row(1)->PadId();
+  struct CheckCase {
+    const char* what;
+    std::string idText;
+    LPARAM flags;
+    int64_t pad;
+    bool checked;
+  };
+  const CheckCase checks[] = {
+      {"check", std::to_string(first), MAKELPARAM(1, 1), first, true},
+      {"check another", std::to_string(second), MAKELPARAM(1, 1), second, true},
+      {"uncheck", std::to_string(first), MAKELPARAM(1, 0), first, false},
+      {"no flags: only a re-count", std::to_string(first), 0, first, false},
+      {"not a number", std::to_string(second) + "x", MAKELPARAM(1, 0), second, true},
+  };
+  for (const CheckCase& c : checks) {
+    SCOPED_TRACE(c.what);
+    post(kMsgCheckChanged, MakeMessageText(c.idText), c.flags);
+    EXPECT_EQ(devlist::CheckedPads::Instance().IsChecked(c.pad), c.checked);
+    CListContainerElementExUI* row = area->RowOfPad(c.pad);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->IsChecked(), c.checked);
+  }
+  EXPECT_EQ(Text(main.Find(L"lab_sel_count")), L"已选 1 台");
+
+  // The checked pads' change-location window.
+  post(kMsgChangeLocation, 0, 0);
+  ASSERT_EQ(hooks.locations.size(), 1u);
+  EXPECT_EQ(hooks.locations[0], std::vector<int64_t>{second});
+
+  // A pad online again: its list row says so, its rows in every expanded group too, and the main window hears.
+  CTreeListUI* work = area->GroupNode(101);
+  ASSERT_NE(work, nullptr);
+  // The tree remembers expanded groups for the whole process: the cases after this one find it folded.
+  struct Fold {
+    ~Fold() {
+      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
+    }
+  } fold;
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
+  ASSERT_GT(work->RowCount(), 0);
+  const std::string code = work->RowAt(0)->PadCode();
+  post(kMsgPadOnline, 0, static_cast<LPARAM>(MakeMessageText(code)));
+  EXPECT_EQ(hooks.online, std::vector<std::string>{code});
+  EXPECT_EQ(std::wstring(main.Manager()->FindSubControlByName(work->RowAt(0), L"lab_state")->GetToolTip().GetData()),
+            L"在线");
+
+  // A click in the window closes an open pad menu.
+  const POINT at = dt::Driver::CenterOf(InRow(2, L"lab_time"));
+  Post(WM_RBUTTONDOWN, MK_RBUTTON, at);
+  Post(WM_RBUTTONUP, 0, at);
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_TRUE(Settle([] { return CMenuWnd::GetOpenMenus().empty(); }, 2000));
+  area->SetProgressView(nullptr);
+}
+
+TEST_F(DeviceAreaTest, TheBarsHandOverButtonsWantCheckedPadsAndNoRunningMacro) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  RecordedHooks hooks;
+  dt::Driver main = Main();
+  // Nothing checked: a tip says why and no window opens.
+  int tips = OpenMsgTipCount();
+  ASSERT_TRUE(main.Click(L"btn_menu_batch"));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 2));
+  tips = OpenMsgTipCount();
+  ASSERT_TRUE(main.Click(L"btn_app_install"));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 2));
+  EXPECT_TRUE(hooks.batch.empty());
+  EXPECT_TRUE(hooks.installs.empty());
+  // With pads checked both hand them over.
+  ASSERT_TRUE(main.Click(InRow(0, L"checkbox_sel")));
+  ASSERT_TRUE(main.Click(InRow(2, L"checkbox_sel")));
+  const std::vector<int64_t> checked = devlist::CheckedPads::Instance().Ids();
+  ASSERT_EQ(checked.size(), 2u);
+  ASSERT_TRUE(main.Click(L"btn_menu_batch"));
+  ASSERT_TRUE(main.Click(L"btn_app_install"));
+  ASSERT_EQ(hooks.batch.size(), 1u);
+  EXPECT_EQ(hooks.batch[0], checked);
+  EXPECT_EQ(hooks.batchAnchor, main.Find(L"btn_menu_batch"));
+  ASSERT_EQ(hooks.installs.size(), 1u);
+  EXPECT_EQ(hooks.installs[0], checked);
+  // A running macro stops both.
+  MacroRunManager::Instance()->AddCmd("bar-test", std::make_shared<StandInMacro>());
+  ASSERT_TRUE(main.Click(L"btn_menu_batch"));
+  ASSERT_TRUE(main.Click(L"btn_app_install"));
+  MacroRunManager::Instance()->StopCmd("bar-test");
+  EXPECT_EQ(hooks.batch.size(), 1u);
+  EXPECT_EQ(hooks.installs.size(), 1u);
+  ASSERT_TRUE(main.Click(L"btn_group_dev_sort"));
+  EXPECT_EQ(hooks.groupSorts, 1);
+  // The group's select-all checks every pad of the group shown.
+  devlist::CheckedPads::Instance().Clear();
+  area->ShowGroup(101);
+  dt::RunUntilIdle();
+  ASSERT_TRUE(main.Click(L"btn_grp_sel_all"));
+  std::vector<PadInfo> work;
+  PadDataManager::Instance()->GetGroupPads(work, 101);
+  ASSERT_FALSE(work.empty());
+  EXPECT_EQ(devlist::CheckedPads::Instance().Count(), static_cast<int>(work.size()));
+  dt::RunUntilIdle();
+}
+
+TEST_F(DeviceAreaTest, PadTaskRepliesTipOnFailureAndTellTheRenewalQueueOnSuccess) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  std::vector<std::string> queue;
+  devlist::DeviceAreaHooks hooks;
+  hooks.renewalQueued = [&](int32_t key, int64_t value, int64_t extra, const std::string& text) {
+    queue.push_back("add " + std::to_string(key) + " " + std::to_string(value) + " " + std::to_string(extra) + " " +
+                    text);
+  };
+  hooks.renewalCancelled = [&](int32_t key) { queue.push_back("remove " + std::to_string(key)); };
+  devlist::SetDeviceAreaHooks(hooks);
+  struct Unhook {
+    ~Unhook() { devlist::SetDeviceAreaHooks({}); }
+  } unhook;
+  struct Case {
+    const char* what;
+    int type;
+    int code;
+    int tips;
+    const char* queued;
+  };
+  const Case cases[] = {
+      {"cancel refused: its own text", kReqLosslessRenewalCancel, 1106226, 1, ""},
+      {"cancel in a state that cannot", kReqLosslessRenewalCancel, 1106225, 1, ""},
+      {"cancel done", kReqLosslessRenewalCancel, 0, 0, "remove 7"},
+      {"retry refused", kReqLosslessRenewalRetry, 1106000, 1, ""},
+      {"retry done", kReqLosslessRenewalRetry, 0, 0, "add 7 3 9 AC1"},
+      {"template stop refused", kReqStopMakePadTemplate, 1106000, 1, ""},
+      {"template stopped already", kReqStopMakePadTemplate, 1106241, 0, ""},
+      {"restart refused", kReqPadReboot, 1106000, 1, ""},
+      {"restart sent", kReqPadReboot, 0, 0, ""},
+      {"deep-restart check refused", kReqCheckDepthRestart, 1106000, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    queue.clear();
+    OPERATION_DATA r(MainWnd());
+    r.requestType = c.type;
+    r.resultCode = c.code;
+    r.message = "refused";
+    r.ctx[0] = 3;
+    r.ctx[1] = (int64_t{5} << 32) | 7;  // the key is the low word
+    r.ctx[2] = 9;
+    r.ctxText[0] = "AC1";
+    const int tips = OpenMsgTipCount();
+    bool handled = false;
+    area->OperateServiceEvent(kMsgRequestResult, reinterpret_cast<WPARAM>(&r), 0, handled);
+    EXPECT_TRUE(handled);
+    if (c.tips > 0) {
+      EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() >= tips + c.tips; }, 2));
+    }
+    dt::RunUntilIdle();
+    EXPECT_EQ(OpenMsgTipCount(), tips + c.tips);
+    EXPECT_EQ(queue.empty() ? std::string() : queue[0], c.queued);
+    EXPECT_LE(queue.size(), 1u);
+  }
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
+}
 
 TEST_F(DeviceAreaTest, NoPadIsExchangedWhileAMacroRunsOrAPlayWindowIsOpen) {
   PadCenterUI* area = SignIn();

@@ -5,6 +5,7 @@
 
 #include "Util/report.h"
 #include "Util/text_convert.h"
+#include "devicelist/name_filter.h"
 #include "devicelist/tree_row.h"
 
 using namespace DuiLib;
@@ -213,7 +214,10 @@ void CTreeListUI::CommitRename() {
 
 bool CTreeListUI::OnEditNotify(void* param) {
   auto* msg = static_cast<TNotifyUI*>(param);
-  if (msg && (msg->sType == DUI_MSGTYPE_RETURN || msg->sType == DUI_MSGTYPE_KILLFOCUS)) CommitRename();
+  if (msg && (msg->sType == DUI_MSGTYPE_RETURN || msg->sType == DUI_MSGTYPE_KILLFOCUS))
+    CommitRename();
+  else if (msg && msg->sType == DUI_MSGTYPE_TEXTCHANGED)
+    devlist::FilterNameEdit(dynamic_cast<CEditUI*>(msg->pSender));
   return true;
 }
 

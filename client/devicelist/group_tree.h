@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "duilib/UIlib.h"
 
 class CTreeListUI;

@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "MsgBox/MsgBox.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "devicelist/PadCenterUI.h"
 
 using namespace DuiLib;

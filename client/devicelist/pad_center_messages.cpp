@@ -1,10 +1,13 @@
 #include "devicelist/pad_center_messages.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_set>
+
+#include "Util/json_text.h"
 
 namespace {
 
@@ -51,6 +54,25 @@ std::string TakeMessageText(WPARAM text) {
 }
 
 WPARAM MakeMessageBytes(std::string bytes) { return reinterpret_cast<WPARAM>(new std::string(std::move(bytes))); }
+
+int64_t PadIdOfText(const std::string& text) {
+  if (text.empty()) return 0;
+  errno = 0;
+  char* end = nullptr;
+  const long long id = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0' ? static_cast<int64_t>(id) : 0;
+}
+
+std::string DeepRestartForward(const std::string& depthInfoIds, const std::string& receipt) {
+  Json::Value forward(Json::objectValue);
+  if (!depthInfoIds.empty())
+    forward["depthInfoIds"] = depthInfoIds;
+  else if (!receipt.empty())
+    forward["migrationReceipt"] = receipt;
+  else
+    return {};
+  return util::CompactJson(forward);
+}
 
 std::string TakeMessageBytes(WPARAM bytes) {
   std::unique_ptr<std::string> block(reinterpret_cast<std::string*>(bytes));

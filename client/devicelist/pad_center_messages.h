@@ -24,6 +24,7 @@ enum PadCenterUIMessages : UINT {
   kMsgReconnecting = 21093,    // none
   kMsgSyncEnded = 21167,       // none (a group-control session has ended)
   kMsgReloadPadList = 21141,   // none
+  kMsgChangeLocation = 21166,  // none (the checked pads' change-location window)
   kMsgCheckChanged = 11036,    // first: text (pad id, may be null); second: low word select flag, high word check flag
   kMsgPadOnline = 3666,        // second: text (pad code)
   kMsgPadStateChanged = 3668,  // first: flag; second: text (pad id), or the id itself from a play window
@@ -31,6 +32,8 @@ enum PadCenterUIMessages : UINT {
   kMsgShowLoading = 11042,     // first: 1 show, 0 hide
   kMsgDeviceMenuCommand = 1145,  // first: name (the chosen entry of the per-device menu)
   kMsgReloadAfterMove = 21029,   // none (pads moved between groups: the lists are asked again)
+  // A group-control window of a pad opened or closed: the master and non-master marks are drawn again.
+  kMsgSyncWindowsChanged = 21168,  // none
   // A group-control window asks for its pad's reboot or reset (sent, never posted, in this process).
   kMsgRebootPad = 21137,  // first: name (the pad id as decimal text)
   kMsgResetPad = 21138,   // first: the whole 64-bit pad id itself (not positive: ignored)
@@ -49,6 +52,11 @@ bool TakeOwnMessageText(WPARAM text, std::string* out);
 // Frees the heap parameters of a message of this list that will not be handled (a queued message of an
 // area that goes); other messages are left alone.
 void FreeMessageParams(UINT msg, WPARAM wParam, LPARAM lParam);
+// A pad id given as decimal text: the number, or 0 for anything else (empty, signs of other text, overflow).
+int64_t PadIdOfText(const std::string& text);
+// What a pad's window hears after the deep-restart check: {"depthInfoIds": ids} when there are ids, else
+// {"migrationReceipt": receipt}; empty with neither.
+std::string DeepRestartForward(const std::string& depthInfoIds, const std::string& receipt);
 // A heap byte string for a message parameter, and taking it back (null gives "").
 WPARAM MakeMessageBytes(std::string bytes);
 std::string TakeMessageBytes(WPARAM bytes);

@@ -1,26 +1,15 @@
 #include "devicelist/pad_center_req_adapter.h"
 
-#include <mutex>
-#include <new>
 #include <vector>
 
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/operation_data.h"
+#include "RequestRecord/request_types.h"
+#include "NetCore/request_adapter.h"
 #include "NetCore/result_records.h"
-#include "NetCore/service_data_manage.h"
 #include "devicelist/pad_center_messages.h"
 
 namespace {
-
-std::mutex& SinkLock() {
-  static std::mutex lock;
-  return lock;
-}
-PadCenterReqAdpater::Sink& CurrentSink() {
-  static PadCenterReqAdpater::Sink sink;
-  return sink;
-}
 
 void AddSearch(OPERATION_DATA* r, const PadSearchRecord& search) {
   r->AddParam(search.mode == 2 ? "padNameOrCode" : "padCodes", search.text);
@@ -40,32 +29,14 @@ int64_t Pair(int32_t low, int32_t high) {
 
 }  // namespace
 
-void PadCenterReqAdpater::SetSink(Sink sink) {
-  std::lock_guard<std::mutex> lock(SinkLock());
-  CurrentSink() = std::move(sink);
-}
+void PadCenterReqAdpater::SetSink(Sink sink) { RequestAdapter::SetSink(std::move(sink)); }
 
 OPERATION_DATA* PadCenterReqAdpater::NewRecord(int type, HWND target) {
-  auto* r = new (std::nothrow) OPERATION_DATA(target);
-  if (!r) return nullptr;
-  r->requestType = type;
-  r->encrypt = true;
-  r->post = true;
-  return r;
+  return RequestAdapter::NewRecord(type, target);
 }
 
 int PadCenterReqAdpater::Queue(OPERATION_DATA* record, bool secondary) {
-  if (!record) return -1;
-  Sink sink;
-  {
-    std::lock_guard<std::mutex> lock(SinkLock());
-    sink = CurrentSink();
-  }
-  if (sink)
-    sink(record, secondary);
-  else
-    CServiceDataManage::Instance()->AsyncReq(record, secondary);
-  return 0;
+  return RequestAdapter::Queue(record, secondary);
 }
 
 int PadCenterReqAdpater::ReqPadTemplateList(HWND target) { return Queue(NewRecord(kReqPadTemplateList, target)); }

@@ -32,8 +32,8 @@ struct PadSearchRecord {
 
 class PadCenterReqAdpater {
  public:
-  // Where built records go: the request service by default (main or
-  // secondary pool). Tests take them instead; the sink owns the record.
+  // Where built records go (the shared builders' sink): the request service by
+  // default (main or secondary pool). Tests take them instead; the sink owns the record.
   using Sink = std::function<void(OPERATION_DATA* record, bool secondary)>;
   static void SetSink(Sink sink);
 

@@ -4,15 +4,15 @@
 #include <numeric>
 
 #include "MsgBox/MsgTip.h"
-#include "NetCore/record/operation_data.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/operation_data.h"
+#include "RequestRecord/window_hooks.h"
 #include "Util/text_convert.h"
 #include "Util/text_helpers.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/device_texts.h"
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_selection.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 using namespace DuiLib;
 
@@ -82,7 +82,7 @@ void PadCenterUI::OnBatchSearch(const std::vector<std::string>& names) {
 
 void PadCenterUI::ChooseSearchPage() {
   int found = 0;
-  for (auto& [id, node] : nodes_) found += node->PadCount();
+  for (const auto& [id, node] : groupBar_.Nodes()) found += node->PadCount();
   if (found < 1)
     tab_->SelectItem(kPageNoResult);
   else
@@ -107,7 +107,7 @@ void PadCenterUI::ApplyViewSize() {
 
 void PadCenterUI::OpenMoveToGroup(CControlUI* anchorControl) {
   std::vector<int64_t> ids = devlist::CheckedPads::Instance().Ids();
-  if (ids.empty() && menuPad_ >= 0) ids.push_back(menuPad_);
+  if (ids.empty() && MenuPad() >= 0) ids.push_back(MenuPad());
   std::vector<MovePadEntry> pads;
   for (int64_t id : ids) {
     PadInfo pad;

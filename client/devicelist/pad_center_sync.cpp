@@ -5,9 +5,8 @@
 #include "SyncPlay/yun_play_manager.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/pad_center_messages.h"
-#include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "devicelist/view_item_manager.h"
 
 using namespace DuiLib;
@@ -40,7 +39,7 @@ void PadCenterUI::SetSyncMode(bool on) {
   else
     group->StopAsync();  // also without a group: its end is what switches play management off
   // Group control takes the streams over; the previews come back after it.
-  if (livePreviews_) RefreshLivePreviews();
+  if (tileView_.LivePreviews()) tileView_.RefreshLivePreviews();
 }
 
 void PadCenterUI::OnSyncPadPlayed(const PadInfo& pad) {
@@ -67,7 +66,7 @@ void PadCenterUI::OnSyncPadPlayed(const PadInfo& pad) {
 
 void PadCenterUI::OnSyncEnded() {
   syncStarted_ = false;
-  playWaitingForNodes_.reset();
+  operations_.CancelWaitingPlay();
   syncMainPad_ = -1;
   {
     std::lock_guard<std::mutex> lock(syncLock_);
@@ -86,23 +85,12 @@ void PadCenterUI::OnSyncEnded() {
 void PadCenterUI::ApplySyncMarks() {
   if (!syncStarted_) return;
   const int64_t second = YunPlayManager::Instance()->SecondPlayPadId();
-  for (int i = 0; i < TileCount(); ++i)
-    if (ViewItemManager* tile = TileAt(i))
-      tile->SetPlayMarks(tile->PadId() == syncMainPad_, second > 0 && tile->PadId() == second);
-  if (!list_) return;
-  for (int i = 0; i < list_->GetCount(); ++i)
-    if (auto* row = dynamic_cast<CListContainerElementExUI*>(list_->GetItemAt(i)))
-      row->SetSyncMark(row->PadId() == syncMainPad_, second > 0 && row->PadId() == second);
+  tileView_.SetSyncMarks(syncMainPad_, second);
+  listView_.SetSyncMarks(syncMainPad_, second);
 }
 
 std::vector<std::string> PadCenterUI::CodesInView() {
-  if (viewMode_ != PadCenterMenu::kListMode) return VisibleTileCodes();
-  std::vector<std::string> codes;
-  if (!list_) return codes;
-  for (int i = 0; i < list_->GetCount(); ++i)
-    if (auto* row = dynamic_cast<CListContainerElementExUI*>(list_->GetItemAt(i)); row && row->IsVisible())
-      codes.push_back(row->PadCode());
-  return codes;
+  return viewMode_ != PadCenterMenu::kListMode ? tileView_.VisibleCodes() : listView_.VisibleCodes();
 }
 
 void PadCenterUI::RefreshInView() {

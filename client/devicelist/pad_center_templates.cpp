@@ -1,7 +1,7 @@
 // The per-device menu's template list: the store's templates beside the
 // menu, refreshed by the template-list reply while the list is open.
 #include "devicelist/PadCenterUI.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 void PadCenterUI::OpenTemplateMenu(POINT screen) {
   if (!templateMenu_) templateMenu_ = std::make_unique<PopTemplateMenuUI>(Window(), this);

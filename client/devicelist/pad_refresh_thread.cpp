@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "Log/yx_log.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/result_records.h"
 #include "NetCore/service_data_manage.h"
 #include "devicelist/pad_center_messages.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/clock.h"
 
 PadRefreshThread::PadRefreshThread() : BaseThread("pad_check") {}

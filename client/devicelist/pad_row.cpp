@@ -5,9 +5,11 @@
 #include "Util/time_util.h"
 #include "controls/foreign_controls.h"
 #include "devicelist/device_texts.h"
+#include "devicelist/name_filter.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_grades.h"
 #include "devicelist/pad_selection.h"
+#include "devicelist/view_item_manager.h"
 
 #include <algorithm>
 
@@ -148,6 +150,14 @@ void CListContainerElementExUI::SetSyncMark(bool main, bool second) {
   mark->SetVisible(true);
 }
 
+void CListContainerElementExUI::SetPreviewingMark() {
+  auto* mark = dynamic_cast<CLabelUI*>(connect_);
+  if (!mark) return;
+  mark->SetFixedWidth(66);
+  mark->SetText(devlist::Text("id_text_previewing_in_progress").c_str());
+  mark->SetVisible(true);
+}
+
 void CListContainerElementExUI::SetChecked(bool checked) {
   if (check_ && check_->IsSelected() != checked) check_->Selected(checked, false);
 }
@@ -155,7 +165,8 @@ void CListContainerElementExUI::SetChecked(bool checked) {
 bool CListContainerElementExUI::IsChecked() const { return check_ && check_->IsSelected(); }
 
 void CListContainerElementExUI::OpenEditor(bool keepTyped) {
-  if (!renamable_ || !edit_ || !nameLabel_) return;
+  // Group control's windows show the pads' names: no rename meanwhile.
+  if (!renamable_ || !edit_ || !nameLabel_ || ViewItemManager::GroupControlMode()) return;
   if (nameLayout_) nameLayout_->SetVisible(false);
   if (stateIconLayout_) stateIconLayout_->SetVisible(false);
   if (renameLayout_) renameLayout_->SetVisible(true);
@@ -212,13 +223,22 @@ bool CListContainerElementExUI::OnRenameClick(void* param) {
 bool CListContainerElementExUI::OnEditNotify(void* param) {
   auto* msg = static_cast<TNotifyUI*>(param);
   if (!msg) return true;
-  if (msg->sType == DUI_MSGTYPE_RETURN || msg->sType == DUI_MSGTYPE_KILLFOCUS) CommitRename();
+  if (msg->sType == DUI_MSGTYPE_RETURN || msg->sType == DUI_MSGTYPE_KILLFOCUS)
+    CommitRename();
+  else if (msg->sType == DUI_MSGTYPE_TEXTCHANGED)
+    devlist::FilterNameEdit(edit_);
   return true;
 }
 
 void CListContainerElementExUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
     case UIEVENT_BUTTONDOWN:
+      // The row takes no click of its own while its editor is open: the click ends the rename.
+      if (edit_ && edit_->IsVisible() && event.pSender != edit_) {
+        CommitRename();
+        return;
+      }
+      break;
     case UIEVENT_KILLFOCUS:
       if (edit_ && edit_->IsVisible() && event.pSender != edit_) CommitRename();
       break;

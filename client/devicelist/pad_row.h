@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "duilib/UIlib.h"
 
 namespace devlist {
@@ -43,6 +43,8 @@ class CListContainerElementExUI : public DuiLib::CListContainerElementUI {
   bool IsChecked() const;
   // The group-control mark: the master pad, the second pad, or none.
   void SetSyncMark(bool main, bool second);
+  // The pad plays in a window: "previewing" in the connection mark.
+  void SetPreviewingMark();
 
   void OpenEditor(bool keepTyped);
   void CloseEditor();

@@ -1,6 +1,9 @@
 #include "devicelist/play_checks.h"
 
+#include "MsgBox/MsgBox.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "SyncPlay/yun_play_manager.h"
+#include "devicelist/device_texts.h"
 #include "win/sysinfo.h"
 
 namespace devlist {
@@ -23,9 +26,30 @@ double AvailableMemoryGiB() {
   return static_cast<double>(status.ullAvailPhys) / (1024.0 * 1024.0 * 1024.0);
 }
 
-bool HandPadToPlay(HWND, const PadInfo& pad) {
-  PlayWndMgr::Instance()->Play(pad);
-  return true;
+bool PlaysEnded(HWND owner) {
+  auto box = [owner](const char* textId) {
+    MsgBoxParams params;
+    params.parent = owner;
+    params.text = Text(textId);
+    params.width = 300;
+    params.height = 180;
+    ShowMsgBox(params);
+  };
+  if (YunPlayManager::Instance()->IsSyncPlaying()) {
+    box("id_text_please_end_playback_first");
+    return false;
+  }
+  if (PlayWndMgr::Instance()->GetPlayCount() == 0) return true;
+  PlayWndMgr::Instance()->CloseAll();
+  box("id_text_ending_playback_please_wait");
+  return false;
+}
+
+bool HandPadToPlay(HWND, const PadInfo& pad) { return PlayWndMgr::Instance()->Play(pad); }
+
+bool PlayBusy() {
+  play::GroupPlayControl* group = PlayWndMgr::Instance()->Group();
+  return group && group->IsBusy();
 }
 
 }  // namespace devlist

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "win/types.h"
 
 namespace devlist {
@@ -34,8 +34,13 @@ PlayVerdict CheckPlay(const PadInfo* pad, const PlayContext& context);
 // Available physical memory of the machine in GiB.
 double AvailableMemoryGiB();
 
+// Whether a change that play must not see may go ahead: not while group control plays (the user is told to
+// end it); open play windows are asked to close and the user to wait. True when nothing plays.
+bool PlaysEnded(HWND owner);
+
 // Hands a pad that passed the checks to play management; false when it refuses.
-// Until play management exists it refuses, telling the user the pad cannot be played yet.
 bool HandPadToPlay(HWND owner, const PadInfo& pad);
+// Play management is switching modes (a group is stopping): no pad may be played now.
+bool PlayBusy();
 
 }  // namespace devlist

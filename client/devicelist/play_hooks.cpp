@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "Util/report.h"
 #include "devicelist/pad_center_req_adapter.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace devlist {
 

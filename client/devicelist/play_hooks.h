@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "PlayerManager/play_wnd_hooks.h"
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 
 namespace devlist {
 

@@ -45,11 +45,12 @@
 #include "devicelist/device_texts.h"
 #include "devicelist/group_tree.h"
 #include "devicelist/pad_row.h"
+#include "duilib/Window/UIMenu.h"
 #include "devicelist/tree_row.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/pop_cover_ui.h"
 #include "devicelist/pop_view_list_wnd.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "devicelist/view_item_manager.h"
 #include "duilib/testing/Driver.h"
 #include "padsim/screenshot.h"
@@ -323,6 +324,44 @@ TEST_F(TileViewTest, DoubleClickOnTheNameRenamesUnlessGroupControlIsOn) {
                MAKELPARAM(dt::Driver::CenterOf(hot).x, dt::Driver::CenterOf(hot).y));
   dt::RunUntilIdle();
   EXPECT_TRUE(edit->IsVisible());
+  // The name keeps the names' limits as it is typed.
+  const std::wstring before = edit->GetText().GetData();
+  ASSERT_TRUE(main.PressKey(VK_END));
+  ASSERT_TRUE(main.Type(L"*"));
+  EXPECT_EQ(std::wstring(edit->GetText().GetData()), before);
+  ASSERT_TRUE(main.Type(L"-b"));
+  EXPECT_EQ(std::wstring(edit->GetText().GetData()), before + L"-b");
+}
+
+TEST_F(TileViewTest, ATilesMenuExchangesItsPadAndTheTileShowsTheExchangeUnderWay) {
+  PadCenterUI* area = ShowTiles(kSpareGroup);
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  ViewItemManager* tile = area->TileAt(2);
+  const std::string code = tile->PadCode();
+  CControlUI* underWay = main.Manager()->FindSubControlByName(tile, L"renewalV2");
+  ASSERT_NE(underWay, nullptr);
+  EXPECT_FALSE(underWay->IsVisible());
+  const POINT at = dt::Driver::CenterOf(main.Manager()->FindSubControlByName(tile, L"hot_dbclick_btn"));
+  PostMessageW(MainWnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  PostMessageW(MainWnd(), WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  dt::RunUntilIdle();
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  EXPECT_EQ(area->MenuPad(), tile->PadId());
+  std::wstring question;
+  dt::DriveNextModal([&](HWND box) {
+    dt::Driver confirm(box);
+    question = confirm.Find(L"Msg")->GetText().GetData();
+    confirm.Click(L"yes_button");
+  });
+  ASSERT_TRUE(dt::Driver(CMenuWnd::GetOpenMenus()[0]->GetHWND()).Click(L"menu_renew"));
+  dt::RunUntilIdle();
+  EXPECT_EQ(question, L"更换云手机，云手机里面的数据将被全部清除，是否更换？");
+  EXPECT_TRUE(underWay->IsVisible());
+  EXPECT_EQ(underWay->GetFixedHeight(), 64);
+  ASSERT_TRUE(peer.Service().WaitForRequests("/vanelogin/pad/renewalPad.html", 1, 5000));
+  EXPECT_EQ(peer.Service().Requests("/vanelogin/pad/renewalPad.html")[0].params.at("padCode"), code);
+  EXPECT_TRUE(dt::TakeModalErrors().empty());
 }
 
 TEST_F(TileViewTest, APictureCutShortIsAFailure) {

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "duilib/UIlib.h"
 
 class CTreeListUI;
@@ -24,6 +25,7 @@ class CListItemExUI : public DuiLib::CHorizontalLayoutUI {
   bool IsChecked() const;
   int64_t PadId() const { return pad_ ? pad_->padId : -1; }
   int64_t GroupId() const { return pad_ ? pad_->groupId : -1; }
+  std::string PadCode() const { return pad_ ? pad_->padCode : std::string(); }
   CTreeListUI* Owner() const { return owner_; }
 
  private:

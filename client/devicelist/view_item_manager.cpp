@@ -6,6 +6,7 @@
 #include "NetCore/data_manager.h"
 #include "Util/text_convert.h"
 #include "devicelist/device_texts.h"
+#include "devicelist/name_filter.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/view_menu_layout.h"
@@ -59,6 +60,8 @@ int OverlayIconSize(int sizeIndex) { return sizeIndex <= 1 ? 48 : sizeIndex <= 3
 
 void ViewItemManager::SetGroupControlMode(bool on) { g_groupControl.store(on); }
 
+bool ViewItemManager::GroupControlMode() { return g_groupControl.load(); }
+
 bool ViewItemManager::Create(CDialogBuilder& skin, CPaintManagerUI* pm) {
   SetDelayedDestroy(true);
   CControlUI* root = skin.Create(nullptr, pm, nullptr);
@@ -81,6 +84,7 @@ bool ViewItemManager::Create(CDialogBuilder& skin, CPaintManagerUI* pm) {
   grant_ = find(L"lab_grant_logo");
   stateMark_ = find(L"lab_state");
   grade_ = find(L"lab_grade");
+  renewal_ = find(L"renewalV2");
   if (edit_) {
     edit_->SetVisible(false);
     edit_->OnNotify += MakeDelegate(this, &ViewItemManager::OnEditNotify);
@@ -94,6 +98,8 @@ bool ViewItemManager::Create(CDialogBuilder& skin, CPaintManagerUI* pm) {
 
 void ViewItemManager::Fill(std::shared_ptr<PadInfo> pad, int sizeIndex, bool portrait) {
   if (!pad) return;
+  // An exchange under way is shown until the tile shows another pad.
+  if (renewal_ && (!pad_ || pad_->padCode != pad->padCode)) renewal_->SetVisible(false);
   pad_ = std::move(pad);
   const PadInfo& p = *pad_;
   name_ = ::Utf8ToWide(p.padName);
@@ -312,7 +318,10 @@ void ViewItemManager::CommitRename() {
 
 bool ViewItemManager::OnEditNotify(void* param) {
   auto* msg = static_cast<TNotifyUI*>(param);
-  if (msg && (msg->sType == DUI_MSGTYPE_RETURN || msg->sType == DUI_MSGTYPE_KILLFOCUS)) CommitRename();
+  if (msg && (msg->sType == DUI_MSGTYPE_RETURN || msg->sType == DUI_MSGTYPE_KILLFOCUS))
+    CommitRename();
+  else if (msg && msg->sType == DUI_MSGTYPE_TEXTCHANGED)
+    devlist::FilterNameEdit(edit_);
   return true;
 }
 

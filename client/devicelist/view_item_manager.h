@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 #include "duilib/UIlib.h"
 
 namespace devlist {
@@ -65,6 +65,7 @@ class ViewItemManager : public DuiLib::CContainerUI {
   void* GetBoundObject() const { return bound_; }
   // Group control keeps tiles from reacting to hover and double-click.
   static void SetGroupControlMode(bool on);
+  static bool GroupControlMode();
 
  private:
   bool OnHotNotify(void* param);
@@ -90,6 +91,7 @@ class ViewItemManager : public DuiLib::CContainerUI {
   DuiLib::CControlUI* playView_ = nullptr;
   DuiLib::CControlUI* capture_ = nullptr;
   DuiLib::CControlUI* exchange_ = nullptr;
+  DuiLib::CControlUI* renewal_ = nullptr;  // "renewalV2": the exchange under way
   DuiLib::CLabelUI* name_label_ = nullptr;
   DuiLib::CEditUI* edit_ = nullptr;
   DuiLib::CControlUI* hot_ = nullptr;

@@ -5,20 +5,22 @@
 #include "Module/WndBase/PageManage.h"
 #include "duilib/UIlib.h"
 #include "duilib/Window/UIMenu.h"
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 #include "login/bind_phone_ui.h"
 #include "login/code_form.h"
 #include "login/forget_password_ui.h"
 #include "login/new_device_verify_ui.h"
 #include "login/web/third_login_ui.h"
 #include "login/register_ui.h"
+#include "Util/language.h"
 #include "Util/os_seam.h"
+#include "Util/ui/lang_list_ui.h"
 #include "Util/path.h"
 #include "Util/settings.h"
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
@@ -87,6 +89,7 @@ void CLoginPage::InitPage(int kind, void*) {
   // The phone form only when it was the last one used; a first start shows the account form.
   const std::string ini = util::Path::Instance()->GetAppSystemIniPath();
   SelectForm(util::os::IniGetInt(ini, "System Settings", "LoginType", -1) == 1 ? 1 : 0);
+  UpdateLanguageRow();
   FillFromSavedAccount();
   login_.SendSysConfig(1);
   // After a sign-out (kind 1) the user signs in by hand.
@@ -157,6 +160,36 @@ void CLoginPage::FillFromSavedAccount() {
   fillingForm_ = false;
 }
 
+void CLoginPage::UpdateLanguageRow() {
+  if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_set_lang"))) option->Selected(true, false);
+  LanguageManager* languages = LanguageManager::Instance();
+  std::string name = languages->GetCurrentDisplayName();
+  if (name.empty())
+    name = util::LookupText(("id_show_lang_item_" + languages->GetLanguageCode(languages->GetCurrentIndex())).c_str());
+  SetText(L"btn_set_lang_text", ::Utf8ToWide(name));
+  SetText(L"label_intro_title", shell::Text("id_label_cross_qel_pro"));
+  SetText(L"label_intro_detail", shell::Text("id_label_cross_qel_pro_detail"));
+}
+
+void CLoginPage::ChooseLanguage() {
+  CControlUI* anchor = m_pm.FindControl(L"btn_set_lang_text");
+  if (!anchor) return;
+  CLangListUI list(m_hWnd);
+  if (!list.CreatePopup()) return;
+  list.FillItems(LanguageManager::Instance()->GetOfferedLanguages());
+  const RECT rc = anchor->GetPos();
+  POINT below{rc.left, rc.bottom + 4};
+  ClientToScreen(m_hWnd, &below);
+  list.ShowAt(below.x, below.y);
+  list.ShowModal();
+  const int chosen = list.ChosenIndex();
+  // The login window may have gone while the list was open.
+  if (!IsWindow(m_hWnd)) return;
+  if (chosen >= 0 && chosen != LanguageManager::Instance()->GetCurrentIndex())
+    LanguageManager::Instance()->SetLanguage(chosen);
+  UpdateLanguageRow();
+}
+
 void CLoginPage::SelectForm(int tab) {
   if (auto* t = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_login_type"))) t->SelectItem(tab);
   if (auto* o = dynamic_cast<COptionUI*>(m_pm.FindControl(tab == 0 ? L"opt_pwd_login" : L"opt_sms_login")))
@@ -186,6 +219,8 @@ void CLoginPage::Notify(TNotifyUI& msg) {
       return;
     } else if (name == L"btn_account_list") {
       ShowSavedAccounts();
+    } else if (name == L"btn_set_lang_text" || name == L"opt_set_lang") {
+      ChooseLanguage();
     } else if (name == L"btn_min") {
       ::ShowWindow(m_hWnd, SW_MINIMIZE);
     } else if (name == L"opt_pwd_login") {
@@ -416,6 +451,25 @@ void CLoginPage::ShowMessage(const std::wstring& text) {
   params.width = 300;
   params.height = 180;
   ShowMsgBox(params);
+}
+
+void CLoginPage::ShowFailureBox(const std::wstring& text) {
+  if (!newDevice_ || !newDevice_->GetHWND()) {
+    ShowMessage(text);
+    return;
+  }
+  MsgBoxParams params;
+  params.parent = newDevice_->GetHWND();
+  params.text = text;
+  params.width = 300;
+  params.height = 180;
+  ShowMsgBox(params);
+}
+
+void CLoginPage::ShowTip(const std::wstring& text) { ShowMsgTip(m_hWnd, m_pm.GetFont(4), text, 2); }
+
+void CLoginPage::ShowTipUnder(const char* control, const std::wstring& text) {
+  ShowMsgTipAt(m_hWnd, m_pm.GetFont(4), text, m_pm.FindControl(::Utf8ToWide(control).c_str()), 2, 0xFFF96D6F);
 }
 
 void CLoginPage::ResetLoginButton() {

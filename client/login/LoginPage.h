@@ -33,6 +33,9 @@ class CLoginPage : public CPageBaseUI, public LoginView {
   void ShowFieldError(LoginField field, const std::wstring& text) override;
   void ShowErrorTip(const std::wstring& text) override;
   void ShowMessage(const std::wstring& text) override;
+  void ShowFailureBox(const std::wstring& text) override;
+  void ShowTip(const std::wstring& text) override;
+  void ShowTipUnder(const char* control, const std::wstring& text) override;
   void ResetLoginButton() override;
   void ShowImageCodeRow() override;
   void StartSmsCountdown() override;
@@ -58,6 +61,10 @@ class CLoginPage : public CPageBaseUI, public LoginView {
 
  private:
   void SelectForm(int tab);
+  // The language row shows the current language; the intro row its texts.
+  void UpdateLanguageRow();
+  // The language list under the row; a chosen language becomes the current one.
+  void ChooseLanguage();
   void FillFromSavedAccount();
   // The saved-account drop-down under the account box, and filling the form from one entry.
   void ShowSavedAccounts();

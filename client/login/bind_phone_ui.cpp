@@ -1,9 +1,10 @@
 #include "login/bind_phone_ui.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 #include "MsgBox/MsgBox.h"
+#include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/main_report.h"
 #include "Util/sys_info.h"
@@ -130,6 +131,7 @@ void CLoginBindPhoneUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
       return;
     }
     finished_ = true;
+    CDataManager::Instance()->UpdateUser([](UserRecord& user) { user.bindPhoneDone = true; });
     Close(1);
   }
 }

@@ -1,12 +1,12 @@
 #include "login/code_form.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 #include <algorithm>
 #include <regex>
 
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "duilib/UIlib.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 struct OPERATION_DATA;
 

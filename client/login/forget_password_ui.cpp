@@ -1,13 +1,13 @@
 #include "login/forget_password_ui.h"
 #include "Util/window_messages.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 #include <cstring>
 
 #include "Module/WndBase/AnimationUI.h"
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgBox.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"

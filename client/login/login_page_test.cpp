@@ -1,6 +1,7 @@
-// The login window's form switch, as the window shows it.
+// The login window's form switch and its language row, as the window shows them.
 #include <cstdint>
 
+#include "Util/language.h"
 #include "login/login_test_env.h"
 
 using namespace DuiLib;
@@ -35,6 +36,38 @@ TEST_F(LoginPageTest, TheTabUnderlineLiesUnderTheChosenForm) {
     EXPECT_NE(UnderlineBelow(c.other, row), kBlue) << c.chosen;
   }
   EXPECT_TRUE(ui->SavePng(logintest::PngPath("login-form-tabs.png")));
+}
+
+TEST_F(LoginPageTest, TheLanguageRowOffersTheLanguagesAndShowsTheChosenOne) {
+  LanguageManager::Instance()->Init();
+  LanguageManager::Instance()->SetLanguage(0);
+  CPageManage::Instance()->CloseAllPages();
+  DuiLib::testing::RunUntilIdle();
+  CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
+  ui = std::make_unique<DuiLib::testing::Driver>(Window());
+  EXPECT_EQ(TextOf(L"btn_set_lang_text"), L"简体中文");
+  EXPECT_EQ(TextOf(L"label_intro_title"), L"柯万专业版");
+  EXPECT_EQ(TextOf(L"label_intro_detail"), L"云手机，随时随地在线");
+  EXPECT_TRUE(ui->FindAs<COptionUI>(L"opt_set_lang")->IsSelected());
+
+  int offered = 0;
+  std::wstring chosenText;
+  DuiLib::testing::DriveNextModal([&](HWND popup) {
+    DuiLib::testing::Driver list(popup);
+    auto* languages = list.FindAs<CListUI>(L"language_list");
+    ASSERT_NE(languages, nullptr);
+    offered = languages->GetCount();
+    ASSERT_EQ(offered, 3);
+    EXPECT_TRUE(list.SavePng(logintest::PngPath("language-list.png")));
+    list.Click(languages->GetItemAt(2));
+  });
+  ASSERT_TRUE(ui->Click(L"btn_set_lang_text"));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(offered, 3);
+  EXPECT_EQ(LanguageManager::Instance()->GetCurrentIndex(), 2);
+  EXPECT_EQ(TextOf(L"btn_set_lang_text"), L"English");
+  EXPECT_TRUE(ui->FindAs<COptionUI>(L"opt_set_lang")->IsSelected());
+  LanguageManager::Instance()->SetLanguage(0);
 }
 
 }  // namespace

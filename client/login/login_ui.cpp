@@ -13,7 +13,7 @@
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/main_report.h"
 #include "Util/process_mutex.h"
@@ -28,11 +28,13 @@
 #include "app/shell_texts.h"
 #include "app/updater_launch.h"
 #include "app/version_text.h"
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 #include "Log/yx_log.h"
 #include "Util/algorithm.h"
 #include "Util/json_text.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
+#include "Util/message_window.h"
+#include "login/web/third_login_ui.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ bool g_sessionExpiredBoxAllowed = true;
 constexpr uint64_t kGoogleLimitMs = 300000;
 constexpr const char* kLoginImageFile = "LOGIN_IMAGE";
 constexpr const char* kPhoneImagePurpose = "LoginByPhone";
+constexpr std::uintptr_t kSmsTipTaskKey = 0x536d5470;  // one pending tip of a refused SMS code
 
 // Service configuration values that switch parts of the login window on ("1") or off ("0").
 constexpr const char* kGoogleLoginSwitch = "google_login_switch";
@@ -257,6 +260,8 @@ int CLoginUI::SendPasswordSignIn(OPERATION_DATA* key) {
     if (!imageCode.empty()) r->AddParam("validCode", imageCode);
     r->AddParam("checkLoginType", "2");
     r->AddParam("autoRegister", "1");
+    // Repeated after the new-device check: the code sent to the bound phone goes with it.
+    if (!secondFactor_.empty()) r->AddParam("riskSmsCode", secondFactor_);
     r->ctxText[0] = phone;
     r->ctxText[1] = password;
   } else {
@@ -289,6 +294,8 @@ void CLoginUI::SendCodeLogin(const std::string& phone, const std::string& region
   r->AddParam("mobile", phone);
   r->AddParam("mobileRegion", region);
   r->AddParam("validCode", code);
+  // Repeated after the new-device check: the code sent to the bound phone goes with it.
+  if (!secondFactor_.empty()) r->AddParam("riskSmsCode", secondFactor_);
   r->ctxText[0] = phone;
   r->ctxText[2] = code;
   r->result = LoginRespParam::UserLoginsResp{};
@@ -641,7 +648,7 @@ void CLoginUI::GeneralFailure(OPERATION_DATA* r) {
   ReportMetricEvent("Toc_Login", "verison", r->resultCode, net::MaskSecrets(r->response).c_str(), "");
   view_.EnableTestButton();
   if (r->message.empty()) {
-    view_.ShowMessage(Lang("id_msg_login_failed"));
+    view_.ShowFailureBox(Lang("id_msg_login_failed"));
     return;
   }
   std::string text = r->message;
@@ -695,7 +702,8 @@ bool CLoginUI::SaveLoginResult(const UserLoginsResp& reply, int kind, const std:
   sw.loginType = StatusOfForm(accountForm);
   sw.thirdType = kind;
   sw.strUserAccount = account;
-  (void)code;
+  // The switcher signs in again with what this sign-in used: the password, or the SMS code.
+  sw.pwd = accountForm ? password : code;
   dm->UpdateSwitchAccount(sw);
   dm->SaveSwitchAccount();
   return true;
@@ -718,6 +726,8 @@ void CLoginUI::TakeSession(int kind, const std::string& accountText, const Json:
   user.session = reply.session;
   user.accessToken = reply.accessToken;
   user.refreshToken = util::json::String(resp, "refreshToken");
+  user.openId = util::json::String(resp, "opid");
+  if (kind == kThirdKindQQ && resp.isMember("unionid")) user.unionId = util::json::String(resp, "unionid");
   if (fromPage)
     user.loginKind = kind;
   else
@@ -727,6 +737,8 @@ void CLoginUI::TakeSession(int kind, const std::string& accountText, const Json:
     kept.session = user.session;
     kept.accessToken = user.accessToken;
     kept.refreshToken = user.refreshToken;
+    kept.openId = user.openId;
+    kept.unionId = user.unionId;
     kept.loginKind = user.loginKind;
   });
   LoginParams again;
@@ -739,6 +751,9 @@ void CLoginUI::TakeSession(int kind, const std::string& accountText, const Json:
   // Only stores the account: the sign-in is done, so nothing is sent again.
   StartLogin(again);
   SaveLoginResult(reply, kind, account, std::string(), std::string());
+  // Another service's account: the switcher knows it by its open id (flag 2), without a password.
+  dm->UpdateSwitchAccount(reply.session, std::string(), again.openId, reply.userId, 2, kind);
+  dm->SaveSwitchAccount();
   SendBindPhoneRemind();
 }
 
@@ -803,12 +818,18 @@ void CLoginUI::SmsReply(OPERATION_DATA* r) {
     view_.StartSmsCountdown();
     return;
   }
+  view_.ResetSmsButton();
+  const std::wstring message = Utf8ToWide(r->message);
   if (r->resultCode == 1102057) {
+    // A picture code is asked for first; the tip comes once the new picture is on its way.
     view_.ShowImageCodeRow();
     SendPicture(kReqImageCode, kPhoneImagePurpose, kPhoneImagePurpose);
+    LoginView* view = &view_;
+    CMessageWindow::Instance()->PostDelayedTask(view_.Hwnd(), 200, kSmsTipTaskKey,
+                                                [view, message] { view->ShowTip(message); });
+    return;
   }
-  view_.ResetSmsButton();
-  view_.ShowFieldError(LoginField::Phone, Utf8ToWide(r->message));
+  view_.ShowTipUnder("edit_phone", message);
 }
 
 void CLoginUI::HandOver(OPERATION_DATA* r) {

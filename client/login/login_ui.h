@@ -6,10 +6,10 @@
 
 #include "NetCore/api_models.h"
 #include "Util/window_messages.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 #include "login/login_params.h"
 #include "login/login_view.h"
-#include "login/accounts/saved_account.h"
+#include "SavedAccounts/saved_account.h"
 
 struct OPERATION_DATA;
 namespace Json {

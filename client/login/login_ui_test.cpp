@@ -11,16 +11,19 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
+#include <json/json.h>
+
 #include "Util/deployment.h"
+#include "Util/json_text.h"
 #include "Util/text_convert.h"
 #include "app/shell_texts.h"
 #include "app/shell_test_env.h"
 #include "login/login_ui.h"
 #include "win/clock.h"
 #include "win/window.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 #include "wait_until.h"
 
 namespace {
@@ -49,6 +52,10 @@ class ScriptedView : public LoginView {
   }
   void ShowErrorTip(const std::wstring& t) override { tips.push_back(t); }
   void ShowMessage(const std::wstring& t) override { messages.push_back(t); }
+  void ShowTip(const std::wstring& t) override { windowTips.push_back(t); }
+  void ShowTipUnder(const char* control, const std::wstring& t) override {
+    tipsUnder.push_back(std::string(control) + ": " + ::W2U(t));
+  }
   void ResetLoginButton() override {}
   void ShowImageCodeRow() override {}
   void StartSmsCountdown() override {}
@@ -61,6 +68,8 @@ class ScriptedView : public LoginView {
   void ShowLoginOptions(bool, bool, bool) override { ++configApplied; }
   void OpenPhoneBinding(std::function<void()>) override { ++bindPhoneShown; }
   std::vector<std::string> maintenance;
+  std::vector<std::wstring> windowTips;
+  std::vector<std::string> tipsUnder;
   bool testButton = false;
   int configApplied = 0;
   int bindPhoneShown = 0;
@@ -523,6 +532,102 @@ TEST_F(LoginTest, ConfigAndPhoneBindingReplies) {
     EXPECT_EQ(view.shownPage, -1);
   }
   CDataManager::Instance()->UpdateUser([](UserRecord& u) { u.bindPhoneShow = false; });
+}
+
+TEST_F(LoginTest, RefusedSmsCodesTipUnderThePhoneOrOnceTheNewPictureIsAskedFor) {
+  const struct {
+    const char* purpose;
+    int code;
+    std::vector<std::string> under;   // at once
+    std::vector<std::wstring> later;  // 200 ms later, over the window
+    size_t pictures;
+  } cases[] = {
+      {"PHONE_SMS_REGISTER_LOGIN", 1102058, {"edit_phone: 发送太频繁"}, {}, 0},
+      {"PHONE_SMS_REGISTER_LOGIN", 1102057, {}, {L"发送太频繁"}, 1},
+      {"REGISTER", 1102058, {}, {}, 0},  // another form's code
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.purpose) + " " + std::to_string(c.code));
+    view.tipsUnder.clear();
+    view.windowTips.clear();
+    const size_t picturesBefore = peer.Service().Requests(zu::demo::kPathImageCode).size();
+    OPERATION_DATA r(view.hwnd);
+    r.requestType = kReqSendSmsCode;
+    r.resultCode = c.code;
+    r.message = "发送太频繁";
+    r.ctxText[0] = c.purpose;
+    int handled = 0;
+    login->OperateServiceEvent(kMsgRequestResult, &r, 0, &handled);
+    EXPECT_EQ(view.tipsUnder, c.under);
+    EXPECT_TRUE(view.windowTips.empty());
+    zu::win::clock::Advance(250);
+    zu::testkit::PumpUntil([&] { return view.windowTips.size() == c.later.size() && !c.later.empty(); }, 1);
+    EXPECT_EQ(view.windowTips, c.later);
+    EXPECT_TRUE(peer.Service().WaitForRequests(zu::demo::kPathImageCode, picturesBefore + c.pictures, 3000));
+  }
+}
+
+TEST_F(LoginTest, AnotherServicesAnswerKeepsItsOpenIdTheQqUnionIdAndASwitchEntryByOpenId) {
+  const struct {
+    int kind;
+    const char* unionId;  // kept
+  } cases[] = {{2, "U-77"}, {4, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    CDataManager::Instance()->Reset();
+    view.shownPage = -1;
+    const auto session = peer.Service().Model().OpenSession(peer.DemoUserId());
+    Json::Value resp(Json::objectValue);
+    resp["sessionId"] = session.sessionId;
+    resp["opid"] = "op-" + std::to_string(c.kind);
+    resp["userId"] = Json::Int64(peer.DemoUserId());
+    resp["accessToken"] = "at-web";
+    resp["refreshToken"] = "rt-web";
+    resp["unionid"] = "U-77";
+    Json::Value root(Json::objectValue);
+    root["code"] = 0;
+    root["msg"] = "success";
+    root["response"] = resp;
+    std::string text = util::CompactJson(root);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    login->ThirdMessageHandle(21045, c.kind, text);
+    const UserRecord user = CDataManager::Instance()->CopyUserRecord();
+    EXPECT_TRUE(view.messages.empty()) << ::W2U(view.messages.front());
+    EXPECT_EQ(user.openId, "op-" + std::to_string(c.kind));
+    EXPECT_EQ(user.unionId, c.unionId);
+    EXPECT_EQ(user.accessToken, "at-web");
+    EXPECT_EQ(user.loginKind, c.kind);
+    const auto entries = CDataManager::Instance()->GetSwitchAccounts();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].strUserAccount, "op-" + std::to_string(c.kind));
+    EXPECT_EQ(entries[0].thirdType, 2);
+    EXPECT_EQ(entries[0].loginType, c.kind);
+    EXPECT_TRUE(entries[0].pwd.empty());
+    EXPECT_TRUE(zu::testkit::PumpUntil([&] { return view.shownPage == 4; }, 5));
+  }
+  CDataManager::Instance()->Reset();
+}
+
+TEST_F(LoginTest, TheSwitchEntryKeepsThePasswordOrTheSmsCodeOfTheSignIn) {
+  view.texts = {{"edit_account", shelltest::kAccount}, {"edit_password", shelltest::kPassword}};
+  ASSERT_TRUE(login->StartLogin(LoginParams{}));
+  ASSERT_TRUE(WaitSettled());
+  ASSERT_EQ(view.shownPage, 4);
+  auto entries = CDataManager::Instance()->GetSwitchAccounts();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].pwd, shelltest::kPassword);
+
+  CDataManager::Instance()->Reset();
+  view.shownPage = -1;
+  view.tab = 1;
+  view.texts = {{"edit_phone", zu::demo::Model::kDemoMobile}, {"edit_sms_code", "246810"}};
+  ASSERT_TRUE(login->StartLogin(LoginParams{}));
+  ASSERT_TRUE(WaitSettled());
+  ASSERT_EQ(view.shownPage, 4);
+  entries = CDataManager::Instance()->GetSwitchAccounts();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].pwd, "246810");
+  CDataManager::Instance()->Reset();
 }
 
 TEST(LoginFormChecks, AccountKinds) {

@@ -6,7 +6,7 @@
 #include "Log/yx_log.h"
 #include "NetCore/data_manager.h"
 #include "Util/time_util.h"
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 
 namespace {
 

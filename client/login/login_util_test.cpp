@@ -19,7 +19,7 @@
 
 #include "NetCore/data_manager.h"
 #include "Util/algorithm.h"
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 
 namespace {
 

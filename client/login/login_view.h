@@ -30,6 +30,15 @@ class LoginView {
   virtual void ShowErrorTip(const std::wstring& text) = 0;
   // Modal 300 x 180 message box.
   virtual void ShowMessage(const std::wstring& text) = 0;
+  // The same over the new-device check while it is open, so the user sees it above that window.
+  virtual void ShowFailureBox(const std::wstring& text) { ShowMessage(text); }
+  // Transient tip over the window (2 seconds).
+  virtual void ShowTip(const std::wstring& text) { ShowErrorTip(text); }
+  // Transient red tip under a named control (2 seconds).
+  virtual void ShowTipUnder(const char* control, const std::wstring& text) {
+    (void)control;
+    ShowErrorTip(text);
+  }
   virtual void ResetLoginButton() = 0;
   virtual void ShowImageCodeRow() = 0;
   // The SMS button's 60 s count-down after a code was sent.

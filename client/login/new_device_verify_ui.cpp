@@ -1,8 +1,8 @@
 #include "login/new_device_verify_ui.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 #include "MsgBox/MsgBox.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/report.h"
 #include "Util/sys_info.h"
 #include "Util/text_convert.h"

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "PlaySingleApi.h"
-#include "SharedMemory/slot/channel_names.h"
-#include "SharedMemory/slot/ordered_json.h"
+#include "PlaySlot/channel_names.h"
+#include "PlaySlot/ordered_json.h"
 #include "launch_args.h"
 #include "win/clock.h"
 
@@ -41,10 +41,12 @@ void MsgMgr::Start(PlaySingleHandler* owner, const std::string& padCode) {
     LogMappingErrors(*reader_);
   }
   if (!writer_) {
-    writer_ = std::make_unique<play::ShmSlot>(play::HostToMainSlotName(padCode), play::MainWakeName());
+    auto writer = std::make_unique<play::ShmSlot>(play::HostToMainSlotName(padCode), play::MainWakeName());
+    PlaySingleHandler::SLOGE("%s", writer->Name().c_str());
+    LogMappingErrors(*writer);
+    std::lock_guard<std::mutex> queue(queueLock_);  // Queue may write into it at once
+    writer_ = std::move(writer);
     writerClosing_.store(false);
-    PlaySingleHandler::SLOGE("%s", writer_->Name().c_str());
-    LogMappingErrors(*writer_);
   }
   if (!sendThread_.joinable()) sendThread_ = std::thread([this] { SendLoop(); });
   if (!readThread_.joinable()) readThread_ = std::thread([this] { ReadLoop(); });
@@ -72,9 +74,9 @@ void MsgMgr::Exit() {
     std::lock_guard<std::mutex> queue(queueLock_);
     queue_.clear();
     queued_.store(0);
+    writerClosing_.store(true);  // under the lock: no Queue is writing into the slot when it goes
   }
   PlaySingleHandler::SLOGE("m_pReadMemory is::Exit");
-  writerClosing_.store(true);
   reader_.reset();
   writer_.reset();
 }
@@ -94,6 +96,16 @@ void MsgMgr::StayClosed() {
 void MsgMgr::Queue(play::PlayPackage package) {
   std::lock_guard<std::mutex> lock(queueLock_);
   if (closedForGood_) return;
+  // With nothing queued before it the package goes into a free slot from here: the sender thread writes
+  // only the queue's front, and waking it would cost the conversation a thread hand-over.
+  if (queue_.empty() && running_.load() && writer_ && writer_->HasView() && !writerClosing_.load()) {
+    const play::WriteResult result = writer_->Write(package);
+    if (result == play::WriteResult::kWritten) return;
+    if (result == play::WriteResult::kTooLong) {
+      PlaySingleHandler::SLOGE("package %d dropped: %zu bytes", package.Id(), package.TotalLength());
+      return;
+    }
+  }
   queue_.push_back(std::move(package));
   queued_.fetch_add(1);
   queueWake_.notify_one();

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "SharedMemory/slot/shm_slot.h"
+#include "PlaySlot/shm_slot.h"
 
 class PlaySingleHandler;
 

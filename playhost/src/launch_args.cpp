@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "PlaySingleApi.h"
-#include "SharedMemory/slot/launch_file.h"
+#include "PlaySlot/launch_file.h"
 #include "win/process.h"
 #include "win/utf.h"
 

@@ -1,7 +1,7 @@
 #include "play_mgr.h"
 
-#include "SharedMemory/slot/ordered_json.h"
-#include "SharedMemory/slot/play_package.h"
+#include "PlaySlot/ordered_json.h"
+#include "PlaySlot/play_package.h"
 #include "host_msg_mgr.h"
 
 using play::OrderedJson;

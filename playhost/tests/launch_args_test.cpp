@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "SharedMemory/slot/launch_file.h"
+#include "PlaySlot/launch_file.h"
 
 TEST(LaunchArguments, OnlyLongArgumentsMakeTheText) {
   const std::string a(100, 'a'), b(150, 'b'), shortOne(99, 'c');

@@ -20,6 +20,7 @@
 #include "qvplay/player.h"
 #include "qvplay/runtime.h"
 #include "qvplay/video_display.h"
+#include "wait_until.h"
 #include "win/types.h"
 
 namespace {
@@ -45,7 +46,7 @@ class ConnectListener : public QvDataSourceListener {
   }
   bool WaitConnected() {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, 10s, [&] { return connected_; });
+    return changed_.wait_for(lock, zu::testkit::Deadline(10s), [&] { return connected_; });
   }
 
  private:

@@ -47,6 +47,10 @@ class Journey : public ::testing::Test {
   // Clicks the pad's screen at a point given as fractions of its width and height, and checks that the
   // pad received a touch there.
   void TouchPadAt(const SeenWindow& play, const std::string& pad, double fx, double fy);
+  // The first pad's saved key K, switched on by the client since the service log's line `from`, touches
+  // the pad where its key window stood in the editor; point: the touch's point in the pad's pixels.
+  void PressMappedKeyAndSeeTheTouch(const SeenWindow& play, const SeenWindow& key, std::size_t from,
+                                    Json::Value* point);
   // What a play window does with keys, the clipboard and full screen, for the pad it shows.
   void CheckKeysAndClipboard(const SeenWindow& play, const std::string& pad);
   // Runs the other X client that owns CLIPBOARD with the text, until StopOtherClipboardOwner.

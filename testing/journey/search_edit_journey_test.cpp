@@ -20,6 +20,11 @@ TEST_F(Journey, SearchFieldCopiesAndPastesWithCtrlCAndCtrlV) {
   ASSERT_TRUE(CopyInAnotherClient("Demo-0002"));
   ASSERT_TRUE(stack().ClickControl(*area, "edit_pad_name"));
   user().Chord({XK_Control_L}, XK_v);
+  // The paste is fetched from that program: it must have answered before it goes. Dark text, more than a caret.
+  const auto field = area->Find("edit_pad_name");
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*field, 0x000000, 80, 80); }, 10,
+                              "the pasted text in the search field"));
   // ...is in the field: once that program is gone, Ctrl+A and Ctrl+C hand it to the next program that pastes.
   StopOtherClipboardOwner();
   ASSERT_TRUE(stack().WaitFor([&] { return !user().ClipboardText(1); }, 10, "the other program to give up CLIPBOARD"));

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "wait_until.h"
+
 namespace zu::testkit {
 
 struct LoopbackHttpServer::Impl {
@@ -94,7 +96,8 @@ std::vector<RecordedRequest> LoopbackHttpServer::Requests() {
 
 bool LoopbackHttpServer::WaitForRequests(size_t n, int timeoutMs) {
   std::unique_lock<std::mutex> lock(impl_->m);
-  return impl_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return impl_->requests.size() >= n; });
+  return impl_->cv.wait_for(lock, Deadline(std::chrono::milliseconds(timeoutMs)),
+                            [&] { return impl_->requests.size() >= n; });
 }
 
 }  // namespace zu::testkit

@@ -52,7 +52,7 @@ class LoopbackHttpServer {
   // thread without the server's lock, so it may wait (a slow page).
   void Route(const std::string& path, std::function<HttpReply(const RecordedRequest&)> handler);
   std::vector<RecordedRequest> Requests();
-  // Waits (real time) until at least n requests arrived.
+  // Waits (real time, stretched by the build's deadline factor) until at least n requests arrived.
   bool WaitForRequests(size_t n, int timeoutMs = 5000);
 
  private:

@@ -106,7 +106,7 @@ struct PageServer {
     server->Route("/slow", [this](const RecordedRequest&) {
       std::unique_lock lock(slowMutex);
       slowStarted = true;
-      slowCv.wait_for(lock, 5s, [this] { return slowReleased; });
+      slowCv.wait_for(lock, zu::testkit::Deadline(5s), [this] { return slowReleased; });
       return HttpReply{200, "<html><body>late</body></html>", "text/html"};
     });
   }

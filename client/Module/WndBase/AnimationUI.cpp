@@ -5,7 +5,7 @@
 using namespace DuiLib;
 
 CAnimationUI::CAnimationUI(HWND owner, int x, int y, int width, int height)
-    : ownerWnd_(owner), offsetX_(x), offsetY_(y), width_(width), height_(height) {
+    : ownerWnd_(owner), offsetX_(x), offsetY_(y) {
   Create(owner, _T("AnimationWnd"), WS_CLIPCHILDREN, WS_EX_TOOLWINDOW, x, y, width, height);
   if (m_hWnd) {
     ::SetTimer(m_hWnd, kFrameTimer, interval_, nullptr);

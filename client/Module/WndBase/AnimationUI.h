@@ -39,7 +39,7 @@ class CAnimationUI : public DuiLib::WindowImplBase {
   int frameIndex_ = 0;
   bool shown_ = false;
   HWND ownerWnd_ = nullptr;
-  int offsetX_, offsetY_, width_, height_;
+  int offsetX_, offsetY_;
   DuiLib::CControlUI* frameLabel_ = nullptr;
   DuiLib::CControlUI* background_ = nullptr;
   bool constructed_ = false;

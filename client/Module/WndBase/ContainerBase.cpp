@@ -1,7 +1,7 @@
 #include "Module/WndBase/ContainerBase.h"
 
 #include "Module/WndBase/WndBaseUI.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/guarded_run.h"
 #include "duilib/Core/UIDlgBuilder.h"
 

@@ -7,7 +7,7 @@
 #include "Module/WndBase/WndBaseUI.h"
 #include "Module/WndBase/shell_open.h"
 #include "MsgBox/MsgBox.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/guarded_run.h"
 #include "Util/path.h"
 #include "Util/process_mutex.h"

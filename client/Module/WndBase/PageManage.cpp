@@ -6,7 +6,7 @@
 
 #include "Module/WndBase/PageBaseUI.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "Util/main_report.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"

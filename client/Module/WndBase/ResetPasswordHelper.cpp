@@ -2,7 +2,7 @@
 
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgBox.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "Util/user_context.h"
 #include "duilib/Window/UIWindow.h"
 

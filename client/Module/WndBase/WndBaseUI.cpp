@@ -4,7 +4,7 @@
 
 #include "Log/yx_log.h"
 #include "Module/WndBase/PageManage.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
 
 using namespace DuiLib;

@@ -18,7 +18,7 @@
 #include "Module/WndBase/WndBaseUI.h"
 #include "MsgBox/MsgBox.h"
 #include "MsgBox/MsgTip.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/process_mutex.h"
 #include "Util/message_window.h"
 #include "controls/control_factory.h"

@@ -2,7 +2,7 @@
 
 #include "PlayerManager/ClipBoard/clip_paste_target.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "duilib/Control/UIList.h"
 
 using namespace DuiLib;

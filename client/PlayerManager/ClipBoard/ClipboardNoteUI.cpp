@@ -8,7 +8,7 @@
 #include "Util/report.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "duilib/Control/UIList.h"
 
 using namespace DuiLib;

@@ -16,7 +16,7 @@
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "duilib/Control/UIButton.h"
 #include "duilib/Control/UIEdit.h"
 #include "duilib/Control/UIList.h"

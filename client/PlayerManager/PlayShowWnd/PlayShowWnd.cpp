@@ -5,9 +5,10 @@
 
 #include "Log/yx_log.h"
 #include "MsgBox/MsgBox.h"
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/ClipBoard/ClipboardNoteUI.h"
 #include "PlayerManager/ClipBoard/ClipboardUI.h"
+#include "PlayerManager/main_bridge.h"
 #include "PlayerManager/play_request_adapter.h"
 #include "PlayerManager/play_wnd_hooks.h"
 #include "PlayerManager/play_wnd_mgr.h"
@@ -17,7 +18,7 @@
 #include "Util/path.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "win/sync.h"
 #include "win/window.h"
 
@@ -342,6 +343,18 @@ void PlayShowWnd::ShowMainText(const std::string& text) {
   HWND main = Alive(net::MainWindow());
   if (!main) return;
   Post(main, [main, text] { Box(main, ::Utf8ToWide(text)); });
+}
+
+void PlayShowWnd::HandMainText(const std::string& text) {
+  HWND main = Alive(net::MainWindow());
+  if (!main) return;
+  Post(main, [text] { play::MainBridge::Instance().HandText(play::kMainTextTip, text); });
+}
+
+void PlayShowWnd::OnGroupStarted() { NoteInit(); }
+
+void PlayShowWnd::OnGroupStopped() {
+  Post(nullptr, [this] { CloseNote(); });
 }
 
 ClipboardUI* PlayShowWnd::ClipboardOf(const std::string& padCode) {

@@ -71,6 +71,13 @@ class PlayShowWnd {
   void ShowScreenshotCounts(const std::string& padCode, int saved, int failed);
   void ShowText(const std::string& padCode, const std::string& text);
   void ShowMainText(const std::string& text);
+  // The text handed to the main page, shown there as a tip.
+  void HandMainText(const std::string& text);
+
+  // Group control (any thread): a group started, and the paste note reads its pads again; a group's stop
+  // ended, and the note of its copy results goes with it.
+  void OnGroupStarted();
+  void OnGroupStopped();
 
   // UI thread only: the pad's clipboard window (null when none), the note window.
   ClipboardUI* ClipboardOf(const std::string& padCode);

@@ -8,16 +8,18 @@
 #include <thread>
 #include <vector>
 
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 #include "PlayerManager/ClipBoard/ClipboardUI.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
+#include "PlayerManager/main_bridge.h"
+#include "PlayerManager/play_request_adapter.h"
 #include "PlayerManager/play_wnd_hooks.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "Util/language.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/text_convert.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 #include "duilib/UIlib.h"
 #include "duilib/testing/Driver.h"
 #include "win/sync.h"
@@ -133,6 +135,8 @@ class PlayShowWndTest : public ::testing::Test {
     PlayWndMgr::Instance()->OnWndCreate(kPad, playWnd);
   }
   void TearDown() override {
+    // A window made here has the pad's saved mapping asked for: let that request end inside the case.
+    PlayRequestAdapter::Instance()->Drain();
     PlayWndMgr::Instance()->RemoveWnd(kPad);
     DuiLib::testing::RunUntilIdle();
     PlayWndMgr::Instance()->SetHooks({});
@@ -291,6 +295,43 @@ TEST_F(PlayShowWndTest, ThePasteNoteIsMadeHiddenShownOnRequestAndGoesOutsideGrou
   DuiLib::testing::RunUntilIdle();
   EXPECT_FALSE(IsWindow(note));
   EXPECT_EQ(PlayShowWnd::Instance()->NoteWindow(), nullptr);
+}
+
+// A group's stop (on its own thread) takes the paste note of its copy results with it; a group that starts
+// keeps it.
+TEST_F(PlayShowWndTest, ThePasteNoteGoesWhenTheGroupsStopHasEnded) {
+  FromWorker([this] { Hooks().clipNote(kPad, playWnd); });
+  DuiLib::testing::RunUntilIdle();
+  HWND note = PlayShowWnd::Instance()->NoteWindow();
+  ASSERT_NE(note, nullptr);
+  FromWorker([] { PlayShowWnd::Instance()->OnGroupStarted(); });
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(PlayShowWnd::Instance()->NoteWindow(), note);
+  FromWorker([] { PlayShowWnd::Instance()->OnGroupStopped(); });
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(IsWindow(note));
+  EXPECT_EQ(PlayShowWnd::Instance()->NoteWindow(), nullptr);
+}
+
+// A text for the main page reaches it as a tip, on the UI thread, only while the page is shown.
+TEST_F(PlayShowWndTest, ATextForTheMainPageReachesItAsATipWhileItIsShown) {
+  std::vector<std::string> tips;
+  std::vector<DWORD> threads;
+  play::MainPageHelpers page;
+  page.shown = [this] { return IsWindowVisible(main) != FALSE; };
+  page.text = [&](int kind, const std::string& text) {
+    tips.push_back(std::to_string(kind) + " " + text);
+    threads.push_back(::GetCurrentThreadId());
+  };
+  play::MainBridge::Instance().SetPage(page);
+  FromWorker([] { PlayShowWnd::Instance()->HandMainText("复制成功"); });
+  DuiLib::testing::RunUntilIdle();
+  ShowWindow(main, SW_HIDE);
+  FromWorker([] { PlayShowWnd::Instance()->HandMainText("hidden"); });
+  DuiLib::testing::RunUntilIdle();
+  play::MainBridge::Instance().SetPage({});
+  EXPECT_EQ(tips, std::vector<std::string>{"2 复制成功"});
+  EXPECT_EQ(threads, std::vector<DWORD>{::GetCurrentThreadId()});
 }
 
 TEST_F(PlayShowWndTest, CameraRequestsOpenTheCameraWindowAndStopOnlyThePadsCamera) {

@@ -10,7 +10,7 @@
 #include "PlayerManager/launch_params.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_records.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace {
 

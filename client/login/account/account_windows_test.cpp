@@ -8,10 +8,10 @@
 
 #include "Module/WndBase/shell_open.h"
 #include "Util/window_messages.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 #include "wait_until.h"
 #include "NetCore/data_manager.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/language.h"
 #include "Util/message_window.h"
@@ -183,8 +183,10 @@ TEST_F(AccountWindowsTest, AgreementPagesReadAndMarked) {
 }
 
 TEST_F(AccountWindowsTest, PersonalDataSignsOutThroughTheMainWindow) {
-  CPersonalDataUI* window = CPersonalDataUI::Open(host.hwnd);
+  CPersonalDataUI* window = CPersonalDataUI::Create(host.hwnd);
   ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(IsWindowVisible(window->GetHWND()));  // the main window places it first
+  window->ShowWindow(true, false);
   ui_test::Driver ui(window->GetHWND());
   EXPECT_EQ(ui.Find(L"lab_user_name")->GetText(), L"Demo");
   EXPECT_EQ(ui.Find(L"lab_user_account")->GetText(), ::Utf8ToWide(shelltest::kAccount));
@@ -192,7 +194,9 @@ TEST_F(AccountWindowsTest, PersonalDataSignsOutThroughTheMainWindow) {
   const int before = HostWindow::signOuts;
   ASSERT_TRUE(ui.Click(L"btn_exit_login"));
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return HostWindow::signOuts == before + 1; }));
-  EXPECT_EQ(FindByClass(L"CPersonalDataUI"), nullptr);
+  // Hidden, kept for the main window's next showing; the main window closes it with itself.
+  ASSERT_EQ(FindByClass(L"CPersonalDataUI"), window->GetHWND());
+  EXPECT_FALSE(IsWindowVisible(window->GetHWND()));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "login/account/device_login_manager_ui.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 
 #include "Log/yx_log.h"
 #include "duilib/UIlib.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/json_text.h"
 #include "Util/sys_info.h"

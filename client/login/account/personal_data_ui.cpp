@@ -8,14 +8,13 @@ using namespace DuiLib;
 CPersonalDataUI::CPersonalDataUI(HWND mainWindow)
     : WndBaseUI(mainWindow, SkinFile(), WindowClassName(), WaitingRect{}, WS_POPUP, 0), main_(mainWindow) {}
 
-CPersonalDataUI* CPersonalDataUI::Open(HWND mainWindow) {
+CPersonalDataUI* CPersonalDataUI::Create(HWND mainWindow) {
   auto* window = new CPersonalDataUI(mainWindow);
   if (!window->GetHWND()) {
     delete window;
     return nullptr;
   }
   window->Fill();
-  window->ShowWindow(true, true);
   return window;
 }
 
@@ -30,8 +29,9 @@ void CPersonalDataUI::Fill() {
 
 void CPersonalDataUI::Notify(TNotifyUI& msg) {
   if (msg.pSender && msg.sType == DUI_MSGTYPE_CLICK && msg.pSender->GetName() == L"btn_exit_login") {
+    // The main window keeps the card for its next showing, and closes it with itself.
+    ::ShowWindow(m_hWnd, SW_HIDE);
     ::PostMessageW(main_, kPersonalSignOutMessage, 0, 0);
-    Close(0);
     return;
   }
   WndBaseUI::Notify(msg);

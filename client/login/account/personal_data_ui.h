@@ -13,8 +13,10 @@ class CPersonalDataUI : public WndBaseUI {
 
   static const wchar_t* SkinFile() { return L"MainUI/PersonalDataUI.xml"; }
   static const wchar_t* WindowClassName() { return L"CPersonalDataUI"; }
-  // Shows the user's name, account and id; the window deletes itself when closed.
-  static CPersonalDataUI* Open(HWND mainWindow);
+  // Made hidden, filled with the user's name, account and id; the window deletes itself when closed.
+  static CPersonalDataUI* Create(HWND mainWindow);
+  // The user's data again, for a later showing.
+  void Refill() { Fill(); }
 
   void Notify(DuiLib::TNotifyUI& msg) override;
   void OnFinalMessage(HWND hwnd) override;

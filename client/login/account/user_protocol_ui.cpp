@@ -1,10 +1,10 @@
 #include "login/account/user_protocol_ui.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 #include "Module/WndBase/shell_open.h"
 #include "duilib/UIlib.h"
 #include "NetCore/net_env.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/result_records.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/text_convert.h"

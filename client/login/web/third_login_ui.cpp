@@ -1,12 +1,12 @@
 #include "login/web/third_login_ui.h"
-#include "NetCore/record/request_types.h"
+#include "RequestRecord/request_types.h"
 
 #include <memory>
 
 #include <json/json.h>
 
 #include "Log/yx_log.h"
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/json_text.h"
 #include "Util/sys_info.h"

@@ -19,6 +19,7 @@
 #include "qvplay/player.h"
 #include "qvplay/runtime.h"
 #include "qvplay/video_display.h"
+#include "wait_until.h"
 
 namespace qvplay::test {
 
@@ -36,9 +37,10 @@ class Events {
     }
     changed_.notify_all();
   }
+  // The timeout stretched by the build's deadline factor (the sanitizer builds are slower).
   bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, done);
+    return changed_.wait_for(lock, zu::testkit::Deadline(timeout), done);
   }
   std::mutex& Mutex() { return mutex_; }
 

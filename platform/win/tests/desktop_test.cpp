@@ -7,6 +7,7 @@
 #include <string>
 
 #include "temp_root.h"
+#include "wait_until.h"
 #include "win/desktop_services.h"
 #include "win/test.h"
 #include "win/windows.h"
@@ -62,7 +63,7 @@ TEST(Shell, OpensWebAddressesAndProgramsOnly) {
   info.lpParameters = params.c_str();
   ASSERT_TRUE(ShellExecuteExW(&info));
   ASSERT_NE(info.hProcess, nullptr);
-  EXPECT_EQ(WaitForSingleObject(info.hProcess, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(info.hProcess, 20000 * zu::testkit::kDeadlineFactor), WAIT_OBJECT_0);
   CloseHandle(info.hProcess);
   EXPECT_EQ(ReadFileText(root.dir() + "/args"), "x y\nz\n");
   setenv("PATH", oldPath.c_str(), 1);
@@ -115,7 +116,7 @@ TEST(Clipboard, TextIsSharedAndConverted) {
   // Another process of the user reads the same text.
   HANDLE h = zu::win::SpawnProcess(ZU_WIN_PEER, {"clip-read"});
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(WaitForSingleObject(h, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(h, 20000 * zu::testkit::kDeadlineFactor), WAIT_OBJECT_0);
   DWORD code = 1;
   GetExitCodeProcess(h, &code);
   EXPECT_EQ(code, 0u);
@@ -124,7 +125,7 @@ TEST(Clipboard, TextIsSharedAndConverted) {
   // A change made by another process reaches our viewer too.
   h = zu::win::SpawnProcess(ZU_WIN_PEER, {"clip-write", "from the peer"});
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(WaitForSingleObject(h, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(h, 20000 * zu::testkit::kDeadlineFactor), WAIT_OBJECT_0);
   CloseHandle(h);
   for (int i = 0; i < 300 && GetWindowLongPtrW(viewer, GWLP_USERDATA) < 2; ++i) {
     zu::win::test::RunUntilIdle();

@@ -40,7 +40,7 @@ struct Child {
     return line;
   }
   DWORD Wait() {
-    EXPECT_EQ(WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process, 20000 * zu::testkit::kDeadlineFactor), WAIT_OBJECT_0);
     DWORD code = 999;
     GetExitCodeProcess(process, &code);
     return code;
@@ -212,7 +212,7 @@ TEST(CrossProcess, ArgumentsWithSpacesAndQuotesArriveIntact) {
   direct.insert(direct.end(), args.begin(), args.end());
   HANDLE h = zu::win::SpawnProcess(ZU_WIN_PEER, direct);
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(WaitForSingleObject(h, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(h, 20000 * zu::testkit::kDeadlineFactor), WAIT_OBJECT_0);
   CloseHandle(h);
   EXPECT_EQ(read(), args);
 

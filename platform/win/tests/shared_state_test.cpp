@@ -4,6 +4,7 @@
 
 #include "win/presenter.h"
 #include "win/test.h"
+#include "wait_until.h"
 #include "win/windows.h"
 
 extern "C" HWND ZuWinLibCreateWindow();
@@ -47,7 +48,7 @@ TEST(SharedState, ALibraryUsingTheLayerSharesTheProcessState) {
   HANDLE thread = ZuWinLibStartThread();
   ASSERT_NE(thread, nullptr);
   EXPECT_NE(GetThreadId(thread), 0u);
-  EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(thread, 10000 * zu::testkit::kDeadlineFactor), WAIT_OBJECT_0);
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeThread(thread, &code));
   EXPECT_EQ(code, 77u);

@@ -66,7 +66,8 @@ struct Peer {
   // Reads until `until` has been seen or the stream ends (bounded by timeoutMs).
   std::string Read(const std::string& until = {}, int timeoutMs = 20000) {
     std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + zu::testkit::Deadline(std::chrono::milliseconds(timeoutMs));
     for (;;) {
       if (!until.empty() && got.find(until) != std::string::npos) break;
       const auto left =

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "display_fd.h"
+#include "wait_until.h"
 
 extern char** environ;
 
@@ -213,7 +214,7 @@ std::vector<bool> RecordingSink::Activations() {
 }
 
 bool RecordingSink::WaitUntil(const std::function<bool()>& check, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto deadline = std::chrono::steady_clock::now() + zu::testkit::Deadline(std::chrono::milliseconds(timeoutMs));
   std::unique_lock lock(m_);
   for (;;) {
     lock.unlock();
@@ -242,7 +243,7 @@ void RecordingSink::Moved(WindowKey, const Rect& r) {
 bool RecordingSink::WaitFor(const std::function<bool(const Message&)>& pred, Message* out, int timeoutMs) {
   std::unique_lock lock(m_);
   const Message* found = nullptr;
-  const bool ok = cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+  const bool ok = cv_.wait_for(lock, zu::testkit::Deadline(std::chrono::milliseconds(timeoutMs)), [&] {
     for (const auto& m : messages_) {
       if (pred(m)) {
         found = &m;

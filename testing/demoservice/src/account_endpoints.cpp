@@ -147,9 +147,12 @@ EndpointReply AgreementsRead(ServiceState& state, const CallContext& ctx) {
 
 // Binding a phone at sign-in: the texted code must be the one every SMS carries.
 EndpointReply BindPhone(ServiceState& state, const CallContext& ctx) {
-  const std::string mobile = Param(ctx, "mobile");
+  // The binding at sign-in names "mobile" and "smsCode", the real-name binding of an existing account its own keys.
+  const bool realName = !Param(ctx, "realNameMobilePhone").empty();
+  const std::string mobile = realName ? Param(ctx, "realNameMobilePhone") : Param(ctx, "mobile");
   if (mobile.empty()) return Fail(kCodeBadParameter, "参数错误");
-  if (Param(ctx, "smsCode") != state.options.smsCode) return Fail(kCodeWrongMailCode, "短信验证码错误");
+  if (Param(ctx, realName ? "realNameMobileCode" : "smsCode") != state.options.smsCode)
+    return Fail(kCodeWrongMailCode, "短信验证码错误");
   state.model.SetUserMobile(ctx.session->userId, "+86", mobile);
   state.accounts.PhoneBound(ctx.session->userId);
   EndpointReply reply;

@@ -13,6 +13,7 @@
 
 #include "crypto.h"
 #include "state.h"
+#include "wait_until.h"
 #include "wire.h"
 
 namespace zu::demo {
@@ -254,7 +255,7 @@ bool DemoService::WaitForRequests(const std::string& path, size_t count, int tim
     return n >= count;
   };
   std::unique_lock lock(state.recordsMutex);
-  return state.recordsCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), enough);
+  return state.recordsCv.wait_for(lock, zu::testkit::Deadline(std::chrono::milliseconds(timeoutMs)), enough);
 }
 
 void DemoService::ClearRequests() {

@@ -200,7 +200,9 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(AccountEndpoints().begin(), AccountEndpoints().end());
     all.insert(DeviceEndpoints().begin(), DeviceEndpoints().end());
     all.insert(MonitorEndpoints().begin(), MonitorEndpoints().end());
+    all.insert(PadSummaryEndpoints().begin(), PadSummaryEndpoints().end());
     all.insert(PlayEndpoints().begin(), PlayEndpoints().end());
+    all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
     return all;
   }();
   return table;

@@ -76,7 +76,7 @@ TEST_F(EndpointsTest, ConnectInfoAnswersEveryIdOfABatch) {
 }
 
 TEST_F(EndpointsTest, SetReplyServesAnyPathThroughTheGatewayRules) {
-  const std::string path = "/api/v1/device/pad/model-info";
+  const std::string path = "/api/v1/device/pad/not-served";
   EXPECT_FALSE(svc.SetReply(path, "{broken"));
   ASSERT_TRUE(svc.SetReply(path, "{\"brand\":\"Demo\",\"padId\":7}", true));
   GatewayCall anonymous = Call(path);

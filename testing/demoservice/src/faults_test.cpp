@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "test_client.h"
+#include "wait_until.h"
 
 namespace zu::demo::test {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(FaultsTest, StopEndsAPendingDelay) {
   const auto start = std::chrono::steady_clock::now();
   svc.Stop();
   caller.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, zu::testkit::Deadline(std::chrono::seconds(5)));
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ EndpointReply CodeSignIn(ServiceState& state, const CallContext& ctx, const std:
                          const std::string& region, const std::string& code) {
   auto user = state.model.FindUserByMobile(mobile, region);
   if (!user || code.empty() || code != state.options.smsCode) return Fail(kCodeWrongSmsCode, "验证码错误");
+  if (auto check = NewDeviceCheck(state, ctx, *user)) return *check;
   return SignedIn(state, ctx, *user);
 }
 

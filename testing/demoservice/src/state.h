@@ -109,6 +109,10 @@ const std::map<std::string, Endpoint>& LoginEndpoints();
 const std::map<std::string, Endpoint>& DeviceEndpoints();
 // Play-network measuring endpoints (monitor_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& MonitorEndpoints();
+// The expiring pads and the pad statistics (pad_summary_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& PadSummaryEndpoints();
+// The main window's and device menus' endpoints (main_window_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& MainWindowEndpoints();
 EndpointReply Fail(int code, const std::string& message);
 
 // The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.

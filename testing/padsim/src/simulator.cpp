@@ -11,6 +11,7 @@
 #include <json/json.h>
 
 #include "simulator_impl.h"
+#include "wait_until.h"
 
 namespace zu::padsim {
 
@@ -331,7 +332,7 @@ std::optional<Input> Simulator::WaitForInput(const std::string& padCode, const s
   Impl& s = *impl_;
   std::unique_lock lock(s.mutex);
   std::optional<Input> found;
-  s.changed.wait_for(lock, timeout, [&] {
+  s.changed.wait_for(lock, zu::testkit::Deadline(timeout), [&] {
     Pad* pad = s.FindPad(padCode);
     if (!pad) return false;
     for (const Input& in : pad->inputs)
@@ -353,7 +354,7 @@ std::optional<Input> Simulator::WaitForInput(const std::string& padCode, InputKi
 bool Simulator::WaitForSession(const std::string& padCode, bool loggedIn, std::chrono::milliseconds timeout) {
   Impl& s = *impl_;
   std::unique_lock lock(s.mutex);
-  return s.changed.wait_for(lock, timeout, [&] {
+  return s.changed.wait_for(lock, zu::testkit::Deadline(timeout), [&] {
     Pad* pad = s.FindPad(padCode);
     return pad && (s.SessionOf(*pad) != nullptr) == loggedIn;
   });
@@ -362,7 +363,7 @@ bool Simulator::WaitForSession(const std::string& padCode, bool loggedIn, std::c
 bool Simulator::WaitForFrames(const std::string& padCode, int64_t frames, std::chrono::milliseconds timeout) {
   Impl& s = *impl_;
   std::unique_lock lock(s.mutex);
-  return s.changed.wait_for(lock, timeout, [&] {
+  return s.changed.wait_for(lock, zu::testkit::Deadline(timeout), [&] {
     Pad* pad = s.FindPad(padCode);
     Connection* c = pad ? s.SessionOf(*pad) : nullptr;
     return c && c->info.framesSent >= frames;

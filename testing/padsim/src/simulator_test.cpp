@@ -9,6 +9,7 @@
 
 #include "encoder.h"
 #include "test_client.h"
+#include "wait_until.h"
 #include "wire.h"
 
 namespace zu::padsim {
@@ -18,13 +19,16 @@ using std::chrono::milliseconds;
 using test::Level;
 using test::TestClient;
 
+// The simulator's own waits stretch kWait by the build's deadline factor; the test client's reads take
+// it stretched.
 constexpr auto kWait = milliseconds(5000);
+constexpr auto kClientWait = zu::testkit::Deadline(kWait);
 
 // The first video frame of this size; frames of the size before it may come first.
 std::optional<test::Message> FrameOfSize(TestClient& client, int width, int height) {
-  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  const auto deadline = std::chrono::steady_clock::now() + kClientWait;
   while (std::chrono::steady_clock::now() < deadline) {
-    auto frame = client.NextOf(wire::kVideoFrame, kWait);
+    auto frame = client.NextOf(wire::kVideoFrame, kClientWait);
     if (!frame) break;
     const auto video = test::ParseVideoFrame(*frame);
     if (video.width == width && video.height == height) return frame;
@@ -56,7 +60,7 @@ TEST_F(SimulatorTest, EachKindLogsInAndStreamsKeyFrameFirstAtTheLevelSize) {
     SCOPED_TRACE(static_cast<int>(kind));
     auto client = LoggedIn(kind, Level(2, 288, 512, 10, 512));
     ASSERT_TRUE(client);
-    auto frame = client->NextOf(wire::kVideoFrame, kWait);
+    auto frame = client->NextOf(wire::kVideoFrame, kClientWait);
     ASSERT_TRUE(frame);
     const auto video = test::ParseVideoFrame(*frame);
     EXPECT_EQ(video.codec, 2);
@@ -93,7 +97,7 @@ TEST_F(SimulatorTest, LoginRefusals) {
     auto client = TestClient::Connect(sim.Host(), ports, ConnectKind::NewTcp, "ZU01");
     ASSERT_TRUE(client);
     EXPECT_EQ(client->Login(c.session, c.pad), c.code);
-    EXPECT_TRUE(client->WaitClosed(kWait));
+    EXPECT_TRUE(client->WaitClosed(kClientWait));
     sim.RefuseLogin("ZU01", 0);
   }
   EXPECT_EQ(sim.Session("ZU01").sessionsStarted, 0);
@@ -104,7 +108,7 @@ TEST_F(SimulatorTest, HelloOfAnotherKindOrOldVersionIsRefused) {
   wire::Writer hello;
   hello.U32(wire::kHelloMagic).U16(1).U8(2).U8(4).Str("").U16(0);
   client->Send(wire::kHello, hello);
-  auto ack = client->NextOf(wire::kHelloAck, kWait);
+  auto ack = client->NextOf(wire::kHelloAck, kClientWait);
   ASSERT_TRUE(ack);
   EXPECT_EQ(ack->Read().I32(), wire::kCodeNotServedHere);
 
@@ -112,7 +116,7 @@ TEST_F(SimulatorTest, HelloOfAnotherKindOrOldVersionIsRefused) {
   wire::Writer old;
   old.U32(wire::kHelloMagic).U16(0).U8(1).U8(4).Str("").U16(0);
   client->Send(wire::kHello, old);
-  ack = client->NextOf(wire::kHelloAck, kWait);
+  ack = client->NextOf(wire::kHelloAck, kClientWait);
   ASSERT_TRUE(ack);
   EXPECT_EQ(ack->Read().I32(), wire::kCodeVersionTooLow);
 }
@@ -133,7 +137,7 @@ TEST_F(SimulatorTest, InputsAreRecordedAndAnswered) {
   client->Send(wire::kVideoIn, video);
   clip.Str("copied");
   client->Send(wire::kClipboard, clip);
-  auto result = client->NextOf(wire::kCopyResult, kWait);
+  auto result = client->NextOf(wire::kCopyResult, kClientWait);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->Read().I32(), 0);
 
@@ -163,7 +167,7 @@ TEST_F(SimulatorTest, InputsAreRecordedAndAnswered) {
 TEST_F(SimulatorTest, LevelChangeAndRotationChangeTheFrameSize) {
   auto client = LoggedIn(ConnectKind::OldTcp, Level(2, 144, 256, 20, 256));
   ASSERT_TRUE(client);
-  ASSERT_TRUE(client->NextOf(wire::kVideoFrame, kWait));
+  ASSERT_TRUE(client->NextOf(wire::kVideoFrame, kClientWait));
   wire::Writer level;
   for (int32_t v : Level(2, 288, 512, 20, 512, 2)) level.I32(v);
   level.U8(0);
@@ -174,7 +178,7 @@ TEST_F(SimulatorTest, LevelChangeAndRotationChangeTheFrameSize) {
   EXPECT_EQ(sim.Session("ZU01").level.level, 2);
 
   ASSERT_TRUE(sim.SendRotation("ZU01", 1));
-  auto rotation = client->NextOf(wire::kRotation, kWait);
+  auto rotation = client->NextOf(wire::kRotation, kClientWait);
   ASSERT_TRUE(rotation);
   EXPECT_EQ(rotation->Read().I32(), 1);
   frame = FrameOfSize(*client, 512, 288);
@@ -192,7 +196,7 @@ TEST_F(SimulatorTest, H265LevelStreamsH265) {
   if (!CanEncode(kCodecH265)) GTEST_SKIP() << "no H.265 encoder on this machine";
   auto client = LoggedIn(ConnectKind::NewTcp, Level(kCodecH265, 288, 512, 20, 512));
   ASSERT_TRUE(client);
-  auto frame = client->NextOf(wire::kVideoFrame, kWait);
+  auto frame = client->NextOf(wire::kVideoFrame, kClientWait);
   ASSERT_TRUE(frame);
   const auto video = test::ParseVideoFrame(*frame);
   EXPECT_EQ(video.codec, kCodecH265);
@@ -208,13 +212,13 @@ TEST_F(SimulatorTest, HeldVideoStartsWithStreamControl) {
   wire::Writer ping;
   ping.U32(1).U64(5);
   client->Send(wire::kPing, ping);
-  auto first = client->Next(kWait);
+  auto first = client->Next(kClientWait);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->type, wire::kPong) << "no video while held";
   wire::Writer on;
   on.U8(1);
   client->Send(wire::kStreamControl, on);
-  auto frame = client->NextOf(wire::kVideoFrame, kWait);
+  auto frame = client->NextOf(wire::kVideoFrame, kClientWait);
   ASSERT_TRUE(frame);
   EXPECT_EQ(test::ParseVideoFrame(*frame).flags & 1, 1);
 }
@@ -231,45 +235,45 @@ TEST_F(SimulatorTest, PadEventsReachTheClient) {
   ASSERT_TRUE(sim.SendTransparentMessage("ZU01", 5, "data", "binder"));
   ASSERT_TRUE(sim.SendCopyResult("ZU01", 196708));
 
-  auto m = client->NextOf(wire::kControlRequest, kWait);
+  auto m = client->NextOf(wire::kControlRequest, kClientWait);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Read().I32(), 3);
-  m = client->NextOf(wire::kControlAuth, kWait);
+  m = client->NextOf(wire::kControlAuth, kClientWait);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Read().I32(), 2);
-  m = client->NextOf(wire::kControlTime, kWait);
+  m = client->NextOf(wire::kControlTime, kClientWait);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Read().I32(), 600);
-  m = client->NextOf(wire::kCursor, kWait);
+  m = client->NextOf(wire::kCursor, kClientWait);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Read().I32(), 32767);
-  m = client->NextOf(wire::kSensorRequest, kWait);
+  m = client->NextOf(wire::kSensorRequest, kClientWait);
   ASSERT_TRUE(m);
   auto r = m->Read();
   EXPECT_EQ(r.I32(), 199);
   EXPECT_EQ(r.I32(), 1);
   EXPECT_EQ(r.I32(), 640);
   EXPECT_EQ(r.I32(), 480);
-  m = client->NextOf(wire::kClipboardFromPad, kWait);
+  m = client->NextOf(wire::kClipboardFromPad, kClientWait);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Read().Str(), R"({"content":"from pad","isTailor":false,"message":"","opType":"clipboardChanged"})");
-  m = client->NextOf(wire::kTransparent, kWait);
+  m = client->NextOf(wire::kTransparent, kClientWait);
   ASSERT_TRUE(m);
   r = m->Read();
   EXPECT_EQ(r.I32(), 5);
   EXPECT_EQ(r.Str(), "data");
   EXPECT_EQ(r.Str(), "binder");
-  m = client->NextOf(wire::kCopyResult, kWait);
+  m = client->NextOf(wire::kCopyResult, kClientWait);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Read().I32(), 196708);
 
   // A second login takes the pad over.
   auto second = LoggedIn(ConnectKind::NewTcp);
   ASSERT_TRUE(second);
-  m = client->NextOf(wire::kSessionEnd, kWait);
+  m = client->NextOf(wire::kSessionEnd, kClientWait);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Read().I32(), wire::kCodeTakenOver);
-  EXPECT_TRUE(client->WaitClosed(kWait));
+  EXPECT_TRUE(client->WaitClosed(kClientWait));
   EXPECT_EQ(sim.Session("ZU01").kind, ConnectKind::NewTcp);
   EXPECT_EQ(sim.Session("ZU01").sessionsStarted, 2);
 }
@@ -282,7 +286,7 @@ TEST_F(SimulatorTest, ScriptedEnds) {
   on.U8(1);
   client->Send(wire::kStreamControl, on);
   int frames = 0;
-  while (auto m = client->Next(kWait)) frames += m->type == wire::kVideoFrame;
+  while (auto m = client->Next(kClientWait)) frames += m->type == wire::kVideoFrame;
   EXPECT_EQ(frames, 2);
   ASSERT_TRUE(sim.WaitForSession("ZU01", false, kWait));
 
@@ -290,15 +294,15 @@ TEST_F(SimulatorTest, ScriptedEnds) {
   ASSERT_TRUE(client) << "the drop happens once";
   ASSERT_TRUE(sim.WaitForFrames("ZU01", 3, kWait));
   ASSERT_TRUE(sim.SendDisconnect("ZU01", 0x30006));
-  auto end = client->NextOf(wire::kSessionEnd, kWait);
+  auto end = client->NextOf(wire::kSessionEnd, kClientWait);
   ASSERT_TRUE(end);
   EXPECT_EQ(end->Read().I32(), 0x30006);
-  EXPECT_TRUE(client->WaitClosed(kWait));
+  EXPECT_TRUE(client->WaitClosed(kClientWait));
 
   client = LoggedIn();
   ASSERT_TRUE(client);
   sim.Drop("ZU01");
-  EXPECT_TRUE(client->WaitClosed(kWait));
+  EXPECT_TRUE(client->WaitClosed(kClientWait));
   EXPECT_FALSE(sim.SendCursor("ZU01", 32764)) << "no session left";
 }
 
@@ -320,10 +324,10 @@ TEST_F(SimulatorTest, BadFramesAsSent) {
     ASSERT_EQ(client->Login("s1", "ZU01", Level(2, 144, 256, 20, 256), true), 0);
     ASSERT_TRUE(sim.SendBadFrame("ZU01", c.frame));
     if (c.closes) {
-      EXPECT_TRUE(client->WaitClosed(kWait));
+      EXPECT_TRUE(client->WaitClosed(kClientWait));
       continue;
     }
-    auto m = client->Next(kWait);
+    auto m = client->Next(kClientWait);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->type, c.type);
     EXPECT_EQ(m->beyondLimit, c.frame == BadFrame::LengthBeyondLimit);
@@ -345,7 +349,7 @@ TEST_F(SimulatorTest, StallHoldsTheAnswersAndLatePingsComeLate) {
   client->Send(wire::kHello, hello);
   EXPECT_FALSE(client->Next(milliseconds(300))) << "a stalled pad does not answer";
   sim.Stall("ZU01", false);
-  EXPECT_TRUE(client->NextOf(wire::kHelloAck, kWait));
+  EXPECT_TRUE(client->NextOf(wire::kHelloAck, kClientWait));
 
   auto session = LoggedIn(ConnectKind::OldTcp, Level(2, 144, 256, 20, 256));
   ASSERT_TRUE(session);
@@ -354,7 +358,7 @@ TEST_F(SimulatorTest, StallHoldsTheAnswersAndLatePingsComeLate) {
   ping.U32(9).U64(1234);
   const auto sent = std::chrono::steady_clock::now();
   session->Send(wire::kPing, ping);
-  auto pong = session->NextOf(wire::kPong, kWait);
+  auto pong = session->NextOf(wire::kPong, kClientWait);
   ASSERT_TRUE(pong);
   EXPECT_GE(std::chrono::steady_clock::now() - sent, milliseconds(300));
   auto r = pong->Read();
@@ -380,7 +384,7 @@ TEST_F(SimulatorTest, BadInputFromTheClientClosesOnlyThatConnection) {
   auto client = LoggedIn();
   ASSERT_TRUE(client);
   client->SendRaw({0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x20});
-  EXPECT_TRUE(client->WaitClosed(kWait));
+  EXPECT_TRUE(client->WaitClosed(kClientWait));
   EXPECT_TRUE(LoggedIn()) << "the pad still serves";
 }
 
@@ -398,7 +402,7 @@ TEST(SimulatorLoad, SixtyPreviewSessions) {
     clients.push_back(std::move(client));
   }
   for (auto& client : clients) {
-    auto frame = client->NextOf(wire::kVideoFrame, milliseconds(10000));
+    auto frame = client->NextOf(wire::kVideoFrame, zu::testkit::Deadline(milliseconds(10000)));
     ASSERT_TRUE(frame);
     EXPECT_EQ(test::ParseVideoFrame(*frame).flags & 1, 1);
   }

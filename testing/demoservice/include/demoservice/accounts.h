@@ -31,7 +31,7 @@ class AccountData {
   // What every picture code shows.
   static constexpr const char* kImageCode = "a1b2";
 
-  // Accounts whose password sign-in answers 1102073 until it carries the SMS code.
+  // Accounts whose password or SMS-code sign-in answers 1102073 until it carries the bound phone's code.
   void RequireNewDeviceCheck(const std::string& account);
   bool NeedsNewDeviceCheck(const std::string& account) const;
 

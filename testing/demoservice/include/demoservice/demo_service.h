@@ -70,6 +70,8 @@ inline constexpr const char* kPathSwitchKeyMapping = "/qtx/pad/post/switchKeyMap
 inline constexpr const char* kPathSshInfo = "/api/v1/device/pad/ssh-info";                        // type 211
 inline constexpr const char* kPathPadReset = "/api/v1/device/task/reset";                         // type 44
 inline constexpr const char* kPathPadReboot = "/api/v1/device/task/reboot";                       // type 45
+inline constexpr const char* kPathExpirePadList = "/qtx/pad/post/expirePadList";                  // type 36
+inline constexpr const char* kPathPadStatistics = "/qtx/pad/post/findPadStatisticInfoNew";        // type 89
 inline constexpr const char* kPathScreenshotToken = "/api/v1/device/task/screenshot-token";       // type 236
 inline constexpr const char* kPathScreenshotImage = "/screenshot/image";  // ?id=<token id>, header "screenshotToken"
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
@@ -192,7 +194,8 @@ class DemoService {
   std::vector<RecordedRequest> Requests() const;
   std::vector<RecordedRequest> Requests(const std::string& path) const;
   void ClearRequests();
-  // Waits until at least `count` requests to path were handled; false after timeoutMs.
+  // Waits until at least `count` requests to path were handled; false after timeoutMs (stretched by the
+  // build's deadline factor).
   bool WaitForRequests(const std::string& path, size_t count, int timeoutMs) const;
 
   struct Impl;

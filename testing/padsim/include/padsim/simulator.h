@@ -142,6 +142,7 @@ class Simulator {
   SessionInfo Session(const std::string& padCode) const;
   std::vector<Input> Inputs(const std::string& padCode) const;
   void ClearInputs(const std::string& padCode);
+  // The waits stretch their timeout by the build's deadline factor (the sanitizer builds are slower).
   // Waits until the pad has received an input matching `match` (among all it has recorded); the first
   // such input, or nullopt at the deadline.
   std::optional<Input> WaitForInput(const std::string& padCode, const std::function<bool(const Input&)>& match,

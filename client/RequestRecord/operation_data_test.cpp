@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "NetCore/record/operation_data.h"
+#include "RequestRecord/operation_data.h"
 #include "Util/window_messages.h"
 #include "win/window.h"
 

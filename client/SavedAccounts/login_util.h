@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "login/accounts/saved_account.h"
+#include "SavedAccounts/saved_account.h"
 
 struct UserRecord;
 

@@ -1,4 +1,4 @@
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "NetCore/record/window_hooks.h"
+#include "RequestRecord/window_hooks.h"
 
 #include <mutex>
 

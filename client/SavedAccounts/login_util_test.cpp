@@ -15,7 +15,7 @@
 
 #include "Util/algorithm.h"
 #include "Util/os_seam.h"
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "login/accounts/login_util.h"
+#include "SavedAccounts/login_util.h"
 
 #include <json/json.h>
 #include <openssl/err.h>

@@ -1,20 +1,16 @@
-// The device area's tile view: filling the tiles from the display list,
-// checking them, and the preview pictures and live frames they show.
+#include "devicelist/pad_tile_view.h"
+
 #include <algorithm>
-#include <cstring>
 
 #include "Log/yx_log.h"
 #include "NetCore/service_data_manage.h"
 #include "PlayerManager/nodes_manager.h"
-#include "PlayerManager/play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
-#include "Util/message_window.h"
-#include "Util/text_convert.h"
-#include "devicelist/PadCenterUI.h"
+#include "devicelist/device_area_host.h"
 #include "devicelist/pad_center_messages.h"
-#include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
-#include "devicelist/store/pad_data_manager.h"
+#include "devicelist/screen_shot_adapter.h"
+#include "PadStore/pad_data_manager.h"
 #include "devicelist/view_item_manager.h"
 
 using namespace DuiLib;
@@ -43,48 +39,47 @@ std::vector<std::uint32_t> Rotate270(const std::vector<std::uint32_t>& argb, int
 
 }  // namespace
 
-void PadCenterUI::SetViewMode(int mode) {
-  viewMode_ = mode == PadCenterMenu::kListMode ? PadCenterMenu::kListMode : PadCenterMenu::kTilesMode;
-  if (CControlUI* live = pm_->FindSubControlByName(this, L"opt_switch_image"))
-    live->SetVisible(viewMode_ == PadCenterMenu::kTilesMode);
-  pager_.Reset();
-  // The page first, so the list is filled at its own height.
-  ChoosePage();
-  Redraw(true);
+void PadTileView::Attach(CControlUI* root) {
+  CPaintManagerUI* pm = host_.Paint();
+  if (!pm) return;
+  tiles_ = dynamic_cast<CTileLayoutUI*>(pm->FindSubControlByName(root, L"tlay_dev_view"));
+  tileSkinLoaded_ = tileBuilder_.Load(L"MainUI\\xml\\pad_item.xml");
 }
 
-void PadCenterUI::SetTileSize(int sizeIndex, bool portrait) {
+bool PadTileView::SetTileSize(int sizeIndex, bool portrait) {
   tileSize_ = sizeIndex < 1 || sizeIndex > 6 ? 1 : sizeIndex;
   portrait_ = portrait;
-  if (!tiles_) return;
+  if (!tiles_) return false;
   // Pictures were cut to the old size: they come again.
-  for (const auto& pad : display_) pm_->RemoveImage(devlist::PreviewImageName(pad->padCode).c_str());
+  for (const auto& pad : host_.Shown()) host_.Paint()->RemoveImage(devlist::PreviewImageName(pad->padCode).c_str());
   tiles_->RemoveAll();
-  if (viewMode_ == PadCenterMenu::kTilesMode) Redraw(true);
+  return true;
 }
 
-int PadCenterUI::TileCount() const { return tiles_ ? tiles_->GetCount() : 0; }
+int PadTileView::TileCount() const { return tiles_ ? tiles_->GetCount() : 0; }
 
-ViewItemManager* PadCenterUI::TileAt(int index) const {
+ViewItemManager* PadTileView::TileAt(int index) const {
   return tiles_ && index >= 0 && index < tiles_->GetCount() ? dynamic_cast<ViewItemManager*>(tiles_->GetItemAt(index))
                                                             : nullptr;
 }
 
-ViewItemManager* PadCenterUI::TileOfPad(int64_t padId) const {
+ViewItemManager* PadTileView::TileOfPad(int64_t padId) const {
   for (int i = 0; i < TileCount(); ++i)
     if (ViewItemManager* tile = TileAt(i); tile && tile->PadId() == padId) return tile;
   return nullptr;
 }
 
-void PadCenterUI::FillTiles() {
-  if (!tiles_ || !tileSkinLoaded_ || closing_) return;
+void PadTileView::Fill() {
+  if (!tiles_ || !tileSkinLoaded_ || host_.Closing()) return;
+  CPaintManagerUI* pm = host_.Paint();
+  auto& shown = host_.Shown();
   tiles_->SetItemSize(devlist::TileItemSize(tileSize_, portrait_));
-  const int count = static_cast<int>(display_.size());
+  const int count = static_cast<int>(shown.size());
   while (tiles_->GetCount() > count) tiles_->RemoveAt(tiles_->GetCount() - 1);
   while (tiles_->GetCount() < count) {
     auto* tile = new ViewItemManager();
     if (!tiles_->Add(tile)) break;
-    if (!tile->Create(tileBuilder_, pm_)) {
+    if (!tile->Create(tileBuilder_, pm)) {
       tiles_->Remove(tile);
       break;
     }
@@ -93,44 +88,42 @@ void PadCenterUI::FillTiles() {
   for (int i = 0; i < count && i < tiles_->GetCount(); ++i) {
     ViewItemManager* tile = TileAt(i);
     if (!tile) continue;
+    auto& pad = shown[static_cast<size_t>(i)];
     PadInfo stored;
-    if (PadDataManager::Instance()->GetPadById(stored, display_[static_cast<size_t>(i)]->padId) == 0) {
-      display_[static_cast<size_t>(i)]->previewLoaded = stored.previewLoaded;
-      display_[static_cast<size_t>(i)]->previewState = stored.previewState;
+    if (PadDataManager::Instance()->GetPadById(stored, pad->padId) == 0) {
+      pad->previewLoaded = stored.previewLoaded;
+      pad->previewState = stored.previewState;
     }
-    tile->Fill(display_[static_cast<size_t>(i)], tileSize_, portrait_);
-    if (pm_->GetImage(tile->PictureName().c_str())) tile->SetPreviewState(0);
+    tile->Fill(pad, tileSize_, portrait_);
+    if (pm->GetImage(tile->PictureName().c_str())) tile->SetPreviewState(0);
     tile->SetSelected(set.IsChecked(tile->PadId()));
   }
 }
 
-bool PadCenterUI::CheckTile(int index, bool checked, bool invert) {
+bool PadTileView::CheckTile(int index, bool checked, bool invert) {
   ViewItemManager* tile = TileAt(index);
   if (!tile) return false;
   const bool value = invert ? !tile->IsSelected() : checked;
-  if (!CheckPad(tile->PadId(), tile->GroupId(), value)) return false;
+  if (!host_.CheckPad(tile->PadId(), tile->GroupId(), value)) return false;
   tile->SetSelected(value);
   return true;
 }
 
-bool PadCenterUI::CheckRow(int index, bool checked, bool invert) {
-  if (!list_ || index < 0 || index >= list_->GetCount()) return false;
-  auto* row = dynamic_cast<CListContainerElementExUI*>(list_->GetItemAt(index));
-  if (!row) return false;
-  const bool value = invert ? !row->IsChecked() : checked;
-  if (!CheckPad(row->PadId(), row->GroupId(), value)) return false;
-  row->SetChecked(value);
-  return true;
+void PadTileView::SetSyncMarks(int64_t mainPad, int64_t secondPad) {
+  for (int i = 0; i < TileCount(); ++i)
+    if (ViewItemManager* tile = TileAt(i))
+      tile->SetPlayMarks(tile->PadId() == mainPad, secondPad > 0 && tile->PadId() == secondPad);
 }
 
 // ---- pictures ----
 
-void PadCenterUI::SetTilePicture(const std::wstring& name, int width, int height, const std::uint32_t* argb,
+void PadTileView::SetTilePicture(const std::wstring& name, int width, int height, const std::uint32_t* argb,
                                  bool alpha) {
+  CPaintManagerUI* pm = host_.Paint();
   const SIZE size = devlist::TilePictureSize(tileSize_, portrait_);
   std::vector<std::uint32_t> thumb = Thumbnail(argb, width, height, size.cx, size.cy);
-  pm_->RemoveImage(name.c_str());
-  if (!pm_->AddImage(name.c_str(), size.cx, size.cy, thumb.data(), alpha)) return;
+  pm->RemoveImage(name.c_str());
+  if (!pm->AddImage(name.c_str(), size.cx, size.cy, thumb.data(), alpha)) return;
   for (int i = 0; i < TileCount(); ++i) {
     ViewItemManager* tile = TileAt(i);
     if (!tile || tile->PictureName() != name) continue;
@@ -140,13 +133,13 @@ void PadCenterUI::SetTilePicture(const std::wstring& name, int width, int height
   }
 }
 
-void PadCenterUI::PlaySetBkImgFromMem(const std::string& bytes, const std::wstring& name) {
+void PadTileView::PlaySetBkImgFromMem(const std::string& bytes, const std::wstring& name) {
   if (name.empty()) {
     YXLOG(3, "%s", "strImageName == NULL.\r\n");
     return;
   }
   // A streamed tile shows its live frames, not the screenshots.
-  if (syncMode_ || closing_ || unwantedPictures_.count(name)) return;
+  if (host_.SyncMode() || host_.Closing() || unwantedPictures_.count(name)) return;
   int width = 0, height = 0;
   std::vector<std::uint32_t> argb;
   if (!CRenderEngine::DecodeImage(bytes, &width, &height, &argb)) {
@@ -161,39 +154,31 @@ void PadCenterUI::PlaySetBkImgFromMem(const std::string& bytes, const std::wstri
   SetTilePicture(name, width, height, argb.data(), true);
 }
 
-void PadCenterUI::OnPreviewFrame(const std::string& padCode, const std::uint8_t* pixels, size_t size, int width,
-                                 int height) {
-  if (width <= 0 || height <= 0 || size < static_cast<size_t>(width) * height * 4) return;
-  // 32-bit B, G, R, A pixels read as little-endian words are straight ARGB.
-  auto frame = std::make_shared<std::vector<std::uint32_t>>(static_cast<size_t>(width) * height);
-  std::memcpy(frame->data(), pixels, frame->size() * 4);
-  std::weak_ptr<bool> alive = alive_;
-  CMessageWindow::Instance()->PostTask(Window(), [this, alive, padCode, frame, width, height] {
-    auto live = alive.lock();
-    if (!live || !*live || closing_ || syncMode_) return;
-    SetTilePicture(devlist::PreviewImageName(padCode), width, height, frame->data(), false);
-  });
+void PadTileView::SetFrame(const std::string& padCode, const std::uint32_t* argb, int width, int height) {
+  if (host_.Closing() || host_.SyncMode()) return;
+  SetTilePicture(devlist::PreviewImageName(padCode), width, height, argb, false);
 }
 
-void PadCenterUI::SetLivePreviews(bool on) {
+void PadTileView::SetLivePreviews(bool on) {
   livePreviews_ = on;
-  if (auto* option = dynamic_cast<COptionUI*>(pm_->FindSubControlByName(this, L"opt_switch_image")))
+  if (auto* option =
+          dynamic_cast<COptionUI*>(host_.Paint()->FindSubControlByName(host_.AreaRoot(), L"opt_switch_image")))
     if (option->IsSelected() != on) option->Selected(on, false);
   if (!on) {
     StopLivePreviews();
     return;
   }
   // The connection information of pads not yet known comes first; its reply starts their streams.
-  if (!CServiceDataManage::Instance()->ReqPadConnectInfo(Window())) RefreshLivePreviews();
+  if (!CServiceDataManage::Instance()->ReqPadConnectInfo(host_.Window())) RefreshLivePreviews();
 }
 
-std::vector<std::string> PadCenterUI::VisibleTileCodes() {
+std::vector<std::string> PadTileView::VisibleCodes() {
   std::vector<std::string> codes;
-  if (!tiles_ || viewMode_ != PadCenterMenu::kTilesMode) return codes;
+  if (!tiles_ || !host_.TilesShown()) return codes;
   for (int i = 0; i < TileCount(); ++i) {
     const RECT pos = TileAt(i) ? TileAt(i)->GetPos() : RECT{};
     if (pos.right <= pos.left) {  // tiles just filled are placed first
-      pm_->UpdateLayout();
+      host_.Paint()->UpdateLayout();
       break;
     }
   }
@@ -208,51 +193,57 @@ std::vector<std::string> PadCenterUI::VisibleTileCodes() {
   return codes;
 }
 
-void PadCenterUI::RefreshLivePreviews() {
-  if (!livePreviews_ || closing_) return;
+void PadTileView::RefreshLivePreviews() {
+  if (!livePreviews_ || host_.Closing()) return;
   // Only pads whose connection information is known can stream; the others keep their screenshots.
   std::vector<std::string> codes;
-  if (!syncMode_)
-    for (std::string& code : VisibleTileCodes())
+  if (!host_.SyncMode())
+    for (std::string& code : VisibleCodes())
       if (NodesManager::Instance()->HasNode(code)) codes.push_back(std::move(code));
   if (codes == live_) return;
   live_ = codes;
   unwantedPictures_.clear();
   for (const std::string& code : codes) unwantedPictures_.insert(devlist::PreviewImageName(code));
-  SetStreamPads(codes);
+  loader_.SetStreamPads(codes);
   // An empty list stops the previews.
   YunPlayManager::Instance()->UpdatePreview(codes, false);
 }
 
-void PadCenterUI::StopLivePreviews() {
+void PadTileView::RestartLivePreviews() {
+  live_.clear();
+  RefreshLivePreviews();
+}
+
+void PadTileView::StopLivePreviews() {
   const bool streaming = !live_.empty();
   live_.clear();
   unwantedPictures_.clear();
-  SetStreamPads({});
+  loader_.SetStreamPads({});
   if (streaming) YunPlayManager::Instance()->StopPreview();
 }
 
-void PadCenterUI::ShowPadAgain(const PadInfo& pad) {
-  if (!TileOfPad(pad.padId) || syncMode_) return;
+void PadTileView::ShowPadAgain(const PadInfo& pad) {
+  if (!TileOfPad(pad.padId) || host_.SyncMode()) return;
   if (std::find(live_.begin(), live_.end(), pad.padCode) != live_.end())
-    AddStreamPad(pad.padCode);
+    loader_.AddStreamPad(pad.padCode);
   else
-    ShowPad(pad.padId, pad.padCode);
+    loader_.ShowPad(pad.padId, pad.padCode);
 }
 
 // ---- messages and notifications ----
 
-bool PadCenterUI::HandleTileMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+bool PadTileView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case kMsgPreviewPicture: {
       const std::string bytes = TakeMessageBytes(wParam);
       const std::string code = TakeMessageText(static_cast<WPARAM>(lParam));
-      if (!closing_ && !bytes.empty() && !code.empty()) PlaySetBkImgFromMem(bytes, devlist::PreviewImageName(code));
+      if (!host_.Closing() && !bytes.empty() && !code.empty())
+        PlaySetBkImgFromMem(bytes, devlist::PreviewImageName(code));
       return true;
     }
     case kMsgPreviewFailed: {
       const std::string code = TakeMessageText(static_cast<WPARAM>(lParam));
-      if (closing_ || syncMode_ || code.empty()) return true;
+      if (host_.Closing() || host_.SyncMode() || code.empty()) return true;
       PadInfo pad;
       if (PadDataManager::Instance()->GetPadByCode(pad, code) != 0) return true;
       if (ViewItemManager* tile = TileOfPad(pad.padId))
@@ -263,22 +254,10 @@ bool PadCenterUI::HandleTileMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-bool PadCenterUI::OnTileNotify(TNotifyUI& msg) {
+bool PadTileView::Notify(TNotifyUI& msg) {
   const CDuiString name = msg.pSender->GetName();
   if (msg.sType == DUI_MSGTYPE_SELECTCHANGED && name == L"opt_switch_image") {
     SetLivePreviews(static_cast<COptionUI*>(msg.pSender)->IsSelected());
-    return true;
-  }
-  // Tiles scrolled into view are streamed instead of those that left it.
-  if (msg.sType == DUI_MSGTYPE_SCROLL && msg.pSender == tiles_) {
-    RefreshLivePreviews();
-    if (syncStarted_) RefreshInView();
-  }
-  // The release of a band that checked pads is no click: a box it toggled shows the selection again.
-  const bool isClick = msg.sType == DUI_MSGTYPE_CLICK || msg.sType == DUI_MSGTYPE_ITEMCLICK ||
-                       (msg.sType == DUI_MSGTYPE_SELECTCHANGED && (name == L"opt_sel" || name == L"checkbox_sel"));
-  if (isClick && consumeBand_ && consumeBand_()) {
-    if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) Redraw(true);
     return true;
   }
   if (msg.sType == DUI_MSGTYPE_SELECTCHANGED && name == L"opt_sel") {
@@ -286,13 +265,13 @@ bool PadCenterUI::OnTileNotify(TNotifyUI& msg) {
       auto* tile = dynamic_cast<ViewItemManager*>(c);
       if (!tile) continue;
       const bool checked = static_cast<COptionUI*>(msg.pSender)->IsSelected();
-      if (!CheckPad(tile->PadId(), tile->GroupId(), checked)) {
+      if (!host_.CheckPad(tile->PadId(), tile->GroupId(), checked)) {
         tile->SetSelected(false);
-        Tip(devlist::CheckLimitText(), 2);
+        host_.Tip(devlist::CheckLimitText(), 2);
       } else {
         tile->SetSelected(checked);
       }
-      RefreshCheckState();
+      host_.RefreshSelection();
       return true;
     }
     return false;
@@ -300,7 +279,7 @@ bool PadCenterUI::OnTileNotify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_CLICK && name == L"pad_Btn") {
     for (CControlUI* c = msg.pSender; c; c = c->GetParent())
       if (auto* tile = dynamic_cast<ViewItemManager*>(c)) {
-        PlayPad(tile->PadId());
+        host_.PlayPad(tile->PadId());
         return true;
       }
   }

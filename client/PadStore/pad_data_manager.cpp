@@ -1,4 +1,4 @@
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Util/singleton.h"
-#include "devicelist/store/pad_info.h"
+#include "PadStore/pad_info.h"
 
 class PadDataManager : public tovk::heap_singleton<PadDataManager> {
  public:

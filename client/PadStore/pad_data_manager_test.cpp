@@ -1,7 +1,7 @@
 // Pad store: replace by id, ordered insert, lookups, sorts and templates.
 #include <gtest/gtest.h>
 
-#include "devicelist/store/pad_data_manager.h"
+#include "PadStore/pad_data_manager.h"
 
 namespace {
 

@@ -1,0 +1,54 @@
+// What the main window's tests share: the demo service, and a sign-in that lands in the main window.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "MainUI/MainUI.h"
+#include "Module/WndBase/PageManage.h"
+#include "MsgBox/MsgTip.h"
+#include "NetCore/data_manager.h"
+#include "app/shell_test_env.h"
+#include "duilib/testing/Driver.h"
+#include "login/LoginPage.h"
+#include "login/sign_in_test_helper.h"
+#include "wait_until.h"
+
+namespace mainuitest {
+
+inline HWND PageWnd(int id) { return CPageManage::Instance()->GetPageWnd(id); }
+
+// The service over HTTP, or over HTTPS only with its certificate trusted.
+template <bool Https>
+class ShellUiFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CDataManager::Instance()->GetSavedLogins(true).clear();
+    CDataManager::Instance()->GetSavedLogins(false).clear();
+    // A box an earlier case left unanswered (its session-lost box, say) is that case's, not this one's.
+    DuiLib::testing::ClearModalAnswers();
+    DuiLib::testing::TakeModalErrors();
+  }
+  void TearDown() override {
+    CPageManage::Instance()->CloseAllPages();
+    DuiLib::testing::RunUntilIdle();
+    // Tips and toasts of this case end before the next one starts.
+    DuiLib::testing::AdvanceClock(5000, 100);
+    zu::testkit::PumpUntil([] { return OpenMsgTipCount() == 0; }, 2);
+  }
+  CLoginPage* LoginPage() { return dynamic_cast<CLoginPage*>(CPageManage::Instance()->GetPage(kPageLogin)); }
+  CMainUI* MainPage() { return MainPageAccess::GetMainUI(); }
+  bool SignIn(const std::wstring& password) {
+    logintest::StartPasswordSignIn(password);
+    DuiLib::testing::Driver login(PageWnd(kPageLogin));
+    // Signed in, or the button is back for another try.
+    zu::testkit::PumpUntil(
+        [&] { return MainPage() != nullptr || (LoginPage() && login.Find(L"btn_login")->IsEnabled()); }, 5);
+    return MainPage() != nullptr;
+  }
+
+  shelltest::ServicePeer peer{true, Https};
+};
+
+}  // namespace mainuitest

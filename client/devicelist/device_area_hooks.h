@@ -1,0 +1,47 @@
+// Windows of subsystems that sit beside or above the device area and that it
+// opens: they register their entries here; an empty entry opens nothing.
+// UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "duilib/UIlib.h"
+
+namespace devlist {
+
+struct DeviceAreaHooks {
+  // The batch pop-up of operations on the checked pads, under its button.
+  std::function<void(DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds)> openBatch;
+  // Installing apps on the checked pads.
+  std::function<void(const std::vector<int64_t>& padIds)> installApps;
+  // The device-exchange window of a pad.
+  std::function<void(const std::string& padCode)> openExchange;
+  // The change-location window for the checked pads (modal).
+  std::function<void(const std::vector<int64_t>& padIds)> openChangeLocation;
+  // The group-sort pop-up beside its button.
+  std::function<void(DuiLib::CControlUI* anchor)> openGroupSort;
+  // Leaving the device-state filter: the whole list again.
+  std::function<void()> leaveStateFilter;
+  // The renewal status queue: a lossless renewal retried (key, context values 1 and 3, context text), or
+  // cancelled (key).
+  std::function<void(int32_t key, int64_t value, int64_t extra, const std::string& text)> renewalQueued;
+  std::function<void(int32_t key)> renewalCancelled;
+  // A pad came online again (the main window's abnormal-device list follows it).
+  std::function<void(const std::string& padCode)> padOnline;
+};
+
+void SetDeviceAreaHooks(DeviceAreaHooks hooks);
+const DeviceAreaHooks& AreaHooks();
+
+// The progress dialog of an operation on pads, while it is open: it registers itself with the area.
+class DeviceProgressView {
+ public:
+  virtual ~DeviceProgressView() = default;
+  virtual void ShowText(const std::wstring& text) = 0;
+  virtual void SetProgress(int value) = 0;
+};
+
+}  // namespace devlist

@@ -1,0 +1,129 @@
+// Endpoints the main window and the device area's menus ask (the statistics and the expiring pads are in
+// pad_summary_endpoints.cpp): the renewable pads, a pad's preview details and phone model, the desktop-system check,
+// the user's assets, the cloud disk's configuration and signing out.
+#include <cstdlib>
+#include <sstream>
+
+#include "state.h"
+#include "wire.h"
+
+namespace zu::demo {
+namespace {
+
+std::string Param(const CallContext& ctx, const std::string& key) {
+  auto it = ctx.params.find(key);
+  return it == ctx.params.end() ? std::string() : it->second;
+}
+
+EndpointReply RenewablePads(ServiceState& state, const CallContext& ctx) {
+  EndpointReply reply;
+  Json::Value& d = reply.data = Json::Value(Json::arrayValue);
+  for (const Pad& pad : state.model.Pads(ctx.session->userId)) {
+    Json::Value e(Json::objectValue);
+    e["padId"] = Json::Int64(pad.padId);
+    e["padCode"] = pad.padCode;
+    e["userPadName"] = pad.padName;
+    e["padStatus"] = std::to_string(pad.padStatus);
+    e["expireTime"] = Json::Int64(pad.expireTime);
+    d.append(e);
+  }
+  return reply;
+}
+
+std::optional<Pad> OwnPad(ServiceState& state, const CallContext& ctx, const std::function<bool(const Pad&)>& is) {
+  for (const Pad& pad : state.model.Pads(ctx.session->userId))
+    if (is(pad)) return pad;
+  return std::nullopt;
+}
+
+EndpointReply PreviewDetails(ServiceState& state, const CallContext& ctx) {
+  const std::string code = Param(ctx, "padCode");
+  auto pad = OwnPad(state, ctx, [&](const Pad& p) { return p.padCode == code; });
+  if (!pad) return Fail(1106019, "pad not found");
+  EndpointReply reply;
+  Json::Value e(Json::objectValue);
+  e["expendTime"] = Json::Int64(0);
+  e["leftTime"] = std::to_string((pad->expireTime - wire::NowMs()) / 1000);
+  e["betweenPrice"] = 0;
+  e["iconIndex"] = std::atoi(pad->padGrade.c_str());
+  e["strategys"] = "";
+  reply.data = Json::Value(Json::arrayValue);
+  reply.data.append(e);
+  reply.rootExtras = Json::Value(Json::objectValue);
+  reply.rootExtras["times"] = "0";
+  return reply;
+}
+
+EndpointReply PhoneModel(ServiceState& state, const CallContext& ctx) {
+  const long long id = std::strtoll(Param(ctx, "padIds").c_str(), nullptr, 10);
+  auto pad = OwnPad(state, ctx, [&](const Pad& p) { return p.padId == id; });
+  if (!pad) return Fail(1106019, "pad not found");
+  EndpointReply reply;
+  Json::Value& d = reply.data = Json::Value(Json::objectValue);
+  d["padId"] = Json::Int64(pad->padId);
+  d["brand"] = "Demo";
+  d["model"] = "Demo " + pad->romVersion;
+  d["manufacturer"] = "Demo";
+  d["androidid"] = "a" + std::to_string(pad->padId);
+  d["imei"] = "86" + std::to_string(1000000000000LL + pad->padId);
+  d["serialno"] = pad->padCode;
+  d["wifimac"] = "02:00:00:00:00:01";
+  d["rootStatus"] = 0;
+  d["location"]["lon"] = 116.39;
+  d["location"]["lat"] = 39.9;
+  return reply;
+}
+
+EndpointReply SupportCheck(ServiceState&, const CallContext&) {
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  reply.data["supportMac"] = 0;
+  return reply;
+}
+
+EndpointReply UserAssets(ServiceState&, const CallContext& ctx) {
+  EndpointReply reply;
+  Json::Value& d = reply.data = Json::Value(Json::objectValue);
+  d["userId"] = Json::Int64(ctx.session->userId);
+  for (const char* key : {"currentScoreAmount", "freeRate", "gvipRate", "nextScoreAmount", "rbcAmount", "scoreAmount",
+                          "scoreGrade", "vipRate", "walletAmount"})
+    d[key] = 0;
+  d["nextFirstRbc"] = "";
+  return reply;
+}
+
+EndpointReply CloudDiskConfig(ServiceState&, const CallContext&) {
+  EndpointReply reply;
+  Json::Value& d = reply.data = Json::Value(Json::objectValue);
+  d["panSwitch"] = "1";
+  d["totalSpace"] = Json::Int64(10LL << 30);
+  d["usedSpace"] = Json::Int64(0);
+  d["initSpace"] = Json::Int64(10LL << 30);
+  d["idcCode"] = "DEMO1";
+  d["idcList"] = Json::Value(Json::arrayValue);
+  return reply;
+}
+
+EndpointReply SignOut(ServiceState& state, const CallContext& ctx) {
+  state.model.CloseSession(ctx.session->sessionId);
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  return reply;
+}
+
+}  // namespace
+
+const std::map<std::string, Endpoint>& MainWindowEndpoints() {
+  static const std::map<std::string, Endpoint> table = {
+      {"/qtx/pad/post/renewPadList", {RenewablePads, true, true}},
+      {"/qtx/resource/post/previewUp", {PreviewDetails, true, true}},
+      {"/api/v1/device/pad/model-info", {PhoneModel, true, true}},
+      {"/qtx/resource/post/checkSupportMac", {SupportCheck, true, true}},
+      {"/qtx/assets/post/findUserAssets", {UserAssets, true, true}},
+      {"/api/v1/pan/config", {CloudDiskConfig, true, true}},
+      {"/api/v1/auth/user/login-out", {SignOut, true, true}},
+  };
+  return table;
+}
+
+}  // namespace zu::demo
