@@ -3,6 +3,7 @@
 #include "playkit/KeySettings/key_data_manager.h"
 #include "playkit/KeySettings/key_geometry.h"
 #include "playkit/KeySettings/key_widgets.h"
+#include "playkit/KeySettings/key_windows.h"
 #include "playkit/KeySettings/mapped_key_touches.h"
 #include "playkit/Util/tool_path.h"
 #include "win/files.h"
@@ -197,6 +198,27 @@ TEST(KeyWidgets, LineThatMissesTheCircleHasNoIntersection) {
   ASSERT_TRUE(CalculateIntersection(0, 0, 10, -20, 0, 20, 0, out));
   EXPECT_DOUBLE_EQ(std::abs(out[0][0]), 10);
   EXPECT_FALSE(CalculateIntersection(0, 0, 10, -20, 30, 20, 30, out));
+}
+
+}  // namespace
+
+namespace {
+
+// A captured key is labelled with what it types now, upper-cased; arrows and F-keys by name. Without a
+// display the layer types as a US keyboard.
+TEST(KeyCapture, AKeyIsLabelledWithWhatItTypesNow) {
+  struct Case {
+    int vk;
+    bool shift;
+    const char* label;
+  } cases[] = {{'Q', false, "Q"}, {'1', false, "1"},  {'1', true, "!"},   {0xBA, false, ";"},
+               {0xBA, true, ":"}, {0x65, false, "5"}, {0x6B, false, "+"}, {37, false, "←"},
+               {40, true, "↓"},   {113, false, "F2"}, {0x10, false, ""},  {0x2D, false, ""}};
+  for (const Case& c : cases) {
+    zu::win::test::SetKeyDown(VK_SHIFT, c.shift);
+    EXPECT_EQ(CaptureKeyLabel(c.vk), c.label) << c.vk << (c.shift ? " with shift" : "");
+  }
+  zu::win::test::ResetKeyState();
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 
 #include "playkit/KeySettings/key_cover_wnd.h"
 #include "playkit/KeySettings/key_geometry.h"
 #include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
+#include "win/input.h"
 
 using namespace DuiLib;
 
@@ -40,18 +42,15 @@ std::string CaptureKeyLabel(int vk) {
     std::snprintf(text, sizeof(text), "F%d", vk - 111);
     return text;
   }
-  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return std::string(1, static_cast<char>(vk));
-  if (vk >= 96 && vk <= 105) return std::string(1, static_cast<char>('0' + vk - 96));
-  // What the punctuation keys type on the keyboard layout this build knows.
-  static const struct {
-    int vk;
-    char c;
-  } kPunctuation[] = {{32, ' '},  {106, '*'}, {107, '+'},  {109, '-'}, {110, '.'}, {111, '/'},
-                      {186, ';'}, {187, '='}, {188, ','},  {189, '-'}, {190, '.'}, {191, '/'},
-                      {192, '`'}, {219, '['}, {220, '\\'}, {221, ']'}, {222, '\''}};
-  for (const auto& p : kPunctuation)
-    if (p.vk == vk) return std::string(1, p.c);
-  return std::string();
+  // What the key types now, on the keyboard layout the display reports: at most four characters.
+  BYTE state[256] = {};
+  ::GetKeyboardState(state);
+  wchar_t typed[4] = {};
+  const int n = ::ToUnicode(static_cast<UINT>(vk), 0, state, typed, 4, 0);
+  if (n <= 0) return std::string();
+  std::wstring label(typed, typed + n);
+  for (wchar_t& c : label) c = static_cast<wchar_t>(std::towupper(static_cast<std::wint_t>(c)));
+  return ::W2U(label);
 }
 
 void KeyWndBase::OnFinalMessage(HWND hwnd) {

@@ -51,6 +51,7 @@ std::int64_t NowMs() {
 
 // Touch actions of the SDK.
 constexpr int kTouchDown = 0, kTouchUp = 1, kTouchMove = 2;
+constexpr int kMacroFrameWidth = 288, kMacroFrameHeight = 512;
 
 }  // namespace
 
@@ -200,6 +201,7 @@ void PlayUIWnd::BeginPlay() {
       playSession_ = session;
     }
     ShowLoading(false);
+    if (recording_.RecordsInput()) session->ContinueInputRecord();
     calls_.GatherPlayInfo("2", padType_);
     return;
   }
@@ -458,19 +460,23 @@ void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int
   int px[kMaxTouchPoints], py[kMaxTouchPoints];
   float pressure[kMaxTouchPoints] = {};
   for (int i = 0; i < kMaxTouchPoints; ++i) px[i] = py[i] = -1;
-  const TouchPt p = MapVideoPoint(x, y, drawRect.right - drawRect.left, drawRect.bottom - drawRect.top, frameWidth,
-                                  frameHeight, drawRotation);
+  const int width = drawRect.right - drawRect.left, height = drawRect.bottom - drawRect.top;
+  const TouchPt p = MapVideoPoint(x, y, width, height, frameWidth, frameHeight, drawRotation);
+  // A recorded macro replays on pads of any resolution: its points are kept on a 288 x 512 frame too.
+  TouchPt ref{-1, -1};
+  if (session->RecordsInput())
+    ref = MapVideoPoint(x, y, width, height, kMacroFrameWidth, kMacroFrameHeight, drawRotation);
   switch (uiEvent) {
     case UIEVENT_MOUSEMOVE:
       if (!touchDown_) return;
       px[0] = p.x, py[0] = p.y;
-      session->view_sendTouchEvent(kTouchMove, 1, px, py, pressure);
+      session->view_sendTouchEvent(kTouchMove, 1, px, py, pressure, ref.x, ref.y);
       return;
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:
       px[0] = p.x, py[0] = p.y;
       touchDown_ = true;
-      session->view_sendTouchEvent(kTouchDown, 1, px, py, pressure);
+      session->view_sendTouchEvent(kTouchDown, 1, px, py, pressure, ref.x, ref.y);
       return;
     case UIEVENT_BUTTONUP:
       touchDown_ = false;

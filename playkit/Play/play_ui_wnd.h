@@ -27,7 +27,9 @@
 #include "playkit/Play/connection_recovery.h"
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
+#include "playkit/Play/pad_keyboard.h"
 #include "playkit/Play/screen_recording.h"
+#include "playkit/Play/tool_bar_tips.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
 #include "playkit/Play/player_data_helper.h"
@@ -282,11 +284,19 @@ class PlayUIWnd : public PlayWnd,
   void ReportKeyboardState();
   // Timer 21146: "app_player_stream" with the playing pad's delay and quality.
   void SendStreamReport();
+  void ReportFirstMappedKey();
 
   PlayParams params_;
   HandlerCalls calls_{params_.padCode};
   ScreenRecording recording_{m_pm, params_, calls_};
   GroupControl group_{params_, calls_};
+  ToolBarTips tips_{params_};
+  PadKeyboard keyboard_{PadKeyboard::Sink{
+      .key = [this](int action, int code) { SendKey(action, code); },
+      .text = [this](const std::string& text) { SendInputText(text.c_str(), static_cast<int>(text.size())); },
+      .mappedKey = [this](int vk, UINT message) { HandleMappedKey(vk, message); },
+      .firstMappedKey = [this] { ReportFirstMappedKey(); },
+  }};
   std::string padType_ = "Android";
   bool keyMappingOn_ = false;
   bool sessionIdReceived_ = false;
@@ -324,13 +334,10 @@ class PlayUIWnd : public PlayWnd,
   void StopRecording();
   void CopyPadCode();
   void TogglePinned();
-  void ShowToolTipFor(DuiLib::CControlUI* button);
   bool PadConnected();
   std::string StateParams() const;
   ToolBarUI* toolBar_ = nullptr;
   std::unique_ptr<MoreBarWnd> moreBar_;
-  CToolTipsUI* toolTips_ = nullptr;  // deletes itself; valid while toolTipsHwnd_ is a window
-  HWND toolTipsHwnd_ = nullptr;
   bool pinned_ = false;
 
   // Window messages, layout, full screen, pinch, paste and keyboard
@@ -345,7 +352,6 @@ class PlayUIWnd : public PlayWnd,
   void KeepLoadingPopupOver();
   void RefuseCloseWhileMacroRuns();
   void OnLostFocus();
-  void LiftPadShift();
   bool PasteToPad();
   void StartPinch(short wheelDelta);
   void PinchStep();
@@ -381,13 +387,7 @@ class PlayUIWnd : public PlayWnd,
   HIMC imeContext_ = nullptr;  // kept while the pad has no text field
   bool composing_ = false;
   bool padInputActive_ = false;
-  bool keyOpReportSent_ = false;
-  int lastKey_ = -1;
-  bool keyHeld_ = false;
-  bool padShiftDown_ = false;  // a shifted key pressed shift on the pad, not yet lifted
-  int secondKey_ = -1;
-  std::bitset<256> keysDownOnPad_;  // keys whose key-down went the pad's way, by folded virtual-key code
-  int pinchStep_ = -1;              // -1: no pinch of this window runs
+  int pinchStep_ = -1;  // -1: no pinch of this window runs
   int pinchLeftX_ = 0;
   int pinchRightX_ = 0;
   int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
@@ -412,11 +412,7 @@ class PlayUIWnd : public PlayWnd,
   void SendQualityReport();
   void ApplyPadInfo(const std::string& json);
   void AskSshInfo();
-  // The tip text of a tool-bar button: the switch-device texts for the two switch buttons.
-  std::wstring ToolTipText(DuiLib::CControlUI* button) const;
   std::unique_ptr<SshInfoUI> sshWnd_;
-  std::wstring switchTipPrevious_;
-  std::wstring switchTipNext_;
   // End of group control
 
   // Session events and recovery
@@ -477,8 +473,6 @@ class PlayUIWnd : public PlayWnd,
   void UpdateDirImg(int direction) override;
   // The screenshot button rests through a countdown on the button.
   void ShowShutcutWaiting() { recording_.StartShotWait(toolBar_); }
-  void KeepToolTipBesideWindow();
-  void ForgetToolTip(HWND gone);
   void RecentreNotices();
   void ShowNoNeighbourToast();
   bool atFirstPad_ = false;  // the last pad switch asked for went towards the first pad

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
+#include <vector>
+#include <functional>
+#include <fstream>
 #include <string>
 
+#include "playkit/Play/VideoImage/video_image_ui.h"
 #include "playkit/Play/play_settings.h"
 #include "playkit/Play/play_test_support.h"
 #include "playkit/PlayerManager/yun_player.h"
@@ -193,6 +198,10 @@ TEST_F(PlayButtons, RecordingStartedPausedAndKeptIsAnMp4) {
   EXPECT_GE(seconds, 1.9);  // two seconds shown on the clock, the pause left out
   EXPECT_LT(seconds, 3.0);
   fs::remove(kept);
+  // The macro's input entry beside it.
+  const fs::path records = zu::win::paths::ToLinux(Tool::Path::Instance()->GetPlayRecordPath());
+  for (const auto& e : fs::directory_iterator(records))
+    if (e.path().filename().string().rfind(code_ + "_", 0) == 0) fs::remove(e.path());
 }
 
 TEST_F(PlayButtons, RecordingIsRefusedWhileTheHostRecordsAndDiscardedWithoutAName) {
@@ -243,6 +252,64 @@ TEST_F(PlayButtons, TheFullScreenTopBarNamesThePadPinsTheWindowAndLeavesFullScre
   ASSERT_TRUE(d.Click(L"max_btn2"));
   EXPECT_FALSE(w->IsFullScreen());
   EXPECT_TRUE(d.Find(L"title_min")->IsVisible());
+}
+
+// A window opened to record a macro keeps its input beside the video: the entry "<name>_<seconds>" of
+// the record folder, a line an input, touches also on the 288 x 512 frame.
+TEST_F(PlayButtons, AMacroRecordingKeepsItsInputLinesBesideTheVideo) {
+  code_ = "WM1";
+  const fs::path videos = zu::win::paths::ToLinux(Tool::Path::Instance()->GetVideoPath());
+  const fs::path records = zu::win::paths::ToLinux(Tool::Path::Instance()->GetPlayRecordPath());
+  auto ofPad = [&](const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().rfind(code_ + "_", 0) == 0) found.push_back(e.path());
+    return found;
+  };
+  struct RemoveAfter {
+    std::function<void()> clean;
+    ~RemoveAfter() { clean(); }
+  } removeAfter{[&] {
+    for (const auto& folder : {videos, records})
+      for (const auto& p : ofPad(folder)) fs::remove(p);
+  }};
+  removeAfter.clean();
+  OpenWindow w(handler_, Pad("\"bShowRecord\":1"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  Driver d(w.Hwnd());
+  ASSERT_TRUE(d.Click(L"btn_start_record"));
+  ASSERT_TRUE(w->IsRecording());
+  ASSERT_TRUE(d.ClickAt(Driver::CenterOf(w->Video())));
+  ASSERT_TRUE(d.Click(L"back_btn"));
+  ASSERT_TRUE(PadGotKey(3, 158));
+  // A second of video at least.
+  ASSERT_TRUE(PumpUntil([&] { return d.Find(L"lab_time")->GetText() == DuiLib::CDuiString(L"00:00:01"); }, 5s));
+  DuiLib::testing::AnswerNextModal(L"btn_save");
+  ASSERT_TRUE(d.Click(L"btn_stop_record"));
+  EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }, 5s));
+
+  ASSERT_EQ(ofPad(videos).size(), 1u);
+  const auto entries = ofPad(records);
+  ASSERT_EQ(entries.size(), 1u);
+  // The entry is named after the video, with the recording's whole seconds behind the last "_".
+  const std::string entry = entries[0].filename().string();
+  EXPECT_EQ(entry.substr(0, entry.rfind('_')) + ".mp4", ofPad(videos)[0].filename().string());
+  std::ifstream in(entries[0]);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);
+  // Down at the video's centre (the pad's 720 x 1280 frame and the 288 x 512 one), up, then the back key.
+  int action = -1, count = -1, x = -1, y = -1, refX = -1, refY = -1;
+  ASSERT_EQ(std::sscanf(lines[0].c_str(), "0,%d,%d,%d,%d,%d,%d", &action, &count, &x, &y, &refX, &refY), 6);
+  EXPECT_EQ(action, 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_NEAR(x, 360, 8);
+  EXPECT_NEAR(y, 640, 8);
+  EXPECT_NEAR(refX, 144, 4);
+  EXPECT_NEAR(refY, 256, 4);
+  EXPECT_EQ(lines[1].rfind("0,1,0,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2], "1,3,158");
 }
 
 }  // namespace

@@ -24,12 +24,6 @@ bool ControlHeld() {
          (GetKeyState(VK_RCONTROL) & 0x8000);
 }
 
-bool IsShiftKey(int vk) { return vk == VK_SHIFT || vk == VK_LSHIFT || vk == VK_RSHIFT; }
-
-bool IsDownKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
-
-bool IsKeyCode(int vk) { return vk >= 0 && vk < 256; }
-
 }  // namespace
 
 bool PlayUIWnd::HandleKeyMessage(UINT msg, WPARAM wParam) {
@@ -50,47 +44,12 @@ bool PlayUIWnd::HandleKeyMessage(UINT msg, WPARAM wParam) {
 }
 
 void PlayUIWnd::KeyInput(UINT message, int virtualKey) {
-  PlayKeys::KeyContext context;
-  context.modifiers = PlayKeys::CurrentKeyModifiers();
-  context.padInputActive = padInputActive_;
-  context.keyMappingActive = keyMappingOn_ && m_pVideo;
-  const PlayKeys::KeyTranslation t = PlayKeys::TranslateKey(message, virtualKey, context);
-  if (t.copyPasteShortcut) return;
-  const bool down = IsDownKeyMessage(message);
-  // Shift itself is never sent, but the shift a shifted key pressed on the pad goes up with it.
-  if (IsShiftKey(virtualKey) && !down) LiftPadShift();
-  // A key-up follows its key-down: the pad never gets the release of a key it did not see pressed
-  // (Esc leaving full screen, a key pressed before the pad connected, one already lifted on focus loss).
-  // Keys the pad tells not apart (a numeric-pad digit and its main-keyboard digit) count as one.
-  const int padKey = PlayKeys::FoldNumericPad(virtualKey);
-  if (!IsKeyCode(padKey)) return;
-  if (down) {
-    keysDownOnPad_.set(static_cast<std::size_t>(padKey));
-  } else {
-    if (!keysDownOnPad_.test(static_cast<std::size_t>(padKey))) return;
-    keysDownOnPad_.reset(static_cast<std::size_t>(padKey));
-  }
-  PLOG_D("key value = %d", virtualKey);
-  if (t.lastKey) lastKey_ = *t.lastKey;
-  if (t.keyHeld) keyHeld_ = *t.keyHeld;
-  if (t.clearSecondKey) secondKey_ = -1;
-  for (const PlayKeys::KeyOutput& out : t.outputs) {
-    switch (out.kind) {
-      case PlayKeys::KeyOutputKind::Key:
-        if (out.code == PlayKeys::VkToLinuxKey(VK_SHIFT)) padShiftDown_ = out.action == PlayKeys::kActionDown;
-        SendKey(out.action, out.code);
-        break;
-      case PlayKeys::KeyOutputKind::Text: SendInputText(out.text.c_str(), static_cast<int>(out.text.size())); break;
-      case PlayKeys::KeyOutputKind::KeyMapping:
-        if (!keyOpReportSent_) {
-          keyOpReportSent_ = true;
-          SendReport("padkeyop_report",
-                     DataManager::Instance()->syncMode.load() ? "{\"ctrl\":\"sync\"}" : "{\"ctrl\":\"one\"}");
-        }
-        HandleMappedKey(out.code, message);
-        break;
-    }
-  }
+  keyboard_.KeyInput(message, virtualKey, {.padInputActive = padInputActive_, .keyMappingActive = KeyMappingActive()});
+}
+
+void PlayUIWnd::ReportFirstMappedKey() {
+  SendReport("padkeyop_report",
+             DataManager::Instance()->syncMode.load() ? "{\"ctrl\":\"sync\"}" : "{\"ctrl\":\"one\"}");
 }
 
 void PlayUIWnd::SendKey(int action, int linuxCode) {
@@ -157,23 +116,7 @@ void PlayUIWnd::OnLostFocus() {
   if (closing_) return;
   // A key held while the focus went would stay down on the pad.
   LiftMappedKeys();
-  if (keyHeld_) {
-    for (int key : {lastKey_, secondKey_}) {
-      if (key == -1) continue;
-      SendKey(PlayKeys::kActionUp, PlayKeys::VkToLinuxKey(key));
-      if (const int padKey = PlayKeys::FoldNumericPad(key); IsKeyCode(padKey))
-        keysDownOnPad_.reset(static_cast<std::size_t>(padKey));
-    }
-    lastKey_ = secondKey_ = -1;
-    keyHeld_ = false;
-  }
-  LiftPadShift();
-}
-
-void PlayUIWnd::LiftPadShift() {
-  if (!padShiftDown_) return;
-  padShiftDown_ = false;
-  SendKey(PlayKeys::kActionUp, PlayKeys::VkToLinuxKey(VK_SHIFT));
+  keyboard_.LiftHeldKeys();
 }
 
 void PlayUIWnd::InitMessagesAndLayout() {

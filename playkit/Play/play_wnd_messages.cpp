@@ -81,7 +81,7 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       }
       return true;
     case kClearMinSizeMessage: m_pm.SetMinInfo(0, 0); return true;
-    case CToolTipsUI::kGoneMessage: ForgetToolTip(reinterpret_cast<HWND>(wParam)); return true;
+    case CToolTipsUI::kGoneMessage: tips_.Forget(reinterpret_cast<HWND>(wParam)); return true;
     case kNoNeighbourMessage: ShowNoNeighbourToast(); return true;
     case kSwitchPadMessage:
       if (wParam)
@@ -195,7 +195,7 @@ void PlayUIWnd::KeepLoadingPopupOver() {
 
 void PlayUIWnd::OnWindowMoved() {
   if (!fullScreen_) {
-    KeepToolTipBesideWindow();
+    tips_.KeepBeside(GetHWND(), DpiScale());
     KeepLoadingPopupOver();
     if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND()))
       qualityPopup_->ShowWindow(false, false);

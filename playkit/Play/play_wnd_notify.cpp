@@ -47,7 +47,7 @@ void PlayUIWnd::Notify(TNotifyUI& msg) {
     if (msg.sType == DUI_MSGTYPE_TIMER && name == _T("lab_time")) return recording_.ShowClock();
     if (msg.sType == DUI_MSGTYPE_MOUSEENTER && toolBar_ && msg.pSender->GetParent() &&
         msg.pSender->GetParent()->GetName() == _T("vlay_toolbar"))
-      return ShowToolTipFor(msg.pSender);
+      return tips_.ShowFor(GetHWND(), msg.pSender);
   }
   WindowImplBase::Notify(msg);
 }
@@ -144,7 +144,8 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     return true;
   }
   if (name == _T("btn_start_record")) {
-    recording_.Start(m_pVideo);
+    // A window opened to record a macro records the input with the screen.
+    recording_.Start(m_pVideo, params_.showRecord ? Session() : nullptr);
     return true;
   }
   if (name == _T("btn_pause_record")) {

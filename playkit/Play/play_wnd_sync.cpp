@@ -158,20 +158,7 @@ void PlayUIWnd::CheckGroupConnected() {
 }
 
 void PlayUIWnd::SwitchDevToolTips(const std::string& previous, const std::string& next) {
-  switchTipPrevious_ = ::Utf8ToWide(previous);
-  switchTipNext_ = ::Utf8ToWide(next);
-}
-
-std::wstring PlayUIWnd::ToolTipText(CControlUI* button) const {
-  const CDuiString name = button->GetName();
-  const std::wstring itemText = button->GetUserData().GetData();
-  auto tip = [&](const std::wstring& given, const std::string& hotKey) {
-    if (!given.empty()) return given;
-    return hotKey.empty() ? itemText : itemText + L" " + ::Utf8ToWide(hotKey);
-  };
-  if (name == _T("btn_play_front_dev")) return tip(switchTipPrevious_, params_.hotkeyDevFront);
-  if (name == _T("btn_play_next_dev")) return tip(switchTipNext_, params_.hotKeyDevNext);
-  return itemText;
+  tips_.SetSwitchTexts(previous, next);
 }
 
 bool PlayUIWnd::ConfirmGroupClose() {

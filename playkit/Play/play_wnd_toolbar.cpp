@@ -20,21 +20,9 @@ namespace {
 constexpr int kKeyPress = 3;
 constexpr int kKeyVolumeUp = 115;
 constexpr int kKeyVolumeDown = 114;
-constexpr int kLiveStreamInput = 1;  // the pad's camera fed from the PC
-constexpr UINT kToolTipMs = 2000;
+constexpr int kLiveStreamInput = 1;   // the pad's camera fed from the PC
 constexpr int kToolBarReserve = 230;  // the right bar's fixed buttons below the tool bar
-// Where a tip stays while its window moves: this far from the window's right edge and top.
-constexpr int kToolTipRight = 40;
-constexpr int kToolTipTop = 140;
 constexpr int kNeighbourToastFont = 2;
-
-RECT ScreenRectOf(HWND hwnd, const CControlUI* control) {
-  RECT r = control->GetPos();
-  POINT tl{r.left, r.top}, br{r.right, r.bottom};
-  ::ClientToScreen(hwnd, &tl);
-  ::ClientToScreen(hwnd, &br);
-  return RECT{tl.x, tl.y, br.x, br.y};
-}
 
 }  // namespace
 
@@ -72,39 +60,7 @@ void PlayUIWnd::ShowMoreBar() {
   if (!IsMoreBarVisible()) OnToolOpenMoreBar();
 }
 
-CToolTipsUI* PlayUIWnd::ToolTips() const { return ::IsWindow(toolTipsHwnd_) ? toolTips_ : nullptr; }
-
-void PlayUIWnd::ShowToolTipFor(CControlUI* button) {
-  if (!ToolTips()) {
-    toolTips_ = new CToolTipsUI(GetHWND());
-    toolTipsHwnd_ = toolTips_->GetHWND();
-    if (!toolTipsHwnd_) {
-      delete toolTips_;
-      toolTips_ = nullptr;
-      return;
-    }
-  }
-  // Group control: the switch-device buttons show the host's tips.
-  toolTips_->ShowBeside(ToolTipText(button).c_str(), ScreenRectOf(GetHWND(), button), kToolTipMs);
-}
-
-void PlayUIWnd::ForgetToolTip(HWND gone) {
-  if (gone && gone != toolTipsHwnd_) return;  // an earlier pop-up
-  toolTips_ = nullptr;
-  toolTipsHwnd_ = nullptr;
-}
-
-void PlayUIWnd::KeepToolTipBesideWindow() {
-  CToolTipsUI* tip = ToolTips();
-  if (!tip) return;
-  RECT window{}, own{};
-  ::GetWindowRect(GetHWND(), &window);
-  ::GetWindowRect(tip->GetHWND(), &own);
-  const double scale = DpiScale();
-  const int x = window.right - static_cast<int>(kToolTipRight * scale) - (own.right - own.left);
-  const int y = window.top + static_cast<int>(kToolTipTop * scale);
-  ::SetWindowPos(tip->GetHWND(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+CToolTipsUI* PlayUIWnd::ToolTips() const { return tips_.Tip(); }
 
 void PlayUIWnd::OnToolVolumeUp() { SendKey(kKeyPress, kKeyVolumeUp); }
 
@@ -196,7 +152,7 @@ void PlayUIWnd::OnToolOpenMoreBar() {
   if (!moreBar_ || !toolBar_) return;
   CControlUI* more = m_pm.FindControl(kOpenMoreName);
   if (!more) return;
-  moreBar_->Toggle(ScreenRectOf(GetHWND(), more));
+  moreBar_->Toggle(ControlRectOnScreen(GetHWND(), more));
   if (moreBar_->IsShown()) moreBarOpenedAtLayout_ = layoutSerial_;
 }
 

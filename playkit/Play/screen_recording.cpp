@@ -2,6 +2,7 @@
 #include "playkit/Play/screen_recording.h"
 
 #include <ctime>
+#include <utility>
 
 #include "MsgBox/MsgBoxWnds.h"
 #include "Util/text_convert.h"
@@ -11,6 +12,8 @@
 #include "playkit/Play/handler_calls.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_settings.h"
+#include "playkit/PlayerManager/yun_player.h"
+#include "playkit/Util/play_record.h"
 #include "playkit/Util/play_services.h"
 #include "playkit/Util/tool_path.h"
 #include "win/clock.h"
@@ -76,7 +79,7 @@ void ScreenRecording::ShowLayout(bool recording) {
   }
 }
 
-void ScreenRecording::Start(CVideoImageUI* video) {
+void ScreenRecording::Start(CVideoImageUI* video, const std::shared_ptr<YunPlayer>& inputOf) {
   if (IsRecording()) return;
   if (DataManager::Instance()->recordCount.load() >= 1) {
     CJustShowMsgBox box(Hwnd());
@@ -92,6 +95,8 @@ void ScreenRecording::Start(CVideoImageUI* video) {
   }
   ShowLayout(true);
   AttachTo(video);
+  recordsInput_ = inputOf != nullptr;
+  if (inputOf) inputOf->StartInputRecord();
   calls_.Report("padscreenpage_record_click", "");
 }
 
@@ -118,16 +123,27 @@ void ScreenRecording::ShowClock() {
   time->Invalidate();
 }
 
-bool ScreenRecording::Stop(CVideoImageUI* video) {
+bool ScreenRecording::Stop(CVideoImageUI* video, const std::shared_ptr<YunPlayer>& session) {
   if (!recorder_ || !IsRecording()) return false;
   const HWND self = Hwnd();
   if (video) video->SetFrameSink(nullptr);
   if (CControlUI* time = pm_.FindControl(_T("lab_time"))) pm_.KillTimer(time, kRecordClockTimer);
+  // The macro's input ends with its video.
+  const bool withInput = std::exchange(recordsInput_, false);
+  if (session) session->StopInputRecord();
+  Tool::PlayRecord::Instance()->Stop();
   bool kept = false;
   if (recorder_->Stop()) {
     recorder::ScreenRecorder* rec = recorder_.get();
+    const std::int64_t seconds = static_cast<std::int64_t>(rec->ElapsedMs() / 1000);
     kept = AskToKeepRecording(self, SuggestedName(params_.padCode),
-                              [this, rec](const std::string& name) { return rec->Keep(name, &kept_); });
+                              [this, rec, withInput, seconds](const std::string& name) {
+                                if (!rec->Keep(name, &kept_)) return false;
+                                // The record entry "<name>_<seconds>" holds the input lines beside the video
+                                // "<name>.mp4".
+                                if (withInput) Tool::PlayRecord::Instance()->SaveEntry(name, seconds);
+                                return true;
+                              });
     if (!::IsWindow(self)) return false;  // closed while the dialog was up
     if (!kept) recorder_->Discard();
   } else {

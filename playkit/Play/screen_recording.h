@@ -12,6 +12,7 @@
 class CVideoImageUI;
 class HandlerCalls;
 class ToolBarUI;
+class YunPlayer;
 struct PlayParams;
 
 class ScreenRecording {
@@ -27,11 +28,12 @@ class ScreenRecording {
   bool IsRecording() const;
   // The recorder takes the frames the video control draws while a recording runs.
   void AttachTo(CVideoImageUI* video);
-  void Start(CVideoImageUI* video);
+  // With a session, its input is recorded too (a macro: the lines are kept beside the video).
+  void Start(CVideoImageUI* video, const std::shared_ptr<YunPlayer>& inputOf = nullptr);
   void TogglePause();
   // Stops and asks for a name; true when a recording was kept (the window closes then unless a macro
   // runs). The window may be gone after it: the caller checks its window first.
-  bool Stop(CVideoImageUI* video);
+  bool Stop(CVideoImageUI* video, const std::shared_ptr<YunPlayer>& session);
   void ShowClock();
 
   void StartShotWait(ToolBarUI* toolBar);
@@ -39,6 +41,7 @@ class ScreenRecording {
   void EndShotWait(ToolBarUI* toolBar);
   bool ShotWaitRunning() const { return shotWaitLeft_ > 0; }
 
+  bool RecordsInput() const { return recordsInput_; }
   recorder::ScreenRecorder* Recorder() const { return recorder_.get(); }
   const std::string& Kept() const { return kept_; }
 
@@ -53,4 +56,5 @@ class ScreenRecording {
   std::string kept_;
   RECT sizeBox_{};        // the sizing border, taken away while recording
   int shotWaitLeft_ = 0;  // seconds left of the screenshot wait; 0 when none runs
+  bool recordsInput_ = false;
 };

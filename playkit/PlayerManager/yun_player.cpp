@@ -1,5 +1,6 @@
 #include "playkit/PlayerManager/yun_player.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "playkit/Play/play_settings.h"
@@ -8,6 +9,7 @@
 #include "playkit/PlayControl/sdk_runtime.h"
 #include "playkit/PlayerManager/video_levels.h"
 #include "playkit/Util/play_services.h"
+#include "playkit/Util/play_record.h"
 #include "playkit/Util/tool_path.h"
 #include "playkit/Util/tool_string.h"
 #include "qvplay/runtime.h"
@@ -95,15 +97,61 @@ void YunPlayer::ReportFailure(const char* key, int result, const std::string& te
   if (result != 0 && dataSource_ && dataSource_->isOnline()) ReportStreamMetric(key, result, text, padCode_);
 }
 
+void YunPlayer::StartInputRecord() {
+  Tool::PlayRecord::Instance()->Start();
+  recordInput_.store(true);
+}
+
+void YunPlayer::StopInputRecord() {
+  if (!recordInput_.exchange(false)) return;
+  Tool::PlayRecord::Instance()->Stop();
+}
+
+void YunPlayer::Record(const std::string& line) {
+  if (recordInput_.load()) Tool::PlayRecord::Instance()->AddLine(line);
+}
+
+namespace {
+std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Line(const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  return text;
+}
+// "3,<text>,<length>" on one line: a line break or backslash of the text is written escaped.
+std::string TextLine(const char* text, int length) {
+  std::string line = "3,";
+  for (int i = 0; text && i < length; ++i) {
+    const char c = text[i];
+    if (c == '\\') {
+      line += "\\\\";
+    } else if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else {
+      line += c;
+    }
+  }
+  return line + "," + std::to_string(length);
+}
+}  // namespace
+
 int YunPlayer::view_sendKeyEvent(int action, int keyCode) {
   if (!dataSource_) return -1;
+  Record(Line("%d,%d,%d", 1, action, keyCode));
   const int r = dataSource_->sendKeyEvent(action, keyCode);
   ReportFailure("view_sendKeyEvent", r, std::to_string(action) + "," + std::to_string(keyCode));
   return r;
 }
 
-int YunPlayer::view_sendTouchEvent(int action, int count, const int* x, const int* y, const float* pressure) {
+int YunPlayer::view_sendTouchEvent(int action, int count, const int* x, const int* y, const float* pressure, int refX,
+                                   int refY) {
   if (!dataSource_) return -1;
+  Record(Line("%d,%d,%d,%d,%d,%d,%d", 0, action, count, x ? x[0] : -1, y ? y[0] : -1, refX, refY));
   int r = 0;
   if (uType_ == kHalvedTouchPadType && dataSource_->getVideoLevel() == 2 && count > 0) {
     int hx[10], hy[10];
@@ -123,6 +171,7 @@ int YunPlayer::view_sendTouchEvent(int action, int count, const int* x, const in
 
 int YunPlayer::view_sendInputLocation(const float v[8]) {
   if (!dataSource_) return -1;
+  Record(Line("%d,%f,%f", 4, v[0], v[1]));
   const int r = dataSource_->sendInputLocation(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], nullptr);
   char text[128];
   std::snprintf(text, sizeof(text), "%f, %f, %f, %f, %f, %f, %f, %f, %s", v[0], v[1], v[2], v[3], v[4], v[5], v[6],
@@ -133,6 +182,7 @@ int YunPlayer::view_sendInputLocation(const float v[8]) {
 
 int YunPlayer::view_sendInputAccelerometer(float x, float y, float z) {
   if (!dataSource_) return -1;
+  Record(Line("%d,%f,%f,%f", 2, x, y, z));
   const int r = dataSource_->sendInputAccelerometer(x, y, z);
   char text[128];
   std::snprintf(text, sizeof(text), "%f, %f, %f", x, y, z);
@@ -142,6 +192,7 @@ int YunPlayer::view_sendInputAccelerometer(float x, float y, float z) {
 
 int YunPlayer::view_sendInputString(const char* text, int length) {
   if (!dataSource_) return -1;
+  Record(TextLine(text, length));
   const int r = dataSource_->sendInputString(text, length);
   ReportFailure("view_sendInputString", r, std::string(text ? text : "").substr(0, 127));
   return r;
@@ -149,6 +200,7 @@ int YunPlayer::view_sendInputString(const char* text, int length) {
 
 int YunPlayer::view_copyToRemote(const char* text, int length) {
   if (!dataSource_) return -1;
+  Record(TextLine(text, length));
   const int r = dataSource_->copyToRemote(text, length);
   ReportFailure("view_copyToRemote", r, std::string(text ? text : "").substr(0, 127));
   return r;

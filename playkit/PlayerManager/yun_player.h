@@ -27,10 +27,18 @@ class YunPlayer : public QvPlayer, public customerp2p::CustomerP2PObserver {
   int SetConnectInfo(const char* ip, int port, const char* sessionId);
   int SetVideoLevel(int level);
   void SendSdkInformation();
+  // Every input from now on is also a line of the macro recorder.
+  void StartInputRecord();
+  // A session that takes over a recording one (a reconnect): its input joins the lines so far.
+  void ContinueInputRecord() { recordInput_.store(true); }
+  void StopInputRecord();
+  bool RecordsInput() const { return recordInput_.load(); }
 
   // Input to the pad: -1 without a data source, else the SDK's result.
   int view_sendKeyEvent(int action, int keyCode);
-  int view_sendTouchEvent(int action, int count, const int* x, const int* y, const float* pressure);
+  // While a macro records, refX and refY are the first point on the 288 x 512 reference frame.
+  int view_sendTouchEvent(int action, int count, const int* x, const int* y, const float* pressure, int refX = -1,
+                          int refY = -1);
   int view_sendInputLocation(const float values[8]);
   int view_sendInputAccelerometer(float x, float y, float z);
   int view_sendInputString(const char* text, int length);
@@ -60,6 +68,8 @@ class YunPlayer : public QvPlayer, public customerp2p::CustomerP2PObserver {
   HWND hwnd_;
   std::string ip_;
   int port_ = 0;
+  std::atomic<bool> recordInput_{false};  // read by the window's pinch thread too
+  void Record(const std::string& line);
   std::unique_ptr<MyQvDataSourceListener> listener_;
   std::unique_ptr<QvDataSourceWebrtc> dataSource_;
 };

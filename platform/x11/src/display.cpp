@@ -11,12 +11,14 @@
 
 #include "win/desktop_services.h"
 #include "win/imm.h"
+#include "win/input.h"
 #include "win/presenter.h"
 #include "win/surface.h"
 #include "win/sync.h"
 #include "win/test.h"
 #include "text.h"
 #include "x11/backend.h"
+#include "x11/keymap.h"
 #include "win/window.h"
 
 namespace zu::x11 {
@@ -170,9 +172,19 @@ class DisplayPresenter : public zu::win::IPresenter {
     screens.SetOnChange([&screens] { PublishMonitors(screens); });
     // The layer tells its clipboard viewers off the event thread: they read the new text from it.
     backend_->clipboard().SetOnForeignOwner([this] { worker_.Post([] { zu::win::NotifyForeignClipboardChange(); }); });
+    // What a key types follows the layout the server holds, read on the event thread.
+    Connection& connection = backend_->connection();
+    zu::win::SetKeyTextSource([&connection](UINT vk, bool shift, bool altGr) {
+      std::u32string text;
+      connection.Call([&] { text = TextOfVirtualKey(connection.display(), vk, shift, altGr); });
+      return text;
+    });
     return true;
   }
-  void Close() { backend_.reset(); }
+  void Close() {
+    zu::win::SetKeyTextSource(nullptr);
+    backend_.reset();
+  }
   Backend* backend() { return backend_.get(); }
   void set_previous(zu::win::IPresenter* previous) { previous_ = previous; }
   zu::win::IPresenter* previous() const { return previous_; }

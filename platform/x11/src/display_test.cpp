@@ -7,15 +7,18 @@
 #include <X11/keysym.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "win/clipboard.h"
 #include "win/display.h"
 #include "win/error.h"
 #include "win/hotkey.h"
 #include "win/imm.h"
+#include "win/input.h"
 #include "win/presenter.h"
 #include "win/surface.h"
 #include "win/test.h"
@@ -427,6 +430,51 @@ TEST(DisplayPresenter, ComposedTextIsTheResultStringAndFocusCanGoToAnotherProgra
   XSync(d, False);
   DestroyWindow(shown.hwnd);
   UnregisterClassW(L"ZuX11Compose", nullptr);
+}
+
+// What a key types comes from the layout the server holds: a layout whose shifted 3 is "§" says so,
+// and without a display the layer answers as a US keyboard does.
+TEST(DisplayPresenter, WhatAKeyTypesFollowsTheDisplaysKeyboardLayout) {
+  auto typed = [](UINT vk, bool shift) {
+    BYTE state[256] = {};
+    if (shift) state[VK_SHIFT] = 0x80;
+    wchar_t text[4] = {};
+    const int n = ToUnicode(vk, 0, state, text, 4, 0);
+    return std::wstring(text, text + std::max(n, 0));
+  };
+  EXPECT_EQ(typed('3', true), L"#");  // no display yet
+  EXPECT_EQ(typed(0xBA, false), L";");
+  ZU_REQUIRE_XVFB(xvfb);
+  testing::DisplaySession session(xvfb->name());
+  ASSERT_TRUE(session.started());
+  testing::Probe probe(xvfb->name());
+  Display* d = probe.display();
+  const KeyCode three = XKeysymToKeycode(d, XK_3);
+  ASSERT_NE(three, 0);
+  int perCode = 0;
+  KeySym* old = XGetKeyboardMapping(d, three, 1, &perCode);
+  ASSERT_NE(old, nullptr);
+  std::vector<KeySym> saved(old, old + perCode);
+  XFree(old);
+  struct Restore {
+    Display* d;
+    KeyCode code;
+    std::vector<KeySym>& keys;
+    ~Restore() {
+      XChangeKeyboardMapping(d, code, static_cast<int>(keys.size()), keys.data(), 1);
+      XSync(d, False);
+    }
+  } restore{d, three, saved};
+  EXPECT_EQ(typed('3', true), L"#");
+  std::vector<KeySym> changed = saved;
+  ASSERT_GE(changed.size(), 2u);
+  changed[1] = XK_section;
+  XChangeKeyboardMapping(d, three, static_cast<int>(changed.size()), changed.data(), 1);
+  XSync(d, False);
+  EXPECT_TRUE(zu::testkit::WaitUntil([&] { return typed('3', true) == L"§"; }, 5));
+  EXPECT_EQ(typed('3', false), L"3");
+  EXPECT_EQ(typed('Q', false), L"q");
+  EXPECT_EQ(typed(VK_NUMPAD0 + 7, false), L"7");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "x11/keymap.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <array>
 #include <utility>
+
+#include <xkbcommon/xkbcommon.h>
 
 namespace zu::x11 {
 namespace {
@@ -109,6 +112,38 @@ KeySym KeysymFromVirtualKey(UINT vk) {
     if (code == vk) return keysym;
   }
   return NoSymbol;
+}
+
+std::u32string TextOfVirtualKey(Display* display, UINT vk, bool shift, bool altGr) {
+  if (display == nullptr || vk == 0) return {};
+  XkbStateRec state{};
+  const unsigned group = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? (state.group & 1u) : 0;
+  int minCode = 0, maxCode = 0;
+  XDisplayKeycodes(display, &minCode, &maxCode);
+  // Asked of the server each time, so a layout changed a moment ago counts at once.
+  int perCode = 0;
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+  if (map == nullptr) return {};
+  // The core map's columns: group 1 levels 1-2, group 2 levels 1-2, then the same for levels 3-4.
+  auto at = [&](int code, unsigned level) -> KeySym {
+    const unsigned column = level < 2 ? group * 2 + level : 4 + group * 2 + (level - 2);
+    if (static_cast<int>(column) >= perCode) return NoSymbol;
+    return map[static_cast<std::size_t>(code - minCode) * static_cast<std::size_t>(perCode) + column];
+  };
+  const unsigned level = (shift ? 1u : 0u) + (altGr ? 2u : 0u);
+  std::u32string text;
+  for (int code = minCode; code <= maxCode; ++code) {
+    const KeySym level0 = at(code, 0);
+    if (level0 == NoSymbol || VirtualKeyOfKey(level0, level0) != vk) continue;
+    KeySym chosen = at(code, level);
+    if (chosen == NoSymbol) chosen = at(code, shift ? 1u : 0u);
+    if (chosen == NoSymbol) chosen = level0;
+    const std::uint32_t c = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(chosen));
+    if (c != 0) text.assign(1, static_cast<char32_t>(c));
+    break;
+  }
+  XFree(map);
+  return text;
 }
 
 }  // namespace zu::x11

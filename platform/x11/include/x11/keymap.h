@@ -2,6 +2,9 @@
 #pragma once
 
 #include <X11/X.h>
+#include <X11/Xlib.h>
+
+#include <string>
 
 #include "win/api.h"
 #include "win/types.h"
@@ -18,6 +21,9 @@ UINT VirtualKeyFromKeysym(KeySym sym);
 UINT VirtualKeyOfKey(KeySym level0, KeySym chosen);
 // The keysym to grab for a virtual key; NoSymbol when there is none.
 KeySym KeysymFromVirtualKey(UINT vk);
+// What the key that gives this virtual key types on the display's current layout and group, at the
+// level shift and AltGr choose; empty when no key gives it or it types nothing. Event thread only.
+std::u32string TextOfVirtualKey(Display* display, UINT vk, bool shift, bool altGr);
 
 }  // namespace zu::x11
 
