@@ -2,6 +2,7 @@
 // the iOS advert answer and the deep-reboot answer; and the iOS layout they belong with.
 #include <json/json.h>
 
+#include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/message_window.h"
 #include "Util/text_convert.h"
@@ -59,8 +60,10 @@ void PlayUIWnd::IosAdAnswer(const std::string& json) {
     PLOG_E("iOS advert answer unreadable (%zu bytes)", json.size());
     return;
   }
-  const Json::Value& text = root["text"];
-  const std::wstring shown = text.isString() ? ::Utf8ToWide(text.asString()) : std::wstring();
+  // The main client's answer lists the adverts of the window's direction in their order: the first shows.
+  const Json::Value& adverts = util::json::Member(root, "adverts");
+  const Json::Value& first = adverts.isArray() && !adverts.empty() ? adverts[0] : Json::Value::nullSingleton();
+  const std::wstring shown = ::Utf8ToWide(util::json::String(first, "pictureName"));
   CMessageWindow::Instance()->PostTask(GetHWND(), [this, shown] { ShowIosAd(shown); });
 }
 

@@ -155,13 +155,14 @@ TEST_F(PlayHostCommands, AnIosPadOfGradeOneOpensTheAdvertAreaAsksForTheAdvertAnd
     GetClientRect(w.Hwnd(), &after);
     EXPECT_EQ(after.bottom - before.bottom, c.iosLayout ? PlayUIWnd::kIosAdHeight : 0);
 
-    w->IosAdAnswer("{\"text\":\"新机上线\"}");
+    w->IosAdAnswer("{\"screenDirect\":0,\"adverts\":[{\"pictureId\":7,\"pictureName\":\"新机上线\"},"
+                   "{\"pictureId\":8,\"pictureName\":\"second\"}]}");
     DuiLib::testing::RunUntilIdle();
     const std::wstring shown = d.Find(L"lab_ad_show")->GetText().GetData();
     EXPECT_EQ(shown, c.iosLayout ? L"新机上线" : L"");
     // A second pad information opens nothing again; an unreadable answer leaves the text.
     w->PadInfo(std::string("{\"padType\":\"") + c.padType + "\"}");
-    w->IosAdAnswer("{\"text\":");
+    w->IosAdAnswer("{\"adverts\":");
     DuiLib::testing::RunUntilIdle();
     EXPECT_EQ(std::count(handler.calls.begin(), handler.calls.end(), "iosAd 0") +
                   std::count(handler.calls.begin(), handler.calls.end(), "iosAd 1"),
