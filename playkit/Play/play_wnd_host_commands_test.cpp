@@ -155,8 +155,9 @@ TEST_F(PlayHostCommands, AnIosPadOfGradeOneOpensTheAdvertAreaAsksForTheAdvertAnd
     GetClientRect(w.Hwnd(), &after);
     EXPECT_EQ(after.bottom - before.bottom, c.iosLayout ? PlayUIWnd::kIosAdHeight : 0);
 
-    w->IosAdAnswer("{\"screenDirect\":0,\"adverts\":[{\"pictureId\":7,\"pictureName\":\"新机上线\"},"
-                   "{\"pictureId\":8,\"pictureName\":\"second\"}]}");
+    w->IosAdAnswer(
+        "{\"screenDirect\":0,\"adverts\":[{\"pictureId\":7,\"pictureName\":\"新机上线\"},"
+        "{\"pictureId\":8,\"pictureName\":\"second\"}]}");
     DuiLib::testing::RunUntilIdle();
     const std::wstring shown = d.Find(L"lab_ad_show")->GetText().GetData();
     EXPECT_EQ(shown, c.iosLayout ? L"新机上线" : L"");
