@@ -28,6 +28,7 @@
 #include "devicelist/PadCenterUI.h"
 #include "PlayerManager/play_monitor_schedule.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "Settings/settings_ui.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/monitor_report.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
@@ -331,6 +332,15 @@ void CMainUI::OpenPersonalData() {
   personalData_ = window ? window->GetHWND() : nullptr;
 }
 
+void CMainUI::OpenSettings() {
+  if (settingsOpen_) return;
+  settingsOpen_ = true;
+  CSettingsUI::Run(m_hWnd);
+  settingsOpen_ = false;
+  // What the settings window wrote takes effect now: top-most, tray icon, position and closing.
+  ApplySystemSettings();
+}
+
 void CMainUI::CloseSequence() {
   if (exitProgram_ == 0) {
     AddTrayIcon();
@@ -359,6 +369,7 @@ void CMainUI::Notify(TNotifyUI& msg) {
       util::Report::Instance()->ReportStatInfo("padlistpage_info_click", "");
     } else if (name == L"btn_setting") {
       util::Report::Instance()->ReportStatInfo("padlistpage_setbtn_click", "");
+      OpenSettings();
     } else if (name == L"btn_min") {
       ::ShowWindow(m_hWnd, SW_MINIMIZE);
     } else if (name == L"btn_max") {

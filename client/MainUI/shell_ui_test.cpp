@@ -608,6 +608,30 @@ TEST_F(ShellUiTest, HeaderOpensTheAccountWindows) {
   EXPECT_TRUE(errors.empty()) << ::W2U(errors.front());
 }
 
+TEST_F(ShellUiTest, SettingsButtonOpensTheSettingsWindowWhoseChoicesTakeEffectOnClosing) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  HWND main = PageWnd(kPageMain);
+  EXPECT_EQ(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  bool shown = false;
+  DuiLib::testing::DriveNextModal([&](HWND settings) {
+    wchar_t cls[64] = {};
+    GetClassNameW(settings, cls, 64);
+    shown = std::wstring(cls) == L"SettingsUI";
+    EXPECT_EQ(GetWindow(settings, GW_OWNER), main);
+    DuiLib::testing::Driver ui(settings);
+    EXPECT_TRUE(ui.Find(L"option_common")->IsVisible());
+    EXPECT_TRUE(ui.Select(L"check_topmost_yes", 1));
+    EXPECT_TRUE(ui.Click(L"btn_close"));
+  });
+  DuiLib::testing::Driver ui(main);
+  ASSERT_TRUE(ui.Click(L"btn_setting"));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(FindWindowW(L"SettingsUI", nullptr), nullptr);
+  EXPECT_NE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  const auto errors = DuiLib::testing::TakeModalErrors();
+  EXPECT_TRUE(errors.empty()) << ::W2U(errors.front());
+}
+
 TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   DuiLib::testing::Driver main(PageWnd(kPageMain));

@@ -1,0 +1,258 @@
+// The settings window driven through the kit: the common page's choices
+// written and read back by a new window, the hot keys registered, refused on
+// a conflict with the old key kept, changed and shown again, the model name's
+// cut and the start with the system.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "NetCore/data_manager.h"
+#include "Settings/autostart.h"
+#include "Settings/settings_common_ui.h"
+#include "Settings/settings_ui.h"
+#include "Util/hot_key.h"
+#include "Util/language.h"
+#include "Util/ui/ui_helpers.h"
+#include "Util/message_window.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+#include "Util/text_convert.h"
+#include "app/shell_test_env.h"
+#include "duilib/Control/UIButton.h"
+#include "duilib/testing/Driver.h"
+#include "win/clock.h"
+#include "win/test.h"
+#include "win/window.h"
+
+using namespace DuiLib;
+namespace ui_test = DuiLib::testing;
+
+namespace {
+
+class UiEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    zu::win::clock::UseManualClock();
+    CMessageWindow::Instance();
+    CPaintManagerUI::SetResourceType(UILIB_FILE);
+    CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
+    InstallUiKitLanguageBridge();
+    LanguageManager::Instance()->SetLanguage(0);
+    std::filesystem::create_directories(ZU_PNG_DIR);
+  }
+  void TearDown() override { zu::win::clock::UseRealClock(); }
+};
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
+
+// Stands for the main window, which the hot keys are registered for.
+struct HostWindow {
+  HostWindow() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"SettingsTestHost";
+    RegisterClassExW(&wc);
+    hwnd = CreateWindowExW(0, L"SettingsTestHost", L"host", 0, 0, 0, 900, 700, nullptr, nullptr, nullptr, nullptr);
+  }
+  ~HostWindow() { DestroyWindow(hwnd); }
+  HWND hwnd = nullptr;
+};
+
+class SettingsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UserRecord user;
+    user.userId = 4711;
+    user.account = "settings@corvane.test";
+    user.session = "s";
+    CDataManager::Instance()->SetUserRecord(user);
+    ini = util::Path::Instance()->GetSystemIniPath();
+    util::os::RemoveFile(ini);
+    util::os::RegDeleteKeyTree(util::os::Hive::CurrentUser, util::HotKeyManger::UserKey());
+    util::HotKeyManger::Instance()->SetMainWindow(host.hwnd);
+  }
+  void TearDown() override {
+    Close();
+    util::HotKeyManger::Instance()->UnregisterAll(host.hwnd);
+    for (UINT mods : {0u, 2u, 6u}) zu::win::test::OccupyHotKey(mods, 'C', false);
+    ui_test::ClearModalAnswers();
+    ui_test::TakeModalErrors();
+    CDataManager::Instance()->Reset();
+  }
+  CSettingsUI* Open() {
+    window = new CSettingsUI(host.hwnd);
+    ::ShowWindow(window->GetHWND(), SW_SHOW);
+    ui_test::RunUntilIdle();
+    // The hot keys load half a second after the window opened.
+    ui_test::AdvanceClock(600);
+    return window;
+  }
+  void Close() {
+    if (!window) return;
+    DestroyWindow(window->GetHWND());
+    ui_test::RunUntilIdle();
+    delete window;
+    window = nullptr;
+  }
+  std::string Text(ui_test::Driver& ui, const wchar_t* name) { return ::W2U(ui.Find(name)->GetText().GetData()); }
+  bool Selected(ui_test::Driver& ui, const wchar_t* name) { return ui.FindAs<COptionUI>(name)->IsSelected(); }
+  int Ini(const char* section, const char* key) { return util::os::IniGetInt(ini, section, key, -99); }
+  std::optional<uint32_t> Stored(int index) {
+    return util::os::RegGetDword(util::os::Hive::CurrentUser, util::HotKeyManger::UserKey(),
+                                 "GlobalHotKey" + std::to_string(index));
+  }
+  // Types a combination into a hot-key field as the user does.
+  void TypeHotKey(ui_test::Driver& ui, const wchar_t* field, UINT vk, bool ctrl, bool shift, bool alt) {
+    ASSERT_TRUE(ui.Click(field));
+    ASSERT_TRUE(ui.PressKey(vk, ctrl, shift, alt));
+  }
+
+  HostWindow host;
+  CSettingsUI* window = nullptr;
+  std::string ini;
+};
+
+TEST_F(SettingsWindowTest, CommonChoicesAreWrittenAndReadBackByTheNextWindow) {
+  {
+    ui_test::Driver ui(Open()->GetHWND());
+    // No settings file yet: closing hides to the tray, and the page writes every key at once.
+    EXPECT_TRUE(Selected(ui, L"check_donot_exit"));
+    EXPECT_EQ(Ini("System Settings", "ExitProgram"), 0);
+    EXPECT_EQ(Ini("System Settings", "ViewMode"), -1);
+    EXPECT_EQ(Ini("Camera", "open"), 0);
+    EXPECT_EQ(Text(ui, L"label_versions"), "当前版本：1.00.004");
+
+    ASSERT_TRUE(ui.Select(L"check_topmost_yes", 1));
+    ASSERT_TRUE(ui.Select(L"opt_flip_mode", 1));
+    ASSERT_TRUE(ui.Select(L"check_camera", 1));
+    ASSERT_TRUE(ui.Select(L"check_exit", 1));
+    ASSERT_TRUE(ui.Click(L"btn_common_save"));
+    EXPECT_TRUE(ui.SavePng(std::string(ZU_PNG_DIR) + "/settings-common.png"));
+    EXPECT_EQ(Ini("System Settings", "TopMost"), 1);
+    EXPECT_EQ(Ini("System Settings", "ViewMode"), 1);
+    EXPECT_EQ(Ini("System Settings", "ExitProgram"), 1);
+    EXPECT_EQ(Ini("Camera", "open"), 1);
+    EXPECT_TRUE(window->CommonPage()->ViewModeChanged());
+    Close();
+  }
+  ui_test::Driver ui(Open()->GetHWND());
+  EXPECT_TRUE(Selected(ui, L"check_topmost_yes"));
+  EXPECT_TRUE(Selected(ui, L"opt_flip_mode"));
+  EXPECT_FALSE(Selected(ui, L"opt_roll_mode"));
+  EXPECT_TRUE(Selected(ui, L"check_exit"));
+  EXPECT_FALSE(Selected(ui, L"check_donot_exit"));
+  EXPECT_TRUE(Selected(ui, L"check_camera"));
+  EXPECT_FALSE(Selected(ui, L"check_microphone"));
+  EXPECT_FALSE(window->CommonPage()->ViewModeChanged());
+  // Turning the camera off leaves word for its window; the microphone was never on.
+  ASSERT_TRUE(ui.Select(L"check_camera", 0));
+  ASSERT_TRUE(ui.Select(L"opt_roll_mode", 1));
+  EXPECT_EQ(Ini("Camera", "open"), 0);
+  EXPECT_EQ(Ini("Camera", "close"), 1);
+  EXPECT_EQ(Ini("MicroPhone", "close"), -99);
+  EXPECT_EQ(Ini("System Settings", "ViewMode"), -1);
+  // The about page shows the version too.
+  ASSERT_TRUE(ui.Select(L"option_about_us", 1));
+  EXPECT_TRUE(ui.Find(L"label_version")->IsVisible());
+  EXPECT_EQ(Text(ui, L"label_version"), "当前版本：V1.00.004");
+}
+
+TEST_F(SettingsWindowTest, HotKeyRegisteredRefusedOnConflictKeepingTheOldOneThenChanged) {
+  ui_test::Driver ui(Open()->GetHWND());
+  TypeHotKey(ui, L"hotkey_boss_key", 'B', true, false, true);
+  EXPECT_EQ(ui.Find(L"hotkey_boss_key")->GetText(), L"Ctrl + Alt + B");
+  ASSERT_TRUE(ui.Click(L"btn_common_save"));
+  EXPECT_EQ(Stored(1), 3u);
+  EXPECT_EQ(Stored(2), static_cast<uint32_t>('B'));
+  EXPECT_TRUE(zu::win::test::FireHotKey(3, 'B'));
+
+  // Another program holds Ctrl+Shift+C: the page says so, stores nothing and Ctrl+Alt+B still works.
+  zu::win::test::OccupyHotKey(6, 'C');
+  TypeHotKey(ui, L"hotkey_boss_key", 'C', true, true, false);
+  ui_test::AnswerNextModalWithCode(1);
+  ASSERT_TRUE(ui.Click(L"btn_common_save"));
+  EXPECT_TRUE(ui_test::TakeModalErrors().empty());
+  EXPECT_TRUE(ui.Find(L"lab_key_failed")->IsVisible());
+  EXPECT_EQ(Stored(1), 3u);
+  EXPECT_EQ(Stored(2), static_cast<uint32_t>('B'));
+  EXPECT_TRUE(zu::win::test::FireHotKey(3, 'B'));
+  EXPECT_FALSE(zu::win::test::FireHotKey(6, 'C'));
+
+  // A free combination replaces the old key, and the next window shows it.
+  TypeHotKey(ui, L"hotkey_boss_key", 'D', true, true, false);
+  EXPECT_FALSE(ui.Find(L"lab_key_failed")->IsVisible());
+  ASSERT_TRUE(ui.Click(L"btn_common_save"));
+  EXPECT_EQ(Stored(1), 6u);
+  EXPECT_EQ(Stored(2), static_cast<uint32_t>('D'));
+  EXPECT_TRUE(zu::win::test::FireHotKey(6, 'D'));
+  EXPECT_FALSE(zu::win::test::FireHotKey(3, 'B'));
+  Close();
+  ui_test::Driver again(Open()->GetHWND());
+  EXPECT_EQ(again.Find(L"hotkey_boss_key")->GetText(), L"Ctrl + Shift + D");
+}
+
+TEST_F(SettingsWindowTest, KeysWithNamesAndLoneKeysAreStoredAsShown) {
+  struct Case {
+    UINT vk;
+    bool ctrl, shift, alt;
+    const wchar_t* shown;
+    uint32_t modifiers;
+  };
+  const Case cases[] = {
+      {VK_F1, true, false, false, L"Ctrl + F1", 2},
+      {VK_HOME, false, false, true, L"Alt + Home", 1},
+      {VK_DELETE, true, true, false, L"Ctrl + Shift + Del", 6},
+      {VK_NEXT, false, true, true, L"Shift + Alt + Page Down", 5},
+      {'A', false, false, false, L"Ctrl + A", 2},  // a lone key gets Ctrl
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.vk);
+    ui_test::Driver ui(Open()->GetHWND());
+    TypeHotKey(ui, L"hotkey_screenshot_key", c.vk, c.ctrl, c.shift, c.alt);
+    EXPECT_EQ(ui.Find(L"hotkey_screenshot_key")->GetText(), c.shown);
+    ASSERT_TRUE(ui.Click(L"btn_common_save"));
+    EXPECT_EQ(Stored(3), c.modifiers);
+    EXPECT_EQ(Stored(4), c.vk);
+    EXPECT_TRUE(zu::win::test::FireHotKey(c.modifiers, c.vk));
+    Close();
+    ui_test::Driver again(Open()->GetHWND());
+    EXPECT_EQ(again.Find(L"hotkey_screenshot_key")->GetText(), c.shown);
+    Close();
+  }
+}
+
+TEST(SettingsText, ModelNameIsCutOnACharacterBoundary) {
+  const struct {
+    std::string name, shown;
+  } cases[] = {
+      {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},               // 15 bytes: whole
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO..."},           // 16 bytes
+      {"ABCDEFGHIJKLMN\xE4\xB8\xAD", "ABCDEFGHIJKLMN..."},  // the 15th byte starts a character
+      {"\xE4\xB8\xAD\xE6\x96\x87\xE7\x94\xB5\xE8\x84\x91\xE5\x9E\x8B\xE5\x8F\xB7",
+       "\xE4\xB8\xAD\xE6\x96\x87\xE7\x94\xB5\xE8\x84\x91\xE5\x9E\x8B..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(settings::ShortDeviceName(c.name), c.shown) << c.name;
+}
+
+TEST(SettingsAutostart, EntryStartsExactlyThisProgram) {
+  const std::string program = util::os::RootDir() + "/opt/Zu Corvane $HOME/ZuCorvanePro";
+  util::os::SetProgramFilePath(program);
+  EXPECT_FALSE(settings::IsAutostartSet());
+  ASSERT_TRUE(settings::SetAutostart(true));
+  EXPECT_TRUE(settings::IsAutostartSet());
+  std::ifstream entry(settings::AutostartEntryPath());
+  const std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Exec=\"" + util::os::RootDir() + "/opt/Zu Corvane \\$HOME/ZuCorvanePro\"\n"), std::string::npos);
+  EXPECT_EQ(settings::AutostartEntryPath().rfind(util::os::RootDir(), 0), 0u);
+  // Another program's path in the entry is not this program's start.
+  util::os::SetProgramFilePath(program + "2");
+  EXPECT_FALSE(settings::IsAutostartSet());
+  util::os::SetProgramFilePath(program);
+  ASSERT_TRUE(settings::SetAutostart(false));
+  EXPECT_FALSE(std::filesystem::exists(settings::AutostartEntryPath()));
+  EXPECT_FALSE(settings::IsAutostartSet());
+  util::os::SetProgramFilePath("");
+}
+
+}  // namespace
