@@ -28,6 +28,7 @@
 #include "devicelist/PadCenterUI.h"
 #include "PlayerManager/play_monitor_schedule.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "NetworkTest/network_testing_ui.h"
 #include "Settings/settings_ui.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/monitor_report.h"
@@ -560,6 +561,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       logoutRequested_ = true;
       Close(1);
       return 0;
+    case kMsgNetworkTest: CNetworkTestingUI::Run(m_hWnd); return 0;
     case kMsgComingSoon: ShowBox(L"开发小哥正在尽快开发中，敬请期待~"); return 0;
     case kMsgAskSignOut: {
       MsgBoxParams params;

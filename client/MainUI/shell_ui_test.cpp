@@ -632,6 +632,22 @@ TEST_F(ShellUiTest, SettingsButtonOpensTheSettingsWindowWhoseChoicesTakeEffectOn
   EXPECT_TRUE(errors.empty()) << ::W2U(errors.front());
 }
 
+TEST_F(ShellUiTest, NetworkTestMessageShowsTheConnectionTestOverTheMainWindow) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  HWND main = PageWnd(kPageMain);
+  bool shown = false;
+  DuiLib::testing::DriveNextModal([&](HWND dialog) {
+    wchar_t cls[64] = {};
+    GetClassNameW(dialog, cls, 64);
+    shown = std::wstring(cls) == L"NetworkTestingUI";
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), main);
+    EXPECT_TRUE(DuiLib::testing::Driver(dialog).Click(L"btn_close"));
+  });
+  SendMessageW(main, kMsgNetworkTest, 0, 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(FindWindowW(L"NetworkTestingUI", nullptr), nullptr);
+}
+
 TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   DuiLib::testing::Driver main(PageWnd(kPageMain));
