@@ -28,6 +28,7 @@
 #include "devicelist/PadCenterUI.h"
 #include "PlayerManager/play_monitor_schedule.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "CustomerService/contact_us_ui.h"
 #include "NetworkTest/network_testing_ui.h"
 #include "Settings/settings_ui.h"
 #include "SyncPlay/yun_play_manager.h"
@@ -357,7 +358,10 @@ void CMainUI::CloseSequence() {
 void CMainUI::Notify(TNotifyUI& msg) {
   if (!msg.pSender) return;
   const CDuiString name = msg.pSender->GetName();
-  if (msg.sType == DUI_MSGTYPE_CLICK) {
+  if ((msg.sType == DUI_MSGTYPE_CLICK || msg.sType == DUI_MSGTYPE_MOUSEENTER) && name == L"btn_contactus") {
+    if (msg.sType == DUI_MSGTYPE_CLICK) util::Report::Instance()->ReportStatInfo("sidebar_cust_click", "");
+    ContactUsUI::Open(m_hWnd);
+  } else if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (name == L"btn_header") {
       util::Report::Instance()->ReportStatInfo("usrmenu_headicon_click", "");
       OpenPersonalData();

@@ -648,6 +648,21 @@ TEST_F(ShellUiTest, NetworkTestMessageShowsTheConnectionTestOverTheMainWindow) {
   EXPECT_EQ(FindWindowW(L"NetworkTestingUI", nullptr), nullptr);
 }
 
+TEST_F(ShellUiTest, SideBarContactButtonOpensOneContactPopUp) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  DuiLib::testing::Driver main(PageWnd(kPageMain));
+  ASSERT_TRUE(main.Hover(L"btn_contactus"));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindWindowW(L"ContactUsUI", nullptr) != nullptr; }, 3));
+  ASSERT_TRUE(main.Click(L"btn_contactus"));
+  EXPECT_EQ(WindowsOfClass(L"ContactUsUI"), 1);
+  HWND contact = FindWindowW(L"ContactUsUI", nullptr);
+  EXPECT_TRUE(IsWindowVisible(contact));
+  EXPECT_TRUE(DuiLib::testing::Driver(contact).Find(L"btn_kefu")->IsVisible());
+  DestroyWindow(contact);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(FindWindowW(L"ContactUsUI", nullptr), nullptr);
+}
+
 TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   DuiLib::testing::Driver main(PageWnd(kPageMain));
