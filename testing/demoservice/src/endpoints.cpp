@@ -203,6 +203,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(MonitorEndpoints().begin(), MonitorEndpoints().end());
     all.insert(PlayEndpoints().begin(), PlayEndpoints().end());
     all.insert(SupportEndpoints().begin(), SupportEndpoints().end());
+    all.insert(StatisticsEndpoints().begin(), StatisticsEndpoints().end());
     return all;
   }();
   return table;

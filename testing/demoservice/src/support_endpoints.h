@@ -15,6 +15,8 @@ struct Response;
 namespace zu::demo {
 
 const std::map<std::string, Endpoint>& SupportEndpoints();
+// The pad statistics (statistics_endpoint.cpp).
+const std::map<std::string, Endpoint>& StatisticsEndpoints();
 void ServeObjectStore(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
 
 }  // namespace zu::demo

@@ -11,12 +11,13 @@
 
 namespace zu::demo {
 
-inline constexpr const char* kPathCustomerAuthCode = "/qtx/oauth/post/customerAuthCode";  // type 19
-inline constexpr const char* kPathKefuNote = "/qtx/csqueue/post/note";                    // type 68
-inline constexpr const char* kPathKefuApply = "/qtx/csqueue/post/apply";                  // type 69
-inline constexpr const char* kPathCustomerVersion = "/qtx/market/get/getCustomerVer";     // type 70
-inline constexpr const char* kPathKefuLimit = "/kefuLimit/isLimitNow";                    // type 71
-inline constexpr const char* kPathStsToken = "/qtx/config/post/stsToken";                 // type 213
+inline constexpr const char* kPathCustomerAuthCode = "/qtx/oauth/post/customerAuthCode";    // type 19
+inline constexpr const char* kPathKefuNote = "/qtx/csqueue/post/note";                      // type 68
+inline constexpr const char* kPathKefuApply = "/qtx/csqueue/post/apply";                    // type 69
+inline constexpr const char* kPathCustomerVersion = "/qtx/market/get/getCustomerVer";       // type 70
+inline constexpr const char* kPathKefuLimit = "/kefuLimit/isLimitNow";                      // type 71
+inline constexpr const char* kPathPadStatistics = "/qtx/pad/post/findPadStatisticInfoNew";  // type 89
+inline constexpr const char* kPathStsToken = "/qtx/config/post/stsToken";                   // type 213
 // The object store: PUT <prefix>/<bucket>/<key>, signed with a credential of type 213.
 inline constexpr const char* kObjectStorePrefix = "/objstore/";
 inline constexpr const char* kObjectStoreRegion = "demo-1";
