@@ -256,3 +256,51 @@ TEST(SettingsAutostart, EntryStartsExactlyThisProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsWindowTest, SyncPageValuesAreClampedSavedAndReadBack) {
+  util::os::IniWrite(ini, "System Settings", "SyncDelay", std::string("0"));  // the file exists
+  {
+    ui_test::Driver ui(Open()->GetHWND());
+    ASSERT_TRUE(ui.Select(L"option_sync", 1));
+    ui_test::AdvanceClock(1000);  // the pages slide into place
+    EXPECT_TRUE(ui.Find(L"btn_sync_save")->IsVisible());
+    EXPECT_TRUE(Selected(ui, L"opt_sel_pop"));  // "PopNew" missing reads as on
+    EXPECT_FALSE(ui.Find(L"opt_cls_show_tip")->IsEnabled());
+    ASSERT_TRUE(ui.Select(L"opt_delay_sync", 1));
+    EXPECT_TRUE(Selected(ui, L"opt_delay_sync"));
+    EXPECT_TRUE(ui.Find(L"opt_cls_show_tip")->IsEnabled());
+    ASSERT_TRUE(ui.TypeText(L"edit_sync_delay", L"12345"));
+    EXPECT_EQ(Text(ui, L"edit_sync_delay"), "9999");
+    const struct {
+      const wchar_t* typed;
+      const char* shown;
+    } rows[] = {{L"0", "1"}, {L"9", "8"}, {L"4", "4"}};
+    for (const auto& r : rows) {
+      ui.Find(L"edit_rank_row_cnt")->SetText(L"");  // a fresh field: typing adds to what it holds
+      ASSERT_TRUE(ui.TypeText(L"edit_rank_row_cnt", r.typed));
+      EXPECT_EQ(Text(ui, L"edit_rank_row_cnt"), r.shown) << r.shown;
+    }
+    // Saving without a mode change writes no group-control answer.
+    ASSERT_TRUE(ui.Click(L"btn_sync_save"));
+    EXPECT_EQ(Ini("System Settings", "SyncDelay"), 1);
+    EXPECT_EQ(Ini("System Settings", "SyncDelayTime"), 9999);
+    EXPECT_EQ(Ini("System Settings", "RankRowCnt"), 4);
+    EXPECT_EQ(Ini("SyncPop", "PopNew"), -99);
+    ASSERT_TRUE(ui.Select(L"opt_sel_frist", 1));
+    ASSERT_TRUE(ui.Click(L"btn_sync_save"));
+    EXPECT_EQ(Ini("SyncPop", "PopNew"), 0);
+    EXPECT_EQ(Ini("SyncPop", "playType"), 2);
+    Close();
+  }
+  ui_test::Driver ui(Open()->GetHWND());
+  ASSERT_TRUE(ui.Select(L"option_sync", 1));
+  ui_test::AdvanceClock(1000);
+  EXPECT_TRUE(Selected(ui, L"opt_sel_frist"));
+  EXPECT_TRUE(Selected(ui, L"opt_delay_sync"));
+  EXPECT_EQ(Text(ui, L"edit_sync_delay"), "9999");
+  EXPECT_EQ(Text(ui, L"edit_rank_row_cnt"), "4");
+}
+
+}  // namespace

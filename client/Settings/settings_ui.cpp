@@ -4,6 +4,8 @@
 
 #include "Settings/settings_about_ui.h"
 #include "Settings/settings_common_ui.h"
+#include "Settings/settings_sync_ui.h"
+#include "Util/report.h"
 #include "duilib/Layout/UILayouts.h"
 
 using namespace DuiLib;
@@ -31,6 +33,9 @@ void CSettingsUI::InitPages() {
   commonPage_ = new CSettingsCommonUI(&m_pm, this);
   commonPage_->ReportShow();
   tabs_->Add(commonPage_);
+  syncPage_ = new CSettingsSyncUI(&m_pm, m_hWnd);
+  tabs_->Add(syncPage_);
+  syncPage_->InitControl();
   aboutPage_ = new CSettingsAboutUsUI(&m_pm, m_hWnd);
   tabs_->Add(aboutPage_);
 }
@@ -48,6 +53,7 @@ LRESULT CSettingsUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CSettingsUI::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_SELECTCHANGED && msg.pSender) OnOptionSelected(msg.pSender->GetName().GetData());
   if (tabs_ && commonPage_ && tabs_->GetCurSel() == tabs_->GetItemIndex(commonPage_)) commonPage_->OnNotify(msg);
+  if (tabs_ && syncPage_ && tabs_->GetCurSel() == tabs_->GetItemIndex(syncPage_)) syncPage_->OnNotify(msg);
   WndBaseUI::Notify(msg);
 }
 
@@ -56,6 +62,10 @@ void CSettingsUI::OnOptionSelected(const std::wstring& name) {
   if (name == L"option_common" && commonPage_) {
     tabs_->SelectItem(commonPage_);
     commonPage_->ReportShow();
+  } else if (name == L"option_sync" && syncPage_) {
+    util::Report::Instance()->ReportStatInfo("opsetpage_show", "");
+    if (commonPage_) commonPage_->HideWaiting();
+    tabs_->SelectItem(syncPage_);
   } else if (name == L"option_about_us" && aboutPage_) {
     if (commonPage_) commonPage_->HideWaiting();
     tabs_->SelectItem(aboutPage_);

@@ -7,6 +7,7 @@
 
 class CSettingsCommonUI;
 class CSettingsAboutUsUI;
+class CSettingsSyncUI;
 namespace DuiLib {
 class CTabLayoutUI;
 }
@@ -32,5 +33,6 @@ class CSettingsUI : public WndBaseUI {
 
   DuiLib::CTabLayoutUI* tabs_ = nullptr;
   CSettingsCommonUI* commonPage_ = nullptr;
+  CSettingsSyncUI* syncPage_ = nullptr;
   CSettingsAboutUsUI* aboutPage_ = nullptr;
 };
