@@ -11,7 +11,12 @@
 #include "Settings/autostart.h"
 #include "Settings/settings_common_ui.h"
 #include "Settings/settings_ui.h"
+#include "MsgBox/MsgTip.h"
+#include "Settings/settings_interface_ui.h"
+#include "Settings/tool_order.h"
 #include "Util/hot_key.h"
+#include "controls/control_factory.h"
+#include "controls/edit_controls.h"
 #include "Util/language.h"
 #include "Util/ui/ui_helpers.h"
 #include "Util/message_window.h"
@@ -39,6 +44,7 @@ class UiEnvironment : public ::testing::Environment {
     CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
     InstallUiKitLanguageBridge();
     LanguageManager::Instance()->SetLanguage(0);
+    RegisterCustomControls();
     std::filesystem::create_directories(ZU_PNG_DIR);
   }
   void TearDown() override { zu::win::clock::UseRealClock(); }
@@ -69,6 +75,7 @@ class SettingsWindowTest : public ::testing::Test {
     CDataManager::Instance()->SetUserRecord(user);
     ini = util::Path::Instance()->GetSystemIniPath();
     util::os::RemoveFile(ini);
+    util::os::RemoveFile(util::Path::Instance()->GetWindowsDataIniPath());
     util::os::RegDeleteKeyTree(util::os::Hive::CurrentUser, util::HotKeyManger::UserKey());
     util::HotKeyManger::Instance()->SetMainWindow(host.hwnd);
   }
@@ -301,6 +308,112 @@ TEST_F(SettingsWindowTest, SyncPageValuesAreClampedSavedAndReadBack) {
   EXPECT_TRUE(Selected(ui, L"opt_delay_sync"));
   EXPECT_EQ(Text(ui, L"edit_sync_delay"), "9999");
   EXPECT_EQ(Text(ui, L"edit_rank_row_cnt"), "4");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsToolOrder, StoredOrdersAreReadLikeThePlayWindowReadsThem) {
+  auto range = [](std::vector<int> head, std::vector<int> rest) {
+    head.insert(head.end(), rest.begin(), rest.end());
+    return head;
+  };
+  EXPECT_EQ(settings::ParseToolOrder("2,2,5,"), range({2}, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+  EXPECT_EQ(settings::ParseToolOrder("1,16,3,"), range({1}, {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+  const std::vector<int> reversed = {14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+  EXPECT_EQ(settings::ParseToolOrder(settings::FormatToolOrder(reversed)), reversed);
+  EXPECT_EQ(settings::ParseToolOrder("x,3,"), range({}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+  EXPECT_EQ(settings::FormatToolOrder({}), "");
+}
+
+TEST_F(SettingsWindowTest, PlayWindowPageWritesWhatTheNextWindowShows) {
+  util::os::IniWrite(ini, "System Settings", "Quality", std::string("7"));
+  util::os::IniWrite(ini, "System Settings", "Screen", std::string("5"));
+  util::os::IniWrite(ini, "System Settings", "ToolBar", std::string("14,13,"));
+  {
+    ui_test::Driver ui(Open()->GetHWND());
+    ASSERT_TRUE(ui.Select(L"option_interface", 1));
+    ui_test::AdvanceClock(1000);
+    EXPECT_TRUE(Selected(ui, L"check_fast"));
+    EXPECT_TRUE(Selected(ui, L"check_default_system"));
+    CSettingsInterfaceUI* page = window->InterfacePage();
+    ASSERT_NE(page, nullptr);
+    const std::vector<int> order = page->CollectToolOrder();
+    ASSERT_EQ(order.size(), 15u);
+    EXPECT_EQ(order[0], 14);
+    EXPECT_EQ(order[1], 13);
+    EXPECT_EQ(order[2], 0);
+    EXPECT_TRUE(ui.SavePng(std::string(ZU_PNG_DIR) + "/settings-play-window.png"));
+    ASSERT_TRUE(ui.Click(L"btn_hd"));
+    ASSERT_TRUE(ui.Click(L"btn_default_ver"));
+    ASSERT_TRUE(ui.Click(L"btn_save"));
+    EXPECT_EQ(Ini("System Settings", "Quality"), 0);
+    EXPECT_EQ(Ini("System Settings", "Screen"), 1);
+    EXPECT_EQ(util::os::IniGetString(ini, "System Settings", "ToolBar", ""), "14,13,0,1,2,3,4,5,6,7,8,9,10,11,12,");
+    // The default order comes back by the tools' names.
+    ASSERT_TRUE(ui.Click(L"btn_reset"));
+    ASSERT_FALSE(page->CollectToolOrder().empty());
+    EXPECT_EQ(page->CollectToolOrder()[0], 0);
+    Close();
+  }
+  ui_test::Driver ui(Open()->GetHWND());
+  ASSERT_TRUE(ui.Select(L"option_interface", 1));
+  ui_test::AdvanceClock(1000);
+  EXPECT_TRUE(Selected(ui, L"check_hd"));
+  EXPECT_TRUE(Selected(ui, L"check_default_ver"));
+  const std::vector<int> order = window->InterfacePage()->CollectToolOrder();
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order[0], 14);
+}
+
+TEST_F(SettingsWindowTest, LockedSizeKeepsTheAspectAndItsLimits) {
+  ui_test::Driver ui(Open()->GetHWND());
+  ASSERT_TRUE(ui.Select(L"option_interface", 1));
+  ui_test::AdvanceClock(1000);
+  auto* width = ui.FindAs<CResetValueEditUI>(L"record_size_width_edit");
+  auto* height = ui.FindAs<CResetValueEditUI>(L"record_size_height_edit");
+  ASSERT_TRUE(width && height);
+  EXPECT_EQ(width->GetValue(), 480);
+  EXPECT_EQ(height->GetValue(), 853);
+  width->SetText(L"");
+  ASSERT_TRUE(ui.TypeText(L"record_size_width_edit", L"6000"));
+  EXPECT_EQ(height->GetValue(), 10666);  // while typing
+  ASSERT_TRUE(ui.Click(L"btn_reset"));   // leaving the field
+  EXPECT_EQ(height->GetValue(), 9999);
+  EXPECT_EQ(width->GetValue(), 5624);
+  height->SetText(L"");
+  ASSERT_TRUE(ui.TypeText(L"record_size_height_edit", L"853"));
+  EXPECT_EQ(width->GetValue(), 480);
+  // Unlocked, one edit leaves the other alone.
+  ASSERT_TRUE(ui.Click(L"record_size_lock_btn"));
+  width->SetText(L"");
+  ASSERT_TRUE(ui.TypeText(L"record_size_width_edit", L"700"));
+  EXPECT_EQ(width->GetValue(), 700);
+  EXPECT_EQ(height->GetValue(), 853);
+  ASSERT_TRUE(ui.Click(L"btn_save"));
+  EXPECT_EQ(util::os::IniGetInt(util::Path::Instance()->GetWindowsDataIniPath(), "PLAYER_SIZE", "w", 0), 700);
+  EXPECT_EQ(Ini("System Settings", "SizeLock"), 1);
+}
+
+TEST_F(SettingsWindowTest, AFailedWriteIsSaidInsteadOfSaved) {
+  ui_test::Driver ui(Open()->GetHWND());
+  // The settings file cannot be replaced: it is a folder now.
+  ASSERT_TRUE(util::os::RemoveFile(ini));
+  ASSERT_TRUE(util::os::CreateDir(ini));
+  std::wstring said;
+  ui_test::WatchModals([&](CWindowWnd* box) {
+    if (CControlUI* text = static_cast<WindowImplBase*>(box)->GetPaintManager().FindControl(L"Msg"))
+      said = text->GetText().GetData();
+  });
+  ui_test::AnswerNextModalWithCode(1);
+  const int tips = OpenMsgTipCount();
+  EXPECT_FALSE(window->InterfacePage()->OnSave());
+  ui_test::WatchModals(nullptr);
+  EXPECT_NE(said.find(L"保存失败"), std::wstring::npos) << ::W2U(said);
+  EXPECT_EQ(OpenMsgTipCount(), tips);
+  Close();
+  std::filesystem::remove_all(util::os::NativePath(ini));
 }
 
 }  // namespace

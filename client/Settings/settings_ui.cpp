@@ -4,6 +4,7 @@
 
 #include "Settings/settings_about_ui.h"
 #include "Settings/settings_common_ui.h"
+#include "Settings/settings_interface_ui.h"
 #include "Settings/settings_sync_ui.h"
 #include "Util/report.h"
 #include "duilib/Layout/UILayouts.h"
@@ -24,7 +25,10 @@ void CSettingsUI::InitPages() {
     // The base closes with 0; this window answers 8 for its close button.
     close->OnNotify.Clear();
     close->OnNotify += MakeDelegate(std::function<bool(void*)>([this](void* param) {
-      if (static_cast<TNotifyUI*>(param)->sType == DUI_MSGTYPE_CLICK) Close(8);
+      if (static_cast<TNotifyUI*>(param)->sType != DUI_MSGTYPE_CLICK) return true;
+      // The main window hears that the play-window page was seen.
+      if (interfaceVisited_ && GetParentWnd()) ::PostMessageW(GetParentWnd(), kMsgInterfaceSeen, 0, 0);
+      Close(8);
       return true;
     }));
   }
@@ -33,6 +37,8 @@ void CSettingsUI::InitPages() {
   commonPage_ = new CSettingsCommonUI(&m_pm, this);
   commonPage_->ReportShow();
   tabs_->Add(commonPage_);
+  interfacePage_ = new CSettingsInterfaceUI(&m_pm, m_hWnd);
+  tabs_->Add(interfacePage_);
   syncPage_ = new CSettingsSyncUI(&m_pm, m_hWnd);
   tabs_->Add(syncPage_);
   syncPage_->InitControl();
@@ -52,6 +58,10 @@ LRESULT CSettingsUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void CSettingsUI::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_SELECTCHANGED && msg.pSender) OnOptionSelected(msg.pSender->GetName().GetData());
+  if ((msg.sType == DUI_MSGTYPE_LEFTBUTTONDOWN || msg.sType == DUI_MSGTYPE_LEFTBUTTONUP) && interfacePage_)
+    interfacePage_->OnToolDrag(msg);
+  if (tabs_ && interfacePage_ && tabs_->GetCurSel() == tabs_->GetItemIndex(interfacePage_))
+    interfacePage_->OnLockNotify(msg);
   if (tabs_ && commonPage_ && tabs_->GetCurSel() == tabs_->GetItemIndex(commonPage_)) commonPage_->OnNotify(msg);
   if (tabs_ && syncPage_ && tabs_->GetCurSel() == tabs_->GetItemIndex(syncPage_)) syncPage_->OnNotify(msg);
   WndBaseUI::Notify(msg);
@@ -62,6 +72,11 @@ void CSettingsUI::OnOptionSelected(const std::wstring& name) {
   if (name == L"option_common" && commonPage_) {
     tabs_->SelectItem(commonPage_);
     commonPage_->ReportShow();
+  } else if (name == L"option_interface" && interfacePage_) {
+    interfaceVisited_ = true;
+    if (commonPage_) commonPage_->HideWaiting();
+    tabs_->SelectItem(interfacePage_);
+    interfacePage_->ReportShow();
   } else if (name == L"option_sync" && syncPage_) {
     util::Report::Instance()->ReportStatInfo("opsetpage_show", "");
     if (commonPage_) commonPage_->HideWaiting();

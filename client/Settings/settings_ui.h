@@ -8,6 +8,7 @@
 class CSettingsCommonUI;
 class CSettingsAboutUsUI;
 class CSettingsSyncUI;
+class CSettingsInterfaceUI;
 namespace DuiLib {
 class CTabLayoutUI;
 }
@@ -15,6 +16,8 @@ class CTabLayoutUI;
 class CSettingsUI : public WndBaseUI {
  public:
   static constexpr UINT_PTR kHotKeyTimer = 1101;
+  // Posted to the main window on closing when the play-window page was seen.
+  static constexpr UINT kMsgInterfaceSeen = 21105;
 
   // parent: the main window (the hot keys are registered for it).
   explicit CSettingsUI(HWND parent);
@@ -24,6 +27,7 @@ class CSettingsUI : public WndBaseUI {
   void Notify(DuiLib::TNotifyUI& msg) override;
 
   CSettingsCommonUI* CommonPage() const { return commonPage_; }
+  CSettingsInterfaceUI* InterfacePage() const { return interfacePage_; }
   // Shows the window modally; true when the common page changed the view mode.
   static bool Run(HWND parent);
 
@@ -33,6 +37,8 @@ class CSettingsUI : public WndBaseUI {
 
   DuiLib::CTabLayoutUI* tabs_ = nullptr;
   CSettingsCommonUI* commonPage_ = nullptr;
+  CSettingsInterfaceUI* interfacePage_ = nullptr;
   CSettingsSyncUI* syncPage_ = nullptr;
   CSettingsAboutUsUI* aboutPage_ = nullptr;
+  bool interfaceVisited_ = false;
 };
