@@ -417,3 +417,35 @@ TEST_F(SettingsWindowTest, AFailedWriteIsSaidInsteadOfSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsWindowTest, DroppingAToolPutsItInTheCellUnderThePointer) {
+  ui_test::Driver ui(Open()->GetHWND());
+  ASSERT_TRUE(ui.Select(L"option_interface", 1));
+  ui_test::AdvanceClock(1000);
+  CSettingsInterfaceUI* page = window->InterfacePage();
+  const RECT list = ui.Find(L"list_data")->GetPos();
+  auto drop = [&](const wchar_t* tool, int column, bool lowerRow) {
+    ui.MoveTo(POINT{list.left + 5 + 70 * column + 10, list.top + (lowerRow ? 56 + 10 : 10)});
+    ui.Manager()->SendNotify(ui.Find(tool), DUI_MSGTYPE_LEFTBUTTONUP);
+    return page->CollectToolOrder();
+  };
+  const struct {
+    const wchar_t* tool;
+    int index;  // the tool's index
+    int column;
+    bool lowerRow;
+    int place;  // where it ends up
+  } cases[] = {{L"btn_tool_0", 0, 2, true, 9}, {L"btn_tool_1", 1, 6, true, 13}, {L"btn_tool_2", 2, 3, false, 3}};
+  for (const auto& c : cases) {
+    const std::vector<int> order = drop(c.tool, c.column, c.lowerRow);
+    ASSERT_EQ(order.size(), 15u);
+    EXPECT_EQ(order[c.place], c.index) << c.place;
+  }
+  // Dropped on its own cell, nothing moves.
+  const std::vector<int> before = page->CollectToolOrder();
+  EXPECT_EQ(drop(L"btn_tool_2", 3, false), before);
+}
+
+}  // namespace
