@@ -449,3 +449,41 @@ TEST_F(SettingsWindowTest, DroppingAToolPutsItInTheCellUnderThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The update check against the demo service: an accepted update ends the client through its message loop.
+TEST(SettingsUpdateCheck, AnAcceptedUpdateEndsTheClientThroughItsShutDownOrder) {
+  shelltest::ServicePeer peer;
+  ASSERT_TRUE(peer.Service().SetReply("/qtx/market/post/checkNewVersion",
+                                      "{\"versionCode\":\"1.0.5\",\"updateMust\":0,\"versionDesc\":\"新版本\"}"));
+  const std::string folder = util::os::RootDir() + "/program";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/Update.exe") << "updater";
+  util::os::SetProgramFilePath(folder + "/ZuCorvanePro");
+  zu::win::test::TakeShellRequests();
+  zu::win::test::SetShellHandler([](const zu::win::test::ShellRequest&) { return true; });
+  HostWindow host;
+  auto* window = new CSettingsUI(host.hwnd);
+  ::ShowWindow(window->GetHWND(), SW_SHOW);
+  const HWND hwnd = window->GetHWND();
+  {
+    ui_test::Driver ui(hwnd);
+    ui_test::AnswerNextModalWithCode(1);  // the update offer, accepted
+    ASSERT_TRUE(ui.Click(L"btn_check_new_version"));
+  }
+  ui_test::RunUntilIdle();
+  const auto requests = zu::win::test::TakeShellRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_NE(requests[0].file.find("Update.exe"), std::string::npos);
+  // The window closed and the message loop was asked to end; the process was not cut short.
+  EXPECT_FALSE(::IsWindow(hwnd));
+  MSG quit{};
+  EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  delete window;
+  zu::win::test::SetShellHandler(nullptr);
+  util::os::SetProgramFilePath("");
+  EXPECT_TRUE(ui_test::TakeModalErrors().empty());
+}
+
+}  // namespace
