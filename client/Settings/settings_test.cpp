@@ -411,7 +411,7 @@ TEST_F(SettingsWindowTest, AFailedWriteIsSaidInsteadOfSaved) {
   EXPECT_FALSE(window->InterfacePage()->OnSave());
   ui_test::WatchModals(nullptr);
   EXPECT_NE(said.find(L"保存失败"), std::wstring::npos) << ::W2U(said);
-  EXPECT_EQ(OpenMsgTipCount(), tips);
+  EXPECT_LE(OpenMsgTipCount(), tips);  // no new tip (earlier cases' tips may end meanwhile)
   Close();
   std::filesystem::remove_all(util::os::NativePath(ini));
 }
