@@ -2,6 +2,7 @@
 // fills in the window layers' steps.
 #include <memory>
 
+#include "RegionPrompt/area_language_setting_wnd.h"
 #include "Log/yx_log.h"
 #include "RequestRecord/window_hooks.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
@@ -104,6 +105,7 @@ int main() {
     SetBindPhoneStage(&OldUserBindPhoneUI::ShowBindPhone);
     CPageManage::Instance()->ShowPage(kPageLogin, 0, nullptr);
   };
+  hooks.regionPrompt = [] { CheckAreaLanguageSetting(); };
   hooks.messageLoop = [] { CPaintManagerUI::MessageLoop(); };
   hooks.closeAllPages = [] { CPageManage::Instance()->CloseAllPages(); };
   VerCheck::Instance()->SetUpdatePrompt([](const std::wstring& version, const std::wstring& description) {

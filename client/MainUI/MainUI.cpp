@@ -34,6 +34,9 @@
 #include "PlayerManager/play_wnd_mgr.h"
 #include "NetCore/request_adapter.h"
 #include "devicelist/pad_grades.h"
+#include "CustomerService/contact_us_ui.h"
+#include "NetworkTest/network_testing_ui.h"
+#include "Settings/settings_ui.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/monitor_report.h"
 #include "Module/WndBase/ResetPasswordHelper.h"
@@ -387,6 +390,15 @@ void CMainUI::StopUserThreads() {
   MonitorReport::Instance()->Stop();
 }
 
+void CMainUI::OpenSettings() {
+  if (settingsOpen_) return;
+  settingsOpen_ = true;
+  CSettingsUI::Run(m_hWnd);
+  settingsOpen_ = false;
+  // What the settings window wrote takes effect now: top-most, tray icon, position and closing.
+  ApplySystemSettings();
+}
+
 void CMainUI::CloseSequence() {
   if (exitProgram_ == 0) {
     AddTrayIcon();
@@ -411,7 +423,10 @@ void CMainUI::RefreshDeviceList() {
 void CMainUI::Notify(TNotifyUI& msg) {
   if (!msg.pSender) return;
   const CDuiString name = msg.pSender->GetName();
-  if (msg.sType == DUI_MSGTYPE_CLICK) {
+  if ((msg.sType == DUI_MSGTYPE_CLICK || msg.sType == DUI_MSGTYPE_MOUSEENTER) && name == L"btn_contactus") {
+    if (msg.sType == DUI_MSGTYPE_CLICK) util::Report::Instance()->ReportStatInfo("sidebar_cust_click", "");
+    ContactUsUI::Open(m_hWnd);
+  } else if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (name == L"btn_header") {
       util::Report::Instance()->ReportStatInfo("usrmenu_headicon_click", "");
       OpenPersonalData();
@@ -424,6 +439,7 @@ void CMainUI::Notify(TNotifyUI& msg) {
       util::Report::Instance()->ReportStatInfo("padlistpage_info_click", "");
     } else if (name == L"btn_setting") {
       util::Report::Instance()->ReportStatInfo("padlistpage_setbtn_click", "");
+      OpenSettings();
     } else if (name == L"btn_min") {
       ::ShowWindow(m_hWnd, SW_MINIMIZE);
     } else if (name == L"btn_skip_document") {
@@ -669,6 +685,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       logoutRequested_ = true;
       Close(1);
       return 0;
+    case kMsgNetworkTest: CNetworkTestingUI::Run(m_hWnd); return 0;
     case kMsgComingSoon: ShowBox(L"开发小哥正在尽快开发中，敬请期待~"); return 0;
     case kMsgAskSignOut: {
       MsgBoxParams params;

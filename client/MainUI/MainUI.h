@@ -104,6 +104,8 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   void ClosePlayWindows();
   // The signed-in user's background threads end with the window (configuration, play-network monitor).
   void StopUserThreads();
+  // The modal settings window, once at a time; the main window reads its keys again after it.
+  void OpenSettings();
   void SessionInvalid(const std::string& message);
   void ShowBox(const std::wstring& text);
   // The service page of the button's user data, with the common web-page query.
@@ -126,6 +128,7 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   bool sessionInvalidArmed_ = true;
   bool backToLogin_ = false;
   bool bossHidden_ = false;
+  bool settingsOpen_ = false;
   std::time_t lastExpireListTime_ = 0;
   bool expireRemindPending_ = true;
   int topMost_ = -1;

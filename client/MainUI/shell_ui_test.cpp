@@ -577,6 +577,61 @@ TEST_F(ShellUiTest, HeaderOpensTheAccountWindows) {
   EXPECT_TRUE(errors.empty()) << ::W2U(errors.front());
 }
 
+TEST_F(ShellUiTest, SettingsButtonOpensTheSettingsWindowWhoseChoicesTakeEffectOnClosing) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  HWND main = PageWnd(kPageMain);
+  EXPECT_EQ(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  bool shown = false;
+  DuiLib::testing::DriveNextModal([&](HWND settings) {
+    wchar_t cls[64] = {};
+    GetClassNameW(settings, cls, 64);
+    shown = std::wstring(cls) == L"SettingsUI";
+    EXPECT_EQ(GetWindow(settings, GW_OWNER), main);
+    DuiLib::testing::Driver ui(settings);
+    EXPECT_TRUE(ui.Find(L"option_common")->IsVisible());
+    EXPECT_TRUE(ui.Select(L"check_topmost_yes", 1));
+    EXPECT_TRUE(ui.Click(L"btn_close"));
+  });
+  DuiLib::testing::Driver ui(main);
+  ASSERT_TRUE(ui.Click(L"btn_setting"));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(FindWindowW(L"SettingsUI", nullptr), nullptr);
+  EXPECT_NE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  const auto errors = DuiLib::testing::TakeModalErrors();
+  EXPECT_TRUE(errors.empty()) << ::W2U(errors.front());
+}
+
+TEST_F(ShellUiTest, NetworkTestMessageShowsTheConnectionTestOverTheMainWindow) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  HWND main = PageWnd(kPageMain);
+  bool shown = false;
+  DuiLib::testing::DriveNextModal([&](HWND dialog) {
+    wchar_t cls[64] = {};
+    GetClassNameW(dialog, cls, 64);
+    shown = std::wstring(cls) == L"NetworkTestingUI";
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), main);
+    EXPECT_TRUE(DuiLib::testing::Driver(dialog).Click(L"btn_close"));
+  });
+  SendMessageW(main, kMsgNetworkTest, 0, 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(FindWindowW(L"NetworkTestingUI", nullptr), nullptr);
+}
+
+TEST_F(ShellUiTest, SideBarContactButtonOpensOneContactPopUp) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  DuiLib::testing::Driver main(PageWnd(kPageMain));
+  ASSERT_TRUE(main.Hover(L"btn_contactus"));
+  ASSERT_TRUE(zu::testkit::PumpUntil([] { return FindWindowW(L"ContactUsUI", nullptr) != nullptr; }, 3));
+  ASSERT_TRUE(main.Click(L"btn_contactus"));
+  EXPECT_EQ(WindowsOfClass(L"ContactUsUI"), 1);
+  HWND contact = FindWindowW(L"ContactUsUI", nullptr);
+  EXPECT_TRUE(IsWindowVisible(contact));
+  EXPECT_TRUE(DuiLib::testing::Driver(contact).Find(L"btn_kefu")->IsVisible());
+  DestroyWindow(contact);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(FindWindowW(L"ContactUsUI", nullptr), nullptr);
+}
+
 TEST_F(ShellUiTest, CloseButtonEndsTheMessageLoop) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   DuiLib::testing::Driver main(PageWnd(kPageMain));

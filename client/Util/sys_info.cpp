@@ -1,5 +1,7 @@
 #include "sys_info.h"
 
+#include <cstdlib>
+
 #include <cpuid.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -322,9 +324,23 @@ std::string CSysInfo::LocaleName() {
   return out;
 }
 
+std::string CSysInfo::EnvironmentLocaleName() {
+  // The locale that programs get: LC_ALL wins over LC_CTYPE, which wins over LANG.
+  std::string value;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) {
+      value = v;
+      break;
+    }
+  value = value.substr(0, value.find_first_of(".@"));
+  for (char& c : value)
+    if (c == '_') c = '-';
+  return value;
+}
+
 bool CSysInfo::NeedsAreaPrompt() {
-  // The ANSI code page is UTF-8 here, which alone makes the prompt due.
-  return LocaleName() != "zh-CN" || GetACP() == CP_UTF8;
+  // The code page is UTF-8 on every system here, so only the locale decides.
+  return EnvironmentLocaleName() != "zh-CN";
 }
 
 std::string CSysInfo::GetErrorText(int code) {

@@ -37,7 +37,10 @@ class CSysInfo : public tovk::heap_singleton<CSysInfo> {
   std::string GetUuid();
   void SetUuid(const std::string& text);
   bool Is64BitSystem();
+  // True when the environment's locale is not "zh-CN" ("zh_CN.UTF-8" counts as "zh-CN").
   bool NeedsAreaPrompt();
+  // LC_ALL, else LC_CTYPE, else LANG, without codeset and modifier, "_" as "-"; empty when none is set.
+  static std::string EnvironmentLocaleName();
   bool IsChineseSystem() const { return chinese_; }
   std::string GetErrorText(int code);
   bool IsWalletPayModeVisible();

@@ -156,7 +156,17 @@ TEST(SysInfoTest, SystemNameFollowsTheReportedVersion) {
   util::CSysInfo info;
   EXPECT_EQ(info.GetSystemName(), "windows11-x64");
   EXPECT_TRUE(info.Is64BitSystem());
-  EXPECT_TRUE(info.NeedsAreaPrompt());  // the ANSI code page is UTF-8
+  // The environment's locale decides; the UTF-8 code page no longer makes the prompt due.
+  const char* saved = std::getenv("LC_ALL");
+  const std::string keep = saved ? saved : "";
+  setenv("LC_ALL", "zh_CN.UTF-8", 1);
+  EXPECT_FALSE(info.NeedsAreaPrompt());
+  setenv("LC_ALL", "en_US.UTF-8", 1);
+  EXPECT_TRUE(info.NeedsAreaPrompt());
+  if (saved)
+    setenv("LC_ALL", keep.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
   EXPECT_NE(info.GetMemoryText().find(" GB available)"), std::string::npos);
   facts.build = 19045;
   zu::win::test::SetSystemFacts(facts);

@@ -27,6 +27,7 @@ enum ClientMessage : UINT {
   kMsgTrayRestore = 12027,  // lParam of kMsgTrayIcon
   kMsgTrayExit = 12028,     // lParam of kMsgTrayIcon
   kMsgSignOut = 21026,
+  kMsgNetworkTest = 21040,         // the batch menu asks for the connection test dialog
   kMsgMacroPlanNameTaken = 21047,  // wParam a heap copy of a plan name, lParam an int* set to 1 when taken
   kMsgPlayRecordingSaved = 21054,
   kMsgComingSoon = 21059,

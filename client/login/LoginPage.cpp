@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "CustomerService/kefu_entry.h"
 #include "Module/WndBase/PageManage.h"
 #include "duilib/UIlib.h"
 #include "duilib/Window/UIMenu.h"
@@ -247,7 +248,8 @@ void CLoginPage::Notify(TNotifyUI& msg) {
     } else if (name == L"btn_forget_pwd") {
       ShowFormPage(2);
     } else if (name == L"btn_kefu") {
-      const std::string url = CDataManager::Instance()->MakeKefuUrl();
+      // The authorisation, the notice and the agents' queue come first; each refusal was shown already.
+      const std::string url = cs::PrepareCustomerService(m_hWnd) ? CDataManager::Instance()->MakeKefuUrl() : "";
       if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0)
         ShellExecuteW(nullptr, L"open", ::Utf8ToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }

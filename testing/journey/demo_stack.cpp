@@ -141,8 +141,11 @@ std::vector<std::string> DemoStack::ProgramFolderChanges() {
 
 bool DemoStack::StartClient() {
   programFolder_ = FolderTimes(ZU_JOURNEY_BIN_DIR);
-  client_ = ChildProcess::Start({Bin("ZuCorvanePro")}, {"ZU_ROOT=" + root_, "DISPLAY=" + x_->display()},
-                                folder_ + "/client.log", &problem_);
+  // A user in simplified Chinese: any other locale makes the client ask about it before the login window.
+  client_ =
+      ChildProcess::Start({Bin("ZuCorvanePro")},
+                          {"ZU_ROOT=" + root_, "DISPLAY=" + x_->display(), "LANG=zh_CN.UTF-8", "LC_ALL=", "LC_CTYPE="},
+                          folder_ + "/client.log", &problem_);
   return client_.has_value();
 }
 

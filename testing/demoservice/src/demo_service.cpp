@@ -82,6 +82,7 @@ struct DemoService::Impl {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Dispatch(state, req, res); };
     server.Get(".*", handler);
     server.Post(".*", handler);
+    server.Put(".*", handler);
   }
 
   bool Bind(httplib::Server& server, int wanted, int& port) {
@@ -194,6 +195,7 @@ std::string DemoService::HttpsBaseUrl() const {
 std::string DemoService::CertificateFile() const { return impl_->certFile; }
 Model& DemoService::Model() { return impl_->state.model; }
 AccountData& DemoService::Accounts() { return impl_->state.accounts; }
+SupportDesk& DemoService::Support() { return impl_->state.support; }
 const DemoOptions& DemoService::Options() const { return impl_->state.options; }
 
 std::string DemoService::PrivateKeyForClients() const { return impl_->state.keys.Reply().privateBody; }

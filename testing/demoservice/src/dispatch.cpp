@@ -5,6 +5,7 @@
 #include "crypto.h"
 #include "sign_in.h"
 #include "state.h"
+#include "support_endpoints.h"
 #include "wire.h"
 
 namespace zu::demo {
@@ -176,6 +177,8 @@ void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Respons
 
   if (req.path.rfind("/web/", 0) == 0)
     ServeWebPage(state, req, res, rec);
+  else if (req.path.rfind(kObjectStorePrefix, 0) == 0)
+    ServeObjectStore(state, req, res, rec);
   else if (IsTelemetry(req.path))
     ServeTelemetry(state, req, res, rec);
   else if (req.path == kPathScreenshotImage)

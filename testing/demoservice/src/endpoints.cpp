@@ -9,6 +9,7 @@
 #include "sign_in.h"
 #include "play_endpoints.h"
 #include "state.h"
+#include "support_endpoints.h"
 
 namespace zu::demo {
 namespace {
@@ -203,6 +204,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(PadSummaryEndpoints().begin(), PadSummaryEndpoints().end());
     all.insert(PlayEndpoints().begin(), PlayEndpoints().end());
     all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
+    all.insert(SupportEndpoints().begin(), SupportEndpoints().end());
     return all;
   }();
   return table;

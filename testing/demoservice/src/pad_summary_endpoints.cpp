@@ -44,6 +44,7 @@ EndpointReply PadStatistics(ServiceState& state, const CallContext& ctx) {
     if (pad.maintStatus != 0) reply.data["maintPadList"].append(Entry(pad));
     if (pad.faultStatus != 0) reply.data["faultPadList"].append(Entry(pad));
     if (Expiring(pad)) reply.data["expirePadList"].append(Entry(pad));
+    if (pad.padStatus == 0) reply.data["disablePadList"].append(Entry(pad));
     if (pad.padStatus == 1 && pad.faultStatus == 0 && pad.maintStatus == 0)
       reply.data["onlinePadList"].append(Entry(pad));
   }

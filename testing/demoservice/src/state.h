@@ -15,6 +15,7 @@
 #include "demoservice/demo_service.h"
 #include "connection_watchdog.h"
 #include "demoservice/bounded_log.h"
+#include "demoservice/support_desk.h"
 #include "faults.h"
 #include "keys.h"
 
@@ -34,6 +35,7 @@ struct ServiceState {
   DemoOptions options;
   demo::Model model;
   AccountData accounts;
+  SupportDesk support;
   KeyStore keys;
   FaultTable faults;
   ConnectionWatchdog watchdog;

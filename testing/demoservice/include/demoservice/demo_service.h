@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "demoservice/accounts.h"
+#include "demoservice/support_desk.h"
 #include "demoservice/fault.h"
 #include "demoservice/model.h"
 
@@ -164,6 +165,8 @@ class DemoService {
 
   demo::Model& Model();
   AccountData& Accounts();
+  // The customer-service queue and notices, the storage credentials and the object store's objects.
+  SupportDesk& Support();
   const DemoOptions& Options() const;
 
   // Key material handed out by type 1 (one-line Base64 DER bodies) and the service key as PEM.

@@ -1,0 +1,104 @@
+// The start-up locale prompt: when it comes, what its buttons report, and the
+// not-again mark it keeps.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "NetCore/data_manager.h"
+#include "RegionPrompt/area_language_setting_wnd.h"
+#include "Util/message_window.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+#include "Util/sys_info.h"
+#include "Util/ui/ui_helpers.h"
+#include "app/shell_test_env.h"
+#include "duilib/testing/Driver.h"
+
+using namespace DuiLib;
+namespace ui_test = DuiLib::testing;
+
+namespace {
+
+class RegionPromptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CMessageWindow::Instance();
+    CPaintManagerUI::SetResourceType(UILIB_FILE);
+    CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
+    InstallUiKitLanguageBridge();
+    CDataManager::Instance()->Reset();  // before sign-in: the data folder's own System.ini
+    ini = util::Path::Instance()->GetSystemIniPath();
+    util::os::RemoveFile(ini);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
+  }
+  void TearDown() override {
+    ui_test::ClearModalAnswers();
+    ui_test::TakeModalErrors();
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
+  }
+  // Runs the check; the prompt, when it comes, is driven by `drive`. True when it came.
+  bool Check(std::function<void(ui_test::Driver&)> drive) {
+    bool shown = false;
+    ui_test::DriveNextModal([&](HWND window) {
+      shown = true;
+      ui_test::Driver ui(window);
+      drive(ui);
+    });
+    CheckAreaLanguageSetting();
+    if (!shown) ui_test::ClearModalAnswers();
+    return shown;
+  }
+  std::string ini;
+};
+
+TEST_F(RegionPromptTest, TheEnvironmentsLocaleDecides) {
+  const struct {
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
+    bool prompt;
+  } cases[] = {
+      {nullptr, nullptr, "zh_CN.UTF-8", false},
+      {nullptr, nullptr, "zh_CN", false},
+      {nullptr, nullptr, "zh_TW.UTF-8", true},
+      {nullptr, nullptr, "en_US.UTF-8", true},
+      {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", false},
+      {"en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", true},
+      {nullptr, nullptr, "zh_CN.GB18030@euro", false},
+      {nullptr, nullptr, nullptr, true},
+      {nullptr, nullptr, "zh-cn", true},
+  };
+  for (const auto& c : cases) {
+    for (auto [name, value] : {std::pair{"LC_ALL", c.lcAll}, {"LC_CTYPE", c.lcCtype}, {"LANG", c.lang}})
+      value ? setenv(name, value, 1) : unsetenv(name);
+    EXPECT_EQ(util::CSysInfo::Instance()->NeedsAreaPrompt(), c.prompt)
+        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
+  }
+}
+
+TEST_F(RegionPromptTest, NotAgainIsKeptHoweverThePromptCloses) {
+  setenv("LANG", "en_US.UTF-8", 1);
+  // The set button keeps the window open (nothing to open here); closing without the box writes 0.
+  EXPECT_TRUE(Check([](ui_test::Driver& ui) {
+    EXPECT_TRUE(ui.Click(L"btn_ok"));
+    EXPECT_TRUE(ui.Click(L"btn_ok"));
+    EXPECT_TRUE(ui.Find(L"btn_cancer")->IsVisible());
+    EXPECT_TRUE(ui.Click(L"btn_close1"));
+  }));
+  EXPECT_EQ(util::os::IniGetInt(ini, "System Settings", "AreaSettingNotPopTip", -1), 0);
+  // With the box ticked the mark becomes 1 and the next start shows nothing.
+  EXPECT_TRUE(Check([](ui_test::Driver& ui) {
+    EXPECT_TRUE(ui.Select(L"opt_sel", 1));
+    EXPECT_TRUE(ui.Click(L"btn_cancer"));
+  }));
+  EXPECT_EQ(util::os::IniGetInt(ini, "System Settings", "AreaSettingNotPopTip", -1), 1);
+  EXPECT_FALSE(Check([](ui_test::Driver&) {}));
+  // Simplified Chinese needs no prompt at all.
+  util::os::RemoveFile(ini);
+  setenv("LANG", "zh_CN.UTF-8", 1);
+  EXPECT_FALSE(Check([](ui_test::Driver&) {}));
+  EXPECT_FALSE(util::os::PathExists(ini));
+}
+
+}  // namespace
