@@ -285,6 +285,7 @@ bool CUrlViewUI::OpenUrl(const std::wstring& address, bool, const RECT&) {
       else if (UrlViewBridge::LastOpener() == this)
         UrlViewBridge::LastOpener() = nullptr;
     }
+    YXLOG(3, "browser: no view for the page, the engine refused it (no display?)");
     Report("webview_load_dll_finish", url, false, -1, "call cef fail", true);
     return false;
   }
