@@ -19,8 +19,8 @@ TEST(WebpaneWithoutDisplay, StartsButRefusesBrowsers) {
   wc.lpfnWndProc = &HostProc;
   wc.lpszClassName = L"HeadlessHost";
   RegisterClassExW(&wc);
-  HWND host = CreateWindowExW(0, L"HeadlessHost", L"host", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr,
-                              nullptr);
+  HWND host =
+      CreateWindowExW(0, L"HeadlessHost", L"host", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(host, nullptr);
   EXPECT_FALSE(Webpane::LoadCef(host, L"about:blank", RECT{0, 0, 100, 100}, false));
   EXPECT_FALSE(Webpane::RunJs(1, L"x()"));

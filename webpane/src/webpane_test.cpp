@@ -20,6 +20,7 @@
 #include "browser_handler.h"
 #include "browser_manager.h"
 #include "cef/test.h"
+#include "demoservice/demo_service.h"
 #include "js_bridge.h"
 #include "loopback_http_server.h"
 #include "utf.h"
@@ -140,6 +141,8 @@ struct PageServer {
 
 PageServer gOwn;      // an allowed origin
 PageServer gForeign;  // any other page
+// The service's own pages over HTTPS, its certificate trusted through the bridge's setting.
+std::unique_ptr<zu::demo::DemoService> gService;
 std::filesystem::path gDataFolder;
 std::string gDisplay;
 
@@ -206,9 +209,13 @@ class Environment : public ::testing::Environment {
     ASSERT_TRUE(zu::x11::StartDisplay(gDisplay.c_str()));
     gOwn.Start();
     gForeign.Start();
+    gService = std::make_unique<zu::demo::DemoService>();
+    ASSERT_TRUE(gService->Start());
     gDataFolder = std::filesystem::temp_directory_path() / ("webpane_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(gDataFolder);
-    std::ofstream(gDataFolder / "webpane.ini") << "[Bridge]\nAllowedOrigins=" << gOwn.Url("") << "\n";
+    std::ofstream(gDataFolder / "webpane.ini")
+        << "[Bridge]\nAllowedOrigins=" << gOwn.Url("") << " " << gService->HttpsBaseUrl()
+        << "\nTrustedCaFile=" << gService->CertificateFile() << "\n";
     ASSERT_EQ(Webpane::Initialize(gDataFolder.wstring(), false), 0);
 
     Webpane::RegCallBkFunForBrowserId(
@@ -246,6 +253,7 @@ class Environment : public ::testing::Environment {
     zu::x11::StopDisplay();
     gOwn.Stop();
     gForeign.Stop();
+    gService.reset();
     std::filesystem::remove_all(gDataFolder);
   }
 };
@@ -487,6 +495,37 @@ TEST_F(BrowserTest, LoadErrorShowsTheErrorPageWhichCannotCallTheHost) {
   Run("CefWebInstance.call('fromErrorPage', {}, function(e) { document.body.innerText += e ? ' refused' : ' ok'; })");
   EXPECT_TRUE(TextHas(" refused"));
   EXPECT_FALSE(gRec.HasPrefix("jsCallCpp"));
+}
+
+TEST_F(BrowserTest, ServicePagesAnswerThroughTheirScriptsOverTrustedHttps) {
+  const int64_t user = gService->Model().AddUser("web@corvane.test", "pw-1");
+  gService->Accounts().SetWebAccountUser(user);
+  const std::string base = gService->HttpsBaseUrl();
+
+  // The code page's script goes on to the address with the one-off code.
+  ASSERT_TRUE(Webpane::LoadCef(parent_, Wide(base + "/web/pavo/signin"), RECT{0, 0, 300, 200}, false));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return (id_ = BrowserIdOf(parent_)) > 0; }));
+  const bool redirected = zu::testkit::PumpUntil(
+      [&] { return gRec.HasPrefix("loadEnd 200 " + base + "/web/pavo/thirdRedirect?code=wc"); }, 20);
+  if (!redirected)
+    for (const auto& e : gRec.Events()) ADD_FAILURE() << "seen: " << e;
+  ASSERT_TRUE(redirected);
+  EXPECT_TRUE(TextHas("授权成功"));
+
+  // The other page's script writes the signed-in user as JSON into its text.
+  ASSERT_TRUE(Webpane::ReloadCef(id_, Wide(base + "/web/qq/signin")));
+  ASSERT_TRUE(WaitFor("loadEnd 200 " + base + "/web/qq/signin OnLoadEnd"));
+  const std::string text = Text();
+  EXPECT_EQ(text.front(), '{') << text;
+  for (const char* key : {"\"msg\"", "\"code\"", "\"response\"", "\"sessionId\""})
+    EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
+
+  // The demo page calls a registered host function and an unregistered one.
+  ASSERT_TRUE(Webpane::RegisterCppFunc(id_, L"demoHello"));
+  ASSERT_TRUE(Webpane::ReloadCef(id_, Wide(base + "/web/demo/bridge")));
+  EXPECT_TRUE(WaitFor("jsCallCpp " + Hex(parent_) + " demoHello {\"from\":\"bridge demo page\"}"));
+  EXPECT_TRUE(TextHas("demoHello: ok"));
+  EXPECT_TRUE(TextHas(std::string("demoMissing: error ") + Webpane::kCppNotRegistered));
 }
 
 TEST(ErrorPage, OutsideTextStaysText) {

@@ -241,12 +241,30 @@ gboolean BrowserImpl::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, 
   return TRUE;  // the client shows its own error page
 }
 
-gboolean BrowserImpl::OnLoadFailedTls(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags,
+gboolean BrowserImpl::OnLoadFailedTls(WebKitWebView*, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags,
                                       gpointer data) {
   auto* self = static_cast<BrowserImpl*>(data);
   if (self->closing_) return TRUE;
   auto keep = self->shared_from_this();
   self->failed_ = true;
+  // A certificate the deployment's own authority vouches for, for this very host, is let through
+  // for the host, and the load starts again after this one has ended.
+  auto engine = Engine::Current();
+  GUri* parsed = uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr;
+  const char* host = parsed ? g_uri_get_host(parsed) : nullptr;
+  bool trusted = false;
+  if (engine && engine->trustedCa && host && certificate) {
+    GSocketConnectable* identity = g_network_address_new(host, 0);
+    trusted = g_tls_database_verify_chain(engine->trustedCa, certificate, G_TLS_DATABASE_PURPOSE_AUTHENTICATE_SERVER,
+                                          identity, nullptr, G_TLS_DATABASE_VERIFY_NONE, nullptr, nullptr) == 0;
+    g_object_unref(identity);
+    if (trusted) webkit_web_context_allow_tls_certificate_for_host(engine->context, certificate, host);
+  }
+  if (parsed) g_uri_unref(parsed);
+  if (trusted) {
+    engine->ui.Post([keep, address = std::string(uri)] { keep->Navigate(address); });
+    return TRUE;
+  }
   self->ReportLoadError(ERR_CERT_AUTHORITY_INVALID, ErrorName(ERR_CERT_AUTHORITY_INVALID), uri ? uri : "");
   return TRUE;
 }

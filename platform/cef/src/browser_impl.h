@@ -19,7 +19,8 @@ class BrowserImpl;
 
 class FrameImpl : public CefFrame, public std::enable_shared_from_this<FrameImpl> {
  public:
-  FrameImpl(std::weak_ptr<BrowserImpl> browser, int64_t id, bool main) : browser_(std::move(browser)), id_(id), main_(main) {}
+  FrameImpl(std::weak_ptr<BrowserImpl> browser, int64_t id, bool main)
+      : browser_(std::move(browser)), id_(id), main_(main) {}
 
   bool IsValid() override;
   bool IsMain() override { return main_; }
@@ -104,7 +105,7 @@ class BrowserImpl : public CefBrowser, public std::enable_shared_from_this<Brows
  private:
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error, gpointer self);
-  static gboolean OnLoadFailedTls(WebKitWebView* view, gchar* uri, GTlsCertificate*, GTlsCertificateFlags,
+  static gboolean OnLoadFailedTls(WebKitWebView* view, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags,
                                   gpointer self);
   static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self);
@@ -135,8 +136,8 @@ class BrowserImpl : public CefBrowser, public std::enable_shared_from_this<Brows
   // UI thread.
   WebKitWebView* view_ = nullptr;
   bool closing_ = false;
-  bool failed_ = false;          // the current load reported its error
-  bool abortReported_ = false;   // a load replaced by another was reported aborted
+  bool failed_ = false;         // the current load reported its error
+  bool abortReported_ = false;  // a load replaced by another was reported aborted
   bool inspectorWanted_ = false;
   std::wstring inspectorTitle_;
 

@@ -73,8 +73,7 @@ void Embedding::Detach() {
   gtk_widget_hide(window_);
   if (parent_ != 0) {
     Display* display = XDisplayOf(window_);
-    XReparentWindow(display, gdk_x11_window_get_xid(gtk_widget_get_window(window_)), DefaultRootWindow(display), 0,
-                    0);
+    XReparentWindow(display, gdk_x11_window_get_xid(gtk_widget_get_window(window_)), DefaultRootWindow(display), 0, 0);
     // Done on the server before the client's window may be destroyed.
     XSync(display, False);
     parent_ = 0;

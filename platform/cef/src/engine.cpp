@@ -114,6 +114,14 @@ void Engine::CreateWebContext() {
     const auto layer = ModuleFolderOf(reinterpret_cast<const void*>(&IsWindow));
     if (!layer.empty()) webkit_web_context_add_path_to_sandbox(context, layer.c_str(), TRUE);
   }
+  if (!settings.trusted_ca_file.empty()) {
+    GError* error = nullptr;
+    trustedCa = g_tls_file_database_new(NativePath(settings.trusted_ca_file.ToString()).c_str(), &error);
+    if (!trustedCa) {
+      fprintf(stderr, "engine: the trusted authority file is not usable: %s\n", error ? error->message : "?");
+      if (error) g_error_free(error);
+    }
+  }
   const std::string languages = settings.accept_language_list.ToString();
   if (!languages.empty()) {
     const char* list[] = {languages.c_str(), nullptr};
@@ -281,6 +289,8 @@ void CefShutdown() {
     for (auto& browser : engine->Browsers()) browser->FinishCloseOnUi();
     if (engine->context) g_object_unref(engine->context);
     engine->context = nullptr;
+    if (engine->trustedCa) g_object_unref(engine->trustedCa);
+    engine->trustedCa = nullptr;
   });
   engine->ui.Stop();
   engine->windows.Stop();

@@ -42,6 +42,7 @@ class Engine {
   CefSettings settings;
   WebKitWebContext* context = nullptr;  // UI thread
   bool sandboxed = false;
+  GTlsDatabase* trustedCa = nullptr;  // UI thread; the settings' extra authority
   std::vector<std::string> cookieSchemes;
 
  private:

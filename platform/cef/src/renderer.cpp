@@ -223,8 +223,8 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
   auto browser = it->second;
   auto pageFrame = browser->FrameOf(frame);
   ReleaseContext(browser, pageFrame);
-  auto context = std::make_shared<ContextImpl>(webkit_frame_get_js_context_for_script_world(frame, world), browser,
-                                               pageFrame);
+  auto context =
+      std::make_shared<ContextImpl>(webkit_frame_get_js_context_for_script_world(frame, world), browser, pageFrame);
   pageFrame->context = context;
   S().contexts[context->jsc()] = context;
   RunExtensions(context);
@@ -238,8 +238,8 @@ gboolean OnPageMessage(WebKitWebPage* page, WebKitUserMessage* message, gpointer
   if (it == S().pages.end() || !S().handler) return TRUE;
   auto browser = it->second;
   browser->Adopt(envelope->frame.browserId);
-  CefRefPtr<CefFrame> frame = envelope->frame.isMain ? browser->GetMainFrame()
-                                                     : browser->GetFrame(envelope->frame.frameId);
+  CefRefPtr<CefFrame> frame =
+      envelope->frame.isMain ? browser->GetMainFrame() : browser->GetFrame(envelope->frame.frameId);
   if (!frame) return TRUE;
   S().handler->OnProcessMessageReceived(browser, frame, PID_BROWSER, envelope->message);
   return TRUE;

@@ -116,6 +116,9 @@ struct CefSettings {
   CefLogSeverity log_severity = LOGSEVERITY_DEFAULT;
   CefString locale;
   CefString accept_language_list;
+  // A certificate authority file trusted for pages besides the system's (a
+  // deployment's own service); verification stays on either way.
+  CefString trusted_ca_file;
 };
 
 // Runs a sub-process's work and returns its exit code; -1 in the browser
