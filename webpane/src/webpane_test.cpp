@@ -260,6 +260,11 @@ class Environment : public ::testing::Environment {
 
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
 
+// A case that needs the page's bridge object skips where the renderer side cannot run.
+#define ZU_REQUIRE_RENDERER_SIDE()        \
+  if (!zu::cef::test::RendererSideRuns()) \
+  GTEST_SKIP() << "the engine's web processes cannot load this build's (instrumented) extension"
+
 // One host window with one browser in it, opened at the given address.
 class BrowserTest : public ::testing::Test {
  protected:
@@ -411,6 +416,7 @@ TEST_F(BrowserTest, BrowserLivesFollowsItsControlAndClosesWithEventsInOrder) {
 }
 
 TEST_F(BrowserTest, PageCallsRegisteredHostFunction) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gOwn.Url("/page"));
   ASSERT_TRUE(Webpane::RegisterCppFunc(id_, L"getUser"));
   EXPECT_FALSE(Webpane::RegisterCppFunc(id_, L"getUser"));
@@ -432,6 +438,7 @@ TEST_F(BrowserTest, PageCallsRegisteredHostFunction) {
 }
 
 TEST_F(BrowserTest, UnregisteredFunctionsGiveTheirErrorsOnBothSides) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gOwn.Url("/page"));
   Run("call('neverRegistered', {}, 'u')");
   EXPECT_TRUE(TextHas(std::string("u error ") + Webpane::kCppNotRegistered + ";"));
@@ -442,6 +449,7 @@ TEST_F(BrowserTest, UnregisteredFunctionsGiveTheirErrorsOnBothSides) {
 }
 
 TEST_F(BrowserTest, HostCallsPageFunctionUntilThePageGoes) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gOwn.Url("/page"));
   Run("CefWebInstance.register('echo', function(p) { return {ok: true, echo: p.x}; });"
       "CefWebInstance.register('number', function() { return 7; });"
@@ -472,6 +480,7 @@ TEST_F(BrowserTest, HostCallsPageFunctionUntilThePageGoes) {
 }
 
 TEST_F(BrowserTest, ForeignOriginCannotCallHostFunctions) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gForeign.Url("/page"));
   ASSERT_TRUE(Webpane::RegisterCppFunc(id_, L"payOrder"));
   Run("call('payOrder', {}, 'p')");
@@ -481,6 +490,7 @@ TEST_F(BrowserTest, ForeignOriginCannotCallHostFunctions) {
 }
 
 TEST_F(BrowserTest, LoadErrorShowsTheErrorPageWhichCannotCallTheHost) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gOwn.Url("/page"));
   const std::string failed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
   gRec.Clear();
@@ -498,6 +508,7 @@ TEST_F(BrowserTest, LoadErrorShowsTheErrorPageWhichCannotCallTheHost) {
 }
 
 TEST_F(BrowserTest, ServicePagesAnswerThroughTheirScriptsOverTrustedHttps) {
+  ZU_REQUIRE_RENDERER_SIDE();
   const int64_t user = gService->Model().AddUser("web@corvane.test", "pw-1");
   gService->Accounts().SetWebAccountUser(user);
   const std::string base = gService->HttpsBaseUrl();
@@ -611,6 +622,7 @@ class User {
 };
 
 TEST_F(BrowserTest, ClickedFieldTakesTypedTextAndReportsEditableFocus) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gOwn.Url("/page"));
   auto handler = Webpane::BrowserManager::Get().Handler();
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return zu::cef::test::EmbeddedParentWindow(id_) != 0; }));

@@ -21,6 +21,17 @@ std::string WithoutMnemonic(const std::string& label) {
 
 bool IsFileAddress(const char* uri) { return uri && g_ascii_strncasecmp(uri, "file:", 5) == 0; }
 
+// "scheme://host:port" of an address (the whole text for one without a host: data, about).
+std::string OriginOf(const std::string& url) {
+  GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri) return url;
+  std::string origin = url;
+  if (const char* host = g_uri_get_host(uri))
+    origin = std::string(g_uri_get_scheme(uri)) + "://" + host + ":" + std::to_string(g_uri_get_port(uri));
+  g_uri_unref(uri);
+  return origin;
+}
+
 }  // namespace
 
 BrowserImpl::~BrowserImpl() = default;
@@ -324,6 +335,9 @@ gboolean BrowserImpl::OnUserMessage(WebKitWebView*, WebKitUserMessage* message, 
   if (!envelope) return FALSE;
   if (self->closing_) return TRUE;
   auto keep = self->shared_from_this();
+  // A message of a main-frame document the view has left behind (another origin committed since it
+  // was sent, maybe from another web process) would be judged by the new document's address: dropped.
+  if (envelope->frame.isMain && OriginOf(envelope->frame.url) != OriginOf(self->Url())) return TRUE;
   auto frame = self->FrameFor(envelope->frame);
   if (self->client_) self->client_->OnProcessMessageReceived(keep, frame, PID_RENDERER, envelope->message);
   return TRUE;

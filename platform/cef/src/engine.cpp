@@ -24,6 +24,14 @@ std::mutex gEngineMutex;
 std::shared_ptr<Engine> gEngine;
 
 constexpr wchar_t kBrowserWindowClass[] = L"ZuEngineBrowserWindow";
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The engine's web processes are not instrumented, so an instrumented extension cannot load there:
+// these builds show pages without the renderer side.
+constexpr bool kRendererExtension = false;
+#else
+constexpr bool kRendererExtension = true;
+#endif
 constexpr char kExtensionFolderName[] = "webpane-extension";
 
 std::string NormalizeSwitch(const CefString& name) {
@@ -70,6 +78,8 @@ Record& Records() {
   return record;
 }
 
+bool RendererExtensionLoads() { return kRendererExtension; }
+
 std::string ExtensionFolder() {
   const auto beside = ModuleFolderOf(reinterpret_cast<const void*>(&ExtensionFolder)) / kExtensionFolderName;
   std::error_code ec;
@@ -103,7 +113,7 @@ void Engine::CreateWebContext() {
                                                  WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   }
   g_object_unref(data);
-  webkit_web_context_set_web_extensions_directory(context, ExtensionFolder().c_str());
+  if (kRendererExtension) webkit_web_context_set_web_extensions_directory(context, ExtensionFolder().c_str());
   std::string whyNot;
   sandboxed = SandboxUsable(&whyNot);
   if (!sandboxed) fprintf(stderr, "engine: web processes run without their sandbox: %s\n", whyNot.c_str());

@@ -62,5 +62,7 @@ Record& Records();
 // The folder of the renderer extension: beside the module holding this
 // engine, else the build tree's.
 std::string ExtensionFolder();
+// False in the sanitizer builds, whose extension the engine's web processes cannot load.
+bool RendererExtensionLoads();
 
 }  // namespace zu::cef

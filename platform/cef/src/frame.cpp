@@ -91,7 +91,11 @@ void FrameImpl::SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMess
   ref.frameId = main_ ? 0 : GetIdentifier();
   ref.isMain = main_;
   auto copy = message->Copy();
-  engine->ui.Post([browser, ref, copy] { browser->Send(ref, copy); });
+  // From the UI thread (a reply to a message) it leaves at once.
+  if (engine->ui.IsCurrent())
+    browser->Send(ref, copy);
+  else
+    engine->ui.Post([browser, ref, copy] { browser->Send(ref, copy); });
 }
 
 }  // namespace zu::cef

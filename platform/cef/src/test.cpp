@@ -103,4 +103,6 @@ bool Sandboxed() {
   return engine && engine->sandboxed;
 }
 
+bool RendererSideRuns() { return RendererExtensionLoads(); }
+
 }  // namespace zu::cef::test

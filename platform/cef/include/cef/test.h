@@ -33,5 +33,8 @@ unsigned long EmbeddedParentWindow(int browserId);
 bool InspectorShown(int browserId);
 // Whether the web processes run in the engine's sandbox.
 bool Sandboxed();
+// Whether pages get the renderer side (false in the sanitizer builds, whose instrumented extension
+// the engine's uninstrumented web processes cannot load).
+bool RendererSideRuns();
 
 }  // namespace zu::cef::test
