@@ -279,6 +279,10 @@ bool CefInitialize(const CefMainArgs&, const CefSettings& settings, CefRefPtr<Ce
   });
   const bool display = engine->ui.Start();
   Engine::SetCurrent(engine);
+  // The toolkit ends the process when its display goes away under it, which happens at exit when the
+  // display's server is a child of this process: the engine stops before what started earlier.
+  static const bool stopsAtExit = std::atexit([] { CefShutdown(); }) == 0;
+  (void)stopsAtExit;
   engine->ui.Post([engine, display] {
     // Without a display the engine runs but makes no browser.
     if (display) engine->CreateWebContext();
