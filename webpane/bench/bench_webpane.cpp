@@ -141,8 +141,8 @@ BareView MakeBareView(const std::string& url) {
                        return TRUE;
                      }),
                      nullptr);
-    bare.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine->context,
-                                             "user-content-manager", content, nullptr));
+    bare.view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine->context, "user-content-manager", content, nullptr));
     g_object_unref(content);
     bare.window = gtk_offscreen_window_new();
     gtk_container_add(GTK_CONTAINER(bare.window), GTK_WIDGET(bare.view));
@@ -242,9 +242,9 @@ int OpenBrowser(HWND host, const std::string& url) {
 
 void PrintPercentiles(const char* label, const std::vector<double>& ours, const std::vector<double>& base) {
   std::printf("%s: p50 %.3f ms (bare %.3f ms, %.2fx), p99 %.3f ms (bare %.3f ms, %.2fx); goal at most 1.5x\n", label,
-              Percentile(ours, 0.5), Percentile(base, 0.5), Percentile(ours, 0.5) / std::max(Percentile(base, 0.5), 1e-9),
-              Percentile(ours, 0.99), Percentile(base, 0.99),
-              Percentile(ours, 0.99) / std::max(Percentile(base, 0.99), 1e-9));
+              Percentile(ours, 0.5), Percentile(base, 0.5),
+              Percentile(ours, 0.5) / std::max(Percentile(base, 0.5), 1e-9), Percentile(ours, 0.99),
+              Percentile(base, 0.99), Percentile(ours, 0.99) / std::max(Percentile(base, 0.99), 1e-9));
 }
 
 }  // namespace
@@ -276,15 +276,13 @@ int main() {
     std::lock_guard lock(gIdMutex);
     gIds[parent] = id;
   });
-  Webpane::SetOnLoadEndCallBK([](int code, const std::string&, const std::string&) {
-    gHost.Set(std::to_string(code));
-  });
+  Webpane::SetOnLoadEndCallBK(
+      [](int code, const std::string&, const std::string&) { gHost.Set(std::to_string(code)); });
   Webpane::RegCallBkFunForJsCallCppBk([](HWND, const std::wstring& name, const std::wstring& params, std::wstring&) {
     if (name == L"benchDone") gHost.Set(CefString(params).ToString());
   });
-  Webpane::RegCallBkFunForCppCallJsBk([](HWND, const std::wstring&, const std::wstring& result) {
-    gHost.Set(CefString(result).ToString());
-  });
+  Webpane::RegCallBkFunForCppCallJsBk(
+      [](HWND, const std::wstring&, const std::wstring& result) { gHost.Set(CefString(result).ToString()); });
 
   // Time from creating a browser to its local page's load end.
   std::vector<double> opens;
@@ -309,15 +307,15 @@ int main() {
   const auto hostCalls = zu::bench::PairedRounds(
       kRounds,
       [&] {
-        Webpane::RunJs(id, L"bridgeRounds(" + std::to_wstring(kCallsPerRound) + L", " +
-                               std::to_wstring(kCallsPerSample) + L")");
+        Webpane::RunJs(
+            id, L"bridgeRounds(" + std::to_wstring(kCallsPerRound) + L", " + std::to_wstring(kCallsPerSample) + L")");
         auto times = ParseTimes(gHost.Wait());
         hostOurs.insert(hostOurs.end(), times.begin(), times.end());
         return zu::bench::Median(times);
       },
       [&] {
-        BareEvaluate(bare, "bareRounds(" + std::to_string(kCallsPerRound) + ", " + std::to_string(kCallsPerSample) + ")",
-                     false);
+        BareEvaluate(
+            bare, "bareRounds(" + std::to_string(kCallsPerRound) + ", " + std::to_string(kCallsPerSample) + ")", false);
         auto times = ParseTimes(gBare.Wait());
         hostBare.insert(hostBare.end(), times.begin(), times.end());
         return zu::bench::Median(times);

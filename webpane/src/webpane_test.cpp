@@ -582,10 +582,20 @@ TEST_F(BrowserTest, ExportsRefuseWhatTheyCannotReachAndDevToolsOpen) {
   Run("show('ran')");
   EXPECT_TRUE(TextHas("ran;"));
 
+  // A handler made with the DevTools entry offers exactly that entry.
+  auto withEntry = std::make_shared<Webpane::BrowserHandler>(true);
+  auto model = std::make_shared<CefMenuModel>();
+  model->AddItem(100, "&Back");
+  withEntry->OnBeforeContextMenu(nullptr, nullptr, nullptr, model);
+  ASSERT_EQ(model->GetCount(), 1u);
+  EXPECT_EQ(model->Items()[0].command_id, 26501);
+  EXPECT_EQ(model->Items()[0].label.ToString(), "&Show DevTools");
+
   // The menu's DevTools command opens the inspector; every command counts as handled.
   EXPECT_TRUE(zu::cef::test::ChooseContextMenuCommand(id_, 100));
-  EXPECT_TRUE(Webpane::OpenDevTools(id_, L"tools"));
+  EXPECT_TRUE(zu::cef::test::ChooseContextMenuCommand(id_, 26501));
   EXPECT_TRUE(zu::testkit::PumpUntil([&] { return zu::cef::test::InspectorShown(id_); }, 20));
+  EXPECT_TRUE(Webpane::OpenDevTools(id_, L"tools"));
 
   // A browser whose window goes away with its parent leaves the list.
   DestroyWindow(parent_);

@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
   wc.lpfnWndProc = &WindowProc;
   wc.lpszClassName = L"ZuWebpaneDemo";
   RegisterClassExW(&wc);
-  HWND window = CreateWindowExW(0, L"ZuWebpaneDemo", L"Bridge demo", WS_POPUP | WS_VISIBLE, 40, 40, 640, 400,
-                                nullptr, nullptr, nullptr, nullptr);
+  HWND window = CreateWindowExW(0, L"ZuWebpaneDemo", L"Bridge demo", WS_POPUP | WS_VISIBLE, 40, 40, 640, 400, nullptr,
+                                nullptr, nullptr, nullptr);
   if (!Webpane::LoadCef(window, Wide(url), RECT{0, 0, 640, 400}, false)) {
     fprintf(stderr, "the engine refused the browser\n");
     return 1;
@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
     {
       std::lock_guard lock(gMutex);
       id = browser;
-      if (gText.find("demoHello:") != std::string::npos && gText.find("demoMissing:") != std::string::npos)
-        return true;
+      if (gText.find("demoHello:") != std::string::npos && gText.find("demoMissing:") != std::string::npos) return true;
     }
     if (id > 0 && ++round % 10 == 0)
       Webpane::GetText(id, [](const std::wstring&, const std::wstring& text, int) {
