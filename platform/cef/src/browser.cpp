@@ -159,6 +159,12 @@ void BrowserImpl::Send(const FrameRef& frame, CefRefPtr<CefProcessMessage> messa
   if (!view_ || closing_) return;
   FrameRef ref = frame;
   ref.browserId = id_;
+  if (answering_ && ref.isMain == answeringFrame_.isMain && (ref.isMain || ref.frameId == answeringFrame_.frameId)) {
+    WebKitUserMessage* incoming = answering_;
+    answering_ = nullptr;
+    webkit_user_message_send_reply(incoming, ToUserMessage(ref, *message));
+    return;
+  }
   webkit_web_view_send_message_to_page(view_, ToUserMessage(ref, *message), nullptr, nullptr, nullptr);
 }
 
@@ -339,7 +345,10 @@ gboolean BrowserImpl::OnUserMessage(WebKitWebView*, WebKitUserMessage* message, 
   // was sent, maybe from another web process) would be judged by the new document's address: dropped.
   if (envelope->frame.isMain && OriginOf(envelope->frame.url) != OriginOf(self->Url())) return TRUE;
   auto frame = self->FrameFor(envelope->frame);
+  self->answering_ = message;
+  self->answeringFrame_ = envelope->frame;
   if (self->client_) self->client_->OnProcessMessageReceived(keep, frame, PID_RENDERER, envelope->message);
+  self->answering_ = nullptr;
   return TRUE;
 }
 

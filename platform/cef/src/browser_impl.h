@@ -135,6 +135,9 @@ class BrowserImpl : public CefBrowser, public std::enable_shared_from_this<Brows
 
   // UI thread.
   WebKitWebView* view_ = nullptr;
+  // The renderer's message being handled: the first message back to its frame goes as its reply.
+  WebKitUserMessage* answering_ = nullptr;
+  FrameRef answeringFrame_;
   bool closing_ = false;
   bool failed_ = false;         // the current load reported its error
   bool abortReported_ = false;  // a load replaced by another was reported aborted

@@ -143,11 +143,24 @@ class PageBrowser : public CefBrowser, public std::enable_shared_from_this<PageB
 
 CefRefPtr<CefBrowser> PageFrame::GetBrowser() { return browser_.lock(); }
 
+gboolean OnPageMessage(WebKitWebPage* page, WebKitUserMessage* message, gpointer);
+
+// The client may answer a message on the message's own reply (one round trip instead of two
+// messages); the answer is taken as a message of its own.
+void OnReply(GObject* source, GAsyncResult* result, gpointer) {
+  auto* page = WEBKIT_WEB_PAGE(source);
+  WebKitUserMessage* reply = webkit_web_page_send_message_to_view_finish(page, result, nullptr);
+  if (!reply) return;  // not answered that way
+  g_object_ref_sink(reply);
+  OnPageMessage(page, reply, nullptr);
+  g_object_unref(reply);
+}
+
 void PageFrame::SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMessage> message) {
   auto browser = browser_.lock();
   if (target != PID_BROWSER || !browser || !browser->page() || !message || !valid_) return;
   FrameRef ref{browser->GetIdentifier(), GetIdentifier(), IsMain(), GetURL().ToString()};
-  webkit_web_page_send_message_to_view(browser->page(), ToUserMessage(ref, *message), nullptr, nullptr, nullptr);
+  webkit_web_page_send_message_to_view(browser->page(), ToUserMessage(ref, *message), nullptr, &OnReply, nullptr);
 }
 
 void ReleaseContext(const CefRefPtr<PageBrowser>& browser, const CefRefPtr<PageFrame>& frame) {
