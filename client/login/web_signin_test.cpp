@@ -11,6 +11,8 @@
 #include "win/clock.h"
 #include "win/files.h"
 #include "win/ini.h"
+#include "x11/display.h"
+#include "xvfb_server.h"
 
 namespace ui_test = DuiLib::testing;
 
@@ -27,16 +29,23 @@ void AllowOrigin(const std::string& origin) {
                              (folder + L"\\webpane.ini").c_str());
 }
 
-// The browser engine's threads wait on the clock: this test runs on the real one.
+// The browser engine's threads wait on the clock: this test runs on the real one. Its pages show on
+// the test's own X server.
 class WebSignInTest : public logintest::LoginWindowTest {
  protected:
   void SetUp() override {
+    std::string why;
+    auto* xvfb = zu::x11::testing::SharedXvfb(&why);
+    ASSERT_NE(xvfb, nullptr) << why;
+    setenv("DISPLAY", xvfb->name().c_str(), 1);
+    ASSERT_TRUE(zu::x11::StartDisplay(xvfb->name().c_str()));
     zu::win::clock::UseRealClock();
     LoginWindowTest::SetUp();
   }
   void TearDown() override {
     LoginWindowTest::TearDown();
     zu::win::clock::UseManualClock();
+    zu::x11::StopDisplay();
   }
 };
 

@@ -25,7 +25,7 @@ void ClientApp::OnContextInitialized() {
 
 void ClientApp::OnWebKitInitialized() {
   if (!bridge_) bridge_ = std::make_shared<CefJSBridge>();
-  CefRegisterExtension(kExtensionName, ExtensionScript(), std::make_shared<CefJSHandler>(bridge_), &InstallExtension);
+  CefRegisterExtension(kExtensionName, ExtensionScript(), std::make_shared<CefJSHandler>(bridge_));
 }
 
 void ClientApp::OnBrowserCreated(CefRefPtr<CefBrowser>, CefRefPtr<CefDictionaryValue>) {

@@ -18,9 +18,7 @@ class CefJSHandler : public CefV8Handler {
 
 inline constexpr char kExtensionName[] = "v8/extern";
 
-// The extension's script, as an engine that runs scripts would take it.
+// The extension's script: defines CefWebInstance in every new context.
 const char* ExtensionScript();
-// The same script in compiled form: defines CefWebInstance in a new context.
-void InstallExtension(CefRefPtr<CefV8Context> context, CefRefPtr<CefV8Handler> native);
 
 }  // namespace Webpane

@@ -1,6 +1,8 @@
-// The library's own setting: the origins whose pages may call host functions,
-// key "AllowedOrigins" of section "Bridge" in "webpane.ini" in the browser
-// data folder. Without the file or the key, the service's own hosts.
+// The library's own settings, section "Bridge" of "webpane.ini" in the browser
+// data folder: "AllowedOrigins", the origins whose pages may call host
+// functions (without the file or the key, the service's own hosts), and
+// "TrustedCaFile", a certificate authority file the engine trusts for pages
+// besides the system's (empty: none).
 #pragma once
 
 #include <string>
@@ -8,5 +10,6 @@
 namespace Webpane {
 
 std::string ReadAllowedOrigins(const std::wstring& dataFolder);
+std::string ReadTrustedCaFile(const std::wstring& dataFolder);
 
 }  // namespace Webpane

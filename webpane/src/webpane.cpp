@@ -39,6 +39,7 @@ int Initialize(const std::wstring& dataFolder, bool) {
     settings.cache_path = dataFolder + L"\\CefLocalStorage";
     settings.log_file = dataFolder + L"\\cef.log";
   }
+  settings.trusted_ca_file = ReadTrustedCaFile(dataFolder);
   BrowserManager::Get().Origins().SetAllowed(ReadAllowedOrigins(dataFolder));
   return CefInitialize(args, settings, app, nullptr) ? 0 : -1;
 }

@@ -1,5 +1,8 @@
-// The bridge against page servers on loopback: browsers and their events,
-// script calls both ways, load errors and the origin check.
+// The bridge against real pages served on loopback, in the engine's views on
+// the tests' own X server: browsers and their events, script calls both ways,
+// load errors, the origin check, the window that follows its control, focus
+// and typed input.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,16 +14,25 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
+#include "browser_handler.h"
 #include "browser_manager.h"
 #include "cef/test.h"
+#include "demoservice/demo_service.h"
 #include "js_bridge.h"
-#include "webpane/webpane.h"
-#include "win/test.h"
-#include "win/window.h"
-#include "wait_until.h"
 #include "loopback_http_server.h"
+#include "utf.h"
+#include "wait_until.h"
+#include "webpane/webpane.h"
+#include "win/window.h"
+#include "x11/display.h"
+#include "xvfb_server.h"
+
+// Last: the X headers define names the others use.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -38,11 +50,6 @@ struct Recorder {
     if (!CefCurrentlyOn(TID_UI)) offEngineThread = true;
     events.push_back(e);
   }
-  // The page's side, on the renderer thread.
-  void AddPage(const std::string& e) {
-    std::lock_guard lock(mutex);
-    events.push_back(e);
-  }
   std::vector<std::string> Events() {
     std::lock_guard lock(mutex);
     return events;
@@ -56,12 +63,18 @@ struct Recorder {
     auto all = Events();
     return std::find(all.begin(), all.end(), e) != all.end();
   }
+  bool HasPrefix(const std::string& prefix) {
+    for (const auto& e : Events())
+      if (e.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
 };
 
 Recorder gRec;
 
 std::string Hex(HWND h) { return std::to_string(reinterpret_cast<uintptr_t>(h)); }
 std::string Utf8(const std::wstring& w) { return CefString(w).ToString(); }
+std::wstring Wide(const std::string& s) { return CefString(s).ToWString(); }
 
 int ClosedPort() {
   int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -75,9 +88,21 @@ int ClosedPort() {
   return ntohs(a.sin_port);
 }
 
+// The page every test drives: it shows what happens in its "out" line, which
+// the host reads back as the page's text.
+constexpr char kPage[] = R"PAGE(<html><head><title>T</title><script>
+function show(t) { document.getElementById('out').textContent += t + ';'; }
+function call(name, params, tag) {
+  var cb = function(err, v) { show(tag + ' ' + (err ? 'error ' : 'ok ') + (v === undefined ? 'undefined' : JSON.stringify(v))); };
+  return params === null ? CefWebInstance.call(name, cb) : CefWebInstance.call(name, params, cb);
+}
+function attempt(fn) { try { fn(); show('no throw'); } catch (e) { show('threw ' + e.message); } }
+</script></head><body style="margin:0"><p>Hello page</p><div id="out"></div>
+<input id="field" style="position:absolute;left:20px;top:100px;width:120px;height:24px"
+ oninput="show('typed ' + this.value)"></body></html>)PAGE";
+
 struct PageServer {
   std::unique_ptr<zu::testkit::LoopbackHttpServer> server;
-  int closedPort = ClosedPort();
   std::mutex slowMutex;
   std::condition_variable slowCv;
   bool slowReleased = false;
@@ -90,17 +115,9 @@ struct PageServer {
     using zu::testkit::HttpReply;
     using zu::testkit::RecordedRequest;
     server = std::make_unique<zu::testkit::LoopbackHttpServer>();
-    server->Route("/page", [](const RecordedRequest&) {
-      return HttpReply{200, "<html><head><title>T</title></head><body><p>Hello page</p></body></html>", "text/html"};
-    });
+    server->Route("/page", [](const RecordedRequest&) { return HttpReply{200, kPage, "text/html"}; });
     server->Route("/missing", [](const RecordedRequest&) {
       return HttpReply{404, "<html><body>gone</body></html>", "text/html"};
-    });
-    server->Route("/framed", [this](const RecordedRequest&) {
-      return HttpReply{200,
-                       "<html><body>outer<iframe src='http://127.0.0.1:" + std::to_string(closedPort) +
-                           "/inner'></iframe></body></html>",
-                       "text/html"};
     });
     // Answers only when released, so a test can start another load meanwhile.
     server->Route("/slow", [this](const RecordedRequest&) {
@@ -124,7 +141,10 @@ struct PageServer {
 
 PageServer gOwn;      // an allowed origin
 PageServer gForeign;  // any other page
+// The service's own pages over HTTPS, its certificate trusted through the bridge's setting.
+std::unique_ptr<zu::demo::DemoService> gService;
 std::filesystem::path gDataFolder;
+std::string gDisplay;
 
 LRESULT HostProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
@@ -133,8 +153,8 @@ HWND NewHostWindow() {
   wc.lpfnWndProc = &HostProc;
   wc.lpszClassName = L"WebpaneTestHost";
   RegisterClassExW(&wc);
-  return CreateWindowExW(0, L"WebpaneTestHost", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                         nullptr, nullptr, nullptr);
+  return CreateWindowExW(0, L"WebpaneTestHost", L"host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
+                         nullptr, nullptr);
 }
 
 int BrowserIdOf(HWND parent) {
@@ -144,14 +164,58 @@ int BrowserIdOf(HWND parent) {
   return 0;
 }
 
+// The engine's web processes below this one (through the sandbox's launcher).
+int WebProcesses() {
+  std::map<int, int> parents;
+  std::map<int, std::string> names;
+  if (DIR* proc = opendir("/proc")) {
+    while (dirent* e = readdir(proc)) {
+      const int pid = atoi(e->d_name);
+      if (pid <= 0) continue;
+      std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      const size_t open = line.find('('), close = line.rfind(')');
+      if (open == std::string::npos || close == std::string::npos) continue;
+      names[pid] = line.substr(open + 1, close - open - 1);
+      std::istringstream rest(line.substr(close + 2));
+      char state;
+      int ppid = 0;
+      rest >> state >> ppid;
+      parents[pid] = ppid;
+    }
+    closedir(proc);
+  }
+  int count = 0;
+  for (const auto& [pid, name] : names) {
+    if (name.rfind("WebKitWebProces", 0) != 0) continue;
+    for (int p = parents[pid]; p > 1; p = parents.count(p) ? parents[p] : 0)
+      if (p == getpid()) {
+        ++count;
+        break;
+      }
+  }
+  return count;
+}
+
 class Environment : public ::testing::Environment {
  public:
   void SetUp() override {
+    std::string why;
+    auto* xvfb = zu::x11::testing::SharedXvfb(&why);
+    ASSERT_NE(xvfb, nullptr) << why;
+    gDisplay = xvfb->name();
+    setenv("DISPLAY", gDisplay.c_str(), 1);
+    ASSERT_TRUE(zu::x11::StartDisplay(gDisplay.c_str()));
     gOwn.Start();
     gForeign.Start();
+    gService = std::make_unique<zu::demo::DemoService>();
+    ASSERT_TRUE(gService->Start());
     gDataFolder = std::filesystem::temp_directory_path() / ("webpane_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(gDataFolder);
-    std::ofstream(gDataFolder / "webpane.ini") << "[Bridge]\nAllowedOrigins=" << gOwn.Url("") << "\n";
+    std::ofstream(gDataFolder / "webpane.ini")
+        << "[Bridge]\nAllowedOrigins=" << gOwn.Url("") << " " << gService->HttpsBaseUrl()
+        << "\nTrustedCaFile=" << gService->CertificateFile() << "\n";
     ASSERT_EQ(Webpane::Initialize(gDataFolder.wstring(), false), 0);
 
     Webpane::RegCallBkFunForBrowserId(
@@ -175,9 +239,9 @@ class Environment : public ::testing::Environment {
     Webpane::SetOnBeforeBrowserCallBK([](const std::wstring& url) { gRec.Add("popup " + Utf8(url)); });
     HWND host = NewHostWindow();
     const std::string first = gOwn.Url("/page");
-    ASSERT_TRUE(Webpane::LoadCef(host, CefString(first).ToWString(), RECT{0, 0, 10, 10}, false));
+    ASSERT_TRUE(Webpane::LoadCef(host, Wide(first), RECT{0, 0, 10, 10}, false));
     ASSERT_TRUE(zu::testkit::PumpUntil(
-        [&] { return BrowserIdOf(host) > 0 && gRec.Has("loadEnd 200 " + first + " OnLoadEnd"); }));
+        [&] { return BrowserIdOf(host) > 0 && gRec.Has("loadEnd 200 " + first + " OnLoadEnd"); }, 30));
     Webpane::CloseBrowserByID(BrowserIdOf(host), true);
     ASSERT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().empty(); }));
     DestroyWindow(host);
@@ -186,13 +250,20 @@ class Environment : public ::testing::Environment {
     Webpane::CloseAllBrowsers(true);
     zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().empty(); });
     Webpane::UnInitialize();
+    zu::x11::StopDisplay();
     gOwn.Stop();
     gForeign.Stop();
+    gService.reset();
     std::filesystem::remove_all(gDataFolder);
   }
 };
 
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+// A case that needs the page's bridge object skips where the renderer side cannot run.
+#define ZU_REQUIRE_RENDERER_SIDE()        \
+  if (!zu::cef::test::RendererSideRuns()) \
+  GTEST_SKIP() << "the engine's web processes cannot load this build's (instrumented) extension"
 
 // One host window with one browser in it, opened at the given address.
 class BrowserTest : public ::testing::Test {
@@ -213,104 +284,118 @@ class BrowserTest : public ::testing::Test {
 
   // Opens the address and waits for the browser id and the first load to end.
   void Open(const std::string& url, bool devTools = false) {
-    ASSERT_TRUE(Webpane::LoadCef(parent_, CefString(url).ToWString(), RECT{10, 20, 310, 220}, devTools));
+    ASSERT_TRUE(Webpane::LoadCef(parent_, Wide(url), RECT{10, 20, 310, 220}, devTools));
     ASSERT_TRUE(zu::testkit::PumpUntil([&] { return BrowserIdOf(parent_) > 0; }));
     id_ = BrowserIdOf(parent_);
-    ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
+    ASSERT_TRUE(WaitFor("loadEnd 200 " + url + " OnLoadEnd"));
   }
-  bool WaitFor(const std::string& event) {
-    if (zu::testkit::PumpUntil([&] { return gRec.Has(event); })) return true;
+  bool WaitFor(const std::string& event, double seconds = 15) {
+    if (zu::testkit::PumpUntil([&] { return gRec.Has(event); }, seconds)) return true;
     for (const auto& e : gRec.Events()) ADD_FAILURE() << "seen: " << e;
     return false;
   }
-
-  // Runs page code in the browser's main frame.
-  void InPage(const std::function<void(CefRefPtr<CefV8Value> instance)>& fn) {
-    ASSERT_TRUE(zu::cef::test::RunInFrame(
-        id_, [&](CefRefPtr<CefV8Context> context) { fn(context->GetGlobal()->GetValue("CefWebInstance")); }));
+  // The page's text as the host reads it.
+  std::string Text() {
+    std::mutex m;
+    std::string text;
+    bool got = false;
+    Webpane::GetText(id_, [&](const std::wstring&, const std::wstring& t, int) {
+      std::lock_guard lock(m);
+      text = Utf8(t);
+      got = true;
+    });
+    zu::testkit::PumpUntil(
+        [&] {
+          std::lock_guard lock(m);
+          return got;
+        },
+        5);
+    std::lock_guard lock(m);
+    return text;
   }
+  bool TextHas(const std::string& part) {
+    std::string last;
+    if (zu::testkit::PumpUntil([&] { return (last = Text()).find(part) != std::string::npos; }, 15)) return true;
+    ADD_FAILURE() << "page text: " << last;
+    return false;
+  }
+  void Run(const std::string& script) { ASSERT_TRUE(Webpane::RunJs(id_, Wide(script))); }
 
   HWND parent_ = nullptr;
   int id_ = 0;
 };
 
-// A page function whose body is C++.
-class PageFunction : public CefV8Handler {
- public:
-  using Body = std::function<CefRefPtr<CefV8Value>(const CefV8ValueList&)>;
-  explicit PageFunction(Body body) : body_(std::move(body)) {}
-  static CefRefPtr<CefV8Value> Make(Body body) {
-    return CefV8Value::CreateFunction("f", std::make_shared<PageFunction>(std::move(body)));
-  }
-  bool Execute(const CefString&, CefRefPtr<CefV8Value>, const CefV8ValueList& args, CefRefPtr<CefV8Value>& retval,
-               CefString&) override {
-    retval = body_(args);
-    return true;
-  }
-
- private:
-  Body body_;
+// The X windows inside the host's X window, as another program sees them.
+struct ChildWindow {
+  int x, y, width, height;
+  bool mapped;
 };
-
-// Records (error, JSON of the value) of a host reply.
-CefRefPtr<CefV8Value> ReplyRecorder() {
-  return PageFunction::Make([](const CefV8ValueList& args) {
-    auto json = CefV8Context::GetCurrentContext()->GetGlobal()->GetValue("JSON")->GetValue("stringify");
-    auto text = json->ExecuteFunction(nullptr, {args[1]});
-    gRec.AddPage(std::string("reply ") + (args[0]->GetBoolValue() ? "error " : "ok ") +
-                 (text && text->IsString() ? text->GetStringValue().ToString() : "undefined"));
-    return CefV8Value::CreateUndefined();
-  });
+std::vector<ChildWindow> ChildrenOf(unsigned long parent) {
+  zu::x11::testing::Probe probe(gDisplay);
+  std::vector<ChildWindow> out;
+  ::Window root, up, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(probe.display(), parent, &root, &up, &children, &n)) return out;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(probe.display(), children[i], &a))
+      out.push_back({a.x, a.y, a.width, a.height, a.map_state == IsViewable});
+  }
+  if (children) XFree(children);
+  return out;
 }
 
-TEST_F(BrowserTest, BrowserLivesMovesShowsAndClosesWithEventsInOrder) {
+bool HasChild(unsigned long parent, const ChildWindow& want) {
+  for (const auto& c : ChildrenOf(parent))
+    if (c.mapped == want.mapped && c.x == want.x && c.y == want.y && c.width == want.width && c.height == want.height)
+      return true;
+  return false;
+}
+
+TEST_F(BrowserTest, BrowserLivesFollowsItsControlAndClosesWithEventsInOrder) {
   const std::string url = gOwn.Url("/page");
   Open(url);
   HWND window = zu::cef::test::BrowserWindow(id_);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(GetParent(window), parent_);
-
   // The id first, then the load's start and end.
-  ASSERT_TRUE(WaitFor("loadEnd 200 " + url + " OnLoadEnd"));
   EXPECT_EQ(gRec.Events(), (std::vector<std::string>{"browser " + Hex(parent_) + " " + std::to_string(id_),
                                                      "loadStart " + url, "loadEnd 200 " + url + " OnLoadEnd"}));
 
+  // The view is inside the host's own X window, at the control's place and size.
+  unsigned long hostX = 0;
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return (hostX = zu::cef::test::EmbeddedParentWindow(id_)) != 0; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return HasChild(hostX, {10, 20, 300, 200, true}); }));
   Webpane::MoveBrowserWindow(id_, RECT{5, 6, 105, 56});
-  RECT client{}, outer{}, host{};
+  RECT client{};
   GetClientRect(window, &client);
-  GetWindowRect(window, &outer);
-  GetWindowRect(parent_, &host);
-  POINT origin{0, 0};
-  ClientToScreen(parent_, &origin);
   EXPECT_EQ(client.right - client.left, 100);
   EXPECT_EQ(client.bottom - client.top, 50);
-  EXPECT_EQ(outer.left - origin.x, 5);
-  EXPECT_EQ(outer.top - origin.y, 6);
-
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return HasChild(hostX, {5, 6, 100, 50, true}); }));
   EXPECT_TRUE(Webpane::ShowBrowserWindow(id_, false));
   EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return HasChild(hostX, {5, 6, 100, 50, false}); }));
   EXPECT_TRUE(Webpane::ShowBrowserWindow(id_, true));
-  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return HasChild(hostX, {5, 6, 100, 50, true}); }));
   EXPECT_FALSE(Webpane::ShowBrowserWindow(id_ + 1000, true));
 
   // The page's text reaches the host with the address and the id.
   std::atomic<bool> gotText = false;
   Webpane::GetText(id_, [&](const std::wstring& u, const std::wstring& text, int id) {
-    gRec.Add("text " + Utf8(u) + " " + Utf8(text) + " " + std::to_string(id));
+    gRec.Add("text " + Utf8(u) + " " + Utf8(text).substr(0, 10) + " " + std::to_string(id));
     gotText = true;
   });
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return gotText.load(); }));
   EXPECT_TRUE(gRec.Has("text " + url + " Hello page " + std::to_string(id_)));
 
   // An HTTP error still ends the load, with its status.
-  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(gOwn.Url("/missing")).ToWString()));
+  ASSERT_TRUE(Webpane::ReloadCef(id_, Wide(gOwn.Url("/missing"))));
   EXPECT_TRUE(WaitFor("loadEnd 404 " + gOwn.Url("/missing") + " OnLoadEnd"));
 
   // Pop-ups never open: web addresses go to the host, others nowhere.
-  zu::cef::test::OpenPopup(id_, "https://help.example.org/a", WOD_NEW_POPUP);
-  zu::cef::test::OpenPopup(id_, "file:///etc/passwd", WOD_NEW_WINDOW);
-  EXPECT_TRUE(gRec.Has("popup https://help.example.org/a"));
-  EXPECT_FALSE(gRec.Has("popup file:///etc/passwd"));
+  Run("window.open('file:///etc/passwd'); window.open('https://help.example.org/a')");
+  EXPECT_TRUE(WaitFor("popup https://help.example.org/a"));
+  EXPECT_FALSE(gRec.HasPrefix("popup file:"));
   EXPECT_EQ(zu::cef::test::BrowserIds().size(), 1u);
 
   // The first LoadCef chose no DevTools entry: the menu is empty.
@@ -318,155 +403,169 @@ TEST_F(BrowserTest, BrowserLivesMovesShowsAndClosesWithEventsInOrder) {
   ASSERT_TRUE(menu.has_value());
   EXPECT_TRUE(menu->empty());
 
+  // Closed: the layer window, the view and the browser's own web process are gone.
   const int quits = zu::cef::test::QuitMessageLoopRequests();
   Webpane::CloseBrowserByID(id_, true);
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !IsWindow(window); }));
   EXPECT_TRUE(zu::testkit::PumpUntil([&] { return zu::cef::test::QuitMessageLoopRequests() == quits + 1; }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return ChildrenOf(hostX).empty(); }));
+  EXPECT_TRUE(zu::testkit::PumpUntil([] { return WebProcesses() == 0; }, 20)) << WebProcesses();
   EXPECT_FALSE(Webpane::ShowBrowserWindow(id_, true));
   EXPECT_FALSE(gRec.offEngineThread);
   id_ = 0;
 }
 
 TEST_F(BrowserTest, PageCallsRegisteredHostFunction) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gOwn.Url("/page"));
   ASSERT_TRUE(Webpane::RegisterCppFunc(id_, L"getUser"));
   EXPECT_FALSE(Webpane::RegisterCppFunc(id_, L"getUser"));
   EXPECT_FALSE(Webpane::RegisterCppFunc(-1, L"other"));
 
-  InPage([](CefRefPtr<CefV8Value> instance) {
-    auto params = CefV8Value::CreateObject();
-    params->SetValue("a", CefV8Value::CreateInt(1));
-    auto call = instance->GetValue("call");
-    call->ExecuteFunction(instance, {CefV8Value::CreateString("getUser"), params, ReplyRecorder()});
-    EXPECT_FALSE(call->HasException());
-    call->ExecuteFunction(instance, {CefV8Value::CreateString("getUser"), ReplyRecorder()});
-  });
-  // The two calls travel on their own: each is waited for.
-  EXPECT_TRUE(WaitFor("reply ok undefined"));
+  Run("call('getUser', {a: 1}, 'r1'); call('getUser', null, 'r2')");
   EXPECT_TRUE(WaitFor("jsCallCpp " + Hex(parent_) + " getUser {\"a\":1}"));
   EXPECT_TRUE(WaitFor("jsCallCpp " + Hex(parent_) + " getUser {}"));
+  // The host's reply reaches the page's callback: no error, and the empty result.
+  EXPECT_TRUE(TextHas("r1 ok undefined;"));
+  EXPECT_TRUE(TextHas("r2 ok undefined;"));
 
   // Script-level misuse throws in the page and sends nothing.
-  InPage([](CefRefPtr<CefV8Value> instance) {
-    auto call = instance->GetValue("call");
-    auto params = CefV8Value::CreateObject();
-    const std::vector<CefV8ValueList> bad = {
-        {CefV8Value::CreateString("getUser")},          // no parameters
-        {CefV8Value::CreateString("getUser"), params},  // no callback
-    };
-    for (const auto& args : bad) {
-      EXPECT_EQ(call->ExecuteFunction(instance, args), nullptr);
-      ASSERT_TRUE(call->HasException());
-      EXPECT_EQ(call->GetException()->GetMessage().ToString(), "Invalid arguments.");
-    }
-  });
+  gRec.Clear();
+  Run("attempt(function() { CefWebInstance.call('getUser'); });"
+      "attempt(function() { CefWebInstance.call('getUser', {a: 1}); });");
+  EXPECT_TRUE(TextHas("threw Invalid arguments.;threw Invalid arguments.;"));
+  EXPECT_FALSE(gRec.HasPrefix("jsCallCpp"));
 }
 
 TEST_F(BrowserTest, UnregisteredFunctionsGiveTheirErrorsOnBothSides) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gOwn.Url("/page"));
-  InPage([](CefRefPtr<CefV8Value> instance) {
-    instance->GetValue("call")->ExecuteFunction(
-        instance, {CefV8Value::CreateString("neverRegistered"), CefV8Value::CreateObject(), ReplyRecorder()});
-  });
-  EXPECT_TRUE(WaitFor(std::string("reply error ") + Webpane::kCppNotRegistered));
+  Run("call('neverRegistered', {}, 'u')");
+  EXPECT_TRUE(TextHas(std::string("u error ") + Webpane::kCppNotRegistered + ";"));
   EXPECT_TRUE(WaitFor("error " + Hex(parent_) + " 2 " + Webpane::kCppNotRegistered));
 
   ASSERT_TRUE(Webpane::CallJSFunction(id_, L"notOnPage", L"{}"));
   EXPECT_TRUE(WaitFor("error " + Hex(parent_) + " 1 " + Webpane::kJsNotRegistered));
 }
 
-TEST_F(BrowserTest, HostCallsPageFunction) {
+TEST_F(BrowserTest, HostCallsPageFunctionUntilThePageGoes) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gOwn.Url("/page"));
-  InPage([](CefRefPtr<CefV8Value> instance) {
-    auto reg = instance->GetValue("register");
-    auto echo = PageFunction::Make([](const CefV8ValueList& args) {
-      auto result = CefV8Value::CreateObject();
-      result->SetValue("ok", CefV8Value::CreateBool(true));
-      result->SetValue("echo", args[0]->GetValue("x"));
-      return result;
-    });
-    auto number = PageFunction::Make([](const CefV8ValueList&) { return CefV8Value::CreateInt(7); });
-    reg->ExecuteFunction(instance, {CefV8Value::CreateString("echo"), echo});
-    EXPECT_FALSE(reg->HasException());
-    reg->ExecuteFunction(instance, {CefV8Value::CreateString("number"), number});
-    // The first registration of a name stays.
-    reg->ExecuteFunction(instance, {CefV8Value::CreateString("echo"), number});
-    ASSERT_TRUE(reg->HasException());
-    EXPECT_EQ(reg->GetException()->GetMessage().ToString(), "Failed to register function.");
-  });
+  Run("CefWebInstance.register('echo', function(p) { return {ok: true, echo: p.x}; });"
+      "CefWebInstance.register('number', function() { return 7; });"
+      "attempt(function() { CefWebInstance.register('echo', function() { return {}; }); });");
+  // The first registration of a name stays.
+  ASSERT_TRUE(TextHas("threw Failed to register function.;"));
   ASSERT_TRUE(Webpane::CallJSFunction(id_, L"number", L"{}"));
   ASSERT_TRUE(Webpane::CallJSFunction(id_, L"echo", L"{\"x\":\"中\"}"));
   EXPECT_TRUE(WaitFor("cppCallJs " + Hex(parent_) + " echo {\"ok\":true,\"echo\":\"中\"}"));
-  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
   for (const auto& e : gRec.Events()) EXPECT_EQ(e.find("number"), std::string::npos) << e;
   EXPECT_FALSE(Webpane::CallJSFunction(-1, L"echo", L"{}"));
 
   // A new document drops the old page's functions.
   gRec.Clear();
-  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(gOwn.Url("/page")).ToWString()));
+  ASSERT_TRUE(Webpane::ReloadCef(id_, Wide(gOwn.Url("/page"))));
   ASSERT_TRUE(WaitFor("loadEnd 200 " + gOwn.Url("/page") + " OnLoadEnd"));
   ASSERT_TRUE(Webpane::CallJSFunction(id_, L"echo", L"{}"));
+  EXPECT_TRUE(WaitFor("error " + Hex(parent_) + " 1 " + Webpane::kJsNotRegistered));
+  // So does a reload from the page itself.
+  Run("CefWebInstance.register('again', function() { return {n: 1}; })");
+  ASSERT_TRUE(Webpane::CallJSFunction(id_, L"again", L"{}"));
+  ASSERT_TRUE(WaitFor("cppCallJs " + Hex(parent_) + " again {\"n\":1}"));
+  gRec.Clear();
+  Run("location.reload()");
+  ASSERT_TRUE(WaitFor("loadEnd 200 " + gOwn.Url("/page") + " OnLoadEnd"));
+  ASSERT_TRUE(Webpane::CallJSFunction(id_, L"again", L"{}"));
   EXPECT_TRUE(WaitFor("error " + Hex(parent_) + " 1 " + Webpane::kJsNotRegistered));
 }
 
 TEST_F(BrowserTest, ForeignOriginCannotCallHostFunctions) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gForeign.Url("/page"));
   ASSERT_TRUE(Webpane::RegisterCppFunc(id_, L"payOrder"));
-  InPage([](CefRefPtr<CefV8Value> instance) {
-    instance->GetValue("call")->ExecuteFunction(
-        instance, {CefV8Value::CreateString("payOrder"), CefV8Value::CreateObject(), ReplyRecorder()});
-  });
-  EXPECT_TRUE(WaitFor(std::string("reply error ") + Webpane::kCppNotRegistered));
+  Run("call('payOrder', {}, 'p')");
+  EXPECT_TRUE(TextHas(std::string("p error ") + Webpane::kCppNotRegistered + ";"));
   EXPECT_TRUE(WaitFor("error " + Hex(parent_) + " 2 " + Webpane::kCppNotRegistered));
   for (const auto& e : gRec.Events()) EXPECT_EQ(e.rfind("jsCallCpp", 0), std::string::npos) << e;
 }
 
-TEST_F(BrowserTest, LoadErrorShowsEscapedErrorPage) {
+TEST_F(BrowserTest, LoadErrorShowsTheErrorPageWhichCannotCallTheHost) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gOwn.Url("/page"));
-  const std::string failed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x?q=<script>alert(1)</script>";
+  const std::string failed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
   gRec.Clear();
-  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(failed).ToWString()));
-  ASSERT_TRUE(WaitFor("loadEnd -102 " + failed + " load error,ERR_CONNECTION_REFUSED"));
+  ASSERT_TRUE(Webpane::ReloadCef(id_, Wide(failed)));
+  ASSERT_TRUE(WaitFor("loadEnd -102 " + gOwn.Url("/page") + " load error,ERR_CONNECTION_REFUSED"));
   ASSERT_TRUE(
       zu::testkit::PumpUntil([&] { return zu::cef::test::MainFrameUrl(id_).rfind("data:text/html;base64,", 0) == 0; }));
-  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
-  const std::string source = zu::cef::test::MainFrameSource(id_);
-  EXPECT_NE(source.find("q=&lt;script&gt;alert(1)&lt;/script&gt; with error ERR_CONNECTION_REFUSED (-102)."),
-            std::string::npos)
-      << source;
-  EXPECT_EQ(source.find("<script>"), std::string::npos);
+  EXPECT_TRUE(TextHas("Failed to load URL " + failed + " with error ERR_CONNECTION_REFUSED (-102)."));
 
   // The error page has no allowed origin: it cannot reach host functions.
   ASSERT_TRUE(Webpane::RegisterCppFunc(id_, L"fromErrorPage"));
-  InPage([](CefRefPtr<CefV8Value> instance) {
-    instance->GetValue("call")->ExecuteFunction(
-        instance, {CefV8Value::CreateString("fromErrorPage"), CefV8Value::CreateObject(), ReplyRecorder()});
-  });
-  EXPECT_TRUE(WaitFor(std::string("reply error ") + Webpane::kCppNotRegistered));
+  Run("CefWebInstance.call('fromErrorPage', {}, function(e) { document.body.innerText += e ? ' refused' : ' ok'; })");
+  EXPECT_TRUE(TextHas(" refused"));
+  EXPECT_FALSE(gRec.HasPrefix("jsCallCpp"));
 }
 
-TEST_F(BrowserTest, SubFrameErrorsAndAbortedLoads) {
-  Open(gOwn.Url("/framed"));
-  // The failing sub-frame reports no address and gets the error page itself.
-  EXPECT_TRUE(WaitFor("loadEnd -102  load error,ERR_CONNECTION_REFUSED"));
-  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
-  EXPECT_EQ(zu::cef::test::MainFrameUrl(id_), gOwn.Url("/framed"));
+TEST_F(BrowserTest, ServicePagesAnswerThroughTheirScriptsOverTrustedHttps) {
+  ZU_REQUIRE_RENDERER_SIDE();
+  const int64_t user = gService->Model().AddUser("web@corvane.test", "pw-1");
+  gService->Accounts().SetWebAccountUser(user);
+  const std::string base = gService->HttpsBaseUrl();
 
-  // A load replaced by another is aborted and shows no error page.
+  // The code page's script goes on to the address with the one-off code.
+  ASSERT_TRUE(Webpane::LoadCef(parent_, Wide(base + "/web/pavo/signin"), RECT{0, 0, 300, 200}, false));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return (id_ = BrowserIdOf(parent_)) > 0; }));
+  const bool redirected = zu::testkit::PumpUntil(
+      [&] { return gRec.HasPrefix("loadEnd 200 " + base + "/web/pavo/thirdRedirect?code=wc"); }, 20);
+  if (!redirected)
+    for (const auto& e : gRec.Events()) ADD_FAILURE() << "seen: " << e;
+  ASSERT_TRUE(redirected);
+  EXPECT_TRUE(TextHas("授权成功"));
+
+  // The other page's script writes the signed-in user as JSON into its text.
+  ASSERT_TRUE(Webpane::ReloadCef(id_, Wide(base + "/web/qq/signin")));
+  ASSERT_TRUE(WaitFor("loadEnd 200 " + base + "/web/qq/signin OnLoadEnd"));
+  const std::string text = Text();
+  EXPECT_EQ(text.front(), '{') << text;
+  for (const char* key : {"\"msg\"", "\"code\"", "\"response\"", "\"sessionId\""})
+    EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
+
+  // The demo page calls a registered host function and an unregistered one.
+  ASSERT_TRUE(Webpane::RegisterCppFunc(id_, L"demoHello"));
+  ASSERT_TRUE(Webpane::ReloadCef(id_, Wide(base + "/web/demo/bridge")));
+  EXPECT_TRUE(WaitFor("jsCallCpp " + Hex(parent_) + " demoHello {\"from\":\"bridge demo page\"}"));
+  EXPECT_TRUE(TextHas("demoHello: ok"));
+  EXPECT_TRUE(TextHas(std::string("demoMissing: error ") + Webpane::kCppNotRegistered));
+}
+
+TEST(ErrorPage, OutsideTextStaysText) {
+  const std::string url = Webpane::ErrorPageUrl("http://h/x?q=<script>alert(1)</script>", "E\"R'R", -105);
+  const std::string prefix = "data:text/html;base64,";
+  ASSERT_EQ(url.rfind(prefix, 0), 0u);
+  bool ok = false;
+  const std::string html = zu::cef::Base64Decode(CefURIDecode(url.substr(prefix.size())).ToString(), &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_NE(html.find("q=&lt;script&gt;alert(1)&lt;/script&gt; with error E&quot;R&#39;R (-105)."), std::string::npos)
+      << html;
+  EXPECT_EQ(html.find("<script>"), std::string::npos);
+}
+
+TEST_F(BrowserTest, LoadReplacedByAnotherIsAbortedWithoutErrorPage) {
+  Open(gOwn.Url("/page"));
   gRec.Clear();
-  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(gOwn.Url("/slow")).ToWString()));
+  ASSERT_TRUE(Webpane::ReloadCef(id_, Wide(gOwn.Url("/slow"))));
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return gOwn.SlowStarted(); }));
-  ASSERT_TRUE(Webpane::ReloadCef(id_, CefString(gOwn.Url("/page")).ToWString()));
+  ASSERT_TRUE(Webpane::ReloadCef(id_, Wide(gOwn.Url("/page"))));
   EXPECT_TRUE(WaitFor("loadEnd 200 " + gOwn.Url("/page") + " OnLoadEnd"));
   gOwn.ReleaseSlow();
-  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
   // The aborted load reports the frame's address, still the committed page's.
-  EXPECT_TRUE(gRec.Has("loadEnd -3 " + gOwn.Url("/framed") + " load error,ERR_ABORTED"));
+  EXPECT_TRUE(gRec.Has("loadEnd -3 " + gOwn.Url("/page") + " load error,ERR_ABORTED"));
   for (const auto& e : gRec.Events()) EXPECT_EQ(e.find("data:"), std::string::npos) << e;
   EXPECT_EQ(zu::cef::test::MainFrameUrl(id_), gOwn.Url("/page"));
 }
 
-TEST_F(BrowserTest, ExportsRefuseWhatTheyCannotReach) {
+TEST_F(BrowserTest, ExportsRefuseWhatTheyCannotReachAndDevToolsOpen) {
   EXPECT_FALSE(Webpane::LoadCef(nullptr, L"about:blank", RECT{0, 0, 10, 10}, false));
   Open(gOwn.Url("/page"));
   const int unknown = id_ + 1000;
@@ -479,34 +578,24 @@ TEST_F(BrowserTest, ExportsRefuseWhatTheyCannotReach) {
   EXPECT_FALSE(Webpane::CallJSFunction(unknown, L"f", L"{}"));
   EXPECT_FALSE(Webpane::OpenDevTools(unknown, L"t"));
 
-  // Scripts go to the main frame (this engine keeps them instead of running them).
-  ASSERT_TRUE(Webpane::RunJs(id_, L"window.ready()"));
-  EXPECT_EQ(zu::cef::test::ExecutedScripts(id_), std::vector<std::string>{"window.ready()"});
+  // Scripts run in the main frame's document.
+  Run("show('ran')");
+  EXPECT_TRUE(TextHas("ran;"));
 
-  // DevTools open as a top-level browser of their own that reports no id.
-  ASSERT_TRUE(Webpane::OpenDevTools(id_, L"tools"));
-  ASSERT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().size() == 2; }));
-  const int tools = zu::cef::test::BrowserIds()[1];
-  HWND toolsWindow = zu::cef::test::BrowserWindow(tools);
-  EXPECT_EQ(GetParent(toolsWindow), nullptr);
-  wchar_t title[32] = {};
-  GetWindowTextW(toolsWindow, title, 32);
-  EXPECT_STREQ(title, L"tools");
-  EXPECT_EQ(BrowserIdOf(nullptr), 0);
-  EXPECT_FALSE(Webpane::ShowBrowserWindow(tools, true));  // not one of the library's browsers
-  PostMessageW(toolsWindow, WM_CLOSE, 0, 0);              // the user closes it
-  EXPECT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().size() == 1; }));
+  // A handler made with the DevTools entry offers exactly that entry.
+  auto withEntry = std::make_shared<Webpane::BrowserHandler>(true);
+  auto model = std::make_shared<CefMenuModel>();
+  model->AddItem(100, "&Back");
+  withEntry->OnBeforeContextMenu(nullptr, nullptr, nullptr, model);
+  ASSERT_EQ(model->GetCount(), 1u);
+  EXPECT_EQ(model->Items()[0].command_id, 26501);
+  EXPECT_EQ(model->Items()[0].label.ToString(), "&Show DevTools");
 
-  // The menu's DevTools command opens them under the fixed title; every command counts as handled.
-  EXPECT_TRUE(zu::cef::test::ChooseContextMenuCommand(id_, 26501));
+  // The menu's DevTools command opens the inspector; every command counts as handled.
   EXPECT_TRUE(zu::cef::test::ChooseContextMenuCommand(id_, 100));
-  ASSERT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().size() == 2; }));
-  toolsWindow = zu::cef::test::BrowserWindow(zu::cef::test::BrowserIds()[1]);
-  GetWindowTextW(toolsWindow, title, 32);
-  EXPECT_STREQ(title, L"cef_devtools");
-  PostMessageW(toolsWindow, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(zu::testkit::PumpUntil([] { return zu::cef::test::BrowserIds().size() == 1; }));
-  EXPECT_TRUE(IsWindow(zu::cef::test::BrowserWindow(id_)));
+  EXPECT_TRUE(zu::cef::test::ChooseContextMenuCommand(id_, 26501));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return zu::cef::test::InspectorShown(id_); }, 20));
+  EXPECT_TRUE(Webpane::OpenDevTools(id_, L"tools"));
 
   // A browser whose window goes away with its parent leaves the list.
   DestroyWindow(parent_);
@@ -516,15 +605,52 @@ TEST_F(BrowserTest, ExportsRefuseWhatTheyCannotReach) {
   id_ = 0;
 }
 
-TEST_F(BrowserTest, EditableFocusReachesTheHandler) {
+// Clicks and types on the tests' server as a user would, through XTest.
+class User {
+ public:
+  User() : probe_(gDisplay) {}
+  void Click(int x, int y) {
+    Display* d = probe_.display();
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XFlush(d);
+  }
+  void Type(const std::string& text) {
+    Display* d = probe_.display();
+    for (char c : text) {
+      const KeySym sym = XStringToKeysym(std::string(1, c).c_str());
+      const KeyCode code = XKeysymToKeycode(d, sym);
+      XTestFakeKeyEvent(d, code, True, CurrentTime);
+      XTestFakeKeyEvent(d, code, False, CurrentTime);
+    }
+    XFlush(d);
+  }
+
+ private:
+  zu::x11::testing::Probe probe_;
+};
+
+TEST_F(BrowserTest, ClickedFieldTakesTypedTextAndReportsEditableFocus) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Open(gOwn.Url("/page"));
   auto handler = Webpane::BrowserManager::Get().Handler();
-  zu::cef::test::FocusNode(id_, true);
-  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
-  EXPECT_TRUE(handler->EditableFocus());
-  zu::cef::test::FocusNode(id_, std::nullopt);  // focus left every node
-  ASSERT_TRUE(zu::cef::test::WaitUntilIdle());
-  EXPECT_FALSE(handler->EditableFocus());
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return zu::cef::test::EmbeddedParentWindow(id_) != 0; }));
+  RECT at{};
+  ASSERT_TRUE(GetWindowRect(zu::cef::test::BrowserWindow(id_), &at));
+  User user;
+  // The field sits at (20, 100) of the page, 120 by 24.
+  // One click, again only when it did not arrive (a quick second one would select the text typed).
+  bool focused = false;
+  for (int i = 0; i < 3 && !focused; ++i) {
+    user.Click(at.left + 60, at.top + 112);
+    focused = zu::testkit::PumpUntil([&] { return handler->EditableFocus(); }, 5);
+  }
+  ASSERT_TRUE(focused);
+  user.Type("abc");
+  EXPECT_TRUE(TextHas("typed abc;"));
+  Run("document.activeElement.blur()");
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return !handler->EditableFocus(); }));
 }
 
 TEST(WebpaneStart, EngineGetsTheLibrarySettings) {
@@ -534,6 +660,7 @@ TEST(WebpaneStart, EngineGetsTheLibrarySettings) {
   EXPECT_EQ(s.log_severity, LOGSEVERITY_DISABLE);
   EXPECT_EQ(s.locale.ToString(), "zh-CN");
   EXPECT_EQ(s.cache_path.ToWString(), gDataFolder.wstring() + L"\\CefLocalStorage");
+  // Cookies and caches are kept there.
   EXPECT_TRUE(std::filesystem::is_directory(gDataFolder / "CefLocalStorage"));
   const auto switches = zu::cef::test::CommandLineSwitches();
   ASSERT_EQ(switches.size(), 4u);

@@ -12,6 +12,7 @@
 #include "Log/yx_log.h"
 #include "Module/WndBase/shell_open.h"
 #include "NetCore/interface.h"
+#include "Util/http_transfer.h"
 #include "Util/main_report.h"
 #include "Util/message_window.h"
 #include "Util/path.h"
@@ -285,6 +286,7 @@ bool CUrlViewUI::OpenUrl(const std::wstring& address, bool, const RECT&) {
       else if (UrlViewBridge::LastOpener() == this)
         UrlViewBridge::LastOpener() = nullptr;
     }
+    YXLOG(3, "browser: no view for the page, the engine refused it (no display?)");
     Report("webview_load_dll_finish", url, false, -1, "call cef fail", true);
     return false;
   }
@@ -347,6 +349,11 @@ bool util_cef::Init(HINSTANCE instance) {
     dataFolder = folder;
   std::wstring log = dataFolder + L"\\cef.log";
   if (log.size() <= 512 && PathFileExistsW(log.c_str())) DeleteFileW(log.c_str());
+  // Pages of the deployment's own service are trusted as its transfers are: its extra authority, if any.
+  const std::string ca = transfer::CaFile();
+  const std::wstring caWide = ::Utf8ToWide(ca);
+  WritePrivateProfileStringW(L"Bridge", L"TrustedCaFile", ca.empty() ? nullptr : caWide.c_str(),
+                             (dataFolder + L"\\webpane.ini").c_str());
   int result = Webpane::Initialize(dataFolder, false);
   std::string iniPath = Path::Instance()->GetAppSystemIniPath();
   std::wstring ini = ::Utf8ToWide(iniPath);

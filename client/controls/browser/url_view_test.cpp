@@ -15,6 +15,8 @@
 #include "win/ini.h"
 #include "wait_until.h"
 #include "loopback_http_server.h"
+#include "x11/display.h"
+#include "xvfb_server.h"
 
 using namespace DuiLib;
 using control_ex::CUrlViewUI;
@@ -69,12 +71,19 @@ class BrowserControl : public ::testing::Test {
   // The engine starts once per process, before whichever case runs first: its start is kept here.
   static void SetUpTestSuite() {
     control_ex::RegisterUrlViewControl();
+    // Pages show on the tests' own X server, as the engine needs a display.
+    std::string why;
+    if (auto* xvfb = zu::x11::testing::SharedXvfb(&why)) {
+      setenv("DISPLAY", xvfb->name().c_str(), 1);
+      zu::x11::StartDisplay(xvfb->name().c_str());
+    }
     startWithoutInstance = util::util_cef::Instance()->Init(nullptr);
     firstStart = util::util_cef::Instance()->Init(reinterpret_cast<HINSTANCE>(GetModuleHandleW(nullptr)));
   }
   static void TearDownTestSuite() {
     Webpane::CloseAllBrowsers(true);
     Webpane::UnInitialize();
+    zu::x11::StopDisplay();
   }
   static inline bool startWithoutInstance = false;
   static inline bool firstStart = false;

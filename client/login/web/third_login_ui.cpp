@@ -109,7 +109,11 @@ void CThirdLoginUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
   }
   browser->SetPageTextHandler([this](const std::string& url, const std::string& text) { OnPageText(url, text); });
   browser->SetOwner(m_hWnd, ownerName_);
-  browser->OpenUrl(::Utf8ToWide(address_), false, browser->GetPos());
+  if (!browser->OpenUrl(::Utf8ToWide(address_), false, browser->GetPos())) {
+    // No browser view (no display for the engine): the sign-in cannot happen here; the login window says so.
+    YXLOG(3, "third login: the sign-in page cannot be shown");
+    ::PostMessageW(m_hWnd, WM_THIRD_RETRY, 0, 0);
+  }
 }
 
 LRESULT CThirdLoginUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

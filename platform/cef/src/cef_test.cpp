@@ -1,47 +1,30 @@
-// The engine stand-in's own pieces: the script-value model's JSON, the text
-// encoders and the command line.
+// The engine's own pieces: the extension script's native declarations, the
+// text encoders and the command line.
 #include <gtest/gtest.h>
 
 #include "cef/app.h"
-#include "json.h"
+#include "extension_script.h"
 #include "utf.h"
 
 namespace {
 
-std::string RoundTrip(const std::string& text) {
-  std::string error;
-  auto value = zu::cef::JsonParse(text, &error);
-  if (!value) return "parse error: " + error;
-  return zu::cef::JsonStringify(value, &error).value_or("(none)");
-}
-
-TEST(EngineJson, ParseAndStringifyKeepScriptSemantics) {
-  const std::pair<const char*, const char*> cases[] = {
-      {R"({"b":1,"a":[true,null,"x"]})", R"({"b":1,"a":[true,null,"x"]})"},  // member order kept
-      {R"({"n":1.0,"d":0.1,"big":1e21})", R"({"n":1,"d":0.1,"big":1e21})"},
-      {R"("\u4e2d\n")", "\"中\\n\""},
-      {"5", "5"},
-      {"", "parse error: Unexpected end of JSON input"},
-      {"{\"a\":", "parse error: Unexpected end of JSON input"},
-      {"{} x", "parse error: Unexpected token in JSON at position 3"},
+TEST(EngineExtension, NativeDeclarationsLeaveTheScriptAndBindTheirNames) {
+  const struct {
+    const char* code;
+    std::vector<std::string> natives;
+    const char* body;
+  } cases[] = {
+      {"var X = {}; X.f = function(a) { native function call(a, b); return call(a); };",
+       {"call"},
+       "var X = {}; X.f = function(a) {  return call(a); };"},
+      {"native function a();native  function b (x) ; native function a(y);", {"a", "b"}, " "},
+      {"var nativeFunction = 1; // native function\n", {}, "var nativeFunction = 1; // native function\n"},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(RoundTrip(in), out) << in;
-}
-
-TEST(EngineJson, ValuesWithoutJsonFormAreLeftOutOrNull) {
-  auto object = CefV8Value::CreateObject();
-  object->SetValue("u", CefV8Value::CreateUndefined());
-  auto array = CefV8Value::CreateArray(2);
-  array->SetValue(0, CefV8Value::CreateDouble(2.5));
-  object->SetValue("list", array);
-  std::string error;
-  EXPECT_EQ(zu::cef::JsonStringify(object, &error).value_or(""), R"({"list":[2.5,null]})");
-  EXPECT_FALSE(zu::cef::JsonStringify(CefV8Value::CreateUndefined(), &error).has_value());
-
-  object->SetValue("self", object);  // circular
-  EXPECT_FALSE(zu::cef::JsonStringify(object, &error).has_value());
-  EXPECT_EQ(error, "Converting circular structure to JSON");
-  object->DeleteValue("self");
+  for (const auto& c : cases) {
+    const auto prepared = zu::cef::PrepareExtension(c.code);
+    EXPECT_EQ(prepared.natives, c.natives) << c.code;
+    EXPECT_EQ(prepared.body, c.body) << c.code;
+  }
 }
 
 TEST(EngineText, EncodersAndWideText) {

@@ -1,6 +1,6 @@
-// A named engine thread that runs queued tasks in order. The UI thread also
-// runs a window message loop, because browser windows live on it and other
-// threads' calls on them are answered there.
+// A named engine thread that runs queued tasks in order. The thread owning
+// the browsers' layer windows also runs a window message loop, so other
+// threads' calls on those windows are answered there.
 #pragma once
 
 #include <condition_variable>
@@ -44,8 +44,7 @@ class TaskThread {
   HWND window_ = nullptr;
 };
 
-// Work in flight anywhere in the engine (queued tasks, page loads), for tests
-// that wait until the engine is idle.
+// Tasks in flight on the engine's task threads.
 void BeginWork();
 void EndWork();
 bool WaitForNoWork(unsigned timeoutMs);

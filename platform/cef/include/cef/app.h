@@ -1,9 +1,10 @@
 // Engine start and shut-down, the application object and its process
 // handlers, the command line and the cookie manager.
 //
-// This engine has no sub-processes: the renderer side runs in the same
-// process on its own thread (TID_RENDERER), and the application object given
-// to CefInitialize serves both sides.
+// The renderer side runs in the engine's web processes, which load it as a
+// web-process extension from the folder "webpane-extension" beside the module
+// holding the engine; that extension starts it with CefStartRenderer and an
+// application object of its own. TID_RENDERER is the web process's main thread.
 #pragma once
 
 #include "cef/client.h"
@@ -115,13 +116,21 @@ struct CefSettings {
   CefLogSeverity log_severity = LOGSEVERITY_DEFAULT;
   CefString locale;
   CefString accept_language_list;
+  // A certificate authority file trusted for pages besides the system's (a
+  // deployment's own service); verification stays on either way.
+  CefString trusted_ca_file;
 };
 
 // Runs a sub-process's work and returns its exit code; -1 in the browser
-// process. This engine has no sub-processes, so it always returns -1.
+// process. The engine's sub-processes are its own programs, so a program that
+// calls this is always the browser process: it returns -1.
 int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> application, void* windowsSandboxInfo);
-// Starts the engine's UI and renderer threads. False when already running or
-// when the settings cannot be honoured (cache folder not creatable).
+// Inside a web process, from the extension's entry point: starts the renderer
+// side with the application object (its render-process handler).
+void CefStartRenderer(void* webExtension, CefRefPtr<CefApp> application);
+// Starts the engine's UI thread. False when already running or when the
+// settings cannot be honoured (cache folder not creatable). Without a display
+// the engine runs but creates no browser.
 bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefPtr<CefApp> application,
                    void* windowsSandboxInfo);
 // Closes every remaining browser and stops the engine's threads.
@@ -136,8 +145,7 @@ class CefCompletionCallback {
   virtual void OnComplete() = 0;
 };
 
-// Cookies of the global request context, kept for the life of the engine and
-// sent with every page load of a supported scheme.
+// Cookies of the global request context, kept under the cache folder.
 class CefCookieManager {
  public:
   static CefRefPtr<CefCookieManager> GetGlobalManager(CefRefPtr<CefCompletionCallback> callback);

@@ -1,4 +1,4 @@
-// Basic types of the browser-engine stand-in: counted references, the
+// Basic types of the browser-engine interface: counted references, the
 // engine's string type, its threads and its text encoders.
 #pragma once
 

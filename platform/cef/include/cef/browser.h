@@ -52,12 +52,14 @@ class CefFrame {
   virtual CefString GetURL() = 0;
   virtual CefRefPtr<CefFrame> GetParent() = 0;
   virtual CefRefPtr<CefBrowser> GetBrowser() = 0;
-  // Navigates the frame: http, https, data and about:blank addresses.
+  // Navigates the frame: http, https, data and about:blank addresses (never
+  // the machine's files).
   virtual void LoadURL(const CefString& url) = 0;
-  // Scripts are not run by this engine; the frame keeps a record of them.
+  // Runs the script in the frame's document. In the client's process only the
+  // main frame's document is reached.
   virtual void ExecuteJavaScript(const CefString& code, const CefString& scriptUrl, int startLine) = 0;
-  // The document's text (tags removed, entities decoded) or its source, given
-  // to the visitor later on the UI thread.
+  // The document's text as the page shows it, or its source, given to the
+  // visitor later on the UI thread (the renderer thread in a web process).
   virtual void GetText(CefRefPtr<CefStringVisitor> visitor) = 0;
   virtual void GetSource(CefRefPtr<CefStringVisitor> visitor) = 0;
   // Only on the renderer thread: the frame's current script context.
@@ -95,7 +97,8 @@ class CefBrowserHost {
   // Asks the client's DoClose, then destroys the window and reports
   // OnBeforeClose. This engine runs no unload handlers, so force changes nothing.
   virtual void CloseBrowser(bool forceClose) = 0;
-  // Opens DevTools as a browser of its own with the client given.
+  // Opens the engine's inspector for the page in a window of its own, titled
+  // with the window name given; the client is not used.
   virtual void ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
                             const CefBrowserSettings& settings, const CefPoint& inspectElementAt) = 0;
   virtual bool HasDevTools() = 0;

@@ -1,4 +1,4 @@
-// Umbrella header of the browser-engine stand-in.
+// Umbrella header of the browser-engine interface.
 #pragma once
 
 #include "cef/app.h"

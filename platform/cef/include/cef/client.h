@@ -72,8 +72,8 @@ class CefMenuModel {
 class CefLifeSpanHandler {
  public:
   virtual ~CefLifeSpanHandler() = default;
-  // True cancels the pop-up; false lets the engine open it as a top-level
-  // browser with the same client.
+  // True cancels the pop-up. This engine opens no windows for pages, so a
+  // pop-up let through is not shown either.
   virtual bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, const CefString& targetUrl,
                              const CefString& targetFrameName, CefWindowOpenDisposition targetDisposition,
                              bool userGesture) {

@@ -1,6 +1,7 @@
-// Test seams of the engine stand-in: the user's and the page's side of a
-// browser (scripts are not run, so tests act for the page), and a record of
-// what the engine was asked to do.
+// Test seams of the engine: the user's side of a browser that a test cannot
+// reach through the display (its context menu), the state the engine shows,
+// and a record of what it was asked to do. Pages are real: tests drive them
+// through their scripts.
 #pragma once
 
 #include <optional>
@@ -9,29 +10,14 @@
 
 namespace zu::cef::test {
 
-// Waits until the engine's threads have no queued task and no page load is
-// in flight; false when that does not happen within timeoutMs.
-bool WaitUntilIdle(unsigned timeoutMs = 5000);
-
-// Runs fn on the renderer thread and waits for it.
-void RunOnRenderer(const std::function<void()>& fn);
 // Runs fn on the engine's UI thread and waits for it.
 void RunOnUi(const std::function<void()>& fn);
 
-// Runs fn on the renderer thread inside the script context of a frame of the
-// browser (its main frame when frameId is 0). False when there is no such
-// browser, frame or context.
-bool RunInFrame(int browserId, const std::function<void(CefRefPtr<CefV8Context> context)>& fn, int64_t frameId = 0);
-
-// Page-side events.
-// A right click: the menu the client built, or nothing when the browser is unknown.
+// A right click: the menu the client built (the engine shows exactly these
+// entries), or nothing when the browser is unknown.
 std::optional<std::vector<CefMenuModel::Item>> ShowContextMenu(int browserId);
 // The user picks a command of the menu; the client's answer.
 bool ChooseContextMenuCommand(int browserId, int commandId);
-// The page asks for a new window (a link with a target, or a script).
-void OpenPopup(int browserId, const CefString& url, CefWindowOpenDisposition disposition);
-// The focus moves to a node of the main frame (editable or not), or to no node.
-void FocusNode(int browserId, std::optional<bool> editable);
 
 // What the engine was given.
 CefSettings LastSettings();
@@ -39,10 +25,16 @@ std::vector<std::pair<CefString, CefString>> CommandLineSwitches();
 int QuitMessageLoopRequests();
 std::vector<int> BrowserIds();
 HWND BrowserWindow(int browserId);
-// Scripts handed to ExecuteJavaScript of a browser's main frame, in order.
-std::vector<std::string> ExecutedScripts(int browserId);
-// The main frame's current document source and address.
-std::string MainFrameSource(int browserId);
+// The main frame's committed address.
 std::string MainFrameUrl(int browserId);
+// The browser's view is mapped inside the client's X window (its X window id, 0: not shown there).
+unsigned long EmbeddedParentWindow(int browserId);
+// The inspector window of the browser is shown.
+bool InspectorShown(int browserId);
+// Whether the web processes run in the engine's sandbox.
+bool Sandboxed();
+// Whether pages get the renderer side (false in the sanitizer builds, whose instrumented extension
+// the engine's uninstrumented web processes cannot load).
+bool RendererSideRuns();
 
 }  // namespace zu::cef::test

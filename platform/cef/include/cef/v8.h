@@ -1,10 +1,7 @@
-// The script-value model of the renderer side. This engine runs no script
-// text: pages are played by code that works on these values (tests, and the
-// compiled form of extensions). Values and contexts belong to the renderer
-// thread.
+// Script values and contexts of the renderer side, over the engine's script
+// engine. Values and contexts belong to the renderer thread; a value is made
+// in the context entered last (or the one whose script is running).
 #pragma once
-
-#include <map>
 
 #include "cef/base.h"
 
@@ -35,10 +32,9 @@ class CefV8Handler {
                        CefRefPtr<CefV8Value>& retval, CefString& exception) = 0;
 };
 
-class CefV8Value : public std::enable_shared_from_this<CefV8Value> {
+// A script value. Null results mean there was no context to make the value in.
+class CefV8Value {
  public:
-  enum class Kind { Undefined, Null, Bool, Int, Double, String, Object, Array, Function };
-
   static CefRefPtr<CefV8Value> CreateUndefined();
   static CefRefPtr<CefV8Value> CreateNull();
   static CefRefPtr<CefV8Value> CreateBool(bool value);
@@ -49,27 +45,31 @@ class CefV8Value : public std::enable_shared_from_this<CefV8Value> {
   static CefRefPtr<CefV8Value> CreateArray(int length);
   static CefRefPtr<CefV8Value> CreateFunction(const CefString& name, CefRefPtr<CefV8Handler> handler);
 
-  explicit CefV8Value(Kind kind) : kind_(kind) {}
+  // Takes a reference of the engine's value (a JSCValue).
+  explicit CefV8Value(void* engineValue);
+  ~CefV8Value();
+  CefV8Value(const CefV8Value&) = delete;
+  CefV8Value& operator=(const CefV8Value&) = delete;
+  void* EngineValue() const { return value_; }
 
-  bool IsValid() const { return true; }
-  bool IsUndefined() const { return kind_ == Kind::Undefined; }
-  bool IsNull() const { return kind_ == Kind::Null; }
-  bool IsBool() const { return kind_ == Kind::Bool; }
-  bool IsInt() const { return kind_ == Kind::Int; }
-  bool IsDouble() const { return kind_ == Kind::Int || kind_ == Kind::Double; }
-  bool IsString() const { return kind_ == Kind::String; }
+  bool IsValid() const { return value_ != nullptr; }
+  bool IsUndefined() const;
+  bool IsNull() const;
+  bool IsBool() const;
+  bool IsInt() const;
+  bool IsDouble() const;
+  bool IsString() const;
   // As in script, arrays and functions are objects too.
-  bool IsObject() const { return kind_ == Kind::Object || kind_ == Kind::Array || kind_ == Kind::Function; }
-  bool IsArray() const { return kind_ == Kind::Array; }
-  bool IsFunction() const { return kind_ == Kind::Function; }
-  bool IsSame(CefRefPtr<CefV8Value> that) const { return that.get() == this; }
+  bool IsObject() const;
+  bool IsArray() const;
+  bool IsFunction() const;
+  bool IsSame(CefRefPtr<CefV8Value> that) const;
 
   bool GetBoolValue() const;
   int32_t GetIntValue() const;
   double GetDoubleValue() const;
   CefString GetStringValue() const;
 
-  // Object members keep their insertion order, as script objects do.
   bool HasValue(const CefString& key) const;
   CefRefPtr<CefV8Value> GetValue(const CefString& key) const;
   bool SetValue(const CefString& key, CefRefPtr<CefV8Value> value);
@@ -80,10 +80,9 @@ class CefV8Value : public std::enable_shared_from_this<CefV8Value> {
   CefRefPtr<CefV8Value> GetValue(int index) const;
   bool SetValue(int index, CefRefPtr<CefV8Value> value);
 
-  CefString GetFunctionName() const { return name_; }
-  CefRefPtr<CefV8Handler> GetFunctionHandler() const { return handler_; }
-  // Calls the function. The result is null when the call threw; the thrown
-  // text is then kept until the next call (HasException/GetException).
+  // Calls the function with `object` as receiver (none when null). The result
+  // is null when the call threw; the thrown text is then kept until the next
+  // call (HasException/GetException).
   CefRefPtr<CefV8Value> ExecuteFunction(CefRefPtr<CefV8Value> object, const CefV8ValueList& arguments);
   CefRefPtr<CefV8Value> ExecuteFunctionWithContext(CefRefPtr<CefV8Context> context, CefRefPtr<CefV8Value> object,
                                                    const CefV8ValueList& arguments);
@@ -95,15 +94,7 @@ class CefV8Value : public std::enable_shared_from_this<CefV8Value> {
   }
 
  private:
-  Kind kind_;
-  bool bool_ = false;
-  int32_t int_ = 0;
-  double double_ = 0;
-  CefString string_;
-  std::vector<std::pair<CefString, CefRefPtr<CefV8Value>>> members_;
-  std::vector<CefRefPtr<CefV8Value>> elements_;
-  CefString name_;
-  CefRefPtr<CefV8Handler> handler_;
+  void* value_ = nullptr;
   CefRefPtr<CefV8Exception> exception_;
 };
 
@@ -111,7 +102,8 @@ class CefV8Value : public std::enable_shared_from_this<CefV8Value> {
 // loads; the old one is released then and stays invalid.
 class CefV8Context : public std::enable_shared_from_this<CefV8Context> {
  public:
-  // The innermost entered context of the renderer thread, or null.
+  // The innermost entered context of the renderer thread, else the context
+  // whose script is running, or null.
   static CefRefPtr<CefV8Context> GetCurrentContext();
   static CefRefPtr<CefV8Context> GetEnteredContext() { return GetCurrentContext(); }
   static bool InContext() { return GetCurrentContext() != nullptr; }
@@ -123,14 +115,14 @@ class CefV8Context : public std::enable_shared_from_this<CefV8Context> {
   virtual bool IsValid() = 0;
   virtual bool Enter() = 0;
   virtual bool Exit() = 0;
+  // Runs script text in the context; false with the thrown text when it threw.
+  virtual bool Eval(const CefString& code, const CefString& scriptUrl, int startLine, CefRefPtr<CefV8Value>& retval,
+                    CefRefPtr<CefV8Exception>& exception) = 0;
   bool IsSame(CefRefPtr<CefV8Context> that) const { return that.get() == this; }
 };
 
-// This engine runs no script text, so an extension also brings its compiled
-// form: a function that sets up, in every new context, what its script would
-// define, given the handler behind the script's native functions.
-using CefExtensionInstaller = std::function<void(CefRefPtr<CefV8Context> context, CefRefPtr<CefV8Handler> handler)>;
-
-// Registers an extension; only valid during OnWebKitInitialized.
+// Registers an extension, run in every new context of every frame; only valid
+// during OnWebKitInitialized. Its code declares the handler's functions as
+// "native function name(...);", seen only by the extension's own code.
 bool CefRegisterExtension(const CefString& extensionName, const CefString& javascriptCode,
-                          CefRefPtr<CefV8Handler> handler, CefExtensionInstaller installer = {});
+                          CefRefPtr<CefV8Handler> handler);
