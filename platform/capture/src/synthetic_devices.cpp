@@ -120,7 +120,7 @@ class SyntheticCamera final : public Camera {
 
 class SyntheticMicrophone final : public Microphone {
  public:
-  SyntheticMicrophone(SoundFormat format, double hz) : format_(format), hz_(hz) {}
+  SyntheticMicrophone(SoundFormat format, double hz) : format_(format), hz_(hz), startMs_(zu::win::clock::NowMs()) {}
   SoundFormat Format() const override { return format_; }
 
   ReadResult Read(std::vector<std::uint8_t>& bytes, int timeoutMs) override {
@@ -129,7 +129,6 @@ class SyntheticMicrophone final : public Microphone {
     const std::size_t frames = bytes.size() / frameBytes;
     // A buffer is ready once the time it holds has passed, as a real device delivers it.
     const std::uint64_t now = zu::win::clock::NowMs();
-    if (startMs_ == 0) startMs_ = now;
     const std::uint64_t due = startMs_ + (sample_ + frames) * 1000 / format_.sampleRate;
     if (due > now + static_cast<std::uint64_t>(std::max(0, timeoutMs))) {
       if (!WaitUntilDue(now + std::max(0, timeoutMs), &State::microphoneAttached)) return ReadResult::kGone;
