@@ -8,6 +8,7 @@
 #include "capture/devices.h"
 #include "capture/synthetic.h"
 #include "wait_until.h"
+#include "win/clock.h"
 
 namespace {
 
@@ -41,6 +42,16 @@ TEST(CameraId, IsTheUsbPartOfTheDisplayName) {
       {"pci#no brace", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(CCamera::IdOf(c.name), c.id) << c.name;
+}
+
+// Waits for the capture thread; on the manual clock time moves meanwhile, as the camera's pace needs.
+bool Until(const std::function<bool()>& done) {
+  return zu::testkit::WaitUntil(
+      [&] {
+        zu::win::clock::Advance(20);
+        return done();
+      },
+      10);
 }
 
 // Decodes what each pad receives.
@@ -94,14 +105,14 @@ TEST_F(CameraTest, ServesThePadAndFollowsANewSizeWhileRunning) {
   ASSERT_EQ(list.size(), 1u);
   ASSERT_TRUE(camera->Start("P1", list[0].index, nullptr, 199, 720, 1280));
   EXPECT_EQ(camera->PadCode(), "P1");
-  ASSERT_TRUE(zu::testkit::WaitUntil([&] { return pads.Count("P1") >= 3; }, 10));
+  ASSERT_TRUE(Until([&] { return pads.Count("P1") >= 3; }));
   live::I420Picture p = pads.Last("P1");
   EXPECT_EQ(p.width, 720);
   EXPECT_EQ(p.height, 1280);
   const int n = syn::ReadCounter(p.Y(), p.width, p.width, p.height, syn::CounterSide(1280, 720), 1);
   EXPECT_GE(n, 2);
   ASSERT_TRUE(camera->Start("P1", 0, nullptr, 199, 480, 640));
-  ASSERT_TRUE(zu::testkit::WaitUntil([&] { return pads.Last("P1").width == 480; }, 10));
+  ASSERT_TRUE(Until([&] { return pads.Last("P1").width == 480; }));
   EXPECT_EQ(pads.Last("P1").height, 640);
   camera->Stop();
   EXPECT_FALSE(camera->Capturing());
@@ -110,20 +121,20 @@ TEST_F(CameraTest, ServesThePadAndFollowsANewSizeWhileRunning) {
 
 TEST_F(CameraTest, ASecondPadTakesTheCameraOver) {
   ASSERT_TRUE(camera->Start("P1", 0, nullptr, 199, 720, 1280));
-  ASSERT_TRUE(zu::testkit::WaitUntil([&] { return pads.Count("P1") >= 1; }, 10));
+  ASSERT_TRUE(Until([&] { return pads.Count("P1") >= 1; }));
   ASSERT_TRUE(camera->Start("P2", 0, nullptr, 212, 720, 1280));
-  ASSERT_TRUE(zu::testkit::WaitUntil([&] { return pads.Count("P2") >= 2; }, 10));
+  ASSERT_TRUE(Until([&] { return pads.Count("P2") >= 2; }));
   const std::size_t p1 = pads.Count("P1");
-  ASSERT_TRUE(zu::testkit::WaitUntil([&] { return pads.Count("P2") >= 4; }, 10));
+  ASSERT_TRUE(Until([&] { return pads.Count("P2") >= 4; }));
   EXPECT_EQ(pads.Count("P1"), p1);
   EXPECT_EQ(camera->PadCode(), "P2");
 }
 
 TEST_F(CameraTest, UnplugEndsTheCaptureThroughTheFailureHook) {
   ASSERT_TRUE(camera->Start("P1", 0, nullptr, 199, 720, 1280));
-  ASSERT_TRUE(zu::testkit::WaitUntil([&] { return pads.Count("P1") >= 1; }, 10));
+  ASSERT_TRUE(Until([&] { return pads.Count("P1") >= 1; }));
   syn::SetCameraAttached(false);
-  ASSERT_TRUE(zu::testkit::WaitUntil([&] { return !camera->Capturing(); }, 10));
+  ASSERT_TRUE(Until([&] { return !camera->Capturing(); }));
   EXPECT_EQ(failures.load(), 1);
   std::vector<CameraDevice> list;
   EXPECT_FALSE(camera->EnumCapDrv(list));
@@ -131,7 +142,7 @@ TEST_F(CameraTest, UnplugEndsTheCaptureThroughTheFailureHook) {
   syn::SetCameraAttached(true);
   ASSERT_TRUE(camera->Start("P1", 0, nullptr, 199, 720, 1280));  // plugged in again
   const std::size_t before = pads.Count("P1");
-  ASSERT_TRUE(zu::testkit::WaitUntil([&] { return pads.Count("P1") > before; }, 10));
+  ASSERT_TRUE(Until([&] { return pads.Count("P1") > before; }));
 }
 
 }  // namespace
