@@ -10,6 +10,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <x264.h>
 }
 
@@ -106,21 +107,11 @@ void Camera(const char* label, int w, int h) {
   std::vector<double> perFrame, latency;
   auto ours = [&] {
     live::CameraEncoder encoder;
-    live::testing::H264Decoder decoder;
     std::vector<std::uint8_t> channel;  // what goes into the channel to the pad
     const auto start = Clock::now();
-    for (const auto& f : frames) {
-      const auto t0 = Clock::now();
-      encoder.Encode(f.bgr.data(), f.width, f.height, target, [&](int type, const std::uint8_t* data, int length) {
-        channel.assign(data, data + length);
-        if (type >= 2) {
-          live::I420Picture p;
-          decoder.Decode(data, length, p);
-        }
-      });
-      const auto t1 = Clock::now();
-      latency.push_back(Ms(t0, t1));
-    }
+    for (const auto& f : frames)
+      encoder.Encode(f.bgr.data(), f.width, f.height, target,
+                     [&](int, const std::uint8_t* data, int length) { channel.assign(data, data + length); });
     return Ms(start, Clock::now()) / kFrames;
   };
   auto base = [&] {
@@ -129,15 +120,26 @@ void Camera(const char* label, int w, int h) {
     for (const auto& f : frames) b.Encode(f);
     return Ms(start, Clock::now()) / kFrames;
   };
-  // Per-frame times of ours alone, for p50 and p99.
+  // Per-frame times of ours alone, for p50 and p99, and from the captured picture to the one the pad
+  // decodes (the channel itself is left out: a copy of each packet stands in for it).
   {
     live::CameraEncoder encoder;
+    live::testing::H264Decoder decoder;
     for (int r = 0; r < 3; ++r)
       for (const auto& f : frames) {
         const auto t0 = Clock::now();
         encoder.Encode(f.bgr.data(), f.width, f.height, target, [](int, const std::uint8_t*, int) {});
         perFrame.push_back(Ms(t0, Clock::now()));
       }
+    live::CameraEncoder second;
+    for (const auto& f : frames) {
+      const auto t0 = Clock::now();
+      second.Encode(f.bgr.data(), f.width, f.height, target, [&](int type, const std::uint8_t* data, int length) {
+        live::I420Picture p;
+        if (type >= 2) decoder.Decode(data, length, p);
+      });
+      latency.push_back(Ms(t0, Clock::now()));
+    }
   }
   const auto result = zu::bench::PairedRounds(kRounds, ours, base);
   std::printf("%s: ours %.2f ms/frame (p50 %.2f, p99 %.2f), baseline %.2f ms/frame\n", label, result.Ours(),
@@ -204,6 +206,7 @@ void Sound() {
 }  // namespace
 
 int main() {
+  av_log_set_level(AV_LOG_ERROR);
   Camera("720p camera, 720x1280 request of type 199", 1280, 720);
   Camera("640x480 camera, 720x1280 request of type 199", 640, 480);
   Sound();

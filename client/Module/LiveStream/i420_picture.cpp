@@ -91,8 +91,11 @@ I420Picture FitI420(const I420Picture& src, int tw, int th) {
     I420Picture scaled = I420Picture::Make(sw, sh);
     PlanarScaler scaler;
     scaler.Init(w, h, sw, sh, PlanarScaler::kBicubic);
-    scaler.Scale(src.bytes.data(), scaled.bytes.data());
-    CropI420Center(out.bytes.data(), scaled.bytes.data(), (sw - tw) / 2, (sh - th) / 2, tw, th, sw, sh);
+    // Only what the crop keeps is scaled.
+    const int x0 = (sw - tw) / 2;
+    const int y0 = (sh - th) / 2;
+    scaler.ScaleWindow(src.bytes.data(), scaled.bytes.data(), x0, y0, tw, th);
+    CropI420Center(out.bytes.data(), scaled.bytes.data(), x0, y0, tw, th, sw, sh);
   }
   return out;
 }

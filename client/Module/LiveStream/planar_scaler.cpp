@@ -68,6 +68,18 @@ void PlanarScaler::Release() {
 }
 
 int PlanarScaler::Scale(const std::uint8_t* src, std::uint8_t* dst) const {
+  return ScaleIn(src, dst, {0, 0, dstWidth_, dstHeight_});
+}
+
+int PlanarScaler::ScaleWindow(const std::uint8_t* src, std::uint8_t* dst, int x0, int y0, int w, int h) const {
+  // Only the camera's algorithm computes a window; the others scale the whole picture.
+  if (algorithm_ != kBicubic) return Scale(src, dst);
+  return ScaleIn(src, dst,
+                 {std::clamp(x0, 0, dstWidth_), std::clamp(y0, 0, dstHeight_), std::clamp(x0 + w, 0, dstWidth_),
+                  std::clamp(y0 + h, 0, dstHeight_)});
+}
+
+int PlanarScaler::ScaleIn(const std::uint8_t* src, std::uint8_t* dst, const Window& window) const {
   if (algorithm_ < kNearest || algorithm_ > kBicubic) {
     std::printf("Not supported scaling Algorithm\n");
     return -1;
@@ -97,10 +109,10 @@ int PlanarScaler::Scale(const std::uint8_t* src, std::uint8_t* dst) const {
       if (sw < 4 || sh < 4) {
         ScaleNearest(src, dst, sw, sh, dw, dh);
       } else {
-        ScaleBicubicLuma(src, dst);
+        ScaleBicubicLuma(src, dst, window);
       }
-      ScaleChromaByTables(su, du);
-      ScaleChromaByTables(sv, dv);
+      ScaleChromaByTables(su, du, window);
+      ScaleChromaByTables(sv, dv, window);
   }
   return 0;
 }
@@ -150,29 +162,51 @@ void PlanarScaler::ScaleLinear(const std::uint8_t* src, std::uint8_t* dst, int s
   }
 }
 
-void PlanarScaler::ScaleBicubicLuma(const std::uint8_t* src, std::uint8_t* dst) const {
+void PlanarScaler::ScaleBicubicLuma(const std::uint8_t* src, std::uint8_t* dst, const Window& window) const {
   const int sw = srcWidth_;
-  for (int y = 0; y < dstHeight_; ++y) {
-    const auto yi = static_cast<std::size_t>(y);
-    for (int x = 0; x < dstWidth_; ++x) {
-      const auto xi = static_cast<std::size_t>(x);
-      const int p = lumaRows_[yi] + lumaColumns_[xi];
-      int value = 0;
-      for (int i = 0; i < 4; ++i) {
-        const std::uint8_t* row = src + p + (i - 1) * sw;
-        int sum = 0;
-        for (int j = 0; j < 4; ++j) sum += columnWeights_[j][xi] * row[j - 1];
-        value += rowWeights_[i][yi] * sum;
+  const int width = window.x1 - window.x0;
+  if (width <= 0 || window.y1 <= window.y0) return;
+  // The column sums of a source row serve every destination row that reads it (the factor's worth):
+  // each is computed once, when first needed.
+  std::vector<int> sums(static_cast<std::size_t>(srcHeight_) * static_cast<std::size_t>(width));
+  std::vector<bool> done(static_cast<std::size_t>(srcHeight_), false);
+  auto rowSums = [&](int row) -> const int* {
+    int* out = sums.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+    if (!done[static_cast<std::size_t>(row)]) {
+      done[static_cast<std::size_t>(row)] = true;
+      const std::uint8_t* line = src + static_cast<std::size_t>(row) * static_cast<std::size_t>(sw);
+      for (int x = window.x0; x < window.x1; ++x) {
+        const auto xi = static_cast<std::size_t>(x);
+        const std::uint8_t* p = line + lumaColumns_[xi];
+        out[x - window.x0] = columnWeights_[0][xi] * p[-1] + columnWeights_[1][xi] * p[0] +
+                             columnWeights_[2][xi] * p[1] + columnWeights_[3][xi] * p[2];
       }
-      dst[yi * static_cast<std::size_t>(dstWidth_) + xi] = static_cast<std::uint8_t>(std::clamp(value >> 16, 0, 255));
+    }
+    return out;
+  };
+  for (int y = window.y0; y < window.y1; ++y) {
+    const auto yi = static_cast<std::size_t>(y);
+    const int row = lumaRows_[yi] / sw;
+    const int* r0 = rowSums(row - 1);
+    const int* r1 = rowSums(row);
+    const int* r2 = rowSums(row + 1);
+    const int* r3 = rowSums(row + 2);
+    const int w0 = rowWeights_[0][yi], w1 = rowWeights_[1][yi], w2 = rowWeights_[2][yi], w3 = rowWeights_[3][yi];
+    std::uint8_t* out = dst + yi * static_cast<std::size_t>(dstWidth_);
+    for (int i = 0; i < width; ++i) {
+      const int value = w0 * r0[i] + w1 * r1[i] + w2 * r2[i] + w3 * r3[i];
+      out[window.x0 + i] = static_cast<std::uint8_t>(std::clamp(value >> 16, 0, 255));
     }
   }
 }
 
-void PlanarScaler::ScaleChromaByTables(const std::uint8_t* src, std::uint8_t* dst) const {
+void PlanarScaler::ScaleChromaByTables(const std::uint8_t* src, std::uint8_t* dst, const Window& window) const {
   const std::size_t dw = static_cast<std::size_t>(dstWidth_ / 2);
-  for (std::size_t y = 0; y < chromaRows_.size(); ++y)
-    for (std::size_t x = 0; x < chromaColumns_.size(); ++x) dst[y * dw + x] = src[chromaRows_[y] + chromaColumns_[x]];
+  const std::size_t x1 = std::min(chromaColumns_.size(), static_cast<std::size_t>(window.x1 / 2));
+  const std::size_t y1 = std::min(chromaRows_.size(), static_cast<std::size_t>(window.y1 / 2));
+  for (std::size_t y = static_cast<std::size_t>(window.y0 / 2); y < y1; ++y)
+    for (std::size_t x = static_cast<std::size_t>(window.x0 / 2); x < x1; ++x)
+      dst[y * dw + x] = src[chromaRows_[y] + chromaColumns_[x]];
 }
 
 }  // namespace live

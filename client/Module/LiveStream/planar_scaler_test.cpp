@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Module/LiveStream/i420_picture.h"
 
 namespace live {
@@ -32,6 +35,46 @@ TEST(PlanarScaler, BicubicClampsAndKeepsFlatAreas) {
   EXPECT_GT(zeros, 0);
   EXPECT_GT(fulls, 0);
   for (std::size_t i = 48 * 48; i < dst.bytes.size(); ++i) ASSERT_EQ(dst.bytes[i], 77);
+}
+
+// Each luma sample is the 4 x 4 neighbourhood weighed by the tables' integer weights, as written out here.
+TEST(PlanarScaler, BicubicLumaIsTheWeightedNeighbourhood) {
+  const int sw = 12, sh = 10, dw = 36, dh = 30;
+  I420Picture src = I420Picture::Make(sw, sh);
+  for (std::size_t i = 0; i < src.bytes.size(); ++i) src.bytes[i] = static_cast<std::uint8_t>((i * 37) % 251);
+  I420Picture dst = I420Picture::Make(dw, dh);
+  PlanarScaler scaler;
+  scaler.Init(sw, sh, dw, dh, PlanarScaler::kBicubic);
+  ASSERT_EQ(scaler.Scale(src.bytes.data(), dst.bytes.data()), 0);
+  auto table = [](int x, float scale, int size, int& index, int(&w)[4]) {
+    float u = static_cast<float>(x) / scale;
+    const float f = u - std::trunc(u);
+    u = std::min(u, static_cast<float>(size - 3));
+    if (!(u > 1)) u = 1;
+    index = static_cast<int>(u);
+    const float at[4] = {f + 1, f, f - 1, f - 2};
+    for (int k = 0; k < 4; ++k) w[k] = static_cast<int>(static_cast<float>(CubicWeight(at[k]) * 256));
+  };
+  for (int y = 0; y < dh; ++y) {
+    for (int x = 0; x < dw; ++x) {
+      int r, c, rw[4], cw[4];
+      table(y, 3.0f, sh, r, rw);
+      table(x, 3.0f, sw, c, cw);
+      int value = 0;
+      for (int i = 0; i < 4; ++i) {
+        int sum = 0;
+        for (int j = 0; j < 4; ++j) sum += cw[j] * src.Y()[(r + i - 1) * sw + c + j - 1];
+        value += rw[i] * sum;
+      }
+      ASSERT_EQ(dst.Y()[y * dw + x], std::clamp(value >> 16, 0, 255)) << x << "," << y;
+    }
+  }
+  // A window computes the same samples inside it and leaves the rest alone.
+  I420Picture part = I420Picture::Make(dw, dh);
+  ASSERT_EQ(scaler.ScaleWindow(src.bytes.data(), part.bytes.data(), 6, 4, 20, 12), 0);
+  for (int y = 0; y < dh; ++y)
+    for (int x = 0; x < dw; ++x)
+      ASSERT_EQ(part.Y()[y * dw + x], x >= 6 && x < 26 && y >= 4 && y < 16 ? dst.Y()[y * dw + x] : 0) << x << "," << y;
 }
 
 TEST(PlanarScaler, EveryKnownAlgorithmScalesAndOthersWriteNothing) {
