@@ -171,7 +171,10 @@ std::vector<std::string> ListMicrophones() {
     if (device.find(".monitor") == std::string::npos) names.push_back("pulse:" + device);
   });
   if (names.empty()) {
-    ForEachSource("alsa", [&](const std::string& device, const std::string&) { names.push_back("alsa:" + device); });
+    // ALSA's "null" device discards and records silence: it is no microphone.
+    ForEachSource("alsa", [&](const std::string& device, const std::string&) {
+      if (device != "null") names.push_back("alsa:" + device);
+    });
   }
   return names;
 }
