@@ -5,6 +5,7 @@
 #include "RegionPrompt/area_language_setting_wnd.h"
 #include "Log/yx_log.h"
 #include "RequestRecord/window_hooks.h"
+#include "PlayerManager/Camera/play_inputs.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_request_adapter.h"
@@ -69,6 +70,7 @@ int main() {
     };
     devlist::InstallPlayHooks(playHooks);
     PlayShowWnd::Instance()->Install(playHooks);
+    InstallPlayInputs();
     PlayWndMgr::Instance()->SetHooks(std::move(playHooks));
     PlayWndMgr::Instance()->Activate();
     NodesManager::Instance()->ListenToService();
@@ -84,6 +86,7 @@ int main() {
     SetClipPasteTarget(&clipPaste);
   };
   hooks.deinitStreaming = [] {
+    StopPlayInputs();
     PlayWndMgr::Instance()->Deactivate();
     // Group sessions and previews end before the runtime their sessions run on.
     YunPlayManager::Instance()->StopAll();

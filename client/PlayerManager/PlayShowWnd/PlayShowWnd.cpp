@@ -70,6 +70,11 @@ void PlayShowWnd::SetServices(PlayShowServices services) {
   services_ = std::move(services);
 }
 
+void PlayShowWnd::UpdateServices(const std::function<void(PlayShowServices&)>& change) {
+  std::lock_guard<std::mutex> lock(servicesLock_);
+  change(services_);
+}
+
 PlayShowServices PlayShowWnd::Services() {
   std::lock_guard<std::mutex> lock(servicesLock_);
   return services_;

@@ -35,6 +35,8 @@ class PlayShowWnd {
   static PlayShowWnd* Instance();
 
   void SetServices(PlayShowServices services);
+  // Changes some entries and keeps the rest (each subsystem registers its own).
+  void UpdateServices(const std::function<void(PlayShowServices&)>& change);
   // Play management's entries for these windows, and the errors of the play requests.
   void Install(play::PlayWndHooks& hooks);
 

@@ -85,6 +85,7 @@ int ParseClientMessage(uint16_t type, const uint8_t* payload, size_t size, Clien
     case wire::kAudioIn:
       n[0] = r.I32();
       out.dataSize = r.Left();
+      out.raw.assign(r.Here(), r.Here() + r.Left());
       r.SkipRest();
       break;
     default: return wire::kCodeUnknownType;

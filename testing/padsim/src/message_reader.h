@@ -19,7 +19,7 @@ struct ClientMessage {
   //        auto quality, hold video in ints[1..2].
   // SET_VIDEO_LEVEL: auto quality in ints[0]. STREAM_CONTROL, CONTROL_ANSWER: the u8 in ints[0].
   // KEY: action, code. TOUCH: action, reference width, height in ints[0..2]. KEYBOARD_PARAMS: mode, option.
-  // VIDEO_IN, AUDIO_IN: type in ints[0], dataSize. TEXT, CLIPBOARD, SDK_INFO: text.
+  // VIDEO_IN, AUDIO_IN: type in ints[0], dataSize, the bytes in raw. TEXT, CLIPBOARD, SDK_INFO: text.
   // LOCATION: eight values and the extra in text. ACCELEROMETER: three values. PING: raw payload.
   int64_t userId = 0;
   std::array<int64_t, 5> ints{};

@@ -130,6 +130,7 @@ void Screen::Draw(const ScreenState& s) {
       cairo_stroke(cr_);
     }
   }
+  if (s.camera) DrawCamera(*s.camera, unit);
   cairo_surface_flush(surface_);
 }
 

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
+
+#include "camera_decoder.h"
 
 namespace zu::padsim {
 
@@ -22,7 +25,8 @@ struct ScreenState {
   std::string clipboard;
   std::deque<TouchMark> touches;  // oldest first
   int64_t frameNumber = 0;
-  int64_t captureTimeUs = 0;  // wall clock, microseconds since 1970
+  int64_t captureTimeUs = 0;                  // wall clock, microseconds since 1970
+  std::shared_ptr<const CameraThumb> camera;  // the newest picture of the client's camera
   static constexpr size_t kMaxTouchMarks = 24;
   void AddTouch(const TouchMark& mark);
 };
@@ -42,6 +46,7 @@ class Screen {
 
  private:
   void DrawText(const std::string& text, double x, double y, double size, uint32_t colour, double maxWidth);
+  void DrawCamera(const CameraThumb& camera, double unit);  // screen_camera.cpp
   int width_, height_;
   cairo_surface_t* surface_;
   cairo_t* cr_;

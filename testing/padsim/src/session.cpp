@@ -240,6 +240,7 @@ void Simulator::Impl::OnSessionMessage(Connection& c, Pad& pad, const ClientMess
       in.kind = m.type == wire::kVideoIn ? InputKind::Video : InputKind::Audio;
       in.code = static_cast<int>(m.ints[0]);
       in.dataSize = m.dataSize;
+      OnMediaIn(pad, m);
       break;
     case wire::kSdkInfo:
       in.kind = InputKind::SdkInformation;

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "camera_decoder.h"
 #include "message_reader.h"
 #include "padsim/simulator.h"
 #include "screen.h"
@@ -46,6 +47,9 @@ struct Pad {
   std::chrono::milliseconds pingDelay{0};
 
   ScreenState screen;
+  // The client's camera and microphone into the pad.
+  std::unique_ptr<CameraDecoder> camera;
+  MediaInInfo media;
   int rotation = 0;
   int controlMode = 0;
   std::vector<Input> inputs;
@@ -126,6 +130,7 @@ struct Simulator::Impl {
   void Login(Connection& c, Pad& pad, const ClientMessage& m);
   void OnSessionMessage(Connection& c, Pad& pad, const ClientMessage& m);
   void Record(Pad& pad, Input input);
+  void OnMediaIn(Pad& pad, const ClientMessage& m);  // media_in.cpp
   void Send(Connection& c, uint16_t type, wire::Writer& payload);
   void SendRaw(Connection& c, const std::vector<uint8_t>& frame);
   void QueueFrame(Connection& c, Pad& pad);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "padsim/input.h"
+#include "padsim/media_in.h"
 
 namespace zu::padsim {
 
@@ -151,6 +152,13 @@ class Simulator {
   // Waits until the pad has a logged-in session (true) or none (false).
   bool WaitForSession(const std::string& padCode, bool loggedIn, std::chrono::milliseconds timeout);
   bool WaitForFrames(const std::string& padCode, int64_t frames, std::chrono::milliseconds timeout);
+
+  // The client's camera and microphone into the pad (media_in.cpp): counts, the newest decoded camera
+  // picture (also drawn in the screen's lower right corner with its number), and a wait on the counts.
+  MediaInInfo MediaIn(const std::string& padCode) const;
+  std::optional<CameraPicture> LastCameraPicture(const std::string& padCode) const;
+  bool WaitForMediaIn(const std::string& padCode, const std::function<bool(const MediaInInfo&)>& done,
+                      std::chrono::milliseconds timeout);
 
   struct Impl;  // opaque
 
