@@ -789,6 +789,7 @@ struct RecordedHooks {
     hooks.installApps = [this](const std::vector<int64_t>& ids) { installs.push_back(ids); };
     hooks.openChangeLocation = [this](const std::vector<int64_t>& ids) { locations.push_back(ids); };
     hooks.openGroupSort = [this](CControlUI*) { ++groupSorts; };
+    hooks.openTasks = [this](POINT at) { tasksAt.push_back(at); };
     hooks.padOnline = [this](const std::string& code) { online.push_back(code); };
     devlist::SetDeviceAreaHooks(hooks);
   }
@@ -796,6 +797,7 @@ struct RecordedHooks {
   std::vector<std::vector<int64_t>> batch, installs, locations;
   CControlUI* batchAnchor = nullptr;
   int groupSorts = 0;
+  std::vector<POINT> tasksAt;
   std::vector<std::string> online;
 };
 
@@ -912,6 +914,13 @@ TEST_F(DeviceAreaTest, TheBarsHandOverButtonsWantCheckedPadsAndNoRunningMacro) {
   EXPECT_EQ(hooks.installs.size(), 1u);
   ASSERT_TRUE(main.Click(L"btn_group_dev_sort"));
   EXPECT_EQ(hooks.groupSorts, 1);
+  // The view bar's task button opens the task window at the button.
+  ASSERT_TRUE(main.Click(L"pad_task_btn"));
+  ASSERT_EQ(hooks.tasksAt.size(), 1u);
+  POINT button{main.Find(L"pad_task_btn")->GetPos().left, main.Find(L"pad_task_btn")->GetPos().top};
+  ::ClientToScreen(MainWnd(), &button);
+  EXPECT_EQ(hooks.tasksAt[0].x, button.x);
+  EXPECT_EQ(hooks.tasksAt[0].y, button.y);
   // The group's select-all checks every pad of the group shown.
   devlist::CheckedPads::Instance().Clear();
   area->ShowGroup(101);
