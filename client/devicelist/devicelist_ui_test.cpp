@@ -334,6 +334,13 @@ TEST_F(DeviceAreaTest, AGroupExpandsIntoItsPadRows) {
   // A tree row's box checks the pad; the list shows it checked too.
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(first, L"checkbox_sel")));
   EXPECT_TRUE(devlist::CheckedPads::Instance().IsChecked(first->PadId()));
+  // Some of the group's pads checked: its box is half-checked; none again: plain.
+  auto* groupBox = static_cast<COptionUI*>(main.Manager()->FindSubControlByName(lab->Header(), L"check_select_all"));
+  EXPECT_FALSE(groupBox->IsSelected());
+  EXPECT_EQ(std::wstring(groupBox->GetNormalImage().GetData()), L"Style/img/opt-half.png");
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(first, L"checkbox_sel")));
+  EXPECT_EQ(std::wstring(groupBox->GetNormalImage().GetData()), L"Style/img/opt.png");
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(first, L"checkbox_sel")));
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(lab->Header(), L"lab_groupName")));
   EXPECT_EQ(area->CurrentGroup(), 103);
   ASSERT_TRUE(Settle([&] { return Text(InRow(0, L"lab_name")) == L"Lab-0001"; }));

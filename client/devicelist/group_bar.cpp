@@ -80,8 +80,9 @@ void GroupBar::RefreshChecks() {
   for (auto& [id, node] : nodes_) {
     std::vector<PadInfo> pads;
     PadDataManager::Instance()->GetGroupPads(pads, id);
-    node->SetCheckAll(!pads.empty() &&
-                      std::all_of(pads.begin(), pads.end(), [&](const PadInfo& p) { return set.IsChecked(p.padId); }));
+    const auto checked =
+        std::count_if(pads.begin(), pads.end(), [&](const PadInfo& p) { return set.IsChecked(p.padId); });
+    node->ShowCheckState(static_cast<int>(checked), static_cast<int>(pads.size()));
     for (int i = 0; i < node->RowCount(); ++i)
       if (CListItemExUI* row = node->RowAt(i)) row->SetChecked(set.IsChecked(row->PadId()));
   }
