@@ -163,6 +163,7 @@ void PadCenterUI::Redraw(bool keepDisplay) {
     ApplySyncMarks();
     RefreshInView();
   }
+  if (!marks_.empty()) ApplyPadMarks();
   ChoosePage();
   RefreshCheckState();
   NeedUpdate();

@@ -31,6 +31,7 @@
 #include "devicelist/PopTemplateMenuUI.h"
 #include "devicelist/store/pad_info.h"
 #include "devicelist/pad_center_messages.h"
+#include "devicelist/pad_marks.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_hooks.h"
@@ -997,6 +998,49 @@ TEST_F(DeviceAreaTest, PadTaskRepliesTipOnFailureAndTellTheRenewalQueueOnSuccess
     EXPECT_LE(queue.size(), 1u);
   }
   EXPECT_TRUE(dt::TakeModalErrors().empty());
+}
+
+TEST_F(DeviceAreaTest, GroupControlsConnectionStatesMarkThePadsRowAndTile) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  const std::string code = Row(1)->PadCode();
+  auto rowMark = [&] { return std::wstring(InRow(1, L"lab_list_connect")->GetBkImage().GetData()); };
+  // Nothing plays: a connection state marks nothing.
+  area->SetSyncMode(true);
+  struct SyncOff {
+    ~SyncOff() {
+      if (Area()) Area()->SetSyncMode(false);
+      PlayWndMgr::Instance()->RemoveWnd("AC-MARKS");
+      dt::RunUntilIdle();
+    }
+  } off;
+  area->OnConnectState(code, 1, 0);
+  dt::RunUntilIdle();
+  EXPECT_FALSE(InRow(1, L"lab_list_connect")->IsVisible());
+  // A play window open: a lost connection marks the row failed, a new one marks it connected.
+  PlayWndMgr::Instance()->OnWndCreate("AC-MARKS", MainWnd());
+  area->OnConnectState(code, 1, 0);
+  ASSERT_TRUE(Settle([&] { return rowMark().find(L"p-sync-failed-max.png") != std::wstring::npos; }, 3000));
+  EXPECT_TRUE(InRow(1, L"lab_list_connect")->IsVisible());
+  EXPECT_EQ(Text(InRow(1, L"lab_list_connect")), L"被控");
+  area->OnConnectState(code, 0, 0);
+  ASSERT_TRUE(Settle([&] { return rowMark().find(L"p-sync-succ-max.png") != std::wstring::npos; }, 3000));
+  // The tiles show the same mark, kept across the redraw.
+  area->SetViewMode(0);
+  ViewItemManager* tile = nullptr;
+  for (int i = 0; i < area->TileCount() && !tile; ++i)
+    if (area->TileAt(i)->PadCode() == code) tile = area->TileAt(i);
+  ASSERT_NE(tile, nullptr);
+  CControlUI* tileMark = main.Manager()->FindSubControlByName(tile, L"lab_state");
+  EXPECT_TRUE(tileMark->IsVisible());
+  EXPECT_NE(std::wstring(tileMark->GetBkImage().GetData()).find(L"p-sync-succ-"), std::wstring::npos);
+  // Outside group control a sync mark goes.
+  area->SetSyncMode(false);
+  area->SetPadMark(code, devlist::kMarkFailed, false, true);
+  EXPECT_FALSE(tileMark->IsVisible());
+  EXPECT_EQ(area->PadMarkOf(code), devlist::kMarkNone);
+  area->SetViewMode(1);
 }
 
 TEST_F(DeviceAreaTest, NoPadIsExchangedWhileAMacroRunsOrAPlayWindowIsOpen) {
