@@ -1657,6 +1657,10 @@ TEST_F(DeviceAreaTest, AFailedGroupListSaysWhyInItsBoxAndOnThePageWithoutClaimin
     if (CControlUI* msg = pm->FindControl(L"Msg"); msg && msg->IsVisible()) boxes.push_back(msg->GetText().GetData());
   });
   SaveView("");  // a new user: the tiles
+  util::deployment::SetValue(util::deployment::kMetricsBaseUrl, peer.Service().HttpBaseUrl());
+  struct Unset {
+    ~Unset() { util::deployment::ClearValue(util::deployment::kMetricsBaseUrl); }
+  } unset;
   const std::string groups = "/api/v1/device/pad/get-groups";
   const struct {
     const char* what;
@@ -1684,6 +1688,15 @@ TEST_F(DeviceAreaTest, AFailedGroupListSaysWhyInItsBoxAndOnThePageWithoutClaimin
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->IsVisible());
     EXPECT_EQ(Text(text), failure);
+    // The failure is counted as the group list's metric.
+    EXPECT_TRUE(zu::testkit::PumpUntil(
+        [&] {
+          zu::win::clock::Advance(100);
+          for (const auto& m : peer.Service().Model().Metrics())
+            if (m.body.find("pad_group_list") != std::string::npos) return true;
+          return false;
+        },
+        10));
     // Once the service answers again a refresh shows the pads.
     peer.Service().ClearReply(groups);
     peer.Service().ClearFaults();

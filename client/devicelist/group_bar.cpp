@@ -185,7 +185,8 @@ bool GroupBar::OpenMenu(CControlUI* control) {
   if (menu && menu->GetHWND()) {
     CDPI* dpi = pm ? pm->GetDPIObj() : nullptr;
     auto scale = [dpi](int v) { return dpi ? dpi->Scale(v) : v; };
-    ::MoveWindow(menu->GetHWND(), scale(at.x - 10), scale(at.y - 10), scale(170), scale(120), TRUE);
+    // The cursor is in screen pixels already: only the offset and the size follow the scale.
+    ::MoveWindow(menu->GetHWND(), at.x - scale(10), at.y - scale(10), scale(170), scale(120), TRUE);
   }
   return true;
 }
