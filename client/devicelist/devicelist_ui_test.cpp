@@ -249,6 +249,14 @@ TEST_F(DeviceAreaTest, HeaderClicksSortTheList) {
   PadCenterUI* area = SignIn();
   ASSERT_NE(area, nullptr);
   dt::Driver main = Main();
+  // The name column's title carries the refresh arrow just right of its text.
+  const std::wstring arrow = main.Find(L"header_name")->GetBkImage().GetData();
+  EXPECT_EQ(arrow.rfind(L"file='MainUI/img/ico-name-refesh.png'", 0), 0u) << arrow;
+  int from = 0, to = 0;
+  ASSERT_EQ(swscanf(arrow.c_str() + arrow.find(L"dest='") + 6, L"%d,15,%d,27", &from, &to), 2) << arrow;
+  EXPECT_GT(from, 2);
+  EXPECT_EQ(to - from, 12);
+  EXPECT_LT(to, main.Find(L"header_name")->GetFixedWidth());
   struct Case {
     LPCTSTR header;
     int sortType;
