@@ -220,7 +220,12 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
     PlayPad(pad.padId);
   } else if (command == L"menu_rename") {
     if (MacroRunning()) return;
-    if (CListContainerElementExUI* row = list_.RowOfPad(pad.padId)) row->OpenEditor(false);
+    // The name the user sees is renamed: the tile's in the tile view, else the row's.
+    ViewItemManager* tile = host_.TilesShown() ? tiles_.TileOfPad(pad.padId) : nullptr;
+    if (tile)
+      tile->OpenEditor();
+    else if (CListContainerElementExUI* row = list_.RowOfPad(pad.padId))
+      row->OpenEditor(false);
   } else if (command == L"menu_copy_code") {
     if (util::ClipBoard::Instance()->SetClipboardText(::Utf8ToWide(pad.padCode)))
       host_.Tip(devlist::Text("id_text_copy_succ"), 2);
@@ -241,7 +246,8 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
     ReNewalDev(pad.padCode, control);
   } else if (command == L"menu_move_group") {
     if (MacroRunning()) return;
-    area_.OpenMoveToGroup(list_.RowOfPad(pad.padId));
+    CControlUI* anchor = host_.TilesShown() ? static_cast<CControlUI*>(tiles_.TileOfPad(pad.padId)) : nullptr;
+    area_.OpenMoveToGroup(anchor ? anchor : list_.RowOfPad(pad.padId));
   } else if (command == L"menu_template") {
     POINT at{};
     ::GetCursorPos(&at);

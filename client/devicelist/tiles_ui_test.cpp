@@ -333,7 +333,7 @@ TEST_F(TileViewTest, DoubleClickOnTheNameRenamesUnlessGroupControlIsOn) {
   EXPECT_EQ(std::wstring(edit->GetText().GetData()), before + L"-b");
 }
 
-TEST_F(TileViewTest, ATilesMenuExchangesItsPadAndTheTileShowsTheExchangeUnderWay) {
+TEST_F(TileViewTest, ATilesMenuExchangesAndRenamesThePadOnTheTileItself) {
   PadCenterUI* area = ShowTiles(kSpareGroup);
   ASSERT_NE(area, nullptr);
   dt::Driver main = Main();
@@ -362,6 +362,14 @@ TEST_F(TileViewTest, ATilesMenuExchangesItsPadAndTheTileShowsTheExchangeUnderWay
   ASSERT_TRUE(peer.Service().WaitForRequests("/vanelogin/pad/renewalPad.html", 1, 5000));
   EXPECT_EQ(peer.Service().Requests("/vanelogin/pad/renewalPad.html")[0].params.at("padCode"), code);
   EXPECT_TRUE(dt::TakeModalErrors().empty());
+  // Rename from the tile's menu opens the tile's own editor.
+  PostMessageW(MainWnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  PostMessageW(MainWnd(), WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  dt::RunUntilIdle();
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  ASSERT_TRUE(dt::Driver(CMenuWnd::GetOpenMenus()[0]->GetHWND()).Click(L"menu_rename"));
+  dt::RunUntilIdle();
+  EXPECT_TRUE(main.Manager()->FindSubControlByName(tile, L"edit_rename")->IsVisible());
 }
 
 TEST_F(TileViewTest, APictureCutShortIsAFailure) {
