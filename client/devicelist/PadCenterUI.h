@@ -173,7 +173,7 @@ class PadCenterUI : public UControlBase,
   void SetBandApplied(std::function<bool()> consume) { consumeBand_ = std::move(consume); }
 
   // DeviceAreaHost
-  DuiLib::CPaintManagerUI* Paint() const override { return pm_; }
+  DuiLib::CPaintManagerUI* PaintManager() const override { return pm_; }
   DuiLib::CControlUI* AreaRoot() override { return this; }
   HWND Window() const override;
   bool Closing() const override { return closing_; }

@@ -113,7 +113,7 @@ void PadOperations::ReNewalDev(const std::string& padCode, CControlUI* control) 
   if (control) {
     if (auto* parent = dynamic_cast<CContainerUI*>(control->GetParent())) index = parent->GetItemIndex(control);
     control->SetBkColor(0);  // the hover shade goes with the pointer that left for the box
-    if (CControlUI* under = host_.Paint()->FindSubControlByName(control, L"renewalV2")) {
+    if (CControlUI* under = host_.PaintManager()->FindSubControlByName(control, L"renewalV2")) {
       under->SetFixedHeight(64);
       under->SetVisible(true);
     }
@@ -204,7 +204,7 @@ void PadOperations::OpenPadMenu(int64_t padId, POINT client) {
   menuPad_ = padId;
   util::Report::Instance()->ReportStatInfo("cntxmenu_show", "");
   ::ClientToScreen(host_.Window(), &client);
-  CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, L"DeviceUI/PopDevMenuUI.xml", client, host_.Paint());
+  CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, L"DeviceUI/PopDevMenuUI.xml", client, host_.PaintManager());
   menuWnd_ = menu ? menu->GetHWND() : nullptr;
 }
 
