@@ -10,7 +10,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "NetCore/crash_upload.h"
@@ -663,12 +665,18 @@ TEST_P(ServiceE2E, TheSharedBuildersAreAnsweredAndTheirRepliesRead) {
   ASSERT_EQ(RequestAdapter::ReqUserInfo(hwnd_, ""), 0);
   ASSERT_EQ(RequestAdapter::ReqDeleteGroup(hwnd_, group), 0);
   ASSERT_EQ(RequestAdapter::ReqGradeIcons(), 0);
-  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return g_delivered.size() >= before + 10; }));
+  // The replies of these types, whatever else an earlier case left on its way.
+  const std::set<int> types = {kReqExpirePadList,   kReqPadStatistic, kReqRenewPadList, kReqPreviewUp, kReqPadModelInfo,
+                               kReqCheckSupportMac, kReqUserAssets,   kReqPanConfig,    kReqUserInfo,  kReqDeleteGroup};
   std::map<int, OPERATION_DATA*> byType;
-  for (size_t i = before; i < g_delivered.size(); ++i) byType[g_delivered[i]->requestType] = g_delivered[i];
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] {
+    for (size_t i = before; i < g_delivered.size(); ++i)
+      if (types.count(g_delivered[i]->requestType) && g_delivered[i]->hwnd == hwnd_)
+        byType[g_delivered[i]->requestType] = g_delivered[i];
+    return byType.size() == types.size();
+  }));
   for (const auto& [type, r] : byType) EXPECT_EQ(r->resultCode, 0) << type << ": " << r->message;
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !svc_->Requests("/api/v1/device/pad/grade-icon").empty(); }));
-  ASSERT_EQ(byType.size(), 10u);
   EXPECT_EQ(byType[kReqDeleteGroup]->ctx[0], group);
   EXPECT_EQ(byType[kReqPadModelInfo]->result.AnyCast<PadDevicePhoneInfo>().padId, padId);
   bool expiring = false;

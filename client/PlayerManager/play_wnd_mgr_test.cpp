@@ -93,6 +93,12 @@ class Tee {
     for (const auto& s : items_) n += s.id == id && s.padCode == pad;
     return n;
   }
+  bool Saw(const std::string& pad, std::int32_t id, const std::string& part) {
+    std::lock_guard<std::mutex> lock(lock_);
+    for (const auto& s : items_)
+      if (s.id == id && s.padCode == pad && s.text.find(part) != std::string::npos) return true;
+    return false;
+  }
 
  private:
   std::mutex lock_;
@@ -848,7 +854,9 @@ TEST_F(PlayWndMgrTest, AHostSwitchedToTheNextPadPlaysItOnItsOwnSlotsAndTheOldPad
   EXPECT_EQ(mgr->GetWnd(from.padCode), nullptr);
   EXPECT_EQ(mgr->HostProcessId(to.padCode), pid);
   EXPECT_FALSE(mgr->IsPlaying(from.padCode));
-  // The host takes commands on the new pad's slots: a text for the pad's clipboard reaches the new pad.
+  // The host takes commands on the new pad's slots: a text for the pad's clipboard reaches the new pad
+  // once the window plays it (its first picture), as a text sent before its session connects is not kept.
+  EXPECT_TRUE(Eventually([&] { return tee_.Saw(to.padCode, play::kHostPlayInfo, "\"strPlayStatus\":\"3\""); }));
   ASSERT_TRUE(mgr->SendClipBoardText(to.padCode, "after the switch"));
   EXPECT_TRUE(toSim.Sim().WaitForInput(
       to.padCode,

@@ -5,6 +5,7 @@
 
 #include "Util/path.h"
 #include "Util/report.h"
+#include "devicelist/device_area_hooks.h"
 #include "devicelist/device_texts.h"
 #include "devicelist/view_menu_layout.h"
 #include "duilib/Control/UIButton.h"
@@ -338,6 +339,11 @@ bool PadCenterMenu::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (name.CompareNoCase(L"pad_task_btn") == 0) {
       util::Report::Instance()->ReportStatInfo("click_taskcenter", "");
+      // The task window opens at the button, in screen terms.
+      const RECT pos = msg.pSender->GetPos();
+      POINT at{pos.left, pos.top};
+      ::ClientToScreen(pm_->GetPaintWindow(), &at);
+      if (const auto& open = devlist::AreaHooks().openTasks) open(at);
       return true;
     }
     if (name.CompareNoCase(L"btn_switch_view_mode") == 0) {

@@ -96,6 +96,17 @@ void PadCenterUI::InitControl() {
   devlist::CheckedPads::Instance().Clear();
   sortType_ = 4;
   currentGroup_ = -1;
+  // A refresh arrow right of the name column's title: a click there sorts by name.
+  if (auto* name = dynamic_cast<CLabelUI*>(pm_->FindSubControlByName(this, L"header_name"))) {
+    CDPI* dpi = pm_->GetDPIObj();
+    const int scale = dpi && dpi->GetScale() > 0 ? dpi->GetScale() : 100;
+    const int width = (CRenderEngine::MeasureTextWidth(pm_->GetFontInfo(name->GetFont()), name->GetText()) +
+                       name->GetTextPadding().left) *
+                      100 / scale;
+    wchar_t image[128];
+    swprintf(image, 128, L"file='MainUI/img/ico-name-refesh.png'  dest='%d,15,%d,27'", width + 2, width + 14);
+    name->SetBkImage(image);
+  }
   InitSearchAndViewBar();  // search, view bar
   if (CControlUI* live = pm_->FindSubControlByName(this, L"opt_switch_image"))
     live->SetVisible(viewMode_ == PadCenterMenu::kTilesMode);
@@ -163,6 +174,7 @@ void PadCenterUI::Redraw(bool keepDisplay) {
     ApplySyncMarks();
     RefreshInView();
   }
+  if (!marks_.empty()) ApplyPadMarks();
   ChoosePage();
   RefreshCheckState();
   NeedUpdate();

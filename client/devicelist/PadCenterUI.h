@@ -107,7 +107,8 @@ class PadCenterUI : public UControlBase,
   // High quality while fewer than two pads are checked.
   bool QualityFlag() override;
   std::vector<std::string> VisiblePads() override;
-  void OnConnectState(const std::string&, int, int) override {}  // the group pads' own marks are not drawn
+  // A group pad's connection came or went: its mark on the tile and row (on the UI thread).
+  void OnConnectState(const std::string& padCode, int state, int code) override;
   void OnSyncStopped() override;
   std::string MainPadCode() override;
 
@@ -172,7 +173,7 @@ class PadCenterUI : public UControlBase,
   void SetBandApplied(std::function<bool()> consume) { consumeBand_ = std::move(consume); }
 
   // DeviceAreaHost
-  DuiLib::CPaintManagerUI* Paint() const override { return pm_; }
+  DuiLib::CPaintManagerUI* PaintManager() const override { return pm_; }
   DuiLib::CControlUI* AreaRoot() override { return this; }
   HWND Window() const override;
   bool Closing() const override { return closing_; }
@@ -181,6 +182,11 @@ class PadCenterUI : public UControlBase,
   void Tip(const std::wstring& text, int seconds) override;
   void Box(const std::wstring& text) override;
   void ShowLoading(bool show) override;
+  // The sync or macro mark of a pad (types of devlist::PadMark): shown only while something plays, unless forced
+  // or a macro's; a sync mark outside group control is cleared. Kept for the redraws until group control ends.
+  void SetPadMark(const std::string& padCode, int type, bool macro, bool force);
+  int PadMarkOf(const std::string& padCode) const;
+
   // PadOperationsHost
   bool SyncStarted() const override { return syncStarted_; }
   void OnSyncPadPlayed(const PadInfo& pad) override;
@@ -196,6 +202,8 @@ class PadCenterUI : public UControlBase,
   void FillTemplateMenu();
   // Group control (pad_center_sync.cpp)
   void OnSyncEnded();
+  // The kept marks on the rows and tiles shown.
+  void ApplyPadMarks();
   // The pads in view, kept for play management; a running group is told when they change.
   void RefreshInView();
   std::vector<std::string> CodesInView();
@@ -253,6 +261,11 @@ class PadCenterUI : public UControlBase,
   std::mutex syncLock_;              // guards the two below
   std::string syncMainCode_;
   std::vector<std::string> inView_;
+  struct Mark {
+    int type = 0;
+    bool macro = false;
+  };
+  std::map<std::string, Mark> marks_;  // pad code -> its sync or macro mark
   // search, view bar, move-to-group, templates
   PadSearchRecord search_;
   SearchManager* searchBoard_ = nullptr;  // owned by "vlay_left"

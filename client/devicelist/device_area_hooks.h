@@ -21,6 +21,8 @@ struct DeviceAreaHooks {
   std::function<void(const std::string& padCode)> openExchange;
   // The change-location window for the checked pads (modal).
   std::function<void(const std::vector<int64_t>& padIds)> openChangeLocation;
+  // The template task window at a point of the screen (the view bar's task button).
+  std::function<void(POINT at)> openTasks;
   // The group-sort pop-up beside its button.
   std::function<void(DuiLib::CControlUI* anchor)> openGroupSort;
   // Leaving the device-state filter: the whole list again.

@@ -18,7 +18,7 @@ class CControlUI;
 class DeviceAreaHost {
  public:
   virtual ~DeviceAreaHost() = default;
-  virtual DuiLib::CPaintManagerUI* Paint() const = 0;
+  virtual DuiLib::CPaintManagerUI* PaintManager() const = 0;
   // The area's own control: its parts find their controls below it.
   virtual DuiLib::CControlUI* AreaRoot() = 0;
   virtual HWND Window() const = 0;

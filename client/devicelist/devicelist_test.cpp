@@ -12,6 +12,7 @@
 #include "devicelist/name_filter.h"
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_grades.h"
+#include "devicelist/pad_marks.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_checks.h"
 #include "devicelist/play_hooks.h"
@@ -135,6 +136,33 @@ TEST(NameFilter, TypedNamesKeepTheirLimits) {
       {std::wstring(51, L'x'), std::wstring(50, L'x')},
   };
   for (const auto& [typed, kept] : cases) EXPECT_EQ(devlist::FilterTypedName(typed), kept);
+}
+
+TEST(PadMarks, PicturesOfEachMarkType) {
+  using devlist::TileMarkPicture;
+  struct Case {
+    int type;
+    bool macro, small, ios;
+    const wchar_t* tile;
+  };
+  const Case cases[] = {
+      {devlist::kMarkSuccess, false, false, false, L"MainUI/img/p-sync-succ-max.png"},
+      {devlist::kMarkSuccess, true, true, false, L"MainUI/img/p-macro-succ-min.png"},
+      {devlist::kMarkFailed, false, true, false, L"MainUI/img/p-sync-failed-min.png"},
+      {devlist::kMarkDisabled, true, false, false, L"MainUI/img/p-macro-dis-max.png"},
+      {devlist::kMarkDisabled, false, false, false, L""},  // a disabled sync pad shows nothing
+      {devlist::kMarkDisabled, false, false, true, L"MainUI/img/ios-reboot-max.png"},
+      {devlist::kMarkRestarting, false, true, false, L"MainUI/img/ios-reboot-min.png"},
+      {4, false, false, false, L""},
+      {devlist::kMarkNone, true, false, false, L""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TileMarkPicture(c.type, c.macro, c.small, c.ios), c.tile) << c.type << c.macro << c.small << c.ios;
+  EXPECT_EQ(devlist::RowMarkPicture(devlist::kMarkSuccess, true), L"MainUI/img/list-macro-succ.png");
+  EXPECT_EQ(devlist::RowMarkPicture(devlist::kMarkFailed, false), L"MainUI/img/p-sync-failed-max.png");
+  EXPECT_EQ(devlist::RowMarkPicture(devlist::kMarkNone, false), L"");
+  EXPECT_EQ(devlist::MarkOfConnectState(0), devlist::kMarkSuccess);
+  EXPECT_EQ(devlist::MarkOfConnectState(1), devlist::kMarkFailed);
 }
 
 TEST(PadGrades, AndroidListAndGradeNames) {

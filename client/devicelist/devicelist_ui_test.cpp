@@ -31,6 +31,7 @@
 #include "devicelist/PopTemplateMenuUI.h"
 #include "PadStore/pad_info.h"
 #include "devicelist/pad_center_messages.h"
+#include "devicelist/pad_marks.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_hooks.h"
@@ -248,6 +249,14 @@ TEST_F(DeviceAreaTest, HeaderClicksSortTheList) {
   PadCenterUI* area = SignIn();
   ASSERT_NE(area, nullptr);
   dt::Driver main = Main();
+  // The name column's title carries the refresh arrow just right of its text.
+  const std::wstring arrow = main.Find(L"header_name")->GetBkImage().GetData();
+  EXPECT_EQ(arrow.rfind(L"file='MainUI/img/ico-name-refesh.png'", 0), 0u) << arrow;
+  int from = 0, to = 0;
+  ASSERT_EQ(swscanf(arrow.c_str() + arrow.find(L"dest='") + 6, L"%d,15,%d,27", &from, &to), 2) << arrow;
+  EXPECT_GT(from, 2);
+  EXPECT_EQ(to - from, 12);
+  EXPECT_LT(to, main.Find(L"header_name")->GetFixedWidth());
   struct Case {
     LPCTSTR header;
     int sortType;
@@ -334,6 +343,13 @@ TEST_F(DeviceAreaTest, AGroupExpandsIntoItsPadRows) {
   // A tree row's box checks the pad; the list shows it checked too.
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(first, L"checkbox_sel")));
   EXPECT_TRUE(devlist::CheckedPads::Instance().IsChecked(first->PadId()));
+  // Some of the group's pads checked: its box is half-checked; none again: plain.
+  auto* groupBox = static_cast<COptionUI*>(main.Manager()->FindSubControlByName(lab->Header(), L"check_select_all"));
+  EXPECT_FALSE(groupBox->IsSelected());
+  EXPECT_EQ(std::wstring(groupBox->GetNormalImage().GetData()), L"Style/img/opt-half.png");
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(first, L"checkbox_sel")));
+  EXPECT_EQ(std::wstring(groupBox->GetNormalImage().GetData()), L"Style/img/opt.png");
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(first, L"checkbox_sel")));
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(lab->Header(), L"lab_groupName")));
   EXPECT_EQ(area->CurrentGroup(), 103);
   ASSERT_TRUE(Settle([&] { return Text(InRow(0, L"lab_name")) == L"Lab-0001"; }));
@@ -789,6 +805,7 @@ struct RecordedHooks {
     hooks.installApps = [this](const std::vector<int64_t>& ids) { installs.push_back(ids); };
     hooks.openChangeLocation = [this](const std::vector<int64_t>& ids) { locations.push_back(ids); };
     hooks.openGroupSort = [this](CControlUI*) { ++groupSorts; };
+    hooks.openTasks = [this](POINT at) { tasksAt.push_back(at); };
     hooks.padOnline = [this](const std::string& code) { online.push_back(code); };
     devlist::SetDeviceAreaHooks(hooks);
   }
@@ -796,6 +813,7 @@ struct RecordedHooks {
   std::vector<std::vector<int64_t>> batch, installs, locations;
   CControlUI* batchAnchor = nullptr;
   int groupSorts = 0;
+  std::vector<POINT> tasksAt;
   std::vector<std::string> online;
 };
 
@@ -912,6 +930,13 @@ TEST_F(DeviceAreaTest, TheBarsHandOverButtonsWantCheckedPadsAndNoRunningMacro) {
   EXPECT_EQ(hooks.installs.size(), 1u);
   ASSERT_TRUE(main.Click(L"btn_group_dev_sort"));
   EXPECT_EQ(hooks.groupSorts, 1);
+  // The view bar's task button opens the task window at the button.
+  ASSERT_TRUE(main.Click(L"pad_task_btn"));
+  ASSERT_EQ(hooks.tasksAt.size(), 1u);
+  POINT button{main.Find(L"pad_task_btn")->GetPos().left, main.Find(L"pad_task_btn")->GetPos().top};
+  ::ClientToScreen(MainWnd(), &button);
+  EXPECT_EQ(hooks.tasksAt[0].x, button.x);
+  EXPECT_EQ(hooks.tasksAt[0].y, button.y);
   // The group's select-all checks every pad of the group shown.
   devlist::CheckedPads::Instance().Clear();
   area->ShowGroup(101);
@@ -981,6 +1006,49 @@ TEST_F(DeviceAreaTest, PadTaskRepliesTipOnFailureAndTellTheRenewalQueueOnSuccess
     EXPECT_LE(queue.size(), 1u);
   }
   EXPECT_TRUE(dt::TakeModalErrors().empty());
+}
+
+TEST_F(DeviceAreaTest, GroupControlsConnectionStatesMarkThePadsRowAndTile) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  const std::string code = Row(1)->PadCode();
+  auto rowMark = [&] { return std::wstring(InRow(1, L"lab_list_connect")->GetBkImage().GetData()); };
+  // Nothing plays: a connection state marks nothing.
+  area->SetSyncMode(true);
+  struct SyncOff {
+    ~SyncOff() {
+      if (Area()) Area()->SetSyncMode(false);
+      PlayWndMgr::Instance()->RemoveWnd("AC-MARKS");
+      dt::RunUntilIdle();
+    }
+  } off;
+  area->OnConnectState(code, 1, 0);
+  dt::RunUntilIdle();
+  EXPECT_FALSE(InRow(1, L"lab_list_connect")->IsVisible());
+  // A play window open: a lost connection marks the row failed, a new one marks it connected.
+  PlayWndMgr::Instance()->OnWndCreate("AC-MARKS", MainWnd());
+  area->OnConnectState(code, 1, 0);
+  ASSERT_TRUE(Settle([&] { return rowMark().find(L"p-sync-failed-max.png") != std::wstring::npos; }, 3000));
+  EXPECT_TRUE(InRow(1, L"lab_list_connect")->IsVisible());
+  EXPECT_EQ(Text(InRow(1, L"lab_list_connect")), L"被控");
+  area->OnConnectState(code, 0, 0);
+  ASSERT_TRUE(Settle([&] { return rowMark().find(L"p-sync-succ-max.png") != std::wstring::npos; }, 3000));
+  // The tiles show the same mark, kept across the redraw.
+  area->SetViewMode(0);
+  ViewItemManager* tile = nullptr;
+  for (int i = 0; i < area->TileCount() && !tile; ++i)
+    if (area->TileAt(i)->PadCode() == code) tile = area->TileAt(i);
+  ASSERT_NE(tile, nullptr);
+  CControlUI* tileMark = main.Manager()->FindSubControlByName(tile, L"lab_state");
+  EXPECT_TRUE(tileMark->IsVisible());
+  EXPECT_NE(std::wstring(tileMark->GetBkImage().GetData()).find(L"p-sync-succ-"), std::wstring::npos);
+  // Outside group control a sync mark goes.
+  area->SetSyncMode(false);
+  area->SetPadMark(code, devlist::kMarkFailed, false, true);
+  EXPECT_FALSE(tileMark->IsVisible());
+  EXPECT_EQ(area->PadMarkOf(code), devlist::kMarkNone);
+  area->SetViewMode(1);
 }
 
 TEST_F(DeviceAreaTest, NoPadIsExchangedWhileAMacroRunsOrAPlayWindowIsOpen) {
@@ -1597,6 +1665,10 @@ TEST_F(DeviceAreaTest, AFailedGroupListSaysWhyInItsBoxAndOnThePageWithoutClaimin
     if (CControlUI* msg = pm->FindControl(L"Msg"); msg && msg->IsVisible()) boxes.push_back(msg->GetText().GetData());
   });
   SaveView("");  // a new user: the tiles
+  util::deployment::SetValue(util::deployment::kMetricsBaseUrl, peer.Service().HttpBaseUrl());
+  struct Unset {
+    ~Unset() { util::deployment::ClearValue(util::deployment::kMetricsBaseUrl); }
+  } unset;
   const std::string groups = "/api/v1/device/pad/get-groups";
   const struct {
     const char* what;
@@ -1624,6 +1696,15 @@ TEST_F(DeviceAreaTest, AFailedGroupListSaysWhyInItsBoxAndOnThePageWithoutClaimin
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->IsVisible());
     EXPECT_EQ(Text(text), failure);
+    // The failure is counted as the group list's metric.
+    EXPECT_TRUE(zu::testkit::PumpUntil(
+        [&] {
+          zu::win::clock::Advance(100);
+          for (const auto& m : peer.Service().Model().Metrics())
+            if (m.body.find("pad_group_list") != std::string::npos) return true;
+          return false;
+        },
+        10));
     // Once the service answers again a refresh shows the pads.
     peer.Service().ClearReply(groups);
     peer.Service().ClearFaults();

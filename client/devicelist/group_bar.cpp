@@ -24,7 +24,7 @@ using namespace DuiLib;
 GroupBar::~GroupBar() { *alive_ = false; }
 
 void GroupBar::Attach(CControlUI* root) {
-  if (CPaintManagerUI* pm = host_.Paint())
+  if (CPaintManagerUI* pm = host_.PaintManager())
     groups_ = dynamic_cast<CVerticalLayoutUI*>(pm->FindSubControlByName(root, L"vlay_group"));
 }
 
@@ -33,7 +33,7 @@ void GroupBar::Rebuild(const std::vector<PadGroupInfo>& groups, bool searching, 
   if (groups_) groups_->RemoveAll();
   for (const auto& g : groups) {
     if (searching && g.padCount < 1) continue;
-    auto* node = new CTreeListUI(host_.Paint(), this);
+    auto* node = new CTreeListUI(host_.PaintManager(), this);
     if (!groups_ || !groups_->Add(node) || !node->CreateHeader(g)) continue;
     nodes_[g.groupId] = node;
     if (currentGroup == g.groupId) node->SetSelectedHeader(true);
@@ -80,8 +80,9 @@ void GroupBar::RefreshChecks() {
   for (auto& [id, node] : nodes_) {
     std::vector<PadInfo> pads;
     PadDataManager::Instance()->GetGroupPads(pads, id);
-    node->SetCheckAll(!pads.empty() &&
-                      std::all_of(pads.begin(), pads.end(), [&](const PadInfo& p) { return set.IsChecked(p.padId); }));
+    const auto checked =
+        std::count_if(pads.begin(), pads.end(), [&](const PadInfo& p) { return set.IsChecked(p.padId); });
+    node->ShowCheckState(static_cast<int>(checked), static_cast<int>(pads.size()));
     for (int i = 0; i < node->RowCount(); ++i)
       if (CListItemExUI* row = node->RowAt(i)) row->SetChecked(set.IsChecked(row->PadId()));
   }
@@ -94,7 +95,7 @@ void GroupBar::RefillPad(const PadInfo& pad, int64_t serverTimeMs) {
 }
 
 void GroupBar::MarkOnline(const std::string& padCode) {
-  CPaintManagerUI* pm = host_.Paint();
+  CPaintManagerUI* pm = host_.PaintManager();
   if (!pm) return;
   for (auto& [id, node] : nodes_)
     for (int i = 0; i < node->RowCount(); ++i)
@@ -111,7 +112,7 @@ void GroupBar::AddGroup() {
   if (!groups_) return;
   util::Report::Instance()->ReportStatInfo("usrmenu_addgroup_click", "");
   const int64_t pendingId = -2 - nextNewGroup_++;
-  auto* node = new CTreeListUI(host_.Paint(), this);
+  auto* node = new CTreeListUI(host_.PaintManager(), this);
   if (!groups_->Add(node)) return;
   nodes_[pendingId] = node;
   node->CreateHeader(PadGroupInfo{pendingId, "", 0});  // an empty name opens the editor
@@ -177,14 +178,15 @@ bool GroupBar::OpenMenu(CControlUI* control) {
   const int64_t groupId = attr ? std::wcstoll(attr, nullptr, 10) : 0;
   if (groupId <= 0) return true;
   menuGroup_ = groupId;
-  CPaintManagerUI* pm = host_.Paint();
+  CPaintManagerUI* pm = host_.PaintManager();
   POINT at{};
   ::GetCursorPos(&at);
   CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, L"Group/GroupMenu.xml", at, pm);
   if (menu && menu->GetHWND()) {
     CDPI* dpi = pm ? pm->GetDPIObj() : nullptr;
     auto scale = [dpi](int v) { return dpi ? dpi->Scale(v) : v; };
-    ::MoveWindow(menu->GetHWND(), scale(at.x - 10), scale(at.y - 10), scale(170), scale(120), TRUE);
+    // The cursor is in screen pixels already: only the offset and the size follow the scale.
+    ::MoveWindow(menu->GetHWND(), at.x - scale(10), at.y - scale(10), scale(170), scale(120), TRUE);
   }
   return true;
 }

@@ -126,6 +126,17 @@ void CTreeListUI::SetCheckAll(bool checked) {
   suppress_ = false;
 }
 
+void CTreeListUI::ShowCheckState(int checked, int total) {
+  auto* box = dynamic_cast<COptionUI*>(Sub(L"check_select_all"));
+  if (!box) return;
+  const bool none = checked < 1;
+  const bool all = total > 0 && checked >= total;
+  box->SetAttribute(L"selectedimage", none || all ? L"Style/img/opt-sel.png" : L"Style/img/opt-half.png");
+  box->SetAttribute(L"normalimage", none ? L"Style/img/opt.png" : L"Style/img/opt-half.png");
+  box->SetAttribute(L"hotimage", none ? L"Style/img/opt.png" : L"");
+  SetCheckAll(all);
+}
+
 bool CTreeListUI::RememberedExpanded(int64_t groupId) {
   auto it = ExpandMemory().find(groupId);
   return it != ExpandMemory().end() && it->second;

@@ -57,6 +57,8 @@ class CTreeListUI : public DuiLib::CVerticalLayoutUI {
   void SetSelectedHeader(bool selected);
   // Sets the check-all box without asking the owner.
   void SetCheckAll(bool checked);
+  // The check-all box for checked of total pads: checked when all are, half-checked when some are.
+  void ShowCheckState(int checked, int total);
   CListHeaderExUI* Header() const { return header_; }
 
   void OpenRename();

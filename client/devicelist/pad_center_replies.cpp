@@ -155,6 +155,8 @@ void PadCenterUI::RefreshPlayMarks() {
 void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
   ShowLoading(false);
   if (r->resultCode != 0) {
+    ReportMetricEvent("Toc_Pad", "pad_group_list", r->resultCode, net::MaskSecrets(r->response).c_str(), "");
+    util::ReportHelper::Instance()->ReportGroupShow(r->resultCode, r->response);
     groupsFailure_ = L"刷新分组列表失败! " + ::Utf8ToWide(r->message);
     ChoosePage();
     Box(groupsFailure_);

@@ -4,7 +4,10 @@
 #include "PlayerManager/play_wnd_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "devicelist/PadCenterUI.h"
+#include "Util/message_window.h"
 #include "devicelist/pad_center_messages.h"
+#include "devicelist/pad_marks.h"
+#include "devicelist/pad_row.h"
 #include "devicelist/pad_selection.h"
 #include "PadStore/pad_data_manager.h"
 #include "devicelist/view_item_manager.h"
@@ -68,6 +71,7 @@ void PadCenterUI::OnSyncEnded() {
   syncStarted_ = false;
   operations_.CancelWaitingPlay();
   syncMainPad_ = -1;
+  marks_.clear();
   {
     std::lock_guard<std::mutex> lock(syncLock_);
     syncMainCode_.clear();
@@ -113,6 +117,54 @@ std::vector<std::string> PadCenterUI::VisiblePads() {
 std::string PadCenterUI::MainPadCode() {
   std::lock_guard<std::mutex> lock(syncLock_);
   return syncMainCode_;
+}
+
+// Runs on the streaming SDK's threads: the area hears of it on its own.
+void PadCenterUI::OnConnectState(const std::string& padCode, int state, int) {
+  std::weak_ptr<bool> alive = alive_;
+  const int mark = devlist::MarkOfConnectState(state);
+  CMessageWindow::Instance()->PostTask(Window(), [this, alive, padCode, mark] {
+    auto live = alive.lock();
+    if (live && *live) SetPadMark(padCode, mark, false, false);
+  });
+}
+
+void PadCenterUI::SetPadMark(const std::string& padCode, int type, bool macro, bool force) {
+  const bool playing = YunPlayManager::Instance()->IsSyncPlaying() || PlayWndMgr::Instance()->GetPlayCount() > 0;
+  if (closing_ || padCode.empty() || (!force && !macro && !playing)) return;
+  if (!macro && !syncMode_) type = devlist::kMarkNone;
+  if (type == devlist::kMarkNone)
+    marks_.erase(padCode);
+  else
+    marks_[padCode] = Mark{type, macro};
+  ApplyPadMarks();
+}
+
+int PadCenterUI::PadMarkOf(const std::string& padCode) const {
+  auto it = marks_.find(padCode);
+  return it == marks_.end() ? devlist::kMarkNone : it->second.type;
+}
+
+void PadCenterUI::ApplyPadMarks() {
+  // The master's own window shows its state: its tile and row keep their master mark.
+  const bool smallTiles = tileView_.TileSizeIndex() > 3;
+  for (int i = 0; i < tileView_.TileCount(); ++i) {
+    ViewItemManager* tile = tileView_.TileAt(i);
+    if (!tile || tile->PadId() == syncMainPad_) continue;
+    auto it = marks_.find(tile->PadCode());
+    tile->SetStateMark(it == marks_.end()
+                           ? std::wstring()
+                           : devlist::TileMarkPicture(it->second.type, it->second.macro, smallTiles, false));
+  }
+  CListUI* list = listView_.List();
+  if (!list) return;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    auto* row = dynamic_cast<CListContainerElementExUI*>(list->GetItemAt(i));
+    if (!row || row->PadId() == syncMainPad_) continue;
+    auto it = marks_.find(row->PadCode());
+    if (it != marks_.end())
+      row->SetStateMark(devlist::RowMarkPicture(it->second.type, it->second.macro), it->second.macro);
+  }
 }
 
 // Runs on the group's stop thread: the area hears of it on its own.

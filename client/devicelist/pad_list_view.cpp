@@ -8,7 +8,7 @@
 using namespace DuiLib;
 
 void PadListView::Attach(CControlUI* root) {
-  CPaintManagerUI* pm = host_.Paint();
+  CPaintManagerUI* pm = host_.PaintManager();
   if (!pm) return;
   list_ = dynamic_cast<CListUI*>(pm->FindSubControlByName(root, L"vlay_dev_list"));
   listPager_ = dynamic_cast<CContainerUI*>(pm->FindSubControlByName(root, L"hlay_list_page"));
@@ -25,7 +25,7 @@ void PadListView::Fill() {
   const auto& shown = host_.Shown();
   int first = 0, last = static_cast<int>(shown.size());
   if (listPaging_ == 1) {
-    CPaintManagerUI* pm = host_.Paint();
+    CPaintManagerUI* pm = host_.PaintManager();
     CDPI* dpi = pm->GetDPIObj();
     const int rowHeight = dpi ? dpi->Scale(kRowHeight) : kRowHeight;
     const int pagerHeight = dpi ? dpi->Scale(kPagerHeight) : kPagerHeight;
@@ -94,6 +94,6 @@ void PadListView::MarkOnline(const std::string& padCode) {
   for (int i = 0; i < list_->GetCount(); ++i) {
     auto* row = dynamic_cast<CListContainerElementExUI*>(list_->GetItemAt(i));
     if (!row || row->PadCode() != padCode) continue;
-    if (CControlUI* state = host_.Paint()->FindSubControlByName(row, L"lab_state")) state->SetText(L"在线");
+    if (CControlUI* state = host_.PaintManager()->FindSubControlByName(row, L"lab_state")) state->SetText(L"在线");
   }
 }

@@ -113,7 +113,7 @@ void PadOperations::ReNewalDev(const std::string& padCode, CControlUI* control) 
   if (control) {
     if (auto* parent = dynamic_cast<CContainerUI*>(control->GetParent())) index = parent->GetItemIndex(control);
     control->SetBkColor(0);  // the hover shade goes with the pointer that left for the box
-    if (CControlUI* under = host_.Paint()->FindSubControlByName(control, L"renewalV2")) {
+    if (CControlUI* under = host_.PaintManager()->FindSubControlByName(control, L"renewalV2")) {
       under->SetFixedHeight(64);
       under->SetVisible(true);
     }
@@ -204,7 +204,7 @@ void PadOperations::OpenPadMenu(int64_t padId, POINT client) {
   menuPad_ = padId;
   util::Report::Instance()->ReportStatInfo("cntxmenu_show", "");
   ::ClientToScreen(host_.Window(), &client);
-  CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, L"DeviceUI/PopDevMenuUI.xml", client, host_.Paint());
+  CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, L"DeviceUI/PopDevMenuUI.xml", client, host_.PaintManager());
   menuWnd_ = menu ? menu->GetHWND() : nullptr;
 }
 
@@ -220,7 +220,12 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
     PlayPad(pad.padId);
   } else if (command == L"menu_rename") {
     if (MacroRunning()) return;
-    if (CListContainerElementExUI* row = list_.RowOfPad(pad.padId)) row->OpenEditor(false);
+    // The name the user sees is renamed: the tile's in the tile view, else the row's.
+    ViewItemManager* tile = host_.TilesShown() ? tiles_.TileOfPad(pad.padId) : nullptr;
+    if (tile)
+      tile->OpenEditor();
+    else if (CListContainerElementExUI* row = list_.RowOfPad(pad.padId))
+      row->OpenEditor(false);
   } else if (command == L"menu_copy_code") {
     if (util::ClipBoard::Instance()->SetClipboardText(::Utf8ToWide(pad.padCode)))
       host_.Tip(devlist::Text("id_text_copy_succ"), 2);
@@ -241,7 +246,8 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
     ReNewalDev(pad.padCode, control);
   } else if (command == L"menu_move_group") {
     if (MacroRunning()) return;
-    area_.OpenMoveToGroup(list_.RowOfPad(pad.padId));
+    CControlUI* anchor = host_.TilesShown() ? static_cast<CControlUI*>(tiles_.TileOfPad(pad.padId)) : nullptr;
+    area_.OpenMoveToGroup(anchor ? anchor : list_.RowOfPad(pad.padId));
   } else if (command == L"menu_template") {
     POINT at{};
     ::GetCursorPos(&at);

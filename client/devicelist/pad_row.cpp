@@ -150,6 +150,21 @@ void CListContainerElementExUI::SetSyncMark(bool main, bool second) {
   mark->SetVisible(true);
 }
 
+void CListContainerElementExUI::SetStateMark(const std::wstring& picture, bool macro) {
+  auto* mark = dynamic_cast<CLabelUI*>(connect_);
+  if (!mark) return;
+  if (picture.empty()) {
+    mark->SetBkImage(L"");
+    mark->SetVisible(false);
+    return;
+  }
+  mark->SetFixedWidth(macro ? 90 : 78);
+  mark->SetBkImage((L"file='" + picture + L"' dest='0,12,16,28'").c_str());
+  mark->SetAttribute(L"textpadding", L"18,0,0,0");
+  mark->SetText(macro ? L"" : devlist::Text("id_text_sync_nomaster").c_str());
+  mark->SetVisible(true);
+}
+
 void CListContainerElementExUI::SetPreviewingMark() {
   auto* mark = dynamic_cast<CLabelUI*>(connect_);
   if (!mark) return;

@@ -45,6 +45,8 @@ class CListContainerElementExUI : public DuiLib::CListContainerElementUI {
   void SetSyncMark(bool main, bool second);
   // The pad plays in a window: "previewing" in the connection mark.
   void SetPreviewingMark();
+  // The sync or macro mark: its picture and, for group control's pads, the master or controlled text.
+  void SetStateMark(const std::wstring& picture, bool macro);
 
   void OpenEditor(bool keepTyped);
   void CloseEditor();

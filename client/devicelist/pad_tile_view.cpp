@@ -40,7 +40,7 @@ std::vector<std::uint32_t> Rotate270(const std::vector<std::uint32_t>& argb, int
 }  // namespace
 
 void PadTileView::Attach(CControlUI* root) {
-  CPaintManagerUI* pm = host_.Paint();
+  CPaintManagerUI* pm = host_.PaintManager();
   if (!pm) return;
   tiles_ = dynamic_cast<CTileLayoutUI*>(pm->FindSubControlByName(root, L"tlay_dev_view"));
   tileSkinLoaded_ = tileBuilder_.Load(L"MainUI\\xml\\pad_item.xml");
@@ -51,7 +51,8 @@ bool PadTileView::SetTileSize(int sizeIndex, bool portrait) {
   portrait_ = portrait;
   if (!tiles_) return false;
   // Pictures were cut to the old size: they come again.
-  for (const auto& pad : host_.Shown()) host_.Paint()->RemoveImage(devlist::PreviewImageName(pad->padCode).c_str());
+  for (const auto& pad : host_.Shown())
+    host_.PaintManager()->RemoveImage(devlist::PreviewImageName(pad->padCode).c_str());
   tiles_->RemoveAll();
   return true;
 }
@@ -71,7 +72,7 @@ ViewItemManager* PadTileView::TileOfPad(int64_t padId) const {
 
 void PadTileView::Fill() {
   if (!tiles_ || !tileSkinLoaded_ || host_.Closing()) return;
-  CPaintManagerUI* pm = host_.Paint();
+  CPaintManagerUI* pm = host_.PaintManager();
   auto& shown = host_.Shown();
   tiles_->SetItemSize(devlist::TileItemSize(tileSize_, portrait_));
   const int count = static_cast<int>(shown.size());
@@ -119,7 +120,7 @@ void PadTileView::SetSyncMarks(int64_t mainPad, int64_t secondPad) {
 
 void PadTileView::SetTilePicture(const std::wstring& name, int width, int height, const std::uint32_t* argb,
                                  bool alpha) {
-  CPaintManagerUI* pm = host_.Paint();
+  CPaintManagerUI* pm = host_.PaintManager();
   const SIZE size = devlist::TilePictureSize(tileSize_, portrait_);
   std::vector<std::uint32_t> thumb = Thumbnail(argb, width, height, size.cx, size.cy);
   pm->RemoveImage(name.c_str());
@@ -162,7 +163,7 @@ void PadTileView::SetFrame(const std::string& padCode, const std::uint32_t* argb
 void PadTileView::SetLivePreviews(bool on) {
   livePreviews_ = on;
   if (auto* option =
-          dynamic_cast<COptionUI*>(host_.Paint()->FindSubControlByName(host_.AreaRoot(), L"opt_switch_image")))
+          dynamic_cast<COptionUI*>(host_.PaintManager()->FindSubControlByName(host_.AreaRoot(), L"opt_switch_image")))
     if (option->IsSelected() != on) option->Selected(on, false);
   if (!on) {
     StopLivePreviews();
@@ -178,7 +179,7 @@ std::vector<std::string> PadTileView::VisibleCodes() {
   for (int i = 0; i < TileCount(); ++i) {
     const RECT pos = TileAt(i) ? TileAt(i)->GetPos() : RECT{};
     if (pos.right <= pos.left) {  // tiles just filled are placed first
-      host_.Paint()->UpdateLayout();
+      host_.PaintManager()->UpdateLayout();
       break;
     }
   }

@@ -333,12 +333,13 @@ TEST_F(TileViewTest, DoubleClickOnTheNameRenamesUnlessGroupControlIsOn) {
   EXPECT_EQ(std::wstring(edit->GetText().GetData()), before + L"-b");
 }
 
-TEST_F(TileViewTest, ATilesMenuExchangesItsPadAndTheTileShowsTheExchangeUnderWay) {
+TEST_F(TileViewTest, ATilesMenuExchangesAndRenamesThePadOnTheTileItself) {
   PadCenterUI* area = ShowTiles(kSpareGroup);
   ASSERT_NE(area, nullptr);
   dt::Driver main = Main();
   ViewItemManager* tile = area->TileAt(2);
   const std::string code = tile->PadCode();
+  const size_t padLists = peer.Service().Requests(zu::demo::kPathPadList).size();
   CControlUI* underWay = main.Manager()->FindSubControlByName(tile, L"renewalV2");
   ASSERT_NE(underWay, nullptr);
   EXPECT_FALSE(underWay->IsVisible());
@@ -362,6 +363,21 @@ TEST_F(TileViewTest, ATilesMenuExchangesItsPadAndTheTileShowsTheExchangeUnderWay
   ASSERT_TRUE(peer.Service().WaitForRequests("/vanelogin/pad/renewalPad.html", 1, 5000));
   EXPECT_EQ(peer.Service().Requests("/vanelogin/pad/renewalPad.html")[0].params.at("padCode"), code);
   EXPECT_TRUE(dt::TakeModalErrors().empty());
+  // The exchange reloads the lists (their pages are asked once the groups came); then rename from the tile's
+  // menu opens the tile's own editor.
+  ASSERT_TRUE(Settle([&] {
+    return peer.Service().Requests(zu::demo::kPathPadList).size() > padLists && area->OutstandingLists() == 0;
+  }));
+  dt::RunUntilIdle();
+  tile = area->TileAt(2);
+  ASSERT_NE(tile, nullptr);
+  PostMessageW(MainWnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  PostMessageW(MainWnd(), WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  dt::RunUntilIdle();
+  ASSERT_EQ(CMenuWnd::GetOpenMenus().size(), 1u);
+  ASSERT_TRUE(dt::Driver(CMenuWnd::GetOpenMenus()[0]->GetHWND()).Click(L"menu_rename"));
+  dt::RunUntilIdle();
+  EXPECT_TRUE(main.Manager()->FindSubControlByName(tile, L"edit_rename")->IsVisible());
 }
 
 TEST_F(TileViewTest, APictureCutShortIsAFailure) {

@@ -236,6 +236,26 @@ void ViewItemManager::SetPreviewing() {
   if (playView_) playView_->SetVisible(true);
 }
 
+void ViewItemManager::SetStateMark(const std::wstring& picture) {
+  if (!stateMark_) return;
+  const bool shown = !picture.empty();
+  const int side = sizeIndex_ > 3 ? 14 : 16;
+  stateMark_->SetFixedWidth(side);
+  stateMark_->SetFixedHeight(side);
+  stateMark_->SetBkImage(picture.c_str());
+  stateMark_->SetVisible(shown);
+  if (grant_) {
+    if (shown && grant_->IsVisible()) {
+      grant_->SetTag(1);  // hidden for the mark: back when it goes
+      grant_->SetVisible(false);
+    } else if (!shown && grant_->GetTag() == 1) {
+      grant_->SetTag(0);
+      grant_->SetVisible(true);
+    }
+  }
+  Invalidate();
+}
+
 void ViewItemManager::SetSelected(bool selected) {
   if (sel_ && sel_->IsSelected() != selected) sel_->Selected(selected, false);
   ApplySelectionImages();

@@ -48,6 +48,8 @@ class ViewItemManager : public DuiLib::CContainerUI {
   bool IsSelected() const;
   // The group-control marks: the main pad and the second pad.
   void SetPlayMarks(bool main, bool second);
+  // The sync or macro mark (a picture in "lab_state"; empty clears it): the grant logo gives way meanwhile.
+  void SetStateMark(const std::wstring& picture);
   void SetSize(int sizeIndex, bool portrait);
   void SetName(const std::string& name);
   void Clear();

@@ -184,6 +184,17 @@ void XUser::Click(int x, int y, int holdMs) {
   Release(x, y);
 }
 
+void XUser::RightClick(int x, int y) {
+  MoveTo(x - 1, y);
+  MoveTo(x, y);
+  XTestFakeButtonEvent(d_, 3, True, CurrentTime);
+  Flush();
+  Pause(120);
+  XTestFakeButtonEvent(d_, 3, False, CurrentTime);
+  Flush();
+  Pause(kEventGapMs);
+}
+
 void XUser::DoubleClick(int x, int y) {
   MoveTo(x, y);
   for (int i = 0; i < 2; ++i) {

@@ -66,6 +66,8 @@ class XUser {
   // A press held briefly: a window manager may take a quick click on a caption for the start of a move.
   void Click(int x, int y, int holdMs = 120);
   void DoubleClick(int x, int y);
+  // The right button, pressed and released at a point (a context menu).
+  void RightClick(int x, int y);
   void Press(int x, int y);
   void Release(int x, int y);
   void Drag(int fromX, int fromY, int toX, int toY);
