@@ -29,6 +29,7 @@ enum ClientMessage : UINT {
   kMsgSignOut = 21026,
   kMsgMacroPlanNameTaken = 21047,  // wParam a heap copy of a plan name, lParam an int* set to 1 when taken
   kMsgPlayRecordingSaved = 21054,
+  kMsgNetworkTest = 21040,  // open the network test dialog
   kMsgComingSoon = 21059,
   kMsgAskSignOut = 21065,
   kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client

@@ -1,0 +1,24 @@
+// The device operations' one entry for the device area and the main window:
+// the batch menu over the checked pads, created on first use and kept.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "duilib/Core/UIControl.h"
+#include "win/types.h"
+
+namespace deviceops {
+
+class PopBatchUI;
+
+// Registers the batch menu with the device area (its batch button opens it over the main window).
+void InstallDeviceOps(HWND mainWindow);
+// Opens the batch menu under the anchor over the given pads.
+void OpenBatchMenu(HWND mainWindow, DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds);
+// The menu while it exists (tests), else null.
+PopBatchUI* BatchMenu();
+// Destroys the menu (the main window's end).
+void CloseDeviceOps();
+
+}  // namespace deviceops
