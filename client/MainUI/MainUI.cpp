@@ -2,6 +2,7 @@
 
 #include "MainUI/main_records.h"
 
+#include "DeviceOps/device_ops_entry.h"
 #include "Log/yx_log.h"
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/WndBaseUI.h"
@@ -143,6 +144,7 @@ void CMainUI::InitPage(int, void*) {
   util::HotKeyManger::Instance()->SetMainWindow(m_hWnd);
   util::HotKeyManger::Instance()->LoadUserHotKeys();
   RegisterWithPlayManagement();
+  deviceops::InstallDeviceOps(m_hWnd);
   RestoreWindowPos();
   UpdateHeader();
   ReqUserInfo();
@@ -699,6 +701,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainUI::OnFinalMessage(HWND hwnd) {
+  deviceops::CloseDeviceOps();
   play::MainBridge::Instance().SetPage({});
   RemoveTrayIcon();
   if (personalData_ && IsWindow(personalData_)) DestroyWindow(personalData_);

@@ -126,10 +126,19 @@ EndpointReply PadStatus(ServiceState& state, const CallContext& ctx) {
   return reply;
 }
 
-// "padIds": the caller's pads start rebooting and settle after two status answers.
+// "padIds": the caller's pads start rebooting and settle after two status answers. A reboot may space its
+// batches "delayTime" minutes apart (0-1440), which the pad keeps.
 EndpointReply RebootPads(ServiceState& state, const CallContext& ctx) {
   const auto ids = Ids(Param(ctx, "padIds"));
   if (!ids) return Fail(kCodeBadParameter, "bad padIds");
+  const std::string delayText = Param(ctx, "delayTime");
+  int delay = 0;
+  if (!delayText.empty()) {
+    if (delayText.size() > 4 || delayText.find_first_not_of("0123456789") != std::string::npos)
+      return Fail(kCodeBadParameter, "bad delayTime");
+    delay = std::stoi(delayText);
+    if (delay > 1440) return Fail(kCodeBadParameter, "bad delayTime");
+  }
   EndpointReply reply = Done();
   reply.data["success"] = Json::Value(Json::arrayValue);
   reply.data["fail"] = Json::Value(Json::arrayValue);
@@ -144,6 +153,7 @@ EndpointReply RebootPads(ServiceState& state, const CallContext& ctx) {
     pad->padStatus = 2;
     pad->taskStatus = 2;
     pad->statusAnswersToSettle = 2;
+    pad->rebootDelay = delay;
     state.model.UpdatePad(*pad);
     reply.data["success"].append(e);
   }
