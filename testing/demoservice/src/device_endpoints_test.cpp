@@ -36,6 +36,32 @@ TEST_F(DeviceEndpointsTest, ABatchRebootKeepsItsDelayAndRefusesPadsOfOthers) {
   EXPECT_EQ(svc.Model().FindPad(mine[0])->rebootDelay, 0);
 }
 
+TEST_F(DeviceEndpointsTest, ABatchRenameNamesTheCallersPadsAndRefusesBadLists) {
+  const auto mine = svc.Model().AddPads(user, 0, 2);
+  const int64_t other = svc.Model().AddUser("other@example.com", "pw");
+  const auto theirs = svc.Model().AddPads(other, 0, 1);
+  const std::string ids = std::to_string(mine[0]) + "," + std::to_string(theirs[0]) + "," + std::to_string(mine[1]);
+  auto reply = Call("/api/v1/device/pad/batch-update-name", {{"padIds", ids}, {"padNames", "A01B,A02B,A03B"}})
+                   .Send(svc)
+                   .Json()
+                   .value();
+  EXPECT_EQ(reply["code"].asInt(), kCodeOk);
+  ASSERT_EQ(reply["data"]["fail"].size(), 1u);
+  EXPECT_EQ(reply["data"]["fail"][0]["padId"].asInt64(), theirs[0]);
+  EXPECT_EQ(svc.Model().FindPad(mine[0])->padName, "A01B");
+  EXPECT_EQ(svc.Model().FindPad(mine[1])->padName, "A03B");
+  EXPECT_EQ(svc.Model().FindPad(theirs[0])->padName, "Pad-0001");
+  const std::string one = std::to_string(mine[0]);
+  struct Case {
+    std::string ids, names;
+  } bad[] = {{ids, "A,B"}, {one, ""}, {one, std::string(51, 'x')}, {"x", "A"}, {one, "a\tb"}};
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.names);
+    EXPECT_NE(Code("/api/v1/device/pad/batch-update-name", {{"padIds", c.ids}, {"padNames", c.names}}), kCodeOk);
+  }
+  EXPECT_EQ(svc.Model().FindPad(mine[0])->padName, "A01B");
+}
+
 TEST_F(DeviceEndpointsTest, ChangesStayWithinTheCallersPadsAndGroups) {
   const int64_t work = svc.Model().AddGroup(user, "Work");
   const auto mine = svc.Model().AddPads(user, 0, 3);
