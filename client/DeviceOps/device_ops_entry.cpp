@@ -1,6 +1,7 @@
 #include "DeviceOps/device_ops_entry.h"
 
 #include "DeviceOps/PopBatchUI.h"
+#include "Log/yx_log.h"
 #include "PadStore/pad_data_manager.h"
 #include "devicelist/device_area_hooks.h"
 #include "win/window.h"
@@ -37,6 +38,16 @@ void OpenBatchMenu(HWND mainWindow, DuiLib::CControlUI* anchor, const std::vecto
   menu->SetPadList(std::move(pads));
   menu->ShowAt(mainWindow, anchor);
   ::ShowWindow(menu->GetHWND(), SW_SHOWNOACTIVATE);
+}
+
+void ShowExchangeState(HWND mainWindow, const std::vector<WaitingPad>& pads, bool migrateIcons) {
+  if (pads.empty()) {
+    YXLOG_I("Renewal Device Size = 0");
+    return;
+  }
+  CDeviceState2UI window(mainWindow);
+  window.SetDevices(pads, migrateIcons);
+  window.ShowModal();
 }
 
 void CloseDeviceOps() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "DeviceOps/DeviceState2UI.h"
 #include "duilib/Core/UIControl.h"
 #include "win/types.h"
 
@@ -18,6 +19,9 @@ void InstallDeviceOps(HWND mainWindow);
 void OpenBatchMenu(HWND mainWindow, DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds);
 // The menu while it exists (tests), else null.
 PopBatchUI* BatchMenu();
+// The window of the pads waiting for exchange, shown modally over the main window while it renews them
+// (nothing for an empty list).
+void ShowExchangeState(HWND mainWindow, const std::vector<WaitingPad>& pads, bool migrateIcons);
 // Destroys the menu (the main window's end).
 void CloseDeviceOps();
 

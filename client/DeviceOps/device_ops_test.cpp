@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DeviceOps/DeviceState2UI.h"
 #include "DeviceOps/PopBatchUI.h"
 #include "DeviceOps/batch_routing.h"
 #include "DeviceOps/device_requests.h"
@@ -236,4 +237,47 @@ TEST(RebootDialog, PagesAndTheDelayFilter) {
   closed.ShowModal();
   EXPECT_EQ(closed.Result(), RebotAlertUI::kClosed);
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+}
+
+TEST(ExchangeStateWindow, OneRowPerPadAndEveryWaitingPadRenewedInTurn) {
+  Owner owner;
+  SentRecords sent;
+  deviceops::CDeviceState2UI window(owner.wnd.GetHWND());
+  window.SetDevices({{"VM-A", "甲"}, {"vm-a", "甲"}, {"VM-B", "乙"}, {"", ""}, {"VM-C", "丙"}}, true);
+  Driver d(window.GetHWND());
+  EXPECT_EQ(window.RowCount(), 4);  // the same code in another case fills the same row
+  auto* list = d.FindAs<CContainerUI>(_T("list_device_state"));
+  ASSERT_NE(list, nullptr);
+  CControlUI* first = list->GetItemAt(0);
+  EXPECT_EQ(std::wstring(first->GetUserData().GetData()), L"VM-A");
+  EXPECT_EQ(
+      std::wstring(window.GetPaintManager().FindSubControlByName(first, L"label_device_name")->GetText().GetData()),
+      L"甲");
+  EXPECT_EQ(
+      std::wstring(window.GetPaintManager().FindSubControlByName(first, L"label_device_state")->GetText().GetData()),
+      L"等待更换中 ......");
+
+  // Each answer sends the next pad, the empty code skipped, until none waits.
+  std::vector<std::string> codes;
+  while (!sent.records.empty()) {
+    std::unique_ptr<OPERATION_DATA> r = std::move(sent.records.front());
+    sent.records.erase(sent.records.begin());
+    EXPECT_EQ(r->requestType, kReqRenewalPadPage);
+    EXPECT_EQ(r->GetParam("migratingDesktopIcon"), "true");
+    EXPECT_EQ(r->ctxText[0], r->GetParam("padCode"));
+    codes.push_back(r->GetParam("padCode"));
+    bool handled = false;
+    window.OperateServiceEvent(r.get(), handled);
+    EXPECT_TRUE(handled);
+    ASSERT_LT(codes.size(), 10u);
+  }
+  EXPECT_EQ(codes, (std::vector<std::string>{"VM-A", "vm-a", "VM-B", "VM-C"}));
+  EXPECT_EQ(window.WaitingCount(), 0u);
+
+  AnswerNextModal(_T("btn_close"));
+  deviceops::CDeviceState2UI shown(owner.wnd.GetHWND());
+  shown.ShowModal();
+  EXPECT_FALSE(::IsWindow(shown.GetHWND()));  // the close button ends it
+  EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+  ::DestroyWindow(window.GetHWND());
 }

@@ -1,5 +1,7 @@
 #include "MainUI/MainUI.h"
 
+#include <memory>
+
 #include "MainUI/main_records.h"
 
 #include "DeviceOps/device_ops_entry.h"
@@ -672,6 +674,12 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       Close(1);
       return 0;
     case kMsgComingSoon: ShowBox(L"开发小哥正在尽快开发中，敬请期待~"); return 0;
+    case kMsgExchangeState: {
+      std::unique_ptr<std::vector<deviceops::WaitingPad>> pads(
+          reinterpret_cast<std::vector<deviceops::WaitingPad>*>(wParam));
+      if (pads) deviceops::ShowExchangeState(m_hWnd, *pads, lParam == 1);
+      return 0;
+    }
     case kMsgAskSignOut: {
       MsgBoxParams params;
       params.parent = m_hWnd;

@@ -10,6 +10,7 @@
 #include "MainUI/MainUI.h"
 #include "MainUI/main_window_fixture.h"
 #include "Util/text_convert.h"
+#include "Util/window_messages.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/pad_selection.h"
 #include "duilib/UIlib.h"
@@ -59,6 +60,29 @@ TEST_F(BatchMenuWindowTest, TheBatchButtonsMenuRebootsTheCheckedPadsWithTheirDel
   EXPECT_EQ(model.FindPad(ids[2])->rebootDelay, 0);
   EXPECT_EQ(model.FindPad(ids[2])->padStatus, 1);
   devlist::CheckedPads::Instance().Clear();
+}
+
+TEST_F(BatchMenuWindowTest, MessageExchangeStateShowsThePadsWaitingAndAnEmptyListShowsNothing) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  const HWND main = PageWnd(kPageMain);
+  int rows = -1;
+  std::wstring state;
+  ui_test::DriveNextModal([&](HWND window) {
+    ui_test::Driver d(window);
+    auto* list = d.FindAs<CContainerUI>(L"list_device_state");
+    ASSERT_NE(list, nullptr);
+    rows = list->GetCount();
+    if (CControlUI* label = d.Find(L"label_device_state")) state = label->GetText().GetData();
+    ASSERT_TRUE(d.Click(L"btn_close"));
+  });
+  auto* pads = new std::vector<deviceops::WaitingPad>{{"VM-1", "one"}, {"VM-2", "two"}};
+  ::SendMessageW(main, kMsgExchangeState, reinterpret_cast<WPARAM>(pads), 1);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(state, L"等待更换中 ......");
+  // Nothing waits: no window.
+  ::SendMessageW(main, kMsgExchangeState, reinterpret_cast<WPARAM>(new std::vector<deviceops::WaitingPad>), 0);
+  EXPECT_EQ(ui_test::PendingModalAnswers(), 0);
+  EXPECT_TRUE(ui_test::TakeModalErrors().empty());
 }
 
 }  // namespace
