@@ -38,9 +38,10 @@ PopBatchUI::PopBatchUI(HWND mainWindow)
                 WS_EX_TOOLWINDOW),
       main_(mainWindow) {}
 
+PopBatchUI::~PopBatchUI() = default;
+
 void PopBatchUI::OnFinalMessage(HWND hwnd) {
   if (groupMenu_ && ::IsWindow(groupMenu_->GetHWND())) ::DestroyWindow(groupMenu_->GetHWND());
-  groupMenu_ = nullptr;
   WndBaseUI::OnFinalMessage(hwnd);
 }
 
@@ -171,7 +172,7 @@ void PopBatchUI::ResetPads() {
 
 void PopBatchUI::OpenGroupMenu() {
   if (YunPlayManager::Instance()->IsSyncPlaying()) return;
-  if (!groupMenu_) groupMenu_ = new PopGroupListUI(main_);
+  if (!groupMenu_ || !::IsWindow(groupMenu_->GetHWND())) groupMenu_ = std::make_unique<PopGroupListUI>(main_);
   std::vector<MovePadEntry> entries;
   for (const PadInfo& p : pads_) entries.push_back({p.groupId, std::to_string(p.padId)});
   groupMenu_->SetPads(std::move(entries));

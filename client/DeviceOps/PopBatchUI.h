@@ -40,6 +40,7 @@ class PopBatchUI : public WndBaseUI {
   static constexpr int kNewIdentityLimit = 500;
 
   explicit PopBatchUI(HWND mainWindow);
+  ~PopBatchUI() override;
 
   void SetPadList(std::vector<PadInfo> pads) { pads_ = std::move(pads); }
   const std::vector<PadInfo>& PadList() const { return pads_; }
@@ -64,7 +65,7 @@ class PopBatchUI : public WndBaseUI {
   std::vector<PadInfo> pads_;
   POINT origin_{};
   DuiLib::CControlUI* anchor_ = nullptr;
-  PopGroupListUI* groupMenu_ = nullptr;
+  std::unique_ptr<PopGroupListUI> groupMenu_;
 };
 
 }  // namespace deviceops

@@ -1,5 +1,7 @@
 #include "DeviceOps/device_ops_entry.h"
 
+#include <memory>
+
 #include "DeviceOps/PopBatchUI.h"
 #include "Log/yx_log.h"
 #include "PadStore/pad_data_manager.h"
@@ -10,14 +12,15 @@ namespace deviceops {
 
 namespace {
 
-PopBatchUI*& Menu() {
-  static PopBatchUI* menu = nullptr;
+// The menu object outlives its window (the main window that owns it may take the window along).
+std::unique_ptr<PopBatchUI>& Menu() {
+  static std::unique_ptr<PopBatchUI> menu;
   return menu;
 }
 
 }  // namespace
 
-PopBatchUI* BatchMenu() { return Menu() && ::IsWindow(Menu()->GetHWND()) ? Menu() : nullptr; }
+PopBatchUI* BatchMenu() { return Menu() && ::IsWindow(Menu()->GetHWND()) ? Menu().get() : nullptr; }
 
 void InstallDeviceOps(HWND mainWindow) {
   devlist::DeviceAreaHooks hooks = devlist::AreaHooks();
@@ -33,8 +36,8 @@ void OpenBatchMenu(HWND mainWindow, DuiLib::CControlUI* anchor, const std::vecto
     PadInfo pad;
     if (PadDataManager::Instance()->GetPadById(pad, id) == 0) pads.push_back(pad);
   }
-  if (!BatchMenu()) Menu() = new PopBatchUI(mainWindow);
-  PopBatchUI* menu = Menu();
+  if (!BatchMenu()) Menu() = std::make_unique<PopBatchUI>(mainWindow);
+  PopBatchUI* menu = Menu().get();
   menu->SetPadList(std::move(pads));
   menu->ShowAt(mainWindow, anchor);
   ::ShowWindow(menu->GetHWND(), SW_SHOWNOACTIVATE);
@@ -52,7 +55,7 @@ void ShowExchangeState(HWND mainWindow, const std::vector<WaitingPad>& pads, boo
 
 void CloseDeviceOps() {
   if (PopBatchUI* menu = BatchMenu()) ::DestroyWindow(menu->GetHWND());
-  Menu() = nullptr;
+  Menu().reset();
 }
 
 }  // namespace deviceops

@@ -17,7 +17,7 @@ class PopBatchUI;
 void InstallDeviceOps(HWND mainWindow);
 // Opens the batch menu under the anchor over the given pads.
 void OpenBatchMenu(HWND mainWindow, DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds);
-// The menu while it exists (tests), else null.
+// The menu while its window exists (tests), else null.
 PopBatchUI* BatchMenu();
 // The window of the pads waiting for exchange, shown modally over the main window while it renews them
 // (nothing for an empty list).

@@ -62,10 +62,11 @@ std::vector<PadInfo> Pads(std::initializer_list<int64_t> ids) {
 }
 
 struct Menu {
-  explicit Menu(HWND main) : menu(new deviceops::PopBatchUI(main)) {}
+  explicit Menu(HWND main) : owned(std::make_unique<deviceops::PopBatchUI>(main)), menu(owned.get()) {}
   ~Menu() {
     if (::IsWindow(menu->GetHWND())) ::DestroyWindow(menu->GetHWND());
   }
+  std::unique_ptr<deviceops::PopBatchUI> owned;
   deviceops::PopBatchUI* menu;
 };
 
