@@ -1,7 +1,10 @@
 #include "MainUI/MainUI.h"
 
+#include <memory>
+
 #include "MainUI/main_records.h"
 
+#include "DeviceOps/device_ops_entry.h"
 #include "Log/yx_log.h"
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/WndBaseUI.h"
@@ -146,6 +149,7 @@ void CMainUI::InitPage(int, void*) {
   util::HotKeyManger::Instance()->SetMainWindow(m_hWnd);
   util::HotKeyManger::Instance()->LoadUserHotKeys();
   RegisterWithPlayManagement();
+  deviceops::InstallDeviceOps(m_hWnd);
   RestoreWindowPos();
   UpdateHeader();
   ReqUserInfo();
@@ -687,6 +691,12 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kMsgNetworkTest: CNetworkTestingUI::Run(m_hWnd); return 0;
     case kMsgComingSoon: ShowBox(L"开发小哥正在尽快开发中，敬请期待~"); return 0;
+    case kMsgExchangeState: {
+      std::unique_ptr<std::vector<deviceops::WaitingPad>> pads(
+          reinterpret_cast<std::vector<deviceops::WaitingPad>*>(wParam));
+      if (pads) deviceops::ShowExchangeState(m_hWnd, *pads, lParam == 1);
+      return 0;
+    }
     case kMsgAskSignOut: {
       MsgBoxParams params;
       params.parent = m_hWnd;
@@ -716,6 +726,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainUI::OnFinalMessage(HWND hwnd) {
+  deviceops::CloseDeviceOps();
   play::MainBridge::Instance().SetPage({});
   RemoveTrayIcon();
   if (personalData_ && IsWindow(personalData_)) DestroyWindow(personalData_);

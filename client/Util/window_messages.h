@@ -20,6 +20,8 @@ enum ClientMessage : UINT {
   kMsgRefreshDeviceList = 3681,
   kMsgShowText = 3684,
   kMsgReqUserInfo = 3686,
+  kMsgExchangeState = 9729,          // wParam a heap list of pads waiting for exchange (the receiver frees it),
+                                     // lParam 1 when the desktop icons move with the pads
   kMsgShowWaiting = 11042,           // wParam 1 shows the waiting animation, 2 hides it
   kMsgRefreshUnlessPlaying = 11048,  // refresh the device list unless a play window is open
   kMsgCloseMain = 11049,

@@ -59,6 +59,28 @@ EndpointReply RenamePad(ServiceState& state, const CallContext& ctx) {
   return Done();
 }
 
+// "padIds" and "padNames" joined by "," in the same order, at most 500 and each name within 50 bytes: the
+// caller's pads take their names; a pad of another account goes to "fail".
+EndpointReply BatchRenamePads(ServiceState& state, const CallContext& ctx) {
+  const auto ids = Ids(Param(ctx, "padIds"));
+  std::vector<std::string> names;
+  std::stringstream stream(Param(ctx, "padNames"));
+  for (std::string name; std::getline(stream, name, ',');) names.push_back(name);
+  if (!ids || ids->size() != names.size() || ids->size() > 500)
+    return Fail(kCodeBadParameter, "bad padIds or padNames");
+  for (const std::string& name : names)
+    if (!GoodName(name) || name.size() > 50) return Fail(kCodeBadName, "a pad name is empty, too long or bad");
+  EndpointReply reply = Done();
+  reply.data["success"] = Json::Value(Json::arrayValue);
+  reply.data["fail"] = Json::Value(Json::arrayValue);
+  for (size_t i = 0; i < ids->size(); ++i) {
+    Json::Value e(Json::objectValue);
+    e["padId"] = Json::Int64((*ids)[i]);
+    reply.data[state.model.RenamePad(ctx.session->userId, (*ids)[i], names[i]) ? "success" : "fail"].append(e);
+  }
+  return reply;
+}
+
 EndpointReply MovePads(ServiceState& state, const CallContext& ctx) {
   const auto ids = Ids(Param(ctx, "padIds"));
   const auto group = Number(Param(ctx, "groupId"));
@@ -126,10 +148,19 @@ EndpointReply PadStatus(ServiceState& state, const CallContext& ctx) {
   return reply;
 }
 
-// "padIds": the caller's pads start rebooting and settle after two status answers.
+// "padIds": the caller's pads start rebooting and settle after two status answers. A reboot may space its
+// batches "delayTime" minutes apart (0-1440), which the pad keeps.
 EndpointReply RebootPads(ServiceState& state, const CallContext& ctx) {
   const auto ids = Ids(Param(ctx, "padIds"));
   if (!ids) return Fail(kCodeBadParameter, "bad padIds");
+  const std::string delayText = Param(ctx, "delayTime");
+  int delay = 0;
+  if (!delayText.empty()) {
+    if (delayText.size() > 4 || delayText.find_first_not_of("0123456789") != std::string::npos)
+      return Fail(kCodeBadParameter, "bad delayTime");
+    delay = std::stoi(delayText);
+    if (delay > 1440) return Fail(kCodeBadParameter, "bad delayTime");
+  }
   EndpointReply reply = Done();
   reply.data["success"] = Json::Value(Json::arrayValue);
   reply.data["fail"] = Json::Value(Json::arrayValue);
@@ -144,6 +175,7 @@ EndpointReply RebootPads(ServiceState& state, const CallContext& ctx) {
     pad->padStatus = 2;
     pad->taskStatus = 2;
     pad->statusAnswersToSettle = 2;
+    pad->rebootDelay = delay;
     state.model.UpdatePad(*pad);
     reply.data["success"].append(e);
   }
@@ -201,6 +233,7 @@ EndpointReply PadTemplates(ServiceState& state, const CallContext& ctx) {
 const std::map<std::string, Endpoint>& DeviceEndpoints() {
   static const std::map<std::string, Endpoint> table = {
       {"/api/v1/device/pad/update-name", {RenamePad, true, true}},
+      {"/api/v1/device/pad/batch-update-name", {BatchRenamePads, true, true}},
       {"/api/v1/device/pad/move-to-group", {MovePads, true, true}},
       {"/api/v1/device/pad/create-group", {CreateGroup, true, true}},
       {"/api/v1/device/pad/update-group", {UpdateGroup, true, true}},

@@ -12,6 +12,56 @@ class DeviceEndpointsTest : public ServiceTest {
   }
 };
 
+TEST_F(DeviceEndpointsTest, ABatchRebootKeepsItsDelayAndRefusesPadsOfOthers) {
+  const auto mine = svc.Model().AddPads(user, 0, 2);
+  const int64_t other = svc.Model().AddUser("other@example.com", "pw");
+  const auto theirs = svc.Model().AddPads(other, 0, 1);
+  const std::string ids = std::to_string(mine[0]) + "," + std::to_string(theirs[0]) + "," + std::to_string(mine[1]);
+  auto reply = Call("/api/v1/device/task/reboot", {{"padIds", ids}, {"delayTime", "5"}}).Send(svc).Json().value();
+  EXPECT_EQ(reply["code"].asInt(), kCodeOk);
+  ASSERT_EQ(reply["data"]["success"].size(), 2u);
+  ASSERT_EQ(reply["data"]["fail"].size(), 1u);
+  EXPECT_EQ(reply["data"]["fail"][0]["padId"].asInt64(), theirs[0]);
+  for (int64_t id : mine) {
+    EXPECT_EQ(svc.Model().FindPad(id)->rebootDelay, 5);
+    EXPECT_EQ(svc.Model().FindPad(id)->padStatus, 2);
+  }
+  EXPECT_EQ(svc.Model().FindPad(theirs[0])->padStatus, 1);
+  for (const char* bad : {"-1", "1441", "5m", "99999", " 5"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(Code("/api/v1/device/task/reboot", {{"padIds", ids}, {"delayTime", bad}}), kCodeBadParameter);
+  }
+  // A reboot without a delay (and a reset) clears it.
+  EXPECT_EQ(Code("/api/v1/device/task/reset", {{"padIds", std::to_string(mine[0])}}), kCodeOk);
+  EXPECT_EQ(svc.Model().FindPad(mine[0])->rebootDelay, 0);
+}
+
+TEST_F(DeviceEndpointsTest, ABatchRenameNamesTheCallersPadsAndRefusesBadLists) {
+  const auto mine = svc.Model().AddPads(user, 0, 2);
+  const int64_t other = svc.Model().AddUser("other@example.com", "pw");
+  const auto theirs = svc.Model().AddPads(other, 0, 1);
+  const std::string ids = std::to_string(mine[0]) + "," + std::to_string(theirs[0]) + "," + std::to_string(mine[1]);
+  auto reply = Call("/api/v1/device/pad/batch-update-name", {{"padIds", ids}, {"padNames", "A01B,A02B,A03B"}})
+                   .Send(svc)
+                   .Json()
+                   .value();
+  EXPECT_EQ(reply["code"].asInt(), kCodeOk);
+  ASSERT_EQ(reply["data"]["fail"].size(), 1u);
+  EXPECT_EQ(reply["data"]["fail"][0]["padId"].asInt64(), theirs[0]);
+  EXPECT_EQ(svc.Model().FindPad(mine[0])->padName, "A01B");
+  EXPECT_EQ(svc.Model().FindPad(mine[1])->padName, "A03B");
+  EXPECT_EQ(svc.Model().FindPad(theirs[0])->padName, "Pad-0001");
+  const std::string one = std::to_string(mine[0]);
+  struct Case {
+    std::string ids, names;
+  } bad[] = {{ids, "A,B"}, {one, ""}, {one, std::string(51, 'x')}, {"x", "A"}, {one, "a\tb"}};
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.names);
+    EXPECT_NE(Code("/api/v1/device/pad/batch-update-name", {{"padIds", c.ids}, {"padNames", c.names}}), kCodeOk);
+  }
+  EXPECT_EQ(svc.Model().FindPad(mine[0])->padName, "A01B");
+}
+
 TEST_F(DeviceEndpointsTest, ChangesStayWithinTheCallersPadsAndGroups) {
   const int64_t work = svc.Model().AddGroup(user, "Work");
   const auto mine = svc.Model().AddPads(user, 0, 3);

@@ -191,7 +191,8 @@ EndpointReply ConfigValue(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& Endpoints() {
-  static const std::map<std::string, Endpoint> table = [] {
+  // Never destroyed: a service kept by a test until the process ends still answers while statics go.
+  static const auto& table = *new const std::map<std::string, Endpoint>([] {
     std::map<std::string, Endpoint> all = {
         {kPathUserInfo, {UserInfo, true, true}},        {kPathPadList, {PadList, true, true}},
         {kPathGroups, {GroupList, true, true}},         {kPathConnectInfo, {ConnectInfo, true, true}},
@@ -206,7 +207,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
     all.insert(SupportEndpoints().begin(), SupportEndpoints().end());
     return all;
-  }();
+  }());
   return table;
 }
 

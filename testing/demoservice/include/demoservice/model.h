@@ -55,6 +55,7 @@ struct Pad {
   int taskStatus = 0;
   int padStatus = 1;              // 1 running; 2, 3, 4, 7, 8, 9 changing (rebooting, resetting, ...)
   int statusAnswersToSettle = 0;  // a changing pad settles after this many status answers; 0: it stays
+  int rebootDelay = 0;            // minutes between the batches of the pad's last reboot ("delayTime")
   int authStatus = 0;
   std::string authUser;
   int64_t authExpireTime = 0;

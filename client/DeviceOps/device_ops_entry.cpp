@@ -1,0 +1,61 @@
+#include "DeviceOps/device_ops_entry.h"
+
+#include <memory>
+
+#include "DeviceOps/PopBatchUI.h"
+#include "Log/yx_log.h"
+#include "PadStore/pad_data_manager.h"
+#include "devicelist/device_area_hooks.h"
+#include "win/window.h"
+
+namespace deviceops {
+
+namespace {
+
+// The menu object outlives its window (the main window that owns it may take the window along).
+std::unique_ptr<PopBatchUI>& Menu() {
+  static std::unique_ptr<PopBatchUI> menu;
+  return menu;
+}
+
+}  // namespace
+
+PopBatchUI* BatchMenu() { return Menu() && ::IsWindow(Menu()->GetHWND()) ? Menu().get() : nullptr; }
+
+void InstallDeviceOps(HWND mainWindow) {
+  devlist::DeviceAreaHooks hooks = devlist::AreaHooks();
+  hooks.openBatch = [mainWindow](DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds) {
+    OpenBatchMenu(mainWindow, anchor, padIds);
+  };
+  devlist::SetDeviceAreaHooks(std::move(hooks));
+}
+
+void OpenBatchMenu(HWND mainWindow, DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds) {
+  std::vector<PadInfo> pads;
+  for (int64_t id : padIds) {
+    PadInfo pad;
+    if (PadDataManager::Instance()->GetPadById(pad, id) == 0) pads.push_back(pad);
+  }
+  if (!BatchMenu()) Menu() = std::make_unique<PopBatchUI>(mainWindow);
+  PopBatchUI* menu = Menu().get();
+  menu->SetPadList(std::move(pads));
+  menu->ShowAt(mainWindow, anchor);
+  ::ShowWindow(menu->GetHWND(), SW_SHOWNOACTIVATE);
+}
+
+void ShowExchangeState(HWND mainWindow, const std::vector<WaitingPad>& pads, bool migrateIcons) {
+  if (pads.empty()) {
+    YXLOG_I("Renewal Device Size = 0");
+    return;
+  }
+  CDeviceState2UI window(mainWindow);
+  window.SetDevices(pads, migrateIcons);
+  window.ShowModal();
+}
+
+void CloseDeviceOps() {
+  if (PopBatchUI* menu = BatchMenu()) ::DestroyWindow(menu->GetHWND());
+  Menu().reset();
+}
+
+}  // namespace deviceops
