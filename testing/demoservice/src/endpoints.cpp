@@ -203,6 +203,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(PadSummaryEndpoints().begin(), PadSummaryEndpoints().end());
     all.insert(PlayEndpoints().begin(), PlayEndpoints().end());
     all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
+    all.insert(CloudDiskEndpoints().begin(), CloudDiskEndpoints().end());
     return all;
   }();
   return table;
