@@ -23,7 +23,10 @@ class FileDialog : public ::testing::Test {
   void SetUp() override {
     for (const char* name : {"a.apk", "b.APK", "c.txt", "d e.xapk"}) std::ofstream(root.dir() + "/" + name) << "x";
   }
-  void TearDown() override { zu::win::test::SetFileDialogAnswer(nullptr); }
+  void TearDown() override {
+    zu::win::test::SetFileDialogAnswer(nullptr);
+    zu::win::test::TakeFileDialogRequests();
+  }
 
   void Answer(std::vector<std::string> names) {
     zu::win::test::SetFileDialogAnswer([this, names](const zu::win::test::FileDialogRequest&) {
