@@ -275,10 +275,13 @@ void UploadEngine::EndInterrupted(UploadItem& item) {
     YXLOG(1, "delete %lld", static_cast<long long>(item.id));
     return;
   }
-  // A pause keeps the item paused; a stopping engine leaves it queued for the next start.
+  // A pause keeps the item paused; a stopping engine leaves it queued for the next start. The item is
+  // no longer the current one from here, so a Continue seen after this queues it again.
   item.state = interrupt_ == Interrupt::kPause ? UploadState::kPaused : UploadState::kWaiting;
   it->second = item;
   records_.Save(item);
+  current_ = 0;
+  interrupt_ = Interrupt::kNone;
 }
 
 void UploadEngine::Process(int64_t id) {
