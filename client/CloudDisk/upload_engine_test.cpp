@@ -9,14 +9,17 @@
 #include <fstream>
 #include <set>
 
+#include "CloudDisk/local_file_choice.h"
 #include "CloudDisk/upload_engine.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
 #include "NetCore/net_env.h"
 #include "NetCore/service_data_manage.h"
 #include "Util/deployment.h"
+#include "Util/text_convert.h"
 #include "demoservice/demo_service.h"
 #include "wait_until.h"
+#include "win/file_dialog.h"
 
 namespace cloud {
 namespace {
@@ -239,6 +242,33 @@ TEST_F(UploadEngineTest, EachUserKeepsTheirOwnRecords) {
   ASSERT_EQ(theirs.size(), 1u);
   EXPECT_EQ(mine[0].fileName, "mine.bin");
   EXPECT_EQ(theirs[0].fileName, "theirs.bin");
+}
+
+TEST_F(UploadEngineTest, FilesChosenInTheDialogAreUploaded) {
+  const std::string a = MakeFile("one.apk", kChunk + 1), b = MakeFile("two.mp4", 10, 4);
+  MakeFile("empty.txt", 0);
+  zu::win::test::SetFileDialogAnswer([&](const zu::win::test::FileDialogRequest& request) {
+    EXPECT_TRUE(request.multiSelect);
+    EXPECT_TRUE(request.filters.empty());
+    return std::optional(std::vector<std::wstring>{Utf8ToWide(a), Utf8ToWide(b), Utf8ToWide(folder + "/empty.txt")});
+  });
+  std::vector<LocalFileEntry> chosen;
+  const int64_t total = SelectLocalFiles(chosen, L"Choose files", Utf8ToWide(folder));
+  zu::win::test::SetFileDialogAnswer(nullptr);
+  ASSERT_EQ(chosen.size(), 2u);  // the empty file is left out
+  EXPECT_EQ(total, kChunk + 11);
+  EXPECT_EQ(chosen[0].name, L"one.apk");
+  EXPECT_EQ(chosen[1].size, 10);
+
+  StartEngine();
+  std::vector<int64_t> ids;
+  for (const LocalFileEntry& entry : chosen) ids.push_back(engine->Add(W2U(entry.path)));
+  for (int64_t id : ids) EXPECT_TRUE(WaitForState(id, UploadState::kFinished));
+  EXPECT_EQ(PartsTaken().size(), 3u);
+
+  // A cancelled dialog chooses nothing.
+  EXPECT_EQ(SelectLocalFiles(chosen, L"Choose files", L""), 0);
+  EXPECT_TRUE(chosen.empty());
 }
 
 }  // namespace
