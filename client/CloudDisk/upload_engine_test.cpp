@@ -64,6 +64,7 @@ class UploadEngineTest : public ::testing::Test {
     ASSERT_TRUE(CServiceDataManage::Instance()->GetKey());
     folder =
         std::string(std::getenv("ZU_ROOT")) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);  // a repeated run starts afresh
     std::filesystem::create_directories(folder);
   }
   void TearDown() override {
@@ -138,7 +139,8 @@ TEST_F(UploadEngineTest, ChunkedThenInstantForTheSameBytes) {
   const int64_t copy = engine->Add(folder + "/copy.bin");
   ASSERT_TRUE(WaitForState(copy, UploadState::kFinished));
   EXPECT_TRUE(svc->Requests(kPathCloudDiskPart).empty());
-  EXPECT_EQ(events.finished, 2);
+  // The event follows the state.
+  EXPECT_TRUE(zu::testkit::WaitUntil([&] { return events.finished == 2; }));
   EXPECT_EQ(engine->Add(folder + "/missing.bin"), -1);
   EXPECT_EQ(engine->Add(MakeFile("empty.bin", 0)), -1);
 }
@@ -183,7 +185,7 @@ TEST_F(UploadEngineTest, ADroppedConnectionIsRetried) {
   svc->SetFault(kPathCloudDiskPart, zu::demo::Fault::Drop().Times(3));
   const int64_t failing = engine->Add(MakeFile("fails.bin", kChunk, 1));
   ASSERT_TRUE(WaitForState(failing, UploadState::kFailed));
-  EXPECT_EQ(events.lastFailure, kFailChunks);
+  EXPECT_TRUE(zu::testkit::WaitUntil([&] { return events.lastFailure == kFailChunks; }));
   EXPECT_TRUE(engine->Continue(failing));
   EXPECT_TRUE(WaitForState(failing, UploadState::kFinished));
 }
@@ -220,6 +222,8 @@ TEST_F(UploadEngineTest, PauseContinueAndDelete) {
 
 TEST_F(UploadEngineTest, EachUserKeepsTheirOwnRecords) {
   auto startFor = [&] {
+    // User ids start again with each service: a repeated run starts with an empty folder.
+    std::filesystem::remove_all(UploadRecords::FolderFor(userId));
     UploadEngine::Options options;
     options.recordsFolder = UploadRecords::FolderFor(userId);
     options.chunkSize = kChunk;

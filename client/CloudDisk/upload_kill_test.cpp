@@ -109,6 +109,7 @@ TEST(UploadClientKilled, TheNextClientSendsOnlyTheMissingParts) {
                 userId};
 
   const std::string root = Env("ZU_ROOT") + "/killed";
+  std::filesystem::remove_all(root);
   std::filesystem::create_directories(root);
   const std::string file = root + "/upload.bin", records = root + "/records";
   {

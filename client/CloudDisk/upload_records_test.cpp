@@ -13,7 +13,12 @@
 namespace cloud {
 namespace {
 
-std::string Folder(const std::string& name) { return std::string(std::getenv("ZU_ROOT")) + "/" + name; }
+// A fresh folder of its own for each case (also when a run repeats).
+std::string Folder(const std::string& name) {
+  const std::string folder = std::string(std::getenv("ZU_ROOT")) + "/" + name;
+  std::filesystem::remove_all(folder);
+  return folder;
+}
 
 TEST(UploadRecords, NamesWithQuotesAndBackslashesSurviveAReload) {
   const std::string folder = Folder("records-names");
