@@ -141,6 +141,7 @@ struct DemoService::Impl {
     while ((http && !http->is_running()) || (https && !https->is_running()))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     state.watchdog.Start({httpPort, httpsPort}, state.options.requestTimeoutMs);
+    state.cloudDisk.SetRoot((std::filesystem::path(workDir) / "cloud-disk").string());
     state.imageBaseUrl = https ? "https://" + state.options.host + ":" + std::to_string(httpsPort)
                                : "http://" + state.options.host + ":" + std::to_string(httpPort);
     running = true;

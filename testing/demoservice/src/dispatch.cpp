@@ -181,6 +181,8 @@ void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Respons
     ServeObjectStore(state, req, res, rec);
   else if (IsTelemetry(req.path))
     ServeTelemetry(state, req, res, rec);
+  else if (req.path == kPathCloudDiskPart)
+    ServeCloudDiskPart(state, req, res, rec);
   else if (req.path == kPathScreenshotImage)
     ServeScreenshotImage(state, req, res, rec);
   else if (HasEncryptedQuery(req.target))

@@ -206,6 +206,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(PlayEndpoints().begin(), PlayEndpoints().end());
     all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
     all.insert(SupportEndpoints().begin(), SupportEndpoints().end());
+    all.insert(CloudDiskEndpoints().begin(), CloudDiskEndpoints().end());
     return all;
   }());
   return table;

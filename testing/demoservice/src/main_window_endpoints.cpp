@@ -1,6 +1,6 @@
 // Endpoints the main window and the device area's menus ask (the statistics and the expiring pads are in
 // pad_summary_endpoints.cpp): the renewable pads, a pad's preview details and phone model, the desktop-system check,
-// the user's assets, the cloud disk's configuration and signing out.
+// the user's assets and signing out.
 #include <cstdlib>
 #include <sstream>
 
@@ -92,18 +92,6 @@ EndpointReply UserAssets(ServiceState&, const CallContext& ctx) {
   return reply;
 }
 
-EndpointReply CloudDiskConfig(ServiceState&, const CallContext&) {
-  EndpointReply reply;
-  Json::Value& d = reply.data = Json::Value(Json::objectValue);
-  d["panSwitch"] = "1";
-  d["totalSpace"] = Json::Int64(10LL << 30);
-  d["usedSpace"] = Json::Int64(0);
-  d["initSpace"] = Json::Int64(10LL << 30);
-  d["idcCode"] = "DEMO1";
-  d["idcList"] = Json::Value(Json::arrayValue);
-  return reply;
-}
-
 EndpointReply SignOut(ServiceState& state, const CallContext& ctx) {
   state.model.CloseSession(ctx.session->sessionId);
   EndpointReply reply;
@@ -120,7 +108,6 @@ const std::map<std::string, Endpoint>& MainWindowEndpoints() {
       {"/api/v1/device/pad/model-info", {PhoneModel, true, true}},
       {"/qtx/resource/post/checkSupportMac", {SupportCheck, true, true}},
       {"/qtx/assets/post/findUserAssets", {UserAssets, true, true}},
-      {"/api/v1/pan/config", {CloudDiskConfig, true, true}},
       {"/api/v1/auth/user/login-out", {SignOut, true, true}},
   };
   return table;

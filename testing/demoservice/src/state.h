@@ -13,6 +13,7 @@
 #include <json/json.h>
 
 #include "demoservice/demo_service.h"
+#include "cloud_disk_store.h"
 #include "connection_watchdog.h"
 #include "demoservice/bounded_log.h"
 #include "demoservice/support_desk.h"
@@ -39,6 +40,7 @@ struct ServiceState {
   KeyStore keys;
   FaultTable faults;
   ConnectionWatchdog watchdog;
+  CloudDiskStore cloudDisk;
 
   std::mutex recordsMutex;
   BoundedLog<RecordedRequest> records;
@@ -115,6 +117,8 @@ const std::map<std::string, Endpoint>& MonitorEndpoints();
 const std::map<std::string, Endpoint>& PadSummaryEndpoints();
 // The main window's and device menus' endpoints (main_window_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& MainWindowEndpoints();
+// The cloud disk's endpoints (cloud_disk_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& CloudDiskEndpoints();
 EndpointReply Fail(int code, const std::string& message);
 
 // The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.
@@ -137,6 +141,9 @@ inline constexpr const char* kTextSessionInvalid = "登录已失效，请重新�
 // The screenshot images (play_endpoints.cpp): the token of the image id must come as "screenshotToken".
 void ServeScreenshotImage(ServiceState& state, const httplib::Request& req, httplib::Response& res,
                           RecordedRequest& rec);
+
+// One part of a cloud-disk upload (multipart form, session in the "sessionId" header).
+void ServeCloudDiskPart(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
 
 // Entry of every request: faults first, then the form the request has.
 void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Response& res);

@@ -16,6 +16,7 @@
 #include "win/process.h"
 #include "win/registry.h"
 #include "win/shell.h"
+#include "win/file_dialog.h"
 #include "win/sync.h"
 #include "win/sysinfo.h"
 #include "win/tray.h"

@@ -1,0 +1,260 @@
+// The cloud disk takes files in parts at its upload server, says which parts it holds so an upload
+// resumes, checks every part's place and the whole file's digests, and keeps each user's files apart.
+#include <openssl/evp.h>
+
+#include "cloud_disk_store.h"
+#include "test_client.h"
+
+namespace zu::demo::test {
+namespace {
+
+std::string Digest(const EVP_MD* md, const std::string& data, bool upper = false) {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  EVP_Digest(data.data(), data.size(), out, &length, md, nullptr);
+  std::string hex;
+  const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  for (unsigned i = 0; i < length; ++i) hex += {digits[out[i] >> 4], digits[out[i] & 15]};
+  return hex;
+}
+
+struct PartForm {
+  std::map<std::string, std::string> fields;
+  std::string data;
+};
+
+// One multipart POST of a part to the upload server, as the client's chunk sender makes it.
+HttpResult SendPart(const std::string& url, const std::string& caFile, const std::string& sessionId,
+                    const PartForm& form) {
+  HttpResult result;
+  CURL* curl = curl_easy_init();
+  curl_mime* mime = curl_mime_init(curl);
+  for (const auto& [k, v] : form.fields) {
+    curl_mimepart* part = curl_mime_addpart(mime);
+    curl_mime_name(part, k.c_str());
+    curl_mime_data(part, v.c_str(), CURL_ZERO_TERMINATED);
+  }
+  curl_mimepart* file = curl_mime_addpart(mime);
+  curl_mime_name(file, "fileData");
+  curl_mime_filename(file, "part.bin");
+  curl_mime_type(file, "application/octet-stream");
+  curl_mime_data(file, form.data.data(), form.data.size());
+  curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+  headers = curl_slist_append(headers, ("sessionId:" + sessionId).c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+  curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
+  curl_easy_setopt(
+      curl, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
+        static_cast<std::string*>(out)->append(p, s * n);
+        return s * n;
+      });
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+  result.curl = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  curl_slist_free_all(headers);
+  curl_mime_free(mime);
+  curl_easy_cleanup(curl);
+  return result;
+}
+
+class CloudDiskTest : public ServiceTest {
+ protected:
+  static constexpr int64_t kChunk = 1000;
+
+  void SetUp() override {
+    ServiceTest::SetUp();
+    content.resize(2500);
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 7 + i / 13) & 0xff);
+    auto config = Json("/api/v1/pan/config", {});
+    ASSERT_EQ(config["data"]["idcList"].size(), 1u);
+    uploadServer = config["data"]["idcList"][0]["uploadServer"].asString();
+  }
+
+  Json::Value Json(const std::string& path, std::map<std::string, std::string> params,
+                   const Session* as = nullptr) const {
+    GatewayCall call = Call(path, std::move(params));
+    if (as) {
+      call.sessionId = as->sessionId;
+      call.secret = as->secret;
+    }
+    return call.Send(svc).Json().value_or(Json::Value());
+  }
+
+  Json::Value Begin(const std::string& name, const std::string& data, const Session* as = nullptr,
+                    bool upperDigests = true) const {
+    return Json("/api/v1/pan/speed-upload",
+                {{"fileName", name},
+                 {"md5", Digest(EVP_md5(), data, upperDigests)},
+                 {"sha", Digest(EVP_sha1(), data, upperDigests)},
+                 {"chunkSize", std::to_string(kChunk)},
+                 {"fileSize", std::to_string(data.size())},
+                 {"batchNo", "b1"},
+                 {"idcCode", "DEMO1"},
+                 {"packageName", ""},
+                 {"type", "0"}},
+                as);
+  }
+
+  PartForm Part(const Json::Value& plan, int64_t n, const std::string& data) const {
+    PartForm form;
+    const int64_t start = (n - 1) * kChunk;
+    form.fields = {{"userPanUploadId", plan["userPanUploadId"].asString()},
+                   {"partNumber", std::to_string(n)},
+                   {"start", std::to_string(start)},
+                   {"chunkSize", std::to_string(kChunk)},
+                   {"chunkNum", plan["chunkNum"].asString()},
+                   {"finish", start + kChunk >= static_cast<int64_t>(data.size()) ? "1" : "0"}};
+    form.data = data.substr(static_cast<size_t>(start), static_cast<size_t>(kChunk));
+    return form;
+  }
+
+  Json::Value Send(const PartForm& form, const Session* as = nullptr) const {
+    auto result = SendPart(uploadServer + kPathCloudDiskPart, svc.CertificateFile(),
+                           as ? as->sessionId : session.sessionId, form);
+    return result.Json().value_or(Json::Value());
+  }
+
+  Json::Value List(const std::string& type, const Session* as = nullptr) const {
+    return Json("/api/v1/pan/file/list", {{"type", type}, {"pageNo", "1"}, {"pageSize", "100"}}, as)["data"];
+  }
+
+  std::string content;
+  std::string uploadServer;
+};
+
+TEST_F(CloudDiskTest, AnUploadResumesWithTheMissingPartsAndASecondUserGetsItAtOnce) {
+  EXPECT_EQ(uploadServer.rfind("https://", 0), 0u);
+  Json::Value plan = Begin("movie \"a\\b\".mp4", content)["data"];
+  ASSERT_EQ(plan["chunkNum"].asInt64(), 3);
+  EXPECT_EQ(plan["exitPartList"].size(), 0u);
+  EXPECT_EQ(Send(Part(plan, 1, content))["data"]["uploadCode"].asInt(), 230002);
+  EXPECT_EQ(Send(Part(plan, 3, content))["data"]["uploadCode"].asInt(), 230002);
+
+  // Asked again (after a restart), the service names the parts it holds under the same upload.
+  Json::Value again = Begin("movie \"a\\b\".mp4", content, nullptr, false)["data"];
+  EXPECT_EQ(again["userPanUploadId"], plan["userPanUploadId"]);
+  ASSERT_EQ(again["exitPartList"].size(), 2u);
+  EXPECT_EQ(again["exitPartList"][0].asInt64(), 1);
+  EXPECT_EQ(again["exitPartList"][1].asInt64(), 3);
+  EXPECT_TRUE(List("all")["fileList"].empty());
+  EXPECT_EQ(Send(Part(again, 2, content))["data"]["uploadCode"].asInt(), 0);
+
+  Json::Value files = List("video")["fileList"];
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0]["fileName"].asString(), "movie \"a\\b\".mp4");
+  EXPECT_EQ(files[0]["md5"].asString(), Digest(EVP_md5(), content));
+  EXPECT_EQ(files[0]["fileSize"].asInt64(), 2500);
+  EXPECT_EQ(Json("/api/v1/pan/config", {})["data"]["usedSpace"].asInt64(), 2500);
+
+  // Another user with the same bytes is done without a part, and has a file of their own.
+  const Session other = svc.Model().OpenSession(svc.Model().AddUser("other@example.com", "pw"));
+  Json::Value instant = Begin("copy.mp4", content, &other);
+  EXPECT_EQ(instant["code"].asInt(), 9);
+  ASSERT_EQ(List("all", &other)["fileList"].size(), 1u);
+  EXPECT_EQ(List("all")["fileList"].size(), 1u);
+}
+
+TEST_F(CloudDiskTest, PartsOutOfPlaceAreRefusedAndNothingIsKept) {
+  Json::Value plan = Begin("a.bin", content)["data"];
+  const Session other = svc.Model().OpenSession(svc.Model().AddUser("other@example.com", "pw"));
+  struct Case {
+    const char* what;
+    std::function<void(PartForm&)> change;
+    const Session* as;
+  } cases[] = {
+      {"offset not (n-1) x chunk", [](PartForm& f) { f.fields["start"] = "999"; }, nullptr},
+      {"short middle part", [](PartForm& f) { f.data.pop_back(); }, nullptr},
+      {"long last part", [](PartForm& f) { f.data += "xx"; }, nullptr},
+      {"other chunk size", [](PartForm& f) { f.fields["chunkSize"] = "500"; }, nullptr},
+      {"part 0",
+       [](PartForm& f) {
+         f.fields["partNumber"] = "0";
+         f.fields["start"] = "-1000";
+       },
+       nullptr},
+      {"part past the end",
+       [](PartForm& f) {
+         f.fields["partNumber"] = "4";
+         f.fields["start"] = "3000";
+       },
+       nullptr},
+      {"not a number", [](PartForm& f) { f.fields["partNumber"] = "2x"; }, nullptr},
+      {"another user's upload", [](PartForm&) {}, &other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t n = std::string(c.what) == "long last part" ? 3 : 2;
+    PartForm form = Part(plan, n, content);
+    c.change(form);
+    Json::Value reply = Send(form, c.as);
+    EXPECT_NE(reply["code"].asInt(), kCodeOk);
+  }
+  EXPECT_EQ(
+      SendPart(uploadServer + kPathCloudDiskPart, svc.CertificateFile(), "no-such-session", Part(plan, 1, content))
+          .Json()
+          .value_or(Json::Value())["code"]
+          .asInt(),
+      kCodeSessionInvalid);
+  EXPECT_EQ(Begin("a.bin", content)["data"]["exitPartList"].size(), 0u);
+}
+
+TEST_F(CloudDiskTest, BytesThatDoNotMatchTheDigestsAreNotKept) {
+  std::string announced = content;
+  announced[10] ^= 1;
+  Json::Value plan = Begin("a.bin", announced)["data"];
+  for (int64_t n : {1, 2}) EXPECT_EQ(Send(Part(plan, n, content))["code"].asInt(), kCodeOk);
+  EXPECT_NE(Send(Part(plan, 3, content))["code"].asInt(), kCodeOk);
+  EXPECT_TRUE(List("all")["fileList"].empty());
+  // The broken upload is gone: the next try starts from part 1.
+  Json::Value fresh = Begin("a.bin", announced)["data"];
+  EXPECT_NE(fresh["userPanUploadId"], plan["userPanUploadId"]);
+  EXPECT_EQ(fresh["exitPartList"].size(), 0u);
+}
+
+TEST_F(CloudDiskTest, FilesListByTypeAndOnlyTheOwnerDeletesThem) {
+  const Session other = svc.Model().OpenSession(svc.Model().AddUser("other@example.com", "pw"));
+  std::map<std::string, int64_t> ids;
+  int salt = 0;
+  for (const char* name : {"game.APK", "clip.mkv", "photo.jpg", "notes.txt"}) {
+    std::string data = content.substr(0, 900) + std::to_string(++salt);
+    Json::Value plan = Begin(name, data)["data"];
+    ASSERT_EQ(Send(Part(plan, 1, data))["data"]["uploadCode"].asInt(), 0) << name;
+    ids[name] = plan["userPanUploadId"].asInt64();
+  }
+  const std::pair<const char*, const char*> byType[] = {
+      {"soft", "game.APK"}, {"video", "clip.mkv"}, {"picture", "photo.jpg"}, {"other", "notes.txt"}};
+  for (const auto& [type, name] : byType) {
+    Json::Value list = List(type)["fileList"];
+    ASSERT_EQ(list.size(), 1u) << type;
+    EXPECT_EQ(list[0]["fileName"].asString(), name);
+  }
+  EXPECT_EQ(List("all")["totalCount"].asInt64(), 4);
+
+  const std::string id = std::to_string(ids["notes.txt"]);
+  EXPECT_EQ(Json("/api/v1/pan/file/del", {{"ids", id}}, &other)["data"]["successFlag"].asString(), "0");
+  EXPECT_EQ(Json("/api/v1/pan/file/del", {{"ids", "1,x"}})["code"].asInt(), kCodeBadParameter);
+  EXPECT_EQ(List("all")["totalCount"].asInt64(), 4);
+  EXPECT_EQ(Json("/api/v1/pan/file/del", {{"ids", id}})["data"]["successFlag"].asString(), "1");
+  EXPECT_TRUE(List("other")["fileList"].empty());
+
+  // The room check counts what the user holds.
+  auto fits = [&](int64_t size) {
+    return Json("/api/v1/pan/checkPanUpload", {{"fileSize", std::to_string(size)}})["data"]["successFlag"].asString();
+  };
+  EXPECT_EQ(fits(1000), "1");
+  EXPECT_EQ(fits(CloudDiskStore::kTotalSpace), "0");
+}
+
+TEST_F(CloudDiskTest, AnUploadLogDeletionDropsThePartsHeld) {
+  Json::Value plan = Begin("a.bin", content)["data"];
+  ASSERT_EQ(Send(Part(plan, 1, content))["code"].asInt(), kCodeOk);
+  EXPECT_EQ(Json("/api/v1/pan/upload-log-del", {{"ids", plan["userPanUploadId"].asString()}})["code"].asInt(), kCodeOk);
+  EXPECT_NE(Send(Part(plan, 2, content))["code"].asInt(), kCodeOk);
+  EXPECT_EQ(Begin("a.bin", content)["data"]["exitPartList"].size(), 0u);
+}
+
+}  // namespace
+}  // namespace zu::demo::test
