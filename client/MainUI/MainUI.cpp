@@ -505,6 +505,8 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
         }
       }
       return;
+    case kReqPadStatistic:
+      return;  // the statistics are asked for the state panel; until it reads them the page only frees them
     case kReqExpirePadList:
       if (r->resultCode == 0) {
         lastExpireListTime_ = std::time(nullptr);
