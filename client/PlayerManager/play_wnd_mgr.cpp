@@ -223,6 +223,9 @@ void PlayWndMgr::SendWndCount() {
 
 void PlayWndMgr::OnHostGone(const std::string& padCode) {
   YXLOG_W("play host of %s ended", padCode.c_str());
+  // The watch forgets an ended host before it reports it: a host watched for the pad now is a new one,
+  // started since, whose launch file, mappings and record this clean-up must leave alone.
+  if (hosts_.Watches(padCode)) return;
   play::RemoveLaunchFile(padCode);  // a host that ended before reading its launch file
   Channel()->RemoveMemoryMap(padCode);
   records_.Remove(padCode);
