@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "request_params.h"
 #include "state.h"
 #include "wire.h"
 
@@ -22,24 +23,10 @@ std::string Param(const CallContext& ctx, const std::string& key) {
   return it == ctx.params.end() ? std::string() : it->second;
 }
 
-std::optional<int64_t> Number(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  const long long value = std::strtoll(text.c_str(), &end, 10);
-  if (*end != '\0') return std::nullopt;
-  return value;
-}
-
-std::optional<std::vector<int64_t>> Ids(const std::string& text) {
-  std::vector<int64_t> ids;
-  std::stringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ',')) {
-    auto id = Number(item);
-    if (!id || *id <= 0) return std::nullopt;
-    ids.push_back(*id);
-  }
-  if (ids.empty()) return std::nullopt;
+// Ids of files and uploads: positive numbers only.
+std::optional<std::vector<int64_t>> PositiveIds(const std::string& text) {
+  auto ids = Ids(text);
+  if (ids && std::any_of(ids->begin(), ids->end(), [](int64_t id) { return id <= 0; })) return std::nullopt;
   return ids;
 }
 
@@ -163,7 +150,7 @@ EndpointReply FileList(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply DeleteFiles(ServiceState& state, const CallContext& ctx) {
-  auto ids = Ids(Param(ctx, "ids"));
+  auto ids = PositiveIds(Param(ctx, "ids"));
   if (!ids) return Fail(kCodeBadParameter, "bad ids");
   EndpointReply reply;
   reply.data["successFlag"] = state.cloudDisk.Delete(ctx.session->userId, *ids) ? "1" : "0";
@@ -171,7 +158,7 @@ EndpointReply DeleteFiles(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply DeleteUploadLog(ServiceState& state, const CallContext& ctx) {
-  auto ids = Ids(Param(ctx, "ids"));
+  auto ids = PositiveIds(Param(ctx, "ids"));
   if (!ids) return Fail(kCodeBadParameter, "bad ids");
   state.cloudDisk.DeleteUploads(ctx.session->userId, *ids);
   EndpointReply reply;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "request_params.h"
 #include "state.h"
 
 namespace zu::demo {
@@ -18,27 +19,6 @@ constexpr size_t kMaxNameBytes = 96;
 std::string Param(const CallContext& ctx, const std::string& key) {
   auto it = ctx.params.find(key);
   return it == ctx.params.end() ? std::string() : it->second;
-}
-
-std::optional<long long> Number(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  const long long value = std::strtoll(text.c_str(), &end, 10);
-  if (*end != '\0') return std::nullopt;
-  return value;
-}
-
-std::optional<std::vector<int64_t>> Ids(const std::string& text) {
-  std::vector<int64_t> out;
-  std::stringstream stream(text);
-  std::string piece;
-  while (std::getline(stream, piece, ',')) {
-    auto id = Number(piece);
-    if (!id) return std::nullopt;
-    out.push_back(*id);
-  }
-  if (out.empty()) return std::nullopt;
-  return out;
 }
 
 bool GoodName(const std::string& name) {
