@@ -9,6 +9,7 @@
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
+#include "Util/settings.h"
 #include "app/shell_test_env.h"
 #include "duilib/testing/Driver.h"
 #include "login/LoginPage.h"
@@ -31,6 +32,8 @@ class ShellUiFixture : public ::testing::Test {
     DuiLib::testing::TakeModalErrors();
   }
   void TearDown() override {
+    // The window settings a case chose are that case's: the user's settings file outlives it.
+    for (const char* key : {"TopMost", "NotifyIcon", "SaveWndPos", "ExitProgram"}) CommonUtil::WriteSettingInt(key, -1);
     CPageManage::Instance()->CloseAllPages();
     DuiLib::testing::RunUntilIdle();
     // Tips and toasts of this case end before the next one starts.
