@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "Module/WndBase/WndBaseUI.h"
-#include "login/code_form.h"
+#include "login/phone_bind_form.h"
 
 class CLoginBindPhoneUI : public WndBaseUI {
  public:
@@ -19,11 +19,9 @@ class CLoginBindPhoneUI : public WndBaseUI {
   void OnFinalMessage(HWND hwnd) override;
 
  private:
-  std::string TextOf(const wchar_t* control);
-  void RequestImageCode();
   void SendBind();
 
-  CodeForm form_;
+  PhoneBindForm form_;
   std::function<void()> done_;
   bool finished_ = false;  // skipped or bound by the user
 };

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Module/WndBase/WndBaseUI.h"
-#include "login/code_form.h"
+#include "login/phone_bind_form.h"
 
 class OldUserBindPhoneUI : public WndBaseUI {
  public:
@@ -20,9 +20,7 @@ class OldUserBindPhoneUI : public WndBaseUI {
   void OnFinalMessage(HWND hwnd) override;
 
  private:
-  std::string TextOf(const wchar_t* control);
-  void RequestImageCode();
   void SendBind();
 
-  CodeForm form_;
+  PhoneBindForm form_;
 };
