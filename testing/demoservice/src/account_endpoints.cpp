@@ -23,11 +23,6 @@ constexpr const char* kImageCodePng =
     "ReNVtVOeJ2XrBhRQDFCETqmKIhAk6NgdyaCAousLm07JQVFagAKKGYpNp+TMfLUABZRKmzeBIIri/xBGdfwjWX+j"
     "FdYoysUKKKCURWGbDwoKoICSmBunJ0xlA9p1ggAAAABJRU5ErkJggg==";
 
-std::string Param(const CallContext& ctx, const std::string& key) {
-  auto it = ctx.params.find(key);
-  return it == ctx.params.end() ? std::string() : it->second;
-}
-
 std::string NowText() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -46,11 +41,11 @@ EndpointReply Picture(ServiceState&, const CallContext&) {
 }
 
 EndpointReply Register(ServiceState& state, const CallContext& ctx) {
-  const std::string email = Param(ctx, "userEmail");
-  if (email.find('@') == std::string::npos || Param(ctx, "pwd").empty()) return Fail(kCodeBadParameter, "参数错误");
-  if (Param(ctx, "validCode") != state.options.smsCode) return Fail(kCodeWrongMailCode, "邮箱验证码错误");
+  const std::string email = ctx.Param("userEmail");
+  if (email.find('@') == std::string::npos || ctx.Param("pwd").empty()) return Fail(kCodeBadParameter, "参数错误");
+  if (ctx.Param("validCode") != state.options.smsCode) return Fail(kCodeWrongMailCode, "邮箱验证码错误");
   if (state.model.FindUserByAccount(email)) return Fail(kCodeAccountExists, "该邮箱已注册");
-  const int64_t userId = state.model.AddUser(email, Param(ctx, "pwd"));
+  const int64_t userId = state.model.AddUser(email, ctx.Param("pwd"));
   EndpointReply reply;
   reply.data = Json::Value(Json::objectValue);
   reply.data["userId"] = Json::Int64(userId);
@@ -58,10 +53,10 @@ EndpointReply Register(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply ResetPassword(ServiceState& state, const CallContext& ctx) {
-  if (Param(ctx, "validCode") != state.options.smsCode) return Fail(kCodeWrongMailCode, "邮箱验证码错误");
-  auto user = state.model.FindUserByAccount(Param(ctx, "userEmail"));
-  if (!user || Param(ctx, "pwd").empty()) return Fail(kCodeWrongPassword, "账号不存在");
-  state.model.SetPassword(user->userId, Param(ctx, "pwd"));
+  if (ctx.Param("validCode") != state.options.smsCode) return Fail(kCodeWrongMailCode, "邮箱验证码错误");
+  auto user = state.model.FindUserByAccount(ctx.Param("userEmail"));
+  if (!user || ctx.Param("pwd").empty()) return Fail(kCodeWrongPassword, "账号不存在");
+  state.model.SetPassword(user->userId, ctx.Param("pwd"));
   EndpointReply reply;
   reply.message = "密码重置成功";
   reply.data = Json::Value(Json::objectValue);
@@ -69,21 +64,21 @@ EndpointReply ResetPassword(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply GoogleSignIn(ServiceState& state, const CallContext& ctx) {
-  auto userId = state.accounts.GoogleUser(Param(ctx, "state"));
+  auto userId = state.accounts.GoogleUser(ctx.Param("state"));
   auto user = userId ? state.model.FindUser(*userId) : std::nullopt;
   if (!user) return Fail(kCodeGoogleWaiting, "谷歌授权未完成");
   return SignedIn(state, ctx, *user);
 }
 
 EndpointReply WebCodeSignIn(ServiceState& state, const CallContext& ctx) {
-  auto userId = state.accounts.TakeWebCode(Param(ctx, "pavoCode"));
+  auto userId = state.accounts.TakeWebCode(ctx.Param("pavoCode"));
   auto user = userId ? state.model.FindUser(*userId) : std::nullopt;
   if (!user) return Fail(kCodeWebCodeInvalid, "授权码无效");
   return SignedIn(state, ctx, *user);
 }
 
 EndpointReply GooglePoll(ServiceState& state, const CallContext& ctx) {
-  const std::string googleState = Param(ctx, "state");
+  const std::string googleState = ctx.Param("state");
   if (googleState.empty()) return Fail(kCodeBadParameter, "参数错误");
   state.accounts.NoteGoogleState(googleState);
   if (!state.accounts.GoogleUser(googleState)) return Fail(kCodeGoogleWaiting, "谷歌授权未完成");
@@ -108,7 +103,7 @@ EndpointReply LoginMachines(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply DeleteLoginMachine(ServiceState& state, const CallContext& ctx) {
-  if (!state.accounts.RemoveMachine(ctx.session->userId, Param(ctx, "machineUnique")))
+  if (!state.accounts.RemoveMachine(ctx.session->userId, ctx.Param("machineUnique")))
     return Fail(kCodeBadParameter, "设备不存在");
   EndpointReply reply;
   reply.data = Json::Value(Json::objectValue);
@@ -130,7 +125,7 @@ EndpointReply Agreements(ServiceState& state, const CallContext& ctx) {
 
 EndpointReply AgreementsRead(ServiceState& state, const CallContext& ctx) {
   std::vector<int64_t> ids;
-  std::stringstream list(Param(ctx, "messageIds"));
+  std::stringstream list(ctx.Param("messageIds"));
   std::string piece;
   while (std::getline(list, piece, ',')) {
     char* end = nullptr;
@@ -148,10 +143,10 @@ EndpointReply AgreementsRead(ServiceState& state, const CallContext& ctx) {
 // Binding a phone at sign-in: the texted code must be the one every SMS carries.
 EndpointReply BindPhone(ServiceState& state, const CallContext& ctx) {
   // The binding at sign-in names "mobile" and "smsCode", the real-name binding of an existing account its own keys.
-  const bool realName = !Param(ctx, "realNameMobilePhone").empty();
-  const std::string mobile = realName ? Param(ctx, "realNameMobilePhone") : Param(ctx, "mobile");
+  const bool realName = !ctx.Param("realNameMobilePhone").empty();
+  const std::string mobile = realName ? ctx.Param("realNameMobilePhone") : ctx.Param("mobile");
   if (mobile.empty()) return Fail(kCodeBadParameter, "参数错误");
-  if (Param(ctx, realName ? "realNameMobileCode" : "smsCode") != state.options.smsCode)
+  if (ctx.Param(realName ? "realNameMobileCode" : "smsCode") != state.options.smsCode)
     return Fail(kCodeWrongMailCode, "短信验证码错误");
   state.model.SetUserMobile(ctx.session->userId, "+86", mobile);
   state.accounts.PhoneBound(ctx.session->userId);
@@ -163,7 +158,7 @@ EndpointReply BindPhone(ServiceState& state, const CallContext& ctx) {
 
 // The web-account sign-in page of the service for the kind ("2" or "4").
 EndpointReply ThirdUrl(ServiceState& state, const CallContext& ctx) {
-  const std::string kind = Param(ctx, "type") == "2" ? "qq" : "pavo";
+  const std::string kind = ctx.Param("type") == "2" ? "qq" : "pavo";
   EndpointReply reply;
   reply.data = Json::Value(Json::objectValue);
   reply.data["url"] = state.accounts.WebBase() + "/web/" + kind + "/signin";
@@ -173,14 +168,14 @@ EndpointReply ThirdUrl(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 std::optional<EndpointReply> AccountSignIn(ServiceState& state, const CallContext& ctx) {
-  if (Param(ctx, "loginType") == "email") return Register(state, ctx);
-  if (Param(ctx, "loginType") == "google") return GoogleSignIn(state, ctx);
-  if (Param(ctx, "thirdType") == "4" && !Param(ctx, "pavoCode").empty()) return WebCodeSignIn(state, ctx);
+  if (ctx.Param("loginType") == "email") return Register(state, ctx);
+  if (ctx.Param("loginType") == "google") return GoogleSignIn(state, ctx);
+  if (ctx.Param("thirdType") == "4" && !ctx.Param("pavoCode").empty()) return WebCodeSignIn(state, ctx);
   return std::nullopt;
 }
 
 std::optional<EndpointReply> NewDeviceCheck(ServiceState& state, const CallContext& ctx, const User& user) {
-  if (!state.accounts.NeedsNewDeviceCheck(user.account) || Param(ctx, "riskSmsCode") == state.options.smsCode)
+  if (!state.accounts.NeedsNewDeviceCheck(user.account) || ctx.Param("riskSmsCode") == state.options.smsCode)
     return std::nullopt;
   EndpointReply reply = Fail(kCodeNewDevice, "检测到您在新设备上登录，请验证身份");
   reply.rootExtras = Json::Value(Json::objectValue);
@@ -192,7 +187,7 @@ std::optional<EndpointReply> NewDeviceCheck(ServiceState& state, const CallConte
 void NoteMachine(ServiceState& state, const CallContext& ctx, const User& user) {
   LoginMachine machine;
   machine.machineUnique = ctx.cuid.empty() ? "unknown" : ctx.cuid;
-  machine.machineName = !Param(ctx, "pcName").empty() ? Param(ctx, "pcName") : Param(ctx, "machineName");
+  machine.machineName = !ctx.Param("pcName").empty() ? ctx.Param("pcName") : ctx.Param("machineName");
   if (machine.machineName.empty()) machine.machineName = "PC";
   machine.loginTime = NowText();
   machine.loginType = "pc";

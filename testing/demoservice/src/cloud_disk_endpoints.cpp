@@ -18,11 +18,6 @@ constexpr const char* kIdcCode = "DEMO1";
 constexpr int kCodeHeld = 9;  // the speed upload found the file on the service
 constexpr int kUploadMore = 230002;
 
-std::string Param(const CallContext& ctx, const std::string& key) {
-  auto it = ctx.params.find(key);
-  return it == ctx.params.end() ? std::string() : it->second;
-}
-
 // Ids of files and uploads: positive numbers only.
 std::optional<std::vector<int64_t>> PositiveIds(const std::string& text) {
   auto ids = Ids(text);
@@ -67,7 +62,7 @@ EndpointReply Config(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply CheckRoom(ServiceState& state, const CallContext& ctx) {
-  auto size = Number(Param(ctx, "fileSize"));
+  auto size = Number(ctx.Param("fileSize"));
   if (!size || *size <= 0) return Fail(kCodeBadParameter, "bad fileSize");
   EndpointReply reply;
   const bool fits = state.cloudDisk.UsedSpace(ctx.session->userId) + *size <= CloudDiskStore::kTotalSpace;
@@ -77,12 +72,12 @@ EndpointReply CheckRoom(ServiceState& state, const CallContext& ctx) {
 
 EndpointReply SpeedUpload(ServiceState& state, const CallContext& ctx) {
   CloudFile file;
-  file.fileName = Param(ctx, "fileName");
-  file.md5 = Param(ctx, "md5");
-  file.sha = Param(ctx, "sha");
-  file.packageName = Param(ctx, "packageName");
-  auto size = Number(Param(ctx, "fileSize"));
-  auto chunk = Number(Param(ctx, "chunkSize"));
+  file.fileName = ctx.Param("fileName");
+  file.md5 = ctx.Param("md5");
+  file.sha = ctx.Param("sha");
+  file.packageName = ctx.Param("packageName");
+  auto size = Number(ctx.Param("fileSize"));
+  auto chunk = Number(ctx.Param("chunkSize"));
   if (!size || !chunk) return Fail(kCodeBadParameter, "bad fileSize or chunkSize");
   file.fileSize = *size;
   auto begin = state.cloudDisk.BeginUpload(ctx.session->userId, file, *chunk, wire::NowMs());
@@ -110,9 +105,9 @@ EndpointReply SpeedUpload(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply FileList(ServiceState& state, const CallContext& ctx) {
-  const std::string type = Param(ctx, "type");
-  auto pageNo = Number(Param(ctx, "pageNo"));
-  auto pageSize = Number(Param(ctx, "pageSize"));
+  const std::string type = ctx.Param("type");
+  auto pageNo = Number(ctx.Param("pageNo"));
+  auto pageSize = Number(ctx.Param("pageSize"));
   if (!pageNo || *pageNo < 1 || !pageSize || *pageSize < 1 || *pageSize > 1000)
     return Fail(kCodeBadParameter, "bad page");
   std::vector<CloudFile> files;
@@ -150,7 +145,7 @@ EndpointReply FileList(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply DeleteFiles(ServiceState& state, const CallContext& ctx) {
-  auto ids = PositiveIds(Param(ctx, "ids"));
+  auto ids = PositiveIds(ctx.Param("ids"));
   if (!ids) return Fail(kCodeBadParameter, "bad ids");
   EndpointReply reply;
   reply.data["successFlag"] = state.cloudDisk.Delete(ctx.session->userId, *ids) ? "1" : "0";
@@ -158,7 +153,7 @@ EndpointReply DeleteFiles(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply DeleteUploadLog(ServiceState& state, const CallContext& ctx) {
-  auto ids = PositiveIds(Param(ctx, "ids"));
+  auto ids = PositiveIds(ctx.Param("ids"));
   if (!ids) return Fail(kCodeBadParameter, "bad ids");
   state.cloudDisk.DeleteUploads(ctx.session->userId, *ids);
   EndpointReply reply;

@@ -16,11 +16,6 @@ constexpr int kCodeBadName = 1106127;
 constexpr int kCodeGroupNotFound = 1106030;
 constexpr size_t kMaxNameBytes = 96;
 
-std::string Param(const CallContext& ctx, const std::string& key) {
-  auto it = ctx.params.find(key);
-  return it == ctx.params.end() ? std::string() : it->second;
-}
-
 bool GoodName(const std::string& name) {
   return !name.empty() && name.size() <= kMaxNameBytes && name.find_first_of("\r\n\t") == std::string::npos;
 }
@@ -32,8 +27,8 @@ EndpointReply Done() {
 }
 
 EndpointReply RenamePad(ServiceState& state, const CallContext& ctx) {
-  const auto id = Number(Param(ctx, "padId"));
-  const std::string name = Param(ctx, "padName");
+  const auto id = Number(ctx.Param("padId"));
+  const std::string name = ctx.Param("padName");
   if (!GoodName(name)) return Fail(kCodeBadName, "pad name is empty, too long or has control characters");
   if (!id || !state.model.RenamePad(ctx.session->userId, *id, name)) return Fail(kCodePadNotFound, "pad not found");
   return Done();
@@ -42,9 +37,9 @@ EndpointReply RenamePad(ServiceState& state, const CallContext& ctx) {
 // "padIds" and "padNames" joined by "," in the same order, at most 500 and each name within 50 bytes: the
 // caller's pads take their names; a pad of another account goes to "fail".
 EndpointReply BatchRenamePads(ServiceState& state, const CallContext& ctx) {
-  const auto ids = Ids(Param(ctx, "padIds"));
+  const auto ids = Ids(ctx.Param("padIds"));
   std::vector<std::string> names;
-  std::stringstream stream(Param(ctx, "padNames"));
+  std::stringstream stream(ctx.Param("padNames"));
   for (std::string name; std::getline(stream, name, ',');) names.push_back(name);
   if (!ids || ids->size() != names.size() || ids->size() > 500)
     return Fail(kCodeBadParameter, "bad padIds or padNames");
@@ -62,15 +57,15 @@ EndpointReply BatchRenamePads(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply MovePads(ServiceState& state, const CallContext& ctx) {
-  const auto ids = Ids(Param(ctx, "padIds"));
-  const auto group = Number(Param(ctx, "groupId"));
+  const auto ids = Ids(ctx.Param("padIds"));
+  const auto group = Number(ctx.Param("groupId"));
   if (!ids || !group) return Fail(kCodeBadParameter, "bad padIds or groupId");
   if (state.model.MovePads(ctx.session->userId, *ids, *group) < 0) return Fail(kCodeGroupNotFound, "group not found");
   return Done();
 }
 
 EndpointReply CreateGroup(ServiceState& state, const CallContext& ctx) {
-  const std::string name = Param(ctx, "groupName");
+  const std::string name = ctx.Param("groupName");
   if (!GoodName(name)) return Fail(kCodeBadName, "group name is empty, too long or has control characters");
   EndpointReply reply = Done();
   reply.data["groupId"] = Json::UInt64(state.model.AddGroup(ctx.session->userId, name));
@@ -78,8 +73,8 @@ EndpointReply CreateGroup(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply UpdateGroup(ServiceState& state, const CallContext& ctx) {
-  const auto group = Number(Param(ctx, "groupId"));
-  const std::string name = Param(ctx, "groupName");
+  const auto group = Number(ctx.Param("groupId"));
+  const std::string name = ctx.Param("groupName");
   if (!GoodName(name)) return Fail(kCodeBadName, "group name is empty, too long or has control characters");
   if (!group || *group == 0 || !state.model.RenameGroup(ctx.session->userId, *group, name))
     return Fail(kCodeGroupNotFound, "group not found");
@@ -87,7 +82,7 @@ EndpointReply UpdateGroup(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply DeleteGroup(ServiceState& state, const CallContext& ctx) {
-  const auto group = Number(Param(ctx, "groupId"));
+  const auto group = Number(ctx.Param("groupId"));
   if (!group || !state.model.DeleteGroup(ctx.session->userId, *group))
     return Fail(kCodeGroupNotFound, "group not found");
   return Done();
@@ -95,8 +90,8 @@ EndpointReply DeleteGroup(ServiceState& state, const CallContext& ctx) {
 
 // "groupId" and "index": the group's new place in the user's group order (0 = first).
 EndpointReply ReorderGroup(ServiceState& state, const CallContext& ctx) {
-  const auto group = Number(Param(ctx, "groupId"));
-  const auto index = Number(Param(ctx, "index"));
+  const auto group = Number(ctx.Param("groupId"));
+  const auto index = Number(ctx.Param("index"));
   if (!group || !index || *index < 0) return Fail(kCodeBadParameter, "bad groupId or index");
   if (!state.model.MoveGroup(ctx.session->userId, *group, static_cast<int>(*index)))
     return Fail(kCodeGroupNotFound, "group not found");
@@ -104,7 +99,7 @@ EndpointReply ReorderGroup(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply PadStatus(ServiceState& state, const CallContext& ctx) {
-  const auto ids = Ids(Param(ctx, "padIds"));
+  const auto ids = Ids(ctx.Param("padIds"));
   if (!ids) return Fail(kCodeBadParameter, "bad padIds");
   EndpointReply reply;
   reply.data = Json::Value(Json::arrayValue);
@@ -131,9 +126,9 @@ EndpointReply PadStatus(ServiceState& state, const CallContext& ctx) {
 // "padIds": the caller's pads start rebooting and settle after two status answers. A reboot may space its
 // batches "delayTime" minutes apart (0-1440), which the pad keeps.
 EndpointReply RebootPads(ServiceState& state, const CallContext& ctx) {
-  const auto ids = Ids(Param(ctx, "padIds"));
+  const auto ids = Ids(ctx.Param("padIds"));
   if (!ids) return Fail(kCodeBadParameter, "bad padIds");
-  const std::string delayText = Param(ctx, "delayTime");
+  const std::string delayText = ctx.Param("delayTime");
   int delay = 0;
   if (!delayText.empty()) {
     if (delayText.size() > 4 || delayText.find_first_not_of("0123456789") != std::string::npos)
@@ -164,7 +159,7 @@ EndpointReply RebootPads(ServiceState& state, const CallContext& ctx) {
 
 // Exchange of a pad for a fresh one of the same grade: the demo keeps the pad and answers success.
 EndpointReply ExchangePad(ServiceState& state, const CallContext& ctx) {
-  const std::string code = Param(ctx, "padCode");
+  const std::string code = ctx.Param("padCode");
   const auto pads = state.model.Pads(ctx.session->userId);
   if (std::none_of(pads.begin(), pads.end(), [&](const Pad& p) { return p.padCode == code; }))
     return Fail(kCodePadNotFound, "pad not found");

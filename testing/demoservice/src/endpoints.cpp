@@ -14,11 +14,6 @@
 namespace zu::demo {
 namespace {
 
-std::string Param(const CallContext& ctx, const std::string& key) {
-  auto it = ctx.params.find(key);
-  return it == ctx.params.end() ? std::string() : it->second;
-}
-
 // A whole decimal number, or nullopt.
 std::optional<long long> Number(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -71,10 +66,10 @@ EndpointReply UserInfo(ServiceState& state, const CallContext& ctx) {
 // Paged pad list: "groupId" (absent: every group), "page" from 1, "rows", and the search filters
 // of MatchesPadSearch.
 EndpointReply PadList(ServiceState& state, const CallContext& ctx) {
-  const std::string groupText = Param(ctx, "groupId");
+  const std::string groupText = ctx.Param("groupId");
   const auto group = groupText.empty() ? std::optional<long long>(-1) : Number(groupText);
-  const auto page = Param(ctx, "page").empty() ? std::optional<long long>(1) : Number(Param(ctx, "page"));
-  const auto rows = Param(ctx, "rows").empty() ? std::optional<long long>(20) : Number(Param(ctx, "rows"));
+  const auto page = ctx.Param("page").empty() ? std::optional<long long>(1) : Number(ctx.Param("page"));
+  const auto rows = ctx.Param("rows").empty() ? std::optional<long long>(20) : Number(ctx.Param("rows"));
   if (!group || !page || !rows || *page < 1 || *rows < 1 || *rows > 10000)
     return Fail(kCodeBadParameter, "bad groupId, page or rows");
 
@@ -156,7 +151,7 @@ Json::Value ConnectNode(const Pad& pad, const std::optional<PadNode>& served) {
 
 // "padIds": comma-separated pad ids; one node per id, an error element for ids the user has no pad of.
 EndpointReply ConnectInfo(ServiceState& state, const CallContext& ctx) {
-  const auto ids = wire::Split(Param(ctx, "padIds"), ',');
+  const auto ids = wire::Split(ctx.Param("padIds"), ',');
   if (ids.empty()) return Fail(kCodeBadParameter, "padIds is empty");
   EndpointReply reply;
   reply.data = Json::Value(Json::arrayValue);
@@ -178,7 +173,7 @@ EndpointReply ConnectInfo(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply ConfigValue(ServiceState& state, const CallContext& ctx) {
-  const std::string code = Param(ctx, "configCode");
+  const std::string code = ctx.Param("configCode");
   const auto config = state.model.Config();
   auto it = config.find(code);
   EndpointReply reply;

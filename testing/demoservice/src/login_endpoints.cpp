@@ -8,15 +8,10 @@
 namespace zu::demo {
 namespace {
 
-std::string Param(const CallContext& ctx, const std::string& key) {
-  auto it = ctx.params.find(key);
-  return it == ctx.params.end() ? std::string() : it->second;
-}
-
 EndpointReply CheckVersion(ServiceState& state, const CallContext& ctx) {
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
-  d["isNewClient"] = Param(ctx, "validNewClient") == "1" ? 1 : 0;
+  d["isNewClient"] = ctx.Param("validNewClient") == "1" ? 1 : 0;
   d["updateMust"] = state.options.updateMust;
   d["updateUrl"] = "";
   d["uuid"] = ctx.cuid;
@@ -29,7 +24,7 @@ EndpointReply CheckVersion(ServiceState& state, const CallContext& ctx) {
 // The key the password is encrypted with: the service pair's public half. Unknown accounts get it too,
 // so the reply does not tell which accounts exist.
 EndpointReply LoginKey(ServiceState& state, const CallContext& ctx) {
-  const std::string account = Param(ctx, "userEmail").empty() ? Param(ctx, "mobile") : Param(ctx, "userEmail");
+  const std::string account = ctx.Param("userEmail").empty() ? ctx.Param("mobile") : ctx.Param("userEmail");
   if (account.empty()) return Fail(kCodeBadParameter, "账号不能为空");
   EndpointReply reply;
   reply.data = Json::Value(Json::objectValue);
@@ -66,16 +61,16 @@ EndpointReply SignedIn(ServiceState& state, const CallContext& ctx, const User& 
 namespace {
 
 EndpointReply PasswordSignIn(ServiceState& state, const CallContext& ctx) {
-  const auto cipher = crypto::Base64Decode(Param(ctx, "pwd"));
+  const auto cipher = crypto::Base64Decode(ctx.Param("pwd"));
   const auto plain = cipher ? crypto::RsaPrivateDecrypt(state.keys.Service().privateBody, *cipher) : std::nullopt;
   const auto inner = plain ? wire::Parse(*plain) : std::nullopt;
   if (!inner || !inner->isObject() || !(*inner)["userPwd"].isString()) return Fail(kCodeBadParameter, "密码无法解密");
   const std::string password = (*inner)["userPwd"].asString();
   std::optional<User> user;
-  if (!Param(ctx, "userEmail").empty())
-    user = state.model.FindUserByAccount(Param(ctx, "userEmail"));
+  if (!ctx.Param("userEmail").empty())
+    user = state.model.FindUserByAccount(ctx.Param("userEmail"));
   else
-    user = state.model.FindUserByMobile(Param(ctx, "mobile"));
+    user = state.model.FindUserByMobile(ctx.Param("mobile"));
   if (!user || !state.model.CheckPassword(user->account, password)) return Fail(kCodeWrongPassword, "账号或密码错误");
   if (auto check = NewDeviceCheck(state, ctx, *user)) return *check;
   return SignedIn(state, ctx, *user);
@@ -91,25 +86,25 @@ EndpointReply CodeSignIn(ServiceState& state, const CallContext& ctx, const std:
 
 // Sign-in again with the token an earlier sign-in handed out.
 EndpointReply TokenSignIn(ServiceState& state, const CallContext& ctx) {
-  auto user = state.model.FindUserByLoginToken(Param(ctx, "opid"));
+  auto user = state.model.FindUserByLoginToken(ctx.Param("opid"));
   if (!user) return Fail(kCodeTokenInvalid, "登录已失效，请重新登录");
   return SignedIn(state, ctx, *user);
 }
 
 EndpointReply Logins(ServiceState& state, const CallContext& ctx) {
   if (auto other = AccountSignIn(state, ctx)) return *other;
-  if (!Param(ctx, "pwd").empty()) return PasswordSignIn(state, ctx);
-  if (Param(ctx, "checkLoginType") == "2")
-    return CodeSignIn(state, ctx, Param(ctx, "userName"), "", Param(ctx, "registerLoginSmsCode"));
-  if (Param(ctx, "loginType") == "mobile")
-    return CodeSignIn(state, ctx, Param(ctx, "mobile"), Param(ctx, "mobileRegion"), Param(ctx, "validCode"));
-  if (!Param(ctx, "thirdType").empty()) return TokenSignIn(state, ctx);
+  if (!ctx.Param("pwd").empty()) return PasswordSignIn(state, ctx);
+  if (ctx.Param("checkLoginType") == "2")
+    return CodeSignIn(state, ctx, ctx.Param("userName"), "", ctx.Param("registerLoginSmsCode"));
+  if (ctx.Param("loginType") == "mobile")
+    return CodeSignIn(state, ctx, ctx.Param("mobile"), ctx.Param("mobileRegion"), ctx.Param("validCode"));
+  if (!ctx.Param("thirdType").empty()) return TokenSignIn(state, ctx);
   return Fail(kCodeBadParameter, "不支持的登录方式");
 }
 
 // A picture code, when the form sends one, must be the one the pictures show.
 EndpointReply SmsSend(ServiceState&, const CallContext& ctx) {
-  const std::string imageCode = Param(ctx, "validCode");
+  const std::string imageCode = ctx.Param("validCode");
   if (!imageCode.empty() && imageCode != AccountData::kImageCode) return Fail(kCodeWrongImageCode, "图形验证码错误");
   EndpointReply reply;
   reply.data = Json::Value(Json::objectValue);

@@ -10,11 +10,6 @@
 namespace zu::demo {
 namespace {
 
-std::string Param(const CallContext& ctx, const std::string& key) {
-  auto it = ctx.params.find(key);
-  return it == ctx.params.end() ? std::string() : it->second;
-}
-
 EndpointReply RenewablePads(ServiceState& state, const CallContext& ctx) {
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::arrayValue);
@@ -37,7 +32,7 @@ std::optional<Pad> OwnPad(ServiceState& state, const CallContext& ctx, const std
 }
 
 EndpointReply PreviewDetails(ServiceState& state, const CallContext& ctx) {
-  const std::string code = Param(ctx, "padCode");
+  const std::string code = ctx.Param("padCode");
   auto pad = OwnPad(state, ctx, [&](const Pad& p) { return p.padCode == code; });
   if (!pad) return Fail(1106019, "pad not found");
   EndpointReply reply;
@@ -55,7 +50,7 @@ EndpointReply PreviewDetails(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply PhoneModel(ServiceState& state, const CallContext& ctx) {
-  const long long id = std::strtoll(Param(ctx, "padIds").c_str(), nullptr, 10);
+  const long long id = std::strtoll(ctx.Param("padIds").c_str(), nullptr, 10);
   auto pad = OwnPad(state, ctx, [&](const Pad& p) { return p.padId == id; });
   if (!pad) return Fail(1106019, "pad not found");
   EndpointReply reply;

@@ -5,11 +5,6 @@
 namespace zu::demo {
 namespace {
 
-std::string Param(const CallContext& ctx, const std::string& key) {
-  auto it = ctx.params.find(key);
-  return it == ctx.params.end() ? std::string() : it->second;
-}
-
 EndpointReply Accepted() {
   EndpointReply reply;
   reply.data = Json::Value(Json::objectValue);
@@ -18,14 +13,14 @@ EndpointReply Accepted() {
 }
 
 EndpointReply StartPadMonitor(ServiceState&, const CallContext& ctx) {
-  if (Param(ctx, "padCodes").empty() || Param(ctx, "batchNo").empty())
+  if (ctx.Param("padCodes").empty() || ctx.Param("batchNo").empty())
     return Fail(kCodeBadParameter, "padCodes and batchNo are required");
   return Accepted();
 }
 
 EndpointReply MonitorReportClientInfo(ServiceState&, const CallContext& ctx) {
-  const auto stats = wire::Parse(Param(ctx, "networkQualityStats"));
-  if (!stats || !stats->isArray() || Param(ctx, "batchNo").empty())
+  const auto stats = wire::Parse(ctx.Param("networkQualityStats"));
+  if (!stats || !stats->isArray() || ctx.Param("batchNo").empty())
     return Fail(kCodeBadParameter, "networkQualityStats must be a JSON array");
   return Accepted();
 }

@@ -15,11 +15,6 @@
 namespace zu::demo {
 namespace {
 
-std::string Param(const CallContext& ctx, const std::string& key) {
-  auto it = ctx.params.find(key);
-  return it == ctx.params.end() ? std::string() : it->second;
-}
-
 std::optional<int64_t> Id(const std::string& text) {
   if (text.empty()) return std::nullopt;
   char* end = nullptr;
@@ -30,7 +25,7 @@ std::optional<int64_t> Id(const std::string& text) {
 
 // The caller's pad named by "padId".
 std::optional<Pad> OwnPad(ServiceState& state, const CallContext& ctx, const std::string& key = "padId") {
-  const auto id = Id(Param(ctx, key));
+  const auto id = Id(ctx.Param(key));
   auto pad = id ? state.model.FindPad(*id) : std::nullopt;
   if (!pad || pad->userId != ctx.session->userId) return std::nullopt;
   return pad;
@@ -38,7 +33,7 @@ std::optional<Pad> OwnPad(ServiceState& state, const CallContext& ctx, const std
 
 std::vector<Pad> OwnPads(ServiceState& state, const CallContext& ctx, bool* unknown) {
   std::vector<Pad> out;
-  std::stringstream stream(Param(ctx, "padIds"));
+  std::stringstream stream(ctx.Param("padIds"));
   std::string piece;
   *unknown = false;
   while (std::getline(stream, piece, ',')) {
@@ -71,7 +66,7 @@ EndpointReply PadInfo(ServiceState& state, const CallContext& ctx) {
 EndpointReply RefreshSession(ServiceState& state, const CallContext& ctx) {
   auto pad = OwnPad(state, ctx);
   if (!pad) return Fail(kCodeBadParameter, "pad not found");
-  if (Param(ctx, "sessionId").empty()) return Fail(kCodeBadParameter, "sessionId is empty");
+  if (ctx.Param("sessionId").empty()) return Fail(kCodeBadParameter, "sessionId is empty");
   // The pad simulator's session id when it serves the pad, else one of the service's own.
   const auto node = ReadPadNode(state.options.padNodesFile, pad->padCode);
   EndpointReply reply;
@@ -105,7 +100,7 @@ EndpointReply ListKeyMapping(ServiceState& state, const CallContext& ctx) {
 EndpointReply SwitchKeyMapping(ServiceState& state, const CallContext& ctx) {
   auto pad = OwnPad(state, ctx);
   if (!pad) return Fail(kCodeBadParameter, "pad not found");
-  const auto id = Id(Param(ctx, "mappingId"));
+  const auto id = Id(ctx.Param("mappingId"));
   std::lock_guard<std::mutex> lock(state.keyMappingsMutex);
   auto it = id ? state.keyMappings.find(*id) : state.keyMappings.end();
   if (it == state.keyMappings.end() || it->second.userId != ctx.session->userId)
@@ -123,12 +118,12 @@ EndpointReply SwitchKeyMapping(ServiceState& state, const CallContext& ctx) {
 // object that holds it.
 EndpointReply SaveKeyMapping(ServiceState& state, const CallContext& ctx) {
   Json::Value keys;
-  if (auto parsed = wire::Parse(Param(ctx, "keys"))) keys = *parsed;
+  if (auto parsed = wire::Parse(ctx.Param("keys"))) keys = *parsed;
   if (keys.isObject()) keys = keys["keys"];
   if (!keys.isArray()) return Fail(kCodeBadParameter, "keys must be an array");
   std::vector<int64_t> padIds;
   if (auto own = OwnPad(state, ctx)) padIds.push_back(own->padId);
-  if (auto group = wire::Parse(Param(ctx, "userPadIds")); group && group->isArray()) {
+  if (auto group = wire::Parse(ctx.Param("userPadIds")); group && group->isArray()) {
     for (const Json::Value& v : *group) {
       auto pad = v.isIntegral() ? state.model.FindPad(v.asInt64()) : std::nullopt;
       if (!pad || pad->userId != ctx.session->userId) return Fail(kCodeBadParameter, "pad not found");
@@ -150,7 +145,7 @@ EndpointReply SshInfo(ServiceState& state, const CallContext& ctx) {
   bool unknown = false;
   const auto pads = OwnPads(state, ctx, &unknown);
   if (pads.size() != 1 || unknown) return Fail(kCodeBadParameter, "pad not found");
-  const std::string kind = Param(ctx, "connectType");
+  const std::string kind = ctx.Param("connectType");
   if (kind != "1" && kind != "2") return Fail(kCodeBadParameter, "connectType must be 1 or 2");
   const Pad& pad = pads.front();
   EndpointReply reply;
@@ -185,10 +180,10 @@ EndpointReply PadTask(ServiceState& state, const CallContext& ctx) {
 // One screenshot per pad: an image URL and the token it needs ("success" false for others' pads).
 // Preview thumbnails (a "scale" above 0) come as {"success": [...], "fail": [...]}.
 EndpointReply ScreenshotToken(ServiceState& state, const CallContext& ctx) {
-  if (Param(ctx, "padIds").empty()) return Fail(kCodeBadParameter, "padIds is empty");
+  if (ctx.Param("padIds").empty()) return Fail(kCodeBadParameter, "padIds is empty");
   EndpointReply reply;
   reply.data = Json::Value(Json::arrayValue);
-  std::stringstream stream(Param(ctx, "padIds"));
+  std::stringstream stream(ctx.Param("padIds"));
   std::string piece;
   while (std::getline(stream, piece, ',')) {
     const auto id = Id(piece);
@@ -211,7 +206,7 @@ EndpointReply ScreenshotToken(ServiceState& state, const CallContext& ctx) {
     item["screenshotToken"] = token;
     reply.data.append(item);
   }
-  if (std::atoi(Param(ctx, "scale").c_str()) > 0) {
+  if (std::atoi(ctx.Param("scale").c_str()) > 0) {
     Json::Value split(Json::objectValue);
     split["success"] = Json::Value(Json::arrayValue);
     split["fail"] = Json::Value(Json::arrayValue);

@@ -86,6 +86,11 @@ struct ServiceState {
 // A call after the envelope checks, as an endpoint sees it.
 struct CallContext {
   std::map<std::string, std::string> params;  // body parameters, or the query of a GET
+  // A parameter's text, empty when it was not sent.
+  std::string Param(const std::string& key) const {
+    auto it = params.find(key);
+    return it == params.end() ? std::string() : it->second;
+  }
   std::optional<Session> session;
   std::string cuid;
 };

@@ -5,11 +5,6 @@
 namespace zu::demo {
 namespace {
 
-std::string Param(const CallContext& ctx, const std::string& key) {
-  auto it = ctx.params.find(key);
-  return it == ctx.params.end() ? std::string() : it->second;
-}
-
 EndpointReply AuthCode(ServiceState&, const CallContext& ctx) {
   EndpointReply reply;
   reply.data["authorizationCode"] = "auth-" + std::to_string(ctx.session->userId);
@@ -27,7 +22,7 @@ EndpointReply Note(ServiceState& state, const CallContext&) {
 }
 
 EndpointReply Apply(ServiceState& state, const CallContext& ctx) {
-  const SupportDesk::Answer answer = state.support.Apply({Param(ctx, "machineId"), Param(ctx, "ticket")});
+  const SupportDesk::Answer answer = state.support.Apply({ctx.Param("machineId"), ctx.Param("ticket")});
   if (answer.code != 0) return Fail(answer.code, "排队凭证已失效");
   EndpointReply reply;
   reply.data["code"] = 0;
