@@ -27,6 +27,7 @@
 #include "wait_until.h"
 #include "win/clock.h"
 #include "win/window.h"
+#include "Util/ui/window_test_env.h"
 
 using namespace DuiLib;
 namespace ui_test = DuiLib::testing;
@@ -35,28 +36,13 @@ namespace {
 
 class UiEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    zu::win::clock::UseManualClock();
-    CMessageWindow::Instance();
-    CPaintManagerUI::SetResourceType(UILIB_FILE);
-    CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
-    InstallUiKitLanguageBridge();
-  }
-  void TearDown() override { zu::win::clock::UseRealClock(); }
+  void SetUp() override { uitest::StartWindowTests({ZU_SKIN_SOURCE_DIR L"/", ZU_PNG_DIR}); }
+  void TearDown() override { uitest::EndWindowTests(); }
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
-struct HostWindow {
-  HostWindow() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"ContactTestHost";
-    RegisterClassExW(&wc);
-    hwnd = CreateWindowExW(0, L"ContactTestHost", L"host", 0, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
-  }
-  ~HostWindow() { DestroyWindow(hwnd); }
-  HWND hwnd = nullptr;
+struct HostWindow : uitest::OwnerWindow {
+  HostWindow() : OwnerWindow(800, 600) {}
 };
 
 class CustomerServiceTest : public ::testing::Test {

@@ -29,6 +29,7 @@
 #include "win/clock.h"
 #include "win/test.h"
 #include "win/window.h"
+#include "Util/ui/window_test_env.h"
 
 using namespace DuiLib;
 namespace ui_test = DuiLib::testing;
@@ -38,31 +39,16 @@ namespace {
 class UiEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    zu::win::clock::UseManualClock();
-    CMessageWindow::Instance();
-    CPaintManagerUI::SetResourceType(UILIB_FILE);
-    CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
-    InstallUiKitLanguageBridge();
-    LanguageManager::Instance()->SetLanguage(0);
+    uitest::StartWindowTests({ZU_SKIN_SOURCE_DIR L"/", ZU_PNG_DIR});
     RegisterCustomControls();
-    std::filesystem::create_directories(ZU_PNG_DIR);
   }
-  void TearDown() override { zu::win::clock::UseRealClock(); }
+  void TearDown() override { uitest::EndWindowTests(); }
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
 // Stands for the main window, which the hot keys are registered for.
-struct HostWindow {
-  HostWindow() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"SettingsTestHost";
-    RegisterClassExW(&wc);
-    hwnd = CreateWindowExW(0, L"SettingsTestHost", L"host", 0, 0, 0, 900, 700, nullptr, nullptr, nullptr, nullptr);
-  }
-  ~HostWindow() { DestroyWindow(hwnd); }
-  HWND hwnd = nullptr;
+struct HostWindow : uitest::OwnerWindow {
+  HostWindow() : OwnerWindow(900, 700) {}
 };
 
 class SettingsWindowTest : public ::testing::Test {

@@ -44,6 +44,7 @@
 #include "win/clock.h"
 #include "wait_until.h"
 #include "win/test.h"
+#include "Util/ui/window_test_env.h"
 
 using namespace DuiLib;
 namespace dt = DuiLib::testing;
@@ -53,16 +54,10 @@ namespace {
 class UiEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    zu::win::clock::UseManualClock();
-    CMessageWindow::Instance();
-    CPaintManagerUI::SetResourceType(UILIB_FILE);
-    CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
-    InstallUiKitLanguageBridge();
-    LanguageManager::Instance()->SetLanguage(0);
+    uitest::StartWindowTests({ZU_SKIN_SOURCE_DIR L"/", ZU_PNG_DIR});
     RegisterCustomControls();
     RegisterLoginPage();
     RegisterMainPage();
-    std::filesystem::create_directories(ZU_PNG_DIR);
   }
   void TearDown() override {
     zu::win::clock::Advance(2000);

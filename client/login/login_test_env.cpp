@@ -9,6 +9,7 @@
 #include "Util/message_window.h"
 #include "Util/ui/ui_helpers.h"
 #include "win/clock.h"
+#include "Util/ui/window_test_env.h"
 
 using namespace DuiLib;
 
@@ -18,14 +19,8 @@ namespace {
 class UiEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    zu::win::clock::UseManualClock();
-    CMessageWindow::Instance();
-    CPaintManagerUI::SetResourceType(UILIB_FILE);
-    CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
-    InstallUiKitLanguageBridge();
-    LanguageManager::Instance()->SetLanguage(0);
+    uitest::StartWindowTests({ZU_SKIN_SOURCE_DIR L"/", ZU_PNG_DIR});
     RegisterLoginPage();
-    std::filesystem::create_directories(ZU_PNG_DIR);
   }
   void TearDown() override {
     zu::win::clock::Advance(2000);

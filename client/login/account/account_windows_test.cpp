@@ -24,6 +24,7 @@
 #include "login/account/user_protocol_ui.h"
 #include "win/clock.h"
 #include "win/window.h"
+#include "Util/ui/window_test_env.h"
 
 using namespace DuiLib;
 namespace ui_test = DuiLib::testing;
@@ -32,14 +33,8 @@ namespace {
 
 class UiEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    zu::win::clock::UseManualClock();
-    CMessageWindow::Instance();
-    CPaintManagerUI::SetResourceType(UILIB_FILE);
-    CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
-    std::filesystem::create_directories(ZU_PNG_DIR);
-  }
-  void TearDown() override { zu::win::clock::UseRealClock(); }
+  void SetUp() override { uitest::StartWindowTests({ZU_SKIN_SOURCE_DIR L"/", ZU_PNG_DIR, false}); }
+  void TearDown() override { uitest::EndWindowTests(); }
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
