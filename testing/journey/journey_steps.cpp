@@ -69,16 +69,26 @@ std::unique_ptr<SkinLayout> Journey::DeviceArea(const SeenWindow& main, int tab)
   return area;
 }
 
+std::optional<SeenWindow> Journey::SignInThroughWebAccount() {
+  const auto login = WaitForLoginWindow();
+  if (!login) return std::nullopt;
+  SkinLayout skin("LoginUI/LoginUI.xml", login->rect);
+  if (!stack().ClickControl(skin, "btn_pavo_login")) return std::nullopt;
+  return stack().WaitForWindow(DemoStack::Window(kAnyClass, kProductTitle, 900), 40, "the main window");
+}
+
+bool Journey::ShowsDeviceTab(const SeenWindow& main) {
+  auto area = DeviceArea(main, 0);
+  const auto tiles = area ? area->Find("tlay_dev_view") : std::nullopt;
+  if (!tiles) return false;
+  // The tiles show the pads' screens: their status bars are in the pictures.
+  return stack().WaitFor([&] { return stack().AreaShows(*tiles, kPadStatusBar, kPictureTolerance, 200); }, 30,
+                         "the device tab's tiles with the pads' pictures");
+}
+
 std::optional<SeenWindow> Journey::SignInToDeviceTab() {
   auto main = SignInByPassword();
-  if (!main || !AcceptAgreement(*main)) return std::nullopt;
-  auto area = DeviceArea(*main, 0);
-  const auto tiles = area ? area->Find("tlay_dev_view") : std::nullopt;
-  if (!tiles) return std::nullopt;
-  // The tiles show the pads' screens: their status bars are in the pictures.
-  if (!stack().WaitFor([&] { return stack().AreaShows(*tiles, kPadStatusBar, kPictureTolerance, 200); }, 30,
-                       "the device tab's tiles with the pads' pictures"))
-    return std::nullopt;
+  if (!main || !AcceptAgreement(*main) || !ShowsDeviceTab(*main)) return std::nullopt;
   return main;
 }
 

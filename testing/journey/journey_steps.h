@@ -27,8 +27,12 @@ class Journey : public ::testing::Test {
   std::optional<SeenWindow> WaitForLoginWindow();
   // Signs in on the password form; returns the main window once it shows the device tab.
   std::optional<SeenWindow> SignInByPassword();
+  // Signs in through the web account's page (the login window's "Pavo"); returns the main window.
+  std::optional<SeenWindow> SignInThroughWebAccount();
   // Agrees to the agreement dialog a fresh data root shows first.
   bool AcceptAgreement(const SeenWindow& main);
+  // Whether the device tab shows the demo account's pads with their pictures.
+  bool ShowsDeviceTab(const SeenWindow& main);
   // The main window with the demo account's pads listed on its device tab.
   std::optional<SeenWindow> SignInToDeviceTab();
   // The device area of the main window laid out as the user sees it: tab 0 the tiles, 1 the list.
