@@ -44,10 +44,11 @@ bool CefJSBridge::OnExecuteJsCallback(int id, bool error, const CefString& text)
   pending_.erase(it);
   if (!call.context || !call.callback) return false;
   if (!call.context->Enter()) return false;
-  CefRefPtr<CefV8Value> parsed;
-  if (auto parse = JsonFunction(call.context, "parse"))
+  // A host call's empty reply arrives as undefined without a parse: a parse that throws costs the
+  // engine a stack trace each time. A text that does not parse arrives as undefined too.
+  CefRefPtr<CefV8Value> parsed = CefV8Value::CreateUndefined();
+  if (auto parse = text.empty() ? nullptr : JsonFunction(call.context, "parse"))
     parsed = parse->ExecuteFunction(nullptr, {CefV8Value::CreateString(text)});
-  // A text that does not parse (the empty reply of a host call) arrives as undefined.
   call.callback->ExecuteFunction(nullptr, {CefV8Value::CreateBool(error), parsed});
   call.context->Exit();
   return true;
