@@ -8,6 +8,9 @@
 #include "SyncPlay/simulated_pad_nodes.h"
 #include "NetCore/data_manager.h"
 #include "PlayerManager/launch_params.h"
+#include "PlayerManager/Camera/camera.h"
+#include "PlayerManager/Camera/play_inputs.h"
+#include "PlayerManager/SoundRecord/sound_record.h"
 #include "PlayerManager/main_bridge.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
@@ -20,6 +23,7 @@
 #include "PadStore/pad_data_manager.h"
 #include "duilib/testing/Driver.h"
 #include "Util/text_convert.h"
+#include "capture/devices.h"
 #include "padsim/simulator.h"
 #include "wait_until.h"
 #include "win/clock.h"
@@ -332,6 +336,71 @@ TEST_F(GroupControlTest, APadPlayedBesideTheMasterOpensAsTheNonMasterOnceTheUser
   EXPECT_EQ(busyCleared, cleared + 1);
   play::MainBridge::Instance().SetPage({});
   sync_play::SetPopSecondMsgBox(true);
+  group->SetSyncMode(false);
+}
+
+// The master's app opens the camera and the microphone: the PC's camera and its sound reach the master's
+// own session and, through the group, every pad of it; a camera serving another pad reaches that one only.
+TEST_F(GroupControlTest, TheMastersCameraAndMicrophoneReachEveryPadOfTheGroup) {
+  zu::capture::SetDeviceSource(zu::capture::DeviceSource::kSynthetic);
+  auto* group = YunPlayManager::Instance();
+  group->SetSyncMode(true);
+  const auto pads = AddPads(4);
+  const std::string master = pads[0];
+  list_.main = master;
+  for (size_t i = 0; i < pads.size(); ++i) {
+    PadInfo pad;
+    pad.padCode = pads[i];
+    pad.padId = 6000000001 + static_cast<std::int64_t>(i);
+    PadDataManager::Instance()->AddPad(1, pad);
+  }
+  InProcessGroup inProcess;
+  group->StartGroup(master, pads);
+  for (size_t i = 1; i < pads.size(); ++i) ASSERT_TRUE(list_.WaitState(pads[i], {0, 0})) << pads[i];
+  PadInfo masterPad;
+  ASSERT_EQ(PadDataManager::Instance()->GetPadByCode(masterPad, master), 0);
+  PlayWndMgr::Instance()->Play(masterPad);
+  const HWND window = PlayWndMgr::Instance()->GetWnd(master);
+  ASSERT_TRUE(IsWindow(window));
+  ASSERT_TRUE(PumpUntil([&] { return inProcess.wnds.IsDevConnected(masterPad.padId); }));
+
+  InstallPlayInputs();
+  struct Inputs {
+    ~Inputs() {
+      StopPlayInputs();
+      zu::capture::SetDeviceSource(zu::capture::DeviceSource::kAuto);
+    }
+  } stopInputs;
+  std::vector<CameraDevice> cameras;
+  ASSERT_TRUE(CCamera::Instance()->EnumCapDrv(cameras));
+  ASSERT_TRUE(CCamera::Instance()->Start(master, 0, window, 199, 720, 1280));
+  ASSERT_EQ(CSoundRecord::Instance()->StartRecord(master), 0);
+  for (const std::string& pad : pads) {
+    EXPECT_TRUE(sim_.WaitForMediaIn(
+        pad, [](const zu::padsim::MediaInInfo& m) { return m.pictures >= 3 && m.aacFrames >= 3; }, 10s))
+        << pad;
+    const auto picture = sim_.LastCameraPicture(pad);
+    ASSERT_TRUE(picture) << pad;
+    EXPECT_EQ(picture->width, 720) << pad;
+    EXPECT_EQ(picture->height, 1280) << pad;
+    const auto media = sim_.MediaIn(pad);
+    EXPECT_EQ(media.badVideoPackets + media.badAudioFrames, 0) << pad;
+    EXPECT_EQ(media.sampleRate, 8000) << pad;
+  }
+  StopPlayInputs();
+
+  // The camera for a pad of the group that has no window of its own: the group hears nothing of it.
+  std::map<std::string, std::int64_t> before;
+  for (const std::string& pad : pads) before[pad] = sim_.MediaIn(pad).videoPackets;
+  ASSERT_TRUE(CCamera::Instance()->Start(pads[1], 0, window, 199, 720, 1280));
+  Sleep(600);
+  EXPECT_TRUE(CCamera::Instance()->Capturing());
+  CCamera::Instance()->Stop();
+  for (const std::string& pad : pads) EXPECT_EQ(sim_.MediaIn(pad).videoPackets, before[pad]) << pad;
+
+  DestroyWindow(window);
+  ASSERT_TRUE(PumpUntil([&] { return inProcess.wnds.GetAmount() == 0; }));
+  group->WaitStopped();
   group->SetSyncMode(false);
 }
 

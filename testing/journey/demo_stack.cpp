@@ -3,7 +3,9 @@
 // clang-format off
 #include "demo_stack.h"
 // clang-format on
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -102,9 +104,9 @@ bool DemoStack::StartPeers() {
   const std::string pads = ValueOf(serviceLog, "pads");
   padCodes_ = Split(pads, ',');
   const std::string padsimLog = folder_ + "/padsim.log";
-  padsim_ =
-      ChildProcess::Start({Bin("zu-padsim"), "--pads", pads, "--nodes-file", root_ + "/padsim/nodes", "--print-inputs"},
-                          {"ZU_ROOT=" + root_}, padsimLog, &problem_);
+  padsim_ = ChildProcess::Start({Bin("zu-padsim"), "--pads", pads, "--nodes-file", root_ + "/padsim/nodes",
+                                 "--print-inputs", "--control", ControlFolder()},
+                                {"ZU_ROOT=" + root_}, padsimLog, &problem_);
   if (!padsim_) return false;
   if (!WaitForLine(padsimLog, "ready", kStartSeconds)) {
     problem_ = "the pad simulator did not start, see " + padsimLog;
@@ -222,6 +224,27 @@ bool DemoStack::TypeInto(SkinLayout& skin, const std::string& name, const std::s
   if (!ClickControl(skin, name)) return false;
   user_->Type(text);
   return true;
+}
+
+std::optional<std::string> DemoStack::PadControl(const std::string& command, double seconds) {
+  const std::string id = std::to_string(++controlCommands_);
+  const std::string line = id + " " + command + "\n";
+  // The simulator holds its FIFO open, so this neither blocks nor meets a closed end.
+  const int fd = ::open((ControlFolder() + "/commands").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    ADD_FAILURE() << "the pad simulator takes no commands";
+    return std::nullopt;
+  }
+  const bool sent = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  ::close(fd);
+  if (!sent) return std::nullopt;
+  const std::string prefix = "control " + id + " ";
+  const auto answer = WaitForLine(folder_ + "/padsim.log", prefix, seconds);
+  if (!answer) {
+    ADD_FAILURE() << "the pad simulator did not answer \"" << command << "\"";
+    return std::nullopt;
+  }
+  return answer->substr(prefix.size());
 }
 
 std::vector<Json::Value> DemoStack::PadInputs() {

@@ -73,6 +73,9 @@ class DemoStack {
   std::vector<Json::Value> PadInputs();
   std::optional<Json::Value> WaitForPadInput(const std::function<bool(const Json::Value&)>& match, double seconds,
                                              const std::string& what, std::size_t from = 0);
+  // A command to the pad simulator's control ("sensor ZU01 199 1 720 1280", "media ZU01", "camera ZU01");
+  // its answer without the command's number ("sensor sent=1"), or nothing before the deadline.
+  std::optional<std::string> PadControl(const std::string& command, double seconds = 10);
   // Files and folders of the program folder (build/bin) made or changed since the client started:
   // everything the client writes belongs under ZU_ROOT.
   std::vector<std::string> ProgramFolderChanges();
@@ -87,6 +90,7 @@ class DemoStack {
  private:
   bool StartPeers();
   std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
+  std::string ControlFolder() const { return root_ + "/padsim/control"; }
   std::string problem_;
   std::string folder_, root_;
   std::unique_ptr<XServer> x_;
@@ -94,6 +98,7 @@ class DemoStack {
   std::optional<ChildProcess> service_, padsim_, client_;
   std::vector<std::string> padCodes_;
   int shots_ = 0;
+  int controlCommands_ = 0;
   std::map<std::string, std::filesystem::file_time_type> programFolder_;
 };
 

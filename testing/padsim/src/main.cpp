@@ -5,6 +5,8 @@
 //   --nodes-file FILE      write one line per pad for the demo service: code, old TCP, new TCP,
 //                          WebSocket and UDP ports, session id (the file is readable by its owner only)
 //   --print-inputs         print every input a pad receives as a JSON line
+//   --control DIR          take commands (a pad's sensor requests, what it received of the client's
+//                          camera and microphone) from the FIFO DIR/commands; see control.h
 // On SIGUSR1 (and when stopped by SIGINT/SIGTERM) it prints, per pad, the frames its session sent and the
 // level in force.
 #include <fcntl.h>
@@ -13,10 +15,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "control.h"
 #include "padsim/simulator.h"
 
 namespace {
@@ -24,7 +28,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: zu-padsim --pads CODE[,CODE...] [--host ADDR] [--session-id S] [--nodes-file FILE]\n"
-               "                 [--print-inputs]\n");
+               "                 [--print-inputs] [--control DIR]\n");
   return 2;
 }
 
@@ -61,7 +65,7 @@ bool WriteNodes(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
   zu::padsim::SimulatorOptions options;
   std::vector<std::string> codes;
-  std::string sessionId, nodesFile;
+  std::string sessionId, nodesFile, controlFolder;
   bool printInputs = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -74,6 +78,8 @@ int main(int argc, char** argv) {
       sessionId = argv[++i];
     else if (arg == "--nodes-file" && hasValue)
       nodesFile = argv[++i];
+    else if (arg == "--control" && hasValue)
+      controlFolder = argv[++i];
     else if (arg == "--print-inputs")
       printInputs = true;
     else
@@ -121,6 +127,22 @@ int main(int argc, char** argv) {
     }
     std::printf("nodes=%s\n", nodesFile.c_str());
   }
+  std::unique_ptr<zu::padsim::ControlChannel> control;
+  if (!controlFolder.empty()) {
+    std::string whyNot;
+    control = zu::padsim::ControlChannel::Open(
+        simulator, controlFolder,
+        [](const std::string& line) {
+          std::printf("%s\n", line.c_str());
+          std::fflush(stdout);
+        },
+        &whyNot);
+    if (!control) {
+      std::fprintf(stderr, "zu-padsim: %s\n", whyNot.c_str());
+      return 1;
+    }
+    std::printf("control=%s\n", zu::padsim::ControlChannel::FifoPath(controlFolder).c_str());
+  }
   std::printf("ready\n");
   std::fflush(stdout);
 
@@ -134,6 +156,7 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
   } while (received == SIGUSR1);
+  control.reset();
   simulator.Stop();
   return 0;
 }
