@@ -99,6 +99,20 @@ class GroupControlTest : public ::testing::Test {
     return codes;
   }
 
+  // The pads in the device list's data, the first the master of a started group whose members all joined.
+  void StartListedGroup(const std::vector<std::string>& pads, std::int64_t firstId) {
+    list_.main = pads[0];
+    for (size_t i = 0; i < pads.size(); ++i) {
+      PadInfo pad;
+      pad.padCode = pads[i];
+      pad.padName = "Pad " + pads[i];
+      pad.padId = firstId + static_cast<std::int64_t>(i);
+      PadDataManager::Instance()->AddPad(1, pad);
+    }
+    YunPlayManager::Instance()->StartGroup(pads[0], pads);
+    for (size_t i = 1; i < pads.size(); ++i) ASSERT_TRUE(list_.WaitState(pads[i], {0, 0})) << pads[i];
+  }
+
   zu::padsim::Simulator sim_;
   DeviceList list_;
   int next_ = 1;
@@ -185,17 +199,8 @@ TEST_F(GroupControlTest, ATouchAndAKeyInTheMastersWindowReachEveryPad) {
   group->SetSyncMode(true);
   const auto pads = AddPads(6);
   const std::string master = pads[0];
-  list_.main = master;
-  for (size_t i = 0; i < pads.size(); ++i) {
-    PadInfo pad;
-    pad.padCode = pads[i];
-    pad.padName = "Pad " + pads[i];
-    pad.padId = 5000000001 + static_cast<std::int64_t>(i);
-    PadDataManager::Instance()->AddPad(1, pad);
-  }
   InProcessGroup inProcess;
-  group->StartGroup(master, pads);
-  for (size_t i = 1; i < pads.size(); ++i) ASSERT_TRUE(list_.WaitState(pads[i], {0, 0})) << pads[i];
+  ASSERT_NO_FATAL_FAILURE(StartListedGroup(pads, 5000000001));
 
   // The device list's play button in group control: the master's window opens here.
   PadInfo masterPad;
@@ -347,16 +352,8 @@ TEST_F(GroupControlTest, TheMastersCameraAndMicrophoneReachEveryPadOfTheGroup) {
   group->SetSyncMode(true);
   const auto pads = AddPads(4);
   const std::string master = pads[0];
-  list_.main = master;
-  for (size_t i = 0; i < pads.size(); ++i) {
-    PadInfo pad;
-    pad.padCode = pads[i];
-    pad.padId = 6000000001 + static_cast<std::int64_t>(i);
-    PadDataManager::Instance()->AddPad(1, pad);
-  }
   InProcessGroup inProcess;
-  group->StartGroup(master, pads);
-  for (size_t i = 1; i < pads.size(); ++i) ASSERT_TRUE(list_.WaitState(pads[i], {0, 0})) << pads[i];
+  ASSERT_NO_FATAL_FAILURE(StartListedGroup(pads, 6000000001));
   PadInfo masterPad;
   ASSERT_EQ(PadDataManager::Instance()->GetPadByCode(masterPad, master), 0);
   PlayWndMgr::Instance()->Play(masterPad);
