@@ -76,6 +76,7 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
   ShowWindow(true, true);
   keyData_.Init(params_.padCode);  // Key mapping
   ReportKeyboardState();
+  ShowOperationMode();
   InitWindowPosition();
   ApplyIosLayout();
   if (CControlUI* record = m_pm.FindControl(_T("hlay_record"))) record->SetVisible(params_.showRecord);
@@ -102,6 +103,7 @@ void PlayUIWnd::InitWindow() {
   // both carry no pointers.
   ChangeWindowMessageFilter(WM_CLOSE, MSGFLT_ADD);
   ChangeWindowMessageFilter(kWriteDelayMessage, MSGFLT_ADD);
+  ChangeWindowMessageFilter(kClearMinSizeMessage, MSGFLT_ADD);
   webrect_ = m_pm.FindControl(_T("webrect"));
   fullPlay_ = m_pm.FindControl(_T("fullPlay"));
   maxBtn_ = m_pm.FindControl(_T("max_btn"));
@@ -330,6 +332,8 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
     case kVideoRotationMessage:
       handled = TRUE;
       if (wParam <= 1) SyncDirectionFromStream(static_cast<int>(wParam));
+      // The window has its pad's shape now: a more bar the user left open opens again.
+      RestoreMoreBar();
       return 0;
     case WM_TIMER:
       if (OnSyncTimer(wParam)) {  // Group control

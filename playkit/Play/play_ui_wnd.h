@@ -160,6 +160,9 @@ class PlayUIWnd : public PlayWnd,
   static constexpr UINT_PTR kTopBarHideTimer = 3048;
   static constexpr UINT_PTR kCopySuccessTimer = 3050;
   static constexpr UINT_PTR kPinchTimer = 21149;
+  // From play management before it sizes the window: no minimum size until the user sizes it.
+  static constexpr UINT kClearMinSizeMessage = 3017;
+  bool MinSizeCleared() const { return minSizeCleared_; }
   static constexpr std::size_t kMaxPasteBytes = 4096;
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
@@ -251,6 +254,9 @@ class PlayUIWnd : public PlayWnd,
   void ListKeyMapping(const std::string& json) override;
   void SwitchKeyMapping() override;
   void SaveKeyMapping(int result) override;
+  // "btn_mode": game keys on or off, told to the group's handler as operation mode 17.
+  static constexpr int kOperationModeFromButton = 17;
+  void ToggleOperationMode();
   // The editor's saved mapping goes to the handler that made the window; the main client sends it to
   // the service and answers with SaveKeyMapping.
   void SaveEditedKeys(const std::string& json);
@@ -369,6 +375,12 @@ class PlayUIWnd : public PlayWnd,
   void HideMoreBar();
   void ShowMoreBar();
   void CloseMoreBarByClick();
+  // Opens or closes the list beside "btn_open_more"; false when there is no such button.
+  bool ToggleMoreBar();
+  // Once a window, after the first picture turned it: the list opens when "moreBar" says the user
+  // left it open.
+  void RestoreMoreBar();
+  bool moreBarRestored_ = false;
 
   DuiLib::CControlUI* titleBar_ = nullptr;
   DuiLib::CControlUI* playRow_ = nullptr;
@@ -382,6 +394,7 @@ class PlayUIWnd : public PlayWnd,
   bool topBarHideArmed_ = false;
   bool copySuccessArmed_ = false;
   bool moreBarHiddenWithWindow_ = false;
+  bool minSizeCleared_ = false;
   LRESULT lastHitTest_ = HTCLIENT;
   int inputLocal_ = -1;
   HIMC imeContext_ = nullptr;  // kept while the pad has no text field
@@ -445,6 +458,13 @@ class PlayUIWnd : public PlayWnd,
   void ApplyKeyMapping(const std::string& json);
   void ApplyKeyMappingSaved(int result);
   void ShowKeyEditor(bool shown);
+  // Full screen's right bar went: the editor hides with its edits, and comes back with the bar or the
+  // key-setting button.
+  void ParkKeyEditor();
+  void ResumeKeyEditor();
+  bool keyEditorParked_ = false;
+  // "btn_mode" shows whether game keys are on.
+  void ShowOperationMode();
   // Asks the handler that made the window for the pad's mapping.
   void AskKeyMapping();
   void CloseKeyMapping();

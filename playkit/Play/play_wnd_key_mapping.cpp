@@ -87,7 +87,27 @@ void PlayUIWnd::OnVideoRectChanged() {
   if (keyCover_) CMessageWindow::Instance()->PostTask(GetHWND(), [this] { RelayoutKeyCover(); });
 }
 
+void PlayUIWnd::ParkKeyEditor() {
+  if (!keyCover_ || !keyCover_->CoverVisible()) return;
+  keyCover_->ShowCover(false);
+  ShowKeyEditor(false);
+  keyEditorParked_ = true;
+}
+
+void PlayUIWnd::ResumeKeyEditor() {
+  if (!keyEditorParked_) return;
+  keyEditorParked_ = false;
+  if (!keyCover_) return;
+  keyCover_->ShowCover(true);
+  ShowKeyEditor(true);
+}
+
 void PlayUIWnd::OpenKeySetting() {
+  // A parked editor comes back with its edits rather than the mapping asked for again.
+  if (keyEditorParked_) {
+    ResumeKeyEditor();
+    return;
+  }
   if (keyCover_ && keyCover_->CoverVisible()) {
     LeaveKeyEditor();
     return;
@@ -103,6 +123,7 @@ void PlayUIWnd::LeaveKeyEditor() {
 }
 
 bool PlayUIWnd::MayLeaveKeyEditor(bool closingWindow) {
+  ResumeKeyEditor();  // parked edits are asked about like shown ones
   if (!keyCover_ || !keyCover_->CoverVisible() || !keyCover_->HasChanges()) return true;
   const HWND self = GetHWND();
   const LeaveEditorChoice choice = AskLeaveKeyEditor(self);
@@ -140,6 +161,7 @@ void PlayUIWnd::SaveKeyMapping(int result) {
 }
 
 void PlayUIWnd::ApplyKeyMapping(const std::string& json) {
+  keyEditorParked_ = false;  // the mapping that arrived replaces parked edits
   if (!keyCover_) {
     KeyCoverWnd::Host host;
     host.save = [this](const std::string& keys) { SaveEditedKeys(keys); };
@@ -149,7 +171,10 @@ void PlayUIWnd::ApplyKeyMapping(const std::string& json) {
     host.toast = [this](const std::wstring& text, int ms) {
       if (keyCover_) ToastOver(keyCover_->GetHWND(), text, ms);
     };
-    host.gone = [this] { keyCover_ = nullptr; };
+    host.gone = [this] {
+      keyCover_ = nullptr;
+      keyEditorParked_ = false;
+    };
     keyCover_ = new KeyCoverWnd(GetHWND(), &keyData_, orientation_, std::move(host));
   } else {
     keyCover_->EndEditing();
@@ -180,8 +205,25 @@ void PlayUIWnd::SwitchKeyMapping() {
   LiftMappedKeys();  // no touch stays down on the pad whichever way the mapping turns
   keyMappingOn_ = !keyMappingOn_;
   PLOG_I("key mapping %s", keyMappingOn_ ? "on" : "off");
+  ShowOperationMode();
   // Keys work at once: the pad's mapping is asked for when none is held.
   if (keyMappingOn_ && keyData_.Keys().empty()) AskKeyMapping();
+}
+
+void PlayUIWnd::ToggleOperationMode() {
+  SwitchKeyMapping();
+  ReportKeyboardState();
+  // The group's handler hears of the mode button as the script-mode switch.
+  if (PlayWndHandler* group = calls_.SyncInSyncMode())
+    group->OnSendScriptMode(kOperationModeFromButton, "", "mode-script");
+}
+
+void PlayUIWnd::ShowOperationMode() {
+  CControlUI* button = m_pm.FindControl(_T("btn_mode"));
+  if (!button) return;
+  button->SetBkImage(keyMappingOn_ ? _T("PlayUI/img/keySetting/keysingle.png")
+                                   : _T("PlayUI/img/keySetting/keysingle-d.png"));
+  button->SetToolTip(playkit::PlayText(keyMappingOn_ ? L"id_text_key_mode_on" : L"id_text_key_mode_off").c_str());
 }
 
 void PlayUIWnd::SaveEditedKeys(const std::string& json) {
@@ -220,4 +262,5 @@ void PlayUIWnd::CloseKeyMapping() {
   // The cover (with its key windows) deletes itself and lets go of keyCover_.
   if (keyCover_) ::DestroyWindow(keyCover_->GetHWND());
   keyCover_ = nullptr;
+  keyEditorParked_ = false;
 }

@@ -17,6 +17,7 @@
 #include "playkit/PlayerManager/yun_player.h"
 #include "Util/message_window.h"
 #include "duilib/testing/Driver.h"
+#include "win/clock.h"
 #include "win/test.h"
 
 namespace {
@@ -887,6 +888,40 @@ TEST_F(KeyMappingWindow, LeavingTheEditorWithChangedKeysAsksToSaveOrDiscardThem)
   w->SaveKeyMapping(0);
   EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }, 5s));
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+}
+
+TEST_F(KeyMappingWindow, FullScreensHiddenBarHidesTheEditorAndItComesBackWithItsEdits) {
+  OpenWindow w(handler_, Pad("KM9"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  w->OpenKeySetting();
+  w->ListKeyMapping(kMapping);
+  DuiLib::testing::RunUntilIdle();
+  KeyCoverWnd* cover = w->KeyCover();
+  ASSERT_NE(cover, nullptr);
+  ASSERT_EQ(cover->SingleKeys().size(), 2u);
+  struct RealClockAfter {
+    ~RealClockAfter() { zu::win::clock::UseRealClock(); }
+  } realClock;
+  zu::win::clock::UseManualClock();
+  w->SetFullScreen(true);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_TRUE(IsWindowVisible(cover->GetHWND()));
+  cover->RemoveSingleKey(cover->SingleKeys()[1]);  // an edit not saved yet
+  ASSERT_TRUE(cover->HasChanges());
+  Driver d(w.Hwnd());
+  d.MoveTo(POINT{900, 500});
+  DuiLib::testing::AdvanceClock(1000);
+  // The bar went, and the editor with it: the video takes touches again.
+  EXPECT_FALSE(IsWindowVisible(cover->GetHWND()));
+  EXPECT_FALSE(w->Video()->editorOpen);
+  // The bar comes back at the screen's edge, and the editor with the edit kept.
+  d.MoveTo(POINT{1919, 500});
+  ASSERT_EQ(w->KeyCover(), cover);
+  EXPECT_TRUE(IsWindowVisible(cover->GetHWND()));
+  EXPECT_TRUE(w->Video()->editorOpen);
+  EXPECT_EQ(cover->SingleKeys().size(), 1u);
+  EXPECT_TRUE(cover->HasChanges());
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ double PlayUIWnd::DpiScale() {
 }
 
 void PlayUIWnd::SetPlayMinSize(bool landscape) {
+  if (minSizeCleared_) return;
   m_pm.SetMinInfo(landscape ? kMinLong : kMinShort, landscape ? kMinShort : kMinLong);
 }
 
@@ -104,6 +105,7 @@ void PlayUIWnd::ShowRightBar(bool show) {
   if (rightBar_) rightBar_->SetVisible(show);
   RelayoutBars();
   calls_.RightBarState(show);
+  if (show) ResumeKeyEditor();  // Key mapping
 }
 
 void PlayUIWnd::ArmRightBarHide() {
@@ -129,6 +131,7 @@ bool PlayUIWnd::HandleLayoutTimer(UINT_PTR id) {
       ::KillTimer(GetHWND(), kRightBarHideTimer);
       ShowRightBar(false);
       rightBarHideArmed_ = false;
+      ParkKeyEditor();  // Key mapping
       if (IsMoreBarVisible()) CloseMoreBarByClick();
       return true;
     case kTopBarHideTimer:
@@ -229,7 +232,8 @@ void PlayUIWnd::ApplyScreenDirection() {
     if (onMonitor) {
       const bool landscape = orientation_ == 1;
       SetPlayMinSize(landscape);
-      const int minWidth = landscape ? kMinLong : kMinShort, minHeight = landscape ? kMinShort : kMinLong;
+      const SIZE least = m_pm.GetMinInfo();
+      const int minWidth = least.cx, minHeight = least.cy;
       ::MoveWindow(GetHWND(), turned.left, turned.top, std::max(Width(turned), minWidth),
                    std::max(Height(turned), minHeight), TRUE);
       KeepLoadingPopupOver();

@@ -154,7 +154,7 @@ bool PlayUIWnd::OnSyncTimer(UINT_PTR id) {
 }
 
 void PlayUIWnd::CheckGroupConnected() {
-  if (group_.CheckConnected(GetHWND())) ShowLoading(false);
+  if (group_.CheckConnected(GetHWND(), IsConnected())) ShowLoading(false);
 }
 
 void PlayUIWnd::SwitchDevToolTips(const std::string& previous, const std::string& next) {
