@@ -298,6 +298,8 @@ void PlayUIWnd::ShowQualityPopup() {
 }
 
 void PlayUIWnd::ApplyOrientation(int orientation) {
+  // The main client hears of each turn (it may arrange the windows anew).
+  if (orientation_ != orientation) calls_.ScreenDirectState(orientation);
   orientation_ = orientation;
   // The video area takes the pad's shape; the title bar and the right bar keep
   // their place. A window restored in the other shape turns too.
