@@ -265,6 +265,7 @@ class PlayUIWnd : public PlayWnd,
   bool KeyMappingOn() const { return keyMappingOn_; }
   // The editor follows the video after the window moved, turned or changed size.
   void RelayoutKeyCover();
+  void HideKeyHint();
   bool HandleMappedMouse(int uiEvent, POINT cursor) override;
   void OnEditorRightClick() override;
   void OnVideoRectChanged() override;

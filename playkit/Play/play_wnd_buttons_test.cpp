@@ -323,18 +323,18 @@ TEST_F(PlayButtons, TheModeButtonSwitchesGameKeysAndShowsWhichWayTheyAre) {
   DuiLib::CControlUI* mode = d.Find(L"btn_mode");
   ASSERT_NE(mode, nullptr);
   ASSERT_FALSE(w->KeyMappingOn());
-  EXPECT_EQ(mode->GetBkImage(), DuiLib::CDuiString(L"PlayUI/img/keySetting/keysingle-d.png"));
+  EXPECT_EQ(mode->GetBkImage(), DuiLib::CDuiString(L"file='PlayUI/img/keySetting/keysingle-d.png' dest='4,4,28,28'"));
   ASSERT_TRUE(d.Click(L"btn_mode"));
   EXPECT_TRUE(w->KeyMappingOn());
   EXPECT_TRUE(handler_.Reported("padkeyboard_report {\"keyboard\":\"on\"}"));
-  EXPECT_EQ(mode->GetBkImage(), DuiLib::CDuiString(L"PlayUI/img/keySetting/keysingle.png"));
+  EXPECT_EQ(mode->GetBkImage(), DuiLib::CDuiString(L"file='PlayUI/img/keySetting/keysingle.png' dest='4,4,28,28'"));
   EXPECT_EQ(mode->GetToolTip(), DuiLib::CDuiString(playkit::PlayText(L"id_text_key_mode_on").c_str()));
   // Game keys on without a mapping held: the pad's mapping is asked for.
   EXPECT_TRUE(handler_.Saw("OnSendListKeyMapping"));
   ASSERT_TRUE(d.Click(L"btn_mode"));
   EXPECT_FALSE(w->KeyMappingOn());
   EXPECT_TRUE(handler_.Reported("padkeyboard_report {\"keyboard\":\"off\"}"));
-  EXPECT_EQ(mode->GetBkImage(), DuiLib::CDuiString(L"PlayUI/img/keySetting/keysingle-d.png"));
+  EXPECT_EQ(mode->GetBkImage(), DuiLib::CDuiString(L"file='PlayUI/img/keySetting/keysingle-d.png' dest='4,4,28,28'"));
 }
 
 TEST_F(PlayButtons, AMoreBarTheUserLeftOpenOpensInTheNextWindowAndOneClosedDoesNot) {

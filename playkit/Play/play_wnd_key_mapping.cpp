@@ -221,8 +221,8 @@ void PlayUIWnd::ToggleOperationMode() {
 void PlayUIWnd::ShowOperationMode() {
   CControlUI* button = m_pm.FindControl(_T("btn_mode"));
   if (!button) return;
-  button->SetBkImage(keyMappingOn_ ? _T("PlayUI/img/keySetting/keysingle.png")
-                                   : _T("PlayUI/img/keySetting/keysingle-d.png"));
+  button->SetBkImage(keyMappingOn_ ? _T("file='PlayUI/img/keySetting/keysingle.png' dest='4,4,28,28'")
+                                   : _T("file='PlayUI/img/keySetting/keysingle-d.png' dest='4,4,28,28'"));
   button->SetToolTip(playkit::PlayText(keyMappingOn_ ? L"id_text_key_mode_on" : L"id_text_key_mode_off").c_str());
 }
 
@@ -250,6 +250,10 @@ void PlayUIWnd::ApplyKeyMappingSaved(int result) {
     return;
   }
   ToastOver(GetHWND(), playkit::PlayText(L"id_text_save_success"), kSaveToastMs);
+}
+
+void PlayUIWnd::HideKeyHint() {
+  if (keyCover_) keyCover_->HideKeyHint();
 }
 
 void PlayUIWnd::RelayoutKeyCover() {

@@ -6,12 +6,14 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "playkit/KeySettings/key_cover_wnd.h"
 #include "playkit/Play/launch_info.h"
 #include "playkit/Play/VideoImage/video_image_ui.h"
 #include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_texts.h"
 #include "playkit/Play/play_test_support.h"
 #include "playkit/Play/play_ui_wnd.h"
 #include "playkit/PlayerManager/yun_player.h"
@@ -922,6 +924,57 @@ TEST_F(KeyMappingWindow, FullScreensHiddenBarHidesTheEditorAndItComesBackWithIts
   EXPECT_TRUE(w->Video()->editorOpen);
   EXPECT_EQ(cover->SingleKeys().size(), 1u);
   EXPECT_TRUE(cover->HasChanges());
+}
+
+TEST_F(KeyMappingWindow, AFocusedKeyShowsWhatToPressUntilItsTimeTheWindowMovesOrTheButtonsChange) {
+  OpenWindow w(handler_, Pad("KM10"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  struct RealClockAfter {
+    ~RealClockAfter() { zu::win::clock::UseRealClock(); }
+  } realClock;
+  zu::win::clock::UseManualClock();
+  w->OpenKeySetting();
+  w->ListKeyMapping(kMapping);
+  DuiLib::testing::RunUntilIdle();
+  KeyCoverWnd* cover = w->KeyCover();
+  ASSERT_NE(cover, nullptr);
+  ASSERT_EQ(cover->SingleKeys().size(), 2u);
+  SingleKeyWnd* q = cover->SingleKeys()[0];
+  auto focus = [&] {
+    Driver d(q->GetHWND());
+    if (DuiLib::CControlUI* edit = d.Find(L"edit_key")) edit->GetManager()->SetFocus(nullptr);  // away first
+    DuiLib::testing::RunUntilIdle();
+    return d.Click(L"edit_key");
+  };
+  auto shown = [&] { return cover->Hint() && cover->Hint()->IsShown(); };
+  EXPECT_FALSE(shown());
+  ASSERT_TRUE(focus());
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(cover->Hint()->Text(), playkit::PlayText(L"id_text_key_capture_hint"));
+  // Below the key, centred on it.
+  RECT key{}, hint{};
+  GetWindowRect(q->GetHWND(), &key);
+  GetWindowRect(cover->Hint()->GetHWND(), &hint);
+  EXPECT_GE(hint.top, key.bottom);
+  EXPECT_LE(std::abs((hint.left + hint.right) / 2 - (key.left + key.right) / 2), 1);
+  std::filesystem::create_directories(ZU_PNG_DIR);
+  EXPECT_TRUE(Driver(cover->Hint()->GetHWND()).SavePng(std::string(ZU_PNG_DIR) + "/play_key_hint.png"));
+  DuiLib::testing::AdvanceClock(KeyHintPopup::kLifetimeMs);
+  EXPECT_FALSE(shown());
+  // The play window moves: the hint stays by no key.
+  ASSERT_TRUE(focus());
+  ASSERT_TRUE(shown());
+  RECT r{};
+  GetWindowRect(w.Hwnd(), &r);
+  SetWindowPos(w.Hwnd(), nullptr, r.left + 30, r.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(shown());
+  // The panel's buttons change.
+  ASSERT_TRUE(focus());
+  ASSERT_TRUE(shown());
+  ASSERT_TRUE(Driver(cover->GetHWND()).Click(L"btn_add_single"));
+  EXPECT_FALSE(shown());
 }
 
 }  // namespace

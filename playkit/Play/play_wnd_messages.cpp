@@ -205,7 +205,8 @@ void PlayUIWnd::OnWindowMoved() {
       qualityPopup_->ShowWindow(false, false);
   }
   RelayoutBars();
-  RelayoutKeyCover();  // Key mapping: the key windows follow the video
+  RelayoutKeyCover();  // Key mapping: the key windows follow the video; their hint goes
+  HideKeyHint();
 }
 
 void PlayUIWnd::StartPinch(short wheelDelta) {
