@@ -66,7 +66,7 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
   if (!CResourceManager::GetInstance()->GetText(L"id_text_set_auto"))
     CResourceManager::GetInstance()->LoadLanguage(L"Language\\zh-CN.xml");
   params_ = ReadPlayParams(launch.json);
-  if (params_.showRecord) keyMappingOn_ = false;
+  if (params_.showRecord) keys_.SetOn(false);
   DWORD style = WS_POPUP;
   if (GetSystemMetrics(SM_CMONITORS) > 1 && DataManager::Instance()->playerWindowVersion == 1)
     style |= WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX;
@@ -74,19 +74,15 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
   if (!CWindowWnd::Create(nullptr, title.c_str(), style, 0, 0, 0, kDefaultWidth, kDefaultHeight)) return false;
   calls_.WndCreate(GetHWND());
   ShowWindow(true, true);
-  keyData_.Init(params_.padCode);  // Key mapping
-  ReportKeyboardState();
-  ShowOperationMode();
+  keys_.LoadPad(params_.padCode);
+  keys_.ReportKeyboardState();
+  keys_.ShowMode();
   InitWindowPosition();
   ApplyIosLayout();
   if (CControlUI* record = m_pm.FindControl(_T("hlay_record"))) record->SetVisible(params_.showRecord);
   CreateToolBars();
   BeginPlay();
   return true;
-}
-
-void PlayUIWnd::ReportKeyboardState() {
-  RaiseReport("padkeyboard_report", keyMappingOn_ ? "{\"keyboard\":\"on\"}" : "{\"keyboard\":\"off\"}");
 }
 
 void PlayUIWnd::InitWindow() {
@@ -393,7 +389,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
 }
 
 void PlayUIWnd::OnFinalMessage(HWND hwnd) {
-  CloseKeyMapping();  // Key mapping
+  keys_.CloseCover();
   // Full screen hides the bar by itself and shows it again when it ends: the bar counts as shown.
   if (rightBar_) SaveBarState(params_.padCode, fullScreen_ || rightBar_->IsVisible() ? 1 : 0);
   WriterDelayInfo();

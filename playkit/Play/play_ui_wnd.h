@@ -15,8 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "playkit/KeySettings/key_data_manager.h"
-#include "playkit/KeySettings/mapped_key_touches.h"
 #include "playkit/Play/Record/save_record_ui.h"
 #include "playkit/Play/SshInfo/ssh_info_ui.h"  // Group control
 #include "playkit/Play/ToolBar/more_bar_wnd.h"
@@ -27,6 +25,7 @@
 #include "playkit/Play/connection_recovery.h"
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
+#include "playkit/Play/key_mapping_controller.h"
 #include "playkit/Play/pad_keyboard.h"
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/tool_bar_tips.h"
@@ -182,7 +181,7 @@ class PlayUIWnd : public PlayWnd,
   void SendInputText(const char* text, int length);
   std::string GetInputText();
   void OnRecvOutputCursor(int state) override;
-  void SetKeyMappingOn(bool on) { keyMappingOn_ = on; }
+  void SetKeyMappingOn(bool on) { keys_.SetOn(on); }
   bool PadInputActive() const { return padInputActive_; }
   static bool IsPinchRunning();
 
@@ -247,25 +246,23 @@ class PlayUIWnd : public PlayWnd,
   // A key for the key-mapping overlay (what TranslateKey routes there); message: key down or up.
   void HandleMappedKey(int vk, UINT message);
   // Key mapping on and a video to take the keys.
-  bool KeyMappingActive() const { return keyMappingOn_ && m_pVideo; }
+  bool KeyMappingActive() const { return keys_.Active(); }
   // "btn_key_setting": asks the main client for the pad's mapping and opens the editor with it;
   // with the editor open, leaves it (asking first when keys were changed).
   void OpenKeySetting();
   void ListKeyMapping(const std::string& json) override;
   void SwitchKeyMapping() override;
   void SaveKeyMapping(int result) override;
-  // "btn_mode": game keys on or off, told to the group's handler as operation mode 17.
-  static constexpr int kOperationModeFromButton = 17;
+  static constexpr int kOperationModeFromButton = KeyMappingController::kOperationModeFromButton;
   void ToggleOperationMode();
   // The editor's saved mapping goes to the handler that made the window; the main client sends it to
   // the service and answers with SaveKeyMapping.
   void SaveEditedKeys(const std::string& json);
-  const KeyDataManager& KeyData() const { return keyData_; }
-  KeyCoverWnd* KeyCover() const { return keyCover_; }
-  bool KeyMappingOn() const { return keyMappingOn_; }
+  const KeyDataManager& KeyData() const { return keys_.Data(); }
+  KeyCoverWnd* KeyCover() const { return keys_.Cover(); }
+  bool KeyMappingOn() const { return keys_.On(); }
   // The editor follows the video after the window moved, turned or changed size.
   void RelayoutKeyCover();
-  void HideKeyHint();
   bool HandleMappedMouse(int uiEvent, POINT cursor) override;
   void OnEditorRightClick() override;
   void OnVideoRectChanged() override;
@@ -288,7 +285,6 @@ class PlayUIWnd : public PlayWnd,
   // Where the loading pop-up starts in the client area.
   int LoadingTop();
   void ShowPlaybackFailed();
-  void ReportKeyboardState();
   // Timer 21146: "app_player_stream" with the playing pad's delay and quality.
   void SendStreamReport();
   void ReportFirstMappedKey();
@@ -305,7 +301,6 @@ class PlayUIWnd : public PlayWnd,
       .firstMappedKey = [this] { ReportFirstMappedKey(); },
   }};
   std::string padType_ = "Android";
-  bool keyMappingOn_ = false;
   bool sessionIdReceived_ = false;
   bool fullScreen_ = false;
   int orientation_ = 0;  // 0 portrait, 1 landscape
@@ -454,38 +449,8 @@ class PlayUIWnd : public PlayWnd,
   int cameraHeight_ = 0;
 
   // Key mapping
-  MappedKeyView KeyView(POINT cursor = {}) const;
-  // On the UI thread: the host hands the mapping and the save's result over from its channel thread.
-  void ApplyKeyMapping(const std::string& json);
-  void ApplyKeyMappingSaved(int result);
-  void ShowKeyEditor(bool shown);
-  // Full screen's right bar went: the editor hides with its edits, and comes back with the bar or the
-  // key-setting button.
-  void ParkKeyEditor();
-  void ResumeKeyEditor();
-  bool keyEditorParked_ = false;
-  // "btn_mode" shows whether game keys are on.
-  void ShowOperationMode();
-  // Asks the handler that made the window for the pad's mapping.
-  void AskKeyMapping();
-  void CloseKeyMapping();
-  // Lifts the touches of the held mapped keys on the pad.
-  void LiftMappedKeys();
-  // Closes an open editor without saving.
-  void CloseKeyEditor();
-  // The key-setting button with the editor open: edited keys are saved or dropped as the user says.
-  void LeaveKeyEditor();
-  // Leaving an open editor whose keys changed asks first: true when it may go now (nothing changed,
-  // or the changes dropped); false while the user keeps editing or the keys are being saved (closing
-  // the window then waits for the save). The window may be gone after it.
-  bool MayLeaveKeyEditor(bool closingWindow);
-  KeyDataManager keyData_;
-  MappedKeyTouches mappedKeys_;
-  KeyCoverWnd* keyCover_ = nullptr;
-  bool keyEditorWanted_ = false;      // the editor opens when the mapping arrives
-  bool mouseHeld_ = false;            // the left button is down while key mapping is on
-  std::string savingKeysJson_;        // sent to be saved, in force once the save succeeded
-  bool closeAfterKeysSaved_ = false;  // the user closed the window choosing to save the edited keys
+  KeyMappingController::Host KeyMappingHost();
+  KeyMappingController keys_{m_pm, params_, calls_, *this, KeyMappingHost()};
 
   // Tool tip, notices, pad switching and the screenshot wait
   static constexpr UINT_PTR kShotWaitTimer = ScreenRecording::kShotWaitTimer;

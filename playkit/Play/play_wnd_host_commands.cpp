@@ -30,7 +30,7 @@ void PlayUIWnd::SetMacroMode(bool on) {
       // The macro owns the pad's input: nothing the user holds stays down (lifted while keys still go
       // out), and the editor closes unsaved.
       OnLostFocus();
-      CloseKeyEditor();
+      keys_.CloseEditor();
     }
     params_.macroMode = on;
     // A running macro is a script: the host hears of each connection from then on.

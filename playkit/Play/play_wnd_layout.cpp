@@ -85,7 +85,7 @@ void PlayUIWnd::RelayoutBars(const RECT* sizing) {
       GetHWND(), kMoreBarCheckMs, playkit::TaskKey(taskGeneration_, playkit::DelayedTask::kMoreBarCheck), [this] {
         if (IsMoreBarVisible() && moreBarOpenedAtLayout_ != layoutSerial_) HideMoreBar();
         // The key editor goes where the video now lies.
-        if (keyCover_ && keyCover_->CoverVisible()) RelayoutKeyCover();
+        if (keys_.CoverVisible()) keys_.RelayoutCover();
       });
 }
 
@@ -105,7 +105,7 @@ void PlayUIWnd::ShowRightBar(bool show) {
   if (rightBar_) rightBar_->SetVisible(show);
   RelayoutBars();
   calls_.RightBarState(show);
-  if (show) ResumeKeyEditor();  // Key mapping
+  if (show) keys_.ResumeEditor();
 }
 
 void PlayUIWnd::ArmRightBarHide() {
@@ -131,7 +131,7 @@ bool PlayUIWnd::HandleLayoutTimer(UINT_PTR id) {
       ::KillTimer(GetHWND(), kRightBarHideTimer);
       ShowRightBar(false);
       rightBarHideArmed_ = false;
-      ParkKeyEditor();  // Key mapping
+      keys_.ParkEditor();
       if (IsMoreBarVisible()) CloseMoreBarByClick();
       return true;
     case kTopBarHideTimer:

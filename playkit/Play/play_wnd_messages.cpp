@@ -206,7 +206,7 @@ void PlayUIWnd::OnWindowMoved() {
   }
   RelayoutBars();
   RelayoutKeyCover();  // Key mapping: the key windows follow the video; their hint goes
-  HideKeyHint();
+  keys_.HideHint();
 }
 
 void PlayUIWnd::StartPinch(short wheelDelta) {

@@ -71,7 +71,7 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
   if (name == _T("close_btn")) {
     SendReport("padxfcdialog_close_click", "");
     // Keys being saved close the window once the save is reported; the window may be gone.
-    if (!MayLeaveKeyEditor(true)) return true;
+    if (!keys_.MayLeaveEditor(true)) return true;
     CloseByUser();
     return true;
   }

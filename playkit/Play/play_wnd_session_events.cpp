@@ -271,7 +271,7 @@ void PlayUIWnd::OnRecvControlAuthChange(int state) {
     calls_.SingleAnyMode()->OnSendConnectState(true);
   }
   // Only the multi-window handler has the script-mode callback.
-  if (keyMappingOn_ && calls_.SyncAnyMode())
+  if (keys_.On() && calls_.SyncAnyMode())
     calls_.SyncAnyMode()->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
   if (sync && params_.wndRole == 0) {
     if (!loadingPopup_ && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
