@@ -419,11 +419,7 @@ void PlayUIWnd::SendStreamReport() {
   // While the pad plays: its latest network delay (-1 before the first) and the quality in force.
   auto session = Session();
   if (!session || !session->connected.load()) return;
-  int delay = -1;
-  {
-    std::lock_guard<std::mutex> lock(delayLock_);
-    if (!delayList_.empty()) delay = delayList_.back();
-  }
+  const int delay = delays_.Last();
   Json::Value report(Json::objectValue);
   report["padCode"] = params_.padCode;
   report["padType"] = padType_;
@@ -436,10 +432,7 @@ void PlayUIWnd::SendStreamReport() {
   RaiseReport("app_player_stream", text);
 }
 
-std::deque<int> PlayUIWnd::Delays() {
-  std::lock_guard<std::mutex> lock(delayLock_);
-  return delayList_;
-}
+std::deque<int> PlayUIWnd::Delays() { return delays_.All(); }
 
 void PlayUIWnd::OnFirstFrame() {
   PLOG_I("%s first frame", params_.padCode.c_str());

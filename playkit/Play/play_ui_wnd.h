@@ -26,6 +26,8 @@
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
 #include "playkit/Play/key_mapping_controller.h"
+#include "playkit/Play/network_delays.h"
+#include "playkit/Play/pad_clipboards.h"
 #include "playkit/Play/pad_keyboard.h"
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/tool_bar_tips.h"
@@ -316,8 +318,7 @@ class PlayUIWnd : public PlayWnd,
   PopLoadingUI* loadingPopup_ = nullptr;
   CSetqualityUI* qualityPopup_ = nullptr;
 
-  std::mutex delayLock_;
-  std::deque<int> delayList_;
+  NetworkDelays delays_{m_pm};
 
   DuiLib::CControlUI* webrect_ = nullptr;
   DuiLib::CControlUI* fullPlay_ = nullptr;
@@ -425,9 +426,13 @@ class PlayUIWnd : public PlayWnd,
   // End of group control
 
   // Session events and recovery
-  // Host text for the pad's clipboard: only the newest waits for the UI thread.
-  std::mutex clipLock_;
-  std::optional<std::string> pendingClip_;
+  PadClipboards clipboards_{m_pm, params_, calls_,
+                            PadClipboards::Sink{
+                                .hwnd = [this] { return GetHWND(); },
+                                .session = [this] { return Session(); },
+                                .showBox = [this](const std::wstring& text) { ShowBox(text); },
+                                .armCopySuccessHide = [this] { ArmCopySuccessHide(); },
+                            }};
   bool SyncWithHandler() const;
   void ReconnectNow();
   bool ConnectNextWay();
