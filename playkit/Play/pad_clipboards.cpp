@@ -21,7 +21,6 @@ using namespace DuiLib;
 
 namespace {
 
-
 void SetVisible(CPaintManagerUI& pm, const wchar_t* name, bool visible) {
   if (CControlUI* c = pm.FindControl(name)) c->SetVisible(visible);
 }

@@ -23,6 +23,7 @@
 #include "playkit/Play/ToolBar/tool_tips_ui.h"
 #include "playkit/Play/VideoImage/video_host.h"
 #include "playkit/Play/connection_recovery.h"
+#include "playkit/Play/full_screen_bars.h"
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
 #include "playkit/Play/key_mapping_controller.h"
@@ -157,8 +158,8 @@ class PlayUIWnd : public PlayWnd,
   const std::string& KeptRecording() const { return recording_.Kept(); }
 
   // Window messages, layout, full screen, pinch, paste and keyboard
-  static constexpr UINT_PTR kRightBarHideTimer = 3046;
-  static constexpr UINT_PTR kTopBarHideTimer = 3048;
+  static constexpr UINT_PTR kRightBarHideTimer = FullScreenBars::kRightBarHideTimer;
+  static constexpr UINT_PTR kTopBarHideTimer = FullScreenBars::kTopBarHideTimer;
   static constexpr UINT_PTR kCopySuccessTimer = 3050;
   static constexpr UINT_PTR kPinchTimer = 21149;
   // From play management before it sizes the window: no minimum size until the user sizes it.
@@ -385,10 +386,8 @@ class PlayUIWnd : public PlayWnd,
   RECT savedRect_{};
   int savedDirection_ = -1;
   bool followStreamDirection_ = true;
-  int rightBarHideTicks_ = 0;
-  bool rightBarHideArmed_ = false;
-  int topBarHideTicks_ = 0;
-  bool topBarHideArmed_ = false;
+  FullScreenBars::Sink FullScreenBarsSink();
+  FullScreenBars bars_{FullScreenBarsSink()};
   bool copySuccessArmed_ = false;
   bool moreBarHiddenWithWindow_ = false;
   bool minSizeCleared_ = false;

@@ -33,7 +33,6 @@ constexpr int kWorkAreaMargin = 20;  // a window never quite reaches the work ar
 constexpr std::uint32_t kMoreBarCheckMs = 180;
 constexpr DWORD kPlayBackground = 0xff242b42;
 constexpr UINT kBarHideMs = 1000;
-constexpr int kTopBarHideTicks = 2;
 // The notes shown in the middle of the window.
 constexpr const wchar_t* kCentredNotices[] = {L"copy_success_layout", L"copy_failed_layout"};
 
@@ -108,39 +107,34 @@ void PlayUIWnd::ShowRightBar(bool show) {
   if (show) keys_.ResumeEditor();
 }
 
-void PlayUIWnd::ArmRightBarHide() {
-  rightBarHideArmed_ = true;
-  ::SetTimer(GetHWND(), kRightBarHideTimer, kBarHideMs, nullptr);
-}
+void PlayUIWnd::ArmRightBarHide() { bars_.ArmRightBarHide(); }
 
-void PlayUIWnd::ArmTopBarHide() {
-  topBarHideArmed_ = true;
-  ::SetTimer(GetHWND(), kTopBarHideTimer, kBarHideMs, nullptr);
-}
+void PlayUIWnd::ArmTopBarHide() { bars_.ArmTopBarHide(); }
 
 void PlayUIWnd::ArmCopySuccessHide() {
   copySuccessArmed_ = true;
   ::SetTimer(GetHWND(), kCopySuccessTimer, kBarHideMs, nullptr);
 }
 
+FullScreenBars::Sink PlayUIWnd::FullScreenBarsSink() {
+  return FullScreenBars::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .rightBar = [this] { return rightBar_; },
+      .topBar = [this] { return topBar_; },
+      .showRightBar = [this](bool shown) { ShowRightBar(shown); },
+      .qualityPopupShown =
+          [this] { return qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND()); },
+      .rightBarHidden =
+          [this] {
+            keys_.ParkEditor();
+            if (IsMoreBarVisible()) CloseMoreBarByClick();
+          },
+  };
+}
+
 bool PlayUIWnd::HandleLayoutTimer(UINT_PTR id) {
+  if (bars_.OnTimer(id)) return true;
   switch (id) {
-    case kRightBarHideTimer:
-      if (++rightBarHideTicks_ < 1) return true;
-      rightBarHideTicks_ = 0;
-      ::KillTimer(GetHWND(), kRightBarHideTimer);
-      ShowRightBar(false);
-      rightBarHideArmed_ = false;
-      keys_.ParkEditor();
-      if (IsMoreBarVisible()) CloseMoreBarByClick();
-      return true;
-    case kTopBarHideTimer:
-      if (++topBarHideTicks_ < kTopBarHideTicks) return true;
-      topBarHideTicks_ = 0;
-      ::KillTimer(GetHWND(), kTopBarHideTimer);
-      if (topBar_) topBar_->SetVisible(false);
-      topBarHideArmed_ = false;
-      return true;
     case kCopySuccessTimer:
       if (!copySuccessArmed_) return true;
       ::KillTimer(GetHWND(), kCopySuccessTimer);
@@ -153,40 +147,7 @@ bool PlayUIWnd::HandleLayoutTimer(UINT_PTR id) {
 }
 
 void PlayUIWnd::OnFullScreenMouseMove(POINT at) {
-  if (!fullScreen_) return;
-  RECT client{};
-  ::GetClientRect(GetHWND(), &client);
-  const bool qualityShown = qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND());
-  if (rightBar_) {
-    if (rightBar_->IsVisible()) {
-      RECT bar = rightBar_->GetPos();
-      if (PtInRectUI(bar, at)) {
-        rightBarHideTicks_ = 0;
-        rightBarHideArmed_ = false;
-        ::KillTimer(GetHWND(), kRightBarHideTimer);
-      } else if (!rightBarHideArmed_ && !qualityShown) {
-        ArmRightBarHide();
-      }
-    } else if (at.x >= client.right - 2) {
-      ShowRightBar(true);
-      ArmRightBarHide();
-    }
-  }
-  if (topBar_) {
-    if (topBar_->IsVisible()) {
-      RECT bar = topBar_->GetPos();
-      if (PtInRectUI(bar, at)) {
-        topBarHideTicks_ = 0;
-        topBarHideArmed_ = false;
-        ::KillTimer(GetHWND(), kTopBarHideTimer);
-      } else if (!topBarHideArmed_ && !qualityShown) {
-        ArmTopBarHide();
-      }
-    } else if (at.y <= 1) {
-      topBar_->SetVisible(true);
-      ArmTopBarHide();
-    }
-  }
+  if (fullScreen_) bars_.OnMouseMove(at);
 }
 
 void PlayUIWnd::SetScreenDirection(int direction) {
@@ -331,10 +292,7 @@ void PlayUIWnd::SetFullScreen(bool on) {
     SetPlayMinSize(orientation_ == 1);
     ::MoveWindow(GetHWND(), savedRect_.left, savedRect_.top, Width(savedRect_), Height(savedRect_), TRUE);
     ::BringWindowToTop(GetHWND());
-    ::KillTimer(GetHWND(), kTopBarHideTimer);
-    ::KillTimer(GetHWND(), kRightBarHideTimer);
-    topBarHideArmed_ = rightBarHideArmed_ = false;
-    topBarHideTicks_ = rightBarHideTicks_ = 0;
+    bars_.Stop();
     ShowRightBar(true);
     SetBtnExtendImge(rightBar_ && rightBar_->IsVisible());
   }
