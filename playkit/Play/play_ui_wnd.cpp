@@ -379,6 +379,8 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
 LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   // The host stops its commands here, while this object still exists.
   SaveWindowPosition();
+  // Later windows open with the list as this one was closed with it.
+  if (moreBarAtClose_) SaveMoreBarState(*moreBarAtClose_ ? 1 : 0);
   closing_ = true;
   ::KillTimer(GetHWND(), kMainWndTimer);
   ::KillTimer(GetHWND(), kStreamStatsTimer);

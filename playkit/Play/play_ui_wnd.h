@@ -375,10 +375,11 @@ class PlayUIWnd : public PlayWnd,
   void CloseMoreBarByClick();
   // Opens or closes the list beside "btn_open_more"; false when there is no such button.
   bool ToggleMoreBar();
-  // Once a window, after the first picture turned it: the list opens when "moreBar" says the user
-  // left it open.
+  // Once a window, after the first picture turned it: the list opens when the last window ended with it
+  // open ("moreBar", saved by a window that got that far).
   void RestoreMoreBar();
   bool moreBarRestored_ = false;
+  std::optional<bool> moreBarAtClose_;  // the list was open when the window was closed
 
   DuiLib::CControlUI* titleBar_ = nullptr;
   DuiLib::CControlUI* playRow_ = nullptr;

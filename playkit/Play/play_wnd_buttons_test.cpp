@@ -337,7 +337,7 @@ TEST_F(PlayButtons, TheModeButtonSwitchesGameKeysAndShowsWhichWayTheyAre) {
   EXPECT_EQ(mode->GetBkImage(), DuiLib::CDuiString(L"file='PlayUI/img/keySetting/keysingle-d.png' dest='4,4,28,28'"));
 }
 
-TEST_F(PlayButtons, AMoreBarTheUserLeftOpenOpensInTheNextWindowAndOneClosedDoesNot) {
+TEST_F(PlayButtons, AMoreBarLeftOpenOpensInTheNextWindowAndOneClosedDoesNot) {
   code_ = "WB7";
   PlayerDataHelper settings;
   struct Forget {
@@ -352,19 +352,24 @@ TEST_F(PlayButtons, AMoreBarTheUserLeftOpenOpensInTheNextWindowAndOneClosedDoesN
     EXPECT_FALSE(IsWindowVisible(w->MoreBar()->GetHWND()));
     ASSERT_TRUE(Driver(w.Hwnd()).Click(L"btn_open_more"));
     ASSERT_TRUE(IsWindowVisible(w->MoreBar()->GetHWND()));
-    EXPECT_EQ(settings.ReadMoreBarState(), 1);
+    PostMessageW(w.Hwnd(), WM_CLOSE, 0, 0);  // closed with the list open
+    DuiLib::testing::RunUntilIdle();
   }
+  EXPECT_EQ(settings.ReadMoreBarState(), 1);
   code_ = "WB8";
   {
     OpenWindow w(handler_, Pad());
     ASSERT_TRUE(Connected(w));
     ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(w->MoreBar()->GetHWND()); }));
-    // Closed by the user: later windows open without it.
-    ASSERT_TRUE(Driver(w.Hwnd()).Click(L"btn_open_more"));
-    EXPECT_FALSE(IsWindowVisible(w->MoreBar()->GetHWND()));
-    EXPECT_EQ(settings.ReadMoreBarState(), 0);
+    const HWND more = w->MoreBar()->GetHWND();
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(more); }));
+    // An item chosen closes the list; the window ends without it.
+    ASSERT_TRUE(Driver(more).Click(L"btn_req_ssh"));
+    EXPECT_FALSE(IsWindowVisible(more));
+    PostMessageW(w.Hwnd(), WM_CLOSE, 0, 0);
+    DuiLib::testing::RunUntilIdle();
   }
+  EXPECT_EQ(settings.ReadMoreBarState(), 0);
   code_ = "WB9";
   OpenWindow w(handler_, Pad());
   ASSERT_TRUE(Connected(w));
@@ -372,5 +377,4 @@ TEST_F(PlayButtons, AMoreBarTheUserLeftOpenOpensInTheNextWindowAndOneClosedDoesN
   DuiLib::testing::RunUntilIdle();
   EXPECT_FALSE(IsWindowVisible(w->MoreBar()->GetHWND()));
 }
-
 }  // namespace

@@ -102,7 +102,11 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
       return true;
     case WM_CLOSE:
-      if (!params_.macroMode) return false;
+      if (!params_.macroMode) {
+        // Its owned windows, the list with them, are gone by the time the window is.
+        if (moreBarRestored_) moreBarAtClose_ = IsMoreBarVisible() || moreBarHiddenWithWindow_;
+        return false;
+      }
       RefuseCloseWhileMacroRuns();
       return true;
     case WM_TIMER:

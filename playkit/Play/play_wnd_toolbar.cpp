@@ -148,10 +148,7 @@ void PlayUIWnd::OnToolSshInfo() {
   AskSshInfo();  // either handler
 }
 
-void PlayUIWnd::OnToolOpenMoreBar() {
-  // The user's choice is the one later windows open with.
-  if (ToggleMoreBar()) SaveMoreBarState(IsMoreBarVisible() ? 1 : 0);
-}
+void PlayUIWnd::OnToolOpenMoreBar() { ToggleMoreBar(); }
 
 bool PlayUIWnd::ToggleMoreBar() {
   if (!moreBar_ || !toolBar_) return false;
