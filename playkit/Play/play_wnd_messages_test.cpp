@@ -471,6 +471,28 @@ TEST_F(PlayWindowMessages, AWindowOutsideGroupControlWaitsForItsOwnPadInTheConne
   EXPECT_TRUE(PumpUntil([&] { return w->GroupLoaded(); }));
 }
 
+TEST_F(PlayWindowMessages, APadThatTurnsTellsTheHostItsDirection) {
+  // Play management arranges the windows again when one turns.
+  struct DirectionHandler : RecordingHandler {
+    std::vector<int> directions;
+    void OnRecvScreenDirectState(int direction) override { directions.push_back(direction); }
+  } handler;
+  code_ = "MF6";
+  OpenWindow w(handler, SimulatedPad(sim_, code_));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  DuiLib::testing::RunUntilIdle();
+  handler.directions.clear();
+  ASSERT_TRUE(sim_.SendRotation(code_, 1));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, true));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(handler.directions, std::vector<int>{1});
+  ASSERT_TRUE(sim_.SendRotation(code_, 0));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(handler.directions, (std::vector<int>{1, 0}));
+}
+
 TEST_F(PlayWindowMessages, AWindowWhosePadRunsAMacroRefusesToClose) {
   RecordingHandler handler;
   OpenWindow w(handler, LaunchText("MM1", "", "\"bMacroMode\":1"));
