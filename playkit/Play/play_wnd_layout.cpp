@@ -2,12 +2,12 @@
 // direction with the window size that follows from it, full screen on and off
 // and the auto-hide of the bars in full screen.
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "playkit/KeySettings/key_cover_wnd.h"
 #include "playkit/Play/Setquality/setquality_ui.h"
 #include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_geometry.h"
 #include "playkit/Play/play_settings.h"
 #include "playkit/Play/play_ui_wnd.h"
 #include "playkit/Play/task_key.h"
@@ -25,11 +25,6 @@ namespace {
 constexpr int kBarSize = 40;          // the right bar's width and the top bars' height
 constexpr int kRecordBarHeight = 40;  // the macro-record bar under the right bar
 
-constexpr int kLandscapeWidth = 704;  // window of a landscape pad, before the bar is taken off
-constexpr int kLandscapeHeight = 424;
-constexpr int kMinLong = 399;
-constexpr int kMinShort = 244;
-constexpr int kWorkAreaMargin = 20;  // a window never quite reaches the work area's height
 constexpr std::uint32_t kMoreBarCheckMs = 180;
 constexpr DWORD kPlayBackground = 0xff242b42;
 constexpr UINT kBarHideMs = 1000;
@@ -38,10 +33,6 @@ constexpr const wchar_t* kCentredNotices[] = {L"copy_success_layout", L"copy_fai
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
-
-bool Inside(const RECT& r, const RECT& area) {
-  return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
-}
 
 }  // namespace
 
@@ -52,7 +43,8 @@ double PlayUIWnd::DpiScale() {
 
 void PlayUIWnd::SetPlayMinSize(bool landscape) {
   if (minSizeCleared_) return;
-  m_pm.SetMinInfo(landscape ? kMinLong : kMinShort, landscape ? kMinShort : kMinLong);
+  const SIZE least = playgeometry::MinSize(landscape);
+  m_pm.SetMinInfo(least.cx, least.cy);
 }
 
 void PlayUIWnd::RelayoutBars(const RECT* sizing) {
@@ -155,16 +147,9 @@ void PlayUIWnd::SetScreenDirection(int direction) {
   if (!fullScreen_) {
     RECT work{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const double scale = DpiScale();
-    int width = static_cast<int>(std::lround(kLandscapeWidth * scale));
-    int height = static_cast<int>(std::lround(kLandscapeHeight * scale));
-    const int bar = static_cast<int>(std::lround(kBarSize * scale));
-    if (direction == 0) std::swap(width, height);
     SetPlayMinSize(direction == 1);
-    width -= bar;
-    if (height >= Height(work)) height = Height(work) - kWorkAreaMargin;
-    ::MoveWindow(GetHWND(), work.left + (Width(work) - width) / 2, work.top + (Height(work) - height) / 2, width,
-                 height, TRUE);
+    const RECT r = playgeometry::CentredRect(direction, work, DpiScale());
+    ::MoveWindow(GetHWND(), r.left, r.top, Width(r), Height(r), TRUE);
   }
   TellToolBarDirection(direction == 1);
   RecentreNotices();
@@ -183,13 +168,10 @@ void PlayUIWnd::ApplyScreenDirection() {
   if (!fullScreen_) {
     RECT r{};
     ::GetWindowRect(GetHWND(), &r);
-    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    const int oldWidth = Width(r), oldHeight = Height(r);
-    const RECT turned{cx - oldHeight / 2, cy - oldWidth / 2, cx - oldHeight / 2 + oldHeight,
-                      cy - oldWidth / 2 + oldWidth};
+    const RECT turned = playgeometry::TurnedRect(r);
     MONITORINFO monitor;
     const bool onMonitor = ::GetMonitorInfoW(::MonitorFromWindow(GetHWND(), MONITOR_DEFAULTTONEAREST), &monitor) &&
-                           Inside(turned, monitor.rcMonitor);
+                           playgeometry::Inside(turned, monitor.rcMonitor);
     if (onMonitor) {
       const bool landscape = orientation_ == 1;
       SetPlayMinSize(landscape);
