@@ -213,6 +213,7 @@ void PlayWndMgr::RemoveWnd(const std::string& padCode) {
   PlayRequestAdapter::Instance()->ForgetWindow(padCode);
   SendWndCount();
   if (auto closed = Hooks().wndClosed) closed(padCode);
+  ArrangeIfAuto();
 }
 
 void PlayWndMgr::SendWndCount() {
@@ -456,11 +457,15 @@ void PlayWndMgr::OnRecvRightBarState(const std::string& padCode, bool shown) {
 
 void PlayWndMgr::OnRecvScreenDirectState(const std::string& padCode, int screenDirect) {
   YXLOG_I("padCode:%s screen direct:%d", padCode.c_str(), screenDirect);
+  bool turned = false;
   {
     std::lock_guard<std::mutex> lock(wndLock_);
-    wndStates_[padCode].screenDirect = screenDirect;
+    int& held = wndStates_[padCode].screenDirect;
+    turned = held != screenDirect;
+    held = screenDirect;
   }
   if (auto hook = Hooks().screenDirect) hook(padCode, screenDirect);
+  if (turned) ArrangeIfAuto();
 }
 
 int PlayWndMgr::RightBarState(const std::string& padCode) {
@@ -494,9 +499,15 @@ void PlayWndMgr::ArrangeWnds() {
   const std::vector<RECT> rects = play::ArrangeRects(area, landscape, perRow);
   for (size_t i = 0; i < rects.size(); ++i) {
     if (IsIconic(wnds[i])) ShowWindow(wnds[i], SW_RESTORE);
+    PostMessageW(wnds[i], kClearMinSizeMessage, 0, 0);
     const RECT& r = rects[i];
     SetWindowPos(wnds[i], nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
+
+void PlayWndMgr::ArrangeIfAuto() {
+  if (util::os::IniGetInt(util::Path::Instance()->GetSystemIniPath(), "System Settings", "AutoRank", -1) == 1)
+    ArrangeWnds();
 }
 
 void PlayWndMgr::OnWndCreatePackage(const std::string& padCode, const std::string& text) {
@@ -532,6 +543,7 @@ void PlayWndMgr::OnWndCreate(const std::string& padCode, HWND hwnd) {
   size_t seen = maxWndCount_.load();
   while (count > seen && !maxWndCount_.compare_exchange_weak(seen, count)) {
   }
+  ArrangeIfAuto();
 }
 
 void PlayWndMgr::OnWndDestory(const std::string& padCode) {

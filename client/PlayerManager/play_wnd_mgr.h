@@ -27,6 +27,8 @@ class PlayWndMgr {
   static constexpr UINT kBusyToastMessage = 21085;
   // To a play window: there is no playable pad before or after its own.
   static constexpr UINT kNoNeighbourMessage = 3013;
+  // To a play window before it is given a cell: it drops its minimum size until the user sizes it.
+  static constexpr UINT kClearMinSizeMessage = 3017;
 
   static PlayWndMgr* Instance();
 
@@ -98,6 +100,9 @@ class PlayWndMgr {
   int ScreenDirect(const std::string& padCode);
   // Places the open play windows side by side over the work area ("RankRowCnt" windows a row).
   void ArrangeWnds();
+  // With "AutoRank" 1 the windows are arranged whenever one opens, closes or turns: a window that turns
+  // to its pad's shape once it plays takes a cell of that shape rather than leaving the grid.
+  void ArrangeIfAuto();
 
   PlayRecordTable& Records() { return records_; }
   play::PlayWndHooks Hooks();

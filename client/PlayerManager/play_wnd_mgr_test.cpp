@@ -516,6 +516,52 @@ TEST_F(PlayWndMgrTest, ArrangingPutsThePlayWindowsSideBySideOverTheWorkArea) {
   zu::win::test::ResetMonitors();
 }
 
+// With "AutoRank" the grid follows the windows: one opening, one turning to its pad's shape and one
+// closing each arrange the rest anew.
+TEST_F(PlayWndMgrTest, AutomaticArrangingFollowsWindowsOpeningTurningAndClosing) {
+  zu::win::test::SetPrimaryMonitor({0, 0, 1920, 1080}, {0, 40, 1920, 1080});
+  const std::string ini = util::Path::Instance()->GetSystemIniPath();
+  ASSERT_TRUE(util::os::IniWrite(ini, "System Settings", "AutoRank", "1"));
+  ASSERT_TRUE(util::os::IniWrite(ini, "System Settings", "RankRowCnt", "2"));
+  struct Restore {
+    std::string ini;
+    ~Restore() {
+      util::os::IniWrite(ini, "System Settings", "AutoRank", std::nullopt);
+      util::os::IniWrite(ini, "System Settings", "RankRowCnt", std::nullopt);
+      zu::win::test::ResetMonitors();
+    }
+  } restore{ini};
+  auto* mgr = PlayWndMgr::Instance();
+  auto open = [&](const std::string& pad) {
+    HWND hwnd = CreateWindowExW(0, L"StandInMainWindow", L"", 0, 5, 5, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(hwnd, SW_SHOW);
+    mgr->OnWndCreate(pad, hwnd);
+    return hwnd;
+  };
+  auto rect = [](HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return std::vector<LONG>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  const HWND first = open("AUTO1");
+  // Alone, the window has the whole area as its cell.
+  EXPECT_EQ(rect(first), (std::vector<LONG>{0, 40, 384, 704}));
+  const HWND second = open("AUTO2");
+  // Two a row, one row: cells of 960 x 1040.
+  EXPECT_EQ(rect(second), (std::vector<LONG>{960, 40, 384, 704}));
+  mgr->OnRecvScreenDirectState("AUTO2", 1);
+  EXPECT_EQ(rect(second), (std::vector<LONG>{960, 40, 664, 424}));
+  // The user moves a window; a direction told again unchanged leaves it where the user put it.
+  SetWindowPos(first, nullptr, 300, 300, 384, 704, SWP_NOZORDER | SWP_NOACTIVATE);
+  mgr->OnRecvScreenDirectState("AUTO2", 1);
+  EXPECT_EQ(rect(first), (std::vector<LONG>{300, 300, 384, 704}));
+  mgr->RemoveWnd("AUTO1");
+  DestroyWindow(first);
+  EXPECT_EQ(rect(second), (std::vector<LONG>{0, 40, 664, 424}));
+  mgr->RemoveWnd("AUTO2");
+  DestroyWindow(second);
+}
+
 // A saved mapping works in the window that saved it, and in each later window of the pad: the client
 // switches the pad to it (187) once per window, since the window toggles its mapping on each switch, and
 // fetches the pad's mapping for it at once.

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "playkit/KeySettings/key_geometry.h"
+#include "playkit/Play/play_texts.h"
 #include "playkit/Play/VideoImage/video_image_ui.h"
 #include "playkit/Util/play_services.h"
 
@@ -63,6 +64,8 @@ void KeyCoverWnd::OnFinalMessage(HWND hwnd) {
   if (crossWnd_) crossWnd_->DetachCover();
   singleWnds_.clear();
   crossWnd_ = nullptr;
+  if (hint_ && hint_->GetHWND()) ::DestroyWindow(hint_->GetHWND());
+  hint_.reset();
   if (host_.gone) host_.gone();
   WindowImplBase::OnFinalMessage(hwnd);
   delete this;
@@ -337,7 +340,18 @@ bool KeyCoverWnd::CheckSaveState() {
     if (host_.toast) host_.toast(kClashToast, kClashToastMs);
     if (host_.report) host_.report("padkeycrash_report", "");
   }
+  HideKeyHint();
   return !clash;
+}
+
+void KeyCoverWnd::ShowKeyHint(const RECT& keyRect) {
+  if (!visible_) return;
+  if (!hint_) hint_ = std::make_unique<KeyHintPopup>(parent_);
+  hint_->ShowBeside(playkit::PlayText(L"id_text_key_capture_hint"), keyRect);
+}
+
+void KeyCoverWnd::HideKeyHint() {
+  if (hint_) hint_->Hide();
 }
 
 void KeyCoverWnd::EndEditing() {
@@ -353,6 +367,7 @@ void KeyCoverWnd::EndEditing() {
 
 void KeyCoverWnd::ShowCover(bool show) {
   visible_ = show;
+  if (!show) HideKeyHint();
   ::ShowWindow(m_hWnd, show ? SW_SHOWNOACTIVATE : SW_HIDE);
   for (SingleKeyWnd* w : singleWnds_) ShowKeyWnd(w, show);
   ShowKeyWnd(crossWnd_, show);
@@ -404,6 +419,7 @@ void KeyCoverWnd::SetButton(const wchar_t* name, bool enabled, const wchar_t* im
   if (!button) return;
   button->SetEnabled(enabled);
   button->SetForeImage(image);
+  HideKeyHint();
 }
 
 void KeyCoverWnd::UpdateAddSingleButton() {

@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "playkit/KeySettings/key_data_manager.h"
+#include "playkit/KeySettings/key_hint_popup.h"
 #include "playkit/KeySettings/key_windows.h"
 #include "duilib/UIlib.h"
 
@@ -53,6 +55,11 @@ class KeyCoverWnd : public DuiLib::WindowImplBase {
   // True when no label clashes; "btn_save" follows.
   bool CheckSaveState();
   void EndEditing();
+  // The hint beside a key window whose field took the focus (screen rectangle); it goes on its own,
+  // with any change of the panel's buttons, and when the play window moves.
+  void ShowKeyHint(const RECT& keyRect);
+  void HideKeyHint();
+  KeyHintPopup* Hint() const { return hint_.get(); }
   // Shows or hides the cover with every key window.
   void ShowCover(bool show);
   bool CoverVisible() const { return visible_; }
@@ -99,4 +106,5 @@ class KeyCoverWnd : public DuiLib::WindowImplBase {
   int orientation_ = 1;
   bool visible_ = false;
   std::vector<KeyEntry> unchangedKeys_;
+  std::unique_ptr<KeyHintPopup> hint_;
 };

@@ -142,6 +142,7 @@ void SingleKeyWnd::Notify(TNotifyUI& msg) {
     return;
   }
   if (msg.sType == DUI_MSGTYPE_KILLFOCUS && msg.pSender == edit_) FinishEdit();
+  if (msg.sType == DUI_MSGTYPE_SETFOCUS && msg.pSender == edit_) cover_->ShowKeyHint(ScreenRect());
   WindowImplBase::Notify(msg);
 }
 
@@ -163,6 +164,7 @@ void SingleKeyWnd::OnKey(int vk) {
   edit_->SetText(::Utf8ToWide(label).c_str());
   edit_->SetTag(static_cast<UINT_PTR>(vk));
   labelChanged_ = true;
+  if (cover_) cover_->HideKeyHint();  // the key is set
 }
 
 void SingleKeyWnd::FinishEdit() {
@@ -257,6 +259,7 @@ void CrossKeyWnd::FocusField(int field) {
   if (focusedField_ >= 0) cover_->CheckCrossField(focusedField_, previousLabel_);
   focusedField_ = field;
   if (field >= 0 && widget_) previousLabel_ = widget_->Label(static_cast<CVlayCrossExUI::Field>(field));
+  if (field >= 0) cover_->ShowKeyHint(ScreenRect());
 }
 
 void CrossKeyWnd::OnKey(int vk) {
@@ -264,4 +267,5 @@ void CrossKeyWnd::OnKey(int vk) {
   const std::string label = CaptureKeyLabel(vk);
   if (label.empty()) return;
   widget_->SetLabel(static_cast<CVlayCrossExUI::Field>(focusedField_), label, vk);
+  if (cover_) cover_->HideKeyHint();  // the key is set
 }

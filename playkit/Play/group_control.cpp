@@ -65,20 +65,20 @@ void GroupControl::StartConnectCheck(HWND hwnd, int interval) {
   ::SetTimer(hwnd, kControlStateTimer, static_cast<UINT>(checkInterval_) * 6, nullptr);
 }
 
-bool GroupControl::CheckConnected(HWND hwnd) {
+bool GroupControl::CheckConnected(HWND hwnd, bool selfConnected) {
   // One round a tick: the timer is armed again only while pads are still offline.
   ::KillTimer(hwnd, kControlStateTimer);
   PlayWndHandler* group = calls_.SyncInSyncMode();
-  if (!group) return false;
-  int offline = 0;
-  group->GetControlState(&offline);
+  int offline = selfConnected ? 0 : 1;
+  if (group) group->GetControlState(&offline);
   if (offline > 0 && ++checkRounds_ < kMaxCheckRounds) {
     ::SetTimer(hwnd, kControlStateTimer, checkInterval_ > 0 ? checkInterval_ * 6 : kDefaultCheckMs, nullptr);
     return false;
   }
-  if (offline > 0 && IsMain()) group->OnNotConnectDev(params_.padCode.c_str());
   checkRounds_ = 0;
   loaded_ = true;
+  if (!group) return true;
+  if (offline > 0 && IsMain()) group->OnNotConnectDev(params_.padCode.c_str());
   group->OnNotConnectDevChecked(false);
   return true;
 }

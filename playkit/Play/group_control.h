@@ -34,8 +34,9 @@ class GroupControl {
   // The host's connection check: every 6 x interval ms on the window's timer 21089.
   void StartConnectCheck(HWND hwnd, int interval);
   // One round of the check; true once the group counts as loaded (all pads connected, or the rounds
-  // ran out) and the loading pop-up may go.
-  bool CheckConnected(HWND hwnd);
+  // ran out) and the loading pop-up may go. Outside group control the window's own pad is the one
+  // waited for (selfConnected).
+  bool CheckConnected(HWND hwnd, bool selfConnected);
   bool Loaded() const { return loaded_; }
 
  private:

@@ -24,6 +24,16 @@ class PlayEnvironment : public ::testing::Environment {
   }
 };
 const auto* gEnv = ::testing::AddGlobalTestEnvironment(new PlayEnvironment);
+
+// A more bar one test left open does not open in the next test's windows.
+class FreshMoreBarState : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override { PlayerDataHelper().SaveMoreBarState(-1); }
+};
+const bool gFreshMoreBar = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshMoreBarState);
+  return true;
+}();
 }  // namespace
 
 bool RecordingHandler::Saw(const std::string& call) const {

@@ -66,7 +66,7 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
   if (!CResourceManager::GetInstance()->GetText(L"id_text_set_auto"))
     CResourceManager::GetInstance()->LoadLanguage(L"Language\\zh-CN.xml");
   params_ = ReadPlayParams(launch.json);
-  if (params_.showRecord) keyMappingOn_ = false;
+  if (params_.showRecord) keys_.SetOn(false);
   DWORD style = WS_POPUP;
   if (GetSystemMetrics(SM_CMONITORS) > 1 && DataManager::Instance()->playerWindowVersion == 1)
     style |= WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX;
@@ -74,18 +74,15 @@ bool PlayUIWnd::Create(PlaySingleHandler* handler, const LaunchInfo& launch) {
   if (!CWindowWnd::Create(nullptr, title.c_str(), style, 0, 0, 0, kDefaultWidth, kDefaultHeight)) return false;
   calls_.WndCreate(GetHWND());
   ShowWindow(true, true);
-  keyData_.Init(params_.padCode);  // Key mapping
-  ReportKeyboardState();
+  keys_.LoadPad(params_.padCode);
+  keys_.ReportKeyboardState();
+  keys_.ShowMode();
   InitWindowPosition();
   ApplyIosLayout();
   if (CControlUI* record = m_pm.FindControl(_T("hlay_record"))) record->SetVisible(params_.showRecord);
   CreateToolBars();
   BeginPlay();
   return true;
-}
-
-void PlayUIWnd::ReportKeyboardState() {
-  RaiseReport("padkeyboard_report", keyMappingOn_ ? "{\"keyboard\":\"on\"}" : "{\"keyboard\":\"off\"}");
 }
 
 void PlayUIWnd::InitWindow() {
@@ -102,6 +99,7 @@ void PlayUIWnd::InitWindow() {
   // both carry no pointers.
   ChangeWindowMessageFilter(WM_CLOSE, MSGFLT_ADD);
   ChangeWindowMessageFilter(kWriteDelayMessage, MSGFLT_ADD);
+  ChangeWindowMessageFilter(kClearMinSizeMessage, MSGFLT_ADD);
   webrect_ = m_pm.FindControl(_T("webrect"));
   fullPlay_ = m_pm.FindControl(_T("fullPlay"));
   maxBtn_ = m_pm.FindControl(_T("max_btn"));
@@ -296,6 +294,8 @@ void PlayUIWnd::ShowQualityPopup() {
 }
 
 void PlayUIWnd::ApplyOrientation(int orientation) {
+  // The main client hears of each turn (it may arrange the windows anew).
+  if (orientation_ != orientation) calls_.ScreenDirectState(orientation);
   orientation_ = orientation;
   // The video area takes the pad's shape; the title bar and the right bar keep
   // their place. A window restored in the other shape turns too.
@@ -330,6 +330,8 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
     case kVideoRotationMessage:
       handled = TRUE;
       if (wParam <= 1) SyncDirectionFromStream(static_cast<int>(wParam));
+      // The window has its pad's shape now: a more bar the user left open opens again.
+      RestoreMoreBar();
       return 0;
     case WM_TIMER:
       if (OnSyncTimer(wParam)) {  // Group control
@@ -377,6 +379,8 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
 LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   // The host stops its commands here, while this object still exists.
   SaveWindowPosition();
+  // Later windows open with the list as this one was closed with it.
+  if (moreBarAtClose_) SaveMoreBarState(*moreBarAtClose_ ? 1 : 0);
   closing_ = true;
   ::KillTimer(GetHWND(), kMainWndTimer);
   ::KillTimer(GetHWND(), kStreamStatsTimer);
@@ -387,7 +391,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
 }
 
 void PlayUIWnd::OnFinalMessage(HWND hwnd) {
-  CloseKeyMapping();  // Key mapping
+  keys_.CloseCover();
   // Full screen hides the bar by itself and shows it again when it ends: the bar counts as shown.
   if (rightBar_) SaveBarState(params_.padCode, fullScreen_ || rightBar_->IsVisible() ? 1 : 0);
   WriterDelayInfo();
@@ -417,11 +421,7 @@ void PlayUIWnd::SendStreamReport() {
   // While the pad plays: its latest network delay (-1 before the first) and the quality in force.
   auto session = Session();
   if (!session || !session->connected.load()) return;
-  int delay = -1;
-  {
-    std::lock_guard<std::mutex> lock(delayLock_);
-    if (!delayList_.empty()) delay = delayList_.back();
-  }
+  const int delay = delays_.Last();
   Json::Value report(Json::objectValue);
   report["padCode"] = params_.padCode;
   report["padType"] = padType_;
@@ -434,10 +434,7 @@ void PlayUIWnd::SendStreamReport() {
   RaiseReport("app_player_stream", text);
 }
 
-std::deque<int> PlayUIWnd::Delays() {
-  std::lock_guard<std::mutex> lock(delayLock_);
-  return delayList_;
-}
+std::deque<int> PlayUIWnd::Delays() { return delays_.All(); }
 
 void PlayUIWnd::OnFirstFrame() {
   PLOG_I("%s first frame", params_.padCode.c_str());

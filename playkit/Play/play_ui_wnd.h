@@ -15,8 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "playkit/KeySettings/key_data_manager.h"
-#include "playkit/KeySettings/mapped_key_touches.h"
 #include "playkit/Play/Record/save_record_ui.h"
 #include "playkit/Play/SshInfo/ssh_info_ui.h"  // Group control
 #include "playkit/Play/ToolBar/more_bar_wnd.h"
@@ -25,8 +23,12 @@
 #include "playkit/Play/ToolBar/tool_tips_ui.h"
 #include "playkit/Play/VideoImage/video_host.h"
 #include "playkit/Play/connection_recovery.h"
+#include "playkit/Play/full_screen_bars.h"
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
+#include "playkit/Play/key_mapping_controller.h"
+#include "playkit/Play/network_delays.h"
+#include "playkit/Play/pad_clipboards.h"
 #include "playkit/Play/pad_keyboard.h"
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/tool_bar_tips.h"
@@ -156,10 +158,13 @@ class PlayUIWnd : public PlayWnd,
   const std::string& KeptRecording() const { return recording_.Kept(); }
 
   // Window messages, layout, full screen, pinch, paste and keyboard
-  static constexpr UINT_PTR kRightBarHideTimer = 3046;
-  static constexpr UINT_PTR kTopBarHideTimer = 3048;
+  static constexpr UINT_PTR kRightBarHideTimer = FullScreenBars::kRightBarHideTimer;
+  static constexpr UINT_PTR kTopBarHideTimer = FullScreenBars::kTopBarHideTimer;
   static constexpr UINT_PTR kCopySuccessTimer = 3050;
   static constexpr UINT_PTR kPinchTimer = 21149;
+  // From play management before it sizes the window: no minimum size until the user sizes it.
+  static constexpr UINT kClearMinSizeMessage = 3017;
+  bool MinSizeCleared() const { return minSizeCleared_; }
   static constexpr std::size_t kMaxPasteBytes = 4096;
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
@@ -179,7 +184,7 @@ class PlayUIWnd : public PlayWnd,
   void SendInputText(const char* text, int length);
   std::string GetInputText();
   void OnRecvOutputCursor(int state) override;
-  void SetKeyMappingOn(bool on) { keyMappingOn_ = on; }
+  void SetKeyMappingOn(bool on) { keys_.SetOn(on); }
   bool PadInputActive() const { return padInputActive_; }
   static bool IsPinchRunning();
 
@@ -244,19 +249,21 @@ class PlayUIWnd : public PlayWnd,
   // A key for the key-mapping overlay (what TranslateKey routes there); message: key down or up.
   void HandleMappedKey(int vk, UINT message);
   // Key mapping on and a video to take the keys.
-  bool KeyMappingActive() const { return keyMappingOn_ && m_pVideo; }
+  bool KeyMappingActive() const { return keys_.Active(); }
   // "btn_key_setting": asks the main client for the pad's mapping and opens the editor with it;
   // with the editor open, leaves it (asking first when keys were changed).
   void OpenKeySetting();
   void ListKeyMapping(const std::string& json) override;
   void SwitchKeyMapping() override;
   void SaveKeyMapping(int result) override;
+  static constexpr int kOperationModeFromButton = KeyMappingController::kOperationModeFromButton;
+  void ToggleOperationMode();
   // The editor's saved mapping goes to the handler that made the window; the main client sends it to
   // the service and answers with SaveKeyMapping.
   void SaveEditedKeys(const std::string& json);
-  const KeyDataManager& KeyData() const { return keyData_; }
-  KeyCoverWnd* KeyCover() const { return keyCover_; }
-  bool KeyMappingOn() const { return keyMappingOn_; }
+  const KeyDataManager& KeyData() const { return keys_.Data(); }
+  KeyCoverWnd* KeyCover() const { return keys_.Cover(); }
+  bool KeyMappingOn() const { return keys_.On(); }
   // The editor follows the video after the window moved, turned or changed size.
   void RelayoutKeyCover();
   bool HandleMappedMouse(int uiEvent, POINT cursor) override;
@@ -281,7 +288,6 @@ class PlayUIWnd : public PlayWnd,
   // Where the loading pop-up starts in the client area.
   int LoadingTop();
   void ShowPlaybackFailed();
-  void ReportKeyboardState();
   // Timer 21146: "app_player_stream" with the playing pad's delay and quality.
   void SendStreamReport();
   void ReportFirstMappedKey();
@@ -298,7 +304,6 @@ class PlayUIWnd : public PlayWnd,
       .firstMappedKey = [this] { ReportFirstMappedKey(); },
   }};
   std::string padType_ = "Android";
-  bool keyMappingOn_ = false;
   bool sessionIdReceived_ = false;
   bool fullScreen_ = false;
   int orientation_ = 0;  // 0 portrait, 1 landscape
@@ -314,8 +319,7 @@ class PlayUIWnd : public PlayWnd,
   PopLoadingUI* loadingPopup_ = nullptr;
   CSetqualityUI* qualityPopup_ = nullptr;
 
-  std::mutex delayLock_;
-  std::deque<int> delayList_;
+  NetworkDelays delays_{m_pm};
 
   DuiLib::CControlUI* webrect_ = nullptr;
   DuiLib::CControlUI* fullPlay_ = nullptr;
@@ -369,6 +373,13 @@ class PlayUIWnd : public PlayWnd,
   void HideMoreBar();
   void ShowMoreBar();
   void CloseMoreBarByClick();
+  // Opens or closes the list beside "btn_open_more"; false when there is no such button.
+  bool ToggleMoreBar();
+  // Once a window, after the first picture turned it: the list opens when the last window ended with it
+  // open ("moreBar", saved by a window that got that far).
+  void RestoreMoreBar();
+  bool moreBarRestored_ = false;
+  std::optional<bool> moreBarAtClose_;  // the list was open when the window was closed
 
   DuiLib::CControlUI* titleBar_ = nullptr;
   DuiLib::CControlUI* playRow_ = nullptr;
@@ -376,12 +387,11 @@ class PlayUIWnd : public PlayWnd,
   RECT savedRect_{};
   int savedDirection_ = -1;
   bool followStreamDirection_ = true;
-  int rightBarHideTicks_ = 0;
-  bool rightBarHideArmed_ = false;
-  int topBarHideTicks_ = 0;
-  bool topBarHideArmed_ = false;
+  FullScreenBars::Sink FullScreenBarsSink();
+  FullScreenBars bars_{FullScreenBarsSink()};
   bool copySuccessArmed_ = false;
   bool moreBarHiddenWithWindow_ = false;
+  bool minSizeCleared_ = false;
   LRESULT lastHitTest_ = HTCLIENT;
   int inputLocal_ = -1;
   HIMC imeContext_ = nullptr;  // kept while the pad has no text field
@@ -416,9 +426,13 @@ class PlayUIWnd : public PlayWnd,
   // End of group control
 
   // Session events and recovery
-  // Host text for the pad's clipboard: only the newest waits for the UI thread.
-  std::mutex clipLock_;
-  std::optional<std::string> pendingClip_;
+  PadClipboards clipboards_{m_pm, params_, calls_,
+                            PadClipboards::Sink{
+                                .hwnd = [this] { return GetHWND(); },
+                                .session = [this] { return Session(); },
+                                .showBox = [this](const std::wstring& text) { ShowBox(text); },
+                                .armCopySuccessHide = [this] { ArmCopySuccessHide(); },
+                            }};
   bool SyncWithHandler() const;
   void ReconnectNow();
   bool ConnectNextWay();
@@ -440,31 +454,8 @@ class PlayUIWnd : public PlayWnd,
   int cameraHeight_ = 0;
 
   // Key mapping
-  MappedKeyView KeyView(POINT cursor = {}) const;
-  // On the UI thread: the host hands the mapping and the save's result over from its channel thread.
-  void ApplyKeyMapping(const std::string& json);
-  void ApplyKeyMappingSaved(int result);
-  void ShowKeyEditor(bool shown);
-  // Asks the handler that made the window for the pad's mapping.
-  void AskKeyMapping();
-  void CloseKeyMapping();
-  // Lifts the touches of the held mapped keys on the pad.
-  void LiftMappedKeys();
-  // Closes an open editor without saving.
-  void CloseKeyEditor();
-  // The key-setting button with the editor open: edited keys are saved or dropped as the user says.
-  void LeaveKeyEditor();
-  // Leaving an open editor whose keys changed asks first: true when it may go now (nothing changed,
-  // or the changes dropped); false while the user keeps editing or the keys are being saved (closing
-  // the window then waits for the save). The window may be gone after it.
-  bool MayLeaveKeyEditor(bool closingWindow);
-  KeyDataManager keyData_;
-  MappedKeyTouches mappedKeys_;
-  KeyCoverWnd* keyCover_ = nullptr;
-  bool keyEditorWanted_ = false;      // the editor opens when the mapping arrives
-  bool mouseHeld_ = false;            // the left button is down while key mapping is on
-  std::string savingKeysJson_;        // sent to be saved, in force once the save succeeded
-  bool closeAfterKeysSaved_ = false;  // the user closed the window choosing to save the edited keys
+  KeyMappingController::Host KeyMappingHost();
+  KeyMappingController keys_{m_pm, params_, calls_, *this, KeyMappingHost()};
 
   // Tool tip, notices, pad switching and the screenshot wait
   static constexpr UINT_PTR kShotWaitTimer = ScreenRecording::kShotWaitTimer;

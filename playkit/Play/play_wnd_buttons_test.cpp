@@ -9,6 +9,8 @@
 
 #include "playkit/Play/VideoImage/video_image_ui.h"
 #include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_texts.h"
+#include "playkit/Play/player_data_helper.h"
 #include "playkit/Play/play_test_support.h"
 #include "playkit/PlayerManager/yun_player.h"
 #include "playkit/Util/play_services.h"
@@ -36,6 +38,7 @@ class ToolHandler : public RecordingHandler {
   void OnSendPadIds(std::int64_t padId) override { calls.push_back("gps " + std::to_string(padId)); }
   void OnReqSSHInfo() override { calls.push_back("ssh"); }
   void OnSendReset() override { calls.push_back("reset"); }
+  void OnSendListKeyMapping(int) override { calls.push_back("OnSendListKeyMapping"); }
   bool Reported(const std::string& line) const {
     return std::find(reports.begin(), reports.end(), line) != reports.end();
   }
@@ -312,4 +315,66 @@ TEST_F(PlayButtons, AMacroRecordingKeepsItsInputLinesBesideTheVideo) {
   EXPECT_EQ(lines[2], "1,3,158");
 }
 
+TEST_F(PlayButtons, TheModeButtonSwitchesGameKeysAndShowsWhichWayTheyAre) {
+  code_ = "WB6";
+  OpenWindow w(handler_, Pad());
+  ASSERT_TRUE(Connected(w));
+  Driver d(w.Hwnd());
+  DuiLib::CControlUI* mode = d.Find(L"btn_mode");
+  ASSERT_NE(mode, nullptr);
+  ASSERT_FALSE(w->KeyMappingOn());
+  EXPECT_EQ(mode->GetBkImage(), DuiLib::CDuiString(L"file='PlayUI/img/keySetting/keysingle-d.png' dest='4,4,28,28'"));
+  ASSERT_TRUE(d.Click(L"btn_mode"));
+  EXPECT_TRUE(w->KeyMappingOn());
+  EXPECT_TRUE(handler_.Reported("padkeyboard_report {\"keyboard\":\"on\"}"));
+  EXPECT_EQ(mode->GetBkImage(), DuiLib::CDuiString(L"file='PlayUI/img/keySetting/keysingle.png' dest='4,4,28,28'"));
+  EXPECT_EQ(mode->GetToolTip(), DuiLib::CDuiString(playkit::PlayText(L"id_text_key_mode_on").c_str()));
+  // Game keys on without a mapping held: the pad's mapping is asked for.
+  EXPECT_TRUE(handler_.Saw("OnSendListKeyMapping"));
+  ASSERT_TRUE(d.Click(L"btn_mode"));
+  EXPECT_FALSE(w->KeyMappingOn());
+  EXPECT_TRUE(handler_.Reported("padkeyboard_report {\"keyboard\":\"off\"}"));
+  EXPECT_EQ(mode->GetBkImage(), DuiLib::CDuiString(L"file='PlayUI/img/keySetting/keysingle-d.png' dest='4,4,28,28'"));
+}
+
+TEST_F(PlayButtons, AMoreBarLeftOpenOpensInTheNextWindowAndOneClosedDoesNot) {
+  code_ = "WB7";
+  PlayerDataHelper settings;
+  struct Forget {
+    PlayerDataHelper& settings;
+    ~Forget() { settings.SaveMoreBarState(-1); }
+  } forget{settings};
+  {
+    OpenWindow w(handler_, Pad());
+    ASSERT_TRUE(Connected(w));
+    ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+    DuiLib::testing::RunUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(w->MoreBar()->GetHWND()));
+    ASSERT_TRUE(Driver(w.Hwnd()).Click(L"btn_open_more"));
+    ASSERT_TRUE(IsWindowVisible(w->MoreBar()->GetHWND()));
+    PostMessageW(w.Hwnd(), WM_CLOSE, 0, 0);  // closed with the list open
+    DuiLib::testing::RunUntilIdle();
+  }
+  EXPECT_EQ(settings.ReadMoreBarState(), 1);
+  code_ = "WB8";
+  {
+    OpenWindow w(handler_, Pad());
+    ASSERT_TRUE(Connected(w));
+    ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+    const HWND more = w->MoreBar()->GetHWND();
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(more); }));
+    // An item chosen closes the list; the window ends without it.
+    ASSERT_TRUE(Driver(more).Click(L"btn_req_ssh"));
+    EXPECT_FALSE(IsWindowVisible(more));
+    PostMessageW(w.Hwnd(), WM_CLOSE, 0, 0);
+    DuiLib::testing::RunUntilIdle();
+  }
+  EXPECT_EQ(settings.ReadMoreBarState(), 0);
+  code_ = "WB9";
+  OpenWindow w(handler_, Pad());
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(IsWindowVisible(w->MoreBar()->GetHWND()));
+}
 }  // namespace

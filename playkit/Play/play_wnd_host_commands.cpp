@@ -30,7 +30,7 @@ void PlayUIWnd::SetMacroMode(bool on) {
       // The macro owns the pad's input: nothing the user holds stays down (lifted while keys still go
       // out), and the editor closes unsaved.
       OnLostFocus();
-      CloseKeyEditor();
+      keys_.CloseEditor();
     }
     params_.macroMode = on;
     // A running macro is a script: the host hears of each connection from then on.
@@ -114,5 +114,9 @@ void PlayUIWnd::OnUserSizing(bool ended) {
   // A drag of the caption moves only. The main client keeps whether the window-size tip shows for the
   // pad: the user gave the window a size by hand.
   if (fullScreen_ || (size.cx == sizeAtDragStart_.cx && size.cy == sizeAtDragStart_.cy)) return;
+  if (minSizeCleared_) {
+    minSizeCleared_ = false;
+    SetPlayMinSize(orientation_ == 1);
+  }
   calls_.WindowSizeToast(true);
 }

@@ -6,17 +6,20 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "playkit/KeySettings/key_cover_wnd.h"
 #include "playkit/Play/launch_info.h"
 #include "playkit/Play/VideoImage/video_image_ui.h"
 #include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_texts.h"
 #include "playkit/Play/play_test_support.h"
 #include "playkit/Play/play_ui_wnd.h"
 #include "playkit/PlayerManager/yun_player.h"
 #include "Util/message_window.h"
 #include "duilib/testing/Driver.h"
+#include "win/clock.h"
 #include "win/test.h"
 
 namespace {
@@ -887,6 +890,91 @@ TEST_F(KeyMappingWindow, LeavingTheEditorWithChangedKeysAsksToSaveOrDiscardThem)
   w->SaveKeyMapping(0);
   EXPECT_TRUE(PumpUntil([&] { return !w.Alive(); }, 5s));
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
+}
+
+TEST_F(KeyMappingWindow, FullScreensHiddenBarHidesTheEditorAndItComesBackWithItsEdits) {
+  OpenWindow w(handler_, Pad("KM9"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  w->OpenKeySetting();
+  w->ListKeyMapping(kMapping);
+  DuiLib::testing::RunUntilIdle();
+  KeyCoverWnd* cover = w->KeyCover();
+  ASSERT_NE(cover, nullptr);
+  ASSERT_EQ(cover->SingleKeys().size(), 2u);
+  struct RealClockAfter {
+    ~RealClockAfter() { zu::win::clock::UseRealClock(); }
+  } realClock;
+  zu::win::clock::UseManualClock();
+  w->SetFullScreen(true);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_TRUE(IsWindowVisible(cover->GetHWND()));
+  cover->RemoveSingleKey(cover->SingleKeys()[1]);  // an edit not saved yet
+  ASSERT_TRUE(cover->HasChanges());
+  Driver d(w.Hwnd());
+  d.MoveTo(POINT{900, 500});
+  DuiLib::testing::AdvanceClock(1000);
+  // The bar went, and the editor with it: the video takes touches again.
+  EXPECT_FALSE(IsWindowVisible(cover->GetHWND()));
+  EXPECT_FALSE(w->Video()->editorOpen);
+  // The bar comes back at the screen's edge, and the editor with the edit kept.
+  d.MoveTo(POINT{1919, 500});
+  ASSERT_EQ(w->KeyCover(), cover);
+  EXPECT_TRUE(IsWindowVisible(cover->GetHWND()));
+  EXPECT_TRUE(w->Video()->editorOpen);
+  EXPECT_EQ(cover->SingleKeys().size(), 1u);
+  EXPECT_TRUE(cover->HasChanges());
+}
+
+TEST_F(KeyMappingWindow, AFocusedKeyShowsWhatToPressUntilItsTimeTheWindowMovesOrTheButtonsChange) {
+  OpenWindow w(handler_, Pad("KM10"));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  struct RealClockAfter {
+    ~RealClockAfter() { zu::win::clock::UseRealClock(); }
+  } realClock;
+  zu::win::clock::UseManualClock();
+  w->OpenKeySetting();
+  w->ListKeyMapping(kMapping);
+  DuiLib::testing::RunUntilIdle();
+  KeyCoverWnd* cover = w->KeyCover();
+  ASSERT_NE(cover, nullptr);
+  ASSERT_EQ(cover->SingleKeys().size(), 2u);
+  SingleKeyWnd* q = cover->SingleKeys()[0];
+  auto focus = [&] {
+    Driver d(q->GetHWND());
+    if (DuiLib::CControlUI* edit = d.Find(L"edit_key")) edit->GetManager()->SetFocus(nullptr);  // away first
+    DuiLib::testing::RunUntilIdle();
+    return d.Click(L"edit_key");
+  };
+  auto shown = [&] { return cover->Hint() && cover->Hint()->IsShown(); };
+  EXPECT_FALSE(shown());
+  ASSERT_TRUE(focus());
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(cover->Hint()->Text(), playkit::PlayText(L"id_text_key_capture_hint"));
+  // Below the key, centred on it.
+  RECT key{}, hint{};
+  GetWindowRect(q->GetHWND(), &key);
+  GetWindowRect(cover->Hint()->GetHWND(), &hint);
+  EXPECT_GE(hint.top, key.bottom);
+  EXPECT_LE(std::abs((hint.left + hint.right) / 2 - (key.left + key.right) / 2), 1);
+  std::filesystem::create_directories(ZU_PNG_DIR);
+  EXPECT_TRUE(Driver(cover->Hint()->GetHWND()).SavePng(std::string(ZU_PNG_DIR) + "/play_key_hint.png"));
+  DuiLib::testing::AdvanceClock(KeyHintPopup::kLifetimeMs);
+  EXPECT_FALSE(shown());
+  // The play window moves: the hint stays by no key.
+  ASSERT_TRUE(focus());
+  ASSERT_TRUE(shown());
+  RECT r{};
+  GetWindowRect(w.Hwnd(), &r);
+  SetWindowPos(w.Hwnd(), nullptr, r.left + 30, r.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(shown());
+  // The panel's buttons change.
+  ASSERT_TRUE(focus());
+  ASSERT_TRUE(shown());
+  ASSERT_TRUE(Driver(cover->GetHWND()).Click(L"btn_add_single"));
+  EXPECT_FALSE(shown());
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ void PlayUIWnd::OnRecvOutputCursor(int state) {
 void PlayUIWnd::OnLostFocus() {
   if (closing_) return;
   // A key held while the focus went would stay down on the pad.
-  LiftMappedKeys();
+  keys_.LiftHeldKeys();
   keyboard_.LiftHeldKeys();
 }
 

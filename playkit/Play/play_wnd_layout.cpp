@@ -2,12 +2,12 @@
 // direction with the window size that follows from it, full screen on and off
 // and the auto-hide of the bars in full screen.
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "playkit/KeySettings/key_cover_wnd.h"
 #include "playkit/Play/Setquality/setquality_ui.h"
 #include "playkit/Play/VideoImage/video_image_ui.h"
+#include "playkit/Play/play_geometry.h"
 #include "playkit/Play/play_settings.h"
 #include "playkit/Play/play_ui_wnd.h"
 #include "playkit/Play/task_key.h"
@@ -25,24 +25,14 @@ namespace {
 constexpr int kBarSize = 40;          // the right bar's width and the top bars' height
 constexpr int kRecordBarHeight = 40;  // the macro-record bar under the right bar
 
-constexpr int kLandscapeWidth = 704;  // window of a landscape pad, before the bar is taken off
-constexpr int kLandscapeHeight = 424;
-constexpr int kMinLong = 399;
-constexpr int kMinShort = 244;
-constexpr int kWorkAreaMargin = 20;  // a window never quite reaches the work area's height
 constexpr std::uint32_t kMoreBarCheckMs = 180;
 constexpr DWORD kPlayBackground = 0xff242b42;
 constexpr UINT kBarHideMs = 1000;
-constexpr int kTopBarHideTicks = 2;
 // The notes shown in the middle of the window.
 constexpr const wchar_t* kCentredNotices[] = {L"copy_success_layout", L"copy_failed_layout"};
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
-
-bool Inside(const RECT& r, const RECT& area) {
-  return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
-}
 
 }  // namespace
 
@@ -52,7 +42,9 @@ double PlayUIWnd::DpiScale() {
 }
 
 void PlayUIWnd::SetPlayMinSize(bool landscape) {
-  m_pm.SetMinInfo(landscape ? kMinLong : kMinShort, landscape ? kMinShort : kMinLong);
+  if (minSizeCleared_) return;
+  const SIZE least = playgeometry::MinSize(landscape);
+  m_pm.SetMinInfo(least.cx, least.cy);
 }
 
 void PlayUIWnd::RelayoutBars(const RECT* sizing) {
@@ -84,7 +76,7 @@ void PlayUIWnd::RelayoutBars(const RECT* sizing) {
       GetHWND(), kMoreBarCheckMs, playkit::TaskKey(taskGeneration_, playkit::DelayedTask::kMoreBarCheck), [this] {
         if (IsMoreBarVisible() && moreBarOpenedAtLayout_ != layoutSerial_) HideMoreBar();
         // The key editor goes where the video now lies.
-        if (keyCover_ && keyCover_->CoverVisible()) RelayoutKeyCover();
+        if (keys_.CoverVisible()) keys_.RelayoutCover();
       });
 }
 
@@ -104,40 +96,37 @@ void PlayUIWnd::ShowRightBar(bool show) {
   if (rightBar_) rightBar_->SetVisible(show);
   RelayoutBars();
   calls_.RightBarState(show);
+  if (show) keys_.ResumeEditor();
 }
 
-void PlayUIWnd::ArmRightBarHide() {
-  rightBarHideArmed_ = true;
-  ::SetTimer(GetHWND(), kRightBarHideTimer, kBarHideMs, nullptr);
-}
+void PlayUIWnd::ArmRightBarHide() { bars_.ArmRightBarHide(); }
 
-void PlayUIWnd::ArmTopBarHide() {
-  topBarHideArmed_ = true;
-  ::SetTimer(GetHWND(), kTopBarHideTimer, kBarHideMs, nullptr);
-}
+void PlayUIWnd::ArmTopBarHide() { bars_.ArmTopBarHide(); }
 
 void PlayUIWnd::ArmCopySuccessHide() {
   copySuccessArmed_ = true;
   ::SetTimer(GetHWND(), kCopySuccessTimer, kBarHideMs, nullptr);
 }
 
+FullScreenBars::Sink PlayUIWnd::FullScreenBarsSink() {
+  return FullScreenBars::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .rightBar = [this] { return rightBar_; },
+      .topBar = [this] { return topBar_; },
+      .showRightBar = [this](bool shown) { ShowRightBar(shown); },
+      .qualityPopupShown =
+          [this] { return qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND()); },
+      .rightBarHidden =
+          [this] {
+            keys_.ParkEditor();
+            if (IsMoreBarVisible()) CloseMoreBarByClick();
+          },
+  };
+}
+
 bool PlayUIWnd::HandleLayoutTimer(UINT_PTR id) {
+  if (bars_.OnTimer(id)) return true;
   switch (id) {
-    case kRightBarHideTimer:
-      if (++rightBarHideTicks_ < 1) return true;
-      rightBarHideTicks_ = 0;
-      ::KillTimer(GetHWND(), kRightBarHideTimer);
-      ShowRightBar(false);
-      rightBarHideArmed_ = false;
-      if (IsMoreBarVisible()) CloseMoreBarByClick();
-      return true;
-    case kTopBarHideTimer:
-      if (++topBarHideTicks_ < kTopBarHideTicks) return true;
-      topBarHideTicks_ = 0;
-      ::KillTimer(GetHWND(), kTopBarHideTimer);
-      if (topBar_) topBar_->SetVisible(false);
-      topBarHideArmed_ = false;
-      return true;
     case kCopySuccessTimer:
       if (!copySuccessArmed_) return true;
       ::KillTimer(GetHWND(), kCopySuccessTimer);
@@ -150,40 +139,7 @@ bool PlayUIWnd::HandleLayoutTimer(UINT_PTR id) {
 }
 
 void PlayUIWnd::OnFullScreenMouseMove(POINT at) {
-  if (!fullScreen_) return;
-  RECT client{};
-  ::GetClientRect(GetHWND(), &client);
-  const bool qualityShown = qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND());
-  if (rightBar_) {
-    if (rightBar_->IsVisible()) {
-      RECT bar = rightBar_->GetPos();
-      if (PtInRectUI(bar, at)) {
-        rightBarHideTicks_ = 0;
-        rightBarHideArmed_ = false;
-        ::KillTimer(GetHWND(), kRightBarHideTimer);
-      } else if (!rightBarHideArmed_ && !qualityShown) {
-        ArmRightBarHide();
-      }
-    } else if (at.x >= client.right - 2) {
-      ShowRightBar(true);
-      ArmRightBarHide();
-    }
-  }
-  if (topBar_) {
-    if (topBar_->IsVisible()) {
-      RECT bar = topBar_->GetPos();
-      if (PtInRectUI(bar, at)) {
-        topBarHideTicks_ = 0;
-        topBarHideArmed_ = false;
-        ::KillTimer(GetHWND(), kTopBarHideTimer);
-      } else if (!topBarHideArmed_ && !qualityShown) {
-        ArmTopBarHide();
-      }
-    } else if (at.y <= 1) {
-      topBar_->SetVisible(true);
-      ArmTopBarHide();
-    }
-  }
+  if (fullScreen_) bars_.OnMouseMove(at);
 }
 
 void PlayUIWnd::SetScreenDirection(int direction) {
@@ -191,16 +147,9 @@ void PlayUIWnd::SetScreenDirection(int direction) {
   if (!fullScreen_) {
     RECT work{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const double scale = DpiScale();
-    int width = static_cast<int>(std::lround(kLandscapeWidth * scale));
-    int height = static_cast<int>(std::lround(kLandscapeHeight * scale));
-    const int bar = static_cast<int>(std::lround(kBarSize * scale));
-    if (direction == 0) std::swap(width, height);
     SetPlayMinSize(direction == 1);
-    width -= bar;
-    if (height >= Height(work)) height = Height(work) - kWorkAreaMargin;
-    ::MoveWindow(GetHWND(), work.left + (Width(work) - width) / 2, work.top + (Height(work) - height) / 2, width,
-                 height, TRUE);
+    const RECT r = playgeometry::CentredRect(direction, work, DpiScale());
+    ::MoveWindow(GetHWND(), r.left, r.top, Width(r), Height(r), TRUE);
   }
   TellToolBarDirection(direction == 1);
   RecentreNotices();
@@ -219,17 +168,15 @@ void PlayUIWnd::ApplyScreenDirection() {
   if (!fullScreen_) {
     RECT r{};
     ::GetWindowRect(GetHWND(), &r);
-    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    const int oldWidth = Width(r), oldHeight = Height(r);
-    const RECT turned{cx - oldHeight / 2, cy - oldWidth / 2, cx - oldHeight / 2 + oldHeight,
-                      cy - oldWidth / 2 + oldWidth};
+    const RECT turned = playgeometry::TurnedRect(r);
     MONITORINFO monitor;
     const bool onMonitor = ::GetMonitorInfoW(::MonitorFromWindow(GetHWND(), MONITOR_DEFAULTTONEAREST), &monitor) &&
-                           Inside(turned, monitor.rcMonitor);
+                           playgeometry::Inside(turned, monitor.rcMonitor);
     if (onMonitor) {
       const bool landscape = orientation_ == 1;
       SetPlayMinSize(landscape);
-      const int minWidth = landscape ? kMinLong : kMinShort, minHeight = landscape ? kMinShort : kMinLong;
+      const SIZE least = m_pm.GetMinInfo();
+      const int minWidth = least.cx, minHeight = least.cy;
       ::MoveWindow(GetHWND(), turned.left, turned.top, std::max(Width(turned), minWidth),
                    std::max(Height(turned), minHeight), TRUE);
       KeepLoadingPopupOver();
@@ -327,10 +274,7 @@ void PlayUIWnd::SetFullScreen(bool on) {
     SetPlayMinSize(orientation_ == 1);
     ::MoveWindow(GetHWND(), savedRect_.left, savedRect_.top, Width(savedRect_), Height(savedRect_), TRUE);
     ::BringWindowToTop(GetHWND());
-    ::KillTimer(GetHWND(), kTopBarHideTimer);
-    ::KillTimer(GetHWND(), kRightBarHideTimer);
-    topBarHideArmed_ = rightBarHideArmed_ = false;
-    topBarHideTicks_ = rightBarHideTicks_ = 0;
+    bars_.Stop();
     ShowRightBar(true);
     SetBtnExtendImge(rightBar_ && rightBar_->IsVisible());
   }

@@ -21,8 +21,7 @@ namespace {
 constexpr UINT kStopPlayMessage = 3012;
 constexpr UINT kNoNeighbourMessage = 3013;  // the asked pad switch found no pad that way
 constexpr UINT kRelayoutExtendMessage = 3015;
-constexpr UINT kSwitchPadMessage = 3016;  // wParam non-zero: the next pad, else the previous
-constexpr UINT kClearMinSizeMessage = 3017;
+constexpr UINT kSwitchPadMessage = 3016;     // wParam non-zero: the next pad, else the previous
 constexpr UINT kShotWaitingMessage = 11046;  // wParam non-zero: the screenshot wait begins, else it ends
 constexpr UINT kCloseIfIdleMessage = 22025;
 
@@ -80,7 +79,11 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
         m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
       }
       return true;
-    case kClearMinSizeMessage: m_pm.SetMinInfo(0, 0); return true;
+    case kClearMinSizeMessage:
+      // Until the user sizes the window, it keeps whatever size it is given (an arrangement's cell).
+      m_pm.SetMinInfo(0, 0);
+      minSizeCleared_ = true;
+      return true;
     case CToolTipsUI::kGoneMessage: tips_.Forget(reinterpret_cast<HWND>(wParam)); return true;
     case kNoNeighbourMessage: ShowNoNeighbourToast(); return true;
     case kSwitchPadMessage:
@@ -99,7 +102,11 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
       return true;
     case WM_CLOSE:
-      if (!params_.macroMode) return false;
+      if (!params_.macroMode) {
+        // Its owned windows, the list with them, are gone by the time the window is.
+        if (moreBarRestored_) moreBarAtClose_ = IsMoreBarVisible() || moreBarHiddenWithWindow_;
+        return false;
+      }
       RefuseCloseWhileMacroRuns();
       return true;
     case WM_TIMER:
@@ -164,7 +171,8 @@ bool PlayUIWnd::OnDoubleClick(POINT at) {
     if (!c || !c->IsVisible()) return false;
     return PtInRectUI(c->GetPos(), at);
   };
-  if (!fullScreen_ && over(titleBar_)) {
+  // Full screen would take the video control away while the screenshot countdown runs.
+  if (!fullScreen_ && over(titleBar_) && !recording_.ShotWaitRunning()) {
     // Only the bar itself, not its buttons.
     CControlUI* hit = m_pm.FindControl(at);
     if (hit == titleBar_ || !dynamic_cast<CButtonUI*>(hit)) {
@@ -201,7 +209,8 @@ void PlayUIWnd::OnWindowMoved() {
       qualityPopup_->ShowWindow(false, false);
   }
   RelayoutBars();
-  RelayoutKeyCover();  // Key mapping: the key windows follow the video
+  RelayoutKeyCover();  // Key mapping: the key windows follow the video; their hint goes
+  keys_.HideHint();
 }
 
 void PlayUIWnd::StartPinch(short wheelDelta) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "playkit/Play/VideoImage/video_image_ui.h"
@@ -415,6 +416,81 @@ TEST_F(PlayWindowMessages, AWheelOfSeveralNotchesSwipesOnTheClockWithoutHoldingT
   for (int i = 1; i < 5; ++i) EXPECT_EQ(touches[i].action, 2) << i;
   EXPECT_LT(touches[3].points[0].y, touches[1].points[0].y);  // a swipe upward
   EXPECT_EQ(touches[5].action, 1);
+}
+
+TEST_F(PlayWindowMessages, TheTitleBarDoubleClickWaitsForTheScreenshotCountdown) {
+  code_ = "MF3";
+  OpenWindow w(handler_, SimulatedPad(sim_, code_));
+  ASSERT_TRUE(Connected(w));
+  Driver d(w.Hwnd());
+  PostMessageW(w.Hwnd(), 11046, 1, 0);  // the screenshot wait begins
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_TRUE(d.DoubleClick(L"title_min"));
+  EXPECT_FALSE(w->IsFullScreen());
+  EXPECT_TRUE(Visible(w.Hwnd(), L"title_min"));
+  PostMessageW(w.Hwnd(), 11046, 0, 0);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_TRUE(d.DoubleClick(L"title_min"));
+  EXPECT_TRUE(w->IsFullScreen());
+}
+
+TEST_F(PlayWindowMessages, AClearedMinimumHoldsUntilTheUserSizesTheWindow) {
+  code_ = "MF4";
+  OpenWindow w(handler_, SimulatedPad(sim_, code_));
+  ASSERT_TRUE(w.Alive());
+  const HWND hwnd = w.Hwnd();
+  auto sizeOf = [&] {
+    const RECT r = WindowRect(hwnd);
+    return std::pair{r.right - r.left, r.bottom - r.top};
+  };
+  // Play management clears the minimum and gives the window a cell smaller than it.
+  PostMessageW(hwnd, PlayUIWnd::kClearMinSizeMessage, 0, 0);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_TRUE(w->MinSizeCleared());
+  SetWindowPos(hwnd, nullptr, 100, 100, 180, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+  DuiLib::testing::RunUntilIdle();
+  // Turning keeps the small cell's shape.
+  w->ToggleScreenDirection();
+  EXPECT_EQ(sizeOf(), (std::pair{300, 180}));
+  // The user sizes the window: the minimum is back for the next turn.
+  SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  SetWindowPos(hwnd, nullptr, 100, 100, 320, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_FALSE(w->MinSizeCleared());
+  w->ToggleScreenDirection();
+  const auto [width, height] = sizeOf();
+  EXPECT_GE(width, 244);
+  EXPECT_GE(height, 399);
+}
+
+TEST_F(PlayWindowMessages, AWindowOutsideGroupControlWaitsForItsOwnPadInTheConnectionCheck) {
+  code_ = "MF5";
+  OpenWindow w(handler_, SimulatedPad(sim_, code_));
+  ASSERT_TRUE(Connected(w));
+  w->CheckDevConnect(1);
+  EXPECT_TRUE(PumpUntil([&] { return w->GroupLoaded(); }));
+}
+
+TEST_F(PlayWindowMessages, APadThatTurnsTellsTheHostItsDirection) {
+  // Play management arranges the windows again when one turns.
+  struct DirectionHandler : RecordingHandler {
+    std::vector<int> directions;
+    void OnRecvScreenDirectState(int direction) override { directions.push_back(direction); }
+  } handler;
+  code_ = "MF6";
+  OpenWindow w(handler, SimulatedPad(sim_, code_));
+  ASSERT_TRUE(Connected(w));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  DuiLib::testing::RunUntilIdle();
+  handler.directions.clear();
+  ASSERT_TRUE(sim_.SendRotation(code_, 1));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, true));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(handler.directions, std::vector<int>{1});
+  ASSERT_TRUE(sim_.SendRotation(code_, 0));
+  ASSERT_TRUE(WaitForVideo(sim_, code_, w, false));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(handler.directions, (std::vector<int>{1, 0}));
 }
 
 TEST_F(PlayWindowMessages, AWindowWhosePadRunsAMacroRefusesToClose) {

@@ -42,7 +42,7 @@ void PlayUIWnd::Notify(TNotifyUI& msg) {
     if (msg.sType == DUI_MSGTYPE_CLICK && OnButtonClick(name, msg.pSender)) return;
     if (msg.sType == DUI_MSGTYPE_DBCLICK) {
       if (name == _T("topbar") && fullScreen_) return SetFullScreen(false);
-      if (name == _T("title_min") && !fullScreen_) return SetFullScreen(true);
+      if (name == _T("title_min") && !fullScreen_ && !recording_.ShotWaitRunning()) return SetFullScreen(true);
     }
     if (msg.sType == DUI_MSGTYPE_TIMER && name == _T("lab_time")) return recording_.ShowClock();
     if (msg.sType == DUI_MSGTYPE_MOUSEENTER && toolBar_ && msg.pSender->GetParent() &&
@@ -71,7 +71,7 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
   if (name == _T("close_btn")) {
     SendReport("padxfcdialog_close_click", "");
     // Keys being saved close the window once the save is reported; the window may be gone.
-    if (!MayLeaveKeyEditor(true)) return true;
+    if (!keys_.MayLeaveEditor(true)) return true;
     CloseByUser();
     return true;
   }
@@ -86,6 +86,10 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
   }
   if (name == _T("btn_key_setting")) {  // Key mapping
     OpenKeySetting();
+    return true;
+  }
+  if (name == _T("btn_mode")) {  // Key mapping
+    ToggleOperationMode();
     return true;
   }
   if (name == _T("min_btn")) {

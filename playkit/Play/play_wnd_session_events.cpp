@@ -18,6 +18,7 @@
 #include "playkit/PlayerManager/yun_player.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
+#include "playkit/Play/json_member.h"
 #include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
@@ -36,25 +37,11 @@ constexpr int kBoxHeight = 180;
 constexpr int kMainSendTimeoutMs = 5000;
 constexpr int kScriptModeFromToolBar = 16;
 
-void SetLabelText(CPaintManagerUI& pm, const wchar_t* name, const std::wstring& text, DWORD colour) {
-  auto* label = dynamic_cast<CLabelUI*>(pm.FindControl(name));
-  if (!label) return;
-  label->SetText(text.c_str());
-  label->SetTextColor(colour);
-}
-
 void SetVisible(CPaintManagerUI& pm, const wchar_t* name, bool visible) {
   if (CControlUI* c = pm.FindControl(name)) c->SetVisible(visible);
 }
 
 std::wstring gLastBoxText;  // UI thread only
-
-std::string Member(const Json::Value& root, const char* key) {
-  const Json::Value& v = root[key];
-  if (v.isString()) return v.asString();
-  if (v.isNumeric() || v.isBool()) return v.asString();
-  return {};
-}
 
 }  // namespace
 
@@ -271,7 +258,7 @@ void PlayUIWnd::OnRecvControlAuthChange(int state) {
     calls_.SingleAnyMode()->OnSendConnectState(true);
   }
   // Only the multi-window handler has the script-mode callback.
-  if (keyMappingOn_ && calls_.SyncAnyMode())
+  if (keys_.On() && calls_.SyncAnyMode())
     calls_.SyncAnyMode()->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
   if (sync && params_.wndRole == 0) {
     if (!loadingPopup_ && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
@@ -303,22 +290,7 @@ void PlayUIWnd::OnAudioRequest(int type, int state) { OnRecvMicRequest(type, sta
 void PlayUIWnd::OnNetworkDelay(int ms) { OnRecvNetworkDelay(ms); }
 
 void PlayUIWnd::OnRecvNetworkDelay(int ms) {
-  if (!DataManager::Instance()->syncMode.load()) {
-    std::lock_guard<std::mutex> lock(delayLock_);
-    const size_t limit = static_cast<size_t>(std::max(params_.netLimitTime, 0)) * 60;
-    if (delayList_.size() > limit) delayList_.pop_front();
-    delayList_.push_back(ms);
-  }
-  const DWORD colour = ms <= 60 ? 0xFF04D1B5 : ms > 150 ? 0xFFF96D6F : 0xFFF5A623;
-  const wchar_t* image = ms <= 60   ? L"PlayUI/img/net_1.png"
-                         : ms > 150 ? L"PlayUI/img/net_3.png"
-                                    : L"PlayUI/img/net_2.png";
-  const std::wstring text = std::to_wstring(ms) + L"ms";
-  for (const auto& [delay, state] : {std::pair{L"label_network_delay", L"label_network_state"},
-                                     std::pair{L"label_network_delay1", L"label_network_state1"}}) {
-    SetLabelText(m_pm, delay, text, colour);
-    if (CControlUI* c = m_pm.FindControl(state)) c->SetBkImage(image);
-  }
+  delays_.Add(ms, !DataManager::Instance()->syncMode.load(), params_.netLimitTime);
 }
 
 void PlayUIWnd::OnControlRequest(int /*value*/) { OnRecvControlRequest(); }
@@ -355,67 +327,11 @@ void PlayUIWnd::OnRecvControlTime(int seconds) {
   ShowBox(text);
 }
 
-void PlayUIWnd::OnCopyToRemoteResult(int result) {
-  if (DataManager::Instance()->syncMode.load()) {
-    if (params_.wndRole == 0 && calls_.SyncAnyMode()) calls_.SyncAnyMode()->OnCopyToRemoteRes(params_.padId, result);
-    return;
-  }
-  if (calls_.SingleAnyMode()) calls_.SingleAnyMode()->OnSendReport("pastetoast_show", "{\"type\":\"one\"}");
-  if (result != 0) {
-    SetVisible(m_pm, L"copy_failed_layout", true);
-    return;
-  }
-  ArmCopySuccessHide();
-  SetVisible(m_pm, L"copy_success_layout", true);
-}
+void PlayUIWnd::OnCopyToRemoteResult(int result) { clipboards_.PasteResult(result); }
 
-void PlayUIWnd::OnRecvCopyFromRemote(const std::string& json) {
-  // The pad's clipboard may hold passwords: its text is never logged.
-  PLOG_I("copy from remote, %zu bytes", json.size());
-  if (json.empty()) {
-    PLOG_E("error:recv message is empty");
-    return;
-  }
-  Json::Value root;
-  if (!util::ParseJson(json, root) || !root.isObject()) {
-    PLOG_E("error:%s", "clipboard message is not JSON");
-    return;
-  }
-  const std::string opType = Member(root, "opType");
-  if (opType != "CopyClipperToPC" && opType != "clipboardChanged") return;
-  std::string text = Member(root, "message");
-  if (text.empty()) text = Member(root, "content");
-  if (text.empty()) {
-    PLOG_W("warning:msg is empty");
-    return;
-  }
-  const HWND self = GetHWND();
-  // On the clipboard before the box, so closing the window meanwhile loses nothing.
-  if (!Tool::ClipBoard::Instance()->SetClipboardText(self, text)) PLOG_E("error open clipboard failed");
-  if (util::json::String(root, "isTailor") == "1" || util::json::Int(root, "isTailor") == 1)
-    ShowBox(playkit::PlayText(L"id_text_copy_content_too_long_truncated"));
-}
+void PlayUIWnd::OnRecvCopyFromRemote(const std::string& json) { clipboards_.FromPad(json); }
 
-void PlayUIWnd::OnRecvClipBoardText(const std::string& text) {
-  if (text.empty()) return;
-  {
-    // A clipboard holds one text: a newer one replaces what still waits, so callers cannot flood the queue.
-    std::lock_guard<std::mutex> lock(clipLock_);
-    const bool waiting = pendingClip_.has_value();
-    pendingClip_ = text;
-    if (waiting) return;
-  }
-  CMessageWindow::Instance()->PostTask(GetHWND(), [this] {
-    std::string newest;
-    {
-      std::lock_guard<std::mutex> lock(clipLock_);
-      if (!pendingClip_) return;
-      newest = std::move(*pendingClip_);
-      pendingClip_.reset();
-    }
-    if (auto session = Session()) session->view_copyToRemote(newest.c_str(), static_cast<int>(newest.size()));
-  });
-}
+void PlayUIWnd::OnRecvClipBoardText(const std::string& text) { clipboards_.ToPad(text); }
 
 void PlayUIWnd::ClipboardText(const std::string& text) { OnRecvClipBoardText(text); }
 
@@ -429,11 +345,11 @@ void PlayUIWnd::PadInfo(const std::string& json) {
 
 void PlayUIWnd::SessionInfo(const std::string& json) {
   Json::Value root;
-  if (!util::ParseJson(json, root) || !root.isObject() || Member(root, "sessionId").empty()) {
+  if (!util::ParseJson(json, root) || !root.isObject() || playkit::TextMember(root, "sessionId").empty()) {
     // No session can be had (no connection information, or the service refused): the window says so and
     // goes instead of waiting under its loading pop-up.
     PLOG_E("%s", "session answer without a session id");
-    const std::string reason = root.isObject() ? Member(root, "msg") : std::string();
+    const std::string reason = root.isObject() ? playkit::TextMember(root, "msg") : std::string();
     CMessageWindow::Instance()->PostTask(GetHWND(), [this, reason] { OnNoSession(reason); });
     return;
   }
@@ -441,7 +357,7 @@ void PlayUIWnd::SessionInfo(const std::string& json) {
   if (root.isMember("controlNodes") || root.isMember("remoteNodes")) {
     if (!root.isMember("padCode")) root["padCode"] = params_.padCode;
     control->InitControlList(util::CompactJson(root));
-  } else if (!control->UpdateSessionId(params_.padCode, Member(root, "sessionId"))) {
+  } else if (!control->UpdateSessionId(params_.padCode, playkit::TextMember(root, "sessionId"))) {
     PLOG_E("%s has no nodes for its new session", params_.padCode.c_str());
   }
   sessionIdReceived_ = true;

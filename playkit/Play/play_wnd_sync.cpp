@@ -73,12 +73,12 @@ void PlayUIWnd::SwitchDev(const std::string& launchText) {
 void PlayUIWnd::TakePad(const LaunchInfo& launch) {
   PLOG_I("switch %s to %s", params_.padCode.c_str(), launch.padCode.c_str());
   // The old pad's keys stay with it: held ones are lifted there, and its editor would save them under the new code.
-  LiftMappedKeys();
-  CloseKeyEditor();
+  keys_.LiftHeldKeys();
+  keys_.CloseEditor();
   StopPlay();
   WndBridge::Instance()->Unregister(params_.padCode, this);
   params_ = ReadPlayParams(launch.json);
-  keyData_.Init(params_.padCode);
+  keys_.LoadPad(params_.padCode);
   sessionIdReceived_ = false;
   ResetRecovery();
   const std::wstring title = ::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName);
@@ -154,7 +154,7 @@ bool PlayUIWnd::OnSyncTimer(UINT_PTR id) {
 }
 
 void PlayUIWnd::CheckGroupConnected() {
-  if (group_.CheckConnected(GetHWND())) ShowLoading(false);
+  if (group_.CheckConnected(GetHWND(), IsConnected())) ShowLoading(false);
 }
 
 void PlayUIWnd::SwitchDevToolTips(const std::string& previous, const std::string& next) {

@@ -57,7 +57,7 @@ void PlayUIWnd::HideMoreBar() {
 }
 
 void PlayUIWnd::ShowMoreBar() {
-  if (!IsMoreBarVisible()) OnToolOpenMoreBar();
+  if (!IsMoreBarVisible()) ToggleMoreBar();
 }
 
 CToolTipsUI* PlayUIWnd::ToolTips() const { return tips_.Tip(); }
@@ -148,12 +148,21 @@ void PlayUIWnd::OnToolSshInfo() {
   AskSshInfo();  // either handler
 }
 
-void PlayUIWnd::OnToolOpenMoreBar() {
-  if (!moreBar_ || !toolBar_) return;
+void PlayUIWnd::OnToolOpenMoreBar() { ToggleMoreBar(); }
+
+bool PlayUIWnd::ToggleMoreBar() {
+  if (!moreBar_ || !toolBar_) return false;
   CControlUI* more = m_pm.FindControl(kOpenMoreName);
-  if (!more) return;
+  if (!more || !more->IsVisible()) return false;
   moreBar_->Toggle(ControlRectOnScreen(GetHWND(), more));
   if (moreBar_->IsShown()) moreBarOpenedAtLayout_ = layoutSerial_;
+  return true;
+}
+
+void PlayUIWnd::RestoreMoreBar() {
+  if (moreBarRestored_) return;
+  moreBarRestored_ = true;
+  if (!fullScreen_ && ReadMoreBarState() == 1) ShowMoreBar();
 }
 
 void PlayUIWnd::OnToolLiveStream() {
