@@ -4,10 +4,7 @@
 // each host. The pads run in a separate zu-padsim process so their encoding
 // is not counted; without $DISPLAY the windows are shown on a private Xvfb.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "child_program.h"
 #include "RequestRecord/window_hooks.h"
 #include "PlayerManager/nodes_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
@@ -32,57 +30,13 @@
 
 namespace {
 
+using zu::bench::ChildProgram;
+using zu::bench::ReadFile;
+using zu::bench::WaitForText;
+
 constexpr int kHosts = 8;
 constexpr DWORD kSteadyMs = 5000;
 constexpr int kFrameRate = 30;
-
-extern "C" char** environ;
-
-// A child process with its output in a file; stopped with SIGTERM and reaped.
-class Child {
- public:
-  Child(std::vector<std::string> args, const std::string& outputPath, bool withDisplayFd = false) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, withDisplayFd ? 9 : 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Child() { Stop(); }
-  bool Running() const { return pid_ > 0; }
-  void Signal(int number) const {
-    if (pid_ > 0) kill(pid_, number);
-  }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = 0;
-  }
-
- private:
-  pid_t pid_ = 0;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool WaitForText(const std::string& path, const std::string& text, DWORD ms) {
-  const auto end = zu::win::clock::NowMs() + ms;
-  while (zu::win::clock::NowMs() < end) {
-    if (ReadFile(path).find(text) != std::string::npos) return true;
-    Sleep(20);
-  }
-  return false;
-}
 
 // User plus system CPU seconds of a process.
 double CpuSeconds(const std::string& pid) {
@@ -128,12 +82,12 @@ int main(int argc, char** argv) {
   util::os::SetProgramFilePath(root + "/program/ZuCorvanePro.exe");
   benchmark::Initialize(&argc, argv);
 
-  std::unique_ptr<Child> xvfb;
+  std::unique_ptr<ChildProgram> xvfb;
   if (!getenv("DISPLAY") && access("/usr/bin/Xvfb", X_OK) == 0) {
     const std::string displayFile = root + "/display";
-    xvfb = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "9", "-screen", "0",
-                                                            "1920x1080x24", "-nolisten", "tcp"},
-                                   displayFile, true);
+    xvfb = std::make_unique<ChildProgram>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "9", "-screen", "0",
+                                                                   "1920x1080x24", "-nolisten", "tcp"},
+                                          displayFile, 9);
     if (!WaitForText(displayFile, "\n", 10000)) {
       std::printf("Xvfb did not start\n");
       return 1;
@@ -147,7 +101,7 @@ int main(int argc, char** argv) {
   std::string codes;
   for (int i = 0; i < kHosts; ++i) codes += (i ? "," : "") + ("BENCHP" + std::to_string(i));
   const std::string nodesFile = root + "/nodes", padsimOut = root + "/padsim.out";
-  Child padsim({ZU_PADSIM, "--pads", codes, "--nodes-file", nodesFile}, padsimOut);
+  ChildProgram padsim({ZU_PADSIM, "--pads", codes, "--nodes-file", nodesFile}, padsimOut);
   if (!padsim.Running() || !WaitForText(padsimOut, "ready", 10000)) {
     std::printf("the pad simulator did not start\n");
     return 1;

@@ -8,13 +8,17 @@ namespace grouptest {
 bool AddSimulatedPadNode(zu::padsim::Simulator& sim, const std::string& code) {
   auto ports = sim.AddPad({code, {"s-" + code}, {}});
   if (!ports) return false;
+  RecordSimulatedPadNode(code, "s-" + code, ports->oldTcp);
+  return true;
+}
+
+void RecordSimulatedPadNode(const std::string& code, const std::string& sessionId, int oldTcpPort) {
   ConnectionRecord r;
   r.padCode = code;
-  r.sessionId = "s-" + code;
-  r.controlNodes.push_back({{"127.0.0.1", ports->oldTcp}});
-  r.screenNodes.push_back({{"127.0.0.1", ports->oldTcp}, 30, 60, "1024", "288x512"});
+  r.sessionId = sessionId;
+  r.controlNodes.push_back({{"127.0.0.1", oldTcpPort}});
+  r.screenNodes.push_back({{"127.0.0.1", oldTcpPort}, 30, 60, "1024", "288x512"});
   NodesManager::Instance()->SetNode(r);
-  return true;
 }
 
 void ClickMiddle(HWND window) {

@@ -1,5 +1,6 @@
 // Camera pictures and microphone sound through our pipeline and encoders, beside the same steps
-// done by libyuv, x264 and libavcodec directly, on the same frames in the same run.
+// done by libyuv, x264 and libavcodec directly, on the same frames in the same run; then the CPU of
+// one camera and one microphone stream to the pads of a group.
 #include <libyuv.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@ extern "C" {
 }
 
 #include "Module/LiveStream/aac_encoder.h"
+#include "Module/LiveStream/bench_group_streams.h"
 #include "Module/LiveStream/camera_encoder.h"
 #include "Module/LiveStream/test_decoders.h"
 #include "capture/synthetic.h"
@@ -210,5 +212,5 @@ int main() {
   Camera("720p camera, 720x1280 request of type 199", 1280, 720);
   Camera("640x480 camera, 720x1280 request of type 199", 640, 480);
   Sound();
-  return 0;
+  return bench_capture::GroupStreams() ? 0 : 1;
 }
