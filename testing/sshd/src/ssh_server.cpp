@@ -97,8 +97,8 @@ struct SessionState {
 int OnPassword(ssh_session, const char* user, const char* password, void* userdata) {
   auto* state = static_cast<SessionState*>(userdata);
   SshServer::Impl* server = state->server;
-  const bool ok = !server->refuse.load() && user != nullptr && password != nullptr &&
-                  server->options.user == user && server->options.password == password;
+  const bool ok = !server->refuse.load() && user != nullptr && password != nullptr && server->options.user == user &&
+                  server->options.password == password;
   if (!ok) {
     ++server->loginsRefused;
     server->Log("login refused");
@@ -198,11 +198,6 @@ void SshServer::Impl::Serve(ssh_session session) {
   }
   long timeout = 10;
   ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout);
-  if (ssh_handle_key_exchange(session) != SSH_OK) {
-    Log(std::string("key exchange failed: ") + ssh_get_error(session));
-    ssh_free(session);
-    return;
-  }
   ssh_set_auth_methods(session, SSH_AUTH_METHOD_PASSWORD);
   SessionState state;
   state.server = this;
@@ -212,6 +207,13 @@ void SshServer::Impl::Serve(ssh_session session) {
   ssh_callbacks_init(&callbacks);
   ssh_set_server_callbacks(session, &callbacks);
   ssh_set_message_callback(session, OnMessage, &state);
+  // The callbacks are in place before the key exchange: a request that arrives with its last packet is
+  // handled, not queued where no one reads it.
+  if (ssh_handle_key_exchange(session) != SSH_OK) {
+    Log(std::string("key exchange failed: ") + ssh_get_error(session));
+    ssh_free(session);
+    return;
+  }
   ssh_event event = ssh_event_new();
   ssh_event_add_session(event, session);
   const uint64_t startGeneration = dropGeneration.load();

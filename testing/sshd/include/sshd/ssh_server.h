@@ -20,16 +20,16 @@
 namespace zu::sshd {
 
 struct SshServerOptions {
-  std::string user;
-  std::string password;
+  std::string user{};
+  std::string password{};
   // The host key file (OpenSSH private key format); made and written (mode 0600) when it does not exist,
   // so a restarted server keeps its key. Empty: a fresh key for this run only.
-  std::string hostKeyPath;
+  std::string hostKeyPath{};
   // The algorithms offered in both directions, comma-separated; empty: the library's defaults.
-  std::string ciphers;
-  std::string macs;
+  std::string ciphers{};
+  std::string macs{};
   // One line per notable event (login, refusal, channel, drop); never a password.
-  std::function<void(const std::string&)> onLog;
+  std::function<void(const std::string&)> onLog{};
 };
 
 class SshServer {
