@@ -37,8 +37,7 @@ int FreeLoopbackPort() {
 
 }  // namespace
 
-ToolResult RunTool(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                   double seconds) {
+ToolResult RunTool(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, double seconds) {
   ToolResult result;
   int pipeFds[2];
   if (args.empty() || pipe2(pipeFds, O_CLOEXEC) != 0) return result;
@@ -71,16 +70,18 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::vector<std::
     _exit(127);
   }
   close(pipeFds[1]);
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(static_cast<long>(Deadline(seconds) * 1000));
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(Deadline(seconds) * 1000));
   char buffer[4096];
   bool open = true;
   while (open && std::chrono::steady_clock::now() < deadline) {
     pollfd p{pipeFds[0], POLLIN, 0};
     if (poll(&p, 1, 50) <= 0) continue;
     const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-    if (n <= 0) open = false;
-    else result.output.append(buffer, static_cast<size_t>(n));
+    if (n <= 0)
+      open = false;
+    else
+      result.output.append(buffer, static_cast<size_t>(n));
   }
   close(pipeFds[0]);
   int status = 0;

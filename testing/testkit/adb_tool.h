@@ -8,7 +8,7 @@
 namespace zu::testkit {
 
 struct ToolResult {
-  int exitCode = -1;  // -1: not started, killed at the deadline or ended by a signal
+  int exitCode = -1;   // -1: not started, killed at the deadline or ended by a signal
   std::string output;  // stdout and stderr together
 };
 
@@ -31,7 +31,6 @@ class AdbTool {
 };
 
 // Runs a program with extra environment entries ("NAME=value"), output captured, killed after the deadline.
-ToolResult RunTool(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                   double seconds);
+ToolResult RunTool(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, double seconds);
 
 }  // namespace zu::testkit

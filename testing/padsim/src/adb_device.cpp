@@ -174,8 +174,8 @@ void AdbDevice::Impl::Serve(int fd) {
     if (h.length > 0 && !ReadFull(fd, data.data(), data.size())) break;
     if (h.command == kCnxn) {
       maxData = std::min<uint32_t>(kOurMaxData, std::max<uint32_t>(h.arg1, 4096));
-      const std::string banner = "device::ro.product.name=" + config.padCode + ";ro.product.model=" +
-                                 config.model + ";ro.product.device=" + config.padCode + ";";
+      const std::string banner = "device::ro.product.name=" + config.padCode + ";ro.product.model=" + config.model +
+                                 ";ro.product.device=" + config.padCode + ";";
       if (!SendMessage(fd, kCnxn, kVersion, kOurMaxData, banner)) break;
       if (!connected) ++handshakes;
       connected = true;
@@ -243,9 +243,7 @@ void AdbDevice::Impl::Serve(int fd) {
   close(fd);
 }
 
-AdbDevice::AdbDevice(AdbDeviceConfig config) : impl_(std::make_unique<Impl>()) {
-  impl_->config = std::move(config);
-}
+AdbDevice::AdbDevice(AdbDeviceConfig config) : impl_(std::make_unique<Impl>()) { impl_->config = std::move(config); }
 
 AdbDevice::~AdbDevice() { Stop(); }
 
