@@ -233,29 +233,32 @@ void SshServer::Impl::Serve(ssh_session session) {
       state.forwards.clear();
       continue;
     }
-    // Channel to target: what the client sent.
+    // Channel to target: what the client sent. Reading and writing may handle a new channel's request,
+    // which grows the list: forwards are reached by index, and only those polled above have events.
+    const size_t polled = fds.size() - 1;
     for (size_t i = 0; i < state.forwards.size(); ++i) {
-      Forward& f = state.forwards[i];
       bool done = false;
       for (;;) {
-        const int n = ssh_channel_read_nonblocking(f.channel, buffer.data(), kChunk, 0);
+        const int n = ssh_channel_read_nonblocking(state.forwards[i].channel, buffer.data(), kChunk, 0);
         if (n > 0) {
-          if (!SendAll(f.fd, buffer.data(), static_cast<size_t>(n))) done = true;
+          if (!SendAll(state.forwards[i].fd, buffer.data(), static_cast<size_t>(n))) done = true;
           continue;
         }
-        if (n < 0 || ssh_channel_is_eof(f.channel) || ssh_channel_is_closed(f.channel)) done = true;
+        ssh_channel channel = state.forwards[i].channel;
+        if (n < 0 || ssh_channel_is_eof(channel) || ssh_channel_is_closed(channel)) done = true;
         break;
       }
       // Target to channel: what the target answered.
-      if (!done && (fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-        const ssize_t n = recv(f.fd, buffer.data(), kChunk, 0);
+      const short events = i < polled ? fds[i + 1].revents : 0;
+      if (!done && (events & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        const ssize_t n = recv(state.forwards[i].fd, buffer.data(), kChunk, 0);
         if (n > 0) {
-          if (ssh_channel_write(f.channel, buffer.data(), static_cast<uint32_t>(n)) != n) done = true;
+          if (ssh_channel_write(state.forwards[i].channel, buffer.data(), static_cast<uint32_t>(n)) != n) done = true;
         } else {
           done = true;
         }
       }
-      if (done) CloseForward(f);
+      if (done) CloseForward(state.forwards[i]);
     }
     std::erase_if(state.forwards, [](const Forward& f) { return f.channel == nullptr; });
     if (!ssh_is_connected(session)) break;
