@@ -18,10 +18,10 @@ namespace adbtunnel {
 // with free), lParam the status.
 inline constexpr UINT kAdbConnectResultMessage = 21158;
 
-// The pad data the menus hand to the window: the pad id first, then three texts.
+// The pad data the menus hand to the window. The id is kept whole: pad ids are 64-bit.
 struct AdbPadData {
-  std::int32_t ints[4] = {0, 0, 0, 0};
-  std::string texts[3];
+  std::int64_t padId = 0;
+  std::string padName;
 };
 
 // The ADB window as the manager sees it.
