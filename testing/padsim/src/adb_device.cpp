@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,7 +29,6 @@ constexpr uint32_t kOurMaxData = 256 * 1024;
 // The adb tool claims these as emulator ports.
 constexpr int kEmulatorFirst = 5555;
 constexpr int kEmulatorLast = 5585;
-constexpr int kLoopMs = 50;
 
 struct Header {
   uint32_t command = 0, arg0 = 0, arg1 = 0, length = 0, check = 0, magic = 0;
@@ -99,6 +99,7 @@ struct Stream {
 struct AdbDevice::Impl {
   AdbDeviceConfig config;
   int listenFd = -1;
+  int wakeFd = -1;  // readable once Stop was asked: a pad's listener sleeps until a client or the end
   int port = 0;
   std::atomic<bool> stopping{false};
   std::atomic<int> handshakes{0};
@@ -135,8 +136,8 @@ std::string AdbDevice::RunCommand(const AdbDeviceConfig& config, const std::stri
 
 void AdbDevice::Impl::AcceptLoop() {
   while (!stopping.load()) {
-    pollfd p{listenFd, POLLIN, 0};
-    if (poll(&p, 1, kLoopMs) <= 0) continue;
+    pollfd p[2] = {{listenFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    if (poll(p, 2, -1) <= 0 || (p[1].revents & POLLIN) != 0) continue;
     const int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     std::lock_guard<std::mutex> guard(lock);
@@ -275,6 +276,12 @@ bool AdbDevice::Start() {
     s.port = port;
   }
   if (s.listenFd < 0) return false;
+  s.wakeFd = eventfd(0, EFD_CLOEXEC);
+  if (s.wakeFd < 0) {
+    close(s.listenFd);
+    s.listenFd = -1;
+    return false;
+  }
   s.stopping = false;
   s.acceptThread = std::thread([&s] { s.AcceptLoop(); });
   return true;
@@ -283,6 +290,10 @@ bool AdbDevice::Start() {
 void AdbDevice::Stop() {
   Impl& s = *impl_;
   s.stopping = true;
+  if (s.wakeFd >= 0) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(s.wakeFd, &one, sizeof one);
+  }
   if (s.acceptThread.joinable()) s.acceptThread.join();
   std::list<std::thread> connections;
   {
@@ -293,6 +304,8 @@ void AdbDevice::Stop() {
   for (std::thread& t : connections) t.join();
   if (s.listenFd >= 0) close(s.listenFd);
   s.listenFd = -1;
+  if (s.wakeFd >= 0) close(s.wakeFd);
+  s.wakeFd = -1;
 }
 
 int AdbDevice::Port() const { return impl_->port; }

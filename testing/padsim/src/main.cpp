@@ -5,6 +5,7 @@
 //   --nodes-file FILE      write one line per pad for the demo service: code, old TCP, new TCP,
 //                          WebSocket and UDP ports, session id (the file is readable by its owner only)
 //   --print-inputs         print every input a pad receives as a JSON line
+//   --adb-nodes FILE       serve each pad's ADB end too, and write one line per pad: code, ADB port
 // On SIGUSR1 (and when stopped by SIGINT/SIGTERM) it prints, per pad, the frames its session sent and the
 // level in force.
 #include <fcntl.h>
@@ -13,10 +14,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "padsim/adb_device.h"
 #include "padsim/simulator.h"
 
 namespace {
@@ -24,7 +27,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: zu-padsim --pads CODE[,CODE...] [--host ADDR] [--session-id S] [--nodes-file FILE]\n"
-               "                 [--print-inputs]\n");
+               "                 [--print-inputs] [--adb-nodes FILE]\n");
   return 2;
 }
 
@@ -61,7 +64,7 @@ bool WriteNodes(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
   zu::padsim::SimulatorOptions options;
   std::vector<std::string> codes;
-  std::string sessionId, nodesFile;
+  std::string sessionId, nodesFile, adbNodesFile;
   bool printInputs = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
       sessionId = argv[++i];
     else if (arg == "--nodes-file" && hasValue)
       nodesFile = argv[++i];
+    else if (arg == "--adb-nodes" && hasValue)
+      adbNodesFile = argv[++i];
     else if (arg == "--print-inputs")
       printInputs = true;
     else
@@ -121,6 +126,25 @@ int main(int argc, char** argv) {
     }
     std::printf("nodes=%s\n", nodesFile.c_str());
   }
+  // Each pad's ADB end, for the pads' tunnels through the test SSH server.
+  std::vector<std::unique_ptr<zu::padsim::AdbDevice>> adbEnds;
+  if (!adbNodesFile.empty()) {
+    std::string adbNodes;
+    for (const auto& code : codes) {
+      auto end = std::make_unique<zu::padsim::AdbDevice>(zu::padsim::AdbDeviceConfig{.padCode = code});
+      if (!end->Start()) {
+        std::fprintf(stderr, "zu-padsim: cannot serve the ADB end of pad %s\n", code.c_str());
+        return 1;
+      }
+      adbNodes += code + " " + std::to_string(end->Port()) + "\n";
+      adbEnds.push_back(std::move(end));
+    }
+    if (!WriteNodes(adbNodesFile, adbNodes)) {
+      std::fprintf(stderr, "zu-padsim: cannot write %s\n", adbNodesFile.c_str());
+      return 1;
+    }
+    std::printf("adb-nodes=%s\n", adbNodesFile.c_str());
+  }
   std::printf("ready\n");
   std::fflush(stdout);
 
@@ -134,6 +158,7 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
   } while (received == SIGUSR1);
+  adbEnds.clear();
   simulator.Stop();
   return 0;
 }
