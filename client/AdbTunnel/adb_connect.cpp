@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <libssh2.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "Log/yx_log.h"
+#include "Util/base_thread.h"
 #include "Util/command_run.h"
 #include "Util/settings.h"
 
@@ -48,6 +50,13 @@ void CloseFd(int& fd) {
 void SetLinger(int fd) {
   linger l{1, 5};
   setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+}
+
+// Each SSH packet (and each piece for the client) goes out at once: a packet smaller than a segment
+// would otherwise wait for the previous one's acknowledgement.
+void SetNoDelay(int fd) {
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -94,6 +103,7 @@ int AdbConnect::Start(const std::string& padCode, const std::string& user, const
   running_ = true;
   try {
     thread_ = std::thread([this] { DoRun(); });
+    NameStdThread(&thread_, info_.sshHost);
   } catch (const std::system_error&) {
     running_ = false;
     return -1;
@@ -239,6 +249,7 @@ int AdbConnect::ConnectSSHAndSocket() {
     return kSocketFailed;
   }
   SetLinger(clientSocket_);
+  SetNoDelay(clientSocket_);
   YXLOG_I("ADBConnect::ConnectSSHAndSocket read data");
   const int pumped = Pump();
   return Stopping() ? kServedUntilStopped : pumped;
@@ -253,6 +264,7 @@ int AdbConnect::ConnectSSH() {
   if (inet_pton(AF_INET, info_.sshHost.c_str(), &host) != 1) return kConnectFailed;
   sshSocket_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (sshSocket_ < 0) return kConnectFailed;
+  SetNoDelay(sshSocket_);
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
   sa.sin_addr = host;
@@ -403,19 +415,22 @@ int AdbConnect::Pump() {
         return kSocketFailed;
       }
     }
-    if (toChannelLen > toChannelOff) {
+    // The channel takes a packet per call: write until it is all out or the channel would block.
+    while (toChannelLen > toChannelOff) {
       const ssize_t w = libssh2_channel_write_ex(channel_, 0, toChannel + toChannelOff, toChannelLen - toChannelOff);
-      if (w > 0) {
-        toChannelOff += static_cast<std::size_t>(w);
-        progress = true;
-      } else if (w == LIBSSH2_ERROR_EAGAIN) {
+      if (w == LIBSSH2_ERROR_EAGAIN) {
         channelWouldBlock = true;
-      } else if (w < 0) {
+        break;
+      }
+      if (w < 0) {
         YXLOG_E("ADBConnect::SendSocketData send error, ssh write error, %lld", static_cast<long long>(w));
         return kSocketFailed;
       }
-      if (toChannelOff == toChannelLen) toChannelLen = toChannelOff = 0;
+      if (w == 0) break;
+      toChannelOff += static_cast<std::size_t>(w);
+      progress = true;
     }
+    if (toChannelOff == toChannelLen) toChannelLen = toChannelOff = 0;
     if (progress) continue;
     // Nothing moved: sleep until the client, the server or a stop has something.
     if (toClientLen == 0 && libssh2_poll_channel_read(channel_, 0) != 0) continue;
