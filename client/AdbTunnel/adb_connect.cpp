@@ -27,6 +27,7 @@ namespace {
 constexpr int kStepTimeoutMs = 10000;  // connect, handshake, login, channel: each at most this long
 constexpr int kTeardownMs = 1000;      // a polite close of channel and session, then they are freed
 constexpr int kMinBuffer = 64 * 1024;
+constexpr unsigned long kReceiveWindow = 8 * 1024 * 1024;
 constexpr std::size_t kMaxPadCode = 128;
 constexpr std::size_t kMaxLogin = 1023;
 
@@ -353,6 +354,11 @@ int AdbConnect::Login() {
   }
   std::lock_guard<std::mutex> guard(lock_);
   channel_ = channel;
+  // A wider receive window than the library's default keeps the server sending while the client reads.
+  unsigned int window = 0;
+  RetrySession(
+      [&] { return static_cast<long>(libssh2_channel_receive_window_adjust2(channel_, kReceiveWindow, 1, &window)); },
+      kStepTimeoutMs, true);
   return 0;
 }
 
