@@ -142,6 +142,10 @@ TEST_F(AdbTunnelTest, AdbRunsAShellCommandThroughTheTunnelAndConnectsAgainAfterA
   ASSERT_EQ(manager_.Connect("ZU10", Info(device.Port())), 0);
   ASSERT_TRUE(WaitUntil([&] { return Seen("ZU10", kAdbConnected) == 1; }));
   EXPECT_TRUE(manager_.IsConnected("ZU10"));
+  // A pad whose tunnel is up is connected again at once, without a second tunnel or login.
+  EXPECT_EQ(manager_.Connect("ZU10", Info(device.Port())), 0);
+  EXPECT_EQ(manager_.TunnelCount(), 1);
+  EXPECT_EQ(server_->LoginsAccepted(), 1);
   const std::string address = Address("ZU10");
   ASSERT_EQ(address.rfind("127.0.0.1:", 0), 0u) << address;
   // The server's key is pinned at the first meeting.
