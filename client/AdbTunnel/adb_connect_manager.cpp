@@ -120,9 +120,14 @@ int ADBConnectManager::Connect(const std::string& padCode, const AdbConnectionIn
 }
 
 void ADBConnectManager::Disconnect(const std::string& padCode) {
-  std::lock_guard<std::mutex> guard(lock_);
-  auto it = tunnels_.find(padCode);
-  if (it != tunnels_.end()) it->second->Stop();
+  AdbConnect* tunnel = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = tunnels_.find(padCode);
+    if (it != tunnels_.end()) tunnel = it->second.get();
+  }
+  // Outside the lock: a tunnel without a thread closes at once and reports it, which takes the lock.
+  if (tunnel != nullptr) tunnel->Stop();
 }
 
 bool ADBConnectManager::IsConnected(const std::string& padCode) const {

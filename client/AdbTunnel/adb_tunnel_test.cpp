@@ -267,6 +267,16 @@ TEST_F(AdbTunnelTest, TwoHundredConnectAndEndCyclesLeaveNoThreadOrSocket) {
   for (const std::string& address : Disconnected()) EXPECT_EQ(address.rfind("127.0.0.1:", 0), 0u) << address;
 }
 
+TEST_F(AdbTunnelTest, ATunnelThatCouldNotRestartIsDisconnectedWithoutHangingTheCaller) {
+  ASSERT_EQ(manager_.Connect("ZU17", Info(9)), 0);
+  AdbConnectionInfo noLogin = Info(9);
+  noLogin.password.clear();
+  EXPECT_EQ(manager_.Connect("ZU17", noLogin), -1);  // the old run is joined, the new one refused
+  manager_.Disconnect("ZU17");                       // closes at once and reports it
+  EXPECT_FALSE(manager_.IsConnected("ZU17"));
+  EXPECT_EQ(Statuses("ZU17").back(), kAdbClosed);
+}
+
 TEST_F(AdbTunnelTest, AStalledServerDoesNotHoldUpARestartOrTheEnd) {
   server_->Stall(true);
   ASSERT_EQ(manager_.Connect("ZU16", Info(9)), 0);
