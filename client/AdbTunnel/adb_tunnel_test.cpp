@@ -247,9 +247,17 @@ TEST_F(AdbTunnelTest, AChannelDroppedMidTransferClosesTheClientAndTheTunnelComes
 TEST_F(AdbTunnelTest, TwoHundredConnectAndEndCyclesLeaveNoThreadOrSocket) {
   zu::testkit::ByteEnd echo(zu::testkit::ByteEnd::Mode::kEcho);
   ASSERT_TRUE(echo.Start());
+  // A first cycle starts what lives on for the process (the logger's thread), then the count is taken.
+  ASSERT_EQ(manager_.Connect("ZU15", Info(echo.Port())), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Seen("ZU15", kAdbConnected) == 1; }));
+  manager_.Disconnect("ZU15");
+  ASSERT_TRUE(WaitUntil([&] { return Seen("ZU15", kAdbFinished) == 1; }));
+  manager_.EndSSH();
+  ASSERT_TRUE(InitSshLibrary());
+  ASSERT_TRUE(WaitUntil([&] { return server_->SessionsRunning() == 0; }));
   const int threads = CountEntries("/proc/self/task");
   const int fds = CountEntries("/proc/self/fd");
-  for (int i = 1; i <= 200; ++i) {
+  for (int i = 2; i <= 201; ++i) {
     ASSERT_EQ(manager_.Connect("ZU15", Info(echo.Port())), 0);
     ASSERT_TRUE(WaitUntil([&] { return Seen("ZU15", kAdbConnected) == i; })) << "cycle " << i;
     if (i % 50 == 0) {
