@@ -33,6 +33,7 @@ struct BatchMenuHooks {
 };
 
 void SetBatchMenuHooks(BatchMenuHooks hooks);
+const BatchMenuHooks& GetBatchMenuHooks();
 
 class PopBatchUI : public WndBaseUI {
  public:

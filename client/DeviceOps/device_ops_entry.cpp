@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "AdbUI/ADBUI.h"
 #include "DeviceOps/PopBatchUI.h"
 #include "Log/yx_log.h"
 #include "PadStore/pad_data_manager.h"
@@ -28,6 +29,17 @@ void InstallDeviceOps(HWND mainWindow) {
     OpenBatchMenu(mainWindow, anchor, padIds);
   };
   devlist::SetDeviceAreaHooks(std::move(hooks));
+  BatchMenuHooks menu = GetBatchMenuHooks();
+  if (!menu.adb) menu.adb = [mainWindow](const std::vector<PadInfo>& pads) { OpenAdbWindow(mainWindow, pads); };
+  SetBatchMenuHooks(std::move(menu));
+}
+
+void OpenAdbWindow(HWND mainWindow, const std::vector<PadInfo>& pads) {
+  std::map<std::string, adbtunnel::AdbPadData> byCode;
+  for (const PadInfo& pad : pads) {
+    if (!pad.padCode.empty()) byCode[pad.padCode] = {pad.padId, pad.padName};
+  }
+  adbui::ShowAdbWindow(mainWindow, byCode);
 }
 
 void OpenBatchMenu(HWND mainWindow, DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds) {
@@ -56,6 +68,8 @@ void ShowExchangeState(HWND mainWindow, const std::vector<WaitingPad>& pads, boo
 void CloseDeviceOps() {
   if (PopBatchUI* menu = BatchMenu()) ::DestroyWindow(menu->GetHWND());
   Menu().reset();
+  // Every tunnel ends with the main window; each thread is joined before its tunnel goes.
+  adbtunnel::ADBConnectManager::Instance()->EndSSH();
 }
 
 }  // namespace deviceops

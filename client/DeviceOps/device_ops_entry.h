@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DeviceOps/DeviceState2UI.h"
+#include "PadStore/pad_info.h"
 #include "duilib/Core/UIControl.h"
 #include "win/types.h"
 
@@ -17,6 +18,8 @@ class PopBatchUI;
 void InstallDeviceOps(HWND mainWindow);
 // Opens the batch menu under the anchor over the given pads.
 void OpenBatchMenu(HWND mainWindow, DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds);
+// The ADB window over the pads (the batch menu's ADB entry and the pad menu's).
+void OpenAdbWindow(HWND mainWindow, const std::vector<PadInfo>& pads);
 // The menu while its window exists (tests), else null.
 PopBatchUI* BatchMenu();
 // The window of the pads waiting for exchange, shown modally over the main window while it renews them

@@ -313,6 +313,22 @@ int ParesAdapter::ParseResetResult(OPERATION_DATA* r, Json::Value& v) { return R
 
 int ParesAdapter::ParseSshInfo(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isObject()) return 1;
+  if (!r->result.IsNull() && r->result.IsType<std::vector<ADBSocketInfo>>()) {
+    // The many-pad form: one entry per pad; entries without a code or command are left out.
+    auto* pads = Held<std::vector<ADBSocketInfo>>(r);
+    const Json::Value& list = v["sshInfos"];
+    if (!list.isArray()) return 1;
+    for (const Json::Value& e : list) {
+      if (!e.isObject()) continue;
+      ADBSocketInfo pad;
+      pad.padId = parse::Int64(e, "padId");
+      pad.padCode = parse::Text(e, "padCode");
+      pad.sshCommand = parse::Text(e, "sshCommand");
+      pad.sshPwd = parse::Text(e, "sshPwd");
+      if (!pad.padCode.empty() && !pad.sshCommand.empty()) pads->push_back(std::move(pad));
+    }
+    return 0;
+  }
   auto* out = Held<SShInfo>(r);
   if (!out) return 0;
   const Json::Value& info = v["sshInfos"];

@@ -235,3 +235,26 @@ TEST(ParseReads, AMissingOrNullMemberGivesTheDefaultAndAnotherKindFailsTheParse)
     }
   }
 }
+
+TEST(ParseTable, SshDetailsInTheOnePadAndTheManyPadForm) {
+  OPERATION_DATA one;
+  one.result = SShInfo{};
+  ASSERT_EQ(RunParse(kReqPadSshInfo, one, R"({"sshInfos":{"sshCommand":"ssh a@1.2.3.4","sshPwd":"p"}})"), 0);
+  EXPECT_EQ(one.result.AnyCast<SShInfo>().sshCommand, "ssh a@1.2.3.4");
+  OPERATION_DATA many;
+  many.result = std::vector<ADBSocketInfo>{};
+  ASSERT_EQ(
+      RunParse(kReqPadSshInfo, many,
+               R"({"sshInfos":[{"padId":7,"padCode":"P7","sshCommand":"ssh -L 0:1.1.1.1:2 u@1.2.3.4","sshPwd":"x"},
+                                     {"padId":8,"sshCommand":"ssh u@1.2.3.4"}, 5,
+                                     {"padId":9,"padCode":"P9","sshCommand":"ssh -L 0:1.1.1.1:3 u@1.2.3.4"}]})"),
+      0);
+  const auto& pads = many.result.AnyCast<std::vector<ADBSocketInfo>>();
+  ASSERT_EQ(pads.size(), 2u);  // the entry without a code and the number are left out
+  EXPECT_EQ(pads[0].padId, 7);
+  EXPECT_EQ(pads[0].sshPwd, "x");
+  EXPECT_EQ(pads[1].padCode, "P9");
+  OPERATION_DATA wrong;
+  wrong.result = std::vector<ADBSocketInfo>{};
+  EXPECT_NE(RunParse(kReqPadSshInfo, wrong, R"({"sshInfos":{"sshCommand":"x"}})"), 0);
+}

@@ -129,6 +129,13 @@ struct SShInfo {
   std::string sshCommand;
   std::string sshPwd;
 };
+// One pad of 211's many-pad form (the ADB window): the pad and its SSH details.
+struct ADBSocketInfo {
+  int64_t padId = 0;
+  std::string padCode;
+  std::string sshCommand;
+  std::string sshPwd;
+};
 struct PadStatusInfo {
   int faultStatus = 0;
   int maintStatus = 0;

@@ -7,6 +7,7 @@
 #include "pad_search.h"
 #include "wire.h"
 #include "sign_in.h"
+#include "adb_endpoints.h"
 #include "play_endpoints.h"
 #include "state.h"
 #include "support_endpoints.h"
@@ -199,6 +200,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(MonitorEndpoints().begin(), MonitorEndpoints().end());
     all.insert(PadSummaryEndpoints().begin(), PadSummaryEndpoints().end());
     all.insert(PlayEndpoints().begin(), PlayEndpoints().end());
+    all.insert(AdbEndpoints().begin(), AdbEndpoints().end());
     all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
     all.insert(SupportEndpoints().begin(), SupportEndpoints().end());
     all.insert(CloudDiskEndpoints().begin(), CloudDiskEndpoints().end());

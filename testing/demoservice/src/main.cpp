@@ -10,10 +10,13 @@
 //   --sms-code C     the code every sign-in SMS carries (default 246810)
 //   --latest-version V [--update-must]   the version the version check offers
 //   --pad-nodes FILE the pad simulator's nodes file, for the pads' connection information
+//   --adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE --adb-nodes FILE
+//                    the test SSH server and the pad simulator's ADB ports, for the pads' ADB tunnels
 #include "padsim/screenshot.h"
 #include <signal.h>
 
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,7 +30,9 @@ int Usage() {
                "usage: zu-demo-service [--port N] [--https-port N] [--host ADDR] [--work-dir DIR]\n"
                "                       [--seed demo [--account A] [--password P]] [--plain-replies]\n"
                "                       [--sms-code CODE] [--latest-version X.Y.Z [--update-must]]\n"
-               "                       [--log-requests] [--pad-nodes FILE]\n");
+               "                       [--log-requests] [--pad-nodes FILE]\n"
+               "                       [--adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE\n"
+               "                        --adb-nodes FILE]\n");
   return 2;
 }
 
@@ -70,6 +75,15 @@ int main(int argc, char** argv) {
       options.latestVersion = argv[++i];
     } else if (arg == "--pad-nodes" && hasValue) {
       options.padNodesFile = argv[++i];
+    } else if (arg == "--adb-ssh-port" && hasValue) {
+      options.adbSshPort = std::atoi(argv[++i]);
+    } else if (arg == "--adb-ssh-user" && hasValue) {
+      options.adbSshUser = argv[++i];
+    } else if (arg == "--adb-ssh-password-file" && hasValue) {
+      std::ifstream in(argv[++i]);
+      if (!std::getline(in, options.adbSshPassword)) return Usage();
+    } else if (arg == "--adb-nodes" && hasValue) {
+      options.adbNodesFile = argv[++i];
     } else if (arg == "--update-must") {
       options.updateMust = 1;
     } else if (arg == "--plain-replies") {

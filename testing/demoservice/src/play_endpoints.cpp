@@ -7,6 +7,7 @@
 
 #include "crypto.h"
 
+#include "adb_endpoints.h"
 #include "pad_nodes.h"
 #include "play_endpoints.h"
 #include "state.h"
@@ -142,6 +143,8 @@ EndpointReply SaveKeyMapping(ServiceState& state, const CallContext& ctx) {
 }
 
 EndpointReply SshInfo(ServiceState& state, const CallContext& ctx) {
+  // The ADB window's form names the user and no connect kind.
+  if (ctx.params.count("connectType") == 0 && ctx.params.count("userId") != 0) return AdbSshInfos(state, ctx);
   bool unknown = false;
   const auto pads = OwnPads(state, ctx, &unknown);
   if (pads.size() != 1 || unknown) return Fail(kCodeBadParameter, "pad not found");

@@ -71,6 +71,13 @@ struct ServiceState {
     int64_t userId = 0;
     Json::Value keys;  // the array of key entries
   };
+  // ADB switch-on receipts of type 23 and the polls of 25 each has had.
+  struct AdbSwitchOn {
+    int64_t userId = 0;
+    int polls = 0;
+  };
+  std::mutex adbMutex;
+  std::map<std::string, AdbSwitchOn> adbSwitchOns;  // by receipt
   std::mutex keyMappingsMutex;
   std::map<int64_t, KeyMapping> keyMappings;  // by mapping id
   std::map<int64_t, int64_t> padKeyMapping;   // pad id to mapping id

@@ -7,6 +7,7 @@
 //   --print-inputs         print every input a pad receives as a JSON line
 //   --control DIR          take commands (a pad's sensor requests, what it received of the client's
 //                          camera and microphone) from the FIFO DIR/commands; see control.h
+//   --adb-nodes FILE       serve each pad's ADB end too, and write one line per pad: code, ADB port
 // On SIGUSR1 (and when stopped by SIGINT/SIGTERM) it prints, per pad, the frames its session sent and the
 // level in force.
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "control.h"
+#include "padsim/adb_device.h"
 #include "padsim/simulator.h"
 
 namespace {
@@ -28,7 +30,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: zu-padsim --pads CODE[,CODE...] [--host ADDR] [--session-id S] [--nodes-file FILE]\n"
-               "                 [--print-inputs] [--control DIR]\n");
+               "                 [--print-inputs] [--control DIR] [--adb-nodes FILE]\n");
   return 2;
 }
 
@@ -65,7 +67,7 @@ bool WriteNodes(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
   zu::padsim::SimulatorOptions options;
   std::vector<std::string> codes;
-  std::string sessionId, nodesFile, controlFolder;
+  std::string sessionId, nodesFile, controlFolder, adbNodesFile;
   bool printInputs = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
       nodesFile = argv[++i];
     else if (arg == "--control" && hasValue)
       controlFolder = argv[++i];
+    else if (arg == "--adb-nodes" && hasValue)
+      adbNodesFile = argv[++i];
     else if (arg == "--print-inputs")
       printInputs = true;
     else
@@ -143,6 +147,25 @@ int main(int argc, char** argv) {
     }
     std::printf("control=%s\n", zu::padsim::ControlChannel::FifoPath(controlFolder).c_str());
   }
+  // Each pad's ADB end, for the pads' tunnels through the test SSH server.
+  std::vector<std::unique_ptr<zu::padsim::AdbDevice>> adbEnds;
+  if (!adbNodesFile.empty()) {
+    std::string adbNodes;
+    for (const auto& code : codes) {
+      auto end = std::make_unique<zu::padsim::AdbDevice>(zu::padsim::AdbDeviceConfig{.padCode = code});
+      if (!end->Start()) {
+        std::fprintf(stderr, "zu-padsim: cannot serve the ADB end of pad %s\n", code.c_str());
+        return 1;
+      }
+      adbNodes += code + " " + std::to_string(end->Port()) + "\n";
+      adbEnds.push_back(std::move(end));
+    }
+    if (!WriteNodes(adbNodesFile, adbNodes)) {
+      std::fprintf(stderr, "zu-padsim: cannot write %s\n", adbNodesFile.c_str());
+      return 1;
+    }
+    std::printf("adb-nodes=%s\n", adbNodesFile.c_str());
+  }
   std::printf("ready\n");
   std::fflush(stdout);
 
@@ -157,6 +180,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   } while (received == SIGUSR1);
   control.reset();
+  adbEnds.clear();
   simulator.Stop();
   return 0;
 }

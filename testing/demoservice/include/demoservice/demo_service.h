@@ -69,6 +69,8 @@ inline constexpr const char* kPathRefreshSession = "/qtx/api/v1/device/pad/refre
 inline constexpr const char* kPathListKeyMapping = "/qtx/pad/post/listKeyMapping";                // type 186
 inline constexpr const char* kPathSwitchKeyMapping = "/qtx/pad/post/switchKeyMapping";            // type 187
 inline constexpr const char* kPathSshInfo = "/api/v1/device/pad/ssh-info";                        // type 211
+inline constexpr const char* kPathBatchOperation = "/qtx/pad/post/batchOperation";                // type 23
+inline constexpr const char* kPathOperationResult = "/qtx/pad/post/operationResult";              // type 25
 inline constexpr const char* kPathPadReset = "/api/v1/device/task/reset";                         // type 44
 inline constexpr const char* kPathPadReboot = "/api/v1/device/task/reboot";                       // type 45
 inline constexpr const char* kPathExpirePadList = "/qtx/pad/post/expirePadList";                  // type 36
@@ -121,6 +123,14 @@ struct DemoOptions {
   // The pad simulator's nodes file (zu-padsim --nodes-file): the connection information of the pads it
   // names carries its ports and session ids. Empty: every pad's own node address.
   std::string padNodesFile;
+  // ADB through the test SSH server (zu-sshd): its loopback port and login, and the pad simulator's file
+  // of each pad's ADB port (zu-padsim --adb-nodes, "<pad code> <port>" lines). Port 0: no pad has ADB.
+  int adbSshPort = 0;
+  std::string adbSshUser;
+  std::string adbSshPassword;
+  std::string adbNodesFile;
+  // Polls of 25 that answer "running" before the switch-on of 23 reads as finished.
+  int adbSwitchOnPolls = 2;
   // false: any signature passes, so a fuzzer's requests reach the endpoints.
   bool checkSignatures = true;
   // The PNG of a pad's screenshot served at the image URLs of type 236; empty: no picture (404).
