@@ -11,14 +11,9 @@ namespace {
 
 constexpr const char* kSwitchOnAdb = "19";
 
-std::string Param(const CallContext& ctx, const std::string& key) {
-  auto it = ctx.params.find(key);
-  return it == ctx.params.end() ? std::string() : it->second;
-}
-
 // The caller's pads named by "padIds"; nullopt when one is not the caller's or the list is malformed.
 std::optional<std::vector<Pad>> CallersPads(ServiceState& state, const CallContext& ctx) {
-  const auto ids = Ids(Param(ctx, "padIds"));
+  const auto ids = Ids(ctx.Param("padIds"));
   if (!ids) return std::nullopt;
   std::vector<Pad> pads;
   for (int64_t id : *ids) {
@@ -44,9 +39,9 @@ int AdbPort(const std::string& file, const std::string& padCode) {
 }
 
 EndpointReply BatchOperation(ServiceState& state, const CallContext& ctx) {
-  if (Param(ctx, "operationType") != kSwitchOnAdb) return Fail(kCodeBadParameter, "operationType not supported");
+  if (ctx.Param("operationType") != kSwitchOnAdb) return Fail(kCodeBadParameter, "operationType not supported");
   if (!CallersPads(state, ctx)) return Fail(kCodeBadParameter, "pad not found");
-  if (Param(ctx, "runId").empty()) return Fail(kCodeBadParameter, "runId is empty");
+  if (ctx.Param("runId").empty()) return Fail(kCodeBadParameter, "runId is empty");
   const std::string receipt = crypto::RandomDigits(20);
   {
     std::lock_guard<std::mutex> lock(state.adbMutex);
@@ -63,7 +58,7 @@ EndpointReply OperationResult(ServiceState& state, const CallContext& ctx) {
   int status = 0;
   {
     std::lock_guard<std::mutex> lock(state.adbMutex);
-    auto it = state.adbSwitchOns.find(Param(ctx, "receipt"));
+    auto it = state.adbSwitchOns.find(ctx.Param("receipt"));
     if (it == state.adbSwitchOns.end() || it->second.userId != ctx.session->userId) {
       return Fail(kCodeBadParameter, "receipt not found");
     }
@@ -78,7 +73,7 @@ EndpointReply OperationResult(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 EndpointReply AdbSshInfos(ServiceState& state, const CallContext& ctx) {
-  const auto user = Number(Param(ctx, "userId"));
+  const auto user = Number(ctx.Param("userId"));
   if (!user || *user != ctx.session->userId) return Fail(kCodeBadParameter, "userId is not the signed-in user");
   const auto pads = CallersPads(state, ctx);
   if (!pads) return Fail(kCodeBadParameter, "pad not found");
