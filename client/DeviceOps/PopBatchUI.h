@@ -33,6 +33,8 @@ struct BatchMenuHooks {
 };
 
 void SetBatchMenuHooks(BatchMenuHooks hooks);
+// The hooks registered so far (a subsystem adds its own to them).
+const BatchMenuHooks& BatchHooks();
 
 class PopBatchUI : public WndBaseUI {
  public:

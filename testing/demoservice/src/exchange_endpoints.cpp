@@ -123,7 +123,7 @@ Json::Value ProgressRow(int id, int64_t userPadId, int percent, int failState, i
   // Under way 10; the failure state at half way; 100 at the end.
   row["state"] = failState && percent >= 50 ? failState : (percent >= 100 ? 100 : 10);
   row["totalFilesByte"] = Json::Int64(kTransferBytes);
-  row["transferredFilesByte"] = Json::Int64(kTransferBytes / 100 * std::min(percent, 100));
+  row["transferredFilesByte"] = Json::Int64(percent >= 100 ? kTransferBytes : kTransferBytes / 100 * percent);
   row["speedByteSecond"] = Json::Int64(percent >= 100 ? 0 : kTransferBytes / 20);
   row["cancellable"] = percent < 50;
   row["failReason"] = "";
