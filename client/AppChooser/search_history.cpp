@@ -39,7 +39,9 @@ void SearchHistory::Save(const std::string& path) const {
   if (entries_.empty()) return;
   Json::Value root(Json::arrayValue);
   for (const std::string& e : entries_) root.append(e);
-  if (!util::os::WriteFileAtomic(path, util::CompactJson(root) + "\n"))
+  std::string text = util::CompactJson(root);
+  if (text.empty() || text.back() != '\n') text += '\n';
+  if (!util::os::WriteFileAtomic(path, text))
     YXLOG(3, "BatchAddAppUI.cpp BatchAddAppUI::SaveSearchConfig %s", "write failed");
 }
 

@@ -179,6 +179,48 @@ TEST_F(ExchangeTest, TheServicesQueueNoticeOpensTheConfirmationInItsWaitingMode)
   ::DestroyWindow(window->GetHWND());
 }
 
+TEST_F(ExchangeTest, TheAppChoosersHistoryDropsDownUnderTheFocusedFieldAndAnEntrySearchesAgain) {
+  const std::string path = util::Path::Instance()->GetAppSearchConfigPath();
+  ASSERT_TRUE(util::os::WriteFileAtomic(path, "[\"星际\",\"赛车\"]\n"));
+  {
+    BatchAddAppUI chooser(main.GetHWND());
+    ::ShowWindow(chooser.GetHWND(), SW_SHOW);
+    ui_test::Driver d(chooser.GetHWND());
+    ASSERT_TRUE(PumpUntil([&] { return d.Find(L"btn_hot_name") != nullptr; }));
+    ASSERT_TRUE(d.Click(L"edit_search"));
+    ASSERT_NE(chooser.DropDown(), nullptr);
+    HWND drop = chooser.DropDown()->GetHWND();
+    EXPECT_TRUE(::IsWindowVisible(drop));
+    // Shown without a click of its own: the field keeps the focus.
+    EXPECT_EQ(d.Manager()->GetFocus(), d.Find(L"edit_search"));
+    ui_test::Driver list(drop);
+    auto* entries = list.FindAs<CContainerUI>(L"list_str");
+    ASSERT_EQ(entries->GetCount(), 2);
+    EXPECT_EQ(Text(entries->GetItemAt(1)), L"赛车");
+    peer.Service().ClearRequests();
+    ASSERT_TRUE(list.Click(entries->GetItemAt(1)));
+    ui_test::RunUntilIdle();
+    EXPECT_FALSE(::IsWindowVisible(drop));
+    ASSERT_TRUE(PumpUntil([&] { return d.Find(L"btn_add") != nullptr; }));
+    const auto searched = peer.Service().Requests("/qtx/market/post/gameAppList");
+    ASSERT_EQ(searched.size(), 1u);
+    EXPECT_EQ(searched[0].params.at("gameAppName"), "赛车");
+    EXPECT_EQ(chooser.History().Entries(), (std::vector<std::string>{"赛车", "星际"}));
+    // Chosen once however often it is added; cancelling returns nothing.
+    ASSERT_TRUE(d.Click(L"btn_add"));
+    EXPECT_EQ(chooser.GetChosenApps().size(), 1u);
+    EXPECT_FALSE(d.Find(L"btn_add")->IsEnabled());
+    ASSERT_TRUE(d.Click(L"btn_del_sel"));
+    EXPECT_TRUE(d.Find(L"btn_add")->IsEnabled());
+    EXPECT_TRUE(chooser.GetChosenApps().empty());
+    ::DestroyWindow(chooser.GetHWND());
+  }
+  const auto saved = util::os::ReadWholeFile(path);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(*saved, "[\"赛车\",\"星际\"]\n");
+  util::os::RemoveFile(path);
+}
+
 TEST(AppSearchHistory, KeepsTheLastFiveNewestFirstAndSurvivesTheFile) {
   appchooser::SearchHistory h;
   for (const char* t : {"a", "b", "c", "d", "e", "f"}) h.Add(t);

@@ -13,6 +13,7 @@
 #include "PadTemplate/batch_copy_ui.h"
 #include "PadTemplate/copy_dialogs.h"
 #include "PadTemplate/make_template_ui.h"
+#include "PadTemplate/pad_task_ui.h"
 #include "PadTemplate/pad_template_manager.h"
 #include "PadTemplate/template_records.h"
 #include "RequestRecord/window_hooks.h"
@@ -162,6 +163,46 @@ TEST_F(PadTemplateTest, TheCopyConfirmationCountsDownAndTheErrorBoxNamesTheCode)
   EXPECT_EQ(Text(e.Find(L"title_label")), L"暂无可用复制模板");
   EXPECT_EQ(Text(e.Find(L"content_eidt")), L"此设备无法用于制作复制模板（error -1）");
   ::DestroyWindow(error.GetHWND());
+}
+
+TEST_F(PadTemplateTest, TheTaskListStopsAMakingAndFitsItsRows) {
+  struct Case {
+    int rows, height;
+  } heights[] = {{0, 64}, {1, 64}, {4, 184}, {5, 184}, {7, 184}};
+  for (const Case& c : heights) EXPECT_EQ(PadTaskUI::HeightFor(c.rows), c.height) << c.rows;
+
+  const std::vector<PadInfo> pads = Pads(1);
+  zu::demo::DemoService& svc = peer.Service();
+  svc.Tasks().Advance(0);
+  PadTemplateManager* manager = PadTemplateManager::Instance();
+  manager->SetPollInterval(3600);
+  PadTaskUI list(main.GetHWND(), nullptr);
+  // A template of the pad being made, as the service holds it.
+  {
+    PadMakeTemplateUI make(main.GetHWND(), pads[0]);
+    ui_test::Driver m(make.GetHWND());
+    ui_test::AnswerNextModal(L"confirm_btn");
+    ASSERT_TRUE(m.Click(L"template_make_btn"));
+    ASSERT_TRUE(PumpUntil([&] { return make.TemplateId() > 0; }));
+    list.SetTasks({{make.TemplateId(), pads[0].padId, -1, L"模板 制作中"}, {-1, -1, 3001, L"复制中"}});
+    ::DestroyWindow(make.GetHWND());
+  }
+  list.ShowAt(POINT{400, 100});
+  ui_test::Driver d(list.GetHWND());
+  EXPECT_EQ(list.RowCount(), 2);
+  RECT rc{};
+  ::GetWindowRect(list.GetHWND(), &rc);
+  EXPECT_EQ(rc.bottom - rc.top, 104);
+  EXPECT_EQ(rc.right - rc.left, 312);
+  EXPECT_EQ(rc.top, 108);
+  EXPECT_FALSE(d.Find(L"empty_layout")->IsVisible());
+  ASSERT_TRUE(d.Click(L"task_btn"));  // the first row: stop making
+  ASSERT_TRUE(PumpUntil([&] { return list.RowCount() == 1; }));
+  EXPECT_TRUE(manager->WatchedPads().empty());
+  ::GetWindowRect(list.GetHWND(), &rc);
+  EXPECT_EQ(rc.bottom - rc.top, 64);
+  EXPECT_EQ(svc.Requests("/qtx/pad/post/stopMakePadTemplate").size(), 1u);
+  ::DestroyWindow(list.GetHWND());
 }
 
 TEST_F(PadTemplateTest, ATemplateIsMadeThenCopiedToThirtyPadsWithTwoFailuresAndARetry) {
