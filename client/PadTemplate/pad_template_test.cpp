@@ -77,6 +77,7 @@ class PadTemplateTest : public ::testing::Test {
   }
   void TearDown() override {
     PadTemplateManager::Instance()->Shutdown();
+    PadTemplateManager::Instance()->SetPollInterval(5);
     for (int64_t id : PadTemplateManager::Instance()->WatchedPads()) PadTemplateManager::Instance()->UnwatchPad(id);
     if (PadBatchCopyUI* w = PadTemplateManager::Instance()->CopyWindow()) ::DestroyWindow(w->GetHWND());
     ui_test::RunUntilIdle();
@@ -173,9 +174,12 @@ TEST_F(PadTemplateTest, TheTaskListStopsAMakingAndFitsItsRows) {
 
   const std::vector<PadInfo> pads = Pads(1);
   zu::demo::DemoService& svc = peer.Service();
-  svc.Tasks().Advance(0);
   PadTemplateManager* manager = PadTemplateManager::Instance();
   manager->SetPollInterval(3600);
+  // The poller's own first look at the template list is over before the making starts: a list read
+  // while the template was being made would watch its pad again after the stop.
+  ASSERT_TRUE(manager->ReqPadTemplateList(nullptr, true));
+  ASSERT_TRUE(PumpUntil([&] { return !svc.Requests("/qtx/pad/post/padTemplateList").empty(); }));
   PadTaskUI list(main.GetHWND(), nullptr);
   // A template of the pad being made, as the service holds it.
   {
