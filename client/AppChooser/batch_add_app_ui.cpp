@@ -6,6 +6,7 @@
 #include "NetCore/request_adapter.h"
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/request_types.h"
+#include "Util/message_window.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/text_convert.h"
@@ -155,7 +156,7 @@ void BatchAddAppUI::Choose(CControlUI* addButton) {
 
 void BatchAddAppUI::Unchoose(CControlUI* row) {
   auto* rows = dynamic_cast<CContainerUI*>(m_pm.FindControl(L"vlay_sel_app"));
-  if (!rows || !row) return;
+  if (!rows || !row || rows->GetItemIndex(row) < 0) return;  // gone with an earlier click
   CControlUI* nameLabel = m_pm.FindSubControlByName(row, L"lab_name");
   const std::string name = nameLabel ? W2U(nameLabel->GetText().GetData()) : std::string();
   const std::string package = W2U(row->GetUserData().GetData());
@@ -195,7 +196,12 @@ void BatchAddAppUI::Notify(TNotifyUI& msg) {
       return SearchFor(W2U(msg.pSender->GetText().GetData()));
     }
     if (name == L"btn_add") return Choose(msg.pSender);
-    if (name == L"btn_del_sel") return Unchoose(reinterpret_cast<CControlUI*>(msg.pSender->GetTag()));
+    if (name == L"btn_del_sel") {
+      // The row goes once its button's click is over: the button is part of it.
+      auto* row = reinterpret_cast<CControlUI*>(msg.pSender->GetTag());
+      CMessageWindow::Instance()->PostTask(m_hWnd, [this, row] { Unchoose(row); });
+      return;
+    }
     if (name == L"btn_ok") return Close(0);
     if (name == L"btn_caner" || name == L"btn_close1") {
       chosen_.clear();

@@ -12,6 +12,7 @@
 #include "PlayerManager/play_wnd_mgr.h"
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/request_types.h"
+#include "Util/message_window.h"
 #include "Util/monitor_report.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
@@ -545,7 +546,9 @@ void PadBatchCopyUI::Notify(TNotifyUI& msg) {
       return;
     }
     if (name == L"pad_delete_btn") {
-      RemoveCandidate(static_cast<int64_t>(msg.pSender->GetTag()));
+      // The row goes once its button's click is over: the button is part of it.
+      const auto id = static_cast<int64_t>(msg.pSender->GetTag());
+      CMessageWindow::Instance()->PostTask(m_hWnd, [this, id] { RemoveCandidate(id); });
       return;
     }
   } else if (msg.sType == DUI_MSGTYPE_ITEMSELECT && name == L"template_list") {
