@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -164,6 +165,46 @@ TEST_F(PadTemplateTest, TheCopyConfirmationCountsDownAndTheErrorBoxNamesTheCode)
   EXPECT_EQ(Text(e.Find(L"title_label")), L"暂无可用复制模板");
   EXPECT_EQ(Text(e.Find(L"content_eidt")), L"此设备无法用于制作复制模板（error -1）");
   ::DestroyWindow(error.GetHWND());
+}
+
+TEST_F(PadTemplateTest, ACopyFromOnePadRefusedByItsCheckShowsWhyAndTheLastRowRemovedClosesTheCopy) {
+  PadTemplateManager* manager = PadTemplateManager::Instance();
+  std::vector<std::pair<std::wstring, std::wstring>> boxes;
+  ui_test::WatchModals([&](CWindowWnd* w) {
+    ui_test::Driver d(w->GetHWND());
+    boxes.emplace_back(Text(d.Find(L"title_label")), Text(d.Find(L"content_eidt")));
+  });
+  std::list<PadCopyCheckData> checks;
+  ui_test::AnswerNextModal(L"confirm_btn");
+  manager->StartCopyFromTemplate("VM1", 1, 7001, &checks);
+  PadCopyCheckData refused;
+  refused.padCode = "VM1";
+  refused.code = 1106232;
+  refused.errorMsg = "系统版本不一致";
+  checks.push_back(refused);
+  ui_test::AnswerNextModal(L"confirm_btn");
+  manager->StartCopyFromTemplate("VM1", 1, 7001, &checks);
+  checks.front().padCode = "VM2";  // an answer for another pad opens nothing
+  manager->StartCopyFromTemplate("VM1", 1, 7001, &checks);
+  ui_test::WatchModals(nullptr);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].first, L"暂无可用复制模板");
+  EXPECT_EQ(boxes[0].second, L"此设备无法用于制作复制模板（error 0）");
+  EXPECT_EQ(boxes[1].first, L"系统版本不一致");
+  EXPECT_EQ(boxes[1].second, L"此设备无法用于制作复制模板（error 1106232）");
+  EXPECT_EQ(manager->CopyWindow(), nullptr);
+
+  // The last pad row deleted: the copy window hides and starts over.
+  manager->ShowCopyWindow();
+  PadBatchCopyUI* copy = manager->CopyWindow();
+  copy->ChoosePads(Pads(1));
+  ASSERT_TRUE(PumpUntil([&] { return copy->CurrentMode() == PadBatchCopyUI::kReady; }));
+  ui_test::Driver d(copy->GetHWND());
+  ASSERT_TRUE(d.Click(L"pad_delete_btn"));
+  EXPECT_FALSE(::IsWindowVisible(copy->GetHWND()));
+  EXPECT_EQ(copy->CurrentMode(), PadBatchCopyUI::kIdle);
+  EXPECT_EQ(copy->CopyCodes(), "");
+  EXPECT_TRUE(::IsWindowEnabled(main.GetHWND()));
 }
 
 TEST_F(PadTemplateTest, TheTaskListStopsAMakingAndFitsItsRows) {
