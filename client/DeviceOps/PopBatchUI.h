@@ -33,6 +33,7 @@ struct BatchMenuHooks {
 };
 
 void SetBatchMenuHooks(BatchMenuHooks hooks);
+// The hooks registered so far (a subsystem adds its own to them).
 const BatchMenuHooks& GetBatchMenuHooks();
 
 class PopBatchUI : public WndBaseUI {

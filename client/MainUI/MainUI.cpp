@@ -5,6 +5,7 @@
 #include "MainUI/main_records.h"
 
 #include "DeviceOps/device_ops_entry.h"
+#include "PadExchange/exchange_entry.h"
 #include "Log/yx_log.h"
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/WndBaseUI.h"
@@ -150,6 +151,7 @@ void CMainUI::InitPage(int, void*) {
   util::HotKeyManger::Instance()->LoadUserHotKeys();
   RegisterWithPlayManagement();
   deviceops::InstallDeviceOps(m_hWnd);
+  padexchange::InstallExchangeEntries(m_hWnd);
   RestoreWindowPos();
   UpdateHeader();
   ReqUserInfo();
@@ -693,6 +695,12 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kMsgNetworkTest: CNetworkTestingUI::Run(m_hWnd); return 0;
     case kMsgComingSoon: ShowBox(L"开发小哥正在尽快开发中，敬请期待~"); return 0;
+    case kMsgTemplateProgress:
+    case kMsgCopyTaskFound:
+    case kMsgCopyProgress:
+    case kMsgDataTransferProgress:
+    case kMsgLosslessExchangeStarted:
+    case kMsgExchangeSucceeded: padexchange::TakeMainWindowMessage(m_hWnd, msg, wParam, lParam); return 0;
     case kMsgExchangeState: {
       std::unique_ptr<std::vector<deviceops::WaitingPad>> pads(
           reinterpret_cast<std::vector<deviceops::WaitingPad>*>(wParam));
@@ -729,6 +737,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void CMainUI::OnFinalMessage(HWND hwnd) {
   deviceops::CloseDeviceOps();
+  padexchange::CloseExchangeEntries();
   play::MainBridge::Instance().SetPage({});
   RemoveTrayIcon();
   if (personalData_ && IsWindow(personalData_)) DestroyWindow(personalData_);

@@ -214,6 +214,7 @@ struct GameAppItem {
   std::string gameAppName;
   std::string packageName;
   std::string gameImage;
+  int32_t appType = 0;  // 0 game, 1 software: set by the app chooser, not in the reply
   ZU_JSON_FIELDS(gameAppName, packageName, gameImage)
 };
 

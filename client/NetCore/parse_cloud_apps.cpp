@@ -246,7 +246,7 @@ int ParesAdapter::ParseRenewPadList(OPERATION_DATA*, Json::Value& v) {
 }
 
 int ParesAdapter::ParseRenewal(OPERATION_DATA* r, Json::Value& v) {
-  auto* out = HeldPtr<std::vector<RenewalInfo>>(r);
+  auto* out = parse::HeldValueOrPtr<std::vector<RenewalInfo>>(r);
   if (!out) return 1;
   DecodeValue(v["resultPadInfos"], *out);
   return 0;

@@ -28,6 +28,13 @@ T* HeldPtr(OPERATION_DATA* r) {
   return r->result.AnyCast<T*>();
 }
 
+// The result record of T held by value or by pointer (the pointer's owner keeps it alive); null when empty.
+template <typename T>
+T* HeldValueOrPtr(OPERATION_DATA* r) {
+  if (!r || r->result.IsNull()) return nullptr;
+  return r->result.IsType<T>() ? &r->result.AnyCast<T>() : r->result.AnyCast<T*>();
+}
+
 // Checked reads: the member is set only when the value has the expected kind.
 inline void CText(const Json::Value& o, const char* k, std::string& m) {
   const Json::Value& v = o[k];

@@ -23,7 +23,7 @@ using parse::HeldPtr;
 
 int ParesAdapter::ParsePadCopyCheck(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isObject()) return 1;
-  auto* out = HeldPtr<std::list<PadCopyCheckData>>(r);
+  auto* out = parse::HeldValueOrPtr<std::list<PadCopyCheckData>>(r);
   if (!out) return 0;
   for (const auto& e : v["results"]) {
     if (!e["code"].isInt()) continue;
@@ -53,7 +53,7 @@ int ParesAdapter::ParseIdList(OPERATION_DATA* r, Json::Value& v) {
 
 int ParesAdapter::ParseTaskId(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isObject()) return 1;
-  if (int* out = HeldPtr<int>(r)) CInt(v, "taskId", *out);
+  if (int* out = parse::HeldValueOrPtr<int>(r)) CInt(v, "taskId", *out);
   return 0;
 }
 
@@ -137,7 +137,7 @@ int ParesAdapter::ParseSimplePadList(OPERATION_DATA* r, Json::Value& v) {
 
 int ParesAdapter::ParseRule(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isObject()) return 1;
-  if (std::string* out = HeldPtr<std::string>(r)) {
+  if (std::string* out = parse::HeldValueOrPtr<std::string>(r)) {
     std::string rule;
     CText(v, "rule", rule);
     if (v["rule"].isString()) *out = Utf8ToAnsi(rule);
@@ -147,12 +147,13 @@ int ParesAdapter::ParseRule(OPERATION_DATA* r, Json::Value& v) {
 
 int ParesAdapter::ParsePadCopyProgress(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isArray()) return 1;
-  auto* out = HeldPtr<std::list<PadCopyProgressData>>(r);
+  auto* out = parse::HeldValueOrPtr<std::list<PadCopyProgressData>>(r);
   if (!out) return 0;
   for (const auto& e : v) {
     PadCopyProgressData d;
     CInt(e, "taskId", d.taskId);
     CBool(e, "taskStop", d.taskStop);
+    CInt(e, "padTemplateId", d.padTemplateId);
     CInt64(e, "totalFilesByte", d.totalFilesByte);
     CText(e, "padTemplateName", d.padTemplateName);
     CText(e, "romVersion", d.romVersion);
@@ -161,7 +162,9 @@ int ParesAdapter::ParsePadCopyProgress(OPERATION_DATA* r, Json::Value& v) {
       CInt(c, "padId", i.padId);
       CInt(c, "copyStatus", i.copyStatus);
       CInt(c, "userPadId", i.userPadId);
+      CText(c, "padCode", i.padCode);
       CText(c, "padName", i.padName);
+      CText(c, "failReason", i.failReason);
       CInt64(c, "expireTime", i.expireTime);
       CInt(c, "padGrade", i.padGrade);
       CText(c, "padType", i.padType);
@@ -251,7 +254,7 @@ int ParesAdapter::ParseLanguageList(OPERATION_DATA* r, Json::Value& v) {
 
 int ParesAdapter::ParsePadSnapshotId(OPERATION_DATA* r, Json::Value& v) {
   if (!r || !v.isObject()) return 1;
-  if (int* out = HeldPtr<int>(r)) CInt(v, "padSnapshotId", *out);
+  if (int* out = parse::HeldValueOrPtr<int>(r)) CInt(v, "padSnapshotId", *out);
   return 0;
 }
 

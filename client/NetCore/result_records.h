@@ -83,9 +83,11 @@ struct SimplePadInfo {
 
 struct PadCopyItem {
   int padId = 0;
-  int copyStatus = 0;
+  int copyStatus = 0;  // 2 succeeded, 3 failed, others still copying
   int userPadId = 0;
+  std::string padCode;
   std::string padName;
+  std::string failReason;
   int64_t expireTime = 0;
   int padGrade = 0;
   std::string padType;
@@ -93,6 +95,7 @@ struct PadCopyItem {
 struct PadCopyProgressData {
   int taskId = 0;
   bool taskStop = false;
+  int padTemplateId = -1;
   int64_t totalFilesByte = 0;
   std::string padTemplateName;
   std::string romVersion;

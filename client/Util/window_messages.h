@@ -37,8 +37,16 @@ enum ClientMessage : UINT {
   kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client
   kMsgMacroStopped = 21084,    // wParam a heap copy of the stopped command's name; the receiver frees it
   kMsgBusy = 21085,
-  kMsgClipNoteRefresh = 21140,  // the paste note forgets its results and reads the group's pads again
-  kMsgMonitorSummary = 21161,   // the network monitor wrote a summary
+  kMsgSearchHistoryClear = 21096,       // the app search's drop-down: clear the history
+  kMsgSearchHistoryPick = 21097,        // wParam a heap copy of a history entry to search (the receiver frees it)
+  kMsgExchangeSucceeded = 21098,        // every pad of an exchange succeeded: the success box
+  kMsgClipNoteRefresh = 21140,          // the paste note forgets its results and reads the group's pads again
+  kMsgDataTransferProgress = 21142,     // wParam a heap list of data-transfer progress records (the receiver frees it)
+  kMsgLosslessExchangeStarted = 21143,  // wParam the user pad id, lParam the pad id
+  kMsgTemplateProgress = 21149,         // wParam a heap TemplateProgressRecord (the main window frees it)
+  kMsgCopyTaskFound = 21150,            // wParam a heap CopyTaskRecord (the main window frees it)
+  kMsgCopyProgress = 21153,             // wParam a heap CopyProgressNotice (the main window frees it)
+  kMsgMonitorSummary = 21161,           // the network monitor wrote a summary
 };
 
 // The messages other processes may deliver to this process's windows.

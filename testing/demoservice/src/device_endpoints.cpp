@@ -1,5 +1,5 @@
 // Endpoints of the device list: renaming and moving pads, creating, renaming, deleting and reordering
-// groups, pad status, pad exchange, the grade icons and the pad templates.
+// groups, pad status, pad exchange and the grade icons.
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -178,31 +178,6 @@ EndpointReply GradeIcons(ServiceState&, const CallContext&) {
   return reply;
 }
 
-// The caller's pad templates: one made from each of its first pads, the last two in states the client
-// does not offer (4 and 5).
-EndpointReply PadTemplates(ServiceState& state, const CallContext& ctx) {
-  constexpr size_t kTemplates = 6;
-  const std::vector<Pad> pads = state.model.Pads(ctx.session->userId);
-  EndpointReply reply;
-  reply.data = Json::Value(Json::arrayValue);
-  for (size_t i = 0; i < pads.size() && i < kTemplates; ++i) {
-    Json::Value e(Json::objectValue);
-    e["id"] = static_cast<int>(7001 + i);
-    e["name"] = "模板 " + std::to_string(i + 1) + " · " + pads[i].padName;
-    e["status"] = i + 2 >= kTemplates ? static_cast<int>(i + 2 == kTemplates ? 4 : 5) : static_cast<int>(1 + i % 2);
-    e["size"] = Json::Int64((i + 1) * 512LL * 1024 * 1024);
-    e["userPadId"] = Json::Int64(pads[i].padId);
-    e["mountTemplatePadCount"] = 0;
-    e["createTime"] = Json::Int64(1767225600000LL + static_cast<long long>(i) * 86400000LL);
-    e["romVersion"] = pads[i].romVersion;
-    e["padType"] = pads[i].padType;
-    e["padGrade"] = pads[i].padGrade;
-    e["failReason"] = "";
-    reply.data.append(e);
-  }
-  return reply;
-}
-
 }  // namespace
 
 const std::map<std::string, Endpoint>& DeviceEndpoints() {
@@ -220,7 +195,6 @@ const std::map<std::string, Endpoint>& DeviceEndpoints() {
       {"/api/v1/device/task/reset", {RebootPads, true, true}},
       {"/vanelogin/pad/renewalPad.html", {ExchangePad, true, true}},
       {"/api/v1/device/pad/grade-icon", {GradeIcons, true, true}},
-      {"/qtx/pad/post/padTemplateList", {PadTemplates, true, true}},
   };
   return table;
 }

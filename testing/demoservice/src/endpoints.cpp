@@ -88,6 +88,20 @@ EndpointReply PadList(ServiceState& state, const CallContext& ctx) {
   d["rows"] = static_cast<Json::Int64>(*rows);
   d["total"] = static_cast<Json::Int64>(total);
   d["totalPage"] = static_cast<Json::Int64>((total + *rows - 1) / *rows);
+  // Asked for by "userPadIds" (after a data transfer): those pads with the account's recovery status.
+  if (const std::string wanted = "," + Param(ctx, "userPadIds") + ","; wanted.size() > 2) {
+    Json::Value found(Json::arrayValue);
+    for (const Pad& pad : pads)
+      if (wanted.find("," + std::to_string(pad.padId) + ",") != std::string::npos) {
+        Json::Value e = PadJson(pad);
+        e["userPadId"] = Json::Int64(pad.padId);
+        found.append(e);
+      }
+    d["padList"] = found;
+    d["remainingTime"] = Json::Int64(0);
+    d["recoveryStatus"] = "0";
+    d["times"] = Json::Int64(0);
+  }
   return reply;
 }
 
@@ -204,6 +218,8 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
     all.insert(SupportEndpoints().begin(), SupportEndpoints().end());
     all.insert(CloudDiskEndpoints().begin(), CloudDiskEndpoints().end());
+    all.insert(TemplateEndpoints().begin(), TemplateEndpoints().end());
+    all.insert(ExchangeEndpoints().begin(), ExchangeEndpoints().end());
     return all;
   }());
   return table;

@@ -17,6 +17,7 @@
 #include "connection_watchdog.h"
 #include "demoservice/bounded_log.h"
 #include "demoservice/support_desk.h"
+#include "demoservice/task_desk.h"
 #include "faults.h"
 #include "keys.h"
 
@@ -41,6 +42,7 @@ struct ServiceState {
   FaultTable faults;
   ConnectionWatchdog watchdog;
   CloudDiskStore cloudDisk;
+  TaskDesk tasks;
 
   std::mutex recordsMutex;
   BoundedLog<RecordedRequest> records;
@@ -131,6 +133,10 @@ const std::map<std::string, Endpoint>& PadSummaryEndpoints();
 const std::map<std::string, Endpoint>& MainWindowEndpoints();
 // The cloud disk's endpoints (cloud_disk_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& CloudDiskEndpoints();
+// Pad templates and copy tasks (template_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& TemplateEndpoints();
+// Exchange, data transfers and the app catalogue (exchange_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& ExchangeEndpoints();
 EndpointReply Fail(int code, const std::string& message);
 
 // The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.

@@ -19,6 +19,7 @@
 
 #include "demoservice/accounts.h"
 #include "demoservice/support_desk.h"
+#include "demoservice/task_desk.h"
 #include "demoservice/fault.h"
 #include "demoservice/model.h"
 
@@ -178,6 +179,8 @@ class DemoService {
   AccountData& Accounts();
   // The customer-service queue and notices, the storage credentials and the object store's objects.
   SupportDesk& Support();
+  // Templates being made, copy tasks and data transfers: their clock and scripted failures.
+  TaskDesk& Tasks();
   const DemoOptions& Options() const;
 
   // Key material handed out by type 1 (one-line Base64 DER bodies) and the service key as PEM.
