@@ -89,7 +89,7 @@ EndpointReply PadList(ServiceState& state, const CallContext& ctx) {
   d["total"] = static_cast<Json::Int64>(total);
   d["totalPage"] = static_cast<Json::Int64>((total + *rows - 1) / *rows);
   // Asked for by "userPadIds" (after a data transfer): those pads with the account's recovery status.
-  if (const std::string wanted = "," + Param(ctx, "userPadIds") + ","; wanted.size() > 2) {
+  if (const std::string wanted = "," + ctx.Param("userPadIds") + ","; wanted.size() > 2) {
     Json::Value found(Json::arrayValue);
     for (const Pad& pad : pads)
       if (wanted.find("," + std::to_string(pad.padId) + ",") != std::string::npos) {
