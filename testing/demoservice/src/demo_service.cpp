@@ -197,6 +197,7 @@ std::string DemoService::CertificateFile() const { return impl_->certFile; }
 Model& DemoService::Model() { return impl_->state.model; }
 AccountData& DemoService::Accounts() { return impl_->state.accounts; }
 SupportDesk& DemoService::Support() { return impl_->state.support; }
+PurchaseStore& DemoService::Purchases() { return impl_->state.purchases; }
 const DemoOptions& DemoService::Options() const { return impl_->state.options; }
 
 std::string DemoService::PrivateKeyForClients() const { return impl_->state.keys.Reply().privateBody; }

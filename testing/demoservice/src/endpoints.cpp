@@ -207,6 +207,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
     all.insert(SupportEndpoints().begin(), SupportEndpoints().end());
     all.insert(CloudDiskEndpoints().begin(), CloudDiskEndpoints().end());
+    all.insert(PurchaseEndpoints().begin(), PurchaseEndpoints().end());
     return all;
   }());
   return table;

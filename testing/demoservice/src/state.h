@@ -16,6 +16,7 @@
 #include "cloud_disk_store.h"
 #include "connection_watchdog.h"
 #include "demoservice/bounded_log.h"
+#include "demoservice/purchase_store.h"
 #include "demoservice/support_desk.h"
 #include "faults.h"
 #include "keys.h"
@@ -41,6 +42,7 @@ struct ServiceState {
   FaultTable faults;
   ConnectionWatchdog watchdog;
   CloudDiskStore cloudDisk;
+  PurchaseStore purchases;
 
   std::mutex recordsMutex;
   BoundedLog<RecordedRequest> records;
@@ -119,6 +121,10 @@ const std::map<std::string, Endpoint>& PadSummaryEndpoints();
 const std::map<std::string, Endpoint>& MainWindowEndpoints();
 // The cloud disk's endpoints (cloud_disk_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& CloudDiskEndpoints();
+// Purchases, orders, promotions and notices (purchase_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& PurchaseEndpoints();
+// The purchase pages below "/saas/h5/" and the cashier's payment (purchase_pages.cpp).
+void ServePurchasePage(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
 EndpointReply Fail(int code, const std::string& message);
 
 // The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.

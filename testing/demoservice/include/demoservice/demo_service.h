@@ -21,6 +21,7 @@
 #include "demoservice/support_desk.h"
 #include "demoservice/fault.h"
 #include "demoservice/model.h"
+#include "demoservice/purchase_store.h"
 
 namespace zu::demo {
 
@@ -168,6 +169,8 @@ class DemoService {
   AccountData& Accounts();
   // The customer-service queue and notices, the storage credentials and the object store's objects.
   SupportDesk& Support();
+  // Orders, the gift box and the notices.
+  PurchaseStore& Purchases();
   const DemoOptions& Options() const;
 
   // Key material handed out by type 1 (one-line Base64 DER bodies) and the service key as PEM.
