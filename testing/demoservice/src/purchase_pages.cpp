@@ -65,15 +65,15 @@ std::string Page(const std::string& title, const std::string& body) {
          "</script></head><body><h3>" + Html(title) + "</h3>\n" + body + "<div id=\"out\"></div></body></html>";
 }
 
-// The buttons every page has; a page leaves out its own tab.
-std::string Navigation(const std::string& self) {
+// The buttons every page has, its own tab too (a page that does not register a function finds it
+// unanswered).
+std::string Navigation() {
   std::string out;
   const std::pair<const char*, const char*> tabs[] = {
       {"PCJumToPad", "云手机"}, {"PCJumToBuy", "购买"},         {"PCJumToProxy", "代理"},
       {"PCJumToOrder", "订单"}, {"PCJumToCloudPan", "云盘"},
   };
-  for (const auto& [name, text] : tabs)
-    if (self != name) out += Button(name, text, std::string("host('") + name + "')");
+  for (const auto& [name, text] : tabs) out += Button(name, text, std::string("host('") + name + "')");
   out += Button("PCChromeOpenUrl", "帮助", "openInBrowser('https://www.corvane.example/help')");
   out += Button("PCExistLogin", "退出登录", "host('PCExistLogin')");
   return out;
@@ -88,7 +88,7 @@ std::optional<Session> PageSession(ServiceState& state, const std::map<std::stri
 std::string OwnQuery(const httplib::Request& req) { return wire::TargetQuery(req.target); }
 
 std::string BuyPage(ServiceState& state, const httplib::Request& req, const std::optional<Session>& session) {
-  std::string body = Navigation("PCJumToBuy");
+  std::string body = Navigation();
   if (!session) return Page("购买云手机", body + "<p id=\"signed_out\">未登录</p>");
   const std::string query = OwnQuery(req);
   body += "<ul>";
@@ -102,7 +102,7 @@ std::string BuyPage(ServiceState& state, const httplib::Request& req, const std:
 }
 
 std::string OrderPage(ServiceState& state, const std::optional<Session>& session) {
-  std::string body = Navigation("PCJumToOrder");
+  std::string body = Navigation();
   if (!session) return Page("我的订单", body);
   body += "<ul id=\"orders\">";
   for (const DemoOrder& o : state.purchases.AllOrders(session->userId))
@@ -115,7 +115,7 @@ std::string CashierPage(const std::map<std::string, std::string>& query) {
     auto it = query.find(key);
     return it == query.end() ? std::string() : it->second;
   };
-  const std::string body = Navigation("") + "<p>支付 " + Html(get("days")) + " 天：" + Html(get("padCode")) +
+  const std::string body = Navigation() + "<p>支付 " + Html(get("days")) + " 天：" + Html(get("padCode")) +
                            "</p><button id=\"pay\" onclick=\"pay()\">确认支付</button><p id=\"result\"></p>"
                            "<script>function pay() {"
                            "  var q = new URLSearchParams(location.search);"
@@ -183,7 +183,7 @@ void ServePurchasePage(ServiceState& state, const httplib::Request& req, httplib
   } else if (req.path == kPageOrder) {
     res.set_content(OrderPage(state, PageSession(state, rec.query)), html);
   } else if (req.path == kPageProxy) {
-    res.set_content(Page("代理服务", Navigation("PCJumToProxy")), html);
+    res.set_content(Page("代理服务", Navigation()), html);
   } else if (req.path == kPageCashier) {
     res.set_content(CashierPage(rec.query), html);
   } else {
