@@ -56,8 +56,9 @@ CControlUI* FindByName(CControlUI* control, const wchar_t* name) {
 }  // namespace
 
 const std::vector<std::wstring>& PageFunctions(PageKind kind) {
-  static const std::vector<std::wstring> buy = {L"PCJumToPad",      L"PCJumToBuy",   L"PCJumToProxy",   L"PCJumToCloudPan",
-                                                L"PCJumToOrder",    L"PCChromeOpenUrl", L"PCExistLogin"};
+  static const std::vector<std::wstring> buy = {L"PCJumToPad",      L"PCJumToBuy",   L"PCJumToProxy",
+                                                L"PCJumToCloudPan", L"PCJumToOrder", L"PCChromeOpenUrl",
+                                                L"PCExistLogin"};
   static const std::vector<std::wstring> order = {L"PCJumToPad", L"PCJumToProxy",    L"PCJumToCloudPan",
                                                   L"PCJumToBuy", L"PCChromeOpenUrl", L"PCExistLogin"};
   return kind == PageKind::kOrder ? order : buy;
@@ -97,7 +98,8 @@ PurchasePage::PurchasePage(CPaintManagerUI* pm, PageKind kind) : ContainerBase(p
   const HWND owner = GetPaintWindow();
   web_->SetOwner(owner, "");
   for (const std::wstring& name : PageFunctions(kind)) web_->AddScriptFunction(name);
-  web_->SetScriptCallHandler([this](const std::wstring& name, const std::wstring& content) { JsCallBack(name, content); });
+  web_->SetScriptCallHandler(
+      [this](const std::wstring& name, const std::wstring& content) { JsCallBack(name, content); });
   std::weak_ptr<bool> alive = alive_;
   CMessageWindow::Instance()->PostDelayedTask(owner, 200, reinterpret_cast<std::uintptr_t>(alive_.get()),
                                               [this, alive] {
@@ -137,7 +139,8 @@ void PurchasePage::ShowPage(bool show) {
 void PurchasePage::MoveWeb(int left, int top, int right, int bottom) {
   int margin = 4;
   if (pm_ && pm_->GetDPIObj()) margin = pm_->GetDPIObj()->Scale(margin);
-  if (web_ && left < right - margin && top < bottom - margin) web_->MoveBrowser(left, top, right - margin, bottom - margin);
+  if (web_ && left < right - margin && top < bottom - margin)
+    web_->MoveBrowser(left, top, right - margin, bottom - margin);
 }
 
 void PurchasePage::Later(void (IWebJumpPage::*operation)()) {

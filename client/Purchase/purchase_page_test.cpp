@@ -49,9 +49,7 @@ class Host : public WindowImplBase {
   }
 
  protected:
-  CDuiString GetSkinFile() override {
-    return L"<Window size=\"900,600\"><VerticalLayout name=\"host\" /></Window>";
-  }
+  CDuiString GetSkinFile() override { return L"<Window size=\"900,600\"><VerticalLayout name=\"host\" /></Window>"; }
 };
 
 class JumpRecorder : public IWebJumpPage {
@@ -185,7 +183,8 @@ TEST_F(PurchasePageTest, EachPageFunctionReachesTheMainWindow) {
   struct Case {
     PageKind kind;
     const char* path;
-    std::vector<std::string> want;  // for PCJumToPad, PCJumToBuy, PCJumToProxy, PCJumToOrder, PCJumToCloudPan, PCExistLogin
+    std::vector<std::string>
+        want;  // for PCJumToPad, PCJumToBuy, PCJumToProxy, PCJumToOrder, PCJumToCloudPan, PCExistLogin
   } cases[] = {
       {PageKind::kBuy, zu::demo::kPageBuy, {"pad", "buy", "proxy", "order", "disk", "exit"}},
       // The order page has no order function: its button goes unanswered.
@@ -200,7 +199,8 @@ TEST_F(PurchasePageTest, EachPageFunctionReachesTheMainWindow) {
     for (const char* button :
          {"PCJumToPad", "PCJumToBuy", "PCJumToProxy", "PCJumToOrder", "PCJumToCloudPan", "PCExistLogin"})
       ASSERT_TRUE(Click(page, button)) << button;
-    EXPECT_TRUE(zu::testkit::PumpUntil([&] { return jumps.calls.size() >= c.want.size() && jumps.calls.back() == "exit"; }, 10));
+    EXPECT_TRUE(zu::testkit::PumpUntil(
+        [&] { return jumps.calls.size() >= c.want.size() && jumps.calls.back() == "exit"; }, 10));
     EXPECT_EQ(jumps.calls, c.want) << c.path;
     opened.clear();
   }

@@ -70,7 +70,7 @@ std::string Page(const std::string& title, const std::string& body) {
 std::string Navigation() {
   std::string out;
   const std::pair<const char*, const char*> tabs[] = {
-      {"PCJumToPad", "云手机"}, {"PCJumToBuy", "购买"},         {"PCJumToProxy", "代理"},
+      {"PCJumToPad", "云手机"}, {"PCJumToBuy", "购买"},      {"PCJumToProxy", "代理"},
       {"PCJumToOrder", "订单"}, {"PCJumToCloudPan", "云盘"},
   };
   for (const auto& [name, text] : tabs) out += Button(name, text, std::string("host('") + name + "')");
@@ -165,8 +165,7 @@ Json::Value Pay(ServiceState& state, const std::string& body) {
 
 }  // namespace
 
-void ServePurchasePage(ServiceState& state, const httplib::Request& req, httplib::Response& res,
-                       RecordedRequest& rec) {
+void ServePurchasePage(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec) {
   rec.query = wire::QueryMap(wire::TargetQuery(req.target), false);
   rec.code = -1;
   res.status = 200;

@@ -15,9 +15,8 @@ std::string PurchaseStore::AddOrder(DemoOrder order) {
   std::lock_guard lock(mutex_);
   if (order.orderId.empty()) order.orderId = "DO" + std::to_string(100000 + nextOrder_++);
   for (bool taken = true; taken;) {
-    taken = std::any_of(orders_.begin(), orders_.end(), [&](const DemoOrder& o) {
-      return o.userId == order.userId && o.orderTime == order.orderTime;
-    });
+    taken = std::any_of(orders_.begin(), orders_.end(),
+                        [&](const DemoOrder& o) { return o.userId == order.userId && o.orderTime == order.orderTime; });
     if (taken) ++order.orderTime;
   }
   orders_.push_back(order);
