@@ -317,6 +317,7 @@ void CMainUI::SelectTab(int index) {
   if (index == 0) RefreshDeviceList();
   tab->SelectItem(index);
   if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(kTabOptions[index]))) option->Selected(true);
+  ShowPurchaseTab(index);
 }
 
 void CMainUI::RegisterWithPlayManagement() {
@@ -565,6 +566,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam != SIZE_MINIMIZED && lParam) version->SetVisible(width > 920);
       }
       if (wParam != SIZE_MINIMIZED && personalData_ && IsWindowVisible(personalData_)) MovePersonalData();
+      if (wParam != SIZE_MINIMIZED) MovePurchaseWeb();
       break;
     case WM_CLOSE:
       // Another page took this one's place: the page manager has let it go, and it goes.
@@ -735,6 +737,7 @@ void CMainUI::OnFinalMessage(HWND hwnd) {
   personalData_ = nullptr;
   personalDataWnd_ = nullptr;
   padCenter_ = nullptr;
+  proxyPage_ = buyPage_ = orderPage_ = nullptr;
   StopUserThreads();
   ChangeClipboardChain(hwnd, nextClipViewer_);
   util::HotKeyManger::Instance()->UnregisterAll(hwnd);

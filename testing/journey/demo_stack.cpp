@@ -114,7 +114,11 @@ bool DemoStack::StartPeers() {
   if (!certificate.empty() && certificate[0] != '/') certificate = fs::absolute(certificate).string();
   std::ofstream ini(root_ + "/deployment.ini");
   ini << "[Deployment]\nservice_url=" << ValueOf(serviceLog, "https") << "\nservice_ca_file=" << certificate << "\n";
-  return static_cast<bool>(ini.flush());
+  // The service's pages call the client from the demo's own origin.
+  fs::create_directories(root_ + "/tempCef");
+  std::ofstream bridge(root_ + "/tempCef/webpane.ini");
+  bridge << "[Bridge]\nAllowedOrigins=" << ValueOf(serviceLog, "https") << "\n";
+  return static_cast<bool>(ini.flush()) && static_cast<bool>(bridge.flush());
 }
 
 namespace {

@@ -62,7 +62,7 @@ std::string Button(const std::string& id, const std::string& text, const std::st
 
 std::string Page(const std::string& title, const std::string& body) {
   return "<html><head><meta charset=\"utf-8\"><title>" + Html(title) + "</title><script>" + kPageScript +
-         "</script></head><body><h3>" + Html(title) + "</h3>\n" + body + "<div id=\"out\"></div></body></html>";
+         "</script></head><body style=\"margin:0\">" + body + "<div id=\"out\"></div></body></html>";
 }
 
 // The buttons every page has, its own tab too (a page that does not register a function finds it
@@ -87,18 +87,22 @@ std::optional<Session> PageSession(ServiceState& state, const std::map<std::stri
 
 std::string OwnQuery(const httplib::Request& req) { return wire::TargetQuery(req.target); }
 
+// The page's main action comes first, as a wide block in the page's colour, where a user sees it at once.
+constexpr char kActionStyle[] =
+    "display:block;height:48px;line-height:48px;margin:0 0 4px 0;padding:0 12px;border:0;width:100%;"
+    "background:#FF5B01;color:#FFFFFF;font-size:16px;text-decoration:none;text-align:left;";
+
 std::string BuyPage(ServiceState& state, const httplib::Request& req, const std::optional<Session>& session) {
-  std::string body = Navigation();
-  if (!session) return Page("购买云手机", body + "<p id=\"signed_out\">未登录</p>");
+  if (!session) return Page("购买云手机", "<p id=\"signed_out\">未登录</p>" + Navigation());
   const std::string query = OwnQuery(req);
-  body += "<ul>";
+  std::string body;
   for (const Pad& pad : state.model.Pads(session->userId)) {
     if (pad.authStatus == 2) continue;
     const std::string link = std::string(kPageCashier) + "?" + query + "&padCode=" + pad.padCode + "&days=30";
-    body += "<li><a id=\"renew_" + Html(pad.padCode) + "\" href=\"" + Html(link) + "\">续费 " + Html(pad.padName) +
-            " 30 天</a></li>";
+    body += "<a id=\"renew_" + Html(pad.padCode) + "\" style=\"" + kActionStyle + "\" href=\"" + Html(link) +
+            "\">续费 " + Html(pad.padName) + " 30 天</a>";
   }
-  return Page("购买云手机", body + "</ul>");
+  return Page("购买云手机", body + Navigation());
 }
 
 std::string OrderPage(ServiceState& state, const std::optional<Session>& session) {
@@ -115,8 +119,9 @@ std::string CashierPage(const std::map<std::string, std::string>& query) {
     auto it = query.find(key);
     return it == query.end() ? std::string() : it->second;
   };
-  const std::string body = Navigation() + "<p>支付 " + Html(get("days")) + " 天：" + Html(get("padCode")) +
-                           "</p><button id=\"pay\" onclick=\"pay()\">确认支付</button><p id=\"result\"></p>"
+  const std::string body = "<button id=\"pay\" style=\"" + std::string(kActionStyle) +
+                           "\" onclick=\"pay()\">确认支付 " + Html(get("days")) + " 天：" + Html(get("padCode")) +
+                           "</button><p id=\"result\"></p>" + Navigation() +
                            "<script>function pay() {"
                            "  var q = new URLSearchParams(location.search);"
                            "  fetch('" +
