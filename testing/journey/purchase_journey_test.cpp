@@ -29,8 +29,8 @@ TEST_F(Journey, RenewingAPadInTheCashierGrowsItsTimeAndShowsThePadsAgain) {
   ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(action, kActionColour, 16, 2000); }, 30,
                               "the purchase page with its renewals"));
   user().Click(action.x + 100, action.y + 24);
-  ASSERT_TRUE(stack().WaitFor(
-      [&] { return FindLine(stack().ServiceRequests(), "GET /saas/h5/cashier ") >= 0; }, 20, "the cashier page"));
+  ASSERT_TRUE(stack().WaitFor([&] { return FindLine(stack().ServiceRequests(), "GET /saas/h5/cashier ") >= 0; }, 20,
+                              "the cashier page"));
   // The cashier's pay button takes the same place once its page shows.
   ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(action, kActionColour, 16, 2000); }, 20,
                               "the cashier's pay button"));
