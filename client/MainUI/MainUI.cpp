@@ -723,6 +723,13 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       backToLogin_ = true;
       Close(1);
       return 0;
+    case kMsgOpenCashier: {
+      std::unique_ptr<char[]> query(reinterpret_cast<char*>(wParam));
+      std::unique_ptr<char[]> giftBox(reinterpret_cast<char*>(lParam));
+      JumpToBuyCenter(query ? std::string(query.get()) : std::string());
+      return 0;
+    }
+    case kMsgBuyFromOrders: JumpToBuy(); return 0;
     case kMsgBusy: ShowMsgTip(m_hWnd, m_pm.GetFont(2), L"程序正在处理中,请稍后再试!", 2); return 0;
     default: break;
   }

@@ -58,6 +58,8 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   void JumpToCloudPan() override;
   void ExitLogin() override;
   void JumpToPadAndRefresh() override;
+  // The buy tab with extra query parameters for its page (the cashier's); empty: the plain page.
+  void JumpToBuyCenter(const std::string& query);
   // The buy, order or proxy page of a tab, null before the tab was first shown.
   purchase::PurchasePage* PurchasePageOf(int tab) const;
   void AddTrayIcon();

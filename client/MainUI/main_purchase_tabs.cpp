@@ -82,3 +82,10 @@ void CMainUI::JumpToPadAndRefresh() {
   if (CurrentTab() == kTabPad) RefreshDeviceList();
   SelectTab(kTabPad);
 }
+
+void CMainUI::JumpToBuyCenter(const std::string& query) {
+  if (buyPage_) buyPage_->SetExtraQuery(query);
+  SelectTab(kTabBuy);
+  // A page made just now loads shortly after: with the query.
+  if (buyPage_) buyPage_->SetExtraQuery(query);
+}

@@ -121,7 +121,10 @@ std::wstring PurchasePage::GetURL() const {
     YXLOG(3, "GetURL: not find domain");
     return std::wstring();
   }
-  return ::Utf8ToWide(BuildPageAddress(base, CurrentIdentity()));
+  std::string address = BuildPageAddress(base, CurrentIdentity());
+  const std::string extra = EscapeQueryValues(extraQuery_);
+  if (!extra.empty()) address += "&" + extra;
+  return ::Utf8ToWide(address);
 }
 
 void PurchasePage::LoadPage() {
@@ -129,6 +132,7 @@ void PurchasePage::LoadPage() {
 }
 
 void PurchasePage::ShowPage(bool show) {
+  if (!show) extraQuery_.clear();
   if (!web_) return;
   web_->ShowWeb(show);
   if (!show) return;

@@ -39,6 +39,9 @@ class PurchasePage : public ContainerBase {
   void ShowPage(bool show);
   void MoveWeb(int left, int top, int right, int bottom);
   void JsCallBack(const std::wstring& name, const std::wstring& content);
+  // Extra query parameters ("&key=value..."; each value is escaped) for the page's addresses until it is
+  // next hidden: the cashier the purchase pop-ups and reminders lead to.
+  void SetExtraQuery(const std::string& query) { extraQuery_ = query; }
 
   PageKind Kind() const { return kind_; }
   control_ex::CUrlViewUI* WebView() const { return web_; }
@@ -47,6 +50,7 @@ class PurchasePage : public ContainerBase {
   void Later(void (IWebJumpPage::*operation)());
 
   PageKind kind_;
+  std::string extraQuery_;
   control_ex::CUrlViewUI* web_ = nullptr;  // owned by the skin
   IWebJumpPage* jump_ = nullptr;           // the main window
   // Tasks queued for the UI thread run only while the page lives.

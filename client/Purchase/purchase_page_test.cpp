@@ -168,7 +168,7 @@ class PurchasePageTest : public ::testing::Test {
 
 TEST_F(PurchasePageTest, AddressCarriesTheIdentityEscaped) {
   Host host;
-  Open(host, PageKind::kBuy, zu::demo::kPageBuy);
+  purchase::PurchasePage* page = Open(host, PageKind::kBuy, zu::demo::kPageBuy);
   const auto requests = svc->Requests(zu::demo::kPageBuy);
   ASSERT_FALSE(requests.empty());
   const auto& query = requests.front().query;
@@ -177,6 +177,19 @@ TEST_F(PurchasePageTest, AddressCarriesTheIdentityEscaped) {
   EXPECT_EQ(query.at("userId"), std::to_string(userId));
   EXPECT_EQ(query.count("x"), 0u);  // nothing of the key became a parameter of its own
   EXPECT_EQ(query.at("clientType"), "win");
+
+  // The cashier's query of a pop-up: its values arrive as they were, until the page is hidden.
+  page->SetExtraQuery("&action=renew&origin=renewTips&padGrade=A+ B#1&padCode=");
+  const size_t before = svc->Requests(zu::demo::kPageBuy).size();
+  page->ShowPage(true);
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return svc->Requests(zu::demo::kPageBuy).size() > before; }, 10));
+  const auto cashier = svc->Requests(zu::demo::kPageBuy).back().query;
+  EXPECT_EQ(cashier.at("action"), "renew");
+  EXPECT_EQ(cashier.at("padGrade"), "A+ B#1");
+  EXPECT_EQ(cashier.at("padCode"), "");
+  EXPECT_EQ(cashier.at("rsaPubKey"), kAwkwardKey);
+  page->ShowPage(false);
+  EXPECT_EQ(page->GetURL().find(L"action="), std::wstring::npos);
 }
 
 TEST_F(PurchasePageTest, EachPageFunctionReachesTheMainWindow) {
