@@ -18,7 +18,9 @@ std::wstring Read(const std::string& path, const wchar_t* key, const wchar_t* fa
   return buffer;
 }
 
-int ReadNumber(const std::string& path) { return static_cast<int>(std::wcstol(Read(path, L"Number", L"0").c_str(), nullptr, 10)); }
+int ReadNumber(const std::string& path) {
+  return static_cast<int>(std::wcstol(Read(path, L"Number", L"0").c_str(), nullptr, 10));
+}
 
 bool SameDay(const std::wstring& stored, const std::string& today) {
   const std::wstring wide = ::Utf8ToWide(today);

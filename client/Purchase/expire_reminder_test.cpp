@@ -56,7 +56,8 @@ TEST(ExpireReminderQuery, TheLargestGroupRenews) {
     purchase::ExpireReminderData data;
     std::string want;
   } cases[] = {
-      {{1, 5, {a}}, "&action=renew&origin=renewTips&padType=ANDRIOD&goodsType=1&padCode=AC001&padGrade=G1&padBigType=7"},
+      {{1, 5, {a}},
+       "&action=renew&origin=renewTips&padType=ANDRIOD&goodsType=1&padCode=AC001&padGrade=G1&padBigType=7"},
       // The first of equals; several pads leave the pad code empty.
       {{6, 5, {a, b, c}}, "&action=renew&origin=renewTips&padType=IOS&goodsType=2&padCode=&padGrade=G2&padBigType=8"},
       {{1, 5, {empty}}, "&action=renew&origin=renewTips&padType=ANDRIOD&goodsType=0&padCode=&padGrade=&padBigType=0"},
