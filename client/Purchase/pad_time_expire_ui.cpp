@@ -63,15 +63,15 @@ void PadTimeExpireUI::Build() {
   if (auto* tiles = dynamic_cast<CTileLayoutUI*>(m_pm.FindControl(L"pad_title_layout"))) {
     tiles->SetColumns(shape.columns);
     if (shape.scroll) tiles->EnableScrollBar(true, false);
-    const wchar_t* skin =
-        n == 1 ? L"MainUI/xml/PadTimeExpireIListtem.xml" : L"MainUI/xml/PadTimeExpireITiletem.xml";
+    const wchar_t* skin = n == 1 ? L"MainUI/xml/PadTimeExpireIListtem.xml" : L"MainUI/xml/PadTimeExpireITiletem.xml";
     for (const purchase::ExpireGroup& group : data_.groups) {
       CControlUI* item = CreateControlFromXml(skin);
       if (!item) continue;
       item->SetFixedWidth(shape.width);
       item->SetFixedHeight(shape.height);
       tiles->Add(item);
-      if (CControlUI* name = m_pm.FindSubControlByName(item, L"name_label")) name->SetText(::Utf8ToWide(group.name).c_str());
+      if (CControlUI* name = m_pm.FindSubControlByName(item, L"name_label"))
+        name->SetText(::Utf8ToWide(group.name).c_str());
       if (CControlUI* number = m_pm.FindSubControlByName(item, L"number_label"))
         number->SetText(std::to_wstring(group.count).c_str());
     }
