@@ -31,7 +31,7 @@ int Fetch(const PictureFetch& fetch, const std::string& path, const std::string&
 // The link parameters come as the text of a quoted JSON object with its quotes escaped.
 void ReadLink(const Json::Value& element, ActivityPictureInfo& info) {
   std::string text = element["linkParametersJson"].isString() ? element["linkParametersJson"].asString()
-                                                                : util::CompactJson(element["linkParametersJson"]);
+                                                              : util::CompactJson(element["linkParametersJson"]);
   text.erase(std::remove(text.begin(), text.end(), '\\'), text.end());
   if (text.size() < 2) return;
   text = text.substr(1, text.size() - 2);
