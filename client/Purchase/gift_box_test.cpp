@@ -66,10 +66,8 @@ TEST(GiftBox, EachOfferEndsInOneResult) {
     bool shown;  // else: none, or nothing posted at all
     bool posted;
   } cases[] = {
-      {"popped", 0, {true, 1, 57, 2}, false, true},
-      {"coupons in the box", 0, {false, 1, 57, 2}, true, true},
-      {"nothing to open", 0, {false, 1, 0, 0}, true, true},
-      {"another way", 0, {false, 2, 57, 0}, false, false},
+      {"popped", 0, {true, 1, 57, 2}, false, true},         {"coupons in the box", 0, {false, 1, 57, 2}, true, true},
+      {"nothing to open", 0, {false, 1, 0, 0}, true, true}, {"another way", 0, {false, 2, 57, 0}, false, false},
       {"failed", 1100012, {false, 1, 57, 2}, false, true},
   };
   for (const auto& c : cases) {
