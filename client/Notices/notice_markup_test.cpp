@@ -15,10 +15,12 @@ TEST(NoticeMarkup, TextStaysTextAndWebAddressesBecomeLinks) {
   } cases[] = {
       {L"立减 <b>5</b> 元 & <c #FF0000>红</c>", L"立减 <\u2060b>5<\u2060/b> 元 & <\u2060c #FF0000>红<\u2060/c>"},
       {L"详情见 https://a.example/n?id=1&x=2 。",
-       L"详情见  <c #FF015B><f 2><a href=\"https://a.example/n?id=1&x=2\"></f></c> https://a.example/n?id=1&x=2</a> 。"},
+       L"详情见  <c #FF015B><f 2><a href=\"https://a.example/n?id=1&x=2\"></f></c> https://a.example/n?id=1&x=2</a> "
+       L"。"},
       // An address cannot leave its link: a quote or bracket ends it.
       {L"http://a.example/\"><a href=\"file:///etc\">",
-       L" <c #FF015B><f 2><a href=\"http://a.example/\"></f></c> http://a.example/</a>\"><\u2060a href=\"file:///etc\">"},
+       L" <c #FF015B><f 2><a href=\"http://a.example/\"></f></c> http://a.example/</a>\"><\u2060a "
+       L"href=\"file:///etc\">"},
       {L"ftp://files.example/x", L"ftp://files.example/x"},
   };
   for (const auto& c : cases) EXPECT_EQ(notices::NoticeContentMarkup(c.text), c.markup);
