@@ -319,6 +319,7 @@ void CMainUI::SelectTab(int index) {
   if (index == 0) RefreshDeviceList();
   tab->SelectItem(index);
   if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(kTabOptions[index]))) option->Selected(true);
+  ShowPurchaseTab(index);
 }
 
 void CMainUI::RegisterWithPlayManagement() {
@@ -567,6 +568,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam != SIZE_MINIMIZED && lParam) version->SetVisible(width > 920);
       }
       if (wParam != SIZE_MINIMIZED && personalData_ && IsWindowVisible(personalData_)) MovePersonalData();
+      if (wParam != SIZE_MINIMIZED) MovePurchaseWeb();
       break;
     case WM_CLOSE:
       // Another page took this one's place: the page manager has let it go, and it goes.
@@ -729,6 +731,13 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       backToLogin_ = true;
       Close(1);
       return 0;
+    case kMsgOpenCashier: {
+      std::unique_ptr<char[]> query(reinterpret_cast<char*>(wParam));
+      std::unique_ptr<char[]> giftBox(reinterpret_cast<char*>(lParam));
+      JumpToBuyCenter(query ? std::string(query.get()) : std::string());
+      return 0;
+    }
+    case kMsgBuyFromOrders: JumpToBuy(); return 0;
     case kMsgBusy: ShowMsgTip(m_hWnd, m_pm.GetFont(2), L"程序正在处理中,请稍后再试!", 2); return 0;
     default: break;
   }
@@ -744,6 +753,7 @@ void CMainUI::OnFinalMessage(HWND hwnd) {
   personalData_ = nullptr;
   personalDataWnd_ = nullptr;
   padCenter_ = nullptr;
+  proxyPage_ = buyPage_ = orderPage_ = nullptr;
   StopUserThreads();
   ChangeClipboardChain(hwnd, nextClipViewer_);
   util::HotKeyManger::Instance()->UnregisterAll(hwnd);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Module/WndBase/PageBaseUI.h"
+#include "Purchase/web_jump_page.h"
 #include "Util/window_messages.h"
 #include "devicelist/cover_sel_adapter.h"
 #include "win/tray.h"
@@ -17,6 +18,9 @@
 struct OPERATION_DATA;
 struct CloudDiskEntrance;
 class PadCenterUI;
+namespace purchase {
+class PurchasePage;
+}
 class CPersonalDataUI;
 
 // Timers of the main window.
@@ -33,7 +37,7 @@ enum MainTimer : UINT_PTR {
 // WM_COPYDATA identifier of a wide text for the play windows' shared notice.
 inline constexpr ULONG_PTR kMsgCopyDataNotice = 81024;
 
-class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
+class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJumpPage {
  public:
   CMainUI();
   ~CMainUI() override;
@@ -46,6 +50,18 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
 
   void SelectTab(int index);
   int CurrentTab() const;
+  // The purchase pages' navigation (main_purchase_tabs.cpp).
+  void JumpToPad() override;
+  void JumpToProxy() override;
+  void JumpToBuy() override;
+  void JumpToOrder() override;
+  void JumpToCloudPan() override;
+  void ExitLogin() override;
+  void JumpToPadAndRefresh() override;
+  // The buy tab with extra query parameters for its page (the cashier's); empty: the plain page.
+  void JumpToBuyCenter(const std::string& query);
+  // The buy, order or proxy page of a tab, null before the tab was first shown.
+  purchase::PurchasePage* PurchasePageOf(int tab) const;
   void AddTrayIcon();
   void RemoveTrayIcon();
   bool HasTrayIcon() const { return trayShown_; }
@@ -115,12 +131,18 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   // Results of the request types main_results.cpp handles; false for a type without a branch.
   bool OperateMoreResults(OPERATION_DATA* record);
   void ApplyCloudDisk(const CloudDiskEntrance& entrance);
+  // The proxy, buy and order tabs make their page when first shown, and show only the selected one's.
+  void ShowPurchaseTab(int index);
+  void MovePurchaseWeb();
 
   NOTIFYICONDATAW tray_{};
   HWND nextClipViewer_ = nullptr;
   HWND personalData_ = nullptr;
-  CPersonalDataUI* personalDataWnd_ = nullptr;  // frees itself with its window, which this window closes
-  PadCenterUI* padCenter_ = nullptr;            // owned by "vlay_center_pad"
+  CPersonalDataUI* personalDataWnd_ = nullptr;   // frees itself with its window, which this window closes
+  PadCenterUI* padCenter_ = nullptr;             // owned by "vlay_center_pad"
+  purchase::PurchasePage* proxyPage_ = nullptr;  // owned by "vlay_center_proxy"
+  purchase::PurchasePage* buyPage_ = nullptr;    // owned by "vlay_center_buy"
+  purchase::PurchasePage* orderPage_ = nullptr;  // owned by "vlay_center_order"
   bool trayShown_ = false;
   bool timersStarted_ = false;
   bool logoutRequested_ = false;

@@ -342,7 +342,8 @@ int ParesAdapter::PareGetOrdersInfo(OPERATION_DATA* r, Json::Value& v) {
     auto* out = HeldPtr<OrderListInfo>(r);
     if (!out) return 0;
     out->hasNext = parse::Bool(v, "hasNext");
-    out->nextCursor = parse::Bool(v, "nextCursor") ? 1 : 0;
+    // The cursor of the next page goes back to the service as it came: a flag of it could not page.
+    out->nextCursor = parse::Int64OrText(v, "nextCursor");
     for (const auto& o : v["orders"]) {
       OrderInfo info;
       info.goodsSum = parse::Int(o, "goodsSum");

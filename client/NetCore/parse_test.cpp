@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <set>
 
 #include "NetCore/data_manager.h"
@@ -98,6 +99,22 @@ TEST(ParseTable, RecordsOfManyTypes) {
        [](OPERATION_DATA&) { EXPECT_EQ(receipt, "rc"); }},
       {kReqBatchOperation, nullptr, "null", -1, nullptr},
       {kReqCreateGroup, nullptr, R"({"groupId":12})", 0, [](OPERATION_DATA& r) { EXPECT_EQ(r.ctx[0], 12); }},
+      // An order page's cursor comes back whole, a number or its text, for the next page's request.
+      {kReqFindOrders, [](OPERATION_DATA& r) { r.result = new OrderListInfo(); },
+       R"({"hasNext":true,"nextCursor":1767225600123,"orders":[{"orderId":"A1","goodsSum":2}]})", 0,
+       [](OPERATION_DATA& r) {
+         std::unique_ptr<OrderListInfo> page(r.result.AnyCast<OrderListInfo*>());
+         EXPECT_TRUE(page->hasNext);
+         EXPECT_EQ(page->nextCursor, 1767225600123);
+         ASSERT_EQ(page->orders.size(), 1u);
+         EXPECT_EQ(page->orders[0].goodsSum, 2);
+       }},
+      {kReqFindOrders, [](OPERATION_DATA& r) { r.result = new OrderListInfo(); },
+       R"({"hasNext":false,"nextCursor":"42","orders":[]})", 0,
+       [](OPERATION_DATA& r) {
+         std::unique_ptr<OrderListInfo> page(r.result.AnyCast<OrderListInfo*>());
+         EXPECT_EQ(page->nextCursor, 42);
+       }},
       {kReqCreateGroup, nullptr, R"({"groupId":"12"})", 1, nullptr},
       {kReqPadGradeCount, [](OPERATION_DATA& r) { r.result = GradeCountInfo(); }, R"({"svipCount":2})", 0,
        [](OPERATION_DATA&) { EXPECT_TRUE(CDataManager::Instance()->GetVipLevel()); }},

@@ -274,7 +274,7 @@ struct OrderInfo {
 };
 struct OrderListInfo {
   bool hasNext = false;
-  int64_t nextCursor = 0;  // read as a flag: 0 or 1
+  int64_t nextCursor = 0;  // the service's cursor of the next page
   std::vector<OrderInfo> orders;
 };
 

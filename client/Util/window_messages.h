@@ -20,9 +20,11 @@ enum ClientMessage : UINT {
   kMsgRefreshDeviceList = 3681,
   kMsgShowText = 3684,
   kMsgReqUserInfo = 3686,
-  kMsgExchangeState = 9729,          // wParam a heap list of pads waiting for exchange (the receiver frees it),
-                                     // lParam 1 when the desktop icons move with the pads
-  kMsgShowWaiting = 11042,           // wParam 1 shows the waiting animation, 2 hides it
+  kMsgOpenCashier = 3700,    // wParam a heap text of the cashier's query, lParam a heap copy of the gift-box text
+                             // (both new[]; the receiver frees them)
+  kMsgExchangeState = 9729,  // wParam a heap list of pads waiting for exchange (the receiver frees it),
+                             // lParam 1 when the desktop icons move with the pads
+  kMsgShowWaiting = 11042,   // wParam 1 shows the waiting animation, 2 hides it
   kMsgRefreshUnlessPlaying = 11048,  // refresh the device list unless a play window is open
   kMsgCloseMain = 11049,
   kMsgTrayIcon = 12026,
@@ -33,6 +35,8 @@ enum ClientMessage : UINT {
   kMsgMacroPlanNameTaken = 21047,  // wParam a heap copy of a plan name, lParam an int* set to 1 when taken
   kMsgPlayRecordingSaved = 21054,
   kMsgComingSoon = 21059,
+  kMsgBuyFromOrders = 21063,  // the order list's buy button: the buy tab
+  kMsgTakeSpeedFree = 21125,  // wParam 1: the user takes the free speed-up offered
   kMsgAskSignOut = 21065,
   kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client
   kMsgMacroStopped = 21084,    // wParam a heap copy of the stopped command's name; the receiver frees it

@@ -198,6 +198,7 @@ Model& DemoService::Model() { return impl_->state.model; }
 AccountData& DemoService::Accounts() { return impl_->state.accounts; }
 SupportDesk& DemoService::Support() { return impl_->state.support; }
 TaskDesk& DemoService::Tasks() { return impl_->state.tasks; }
+PurchaseStore& DemoService::Purchases() { return impl_->state.purchases; }
 const DemoOptions& DemoService::Options() const { return impl_->state.options; }
 
 std::string DemoService::PrivateKeyForClients() const { return impl_->state.keys.Reply().privateBody; }

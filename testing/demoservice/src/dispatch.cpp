@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "crypto.h"
+#include "demoservice/purchase_paths.h"
 #include "sign_in.h"
 #include "state.h"
 #include "support_endpoints.h"
@@ -177,6 +178,8 @@ void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Respons
 
   if (req.path.rfind("/web/", 0) == 0)
     ServeWebPage(state, req, res, rec);
+  else if (req.path.rfind(kPagesPrefix, 0) == 0)
+    ServePurchasePage(state, req, res, rec);
   else if (req.path.rfind(kObjectStorePrefix, 0) == 0)
     ServeObjectStore(state, req, res, rec);
   else if (IsTelemetry(req.path))

@@ -220,6 +220,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(CloudDiskEndpoints().begin(), CloudDiskEndpoints().end());
     all.insert(TemplateEndpoints().begin(), TemplateEndpoints().end());
     all.insert(ExchangeEndpoints().begin(), ExchangeEndpoints().end());
+    all.insert(PurchaseEndpoints().begin(), PurchaseEndpoints().end());
     return all;
   }());
   return table;

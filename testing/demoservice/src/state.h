@@ -16,6 +16,7 @@
 #include "cloud_disk_store.h"
 #include "connection_watchdog.h"
 #include "demoservice/bounded_log.h"
+#include "demoservice/purchase_store.h"
 #include "demoservice/support_desk.h"
 #include "demoservice/task_desk.h"
 #include "faults.h"
@@ -43,6 +44,7 @@ struct ServiceState {
   ConnectionWatchdog watchdog;
   CloudDiskStore cloudDisk;
   TaskDesk tasks;
+  PurchaseStore purchases;
 
   std::mutex recordsMutex;
   BoundedLog<RecordedRequest> records;
@@ -137,6 +139,10 @@ const std::map<std::string, Endpoint>& CloudDiskEndpoints();
 const std::map<std::string, Endpoint>& TemplateEndpoints();
 // Exchange, data transfers and the app catalogue (exchange_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& ExchangeEndpoints();
+// Purchases, orders, promotions and notices (purchase_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& PurchaseEndpoints();
+// The purchase pages below "/saas/h5/" and the cashier's payment (purchase_pages.cpp).
+void ServePurchasePage(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
 EndpointReply Fail(int code, const std::string& message);
 
 // The three request forms (gateway.cpp, telemetry.cpp); each fills the reply and the record.

@@ -22,6 +22,7 @@
 #include "demoservice/task_desk.h"
 #include "demoservice/fault.h"
 #include "demoservice/model.h"
+#include "demoservice/purchase_store.h"
 
 namespace zu::demo {
 
@@ -181,6 +182,8 @@ class DemoService {
   SupportDesk& Support();
   // Templates being made, copy tasks and data transfers: their clock and scripted failures.
   TaskDesk& Tasks();
+  // Orders, the gift box and the notices.
+  PurchaseStore& Purchases();
   const DemoOptions& Options() const;
 
   // Key material handed out by type 1 (one-line Base64 DER bodies) and the service key as PEM.
