@@ -28,6 +28,7 @@
 #include "devicelist/pad_row.h"
 #include "devicelist/play_hooks.h"
 #include "devicelist/pad_selection.h"
+#include "devicelist/select_all_report.h"
 #include "PadStore/pad_data_manager.h"
 #include "devicelist/tree_row.h"
 #include "devicelist/view_item_manager.h"
@@ -123,8 +124,23 @@ void PadCenterUI::InitControl() {
   ReloadGroups();
   // The state row's counts.
   RequestAdapter::MakePadListParams(Window());
+  ScheduleSyncStatus();
   polling_.Start(Window());
   YunPlayManager::Instance()->SetListener(this);
+}
+
+void PadCenterUI::ScheduleSyncStatus() {
+  std::weak_ptr<bool> alive = alive_;
+  CMessageWindow::Instance()->PostDelayedTask(Window(), 5000, reinterpret_cast<std::uintptr_t>(this) + 2,
+                                              [this, alive] {
+                                                auto live = alive.lock();
+                                                if (!live || !*live) return;
+                                                if (syncStarted_ && !closing_) {
+                                                  ApplySyncMarks();
+                                                  RefreshInView();
+                                                }
+                                                ScheduleSyncStatus();
+                                              });
 }
 
 void PadCenterUI::ReloadGroups() {
@@ -267,6 +283,7 @@ void PadCenterUI::CheckAll(bool checked) {
     set.Clear();
   } else {
     util::Report::Instance()->ReportStatInfo("homemiddialog_all_click", "");
+    util::Report::Instance()->ReportJson(devlist::SelectAllReport(true));
     if (set.Full()) {
       Tip(devlist::CheckLimitText(), 2);
     } else {

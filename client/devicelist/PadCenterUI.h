@@ -231,6 +231,8 @@ class PadCenterUI : public UControlBase,
   void OnPadTaskReply(OPERATION_DATA* r);
   // The play marks of the pads shown, after a reply that may have changed what plays.
   void RefreshPlayMarks();
+  // Every 5 s while the area lives: the running group's marks and the pads in view again.
+  void ScheduleSyncStatus();
   void RequestGroupPage(int64_t groupId, int rows);
   // The search record the lists are asked with: the search's, with the state filter when the search has none.
   PadSearchRecord AskedSearch() const;

@@ -1868,3 +1868,27 @@ TEST_F(DeviceAreaTest, ChecksAndOpenGroupsComeBackAfterARestartAndTheViewModeFol
   EXPECT_FALSE(Main().Find(L"hlay_list_page")->IsVisible());
   EXPECT_EQ(List()->GetCount(), 320);
 }
+
+// Scrolling the tree to a group puts its header at the top of the tree (the expanded group makes it long enough).
+TEST_F(DeviceAreaTest, ScrollingToAGroupBringsItsHeaderToTheTopOfTheTree) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  CTreeListUI* work = area->GroupNode(101);
+  ASSERT_NE(work, nullptr);
+  struct Fold {
+    ~Fold() {
+      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
+    }
+  } fold;
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
+  dt::RunUntilIdle();
+  CVerticalLayoutUI* tree = area->Groups().Container();
+  ASSERT_NE(tree, nullptr);
+  for (int64_t group : {101, 0}) {
+    SCOPED_TRACE(group);
+    area->Groups().ScrollToGroup(group);
+    main.Manager()->UpdateLayout();
+    EXPECT_EQ(area->GroupNode(group)->GetPos().top, tree->GetPos().top + tree->GetInset().top);
+  }
+}
