@@ -28,6 +28,7 @@
 #include "devicelist/pad_row.h"
 #include "devicelist/play_hooks.h"
 #include "devicelist/pad_selection.h"
+#include "devicelist/row_highlights.h"
 #include "devicelist/select_all_report.h"
 #include "PadStore/pad_data_manager.h"
 #include "devicelist/tree_row.h"
@@ -101,6 +102,7 @@ void PadCenterUI::InitControl() {
   pager_.Attach(dynamic_cast<CContainerUI*>(pm_->FindSubControlByName(this, L"hlay_view_page")),
                 dynamic_cast<CContainerUI*>(pm_->FindSubControlByName(this, L"hlay_list_page")));
   devlist::CheckedPads::Instance().Clear();
+  devlist::RowHighlights::Instance().Clear();
   RestoreSelection();
   sortType_ = 4;
   groupSortType_ = statepanel::ReadGroupSortType();

@@ -37,6 +37,7 @@
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_hooks.h"
 #include "PadStore/pad_data_manager.h"
+#include "devicelist/row_highlights.h"
 #include "devicelist/tree_row.h"
 #include "devicelist/view_item_manager.h"
 #include "duilib/Window/UIMenu.h"
@@ -1836,9 +1837,11 @@ TEST_F(DeviceAreaTest, ChecksAndOpenGroupsComeBackAfterARestartAndTheViewModeFol
   ASSERT_EQ(checked.size(), 2u);
   CTreeListUI* lab = area->GroupNode(103);
   ASSERT_NE(lab, nullptr);
+  // The groups it opens (the open one and the checked pads' one) are folded again for the cases after it.
   struct Fold {
     ~Fold() {
-      if (CTreeListUI* node = Area() ? Area()->GroupNode(103) : nullptr) node->Expand(false);
+      for (int64_t group : {0, 103})
+        if (CTreeListUI* node = Area() ? Area()->GroupNode(group) : nullptr) node->Expand(false);
     }
   } fold;
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(lab->Header(), L"option_root_extend")));
@@ -1891,4 +1894,39 @@ TEST_F(DeviceAreaTest, ScrollingToAGroupBringsItsHeaderToTheTopOfTheTree) {
     main.Manager()->UpdateLayout();
     EXPECT_EQ(area->GroupNode(group)->GetPos().top, tree->GetPos().top + tree->GetInset().top);
   }
+}
+
+// A click on a tree row highlights it until the next click; the highlight outlives the pointer and a rebuilt row.
+TEST_F(DeviceAreaTest, AClickHighlightsATreeRowUntilTheNextClick) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  CTreeListUI* work = area->GroupNode(101);
+  ASSERT_NE(work, nullptr);
+  struct Fold {
+    ~Fold() {
+      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
+    }
+  } fold;
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
+  ASSERT_GT(work->RowCount(), 1);
+  CListItemExUI* row = work->RowAt(1);
+  const int64_t pad = row->PadId();
+  auto away = [&] {
+    Post(WM_MOUSEMOVE, 0, POINT{2, 2});
+    return row->GetBkColor();
+  };
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(row, L"lab_time")));
+  EXPECT_TRUE(row->Highlighted());
+  EXPECT_EQ(away(), 0xFFF5F5F6u);
+  EXPECT_EQ(devlist::RowHighlights::Instance().Ids(), std::vector<int64_t>{pad});
+  // The rows filled again keep it.
+  area->Groups().FillExpanded();
+  ASSERT_NE(work->RowAt(1), nullptr);
+  row = work->RowAt(1);
+  EXPECT_TRUE(row->Highlighted());
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(row, L"lab_time")));
+  EXPECT_FALSE(row->Highlighted());
+  EXPECT_EQ(away(), 0u);
+  EXPECT_TRUE(devlist::RowHighlights::Instance().Ids().empty());
 }
