@@ -1770,6 +1770,15 @@ TEST_F(DeviceAreaTest, TheStateRowCountsThePadsAndAStateFiltersTheList) {
   EXPECT_EQ(peer.Service().Requests(zu::demo::kPathPadList).back().params.count("padState"), 0u);
   EXPECT_FALSE(main.Find(L"hlay_state_back")->IsVisible());
   EXPECT_EQ(main.Find(L"btn_fault_cnt")->GetBkColor(), 0xFFFFFFFFu);
+
+  // Another state lists as many pads as its count says; a second click on it shows every pad again.
+  ASSERT_TRUE(main.Click(L"btn_maintain_cnt"));
+  ASSERT_TRUE(Settle([&] {
+    return area->OutstandingLists() == 0 && area->DisplayList().size() == static_cast<size_t>(maintained);
+  }));
+  ASSERT_TRUE(main.Click(L"btn_maintain_cnt"));
+  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == pads.size(); }));
+  EXPECT_FALSE(main.Find(L"hlay_state_back")->IsVisible());
 }
 
 // The group order chosen in its menu orders the list and each open group's rows, and a new window starts with it.
