@@ -1773,9 +1773,8 @@ TEST_F(DeviceAreaTest, TheStateRowCountsThePadsAndAStateFiltersTheList) {
 
   // Another state lists as many pads as its count says; a second click on it shows every pad again.
   ASSERT_TRUE(main.Click(L"btn_maintain_cnt"));
-  ASSERT_TRUE(Settle([&] {
-    return area->OutstandingLists() == 0 && area->DisplayList().size() == static_cast<size_t>(maintained);
-  }));
+  ASSERT_TRUE(Settle(
+      [&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == static_cast<size_t>(maintained); }));
   ASSERT_TRUE(main.Click(L"btn_maintain_cnt"));
   ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == pads.size(); }));
   EXPECT_FALSE(main.Find(L"hlay_state_back")->IsVisible());
