@@ -318,6 +318,8 @@ void CMainUI::SelectTab(int index) {
   // Back on the device list, its lists are asked again.
   if (index == 0) RefreshDeviceList();
   tab->SelectItem(index);
+  // The state panel floats over the device list only.
+  if (padCenter_) padCenter_->StateRow().ShowPanel(index == 0, true);
   if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(kTabOptions[index]))) option->Selected(true);
   ShowPurchaseTab(index);
 }
@@ -402,12 +404,15 @@ void CMainUI::OpenSettings() {
   settingsOpen_ = true;
   CSettingsUI::Run(m_hWnd);
   settingsOpen_ = false;
-  // What the settings window wrote takes effect now: top-most, tray icon, position and closing.
+  // What the settings window wrote takes effect now: top-most, tray icon, position and closing, the list's
+  // page or scroll mode.
   ApplySystemSettings();
+  if (padCenter_) padCenter_->ReapplyViewSettings();
 }
 
 void CMainUI::CloseSequence() {
   if (exitProgram_ == 0) {
+    if (padCenter_) padCenter_->StateRow().ShowPanel(false, false);
     AddTrayIcon();
     ::ShowWindow(m_hWnd, SW_HIDE);
     ShowPlayWindows(false);
@@ -508,8 +513,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
         }
       }
       return;
-    case kReqPadStatistic:
-      return;  // the statistics are asked for the state panel; until it reads them the page only frees them
+    case kReqPadStatistic: return;  // the device list's state row takes a good reply first; a failed one is only freed
     case kReqExpirePadList:
       if (r->resultCode == 0) {
         lastExpireListTime_ = std::time(nullptr);
@@ -528,6 +532,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_MOVE:
       if (personalData_ && IsWindowVisible(personalData_)) MovePersonalData();
+      if (padCenter_) padCenter_->StateRow().RepositionPanel();
       break;
     case WM_MOUSEMOVE: HidePersonalDataWhenLeft(); break;
     case kMsgTrayIcon:
@@ -561,6 +566,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         ConfigThread::Instance()->RestartIfPending();
         StartTimers();
         SaveWindowPos();
+        if (padCenter_) padCenter_->StateRow().RepositionPanel();
       }
       if (CControlUI* version = m_pm.FindControl(L"version_layout")) {
         const UINT dpi = GetDpiForWindow(m_hWnd);

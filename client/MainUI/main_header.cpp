@@ -122,6 +122,9 @@ void CMainUI::ToggleGroupColumn(bool fromOption) {
     line1->SetVisible(!folded);
     line2->SetVisible(!folded);
   }
-  // The tiles take the width the column gives up or takes back.
-  if (padCenter_) padCenter_->ScheduleRedraw(true);
+  // The tiles take the width the column gives up or takes back; the state panel goes with the column.
+  if (padCenter_) {
+    padCenter_->ScheduleRedraw(true);
+    padCenter_->StateRow().ShowPanel(folded, true);
+  }
 }

@@ -146,6 +146,8 @@ int ParesAdapter::ParsePadCount(OPERATION_DATA*, Json::Value& v) {
 
 int ParesAdapter::ParsePadStatistic(OPERATION_DATA* r, Json::Value& v) {
   if (v.isNull()) return -1;
+  // A reply that comes after its session ended leaves nothing of that account behind.
+  if (CDataManager::Instance()->CopyUserRecord().session.empty()) return 0;
   static const struct {
     const char* key;
     int list;

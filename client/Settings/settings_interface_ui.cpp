@@ -12,6 +12,7 @@
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/report.h"
+#include "Util/settings.h"
 #include "Util/text_convert.h"
 #include "controls/edit_controls.h"
 #include "PadStore/pad_data_manager.h"
@@ -92,6 +93,15 @@ CSettingsInterfaceUI::CSettingsInterfaceUI(CPaintManagerUI* pm, HWND owner) : pm
       return true;
     }));
   LoadSettings();
+  // The new-feature marks show the first time only.
+  if (CommonUtil::GetPlayerGameKeyRedPoint()) {
+    CommonUtil::SetPlayerGameKeyRedPoint();
+    if (CControlUI* tip = Find(L"ctr_tip")) tip->SetVisible(true);
+  }
+  if (CommonUtil::GetRankWndRedPoint()) {
+    CommonUtil::SetRankWndRedPoint();
+    if (CControlUI* tip = Find(L"ctr_rank_tip")) tip->SetVisible(true);
+  }
 }
 
 CControlUI* CSettingsInterfaceUI::Find(const wchar_t* name) const {

@@ -473,3 +473,27 @@ TEST(SettingsUpdateCheck, AnAcceptedUpdateEndsTheClientThroughItsShutDownOrder) 
 }
 
 }  // namespace
+
+// The new-feature marks: shown by the first window, kept as seen in the user's settings, gone from the next one.
+TEST_F(SettingsWindowTest, NewFeatureMarksShowTheFirstTimeAndAreKeptAsSeen) {
+  {
+    ui_test::Driver ui(Open()->GetHWND());
+    ASSERT_TRUE(ui.Select(L"option_interface", 1));
+    ui_test::AdvanceClock(1000);
+    EXPECT_TRUE(ui.Find(L"ctr_tip")->IsVisible());
+    EXPECT_TRUE(ui.Find(L"ctr_rank_tip")->IsVisible());
+    ASSERT_TRUE(ui.Select(L"option_sync", 1));
+    ui_test::AdvanceClock(1000);
+    // The play-window page marked the rank note seen already.
+    EXPECT_FALSE(ui.Find(L"lab_rank_remind")->IsVisible());
+    ASSERT_TRUE(ui.Click(L"btn_close"));
+    ui_test::RunUntilIdle();
+    Close();
+  }
+  for (const char* key : {"PlayerGameKeyRedPoint", "RankWndRedPoint", "PalyerSyncDelayRedPoint", "PalyerUIRedPoint"})
+    EXPECT_EQ(Ini("System Settings", key), 1) << key;
+  ui_test::Driver ui(Open()->GetHWND());
+  ASSERT_TRUE(ui.Select(L"option_interface", 1));
+  EXPECT_FALSE(ui.Find(L"ctr_tip")->IsVisible());
+  EXPECT_FALSE(ui.Find(L"ctr_rank_tip")->IsVisible());
+}

@@ -7,6 +7,7 @@
 #include "Settings/settings_interface_ui.h"
 #include "Settings/settings_sync_ui.h"
 #include "Util/report.h"
+#include "Util/settings.h"
 #include "duilib/Layout/UILayouts.h"
 
 using namespace DuiLib;
@@ -27,7 +28,10 @@ void CSettingsUI::InitPages() {
     close->OnNotify += MakeDelegate(std::function<bool(void*)>([this](void* param) {
       if (static_cast<TNotifyUI*>(param)->sType != DUI_MSGTYPE_CLICK) return true;
       // The main window hears that the play-window page was seen.
-      if (interfaceVisited_ && GetParentWnd()) ::PostMessageW(GetParentWnd(), kMsgInterfaceSeen, 0, 0);
+      if (interfaceVisited_) {
+        CommonUtil::SetPalyerUIRedPoint();
+        if (GetParentWnd()) ::PostMessageW(GetParentWnd(), kMsgInterfaceSeen, 0, 0);
+      }
       Close(8);
       return true;
     }));
@@ -81,6 +85,12 @@ void CSettingsUI::OnOptionSelected(const std::wstring& name) {
     util::Report::Instance()->ReportStatInfo("opsetpage_show", "");
     if (commonPage_) commonPage_->HideWaiting();
     tabs_->SelectItem(syncPage_);
+    // The new-feature marks of the sync page: seen now; the rank note shows the first time only.
+    CommonUtil::SetPalyerSyncDelayRedPoint();
+    if (CommonUtil::GetRankWndRedPoint()) {
+      CommonUtil::SetRankWndRedPoint();
+      syncPage_->ShowRankRemind();
+    }
   } else if (name == L"option_about_us" && aboutPage_) {
     if (commonPage_) commonPage_->HideWaiting();
     tabs_->SelectItem(aboutPage_);

@@ -142,6 +142,9 @@ void DevStateHandler::OpenPanel() {
       panel_ = nullptr;
       return;
     }
+    // Right of the main window's side bar, over the group column's foot.
+    if (CControlUI* bar = pm_ ? pm_->FindControl(L"vlay_left_bar") : nullptr)
+      panel_->SetLeftOffset(bar->GetFixedWidth());
   }
   panel_->ShowPanel();
   if (highlighted_)

@@ -104,7 +104,8 @@ class StatePanelTest : public ::testing::Test {
       const int n = static_cast<int>(i);
       p.faultStatus = n < fault ? 1 : 0;
       p.maintStatus = n >= fault && n < fault + maint ? 1 : 0;
-      p.expireTime = n >= fault + maint && n < fault + maint + expiring ? InAnHour() : 0;
+      // The others run for another month: neither expiring nor expired.
+      p.expireTime = n >= fault + maint && n < fault + maint + expiring ? InAnHour() : InAnHour() + 30LL * 86400000;
       p.padStatus = 1;
       ASSERT_TRUE(peer.Service().Model().UpdatePad(p));
     }

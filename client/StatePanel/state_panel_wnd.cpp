@@ -22,7 +22,7 @@ void StatePanelWnd::Place() {
     return;
   lastMain_ = rc;
   CDPI dpi;
-  ::SetWindowPos(m_hWnd, nullptr, rc.left + dpi.Scale(56), rc.bottom - dpi.Scale(136) + dpi.Scale(1), 0, 0,
+  ::SetWindowPos(m_hWnd, nullptr, rc.left + dpi.Scale(leftOffset_), rc.bottom - dpi.Scale(136) + dpi.Scale(1), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -9,6 +9,9 @@ class StatePanelWnd : public WndBaseUI {
  public:
   StatePanelWnd(HWND mainWindow, DevStateHandler* handler);
   void Update();
+  // The panel's distance from the main window's left edge before DPI scaling: the width of the window's
+  // side bar, which the panel sits right of (56 without one).
+  void SetLeftOffset(int offset) { leftOffset_ = offset; }
   void ShowPanel();
   // Highlights the button of the kind (0: none).
   void HighlightKind(int kind);
@@ -23,4 +26,5 @@ class StatePanelWnd : public WndBaseUI {
   HWND main_;
   RECT lastMain_{0, 0, 0, 0};
   int highlighted_ = 0;
+  int leftOffset_ = 56;
 };

@@ -11,9 +11,12 @@
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/request_types.h"
 #include "RequestRecord/window_hooks.h"
+#include "NetCore/net_env.h"
 #include "NetCore/request_adapter.h"
 #include "NetCore/service_data_manage.h"
+#include "StatePanel/pop_group_sort_wnd.h"
 #include "SyncPlay/yun_play_manager.h"
+#include "ViewSettings/local_data_hander.h"
 #include "duilib/Window/UIMenu.h"
 #include "Util/clipboard.h"
 #include "Util/message_window.h"
@@ -25,6 +28,8 @@
 #include "devicelist/pad_row.h"
 #include "devicelist/play_hooks.h"
 #include "devicelist/pad_selection.h"
+#include "devicelist/row_highlights.h"
+#include "devicelist/select_all_report.h"
 #include "PadStore/pad_data_manager.h"
 #include "devicelist/tree_row.h"
 #include "devicelist/view_item_manager.h"
@@ -38,12 +43,15 @@ PadCenterUI::PadCenterUI(CPaintManagerUI* pm, void* owner)
       tileView_(*this, *this),
       groupBar_(*this),
       operations_(*this, *this, listView_, tileView_),
-      polling_(*this, listView_, tileView_, groupBar_) {
+      polling_(*this, listView_, tileView_, groupBar_),
+      stateFilter_(*this, *this) {
   RegisterDeviceListControls();
   InitControl();
 }
 
 PadCenterUI::~PadCenterUI() {
+  // What was checked and open comes back at the next start.
+  SaveSelection();
   // The loader's threads call into this object: they end before any of it goes.
   ScreenShotAdapter::Stop();
   closing_ = true;
@@ -94,8 +102,13 @@ void PadCenterUI::InitControl() {
   pager_.Attach(dynamic_cast<CContainerUI*>(pm_->FindSubControlByName(this, L"hlay_view_page")),
                 dynamic_cast<CContainerUI*>(pm_->FindSubControlByName(this, L"hlay_list_page")));
   devlist::CheckedPads::Instance().Clear();
+  devlist::RowHighlights::Instance().Clear();
+  RestoreSelection();
   sortType_ = 4;
+  groupSortType_ = statepanel::ReadGroupSortType();
   currentGroup_ = -1;
+  listView_.SetPaging(LocalDataHander::InitViewMode(listView_.Paging()));
+  stateFilter_.Attach(net::MainWindow() ? net::MainWindow() : Window());
   // A refresh arrow right of the name column's title: a click there sorts by name.
   if (auto* name = dynamic_cast<CLabelUI*>(pm_->FindSubControlByName(this, L"header_name"))) {
     CDPI* dpi = pm_->GetDPIObj();
@@ -111,15 +124,32 @@ void PadCenterUI::InitControl() {
   if (CControlUI* live = pm_->FindSubControlByName(this, L"opt_switch_image"))
     live->SetVisible(viewMode_ == PadCenterMenu::kTilesMode);
   ReloadGroups();
+  // The state row's counts.
+  RequestAdapter::MakePadListParams(Window());
+  ScheduleSyncStatus();
   polling_.Start(Window());
   YunPlayManager::Instance()->SetListener(this);
+}
+
+void PadCenterUI::ScheduleSyncStatus() {
+  std::weak_ptr<bool> alive = alive_;
+  CMessageWindow::Instance()->PostDelayedTask(Window(), 5000, reinterpret_cast<std::uintptr_t>(this) + 2,
+                                              [this, alive] {
+                                                auto live = alive.lock();
+                                                if (!live || !*live) return;
+                                                if (syncStarted_ && !closing_) {
+                                                  ApplySyncMarks();
+                                                  RefreshInView();
+                                                }
+                                                ScheduleSyncStatus();
+                                              });
 }
 
 void PadCenterUI::ReloadGroups() {
   firstLoad_ = true;
   reloadPending_ = loadedOnce_;
   ShowLoading(true);
-  ReqGroupList(Window(), search_, 0);
+  ReqGroupList(Window(), AskedSearch(), 0);
 }
 
 void PadCenterUI::ShowLoading(bool show) {
@@ -255,6 +285,7 @@ void PadCenterUI::CheckAll(bool checked) {
     set.Clear();
   } else {
     util::Report::Instance()->ReportStatInfo("homemiddialog_all_click", "");
+    util::Report::Instance()->ReportJson(devlist::SelectAllReport(true));
     if (set.Full()) {
       Tip(devlist::CheckLimitText(), 2);
     } else {
@@ -331,9 +362,9 @@ bool PadCenterUI::OnHandOverClick(TNotifyUI& msg) {
     if (operations_.MacroRunning()) return true;
     if (hooks.installApps) hooks.installApps(checked);
   } else if (name == L"btn_group_dev_sort") {
-    if (hooks.openGroupSort) hooks.openGroupSort(msg.pSender);
+    stateFilter_.OpenGroupSort(msg.pSender);
   } else if (name == L"btn_back_list_by_state") {
-    if (hooks.leaveStateFilter) hooks.leaveStateFilter();
+    stateFilter_.DropStateFilter();
   } else if (name == L"btn_view_exchange_dev") {
     for (CControlUI* c = msg.pSender; c; c = c->GetParent())
       if (auto* tile = dynamic_cast<ViewItemManager*>(c)) {

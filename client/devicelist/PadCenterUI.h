@@ -19,6 +19,7 @@
 #include "SyncPlay/play_connect_listener.h"
 #include "devicelist/device_area_host.h"
 #include "devicelist/device_area_hooks.h"
+#include "devicelist/device_state_filter.h"
 #include "devicelist/group_bar.h"
 #include "devicelist/list_paging.h"
 #include "devicelist/pad_center_req_adapter.h"
@@ -44,6 +45,7 @@ class ViewItemManager;
 class PadCenterUI : public UControlBase,
                     public DeviceAreaHost,
                     public PadOperationsHost,
+                    public StateFilterArea,
                     public PadCenterReqAdpater,
                     public ScreenShotAdapter,
                     public SearchBoardOwner,      // search
@@ -187,6 +189,21 @@ class PadCenterUI : public UControlBase,
   void SetPadMark(const std::string& padCode, int type, bool macro, bool force);
   int PadMarkOf(const std::string& padCode) const;
 
+  // The state row, its panel and the group-order menu; the state filter they set.
+  DeviceStateFilter& StateRow() { return stateFilter_; }
+  // The group order chosen in the group-order menu (4: none).
+  int GroupSortType() const { return groupSortType_; }
+  // Page or scroll mode from the user's settings again (after the settings window), and the pages redrawn.
+  void ReapplyViewSettings();
+  bool ListPaging() const { return listView_.Paging(); }
+
+  // StateFilterArea
+  bool ListBusy() const override { return outstanding_ > 0; }
+  void ResetForFilter() override;
+  void ReloadFiltered() override { ReloadGroups(); }
+  void ApplyGroupSort(int sortType) override;
+  void ShowGroupWarning(int64_t groupId) override;
+
   // PadOperationsHost
   bool SyncStarted() const override { return syncStarted_; }
   void OnSyncPadPlayed(const PadInfo& pad) override;
@@ -214,7 +231,18 @@ class PadCenterUI : public UControlBase,
   void OnPadTaskReply(OPERATION_DATA* r);
   // The play marks of the pads shown, after a reply that may have changed what plays.
   void RefreshPlayMarks();
+  // Every 5 s while the area lives: the running group's marks and the pads in view again.
+  void ScheduleSyncStatus();
   void RequestGroupPage(int64_t groupId, int rows);
+  // The search record the lists are asked with: the search's, with the state filter when the search has none.
+  PadSearchRecord AskedSearch() const;
+  // The last list of a load came: the first load's group order and the restored checks apply.
+  void OnLoadComplete();
+  // Every group's pads in the store in the group order (0..3).
+  void SortStoreGroups();
+  // The checked pads and open groups kept for the next start, and taken back from the last close.
+  void SaveSelection();
+  void RestoreSelection();
   void RebuildDisplay();
   // The shown order for the play windows' previous and next pad.
   void PublishShownOrder();
@@ -237,12 +265,16 @@ class PadCenterUI : public UControlBase,
   GroupBar groupBar_;
   PadOperations operations_;
   PadStatePolling polling_;
+  DeviceStateFilter stateFilter_;
 
   DuiLib::CTabLayoutUI* tab_ = nullptr;
   DuiLib::COptionUI* selectAll_ = nullptr;
   std::vector<std::shared_ptr<PadInfo>> display_;
   int64_t currentGroup_ = -1;
   int sortType_ = 4;
+  int groupSortType_ = 4;
+  // Checks read back from the last close, applied once their pads are loaded (group id -> pad ids).
+  std::map<int64_t, std::set<int64_t>> restoredChecks_;
   int outstanding_ = 0;
   bool firstLoad_ = false;
   bool loadedOnce_ = false;     // a load has been shown: later loads are reloads

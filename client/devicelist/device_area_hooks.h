@@ -23,10 +23,6 @@ struct DeviceAreaHooks {
   std::function<void(const std::vector<int64_t>& padIds)> openChangeLocation;
   // The template task window at a point of the screen (the view bar's task button).
   std::function<void(POINT at)> openTasks;
-  // The group-sort pop-up beside its button.
-  std::function<void(DuiLib::CControlUI* anchor)> openGroupSort;
-  // Leaving the device-state filter: the whole list again.
-  std::function<void()> leaveStateFilter;
   // The renewal status queue: a lossless renewal retried (key, context values 1 and 3, context text), or
   // cancelled (key).
   std::function<void(int32_t key, int64_t value, int64_t extra, const std::string& text)> renewalQueued;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include "RequestRecord/operation_data.h"
 #include "devicelist/list_paging.h"
@@ -16,7 +17,11 @@
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_checks.h"
 #include "devicelist/play_hooks.h"
+#include "devicelist/select_all_report.h"
 #include "PadStore/pad_data_manager.h"
+#include "Util/json_text.h"
+#include "Util/report.h"
+#include "Util/sys_info.h"
 
 namespace {
 
@@ -321,6 +326,23 @@ TEST(PadStore, CopyMarksAreKeyedByTheWholePadId) {
   store->CollectPadIds(out, {});
   EXPECT_TRUE(out.empty());
   store->Clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SelectAllReportTest, NamesThePageAndTheMachineWithTheReportsOwnSession) {
+  Json::Value report;
+  ASSERT_TRUE(util::ParseJson(devlist::SelectAllReport(true), report));
+  EXPECT_EQ(report["pageName"].asString(), "PadCenterUI");
+  EXPECT_EQ(report["client"].asString(), "win_zupro");
+  EXPECT_EQ(report["selectAll"].asInt(), 1);
+  EXPECT_EQ(report["cuid"].asString(), util::CSysInfo::Instance()->GetMachineId());
+  EXPECT_EQ(report["mac"].asString(), util::CSysInfo::Instance()->GetMac());
+  EXPECT_FALSE(report["version"].asString().empty());
+  EXPECT_EQ(report["sessionId"].asString(), util::Report::Instance()->SessionId());
+  for (const char* empty : {"imei", "ip"}) EXPECT_EQ(report[empty].asString(), "") << empty;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "PlayerManager/Macro/macro_run_manager.h"
 #include "PlayerManager/play_wnd_hooks.h"
 #include "PlayerManager/play_wnd_mgr.h"
+#include "StatePanel/pop_group_sort_wnd.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/PopTemplateMenuUI.h"
 #include "PadStore/pad_info.h"
@@ -36,6 +37,7 @@
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_hooks.h"
 #include "PadStore/pad_data_manager.h"
+#include "devicelist/row_highlights.h"
 #include "devicelist/tree_row.h"
 #include "devicelist/view_item_manager.h"
 #include "duilib/Window/UIMenu.h"
@@ -111,6 +113,10 @@ class DeviceAreaTest : public ::testing::Test {
     CDataManager::Instance()->GetSavedLogins(false).clear();
     devlist::CheckedPads::Instance().Clear();
     SaveView("1");
+    // These cases page the list; no checks or open groups come back from an earlier case's close.
+    WritePrivateProfileStringA("System Settings", "ViewMode", "1", SystemIni().c_str());
+    WritePrivateProfileStringA("System Settings", "GroupSortType", "4", SystemIni().c_str());
+    util::os::RemoveFile(UserFile("selnew"));
     // No recent searches of an earlier case: their list would float over the search board's filters.
     util::os::RemoveFile(UserFile("SearchHistory.json"));
   }
@@ -222,8 +228,11 @@ TEST_F(DeviceAreaTest, SignedInUserSeesTheGroupsAndTheFirstPageOfPads) {
   EXPECT_EQ(W2U(Text(InRow(0, L"lab_name"))), area->DisplayList()[static_cast<size_t>(rows)]->padName);
   ASSERT_TRUE(main.TypeText(L"edit_l_page", L"999"));
   ASSERT_TRUE(main.Click(L"btn_l_skip"));
-  ASSERT_TRUE(
-      Settle([&] { return Text(main.Find(L"lab_l_page")) == std::to_wstring(pages) + L"/" + std::to_wstring(pages); }));
+  // The pager's label changes at once, the rows with the redraw after it.
+  ASSERT_TRUE(Settle([&] {
+    return Text(main.Find(L"lab_l_page")) == std::to_wstring(pages) + L"/" + std::to_wstring(pages) &&
+           W2U(Text(InRow(0, L"lab_name"))) == area->DisplayList()[static_cast<size_t>((pages - 1) * rows)]->padName;
+  }));
   EXPECT_EQ(Text(main.Find(L"edit_l_page")), std::to_wstring(pages));
   EXPECT_EQ(List()->GetCount(), 320 - (pages - 1) * rows);
   EXPECT_FALSE(main.Find(L"btn_l_right")->IsEnabled());
@@ -799,7 +808,6 @@ struct RecordedHooks {
     };
     hooks.installApps = [this](const std::vector<int64_t>& ids) { installs.push_back(ids); };
     hooks.openChangeLocation = [this](const std::vector<int64_t>& ids) { locations.push_back(ids); };
-    hooks.openGroupSort = [this](CControlUI*) { ++groupSorts; };
     hooks.openTasks = [this](POINT at) { tasksAt.push_back(at); };
     hooks.padOnline = [this](const std::string& code) { online.push_back(code); };
     devlist::SetDeviceAreaHooks(hooks);
@@ -807,7 +815,6 @@ struct RecordedHooks {
   ~RecordedHooks() { devlist::SetDeviceAreaHooks({}); }
   std::vector<std::vector<int64_t>> batch, installs, locations;
   CControlUI* batchAnchor = nullptr;
-  int groupSorts = 0;
   std::vector<POINT> tasksAt;
   std::vector<std::string> online;
 };
@@ -923,8 +930,11 @@ TEST_F(DeviceAreaTest, TheBarsHandOverButtonsWantCheckedPadsAndNoRunningMacro) {
   MacroRunManager::Instance()->StopCmd("bar-test");
   EXPECT_EQ(hooks.batch.size(), 1u);
   EXPECT_EQ(hooks.installs.size(), 1u);
+  // The group-order menu opens beside its button.
   ASSERT_TRUE(main.Click(L"btn_group_dev_sort"));
-  EXPECT_EQ(hooks.groupSorts, 1);
+  ASSERT_NE(area->StateRow().SortMenu(), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(area->StateRow().SortMenu()->GetHWND()));
+  ::ShowWindow(area->StateRow().SortMenu()->GetHWND(), SW_HIDE);
   // The view bar's task button opens the task window at the button.
   ASSERT_TRUE(main.Click(L"pad_task_btn"));
   ASSERT_EQ(hooks.tasksAt.size(), 1u);
@@ -1716,4 +1726,210 @@ TEST_F(DeviceAreaTest, AFailedGroupListSaysWhyInItsBoxAndOnThePageWithoutClaimin
   ASSERT_TRUE(Settle([] { return Area() && Area()->CurrentPage() == PadCenterUI::kPageEmpty; }));
   EXPECT_EQ(Text(Main().Find(L"lab_empty")), L"还没有云手机，购买后会显示在这里");
   EXPECT_TRUE(boxes.empty());
+}
+
+// The state row above the list: its counts are the service's, a state filters the list, and leaving the
+// filter shows every pad again.
+TEST_F(DeviceAreaTest, TheStateRowCountsThePadsAndAStateFiltersTheList) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  const auto pads = peer.Service().Model().Pads(peer.DemoUserId());
+  const auto faulty = std::count_if(pads.begin(), pads.end(), [](const auto& p) { return p.faultStatus != 0; });
+  const auto maintained = std::count_if(pads.begin(), pads.end(), [](const auto& p) { return p.maintStatus != 0; });
+  ASSERT_GT(faulty, 0);
+  ASSERT_TRUE(Settle([&] { return main.Find(L"btn_fault_cnt") != nullptr; }));
+  EXPECT_EQ(Text(main.Find(L"btn_fault_cnt")), L"故障状态(" + std::to_wstring(faulty) + L")");
+  EXPECT_EQ(Text(main.Find(L"btn_maintain_cnt")), L"维护状态(" + std::to_wstring(maintained) + L")");
+  EXPECT_NE(main.Find(L"btn_expand_state"), nullptr);
+  EXPECT_FALSE(main.Find(L"hlay_state_back")->IsVisible());
+
+  // The faulty pads alone, asked of the service by their state.
+  ASSERT_TRUE(main.Click(L"btn_fault_cnt"));
+  ASSERT_TRUE(Settle([&] {
+    return area->OutstandingLists() == 0 && area->DisplayList().size() == static_cast<size_t>(faulty) &&
+           List()->GetCount() > 0 && W2U(Text(InRow(0, L"lab_name"))) == area->DisplayList()[0]->padName;
+  }));
+  EXPECT_EQ(peer.Service().Requests(zu::demo::kPathPadList).back().params.at("padState"), "2");
+  for (const auto& shown : area->DisplayList()) {
+    PadInfo pad;
+    ASSERT_EQ(PadDataManager::Instance()->GetPadById(pad, shown->padId), 0);
+    EXPECT_NE(pad.faultStatus, 0) << pad.padName;
+  }
+  EXPECT_TRUE(main.Find(L"hlay_state_back")->IsVisible());
+  EXPECT_EQ(main.Find(L"btn_fault_cnt")->GetBkColor(), 0xFFE7E7E7u);
+
+  // Back to every pad: the filter, its highlight and the back button go.
+  ASSERT_TRUE(main.Click(L"btn_back_list_by_state"));
+  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == pads.size(); }));
+  EXPECT_EQ(peer.Service().Requests(zu::demo::kPathPadList).back().params.count("padState"), 0u);
+  EXPECT_FALSE(main.Find(L"hlay_state_back")->IsVisible());
+  EXPECT_EQ(main.Find(L"btn_fault_cnt")->GetBkColor(), 0xFFFFFFFFu);
+
+  // Another state lists as many pads as its count says; a second click on it shows every pad again.
+  ASSERT_TRUE(main.Click(L"btn_maintain_cnt"));
+  ASSERT_TRUE(Settle(
+      [&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == static_cast<size_t>(maintained); }));
+  ASSERT_TRUE(main.Click(L"btn_maintain_cnt"));
+  ASSERT_TRUE(Settle([&] { return area->OutstandingLists() == 0 && area->DisplayList().size() == pads.size(); }));
+  EXPECT_FALSE(main.Find(L"hlay_state_back")->IsVisible());
+}
+
+// The group order chosen in its menu orders the list and each open group's rows, and a new window starts with it.
+TEST_F(DeviceAreaTest, AGroupOrderChosenInItsMenuSortsTheRowsAndIsKeptForTheNextWindow) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  auto descending = [](const std::vector<std::string>& names) {
+    return !names.empty() && std::is_sorted(names.rbegin(), names.rend());
+  };
+  auto shownNames = [&] {
+    std::vector<std::string> names;
+    for (const auto& pad : Area()->DisplayList()) names.push_back(pad->padName);
+    return names;
+  };
+  ASSERT_FALSE(descending(shownNames()));
+  CTreeListUI* work = area->GroupNode(101);
+  ASSERT_NE(work, nullptr);
+  struct Fold {
+    ~Fold() {
+      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
+    }
+  } fold;
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
+  ASSERT_GT(work->RowCount(), 1);
+
+  ASSERT_TRUE(main.Click(L"btn_group_dev_sort"));
+  PopGroupSortWnd* menu = area->StateRow().SortMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(dt::Driver(menu->GetHWND()).Click(L"opt_sort_name_down"));
+  EXPECT_FALSE(::IsWindowVisible(menu->GetHWND()));
+  ASSERT_TRUE(Settle([&] {
+    return descending(shownNames()) && W2U(Text(InRow(0, L"lab_name"))) == Area()->DisplayList()[0]->padName;
+  }));
+  std::vector<std::string> rows;
+  for (int i = 0; i < work->RowCount(); ++i) {
+    PadInfo pad;
+    ASSERT_EQ(PadDataManager::Instance()->GetPadById(pad, work->RowAt(i)->PadId()), 0);
+    rows.push_back(pad.padName);
+  }
+  EXPECT_TRUE(descending(rows));
+
+  // A new main window sorts its first load the same way, and its menu shows the order chosen.
+  CPageManage::Instance()->CloseAllPages();
+  dt::RunUntilIdle();
+  area = SignIn();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->GroupSortType(), 1);
+  EXPECT_TRUE(descending(shownNames()));
+  ASSERT_TRUE(Main().Click(L"btn_group_dev_sort"));
+  ASSERT_NE(area->StateRow().SortMenu(), nullptr);
+  EXPECT_TRUE(
+      dt::Driver(area->StateRow().SortMenu()->GetHWND()).FindAs<COptionUI>(L"opt_sort_name_down")->IsSelected());
+}
+
+// The checked pads and open groups of a closed window come back in the next one; page or scroll mode follows the
+// settings when they change.
+TEST_F(DeviceAreaTest, ChecksAndOpenGroupsComeBackAfterARestartAndTheViewModeFollowsTheSettings) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  ASSERT_TRUE(main.Click(InRow(0, L"checkbox_sel")));
+  ASSERT_TRUE(main.Click(InRow(2, L"checkbox_sel")));
+  const std::vector<int64_t> checked = devlist::CheckedPads::Instance().Ids();
+  ASSERT_EQ(checked.size(), 2u);
+  CTreeListUI* lab = area->GroupNode(103);
+  ASSERT_NE(lab, nullptr);
+  // The groups it opens (the open one and the checked pads' one) are folded again for the cases after it.
+  struct Fold {
+    ~Fold() {
+      for (int64_t group : {0, 103})
+        if (CTreeListUI* node = Area() ? Area()->GroupNode(group) : nullptr) node->Expand(false);
+    }
+  } fold;
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(lab->Header(), L"option_root_extend")));
+  ASSERT_TRUE(lab->IsExpanded());
+  CPageManage::Instance()->CloseAllPages();
+  dt::RunUntilIdle();
+  // The file names the open group and the checked pads by group.
+  const auto saved = util::os::ReadWholeFile(UserFile("selnew"));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_NE(saved->find("\"view\":{\"103\":["), std::string::npos) << *saved;
+  for (int64_t id : checked) EXPECT_NE(saved->find(std::to_string(id)), std::string::npos) << *saved;
+
+  devlist::CheckedPads::Instance().Clear();
+  area = SignIn();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(devlist::CheckedPads::Instance().Ids(), checked);
+  EXPECT_EQ(Text(Main().Find(L"lab_sel_count")), L"已选 2 台");
+  ASSERT_NE(area->GroupNode(103), nullptr);
+  EXPECT_TRUE(area->GroupNode(103)->IsExpanded());
+  EXPECT_FALSE(util::os::PathExists(UserFile("selnew")));
+
+  // Scroll mode from the settings: every pad is a row and the pager goes.
+  ASSERT_TRUE(area->ListPaging());
+  WritePrivateProfileStringA("System Settings", "ViewMode", "-1", SystemIni().c_str());
+  area->ReapplyViewSettings();
+  EXPECT_FALSE(area->ListPaging());
+  EXPECT_FALSE(Main().Find(L"hlay_list_page")->IsVisible());
+  EXPECT_EQ(List()->GetCount(), 320);
+}
+
+// Scrolling the tree to a group puts its header at the top of the tree (the expanded group makes it long enough).
+TEST_F(DeviceAreaTest, ScrollingToAGroupBringsItsHeaderToTheTopOfTheTree) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  CTreeListUI* work = area->GroupNode(101);
+  ASSERT_NE(work, nullptr);
+  struct Fold {
+    ~Fold() {
+      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
+    }
+  } fold;
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
+  dt::RunUntilIdle();
+  CVerticalLayoutUI* tree = area->Groups().Container();
+  ASSERT_NE(tree, nullptr);
+  for (int64_t group : {101, 0}) {
+    SCOPED_TRACE(group);
+    area->Groups().ScrollToGroup(group);
+    main.Manager()->UpdateLayout();
+    EXPECT_EQ(area->GroupNode(group)->GetPos().top, tree->GetPos().top + tree->GetInset().top);
+  }
+}
+
+// A click on a tree row highlights it until the next click; the highlight outlives the pointer and a rebuilt row.
+TEST_F(DeviceAreaTest, AClickHighlightsATreeRowUntilTheNextClick) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  CTreeListUI* work = area->GroupNode(101);
+  ASSERT_NE(work, nullptr);
+  struct Fold {
+    ~Fold() {
+      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
+    }
+  } fold;
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
+  ASSERT_GT(work->RowCount(), 1);
+  CListItemExUI* row = work->RowAt(1);
+  const int64_t pad = row->PadId();
+  auto away = [&] {
+    Post(WM_MOUSEMOVE, 0, POINT{2, 2});
+    return row->GetBkColor();
+  };
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(row, L"lab_time")));
+  EXPECT_TRUE(row->Highlighted());
+  EXPECT_EQ(away(), 0xFFF5F5F6u);
+  EXPECT_EQ(devlist::RowHighlights::Instance().Ids(), std::vector<int64_t>{pad});
+  // The rows filled again keep it.
+  area->Groups().FillExpanded();
+  ASSERT_NE(work->RowAt(1), nullptr);
+  row = work->RowAt(1);
+  EXPECT_TRUE(row->Highlighted());
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(row, L"lab_time")));
+  EXPECT_FALSE(row->Highlighted());
+  EXPECT_EQ(away(), 0u);
+  EXPECT_TRUE(devlist::RowHighlights::Instance().Ids().empty());
 }

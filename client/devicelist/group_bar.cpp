@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "Log/yx_log.h"
 #include "MsgBox/MsgBox.h"
 #include "RequestRecord/operation_data.h"
 #include "NetCore/request_adapter.h"
@@ -59,6 +60,21 @@ bool GroupBar::ClickHeader(CControlUI* control) {
       return true;
     }
   return false;
+}
+
+void GroupBar::ScrollToGroup(int64_t groupId) {
+  CTreeListUI* target = Node(groupId);
+  if (!groups_ || !target) return;
+  int above = 0;
+  for (int i = 0; i < groups_->GetCount(); ++i) {
+    CControlUI* item = groups_->GetItemAt(i);
+    if (item == target) break;
+    auto* node = dynamic_cast<CTreeListUI*>(item);
+    if (node && Node(node->GroupId()) == node)
+      above += node->GetPos().bottom - node->GetPos().top + groups_->GetChildPadding();
+  }
+  YXLOG_I("scroll to group %lld: %d", static_cast<long long>(groupId), above);
+  groups_->SetScrollPos(SIZE{groups_->GetScrollPos().cx, above});
 }
 
 void GroupBar::FillExpanded() {

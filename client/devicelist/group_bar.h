@@ -31,6 +31,8 @@ class GroupBar : public GroupTreeOwner {
   bool ClickHeader(DuiLib::CControlUI* control);
   // Rows of every expanded node filled again from the store.
   void FillExpanded();
+  // Scrolls the tree so that the group's node is at its top (the nodes above it with their spacing).
+  void ScrollToGroup(int64_t groupId);
   void FillRows(CTreeListUI* node);
   // The check-all boxes and row boxes after the selection changed.
   void RefreshChecks();

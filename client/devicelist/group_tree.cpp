@@ -142,6 +142,8 @@ bool CTreeListUI::RememberedExpanded(int64_t groupId) {
   return it != ExpandMemory().end() && it->second;
 }
 
+void CTreeListUI::RememberExpanded(int64_t groupId) { ExpandMemory()[groupId] = true; }
+
 void CTreeListUI::Expand(bool expanded) {
   expanded_ = expanded;
   ExpandMemory()[groupId_] = expanded;

@@ -68,6 +68,8 @@ class CTreeListUI : public DuiLib::CVerticalLayoutUI {
   void Expand(bool expanded);
   bool IsExpanded() const { return expanded_; }
   static bool RememberedExpanded(int64_t groupId);
+  // A group to open when its node is next built (the open groups of the last close).
+  static void RememberExpanded(int64_t groupId);
   // Replaces the pad rows (only an expanded node holds rows).
   void ShowPads(const std::vector<PadInfo>& pads, int64_t serverTimeMs);
   int RowCount() const { return GetCount() - 1; }

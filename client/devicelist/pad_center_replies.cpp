@@ -61,6 +61,8 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
     handled = own;
     return;
   }
+  // The state row reads the statistics first.
+  if (stateFilter_.OnReply(r)) return;
   switch (r->requestType) {
     case 10: OnPadList(r); return;
     case 12: OnGroupList(r); return;
@@ -166,15 +168,17 @@ void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
   outstanding_ = 0;
   std::vector<PadGroupInfo> groups;
   PadDataManager::Instance()->GetGroups(groups);
-  if (searchMode_ == 0) {  // a search's groups are not the full list
+  const bool filtered = searchMode_ != 0 || !stateFilter_.StateFilter().empty();
+  if (!filtered) {  // a search's or a state's groups are not the full list
     PadDataManager::Instance()->ClearFullGroups();
     for (const auto& g : groups) PadDataManager::Instance()->AddFullGroup(g);
   }
-  groupBar_.Rebuild(groups, searchMode_ != 0, currentGroup_);
+  groupBar_.Rebuild(groups, filtered, currentGroup_);
   // The first page of all groups: every group's pads are asked for, a page each.
   for (const auto& g : groups)
     if (g.padCount > 0) RequestGroupPage(g.groupId, std::max(g.padCount, 1));
   if (outstanding_ == 0) {
+    OnLoadComplete();
     firstLoad_ = false;
     ShowLoading(false);
     Redraw(false);
@@ -186,7 +190,7 @@ void PadCenterUI::OnGroupList(OPERATION_DATA* r) {
 }
 
 void PadCenterUI::RequestGroupPage(int64_t groupId, int rows) {
-  PadSearchRecord record = search_;
+  PadSearchRecord record = AskedSearch();
   record.groupId = groupId;
   record.page = 1;
   record.rows = std::min(rows, kMaxRowsPerRequest);
@@ -219,6 +223,7 @@ void PadCenterUI::OnPadList(OPERATION_DATA* r) {
   }
   if (outstanding_ > 0) return;
   ShowLoading(false);
+  OnLoadComplete();
   firstLoad_ = false;
   groupBar_.FillExpanded();
   Redraw(false);

@@ -23,6 +23,9 @@ class PadListView {
 
   // The current page of the shown pads as rows (all of them without paging).
   void Fill();
+  // Page mode cuts the list into pages; scroll mode shows every shown pad.
+  void SetPaging(bool paged) { listPaging_ = paged ? 1 : 0; }
+  bool Paging() const { return listPaging_ == 1; }
   CListContainerElementExUI* RowOfPad(int64_t padId) const;
   // The row a control belongs to.
   static CListContainerElementExUI* RowOf(DuiLib::CControlUI* control);
@@ -41,5 +44,5 @@ class PadListView {
   DuiLib::CContainerUI* listPager_ = nullptr;
   DuiLib::CDialogBuilder rowBuilder_;
   bool rowSkinLoaded_ = false;
-  int listPaging_ = 1;
+  int listPaging_ = 0;  // scroll mode until the user's settings choose pages
 };

@@ -42,6 +42,13 @@ std::vector<int64_t> CheckedPads::Ids() const {
   return out;
 }
 
+std::map<int64_t, std::vector<int64_t>> CheckedPads::ByGroup() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::map<int64_t, std::vector<int64_t>> out;
+  for (const auto& [id, group] : pads_) out[group].push_back(id);
+  return out;
+}
+
 std::wstring CheckLimitText() { return L"最多只能勾选" + std::to_wstring(kMaxCheckedPads) + L"台"; }
 
 }  // namespace devlist

@@ -25,6 +25,8 @@ class CheckedPads {
   bool Full() const { return Count() >= kMaxCheckedPads; }
   void Clear();
   std::vector<int64_t> Ids() const;
+  // The checked pads of each group, in pad-id order.
+  std::map<int64_t, std::vector<int64_t>> ByGroup() const;
 
  private:
   mutable std::mutex mutex_;

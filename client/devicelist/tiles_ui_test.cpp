@@ -145,6 +145,10 @@ class TileViewTest : public ::testing::Test {
     WritePrivateProfileStringA("ViewOrList", "mode", "-1", ini.c_str());
     WritePrivateProfileStringA("DeviceImageSizeOption", "Index", "3", ini.c_str());
     WritePrivateProfileStringA("DeviceImageSizeOption", "Direct", "1", ini.c_str());
+    WritePrivateProfileStringA("System Settings", "ViewMode", "1", ini.c_str());
+    WritePrivateProfileStringA("System Settings", "GroupSortType", "4", ini.c_str());
+    // No checks or open groups come back from an earlier case's close.
+    util::os::RemoveFile(folder + "selnew");
   }
   void TearDown() override {
     zu::win::test::SetKeyDown(VK_LBUTTON, false);

@@ -1,11 +1,19 @@
 #include "devicelist/tree_row.h"
 
 #include "NetCore/data_manager.h"
+#include "NetCore/net_env.h"
 #include "Util/text_convert.h"
 #include "controls/foreign_controls.h"
+#include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_row.h"
+#include "devicelist/row_highlights.h"
+#include "devicelist/view_item_manager.h"
 
 using namespace DuiLib;
+
+namespace {
+constexpr DWORD kHighlightColour = 0xFFF5F5F6;
+}  // namespace
 
 CControlUI* CListItemExUI::Sub(LPCTSTR name) const {
   return m_pManager ? m_pManager->FindSubControlByName(const_cast<CListItemExUI*>(this), name) : nullptr;
@@ -18,6 +26,18 @@ void CListItemExUI::Bind(CTreeListUI* owner, const PadInfo& pad, int rowValue, i
   if (CControlUI* layout = Sub(L"rename_layout")) layout->SetVisible(false);
   if (CControlUI* layout = Sub(L"name_layout")) layout->SetVisible(true);
   Fill(pad, serverTimeMs);
+  highlighted_ = devlist::RowHighlights::Instance().Contains(pad.padId);
+  SetBkColor(highlighted_ ? kHighlightColour : 0);
+}
+
+void CListItemExUI::ApplyHighlight(bool highlighted) {
+  highlighted_ = highlighted;
+  auto& registry = devlist::RowHighlights::Instance();
+  if (highlighted)
+    registry.Add(PadId());
+  else if (!IsChecked())
+    registry.Remove(PadId());
+  SetBkColor(highlighted ? kHighlightColour : 0);
 }
 
 void CListItemExUI::Fill(const PadInfo& pad, int64_t serverTimeMs) {
@@ -57,8 +77,24 @@ void CListItemExUI::DoEvent(TEventUI& event) {
     case UIEVENT_RBUTTONUP:
       if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_MENU);
       return;
-    case UIEVENT_MOUSEENTER: SetBkColor(0xFFF5F5F6); return;
-    case UIEVENT_MOUSELEAVE: SetBkColor(0); return;
+    case UIEVENT_BUTTONUP: {
+      if (ViewItemManager::GroupControlMode() || !pad_) break;
+      const bool highlighted = !highlighted_;
+      if (IsChecked() && !highlighted) {
+        highlighted_ = false;
+        SetBkImage(L"");
+        break;
+      }
+      ApplyHighlight(highlighted);
+      if (HWND main = net::MainWindow()) ::PostMessageW(main, kMsgRowHighlight, highlighted ? 1 : 0, 0);
+      break;
+    }
+    case UIEVENT_MOUSEENTER:
+      if (!highlighted_) SetBkColor(kHighlightColour);
+      return;
+    case UIEVENT_MOUSELEAVE:
+      if (!highlighted_) SetBkColor(0);
+      return;
     default: break;
   }
   CHorizontalLayoutUI::DoEvent(event);

@@ -27,12 +27,17 @@ class CListItemExUI : public DuiLib::CHorizontalLayoutUI {
   int64_t GroupId() const { return pad_ ? pad_->groupId : -1; }
   std::string PadCode() const { return pad_ ? pad_->padCode : std::string(); }
   CTreeListUI* Owner() const { return owner_; }
+  // A click highlights the row or takes its highlight away (not in group control); the main window hears of
+  // it (21081). A checked row keeps its place in the registry when its highlight goes.
+  bool Highlighted() const { return highlighted_; }
+  void ApplyHighlight(bool highlighted);
 
  private:
   DuiLib::CControlUI* Sub(LPCTSTR name) const;
 
   CTreeListUI* owner_ = nullptr;
   int rowValue_ = 0;
+  bool highlighted_ = false;
   std::shared_ptr<PadInfo> pad_;
 };
 

@@ -64,6 +64,9 @@ std::unique_ptr<SkinLayout> Journey::DeviceArea(const SeenWindow& main, int tab)
   // The parts the device area adds at run time: the search board, and the view bar with only its
   // menu and task buttons showing beside the handle row's own buttons.
   area->Include("vlay_left", "DeviceUI/SearchManagerUI.xml", 1);
+  // The board stays closed, its search button alone, until the user opens it.
+  area->SetVisible("tab_search_board", false);
+  area->SetHeight("vlay_search_manager", 30);
   area->Include("hlay_handle", "DeviceUI/PadCenterMenu.xml", -1,
                 {"btn_switch_view_mode", "btn_view_direct", "hlay_opt_view", "btn_swich_view_size", "lab_task_count"});
   return area;

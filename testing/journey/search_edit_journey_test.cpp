@@ -15,6 +15,8 @@ TEST_F(Journey, SearchFieldCopiesAndPastesWithCtrlCAndCtrlV) {
   // The open board takes the place of the group header and the search button.
   area->SetVisible("vlay_grp_left_header", false);
   area->SetVisible("hlay_open_search", false);
+  area->SetVisible("tab_search_board", true);
+  area->SetHeight("vlay_search_manager", 168);
 
   // Text another program copied, pasted with Ctrl+V...
   ASSERT_TRUE(CopyInAnotherClient("Demo-0002"));

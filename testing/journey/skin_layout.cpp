@@ -87,6 +87,10 @@ bool SkinLayout::Include(const std::string& container, const std::string& file, 
   return true;
 }
 
+void SkinLayout::SetHeight(const std::string& name, int height) {
+  if (DuiLib::CControlUI* control = Control(name)) control->SetFixedHeight(height);
+}
+
 void SkinLayout::SetVisible(const std::string& name, bool visible) {
   if (DuiLib::CControlUI* control = Control(name)) control->SetVisible(visible);
 }

@@ -31,6 +31,7 @@ class SkinLayout {
   // What the program changes at run time before the user sees it: a tab page chosen, a control shown.
   void SelectTab(const std::string& tabName, int index);
   void SetVisible(const std::string& name, bool visible);
+  void SetHeight(const std::string& name, int height);
   // Adds a skin the program builds into a container at run time (at index, or at the end), with the
   // controls it hides there hidden; a horizontal part takes the width of what it shows.
   bool Include(const std::string& container, const std::string& file, int index = -1,

@@ -21,17 +21,17 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// State codes: 1 expiring soon, 2 faulty, 3 disabled, 4 in maintenance, 5 newly bought, 6 online.
-bool InState(const Pad& pad, const std::string& code, int64_t now) {
+}  // namespace
+
+bool InPadState(const Pad& pad, const std::string& code, int64_t now) {
   const bool expired = pad.expireTime <= now;
   if (code == "1") return !expired && pad.expireTime - now <= kSoonMs;
   if (code == "2") return pad.faultStatus != 0;
+  if (code == "3") return pad.padStatus == 0;
   if (code == "4") return pad.maintStatus != 0;
   if (code == "6") return !expired && pad.faultStatus == 0 && pad.maintStatus == 0 && pad.padStatus == 1;
-  return false;  // the demo has no disabled or newly bought pads
+  return false;  // the demo has no newly bought pads
 }
-
-}  // namespace
 
 bool MatchesPadSearch(const Pad& pad, const std::map<std::string, std::string>& params, int64_t now) {
   auto text = params.find("padNameOrCode");
@@ -44,7 +44,7 @@ bool MatchesPadSearch(const Pad& pad, const std::map<std::string, std::string>& 
     return false;
   const auto states = Codes(params, "padState");
   if (!states.empty() &&
-      std::none_of(states.begin(), states.end(), [&](const auto& c) { return InState(pad, c, now); }))
+      std::none_of(states.begin(), states.end(), [&](const auto& c) { return InPadState(pad, c, now); }))
     return false;
   const auto systems = Codes(params, "padType");
   if (!systems.empty() && std::find(systems.begin(), systems.end(), Upper(pad.padType)) == systems.end()) return false;

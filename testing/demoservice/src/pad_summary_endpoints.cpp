@@ -2,6 +2,7 @@
 // into the statistics lists (groups, maintenance, expiring, disabled, faulty, newly bought, online).
 #include <cstdlib>
 
+#include "pad_search.h"
 #include "state.h"
 #include "wire.h"
 
@@ -39,14 +40,20 @@ EndpointReply PadStatistics(ServiceState& state, const CallContext& ctx) {
   for (const char* list : {"padGroupList", "maintPadList", "expirePadList", "disablePadList", "faultPadList",
                            "newBuyPadList", "onlinePadList", "acceleratePadList"})
     reply.data[list] = Json::Value(Json::arrayValue);
+  // The lists count by the pad list's state filter: a count and the list filtered by its state agree.
+  const int64_t now = wire::NowMs();
+  const struct {
+    const char* list;
+    const char* state;
+  } kStates[] = {{"maintPadList", "4"},
+                 {"faultPadList", "2"},
+                 {"expirePadList", "1"},
+                 {"disablePadList", "3"},
+                 {"onlinePadList", "6"}};
   for (const Pad& pad : state.model.Pads(ctx.session->userId)) {
     reply.data["padGroupList"].append(Entry(pad));
-    if (pad.maintStatus != 0) reply.data["maintPadList"].append(Entry(pad));
-    if (pad.faultStatus != 0) reply.data["faultPadList"].append(Entry(pad));
-    if (Expiring(pad)) reply.data["expirePadList"].append(Entry(pad));
-    if (pad.padStatus == 0) reply.data["disablePadList"].append(Entry(pad));
-    if (pad.padStatus == 1 && pad.faultStatus == 0 && pad.maintStatus == 0)
-      reply.data["onlinePadList"].append(Entry(pad));
+    for (const auto& s : kStates)
+      if (InPadState(pad, s.state, now)) reply.data[s.list].append(Entry(pad));
   }
   return reply;
 }
