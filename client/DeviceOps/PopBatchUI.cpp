@@ -32,6 +32,7 @@ void Call(const Hook& hook, const Arg& arg) {
 }  // namespace
 
 void SetBatchMenuHooks(BatchMenuHooks hooks) { Hooks() = std::move(hooks); }
+BatchMenuHooks CurrentBatchMenuHooks() { return Hooks(); }
 
 PopBatchUI::PopBatchUI(HWND mainWindow)
     : WndBaseUI(mainWindow, L"MainUI/xml/PopBatchUI.xml", L"PopBatchUI", WaitingRect{}, WS_POPUP | WS_CLIPCHILDREN,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DeviceOps/PopBatchUI.h"
+#include "DeviceOps/operation_windows.h"
 #include "Log/yx_log.h"
 #include "PadStore/pad_data_manager.h"
 #include "devicelist/device_area_hooks.h"
@@ -28,6 +29,9 @@ void InstallDeviceOps(HWND mainWindow) {
     OpenBatchMenu(mainWindow, anchor, padIds);
   };
   devlist::SetDeviceAreaHooks(std::move(hooks));
+  BatchMenuHooks menu = CurrentBatchMenuHooks();
+  menu.rename = [mainWindow](const std::vector<PadInfo>& pads) { OpenRename(mainWindow, pads); };
+  SetBatchMenuHooks(std::move(menu));
 }
 
 void OpenBatchMenu(HWND mainWindow, DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds) {

@@ -1,0 +1,16 @@
+// The operation windows of the batch menu over the pads it was given: each is
+// created over the main window, run modally and destroyed when it returns.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "PadStore/pad_info.h"
+#include "win/types.h"
+
+namespace deviceops {
+
+// Rename by a numbering rule; pads shared with the user are left out (with a box saying so).
+void OpenRename(HWND mainWindow, const std::vector<PadInfo>& pads);
+
+}  // namespace deviceops
