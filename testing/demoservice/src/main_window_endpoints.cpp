@@ -61,16 +61,16 @@ EndpointReply PhoneModel(ServiceState& state, const CallContext& ctx) {
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
   d["padId"] = Json::Int64(pad->padId);
-  d["brand"] = "Demo";
+  d["brand"] = pad->brand;
   d["model"] = "Demo " + pad->romVersion;
   d["manufacturer"] = "Demo";
   d["androidid"] = "a" + std::to_string(pad->padId);
   d["imei"] = "86" + std::to_string(1000000000000LL + pad->padId);
   d["serialno"] = pad->padCode;
   d["wifimac"] = "02:00:00:00:00:01";
-  d["rootStatus"] = 0;
-  d["location"]["lon"] = 116.39;
-  d["location"]["lat"] = 39.9;
+  d["rootStatus"] = pad->rootStatus;
+  d["location"]["lon"] = pad->lon;
+  d["location"]["lat"] = pad->lat;
   return reply;
 }
 

@@ -60,6 +60,14 @@ struct Pad {
   std::string authUser;
   int64_t authExpireTime = 0;
   std::string authGrantControl;
+  // What the pad settings change: the phone identity, root permission, location, zone and language.
+  std::string brand = "Demo";
+  int newIdentities = 0;  // identities given so far
+  int rootStatus = 0;     // 1 rooted
+  double lat = 39.9;
+  double lon = 116.39;
+  std::string timeZone = "Asia/Shanghai";
+  std::string language = "zh_CN";
   // Where the pad's streaming node answers (the pad simulator in tests).
   std::string nodeIp = "127.0.0.1";
   int nodePort = 0;
