@@ -31,6 +31,10 @@ void InstallDeviceOps(HWND mainWindow) {
   devlist::SetDeviceAreaHooks(std::move(hooks));
   BatchMenuHooks menu = CurrentBatchMenuHooks();
   menu.rename = [mainWindow](const std::vector<PadInfo>& pads) { OpenRename(mainWindow, pads); };
+  menu.newIdentity = [mainWindow](const std::vector<PadInfo>& pads) { OpenNewIdentity(mainWindow, pads); };
+  menu.location = [mainWindow](const std::vector<int64_t>& ids) { OpenLocation(mainWindow, ids); };
+  menu.root = [mainWindow](const std::vector<int64_t>& ids) { OpenRoot(mainWindow, ids); };
+  menu.timeZone = [mainWindow](const std::vector<int64_t>& ids) { OpenTimeZone(mainWindow, ids); };
   SetBatchMenuHooks(std::move(menu));
 }
 

@@ -1,6 +1,9 @@
 #include "DeviceOps/operation_windows.h"
 
+#include "DeviceOps/NewDevicesWnd.h"
 #include "DeviceOps/PadRenameUI.h"
+#include "DeviceOps/batch_routing.h"
+#include "DeviceOps/pad_settings_windows.h"
 #include "MsgBox/MsgBox.h"
 #include "Util/text_convert.h"
 #include "Util/time_stamps.h"
@@ -35,6 +38,34 @@ void OpenRename(HWND mainWindow, const std::vector<PadInfo>& pads) {
   PadRenameUI window(mainWindow);
   window.SetStartTime(::Utf8ToWide(CommonUtil::FormatLocalTimeMs()));
   window.SetPadList(kept);
+  window.ShowModal();
+}
+
+void OpenNewIdentity(HWND mainWindow, const std::vector<PadInfo>& pads) {
+  if (pads.empty()) return;
+  NewDevicesWnd window(mainWindow);
+  std::vector<int64_t> ids;
+  for (const PadInfo& p : pads) ids.push_back(p.padId);
+  window.SetPadIds(JoinPadIds(ids), static_cast<int>(pads.size()));
+  if (pads.size() == 1) window.SetPadCode(pads.front().padCode);
+  window.ShowModal();
+}
+
+void OpenLocation(HWND mainWindow, const std::vector<int64_t>& padIds) {
+  ChangeLocationWnd window(mainWindow);
+  window.SetPadIds(padIds);
+  window.ShowModal();
+}
+
+void OpenRoot(HWND mainWindow, const std::vector<int64_t>& padIds) {
+  ChangeRootWnd window(mainWindow);
+  window.SetPadIds(JoinPadIds(padIds));
+  window.ShowModal();
+}
+
+void OpenTimeZone(HWND mainWindow, const std::vector<int64_t>& padIds) {
+  ChangeTimeZoneWnd window(mainWindow);
+  window.SetPadIds(JoinPadIds(padIds));
   window.ShowModal();
 }
 

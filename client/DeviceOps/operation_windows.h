@@ -13,4 +13,10 @@ namespace deviceops {
 // Rename by a numbering rule; pads shared with the user are left out (with a box saying so).
 void OpenRename(HWND mainWindow, const std::vector<PadInfo>& pads);
 
+// A new phone identity: one pad shows its code, many their count.
+void OpenNewIdentity(HWND mainWindow, const std::vector<PadInfo>& pads);
+void OpenLocation(HWND mainWindow, const std::vector<int64_t>& padIds);
+void OpenRoot(HWND mainWindow, const std::vector<int64_t>& padIds);
+void OpenTimeZone(HWND mainWindow, const std::vector<int64_t>& padIds);
+
 }  // namespace deviceops

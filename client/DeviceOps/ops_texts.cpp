@@ -32,6 +32,8 @@ const std::map<std::string, std::string>& Defaults() {
       {"id_text_location_fail", "修改失败，请稍后重试"},
       {"id_text_location_succ", "修改成功"},
       {"id_text_location_unknown", "未知"},
+      {"id_text_root_succ", "Root权限修改成功"},
+      {"id_text_root_fail", "Root权限修改失败，请稍后重试"},
       {"id_msg_timezone_lang", "请选择时区和语言"},
       {"id_text_modify_success", "修改成功"},
       // Sharing
