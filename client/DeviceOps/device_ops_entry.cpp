@@ -32,6 +32,7 @@ void InstallDeviceOps(HWND mainWindow) {
   BatchMenuHooks menu = CurrentBatchMenuHooks();
   menu.rename = [mainWindow](const std::vector<PadInfo>& pads) { OpenRename(mainWindow, pads); };
   menu.newIdentity = [mainWindow](const std::vector<PadInfo>& pads) { OpenNewIdentity(mainWindow, pads); };
+  menu.share = [mainWindow](const std::vector<PadInfo>& pads) { OpenShare(mainWindow, pads); };
   menu.location = [mainWindow](const std::vector<int64_t>& ids) { OpenLocation(mainWindow, ids); };
   menu.root = [mainWindow](const std::vector<int64_t>& ids) { OpenRoot(mainWindow, ids); };
   menu.timeZone = [mainWindow](const std::vector<int64_t>& ids) { OpenTimeZone(mainWindow, ids); };

@@ -4,6 +4,9 @@
 #include "DeviceOps/PadRenameUI.h"
 #include "DeviceOps/batch_routing.h"
 #include "DeviceOps/pad_settings_windows.h"
+#include "DeviceOps/sharing_windows.h"
+#include "devicelist/pad_center_messages.h"
+#include "win/window.h"
 #include "MsgBox/MsgBox.h"
 #include "Util/text_convert.h"
 #include "Util/time_stamps.h"
@@ -39,6 +42,12 @@ void OpenRename(HWND mainWindow, const std::vector<PadInfo>& pads) {
   window.SetStartTime(::Utf8ToWide(CommonUtil::FormatLocalTimeMs()));
   window.SetPadList(kept);
   window.ShowModal();
+}
+
+void OpenShare(HWND mainWindow, const std::vector<PadInfo>& pads) {
+  AuthorizationWnd window(mainWindow);
+  window.SetPads(pads);
+  if (window.ShowModal() == 1) ::PostMessageW(mainWindow, kMsgReloadAfterMove, 0, 0);
 }
 
 void OpenNewIdentity(HWND mainWindow, const std::vector<PadInfo>& pads) {

@@ -13,6 +13,8 @@ namespace deviceops {
 // Rename by a numbering rule; pads shared with the user are left out (with a box saying so).
 void OpenRename(HWND mainWindow, const std::vector<PadInfo>& pads);
 
+// Sharing over the pads; a change the service accepted reloads the pad list.
+void OpenShare(HWND mainWindow, const std::vector<PadInfo>& pads);
 // A new phone identity: one pad shows its code, many their count.
 void OpenNewIdentity(HWND mainWindow, const std::vector<PadInfo>& pads);
 void OpenLocation(HWND mainWindow, const std::vector<int64_t>& padIds);
