@@ -33,6 +33,7 @@ void InstallDeviceOps(HWND mainWindow) {
   menu.rename = [mainWindow](const std::vector<PadInfo>& pads) { OpenRename(mainWindow, pads); };
   menu.newIdentity = [mainWindow](const std::vector<PadInfo>& pads) { OpenNewIdentity(mainWindow, pads); };
   menu.share = [mainWindow](const std::vector<PadInfo>& pads) { OpenShare(mainWindow, pads); };
+  menu.batchApps = [mainWindow](int mode) { OpenBatchApps(mainWindow, mode); };
   menu.location = [mainWindow](const std::vector<int64_t>& ids) { OpenLocation(mainWindow, ids); };
   menu.root = [mainWindow](const std::vector<int64_t>& ids) { OpenRoot(mainWindow, ids); };
   menu.timeZone = [mainWindow](const std::vector<int64_t>& ids) { OpenTimeZone(mainWindow, ids); };

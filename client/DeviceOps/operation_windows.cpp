@@ -1,5 +1,6 @@
 #include "DeviceOps/operation_windows.h"
 
+#include "DeviceOps/CBatchStartUI.h"
 #include "DeviceOps/NewDevicesWnd.h"
 #include "DeviceOps/PadRenameUI.h"
 #include "DeviceOps/batch_routing.h"
@@ -57,6 +58,11 @@ void OpenNewIdentity(HWND mainWindow, const std::vector<PadInfo>& pads) {
   for (const PadInfo& p : pads) ids.push_back(p.padId);
   window.SetPadIds(JoinPadIds(ids), static_cast<int>(pads.size()));
   if (pads.size() == 1) window.SetPadCode(pads.front().padCode);
+  window.ShowModal();
+}
+
+void OpenBatchApps(HWND mainWindow, int mode) {
+  CBatchStartUI window(mainWindow, mode);
   window.ShowModal();
 }
 

@@ -17,6 +17,8 @@ void OpenRename(HWND mainWindow, const std::vector<PadInfo>& pads);
 void OpenShare(HWND mainWindow, const std::vector<PadInfo>& pads);
 // A new phone identity: one pad shows its code, many their count.
 void OpenNewIdentity(HWND mainWindow, const std::vector<PadInfo>& pads);
+// The apps of the pads checked in the device list: 0 start, 1 stop, 2 uninstall.
+void OpenBatchApps(HWND mainWindow, int mode);
 void OpenLocation(HWND mainWindow, const std::vector<int64_t>& padIds);
 void OpenRoot(HWND mainWindow, const std::vector<int64_t>& padIds);
 void OpenTimeZone(HWND mainWindow, const std::vector<int64_t>& padIds);

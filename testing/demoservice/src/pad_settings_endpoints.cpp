@@ -1,9 +1,10 @@
-// Endpoints of the pad settings and sharing: the brands and a new phone identity, location, root
+// Endpoints of the pad settings, sharing and app tasks: the brands and a new phone identity, location, root
 // permission, time zone and language, and shares of pads with another account. Each change is kept on
 // the caller's pads; a pad of another account is named in "fail" and left alone.
 #include <cmath>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "request_params.h"
 #include "wire.h"
@@ -244,6 +245,23 @@ EndpointReply CancelShares(ServiceState& state, const CallContext& ctx) {
   });
 }
 
+// "padIds" and "appPackages" (1 to 10 package names joined by ","): each of the caller's pads records the task.
+EndpointReply AppTask(ServiceState& state, const CallContext& ctx, const std::string& verb) {
+  std::vector<std::string> packages;
+  std::stringstream in(Param(ctx, "appPackages"));
+  for (std::string p; std::getline(in, p, ',');) {
+    const bool good =
+        !p.empty() && p.size() <= 128 &&
+        p.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._") == std::string::npos;
+    if (!good) return Fail(kCodeBadParameter, "bad appPackages");
+    packages.push_back(p);
+  }
+  if (packages.empty() || packages.size() > 10) return Fail(kCodeBadParameter, "bad appPackages");
+  return ForEachOwnPad(state, ctx, [&](Pad& pad) {
+    for (const std::string& p : packages) pad.appTasks.push_back(verb + " " + p);
+  });
+}
+
 }  // namespace
 
 const std::map<std::string, Endpoint>& PadSettingsEndpoints() {
@@ -257,6 +275,12 @@ const std::map<std::string, Endpoint>& PadSettingsEndpoints() {
       {"/api/v1/device/task/set-language-timezone", {SetZoneAndLanguage, true, true}},
       {"/api/v1/device/pad/auth", {GrantPads, true, true}},
       {"/api/v1/device/pad/auth-cancel", {CancelShares, true, true}},
+      {"/api/v1/app/pad/startApp",
+       {[](ServiceState& s, const CallContext& c) { return AppTask(s, c, "start"); }, true, true}},
+      {"/api/v1/app/pad/stopApp",
+       {[](ServiceState& s, const CallContext& c) { return AppTask(s, c, "stop"); }, true, true}},
+      {"/api/v1/app/pad/uninstallApp",
+       {[](ServiceState& s, const CallContext& c) { return AppTask(s, c, "uninstall"); }, true, true}},
   };
   return table;
 }

@@ -53,6 +53,11 @@ TEST_F(PadSettingsEndpointsTest, EachChangeLandsOnTheCallersPadsOnly) {
        {{"authUser", "other@example.com"}, {"authTime", "29"}, {"grantControl", "WATCH"}},
        [](const Pad& p) { return p.authStatus == 1 && p.authUser == "other@example.com"; }},
       {"/api/v1/device/pad/auth-cancel", {}, [](const Pad& p) { return p.authStatus == 0 && p.authUser.empty(); }},
+      {"/api/v1/app/pad/uninstallApp",
+       {{"appPackages", "com.a,com.b"}},
+       [](const Pad& p) {
+         return p.appTasks == std::vector<std::string>{"uninstall com.a", "uninstall com.b"};
+       }},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -90,6 +95,9 @@ TEST_F(PadSettingsEndpointsTest, BadValuesAreRefusedAndChangeNothing) {
       {"/api/v1/device/pad/auth", {{"authUser", "other@example.com"}, {"authTime", "101"}, {"grantControl", "WATCH"}}},
       {"/api/v1/device/pad/auth", {{"authUser", "other@example.com"}, {"authTime", "1"}, {"grantControl", "ALL"}}},
       {"/api/v1/device/task/set-root", {{"padIds", std::to_string(theirs[0])}, {"rootPermission", "ROOT"}}},
+      {"/api/v1/app/pad/startApp", {{"appPackages", ""}}},
+      {"/api/v1/app/pad/startApp", {{"appPackages", "com.a;rm"}}},
+      {"/api/v1/app/pad/startApp", {{"appPackages", "a,b,c,d,e,f,g,h,i,j,k"}}},
   };
   const Pad before = *svc.Model().FindPad(mine[0]);
   for (Case& c : cases) {
@@ -103,6 +111,7 @@ TEST_F(PadSettingsEndpointsTest, BadValuesAreRefusedAndChangeNothing) {
   EXPECT_EQ(after.rootStatus, before.rootStatus);
   EXPECT_EQ(after.timeZone, before.timeZone);
   EXPECT_EQ(after.authStatus, before.authStatus);
+  EXPECT_TRUE(after.appTasks.empty());
 }
 
 TEST_F(PadSettingsEndpointsTest, TheListsAnswerWhatTheClientShows) {
