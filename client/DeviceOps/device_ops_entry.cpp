@@ -28,6 +28,7 @@ void InstallDeviceOps(HWND mainWindow) {
   hooks.openBatch = [mainWindow](DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds) {
     OpenBatchMenu(mainWindow, anchor, padIds);
   };
+  hooks.openChangeLocation = [mainWindow](const std::vector<int64_t>& ids) { OpenLocation(mainWindow, ids); };
   devlist::SetDeviceAreaHooks(std::move(hooks));
   BatchMenuHooks menu = CurrentBatchMenuHooks();
   menu.rename = [mainWindow](const std::vector<PadInfo>& pads) { OpenRename(mainWindow, pads); };

@@ -5,6 +5,7 @@
 #include "DeviceOps/PadRenameUI.h"
 #include "DeviceOps/batch_routing.h"
 #include "DeviceOps/pad_settings_windows.h"
+#include "DeviceOps/red_bean_windows.h"
 #include "DeviceOps/sharing_windows.h"
 #include "devicelist/pad_center_messages.h"
 #include "win/window.h"
@@ -63,6 +64,11 @@ void OpenNewIdentity(HWND mainWindow, const std::vector<PadInfo>& pads) {
 
 void OpenBatchApps(HWND mainWindow, int mode) {
   CBatchStartUI window(mainWindow, mode);
+  window.ShowModal();
+}
+
+void OpenRedBeanExchange(HWND mainWindow, const std::string& padCode) {
+  RbcExchangeTimeUI window(mainWindow, padCode);
   window.ShowModal();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "PadStore/pad_info.h"
@@ -19,6 +20,8 @@ void OpenShare(HWND mainWindow, const std::vector<PadInfo>& pads);
 void OpenNewIdentity(HWND mainWindow, const std::vector<PadInfo>& pads);
 // The apps of the pads checked in the device list: 0 start, 1 stop, 2 uninstall.
 void OpenBatchApps(HWND mainWindow, int mode);
+// Red beans for days of one pad (the device list's pad menu).
+void OpenRedBeanExchange(HWND mainWindow, const std::string& padCode);
 void OpenLocation(HWND mainWindow, const std::vector<int64_t>& padIds);
 void OpenRoot(HWND mainWindow, const std::vector<int64_t>& padIds);
 void OpenTimeZone(HWND mainWindow, const std::vector<int64_t>& padIds);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,14 @@ class MainStandIn : public DuiLib::CWindowWnd {
   LPCTSTR GetWindowClassName() const override { return L"ZuOpsMain"; }
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == 21029) ++reloads;
+    if (msg == 21070) {
+      std::unique_ptr<std::string> code(reinterpret_cast<std::string*>(wParam));
+      exchangedPads.push_back(code ? *code : std::string());
+    }
     return CWindowWnd::HandleMessage(msg, wParam, lParam);
   }
   int reloads = 0;
+  std::vector<std::string> exchangedPads;
 };
 
 // The text a control shows.

@@ -693,6 +693,11 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kMsgNetworkTest: CNetworkTestingUI::Run(m_hWnd); return 0;
     case kMsgComingSoon: ShowBox(L"开发小哥正在尽快开发中，敬请期待~"); return 0;
+    case kMsgRedBeansExchanged:
+      // The pad's new time is in the store already; the list shows it on its next refresh.
+      delete reinterpret_cast<std::string*>(wParam);
+      RefreshDeviceList();
+      return 0;
     case kMsgExchangeState: {
       std::unique_ptr<std::vector<deviceops::WaitingPad>> pads(
           reinterpret_cast<std::vector<deviceops::WaitingPad>*>(wParam));

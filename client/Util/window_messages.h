@@ -33,6 +33,7 @@ enum ClientMessage : UINT {
   kMsgMacroPlanNameTaken = 21047,  // wParam a heap copy of a plan name, lParam an int* set to 1 when taken
   kMsgPlayRecordingSaved = 21054,
   kMsgComingSoon = 21059,
+  kMsgRedBeansExchanged = 21070,  // wParam a heap copy (std::string) of the pad code; the receiver frees it
   kMsgAskSignOut = 21065,
   kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client
   kMsgMacroStopped = 21084,    // wParam a heap copy of the stopped command's name; the receiver frees it

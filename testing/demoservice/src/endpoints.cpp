@@ -202,6 +202,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(AccountEndpoints().begin(), AccountEndpoints().end());
     all.insert(DeviceEndpoints().begin(), DeviceEndpoints().end());
     all.insert(PadSettingsEndpoints().begin(), PadSettingsEndpoints().end());
+    all.insert(RedBeanEndpoints().begin(), RedBeanEndpoints().end());
     all.insert(MonitorEndpoints().begin(), MonitorEndpoints().end());
     all.insert(PadSummaryEndpoints().begin(), PadSummaryEndpoints().end());
     all.insert(PlayEndpoints().begin(), PlayEndpoints().end());

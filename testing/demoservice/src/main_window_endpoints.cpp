@@ -81,13 +81,14 @@ EndpointReply SupportCheck(ServiceState&, const CallContext&) {
   return reply;
 }
 
-EndpointReply UserAssets(ServiceState&, const CallContext& ctx) {
+EndpointReply UserAssets(ServiceState& state, const CallContext& ctx) {
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
   d["userId"] = Json::Int64(ctx.session->userId);
   for (const char* key : {"currentScoreAmount", "freeRate", "gvipRate", "nextScoreAmount", "rbcAmount", "scoreAmount",
                           "scoreGrade", "vipRate", "walletAmount"})
     d[key] = 0;
+  if (auto user = state.model.FindUser(ctx.session->userId)) d["rbcAmount"] = Json::Int64(user->redBeans);
   d["nextFirstRbc"] = "";
   return reply;
 }
