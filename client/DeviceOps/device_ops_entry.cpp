@@ -4,6 +4,7 @@
 
 #include "DeviceOps/PopBatchUI.h"
 #include "DeviceOps/operation_windows.h"
+#include "DeviceOps/pad_reboot.h"
 #include "Log/yx_log.h"
 #include "PadStore/pad_data_manager.h"
 #include "devicelist/device_area_hooks.h"
@@ -28,6 +29,7 @@ void InstallDeviceOps(HWND mainWindow) {
   hooks.openBatch = [mainWindow](DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds) {
     OpenBatchMenu(mainWindow, anchor, padIds);
   };
+  hooks.rebootPad = [mainWindow](const PadInfo& pad) { RebootOnePad(mainWindow, pad); };
   hooks.openChangeLocation = [mainWindow](const std::vector<int64_t>& ids) { OpenLocation(mainWindow, ids); };
   devlist::SetDeviceAreaHooks(std::move(hooks));
   BatchMenuHooks menu = CurrentBatchMenuHooks();

@@ -262,6 +262,43 @@ EndpointReply AppTask(ServiceState& state, const CallContext& ctx, const std::st
   });
 }
 
+// "padIds" (one pad): a faulty pad of the caller may take a deep restart, named by its depth-info id.
+EndpointReply CheckDeepRestart(ServiceState& state, const CallContext& ctx) {
+  const auto id = Number(Param(ctx, "padIds"));
+  auto pad = id ? state.model.FindPad(*id) : std::nullopt;
+  if (!pad || pad->userId != ctx.session->userId) return Fail(kCodeNoPads, "pad not found");
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  reply.data["depthStatus"] = pad->faultStatus != 0 ? 1 : 0;
+  reply.data["depthInfoIds"] = pad->faultStatus != 0 ? "d" + std::to_string(pad->padId) : "";
+  reply.data["migrationReceipt"] = "";
+  return reply;
+}
+
+// "padIds", "restartType" 1 with the "depthInfoIds" the check gave (or 2 with a "migrationReceipt").
+EndpointReply DeepRestart(ServiceState& state, const CallContext& ctx) {
+  const std::string type = Param(ctx, "restartType");
+  const bool byDepth = type == "1" && !Param(ctx, "depthInfoIds").empty();
+  const bool byReceipt = type == "2" && !Param(ctx, "migrationReceipt").empty();
+  if (!byDepth && !byReceipt) return Fail(kCodeBadParameter, "bad restartType");
+  EndpointReply changed = ForEachOwnPad(state, ctx, [](Pad& pad) {
+    ++pad.deepRestarts;
+    pad.faultStatus = 0;
+    pad.padStatus = 2;
+    pad.statusAnswersToSettle = 2;
+  });
+  if (changed.code != kCodeOk) return changed;
+  EndpointReply reply;
+  reply.data = Json::Value(Json::arrayValue);
+  for (const Json::Value& e : changed.data["success"]) {
+    Json::Value item(Json::objectValue);
+    item["padId"] = e["padId"];
+    item["rebootStatus"] = 0;
+    reply.data.append(item);
+  }
+  return reply;
+}
+
 }  // namespace
 
 const std::map<std::string, Endpoint>& PadSettingsEndpoints() {
@@ -275,6 +312,8 @@ const std::map<std::string, Endpoint>& PadSettingsEndpoints() {
       {"/api/v1/device/task/set-language-timezone", {SetZoneAndLanguage, true, true}},
       {"/api/v1/device/pad/auth", {GrantPads, true, true}},
       {"/api/v1/device/pad/auth-cancel", {CancelShares, true, true}},
+      {"/qtx/pad/post/checkDepthRestart", {CheckDeepRestart, true, true}},
+      {"/qtx/pad/post/padReboot", {DeepRestart, true, true}},
       {"/api/v1/app/pad/startApp",
        {[](ServiceState& s, const CallContext& c) { return AppTask(s, c, "start"); }, true, true}},
       {"/api/v1/app/pad/stopApp",

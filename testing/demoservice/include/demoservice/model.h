@@ -71,6 +71,7 @@ struct Pad {
   double lon = 116.39;
   std::string timeZone = "Asia/Shanghai";
   std::string language = "zh_CN";
+  int deepRestarts = 0;               // deep restarts the pad took (a faulty pad is offered one)
   std::vector<std::string> appTasks;  // each app start, stop or uninstall sent to the pad: "start com.a"
   // Where the pad's streaming node answers (the pad simulator in tests).
   std::string nodeIp = "127.0.0.1";
