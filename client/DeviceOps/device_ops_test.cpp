@@ -8,10 +8,12 @@
 #include "DeviceOps/DeviceState2UI.h"
 #include "DeviceOps/PopBatchUI.h"
 #include "DeviceOps/batch_routing.h"
+#include "DeviceOps/device_ops_entry.h"
 #include "DeviceOps/device_requests.h"
 #include "DeviceOps/reboot_dialogs.h"
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/request_types.h"
+#include "devicelist/device_area_hooks.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "duilib/Control/UIButton.h"
 #include "duilib/Control/UIEdit.h"
@@ -281,4 +283,26 @@ TEST(ExchangeStateWindow, OneRowPerPadAndEveryWaitingPadRenewedInTurn) {
   EXPECT_FALSE(::IsWindow(shown.GetHWND()));  // the close button ends it
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
   ::DestroyWindow(window.GetHWND());
+}
+
+TEST(BatchMenu, TheDeviceOperationsFillTheirEntriesAndKeepTheOthers) {
+  Owner owner;
+  deviceops::BatchMenuHooks before;
+  bool renewed = false;
+  before.renew = [&](const std::vector<PadInfo>&) { renewed = true; };  // another subsystem's entry
+  deviceops::SetBatchMenuHooks(before);
+  deviceops::InstallDeviceOps(owner.wnd.GetHWND());
+  const deviceops::BatchMenuHooks hooks = deviceops::CurrentBatchMenuHooks();
+  // This folder's windows are reachable from the menu ...
+  EXPECT_TRUE(hooks.rename && hooks.newIdentity && hooks.share && hooks.timeZone && hooks.root && hooks.location &&
+              hooks.batchApps);
+  // ... and the entries of the other subsystems stay theirs.
+  ASSERT_TRUE(hooks.renew);
+  hooks.renew({});
+  EXPECT_TRUE(renewed);
+  EXPECT_FALSE(hooks.installApps || hooks.upload || hooks.exchange || hooks.adb);
+  EXPECT_TRUE(devlist::AreaHooks().openBatch && devlist::AreaHooks().rebootPad &&
+              devlist::AreaHooks().openChangeLocation);
+  deviceops::SetBatchMenuHooks({});
+  devlist::SetDeviceAreaHooks({});
 }
