@@ -7,6 +7,7 @@
 
 #include "DeviceOps/DeviceState2UI.h"
 #include "DeviceOps/PopBatchUI.h"
+#include "DeviceOps/disabled_device_notice.h"
 #include "DeviceOps/batch_routing.h"
 #include "DeviceOps/device_ops_entry.h"
 #include "DeviceOps/device_requests.h"
@@ -305,4 +306,36 @@ TEST(BatchMenu, TheDeviceOperationsFillTheirEntriesAndKeepTheOthers) {
               devlist::AreaHooks().openChangeLocation);
   deviceops::SetBatchMenuHooks({});
   devlist::SetDeviceAreaHooks({});
+}
+
+TEST(DisabledDeviceNotice, SaysWhyThePadCannotBeUsedAndOnlyHides) {
+  Owner owner;
+  CDisabledDeviceWindowsUI notice(owner.wnd.GetHWND());
+  EXPECT_FALSE(::IsWindowVisible(notice.GetHWND()));
+  struct Case {
+    bool maintenance;
+    const wchar_t* title;
+    const wchar_t* image;
+  } cases[] = {{true, L"本台云手机正在维护中", L"MainUI/img/ico-maintain-100.png"},
+               {false, L"云手机已被禁止使用", L"MainUI/img/ico-forbid-100.png"}};
+  for (const Case& c : cases) {
+    notice.SetStateImage(c.maintenance);
+    notice.SetNotice("VM7", "预计 2 小时后恢复", c.maintenance);
+    notice.ShowAt(POINT{300, 200});
+    Driver ui(notice.GetHWND());
+    EXPECT_EQ(std::wstring(ui.Find(L"title_label")->GetText().GetData()), c.title);
+    EXPECT_EQ(std::wstring(ui.Find(L"content_edit")->GetText().GetData()), L"预计 2 小时后恢复");
+    EXPECT_EQ(std::wstring(ui.Find(L"image_crl")->GetBkImage().GetData()), c.image);
+    EXPECT_TRUE(::IsWindowVisible(notice.GetHWND()));
+    EXPECT_EQ(notice.PadCode(), "VM7");
+    // Escape, Alt+F4 and leaving it hide the notice; the window stays for the next hover.
+    ::SendMessageW(notice.GetHWND(), c.maintenance ? WM_KEYDOWN : WM_SYSKEYDOWN, c.maintenance ? VK_ESCAPE : VK_F4, 0);
+    EXPECT_FALSE(::IsWindowVisible(notice.GetHWND()));
+    EXPECT_TRUE(::IsWindow(notice.GetHWND()));
+  }
+  notice.ShowAt(POINT{300, 200});
+  ::SendMessageW(notice.GetHWND(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(::IsWindowVisible(notice.GetHWND()));
+  ::DestroyWindow(notice.GetHWND());
+  DuiLib::testing::RunUntilIdle();
 }
