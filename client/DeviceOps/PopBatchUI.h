@@ -23,7 +23,7 @@ struct BatchMenuHooks {
   std::function<void(const std::vector<PadInfo>&)> upload;
   std::function<void(const std::vector<PadInfo>&)> exchange;
   std::function<void(const std::vector<PadInfo>&)> adb;
-  // Operations of this subsystem still to come; they take the pads when registered.
+  // The operation windows of the device operations (registered by InstallDeviceOps).
   std::function<void(const std::vector<PadInfo>&)> newIdentity;
   std::function<void(const std::vector<PadInfo>&)> rename;
   std::function<void(const std::vector<PadInfo>&)> share;
@@ -32,8 +32,9 @@ struct BatchMenuHooks {
   std::function<void(const std::vector<int64_t>&)> location;
 };
 
+// Registrars take the table as it is, fill their own entries and set it back, so the entries of
+// every subsystem stay together.
 void SetBatchMenuHooks(BatchMenuHooks hooks);
-// The hooks registered so far (a subsystem adds its own to them).
 const BatchMenuHooks& GetBatchMenuHooks();
 
 class PopBatchUI : public WndBaseUI {

@@ -4,6 +4,8 @@
 
 #include "AdbUI/ADBUI.h"
 #include "DeviceOps/PopBatchUI.h"
+#include "DeviceOps/operation_windows.h"
+#include "DeviceOps/pad_reboot.h"
 #include "Log/yx_log.h"
 #include "PadStore/pad_data_manager.h"
 #include "devicelist/device_area_hooks.h"
@@ -28,9 +30,18 @@ void InstallDeviceOps(HWND mainWindow) {
   hooks.openBatch = [mainWindow](DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds) {
     OpenBatchMenu(mainWindow, anchor, padIds);
   };
+  hooks.rebootPad = [mainWindow](const PadInfo& pad) { RebootOnePad(mainWindow, pad); };
+  hooks.openChangeLocation = [mainWindow](const std::vector<int64_t>& ids) { OpenLocation(mainWindow, ids); };
   devlist::SetDeviceAreaHooks(std::move(hooks));
   BatchMenuHooks menu = GetBatchMenuHooks();
   if (!menu.adb) menu.adb = [mainWindow](const std::vector<PadInfo>& pads) { OpenAdbWindow(mainWindow, pads); };
+  menu.rename = [mainWindow](const std::vector<PadInfo>& pads) { OpenRename(mainWindow, pads); };
+  menu.newIdentity = [mainWindow](const std::vector<PadInfo>& pads) { OpenNewIdentity(mainWindow, pads); };
+  menu.share = [mainWindow](const std::vector<PadInfo>& pads) { OpenShare(mainWindow, pads); };
+  menu.batchApps = [mainWindow](int mode) { OpenBatchApps(mainWindow, mode); };
+  menu.location = [mainWindow](const std::vector<int64_t>& ids) { OpenLocation(mainWindow, ids); };
+  menu.root = [mainWindow](const std::vector<int64_t>& ids) { OpenRoot(mainWindow, ids); };
+  menu.timeZone = [mainWindow](const std::vector<int64_t>& ids) { OpenTimeZone(mainWindow, ids); };
   SetBatchMenuHooks(std::move(menu));
 }
 

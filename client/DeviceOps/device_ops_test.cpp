@@ -7,11 +7,14 @@
 
 #include "DeviceOps/DeviceState2UI.h"
 #include "DeviceOps/PopBatchUI.h"
+#include "DeviceOps/disabled_device_notice.h"
 #include "DeviceOps/batch_routing.h"
+#include "DeviceOps/device_ops_entry.h"
 #include "DeviceOps/device_requests.h"
 #include "DeviceOps/reboot_dialogs.h"
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/request_types.h"
+#include "devicelist/device_area_hooks.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "duilib/Control/UIButton.h"
 #include "duilib/Control/UIEdit.h"
@@ -281,4 +284,58 @@ TEST(ExchangeStateWindow, OneRowPerPadAndEveryWaitingPadRenewedInTurn) {
   EXPECT_FALSE(::IsWindow(shown.GetHWND()));  // the close button ends it
   EXPECT_TRUE(DuiLib::testing::TakeModalErrors().empty());
   ::DestroyWindow(window.GetHWND());
+}
+
+TEST(BatchMenu, TheDeviceOperationsFillTheirEntriesAndKeepTheOthers) {
+  Owner owner;
+  deviceops::BatchMenuHooks before;
+  bool renewed = false;
+  before.renew = [&](const std::vector<PadInfo>&) { renewed = true; };  // another subsystem's entry
+  deviceops::SetBatchMenuHooks(before);
+  deviceops::InstallDeviceOps(owner.wnd.GetHWND());
+  const deviceops::BatchMenuHooks hooks = deviceops::GetBatchMenuHooks();
+  // This folder's windows are reachable from the menu ...
+  EXPECT_TRUE(hooks.rename && hooks.newIdentity && hooks.share && hooks.timeZone && hooks.root && hooks.location &&
+              hooks.batchApps);
+  // ... and the entries of the other subsystems stay theirs.
+  ASSERT_TRUE(hooks.renew);
+  hooks.renew({});
+  EXPECT_TRUE(renewed);
+  EXPECT_FALSE(hooks.installApps || hooks.upload || hooks.exchange || hooks.adb);
+  EXPECT_TRUE(devlist::AreaHooks().openBatch && devlist::AreaHooks().rebootPad &&
+              devlist::AreaHooks().openChangeLocation);
+  deviceops::SetBatchMenuHooks({});
+  devlist::SetDeviceAreaHooks({});
+}
+
+TEST(DisabledDeviceNotice, SaysWhyThePadCannotBeUsedAndOnlyHides) {
+  Owner owner;
+  CDisabledDeviceWindowsUI notice(owner.wnd.GetHWND());
+  EXPECT_FALSE(::IsWindowVisible(notice.GetHWND()));
+  struct Case {
+    bool maintenance;
+    const wchar_t* title;
+    const wchar_t* image;
+  } cases[] = {{true, L"本台云手机正在维护中", L"MainUI/img/ico-maintain-100.png"},
+               {false, L"云手机已被禁止使用", L"MainUI/img/ico-forbid-100.png"}};
+  for (const Case& c : cases) {
+    notice.SetStateImage(c.maintenance);
+    notice.SetNotice("VM7", "预计 2 小时后恢复", c.maintenance);
+    notice.ShowAt(POINT{300, 200});
+    Driver ui(notice.GetHWND());
+    EXPECT_EQ(std::wstring(ui.Find(L"title_label")->GetText().GetData()), c.title);
+    EXPECT_EQ(std::wstring(ui.Find(L"content_edit")->GetText().GetData()), L"预计 2 小时后恢复");
+    EXPECT_EQ(std::wstring(ui.Find(L"image_crl")->GetBkImage().GetData()), c.image);
+    EXPECT_TRUE(::IsWindowVisible(notice.GetHWND()));
+    EXPECT_EQ(notice.PadCode(), "VM7");
+    // Escape, Alt+F4 and leaving it hide the notice; the window stays for the next hover.
+    ::SendMessageW(notice.GetHWND(), c.maintenance ? WM_KEYDOWN : WM_SYSKEYDOWN, c.maintenance ? VK_ESCAPE : VK_F4, 0);
+    EXPECT_FALSE(::IsWindowVisible(notice.GetHWND()));
+    EXPECT_TRUE(::IsWindow(notice.GetHWND()));
+  }
+  notice.ShowAt(POINT{300, 200});
+  ::SendMessageW(notice.GetHWND(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(::IsWindowVisible(notice.GetHWND()));
+  ::DestroyWindow(notice.GetHWND());
+  DuiLib::testing::RunUntilIdle();
 }

@@ -709,6 +709,11 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgDataTransferProgress:
     case kMsgLosslessExchangeStarted:
     case kMsgExchangeSucceeded: padexchange::TakeMainWindowMessage(m_hWnd, msg, wParam, lParam); return 0;
+    case kMsgRedBeansExchanged:
+      // The pad's new time is in the store already; the list shows it on its next refresh.
+      delete reinterpret_cast<std::string*>(wParam);
+      RefreshDeviceList();
+      return 0;
     case kMsgExchangeState: {
       std::unique_ptr<std::vector<deviceops::WaitingPad>> pads(
           reinterpret_cast<std::vector<deviceops::WaitingPad>*>(wParam));

@@ -144,7 +144,10 @@ int ParesAdapter::ParsePanLogAppList(OPERATION_DATA* r, Json::Value& v) {
 int ParesAdapter::ParseBatchRename(OPERATION_DATA* r, Json::Value& v) {
   auto* out = Held<std::vector<BatchRenameInfo>>(r);
   if (!out) return 0;
-  for (const auto& e : v) {
+  // The renamed pads come as the data itself or as its "success" list beside the refused ones.
+  const Json::Value& renamed = v.isObject() ? parse::Field(v, "success") : v;
+  if (!renamed.isArray()) return 0;
+  for (const auto& e : renamed) {
     BatchRenameInfo info;
     info.padId = parse::Int64(e, "padId");
     info.newPadName = parse::Text(e, "newPadName");

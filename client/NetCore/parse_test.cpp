@@ -119,6 +119,17 @@ TEST(ParseTable, RecordsOfManyTypes) {
       {kReqPadGradeCount, [](OPERATION_DATA& r) { r.result = GradeCountInfo(); }, R"({"svipCount":2})", 0,
        [](OPERATION_DATA&) { EXPECT_TRUE(CDataManager::Instance()->GetVipLevel()); }},
       {kReqRebootStatus, nullptr, "{}", 0, nullptr},
+      // A batch rename names its renamed pads as the data or as the "success" list beside the refused ones.
+      {kReqBatchRename, [](OPERATION_DATA& r) { r.result = std::vector<BatchRenameInfo>(); },
+       R"({"success":[{"padId":7,"newPadName":"A1"}],"fail":[{"padId":8}]})", 0,
+       [](OPERATION_DATA& r) {
+         const auto& renamed = r.result.AnyCast<std::vector<BatchRenameInfo>>();
+         ASSERT_EQ(renamed.size(), 1u);
+         EXPECT_EQ(renamed[0].padId, 7);
+       }},
+      {kReqBatchRename, [](OPERATION_DATA& r) { r.result = std::vector<BatchRenameInfo>(); },
+       R"([{"padId":9,"newPadName":"B"}])", 0,
+       [](OPERATION_DATA& r) { EXPECT_EQ(r.result.AnyCast<std::vector<BatchRenameInfo>>().at(0).newPadName, "B"); }},
       {kReqExchangePadTimeRate, nullptr, R"({"rbcRate":8})", 0, [](OPERATION_DATA& r) { EXPECT_EQ(r.ctx[0], 8); }},
       {kReqPanFileList,
        [](OPERATION_DATA& r) {

@@ -37,6 +37,7 @@ enum ClientMessage : UINT {
   kMsgComingSoon = 21059,
   kMsgBuyFromOrders = 21063,  // the order list's buy button: the buy tab
   kMsgTakeSpeedFree = 21125,  // wParam 1: the user takes the free speed-up offered
+  kMsgRedBeansExchanged = 21070,  // wParam a heap copy (std::string) of the pad code; the receiver frees it
   kMsgAskSignOut = 21065,
   kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client
   kMsgMacroStopped = 21084,    // wParam a heap copy of the stopped command's name; the receiver frees it

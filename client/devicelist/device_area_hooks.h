@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PadStore/pad_info.h"
 #include "duilib/UIlib.h"
 
 namespace devlist {
@@ -17,6 +18,8 @@ struct DeviceAreaHooks {
   std::function<void(DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds)> openBatch;
   // Installing apps on the checked pads.
   std::function<void(const std::vector<int64_t>& padIds)> installApps;
+  // The reboot of one pad from its menu (the deep-restart check, then the question); unset: a plain confirmation.
+  std::function<void(const PadInfo& pad)> rebootPad;
   // The device-exchange window of a pad.
   std::function<void(const std::string& padCode)> openExchange;
   // The change-location window for the checked pads (modal).

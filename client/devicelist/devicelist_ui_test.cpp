@@ -771,10 +771,11 @@ TEST_F(DeviceAreaTest, PadMenuCopiesTheCodeAndRebootsUntilThePadSettles) {
   };
   choose(L"menu_copy_code");
   EXPECT_EQ(util::ClipBoard::Instance()->GetClipboardText(), ::Utf8ToWide(code));
-  // A confirmed reboot: the row says so at once and the poller follows the pad until it runs again.
+  // A confirmed reboot (the reboot question comes once the service said whether a deep restart is offered):
+  // the row says so at once and the poller follows the pad until it runs again.
   auto state = [&] { return Text(InRow(1, L"lab_state")); };
   const size_t asked = peer.Service().Requests("/api/v1/device/pad/status").size();
-  dt::AnswerNextModal(L"yes_button");
+  dt::AnswerNextModal(L"reboot_btn");
   choose(L"menu_reboot");
   ASSERT_TRUE(Settle([&] { return state() == L"重启中"; }));
   EXPECT_EQ(peer.Service().Model().FindPad(padId)->taskStatus, 2);

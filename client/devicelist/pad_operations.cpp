@@ -7,6 +7,7 @@
 #include "MsgBox/MsgBox.h"
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/window_hooks.h"
+#include "devicelist/device_area_hooks.h"
 #include "NetCore/service_data_manage.h"
 #include "PlayerManager/Macro/macro_run_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
@@ -231,6 +232,7 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
       host_.Tip(devlist::Text("id_text_copy_succ"), 2);
   } else if (command == L"menu_reboot") {
     if (MacroRunning()) return;
+    if (const auto& reboot = devlist::AreaHooks().rebootPad) return reboot(pad);
     MsgBoxParams params;
     params.parent = host_.Window();
     params.text = devlist::Text("id_text_reboot_confirm");

@@ -211,6 +211,8 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(LoginEndpoints().begin(), LoginEndpoints().end());
     all.insert(AccountEndpoints().begin(), AccountEndpoints().end());
     all.insert(DeviceEndpoints().begin(), DeviceEndpoints().end());
+    all.insert(PadSettingsEndpoints().begin(), PadSettingsEndpoints().end());
+    all.insert(RedBeanEndpoints().begin(), RedBeanEndpoints().end());
     all.insert(MonitorEndpoints().begin(), MonitorEndpoints().end());
     all.insert(PadSummaryEndpoints().begin(), PadSummaryEndpoints().end());
     all.insert(PlayEndpoints().begin(), PlayEndpoints().end());

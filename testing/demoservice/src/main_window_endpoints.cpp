@@ -56,16 +56,16 @@ EndpointReply PhoneModel(ServiceState& state, const CallContext& ctx) {
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
   d["padId"] = Json::Int64(pad->padId);
-  d["brand"] = "Demo";
+  d["brand"] = pad->brand;
   d["model"] = "Demo " + pad->romVersion;
   d["manufacturer"] = "Demo";
   d["androidid"] = "a" + std::to_string(pad->padId);
   d["imei"] = "86" + std::to_string(1000000000000LL + pad->padId);
   d["serialno"] = pad->padCode;
   d["wifimac"] = "02:00:00:00:00:01";
-  d["rootStatus"] = 0;
-  d["location"]["lon"] = 116.39;
-  d["location"]["lat"] = 39.9;
+  d["rootStatus"] = pad->rootStatus;
+  d["location"]["lon"] = pad->lon;
+  d["location"]["lat"] = pad->lat;
   return reply;
 }
 
@@ -76,13 +76,14 @@ EndpointReply SupportCheck(ServiceState&, const CallContext&) {
   return reply;
 }
 
-EndpointReply UserAssets(ServiceState&, const CallContext& ctx) {
+EndpointReply UserAssets(ServiceState& state, const CallContext& ctx) {
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
   d["userId"] = Json::Int64(ctx.session->userId);
   for (const char* key : {"currentScoreAmount", "freeRate", "gvipRate", "nextScoreAmount", "rbcAmount", "scoreAmount",
                           "scoreGrade", "vipRate", "walletAmount"})
     d[key] = 0;
+  if (auto user = state.model.FindUser(ctx.session->userId)) d["rbcAmount"] = Json::Int64(user->redBeans);
   d["nextFirstRbc"] = "";
   return reply;
 }

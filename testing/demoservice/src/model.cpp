@@ -59,6 +59,24 @@ bool Model::SetUserMobile(int64_t userId, const std::string& region, const std::
   return true;
 }
 
+bool Model::SetRedBeans(int64_t userId, int64_t beans, int64_t expiring, int64_t expireTime) {
+  std::lock_guard lock(mutex_);
+  auto it = users_.find(userId);
+  if (it == users_.end()) return false;
+  it->second.redBeans = beans;
+  it->second.expiringRedBeans = expiring;
+  it->second.redBeansExpireTime = expireTime;
+  return true;
+}
+
+bool Model::SpendRedBeans(int64_t userId, int64_t beans) {
+  std::lock_guard lock(mutex_);
+  auto it = users_.find(userId);
+  if (it == users_.end() || beans < 0 || it->second.redBeans < beans) return false;
+  it->second.redBeans -= beans;
+  return true;
+}
+
 std::string Model::IssueLoginToken(int64_t userId) {
   std::string token = crypto::RandomHex(16);
   std::lock_guard lock(mutex_);

@@ -127,6 +127,8 @@ const std::map<std::string, Endpoint>& Endpoints();
 const std::map<std::string, Endpoint>& LoginEndpoints();
 // Device-list endpoints (device_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& DeviceEndpoints();
+const std::map<std::string, Endpoint>& PadSettingsEndpoints();
+const std::map<std::string, Endpoint>& RedBeanEndpoints();
 // Play-network measuring endpoints (monitor_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& MonitorEndpoints();
 // The expiring pads and the pad statistics (pad_summary_endpoints.cpp), part of Endpoints().

@@ -24,6 +24,9 @@ struct User {
   std::string mobile;
   std::string imageUrl;
   std::string externalId;
+  int64_t redBeans = 0;            // the in-app currency that buys pad time
+  int64_t expiringRedBeans = 0;    // of them, the ones that lapse at redBeansExpireTime
+  int64_t redBeansExpireTime = 0;  // ms since 1970
 };
 
 struct Session {
@@ -60,6 +63,16 @@ struct Pad {
   std::string authUser;
   int64_t authExpireTime = 0;
   std::string authGrantControl;
+  // What the pad settings change: the phone identity, root permission, location, zone and language.
+  std::string brand = "Demo";
+  int newIdentities = 0;  // identities given so far
+  int rootStatus = 0;     // 1 rooted
+  double lat = 39.9;
+  double lon = 116.39;
+  std::string timeZone = "Asia/Shanghai";
+  std::string language = "zh_CN";
+  int deepRestarts = 0;               // deep restarts the pad took (a faulty pad is offered one)
+  std::vector<std::string> appTasks;  // each app start, stop or uninstall sent to the pad: "start com.a"
   // Where the pad's streaming node answers (the pad simulator in tests).
   std::string nodeIp = "127.0.0.1";
   int nodePort = 0;
@@ -90,6 +103,10 @@ class Model {
   // The user whose phone number (and region, when given) this is.
   std::optional<User> FindUserByMobile(const std::string& mobile, const std::string& region = "") const;
   bool SetUserMobile(int64_t userId, const std::string& region, const std::string& mobile);
+  // Sets the red beans (the expiring part and when it lapses).
+  bool SetRedBeans(int64_t userId, int64_t beans, int64_t expiring = 0, int64_t expireTime = 0);
+  // Spends red beans: false, and nothing spent, when the user has fewer.
+  bool SpendRedBeans(int64_t userId, int64_t beans);
   // Sign-in tokens handed out with a session, for signing in again without the password.
   std::string IssueLoginToken(int64_t userId);
   std::optional<User> FindUserByLoginToken(const std::string& token) const;
