@@ -296,12 +296,12 @@ TEST(BatchMenu, TheDeviceOperationsFillTheirEntriesAndKeepTheOthers) {
   const deviceops::BatchMenuHooks hooks = deviceops::GetBatchMenuHooks();
   // This folder's windows are reachable from the menu ...
   EXPECT_TRUE(hooks.rename && hooks.newIdentity && hooks.share && hooks.timeZone && hooks.root && hooks.location &&
-              hooks.batchApps);
+              hooks.batchApps && hooks.adb);
   // ... and the entries of the other subsystems stay theirs.
   ASSERT_TRUE(hooks.renew);
   hooks.renew({});
   EXPECT_TRUE(renewed);
-  EXPECT_FALSE(hooks.installApps || hooks.upload || hooks.exchange || hooks.adb);
+  EXPECT_FALSE(hooks.installApps || hooks.upload || hooks.exchange);
   EXPECT_TRUE(devlist::AreaHooks().openBatch && devlist::AreaHooks().rebootPad &&
               devlist::AreaHooks().openChangeLocation);
   deviceops::SetBatchMenuHooks({});
