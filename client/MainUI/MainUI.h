@@ -17,6 +17,9 @@
 struct OPERATION_DATA;
 struct CloudDiskEntrance;
 class PadCenterUI;
+namespace clouddisk {
+class CloudDiskManagerUI;
+}
 class CPersonalDataUI;
 
 // Timers of the main window.
@@ -61,6 +64,7 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   // The header as before any sign-in: no name, no picture.
   void ResetHeader();
   PadCenterUI* PadCenter() const { return padCenter_; }
+  clouddisk::CloudDiskManagerUI* CloudDisk() const { return cloudDisk_; }
   // The device list asks its lists again.
   void RefreshDeviceList();
   // The pad statistics over every group (request 89).
@@ -119,8 +123,9 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter {
   NOTIFYICONDATAW tray_{};
   HWND nextClipViewer_ = nullptr;
   HWND personalData_ = nullptr;
-  CPersonalDataUI* personalDataWnd_ = nullptr;  // frees itself with its window, which this window closes
-  PadCenterUI* padCenter_ = nullptr;            // owned by "vlay_center_pad"
+  CPersonalDataUI* personalDataWnd_ = nullptr;          // frees itself with its window, which this window closes
+  PadCenterUI* padCenter_ = nullptr;                    // owned by "vlay_center_pad"
+  clouddisk::CloudDiskManagerUI* cloudDisk_ = nullptr;  // owned by "vlay_cloud_disk"
   bool trayShown_ = false;
   bool timersStarted_ = false;
   bool logoutRequested_ = false;

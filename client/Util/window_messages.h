@@ -37,8 +37,17 @@ enum ClientMessage : UINT {
   kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client
   kMsgMacroStopped = 21084,    // wParam a heap copy of the stopped command's name; the receiver frees it
   kMsgBusy = 21085,
-  kMsgClipNoteRefresh = 21140,  // the paste note forgets its results and reads the group's pads again
-  kMsgMonitorSummary = 21161,   // the network monitor wrote a summary
+  kMsgUploadFailed = 21108,       // wParam the upload item id, lParam the failure code
+  kMsgCloudFilesChanged = 21110,  // an upload finished or a file left the disk: the lists read again
+  kMsgUploadFinished = 21117,     // wParam the upload item id, lParam a heap copy of its name (std::string*)
+  kMsgUploadProgress = 21119,     // wParam the upload item id, lParam a heap UploadProgressPost
+  kMsgCloudEntranceRead = 21122,  // the cloud disk's space and state were read again
+  kMsgCloudDiskShown = 21134,     // wParam 1 shows the cloud-disk tab, 0 hides it
+  kMsgCloudResultHandled = 21141,
+  kMsgCloudFilesQueued = 21169,   // local files joined the upload queue
+  kMsgCloudQueueEmptied = 21172,  // wParam 100: the last upload row left the upload queue
+  kMsgClipNoteRefresh = 21140,    // the paste note forgets its results and reads the group's pads again
+  kMsgMonitorSummary = 21161,     // the network monitor wrote a summary
 };
 
 // The messages other processes may deliver to this process's windows.
