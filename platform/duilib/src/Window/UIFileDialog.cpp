@@ -112,8 +112,10 @@ class CFileDialogWnd : public WindowImplBase {
         item->SetText(filter.first.c_str());
         combo->Add(item);
       }
-      if (m_request.filters.empty()) combo->SetVisible(false);
-      else combo->SelectItem(m_filter, false, false);
+      if (m_request.filters.empty())
+        combo->SetVisible(false);
+      else
+        combo->SelectItem(m_filter, false, false);
     }
     Fill();
   }
@@ -167,12 +169,14 @@ class CFileDialogWnd : public WindowImplBase {
     SetText(L"error_label", L"");
     std::vector<std::wstring> folders, files;
     std::error_code ec;
-    for (fs::directory_iterator it(m_folder, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(m_folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
       const std::wstring entry = Wide(it->path().filename().string());
       if (entry.empty() || entry[0] == L'.') continue;
-      if (IsFolder(it->path())) folders.push_back(entry);
-      else if (IsFile(it->path()) && Shown(entry)) files.push_back(entry);
+      if (IsFolder(it->path()))
+        folders.push_back(entry);
+      else if (IsFile(it->path()) && Shown(entry))
+        files.push_back(entry);
     }
     auto byName = [](const std::wstring& a, const std::wstring& b) { return Lower(a) < Lower(b); };
     std::sort(folders.begin(), folders.end(), byName);
@@ -264,8 +268,8 @@ class CFileDialogWnd : public WindowImplBase {
 std::optional<std::vector<std::wstring>> RunFileDialog(const zu::win::FileDialogRequest& request) {
   CFileDialogWnd dialog(request);
   HWND owner = request.owner != nullptr && ::IsWindow(request.owner) ? request.owner : nullptr;
-  if (dialog.Create(owner, request.title.empty() ? L"Open" : request.title.c_str(), WS_POPUP | WS_VISIBLE, 0, 0, 0,
-                    620, 440) == nullptr)
+  if (dialog.Create(owner, request.title.empty() ? L"Open" : request.title.c_str(), WS_POPUP | WS_VISIBLE, 0, 0, 0, 620,
+                    440) == nullptr)
     return std::nullopt;
   dialog.CenterWindow();
   dialog.ShowModal();
