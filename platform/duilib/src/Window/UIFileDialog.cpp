@@ -160,6 +160,8 @@ class CFileDialogWnd : public WindowImplBase {
     m_folder = folder.lexically_normal();
     if (m_folder.has_relative_path() && !m_folder.has_filename()) m_folder = m_folder.parent_path();
     SetText(L"name_edit", L"");
+    m_chosen.clear();
+    m_chosenText.clear();
     Fill();
   }
 
@@ -230,6 +232,9 @@ class CFileDialogWnd : public WindowImplBase {
     } else {
       for (const std::wstring& name : chosen) text += (text.empty() ? L"\"" : L" \"") + name + L"\"";
     }
+    // The rows stay what is chosen while the field shows them: names may hold quotes themselves.
+    m_chosen = chosen;
+    m_chosenText = text;
     SetText(L"name_edit", text);
     SetText(L"error_label", L"");
   }
@@ -238,7 +243,14 @@ class CFileDialogWnd : public WindowImplBase {
   // they are what it may hand back.
   void Accept() {
     CControlUI* edit = m_pm.FindControl(L"name_edit");
-    const std::vector<std::wstring> names = TypedNames(edit ? edit->GetText().GetData() : L"");
+    const std::wstring typed = edit ? edit->GetText().GetData() : L"";
+    std::vector<std::wstring> names;
+    if (!m_chosen.empty() && typed == m_chosenText)
+      names = m_chosen;
+    else if (fs::exists(TypedPath(m_folder, typed)))
+      names = {typed};  // one name, whatever it holds
+    else
+      names = TypedNames(typed);
     if (names.empty()) return SetText(L"error_label", L"Choose a file.");
     std::vector<fs::path> paths;
     for (const std::wstring& name : names) paths.push_back(TypedPath(m_folder, name));
@@ -248,6 +260,8 @@ class CFileDialogWnd : public WindowImplBase {
       const std::wstring shown = Wide(path.filename().string());
       if (path.parent_path() != paths[0].parent_path())
         return SetText(L"error_label", L"The files must be in one folder.");
+      // The answer is in the layer's form, where a backslash parts names.
+      if (shown.find(L'\\') != std::wstring::npos) return SetText(L"error_label", shown + L" cannot be opened here.");
       if (m_request.fileMustExist && !IsFile(path)) return SetText(L"error_label", shown + L" does not exist.");
       if (!Shown(shown)) return SetText(L"error_label", shown + L" is not of the chosen type.");
     }
@@ -261,6 +275,8 @@ class CFileDialogWnd : public WindowImplBase {
   fs::path m_folder;
   int m_filter = 0;
   std::optional<std::vector<std::wstring>> m_result;
+  std::vector<std::wstring> m_chosen;
+  std::wstring m_chosenText;
 };
 
 }  // namespace

@@ -27,7 +27,8 @@ class FileDialogWindow : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root / "apps" / "inner");
     fs::create_directories(root / ".hidden");
-    for (const char* name : {"apps/a.apk", "apps/B.APK", "apps/notes.txt", "top.apk"})
+    for (const char* name :
+         {"apps/a.apk", "apps/B.APK", "apps/notes.txt", "top.apk", "say \"hi\".apk", "back\\slash.apk"})
       std::ofstream(root / name) << "x";
     DuiLib::testing::AllowUnansweredModals(false);
   }
@@ -94,6 +95,14 @@ TEST_F(FileDialogWindow, FoldersOpenAndFilesOfTheFilterAreChosen) {
   });
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, (std::vector<std::wstring>{Win(root / "apps" / "a.apk"), Win(root / "apps" / "B.APK")}));
+  // Names that hold quotes themselves, chosen by their rows.
+  chosen = Run(Request(true), [&](Driver& d) {
+    ASSERT_TRUE(d.Click(L"file:say \"hi\".apk"));
+    ASSERT_TRUE(d.Click(L"file:top.apk"));
+    ASSERT_TRUE(d.Click(L"open_btn"));
+  });
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, (std::vector<std::wstring>{Win(root / "say \"hi\".apk"), Win(root / "top.apk")}));
 }
 
 TEST_F(FileDialogWindow, OneFileDialogKeepsOneChoice) {
@@ -121,6 +130,9 @@ TEST_F(FileDialogWindow, TypedNamesAndPathsAreCheckedBeforeTheDialogEnds) {
       {"two folders", L"\"top.apk\" \"apps/a.apk\"", true, L"The files must be in one folder."},
       {"nothing typed", L"  ", true, L"Choose a file."},
       {"a name of the folder", L"top.apk", true, L""},
+      {"a backslash in the name", L"back\\slash.apk", true, L"back\\slash.apk cannot be opened here."},
+      {"a name with quotes", L"say \"hi\".apk", true, L""},
+      {"a full path with quotes", W((root / "say \"hi\".apk").string()), false, L""},
       {"a full path", W((root / "apps" / "a.apk").string()), true, L""},
       {"a path in the layer's form", Win(root / "apps" / "a.apk"), false, L""},
   };
