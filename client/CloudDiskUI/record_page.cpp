@@ -19,8 +19,15 @@ void CloudDiskRecordUI::Init() {
   completed_->SetListHost(panel_);
   completed_->Init();
   uploads_->Init();
-  records_->SelectItem(0);
+  ShowQueue(uploads_);
   UpdateCaptions();
+}
+
+void CloudDiskRecordUI::ShowQueue(CControlUI* page) {
+  if (records_ == nullptr || page == nullptr) return;
+  records_->SelectItem(page);
+  // Pages added while the panel was hidden came in hidden: the chosen one is shown whatever it was.
+  page->SetVisible(true);
 }
 
 void CloudDiskRecordUI::SelectQueue(int which) {
@@ -51,10 +58,10 @@ bool CloudDiskRecordUI::OnNotify(TNotifyUI& msg) {
     const bool listShown = completed_ != nullptr && completed_->GetListState() == 2;
     if (name == L"opt_complete_queue") {
       if (clear != nullptr) clear->SetVisible(option->IsSelected() && listShown);
-      if (option->IsSelected()) records_->SelectItem(completed_);
+      if (option->IsSelected()) ShowQueue(completed_);
     } else if (name == L"opt_upload_queue") {
       if (clear != nullptr) clear->SetVisible(!option->IsSelected() && listShown);
-      if (option->IsSelected()) records_->SelectItem(uploads_);
+      if (option->IsSelected()) ShowQueue(uploads_);
     }
   }
   if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender != nullptr && msg.pSender->GetName() == L"btn_clear_all" &&

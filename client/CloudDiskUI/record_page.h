@@ -26,6 +26,8 @@ class CloudDiskRecordUI : public ContainerBaseUI {
   CompletedListUI* Completed() const { return completed_; }
 
  private:
+  void ShowQueue(DuiLib::CControlUI* page);
+
   ICloudDiskListUI* panel_;
   UploadListUI* uploads_ = nullptr;       // owned by "upload_record"
   CompletedListUI* completed_ = nullptr;  // owned by "upload_record"
