@@ -140,12 +140,13 @@ bool CloudDiskFilesUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
   return false;
 }
 
-void CloudDiskFilesUI::SetRowLook(CControlUI* row, bool selected) {
+void CloudDiskFilesUI::SetRowLook(CControlUI* row, bool selected, bool setOption) {
   if (CControlUI* bg = Sub(pm_, row, L"file_bg_layout"))
     bg->SetBkImage(selected ? L"Upload/img/file_bg_select.png" : L"");
   if (auto* option = Sub<COptionUI>(pm_, row, L"list_item_select_opt")) {
-    option->Selected(selected, false);
-    option->SetVisible(selected);
+    // A clicked option turns itself after its click is told.
+    if (setOption) option->Selected(selected, false);
+    option->SetVisible(selected || !setOption);
   }
 }
 
@@ -182,7 +183,7 @@ void CloudDiskFilesUI::BuildItems() {
     }
     if (CControlUI* option = Sub(pm_, row, L"list_item_select_opt")) option->AddCustomAttribute(L"FILEID", id.c_str());
     tiles_->Add(row);
-    SetRowLook(row, f.selected);
+    SetRowLook(row, f.selected, true);
   }
   if (selectAll_ != nullptr) selectAll_->SetEnabled(GetRowCount() > 0);
   ShowState(GetRowCount() > 0, false);
@@ -220,7 +221,7 @@ void CloudDiskFilesUI::SelectAll(bool select) {
   selected_ = 0;
   std::lock_guard guard(lock_);
   for (int i = 0; i < GetRowCount() && i < static_cast<int>(files_.size()); ++i) {
-    SetRowLook(tiles_->GetItemAt(i), select);
+    SetRowLook(tiles_->GetItemAt(i), select, true);
     files_[static_cast<size_t>(i)].selected = select;
   }
   if (select) selected_ = GetRowCount();
@@ -231,7 +232,7 @@ void CloudDiskFilesUI::SetItemSelected(bool select, const std::wstring& fileId) 
   for (int i = 0; i < GetRowCount(); ++i) {
     CControlUI* row = tiles_->GetItemAt(i);
     if (Attr(row, L"FILEID") != fileId) continue;
-    SetRowLook(row, select);
+    SetRowLook(row, select, false);
     {
       std::lock_guard guard(lock_);
       if (static_cast<size_t>(i) < files_.size()) files_[static_cast<size_t>(i)].selected = select;
@@ -353,7 +354,9 @@ bool CloudDiskFilesUI::OnNotify(TNotifyUI& msg) {
     if (CControlUI* option = Sub(pm_, msg.pSender->GetParent(), L"list_item_select_opt")) option->SetVisible(true);
   } else if (msg.sType == DUI_MSGTYPE_MOUSELEAVE && name == L"item_layout") {
     auto* option = Sub<COptionUI>(pm_, msg.pSender->GetParent(), L"list_item_select_opt");
-    if (option != nullptr && !option->IsSelected()) option->SetVisible(false);
+    // The check box lies over the hover area: the pointer going onto it keeps it.
+    if (option != nullptr && !option->IsSelected() && pm_->FindControl(pm_->GetMousePos()) != option)
+      option->SetVisible(false);
   }
   return false;
 }

@@ -44,7 +44,7 @@ class CloudDiskFilesUI : public ContainerBaseUI {
   void DeleteSelected();
   bool RemoveById(const std::wstring& fileId);
   bool AllSelected() const;
-  void SetRowLook(DuiLib::CControlUI* row, bool selected);
+  void SetRowLook(DuiLib::CControlUI* row, bool selected, bool setOption);
 
   int type_;
   ICloudDiskFilesUINotify* notify_ = nullptr;

@@ -11,6 +11,7 @@
 #include "CloudDiskUI/cloud_disk_panel.h"
 #include "CloudDiskUI/completed_list.h"
 #include "CloudDiskUI/completed_store.h"
+#include "CloudDiskUI/files_page.h"
 #include "CloudDiskUI/record_page.h"
 #include "CloudDiskUI/upload_list.h"
 #include "MainUI/MainUI.h"
@@ -163,6 +164,49 @@ TEST_F(CloudDiskTabTest, ARowIsRetriedPausedContinuedAndDeleted) {
   ASSERT_TRUE(ui.Click(ui.Manager()->FindSubControlByName(uploads, L"item_delete_btn")));
   EXPECT_EQ(uploads->GetRowCount(), 0);
   EXPECT_TRUE(WaitMoving([&] { return !disk->Engine()->Item(id).has_value(); }));
+}
+
+TEST_F(CloudDiskTabTest, FilesSelectedOnThePageAreDeletedOnTheServiceAfterTheQuestion) {
+  clouddisk::CloudDiskManagerUI* disk = OpenTab();
+  ASSERT_NE(disk, nullptr);
+  ui_test::Driver& ui = *ui_;
+  auto& service = peer.Service();
+  const int done = disk->RecordPage()->Completed()->GetRowCount();
+  ASSERT_TRUE(Upload(ui, MakeFile("gone soon.bin", 100000)));
+  ASSERT_TRUE(WaitMoving([&] { return disk->RecordPage()->Completed()->GetRowCount() == done + 1; }));
+  ASSERT_TRUE(ui.Click(L"opt_all_files"));
+  auto* tiles = static_cast<CContainerUI*>(ui.Find(L"file_tile_layout"));  // the all-files page's
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return tiles->GetCount() > 0; }, 5));
+  const int before = tiles->GetCount();
+  CControlUI* first = tiles->GetItemAt(0);
+  const std::wstring id = clouddisk::Attr(first, L"FILEID");
+  ASSERT_FALSE(id.empty());
+
+  CControlUI* page = tiles;
+  while (page != nullptr && dynamic_cast<clouddisk::CloudDiskFilesUI*>(page) == nullptr) page = page->GetParent();
+  ASSERT_NE(page, nullptr);
+  CControlUI* del = ui.Manager()->FindSubControlByName(page, L"delete_file_btn");
+
+  // The tile's check box shows while the pointer is over it; checked, the delete button comes.
+  CControlUI* check = ui.Manager()->FindSubControlByName(first, L"list_item_select_opt");
+  ASSERT_TRUE(ui.MoveTo(ui_test::Driver::CenterOf(ui.Manager()->FindSubControlByName(first, L"item_layout"))));
+  ASSERT_TRUE(check->IsVisible());
+  ASSERT_TRUE(ui.Click(check));
+  ASSERT_TRUE(static_cast<COptionUI*>(check)->IsSelected());
+  ASSERT_TRUE(del->IsVisible());
+  // Cancelled, nothing goes.
+  ui_test::AnswerNextModal(L"cancel_btn");
+  ASSERT_TRUE(ui.Click(del));
+  ui_test::RunUntilIdle();
+  EXPECT_TRUE(service.Requests("/api/v1/pan/file/del").empty());
+  // Confirmed, the service deletes it and the tile leaves.
+  ui_test::AnswerNextModal(L"confirm_btn");
+  ASSERT_TRUE(ui.Click(del));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return tiles->GetCount() == before - 1; }, 5));
+  const auto asked = service.Requests("/api/v1/pan/file/del");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].params.at("ids"), W2U(id));
+  EXPECT_TRUE(ui_test::TakeModalErrors().empty());
 }
 
 }  // namespace
