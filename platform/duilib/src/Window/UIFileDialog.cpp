@@ -118,6 +118,8 @@ class CFileDialogWnd : public WindowImplBase {
         combo->SelectItem(m_filter, false, false);
     }
     Fill();
+    // A path can be typed at once.
+    if (CControlUI* edit = m_pm.FindControl(L"name_edit")) m_pm.SetFocus(edit);
   }
 
   void Notify(TNotifyUI& msg) override {
