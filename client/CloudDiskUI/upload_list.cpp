@@ -1,5 +1,7 @@
 #include "CloudDiskUI/upload_list.h"
 
+#include <cwctype>
+
 #include "CloudDisk/local_file_choice.h"
 #include "CloudDiskUI/completed_list.h"
 #include "CloudDiskUI/disk_texts.h"
@@ -7,6 +9,7 @@
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/result_records.h"
+#include "Util/apk_info.h"
 #include "Util/file_kinds.h"
 #include "Util/os_seam.h"
 #include "Util/settings.h"
@@ -27,6 +30,13 @@ constexpr DWORD kActiveColour = 0xff12b212;
 constexpr DWORD kPausedColour = 0xffddddde;
 
 std::wstring IdText(int64_t id) { return std::to_wstring(id); }
+
+bool IsApk(const std::wstring& name) {
+  if (name.size() < 4) return false;
+  std::wstring tail = name.substr(name.size() - 4);
+  for (wchar_t& c : tail) c = static_cast<wchar_t>(std::towlower(c));
+  return tail == L".apk";
+}
 
 }  // namespace
 
@@ -299,7 +309,14 @@ bool UploadListUI::ChooseLocalFiles() {
       skipped = true;
       continue;
     }
-    const int64_t id = engine_->Add(util::os::NativePath(W2U(file.path)));
+    // An app package goes with its package name, read from its manifest by the package tool.
+    std::string package;
+    if (IsApk(file.name)) {
+      std::wstring label;
+      std::string versionCode, versionName;
+      CommonUtil::PareseApkInfo(label, package, versionCode, versionName, file.path);
+    }
+    const int64_t id = engine_->Add(util::os::NativePath(W2U(file.path)), package);
     if (id < 1) continue;
     if (std::optional<cloud::UploadItem> item = engine_->Item(id)) queued = AddRow(*item) == 0 || queued;
   }

@@ -152,9 +152,14 @@ TEST_F(CloudDiskTabTest, ARowIsRetriedPausedContinuedAndDeleted) {
   ASSERT_TRUE(ui.Click(L"opt_all_files"));
   ASSERT_TRUE(Upload(ui, MakeFile("slow.bin", 200000)));
   ASSERT_EQ(state(), clouddisk::kRowUploading);
+  // The badge counts the rows that upload now, whatever told the list so.
+  CControlUI* badge = ui.Find(L"lab_upload_cloud_num");
+  EXPECT_TRUE(badge->IsVisible());
+  EXPECT_EQ(std::wstring(badge->GetText().GetData()), L"1");
   const int64_t id = disk->Engine()->Items().back().id;
   ASSERT_TRUE(ui.Click(button()));
   EXPECT_EQ(state(), clouddisk::kRowPaused);
+  EXPECT_FALSE(badge->IsVisible());
   ASSERT_TRUE(ui.Click(button()));
   EXPECT_EQ(state(), clouddisk::kRowPaused);
   EXPECT_TRUE(WaitMoving([&] { return disk->Engine()->Item(id)->state == cloud::UploadState::kPaused; }));
