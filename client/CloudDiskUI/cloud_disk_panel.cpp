@@ -60,11 +60,11 @@ void CloudDiskManagerUI::InitControl() {
     page->SetNotify(this);
     tab_->Add(page);
     files_.push_back(page);
-    page->Init();
+    page->InitPage();
   }
   record_ = new CloudDiskRecordUI(this, pm_, owner_);
   tab_->Add(record_);
-  record_->Init();
+  record_->InitPage();
   tab_->SelectItem(0);
   StartUploads();
 }

@@ -28,7 +28,7 @@ std::wstring EntryTime(int64_t ms) {
 CompletedListUI::CompletedListUI(CPaintManagerUI* pm, HWND owner)
     : ContainerBaseUI(pm, owner, L"Upload\\CloudDiskCompeleteUI.xml") {}
 
-void CompletedListUI::Init() {
+void CompletedListUI::InitPage() {
   if (pm_ == nullptr || owner_ == nullptr) return;
   list_ = Sub<CContainerUI>(pm_, this, L"file_upload_complete_task_list");
   layout_ = Sub<CTabLayoutUI>(pm_, this, L"record_layout");

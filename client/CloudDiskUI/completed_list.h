@@ -16,7 +16,7 @@ class CompletedListUI : public ContainerBaseUI {
   CompletedListUI(DuiLib::CPaintManagerUI* pm, HWND owner);
   void SetListHost(ICloudDiskListUI* host) { host_ = host; }
 
-  void Init();
+  void InitPage();
   bool OnNotify(DuiLib::TNotifyUI& msg) override;
   void Suspend();
   void Reset();

@@ -36,7 +36,7 @@ std::string CloudDiskFilesUI::GetTypeText(int pageType) {
   return pageType >= 0 && pageType < 5 ? kTypes[pageType] : "";
 }
 
-void CloudDiskFilesUI::Init() {
+void CloudDiskFilesUI::InitPage() {
   if (pm_ == nullptr || owner_ == nullptr) return;
   fileTab_ = Sub<CTabLayoutUI>(pm_, this, L"file_tab");
   tiles_ = Sub<CContainerUI>(pm_, this, L"file_tile_layout");

@@ -20,7 +20,7 @@ class CloudDiskFilesUI : public ContainerBaseUI {
   void SetNotify(ICloudDiskFilesUINotify* notify) { notify_ = notify; }
   static std::string GetTypeText(int pageType);
 
-  void Init();
+  void InitPage();
   bool OnNotify(DuiLib::TNotifyUI& msg) override;
   bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   bool OperateServiceEvent(OPERATION_DATA* record, bool& handled) override;

@@ -7,7 +7,7 @@ namespace clouddisk {
 CloudDiskRecordUI::CloudDiskRecordUI(ICloudDiskListUI* panel, CPaintManagerUI* pm, HWND owner)
     : ContainerBaseUI(pm, owner, L"Upload\\CloudDiskRecordUI.xml"), panel_(panel) {}
 
-void CloudDiskRecordUI::Init() {
+void CloudDiskRecordUI::InitPage() {
   if (pm_ == nullptr || owner_ == nullptr) return;
   records_ = Sub<CTabLayoutUI>(pm_, this, L"upload_record");
   if (records_ == nullptr) return;
@@ -17,8 +17,8 @@ void CloudDiskRecordUI::Init() {
   uploads_->SetHosts(completed_, panel_);
   records_->Add(completed_);
   completed_->SetListHost(panel_);
-  completed_->Init();
-  uploads_->Init();
+  completed_->InitPage();
+  uploads_->InitPage();
   ShowQueue(uploads_);
   UpdateCaptions();
 }
@@ -26,8 +26,6 @@ void CloudDiskRecordUI::Init() {
 void CloudDiskRecordUI::ShowQueue(CControlUI* page) {
   if (records_ == nullptr || page == nullptr) return;
   records_->SelectItem(page);
-  // Pages added while the panel was hidden came in hidden: the chosen one is shown whatever it was.
-  page->SetVisible(true);
 }
 
 void CloudDiskRecordUI::SelectQueue(int which) {

@@ -12,7 +12,7 @@ class CloudDiskRecordUI : public ContainerBaseUI {
  public:
   CloudDiskRecordUI(ICloudDiskListUI* panel, DuiLib::CPaintManagerUI* pm, HWND owner);
 
-  void Init();
+  void InitPage();
   bool OnNotify(DuiLib::TNotifyUI& msg) override;
   bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void Suspend();

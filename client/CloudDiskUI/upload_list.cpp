@@ -43,7 +43,7 @@ bool IsApk(const std::wstring& name) {
 UploadListUI::UploadListUI(CPaintManagerUI* pm, HWND owner)
     : ContainerBaseUI(pm, owner, L"Upload\\CloudDiskTransportUI.xml") {}
 
-void UploadListUI::Init() {
+void UploadListUI::InitPage() {
   if (pm_ == nullptr || owner_ == nullptr) return;
   list_ = Sub<CContainerUI>(pm_, this, L"file_upload_task_list");
   if (list_ == nullptr) return;

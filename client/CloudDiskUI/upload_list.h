@@ -28,7 +28,7 @@ class UploadListUI : public ContainerBaseUI {
   // The engine whose items this list shows (null: none); its items get their rows.
   void SetEngine(cloud::UploadEngine* engine);
 
-  void Init();
+  void InitPage();
   bool OnNotify(DuiLib::TNotifyUI& msg) override;
   bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void Suspend();
