@@ -43,7 +43,6 @@ enum ClientMessage : UINT {
   kMsgUploadProgress = 21119,     // wParam the upload item id, lParam a heap UploadProgressPost
   kMsgCloudEntranceRead = 21122,  // the cloud disk's space and state were read again
   kMsgCloudDiskShown = 21134,     // wParam 1 shows the cloud-disk tab, 0 hides it
-  kMsgCloudResultHandled = 21141,
   kMsgCloudFilesQueued = 21169,   // local files joined the upload queue
   kMsgCloudQueueEmptied = 21172,  // wParam 100: the last upload row left the upload queue
   kMsgClipNoteRefresh = 21140,    // the paste note forgets its results and reads the group's pads again
