@@ -32,6 +32,7 @@
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_hooks.h"
 #include "duilib/UIlib.h"
+#include "duilib/Window/UIFileDialog.h"
 #include "login/LoginPage.h"
 #include "login/old_user_bind_phone_ui.h"
 #include "x11/display.h"
@@ -60,6 +61,8 @@ int main() {
     CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"Skin\\").GetData());
     // Text ids resolve through the kit's language tables, which the language choice loads.
     InstallUiKitLanguageBridge();
+    // The open-file dialog is a window of this kit.
+    DuiLib::InstallFileDialog();
   };
   hooks.initStreaming = [] {
     // The SDK writes its log with the system's own paths.

@@ -17,6 +17,7 @@
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/request_types.h"
 #include "Util/guarded_run.h"
+#include "Util/http_transfer.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
 #include "Util/time_stamps.h"
@@ -183,6 +184,8 @@ std::optional<UploadItem> UploadEngine::Item(int64_t id) const {
 }
 
 void UploadEngine::Run() {
+  // The parts of a file go over one kept connection, not a new TLS handshake each.
+  util::TransferShareScope share;
   for (;;) {
     int64_t next = 0;
     {

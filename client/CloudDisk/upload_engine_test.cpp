@@ -181,11 +181,13 @@ TEST_F(UploadEngineTest, ADroppedConnectionIsRetried) {
   EXPECT_EQ(PartsTaken(), (std::vector<int64_t>{1, 2}));
   EXPECT_EQ(svc->Requests(kPathCloudDiskPart).size(), 4u);
 
-  // A part that keeps failing ends the item failed, and it can be tried again.
-  svc->SetFault(kPathCloudDiskPart, zu::demo::Fault::Drop().Times(3));
+  // A part that keeps failing ends the item failed, and it can be tried again. (The drops last until
+  // cleared: on a kept connection the transfer itself tries once more on a fresh one.)
+  svc->SetFault(kPathCloudDiskPart, zu::demo::Fault::Drop());
   const int64_t failing = engine->Add(MakeFile("fails.bin", kChunk, 1));
   ASSERT_TRUE(WaitForState(failing, UploadState::kFailed));
   EXPECT_TRUE(zu::testkit::WaitUntil([&] { return events.lastFailure == kFailChunks; }));
+  svc->ClearFault(kPathCloudDiskPart);
   EXPECT_TRUE(engine->Continue(failing));
   EXPECT_TRUE(WaitForState(failing, UploadState::kFinished));
 }

@@ -30,6 +30,8 @@
 #include "login/account/device_login_manager_ui.h"
 #include "login/account/personal_data_ui.h"
 #include "login/account/user_protocol_ui.h"
+#include "CloudDiskUI/cloud_disk_panel.h"
+#include "PadStore/pad_data_manager.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/pad_center_messages.h"
 #include "PlayerManager/main_bridge.h"
@@ -169,6 +171,10 @@ void CMainUI::InitPage(int, void*) {
     board->SetHistory(
         {[] { return mainui::SearchHistory(); }, [](const std::string& text) { mainui::AddSearchHistory(text); }});
   AttachPadCenter(area);
+  auto* disk = new clouddisk::CloudDiskManagerUI(&m_pm, m_hWnd);
+  AddChildControl(L"vlay_cloud_disk", disk);
+  disk->InitControl();
+  cloudDisk_ = disk;
 }
 
 void CMainUI::OnDrawClipboard(WPARAM wParam, LPARAM lParam) {
@@ -317,6 +323,11 @@ void CMainUI::SelectTab(int index) {
   if (!tab || index < 0 || index > 5) return;
   // Back on the device list, its lists are asked again.
   if (index == 0) RefreshDeviceList();
+  // The cloud disk reads its space again each time it is shown.
+  if (index == 2 && cloudDisk_ != nullptr) {
+    cloudDisk_->QueryEntrance();
+    cloudDisk_->SetPadCount(PadDataManager::Instance()->GetPadCount());
+  }
   tab->SelectItem(index);
   // The state panel floats over the device list only.
   if (padCenter_) padCenter_->StateRow().ShowPanel(index == 0, true);
@@ -697,6 +708,10 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       RequestPadStatistics();
       break;
     case kMsgCloseMain: Close(1); return 0;
+    case kMsgCloudDiskShown:
+      if (CControlUI* disk = m_pm.FindControl(L"opt_disk")) disk->SetVisible(wParam == 1);
+      if (wParam != 1 && CurrentTab() == 2) SelectTab(0);
+      return 0;
     case kMsgSignOut:
       logoutRequested_ = true;
       Close(1);
@@ -765,6 +780,8 @@ void CMainUI::OnFinalMessage(HWND hwnd) {
   personalDataWnd_ = nullptr;
   padCenter_ = nullptr;
   proxyPage_ = buyPage_ = orderPage_ = nullptr;
+  if (cloudDisk_ != nullptr) cloudDisk_->Shutdown();
+  cloudDisk_ = nullptr;
   StopUserThreads();
   ChangeClipboardChain(hwnd, nextClipViewer_);
   util::HotKeyManger::Instance()->UnregisterAll(hwnd);

@@ -21,6 +21,9 @@ class PadCenterUI;
 namespace purchase {
 class PurchasePage;
 }
+namespace clouddisk {
+class CloudDiskManagerUI;
+}
 class CPersonalDataUI;
 
 // Timers of the main window.
@@ -77,6 +80,7 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   // The header as before any sign-in: no name, no picture.
   void ResetHeader();
   PadCenterUI* PadCenter() const { return padCenter_; }
+  clouddisk::CloudDiskManagerUI* CloudDisk() const { return cloudDisk_; }
   // The device list asks its lists again.
   void RefreshDeviceList();
   // The pad statistics over every group (request 89).
@@ -138,11 +142,12 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   NOTIFYICONDATAW tray_{};
   HWND nextClipViewer_ = nullptr;
   HWND personalData_ = nullptr;
-  CPersonalDataUI* personalDataWnd_ = nullptr;   // frees itself with its window, which this window closes
-  PadCenterUI* padCenter_ = nullptr;             // owned by "vlay_center_pad"
-  purchase::PurchasePage* proxyPage_ = nullptr;  // owned by "vlay_center_proxy"
-  purchase::PurchasePage* buyPage_ = nullptr;    // owned by "vlay_center_buy"
-  purchase::PurchasePage* orderPage_ = nullptr;  // owned by "vlay_center_order"
+  CPersonalDataUI* personalDataWnd_ = nullptr;          // frees itself with its window, which this window closes
+  PadCenterUI* padCenter_ = nullptr;                    // owned by "vlay_center_pad"
+  purchase::PurchasePage* proxyPage_ = nullptr;         // owned by "vlay_center_proxy"
+  purchase::PurchasePage* buyPage_ = nullptr;           // owned by "vlay_center_buy"
+  purchase::PurchasePage* orderPage_ = nullptr;         // owned by "vlay_center_order"
+  clouddisk::CloudDiskManagerUI* cloudDisk_ = nullptr;  // owned by "vlay_cloud_disk"
   bool trayShown_ = false;
   bool timersStarted_ = false;
   bool logoutRequested_ = false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 
+#include "CloudDiskUI/cloud_disk_panel.h"
 #include "Log/yx_log.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/main_records.h"
@@ -164,6 +165,7 @@ bool CMainUI::OperateMoreResults(OPERATION_DATA* r) {
 
 void CMainUI::ApplyCloudDisk(const CloudDiskEntrance& entrance) {
   const bool enabled = entrance.panSwitch;
+  if (enabled && cloudDisk_ != nullptr) cloudDisk_->SetEntranceInfo(entrance.willExpirePan.expireTime, entrance.state);
   if (CControlUI* disk = m_pm.FindControl(L"opt_disk")) disk->SetVisible(enabled);
   if (!enabled) {
     if (CurrentTab() == 2) SelectTab(0);

@@ -35,8 +35,8 @@ enum ClientMessage : UINT {
   kMsgMacroPlanNameTaken = 21047,  // wParam a heap copy of a plan name, lParam an int* set to 1 when taken
   kMsgPlayRecordingSaved = 21054,
   kMsgComingSoon = 21059,
-  kMsgBuyFromOrders = 21063,  // the order list's buy button: the buy tab
-  kMsgTakeSpeedFree = 21125,  // wParam 1: the user takes the free speed-up offered
+  kMsgBuyFromOrders = 21063,      // the order list's buy button: the buy tab
+  kMsgTakeSpeedFree = 21125,      // wParam 1: the user takes the free speed-up offered
   kMsgRedBeansExchanged = 21070,  // wParam a heap copy (std::string) of the pad code; the receiver frees it
   kMsgAskSignOut = 21065,
   kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client
@@ -45,6 +45,12 @@ enum ClientMessage : UINT {
   kMsgSearchHistoryClear = 21096,       // the app search's drop-down: clear the history
   kMsgSearchHistoryPick = 21097,        // wParam a heap copy of a history entry to search (the receiver frees it)
   kMsgExchangeSucceeded = 21098,        // every pad of an exchange succeeded: the success box
+  kMsgUploadFailed = 21108,             // wParam the upload item id, lParam the failure code
+  kMsgCloudFilesChanged = 21110,        // an upload finished or a file left the disk: the lists read again
+  kMsgUploadFinished = 21117,           // wParam the upload item id, lParam a heap copy of its name (std::string*)
+  kMsgUploadProgress = 21119,           // wParam the upload item id, lParam a heap UploadProgressPost
+  kMsgCloudEntranceRead = 21122,        // the cloud disk's space and state were read again
+  kMsgCloudDiskShown = 21134,           // wParam 1 shows the cloud-disk tab, 0 hides it
   kMsgClipNoteRefresh = 21140,          // the paste note forgets its results and reads the group's pads again
   kMsgDataTransferProgress = 21142,     // wParam a heap list of data-transfer progress records (the receiver frees it)
   kMsgLosslessExchangeStarted = 21143,  // wParam the user pad id, lParam the pad id
@@ -52,6 +58,8 @@ enum ClientMessage : UINT {
   kMsgCopyTaskFound = 21150,            // wParam a heap CopyTaskRecord (the main window frees it)
   kMsgCopyProgress = 21153,             // wParam a heap CopyProgressNotice (the main window frees it)
   kMsgMonitorSummary = 21161,           // the network monitor wrote a summary
+  kMsgCloudFilesQueued = 21169,         // local files joined the upload queue
+  kMsgCloudQueueEmptied = 21172,        // wParam 100: the last upload row left the upload queue
 };
 
 // The messages other processes may deliver to this process's windows.

@@ -21,6 +21,7 @@ namespace {
 struct DialogState {
   std::mutex mutex;
   test::FileDialogAnswer answer;
+  FileDialogWindow window;
   std::vector<test::FileDialogRequest> requests;
   DWORD lastError = 0;
 };
@@ -53,21 +54,6 @@ size_t NameStart(const std::wstring& path) {
   return cut == std::wstring::npos ? 0 : cut + 1;
 }
 
-// Patterns separated by ';', matched without case as the dialog shows files.
-bool Matches(const std::wstring& patterns, const std::wstring& name) {
-  const std::string lowerName = Narrow(Lower(name));
-  size_t start = 0;
-  while (start <= patterns.size()) {
-    size_t end = patterns.find(L';', start);
-    if (end == std::wstring::npos) end = patterns.size();
-    std::wstring pattern = patterns.substr(start, end - start);
-    pattern.erase(0, pattern.find_first_not_of(L' '));
-    if (!pattern.empty() && fnmatch(Narrow(Lower(pattern)).c_str(), lowerName.c_str(), 0) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 BOOL Fail(DWORD code) {
   std::lock_guard lock(St().mutex);
   St().lastError = code;
@@ -83,6 +69,7 @@ BOOL GetOpenFileNameW(OPENFILENAMEW* ofn) {
   request.title = ofn->lpstrTitle ? ofn->lpstrTitle : L"";
   request.initialDir = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : L"";
   request.multiSelect = (ofn->Flags & OFN_ALLOWMULTISELECT) != 0;
+  request.fileMustExist = (ofn->Flags & OFN_FILEMUSTEXIST) != 0;
   request.filters = ReadFilters(ofn->lpstrFilter);
   if (!request.filters.empty())
     request.filterIndex =
@@ -92,7 +79,7 @@ BOOL GetOpenFileNameW(OPENFILENAMEW* ofn) {
     std::lock_guard lock(St().mutex);
     St().requests.push_back(request);
     St().lastError = 0;
-    answer = St().answer;
+    answer = St().answer ? St().answer : St().window;
   }
   std::optional<std::vector<std::wstring>> chosen = answer ? answer(request) : std::nullopt;
   if (!chosen || chosen->empty()) return FALSE;
@@ -103,8 +90,8 @@ BOOL GetOpenFileNameW(OPENFILENAMEW* ofn) {
   for (const std::wstring& file : files) {
     if (file.substr(0, NameStart(file)) != folder || NameStart(file) == file.size()) return FALSE;
     if ((ofn->Flags & OFN_FILEMUSTEXIST) && !PathFileExistsW(file.c_str())) return FALSE;
-    if (!request.filters.empty() &&
-        !Matches(request.filters[static_cast<size_t>(request.filterIndex)].second, file.substr(NameStart(file))))
+    if (!request.filters.empty() && !FileNameMatches(request.filters[static_cast<size_t>(request.filterIndex)].second,
+                                                     file.substr(NameStart(file))))
       return FALSE;
   }
   std::wstring out;
@@ -129,6 +116,30 @@ BOOL GetOpenFileNameW(OPENFILENAMEW* ofn) {
   std::copy(out.begin(), out.end(), ofn->lpstrFile);
   return TRUE;
 }
+
+namespace zu::win {
+
+bool FileNameMatches(const std::wstring& patterns, const std::wstring& name) {
+  const std::string lowerName = Narrow(Lower(name));
+  size_t start = 0;
+  while (start <= patterns.size()) {
+    size_t end = patterns.find(L';', start);
+    if (end == std::wstring::npos) end = patterns.size();
+    std::wstring pattern = patterns.substr(start, end - start);
+    pattern.erase(0, pattern.find_first_not_of(L' '));
+    pattern.erase(pattern.find_last_not_of(L' ') + 1);
+    if (!pattern.empty() && fnmatch(Narrow(Lower(pattern)).c_str(), lowerName.c_str(), 0) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+FileDialogWindow SetFileDialogWindow(FileDialogWindow window) {
+  std::lock_guard lock(St().mutex);
+  return std::exchange(St().window, std::move(window));
+}
+
+}  // namespace zu::win
 
 DWORD CommDlgExtendedError() {
   std::lock_guard lock(St().mutex);

@@ -1,6 +1,7 @@
-// The open-file dialog. Until a window presenter is set (test seam below), the dialog is answered
-// by the answer handler: a person's choice of files in a folder, checked as the dialog would check
-// it (files that must exist, the chosen filter's patterns, the room in the caller's buffer).
+// The open-file dialog. A person chooses in the dialog's window, which the UI kit registers
+// (SetFileDialogWindow); a test's answer handler, when set, answers in its place. Either choice is
+// checked as the dialog checks it (files that must exist, the chosen filter's patterns, the room in
+// the caller's buffer).
 #pragma once
 
 #include <functional>
@@ -35,18 +36,30 @@ struct OPENFILENAMEW {
 BOOL GetOpenFileNameW(OPENFILENAMEW* ofn);
 DWORD CommDlgExtendedError();
 
-namespace zu::win::test {
+namespace zu::win {
 
 struct FileDialogRequest {
   HWND owner = nullptr;
   std::wstring title;
   std::wstring initialDir;
   bool multiSelect = false;
+  bool fileMustExist = false;
   std::vector<std::pair<std::wstring, std::wstring>> filters;  // label, patterns
   int filterIndex = 0;                                         // 0-based, into filters
 };
-// The files the person picks (full paths), or nullopt to cancel.
-using FileDialogAnswer = std::function<std::optional<std::vector<std::wstring>>(const FileDialogRequest&)>;
+// The files the person picks (full paths), or nullopt to cancel. Runs on the caller's thread.
+using FileDialogWindow = std::function<std::optional<std::vector<std::wstring>>(const FileDialogRequest&)>;
+FileDialogWindow SetFileDialogWindow(FileDialogWindow window);  // returns the previous one
+
+// Patterns separated by ';' ("*.apk; *.xapk"), matched without case against a file name.
+bool FileNameMatches(const std::wstring& patterns, const std::wstring& name);
+
+}  // namespace zu::win
+
+namespace zu::win::test {
+
+using FileDialogRequest = zu::win::FileDialogRequest;
+using FileDialogAnswer = zu::win::FileDialogWindow;
 FileDialogAnswer SetFileDialogAnswer(FileDialogAnswer answer);  // returns the previous one
 std::vector<FileDialogRequest> TakeFileDialogRequests();
 

@@ -1,0 +1,70 @@
+// The main window's cloud-disk panel: the disk's space and state over a row of options and their
+// pages (files by type, the transfer records). It owns the signed-in user's upload engine.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CloudDiskUI/disk_ui.h"
+#include "Module/WndBase/ContainerBase.h"
+
+struct CloudDiskEntrance;
+
+namespace cloud {
+class UploadEngine;
+}
+
+namespace clouddisk {
+
+class CloudDiskFilesUI;
+class CloudDiskRecordUI;
+class UploadPoster;
+
+class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public ICloudDiskFilesUINotify {
+ public:
+  CloudDiskManagerUI(DuiLib::CPaintManagerUI* pm, HWND owner);
+  ~CloudDiskManagerUI() override;
+
+  void InitControl() override;
+  void OnNotify(DuiLib::TNotifyUI& msg) override;
+  void HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+  // Reads the disk's space and state again (on a thread of its own).
+  void QueryEntrance();
+  void SetPadCount(int count);
+  // The main window's own reading of the disk.
+  void SetEntranceInfo(int64_t expireTime, int diskState);
+  // Sign-out: the uploads stop (they stay saved and go on at the next sign-in), the pages empty.
+  void Shutdown();
+  bool IsUploading() const;
+  void SelectOption(int index);
+  int DiskState() const { return diskState_; }
+
+  void OnCountChanged(int kind, int count) override;
+  void OnFilesChanged() override;
+
+  CloudDiskRecordUI* RecordPage() const { return record_; }
+  cloud::UploadEngine* Engine() const { return engine_.get(); }
+
+ private:
+  void UpdateSpaceDisplay(const CloudDiskEntrance& entrance);
+  void StartUploads();
+  void ApplyEntrance(const CloudDiskEntrance& entrance);
+
+  HWND owner_;
+  DuiLib::CTabLayoutUI* tab_ = nullptr;
+  std::vector<CloudDiskFilesUI*> files_;  // types 0, 1, 4, 3, 2; owned by "disk_tab_layout"
+  CloudDiskRecordUI* record_ = nullptr;   // owned by "disk_tab_layout"
+  int currentFileTab_ = 0;
+  int diskState_ = 1;
+  int64_t expireTime_ = 0;
+  // Cleared when the panel goes: a reading that comes back later finds it so.
+  std::shared_ptr<std::atomic<bool>> alive_;
+  std::unique_ptr<UploadPoster> poster_;
+  std::unique_ptr<cloud::UploadEngine> engine_;
+};
+
+}  // namespace clouddisk

@@ -1,0 +1,217 @@
+// The cloud-disk tab after sign-in, against the demo service over HTTPS: its space, files uploaded
+// through the open-file dialog into the upload queue and on to the completed list and the files, and
+// what a row's buttons do.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "CloudDiskUI/cloud_disk_panel.h"
+#include "CloudDiskUI/completed_list.h"
+#include "CloudDiskUI/completed_store.h"
+#include "CloudDiskUI/files_page.h"
+#include "CloudDiskUI/record_page.h"
+#include "CloudDiskUI/upload_list.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/main_window_fixture.h"
+#include "PadStore/pad_data_manager.h"
+#include "Util/text_convert.h"
+#include "demoservice/demo_service.h"
+#include "duilib/Window/UIFileDialog.h"
+#include "win/clock.h"
+
+using namespace DuiLib;
+using mainuitest::PageWnd;
+namespace ui_test = DuiLib::testing;
+
+namespace {
+
+class CloudDiskTabTest : public mainuitest::ShellUiFixture<true> {
+ protected:
+  void TearDown() override {
+    peer.Service().ClearFaults();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+    mainuitest::ShellUiFixture<true>::TearDown();
+  }
+
+  // Signed in with the account's pads known (without pads the disk's buttons stay off), on the tab.
+  clouddisk::CloudDiskManagerUI* OpenTab() {
+    if (!SignIn(::Utf8ToWide(shelltest::kPassword)) || MainPage()->CloudDisk() == nullptr) return nullptr;
+    if (!zu::testkit::PumpUntil([] { return PadDataManager::Instance()->GetPadCount() > 0; }, 5)) return nullptr;
+    ui_ = std::make_unique<ui_test::Driver>(PageWnd(kPageMain));
+    if (!ui_->Click(L"opt_disk") || MainPage()->CurrentTab() != 2) return nullptr;
+    // The disk's room is known before anything is queued.
+    if (!zu::testkit::PumpUntil([&] { return !TextOf(*ui_, L"space_label_total").empty(); }, 5)) return nullptr;
+    return MainPage()->CloudDisk();
+  }
+
+  std::filesystem::path MakeFile(const std::string& name, size_t bytes) {
+    folder_ = std::filesystem::path(std::getenv("ZU_ROOT")) / ("cloud-tab-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / name, std::ios::binary) << std::string(bytes, 'z') << ::getpid() << name;
+    return folder_ / name;
+  }
+
+  // The upload button, and the file typed into the dialog it opens.
+  static bool Upload(ui_test::Driver& ui, const std::filesystem::path& file) {
+    DuiLib::InstallFileDialog();
+    ui_test::DriveNextModal([file](HWND dialog) {
+      ui_test::Driver d(dialog);
+      d.TypeText(L"name_edit", ::Utf8ToWide(file.string()));
+      d.Click(L"open_btn");
+    });
+    return ui.Click(L"upload_file_btn") && ui_test::TakeModalErrors().empty();
+  }
+
+  // The engine's waits run on the test's clock, which moves on while the condition is looked at.
+  static bool WaitMoving(const std::function<bool()>& done) {
+    return zu::testkit::PumpUntil(
+        [&] {
+          zu::win::clock::Advance(100);
+          return done();
+        },
+        10);
+  }
+
+  static std::wstring TextOf(ui_test::Driver& ui, LPCTSTR name) {
+    CControlUI* c = ui.Find(name);
+    return c ? std::wstring(c->GetText().GetData()) : L"";
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<ui_test::Driver> ui_;
+};
+
+TEST_F(CloudDiskTabTest, AFileChosenInTheDialogIsUploadedAndListed) {
+  clouddisk::CloudDiskManagerUI* disk = OpenTab();
+  ASSERT_NE(disk, nullptr);
+  ui_test::Driver& ui = *ui_;
+  // The space as the service reports it.
+  EXPECT_NE(TextOf(ui, L"space_label_total").find(L"/"), std::wstring::npos);
+  EXPECT_EQ(TextOf(ui, L"lab_progress_value").back(), L'%');
+
+  // A name the completed list's file must keep whole (a backslash in it is covered by that file's own test:
+  // the dialog hands back paths in the layer's form, where it would part the name).
+  const std::string name = "say \"hi\" there.txt";
+  clouddisk::CompletedListUI* completed = disk->RecordPage()->Completed();
+  const int done = completed->GetRowCount();  // the user's earlier uploads
+  const size_t saved = clouddisk::LoadCompletedList(clouddisk::CompletedListPath()).size();
+  ASSERT_TRUE(Upload(ui, MakeFile(name, 300000)));
+
+  // The file finishes and moves to the top of the completed list.
+  ASSERT_TRUE(WaitMoving([&] { return completed->GetRowCount() == done + 1; }));
+  EXPECT_EQ(disk->RecordPage()->Uploads()->GetRowCount(), 0);
+  CControlUI* shown = ui.Manager()->FindSubControlByName(completed, L"file_name_label");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(std::wstring(shown->GetText().GetData()), ::Utf8ToWide(name));
+  // The files page read its list again and shows the file.
+  auto tileShown = [&] {
+    CContainerUI* tiles = static_cast<CContainerUI*>(ui.Find(L"file_tile_layout"));  // the all-files page's
+    for (int i = 0; tiles != nullptr && i < tiles->GetCount(); ++i) {
+      CControlUI* label = ui.Manager()->FindSubControlByName(tiles->GetItemAt(i), L"file_name_label");
+      if (label != nullptr && std::wstring(label->GetText().GetData()) == ::Utf8ToWide(name)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(zu::testkit::PumpUntil(tileShown, 5));
+  EXPECT_NE(TextOf(ui, L"opt_all_files"), clouddisk::TxtWith("id_opt_all", L"0"));
+
+  // The user's list file holds the name as it is, and gives it back.
+  const auto entries = clouddisk::LoadCompletedList(clouddisk::CompletedListPath());
+  ASSERT_EQ(entries.size(), saved + 1);
+  EXPECT_EQ(entries.back().name, ::Utf8ToWide(name));
+  EXPECT_TRUE(entries.back().cloud);
+}
+
+TEST_F(CloudDiskTabTest, ARowIsRetriedPausedContinuedAndDeleted) {
+  clouddisk::CloudDiskManagerUI* disk = OpenTab();
+  ASSERT_NE(disk, nullptr);
+  ui_test::Driver& ui = *ui_;
+  auto& service = peer.Service();
+  clouddisk::UploadListUI* uploads = disk->RecordPage()->Uploads();
+  auto button = [&] { return ui.Manager()->FindSubControlByName(uploads, L"item_click_btn"); };
+  auto state = [&] { return button() ? static_cast<int>(button()->GetTag()) : 0; };
+
+  // Parts the service refuses: after its tries the row offers a retry, which sends the file.
+  service.SetFault(zu::demo::kPathCloudDiskPart, zu::demo::Fault::Error(500, "part refused"));
+  ASSERT_TRUE(Upload(ui, MakeFile("refused.bin", 200000)));
+  ASSERT_TRUE(WaitMoving([&] { return state() == clouddisk::kRowFailed; }));
+  EXPECT_EQ(std::wstring(button()->GetText().GetData()), clouddisk::Txt("id_label_retry"));
+  service.ClearFaults();
+  const int done = disk->RecordPage()->Completed()->GetRowCount();  // the user's earlier uploads too
+  ASSERT_TRUE(ui.Click(button()));
+  ASSERT_TRUE(WaitMoving([&] { return disk->RecordPage()->Completed()->GetRowCount() == done + 1; }));
+  EXPECT_EQ(uploads->GetRowCount(), 0);
+
+  // A slow service: the running row pauses, a second click within half a second is not taken, a later one
+  // continues, and delete takes the row and the engine's item away.
+  service.SetFault(zu::demo::kPathCloudDiskPart, zu::demo::Fault::Delay(3000));
+  ASSERT_TRUE(ui.Click(L"opt_all_files"));
+  ASSERT_TRUE(Upload(ui, MakeFile("slow.bin", 200000)));
+  ASSERT_EQ(state(), clouddisk::kRowUploading);
+  // The badge counts the rows that upload now, whatever told the list so.
+  CControlUI* badge = ui.Find(L"lab_upload_cloud_num");
+  EXPECT_TRUE(badge->IsVisible());
+  EXPECT_EQ(std::wstring(badge->GetText().GetData()), L"1");
+  const int64_t id = disk->Engine()->Items().back().id;
+  ASSERT_TRUE(ui.Click(button()));
+  EXPECT_EQ(state(), clouddisk::kRowPaused);
+  EXPECT_FALSE(badge->IsVisible());
+  ASSERT_TRUE(ui.Click(button()));
+  EXPECT_EQ(state(), clouddisk::kRowPaused);
+  EXPECT_TRUE(WaitMoving([&] { return disk->Engine()->Item(id)->state == cloud::UploadState::kPaused; }));
+  ui_test::AdvanceClock(500);
+  ASSERT_TRUE(ui.Click(button()));
+  EXPECT_EQ(state(), clouddisk::kRowUploading);
+  ASSERT_TRUE(ui.Click(ui.Manager()->FindSubControlByName(uploads, L"item_delete_btn")));
+  EXPECT_EQ(uploads->GetRowCount(), 0);
+  EXPECT_TRUE(WaitMoving([&] { return !disk->Engine()->Item(id).has_value(); }));
+}
+
+TEST_F(CloudDiskTabTest, FilesSelectedOnThePageAreDeletedOnTheServiceAfterTheQuestion) {
+  clouddisk::CloudDiskManagerUI* disk = OpenTab();
+  ASSERT_NE(disk, nullptr);
+  ui_test::Driver& ui = *ui_;
+  auto& service = peer.Service();
+  const int done = disk->RecordPage()->Completed()->GetRowCount();
+  ASSERT_TRUE(Upload(ui, MakeFile("gone soon.bin", 100000)));
+  ASSERT_TRUE(WaitMoving([&] { return disk->RecordPage()->Completed()->GetRowCount() == done + 1; }));
+  ASSERT_TRUE(ui.Click(L"opt_all_files"));
+  auto* tiles = static_cast<CContainerUI*>(ui.Find(L"file_tile_layout"));  // the all-files page's
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return tiles->GetCount() > 0; }, 5));
+  const int before = tiles->GetCount();
+  CControlUI* first = tiles->GetItemAt(0);
+  const std::wstring id = clouddisk::Attr(first, L"FILEID");
+  ASSERT_FALSE(id.empty());
+
+  CControlUI* page = tiles;
+  while (page != nullptr && dynamic_cast<clouddisk::CloudDiskFilesUI*>(page) == nullptr) page = page->GetParent();
+  ASSERT_NE(page, nullptr);
+  CControlUI* del = ui.Manager()->FindSubControlByName(page, L"delete_file_btn");
+
+  // The tile's check box shows while the pointer is over it; checked, the delete button comes.
+  CControlUI* check = ui.Manager()->FindSubControlByName(first, L"list_item_select_opt");
+  ASSERT_TRUE(ui.MoveTo(ui_test::Driver::CenterOf(ui.Manager()->FindSubControlByName(first, L"item_layout"))));
+  ASSERT_TRUE(check->IsVisible());
+  ASSERT_TRUE(ui.Click(check));
+  ASSERT_TRUE(static_cast<COptionUI*>(check)->IsSelected());
+  ASSERT_TRUE(del->IsVisible());
+  // Cancelled, nothing goes.
+  ui_test::AnswerNextModal(L"cancel_btn");
+  ASSERT_TRUE(ui.Click(del));
+  ui_test::RunUntilIdle();
+  EXPECT_TRUE(service.Requests("/api/v1/pan/file/del").empty());
+  // Confirmed, the service deletes it and the tile leaves.
+  ui_test::AnswerNextModal(L"confirm_btn");
+  ASSERT_TRUE(ui.Click(del));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return tiles->GetCount() == before - 1; }, 5));
+  const auto asked = service.Requests("/api/v1/pan/file/del");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].params.at("ids"), W2U(id));
+  EXPECT_TRUE(ui_test::TakeModalErrors().empty());
+}
+
+}  // namespace
