@@ -14,7 +14,14 @@ thread_local int g_modalDepth = 0;
 }  // namespace
 
 CWindowWnd::CWindowWnd() = default;
-CWindowWnd::~CWindowWnd() = default;
+CWindowWnd::~CWindowWnd() {
+  // A window must not outlive its object: its next message would reach freed memory. Detached first, it
+  // goes without calling back into what is left of the object.
+  if (m_hWnd && ::IsWindow(m_hWnd)) {
+    ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+    ::DestroyWindow(m_hWnd);
+  }
+}
 
 void CWindowWnd::SetModalHook(ModalHook hook) {
   std::lock_guard<std::mutex> l(g_hookMutex);

@@ -101,6 +101,19 @@ TEST_F(KitWindowTest, ClickReachesHandlersBeforeTheOptionFlips) {
   EXPECT_FALSE(d.FindAs<CCheckBoxUI>(L"chk")->IsSelected());
 }
 
+TEST_F(KitWindowTest, AWindowObjectGoneTakesItsWindowAlong) {
+  HWND hwnd = nullptr;
+  {
+    TestWnd gone(L"box.xml");
+    hwnd = gone.Open(main->GetHWND());
+    ASSERT_NE(hwnd, nullptr);
+    ::PostMessageW(hwnd, WM_APP + 1, 0, 0);
+  }
+  // The message posted before the object went finds no window, not a freed object.
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_FALSE(::IsWindow(hwnd));
+}
+
 TEST_F(KitWindowTest, ModalLoopsReturnTheCloseCodeAndNest) {
   std::vector<UINT> results;
   int innerDepth = 0;
