@@ -370,13 +370,13 @@ TEST_F(SimulatorTest, UnreachableKindRefusesConnectsUntilReopened) {
   ASSERT_TRUE(sim.SetReachable("ZU01", ConnectKind::NewTcp, false));
   ASSERT_TRUE(sim.SetReachable("ZU01", ConnectKind::WebRtc, false));
   EXPECT_FALSE(TestClient::Connect(sim.Host(), ports, ConnectKind::NewTcp, "ZU01"));
-  EXPECT_FALSE(TestClient::Connect(sim.Host(), ports, ConnectKind::WebRtc, "ZU01"));
+  EXPECT_FALSE(TestClient::Connect(sim.Host(), ports, ConnectKind::WebRtc, "ZU01", milliseconds(900)));
   EXPECT_TRUE(LoggedIn(ConnectKind::OldTcp));
   ASSERT_TRUE(sim.SetReachable("ZU01", ConnectKind::NewTcp, true));
   EXPECT_TRUE(LoggedIn(ConnectKind::NewTcp));
   // The UDP peer answers only probes naming its own pad.
   ASSERT_TRUE(sim.SetReachable("ZU01", ConnectKind::WebRtc, true));
-  EXPECT_FALSE(TestClient::Connect(sim.Host(), ports, ConnectKind::WebRtc, "ZU99"));
+  EXPECT_FALSE(TestClient::Connect(sim.Host(), ports, ConnectKind::WebRtc, "ZU99", milliseconds(900)));
   EXPECT_TRUE(LoggedIn(ConnectKind::WebRtc));
 }
 

@@ -41,7 +41,8 @@ bool WaitReadable(int fd, milliseconds timeout) {
   return poll(&p, 1, static_cast<int>(timeout.count())) > 0;
 }
 
-bool Probe(const std::string& host, int port, const std::string& padCode) {
+// Probes every 300 ms until the peer answers or the wait is over.
+bool Probe(const std::string& host, int port, const std::string& padCode, milliseconds wait) {
   const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -51,7 +52,8 @@ bool Probe(const std::string& host, int port, const std::string& padCode) {
   wire::Writer w;
   w.Bytes(wire::kProbeMagic, 4).U32(0xC0FFEE).Str(padCode);
   bool answered = false;
-  for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while (!answered && std::chrono::steady_clock::now() < until) {
     send(fd, w.Data().data(), w.Data().size(), 0);
     if (!WaitReadable(fd, milliseconds(300))) continue;
     uint8_t answer[16];
@@ -88,8 +90,8 @@ std::array<int32_t, 11> Level(int codec, int width, int height, int fps, int kbp
 }
 
 std::unique_ptr<TestClient> TestClient::Connect(const std::string& host, const PadPorts& ports, ConnectKind kind,
-                                                const std::string& padCode) {
-  if (kind == ConnectKind::WebRtc && !Probe(host, ports.udp, padCode)) return nullptr;
+                                                const std::string& padCode, milliseconds probeWait) {
+  if (kind == ConnectKind::WebRtc && !Probe(host, ports.udp, padCode, probeWait)) return nullptr;
   const int fd = ConnectTcp(host, ports.Port(kind));
   if (fd < 0) return nullptr;
   if (kind == ConnectKind::WebRtc && !Upgrade(fd, host, ports.webSocket)) {

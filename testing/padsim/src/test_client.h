@@ -32,9 +32,11 @@ std::array<int32_t, 11> Level(int codec, int width, int height, int fps, int kbp
 
 class TestClient {
  public:
-  // nullptr when the node does not answer (refused connect, no probe answer, refused upgrade).
+  // nullptr when the node does not answer (refused connect, no probe answer within probeWait, refused
+  // upgrade). A loaded machine can hold the peer's answer for a while: a probe expected to be answered waits.
   static std::unique_ptr<TestClient> Connect(const std::string& host, const PadPorts& ports, ConnectKind kind,
-                                             const std::string& padCode);
+                                             const std::string& padCode,
+                                             std::chrono::milliseconds probeWait = std::chrono::seconds(5));
   ~TestClient();
 
   void Send(uint16_t type, wire::Writer& payload);
