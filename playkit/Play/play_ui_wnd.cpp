@@ -331,7 +331,7 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
       handled = TRUE;
       if (wParam <= 1) SyncDirectionFromStream(static_cast<int>(wParam));
       // The window has its pad's shape now: a more bar the user left open opens again.
-      RestoreMoreBar();
+      toolBars_.Restore(fullScreen_, [this] { return ReadMoreBarState(); });
       return 0;
     case WM_TIMER:
       if (OnSyncTimer(wParam)) {  // Group control
@@ -380,7 +380,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
   // The host stops its commands here, while this object still exists.
   SaveWindowPosition();
   // Later windows open with the list as this one was closed with it.
-  if (moreBarAtClose_) SaveMoreBarState(*moreBarAtClose_ ? 1 : 0);
+  if (const auto open = toolBars_.OpenAtClose()) SaveMoreBarState(*open ? 1 : 0);
   closing_ = true;
   ::KillTimer(GetHWND(), kMainWndTimer);
   ::KillTimer(GetHWND(), kStreamStatsTimer);

@@ -32,6 +32,7 @@
 #include "playkit/Play/pad_keyboard.h"
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/tool_bar_tips.h"
+#include "playkit/Play/tool_bars.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
 #include "playkit/Play/player_data_helper.h"
@@ -151,8 +152,8 @@ class PlayUIWnd : public PlayWnd,
   void SetZOrder(HWND insertAfter);
   void ReloadToolBar() override;
   void ScreenshotClick() override;
-  ToolBarUI* ToolBar() const { return toolBar_; }
-  MoreBarWnd* MoreBar() const { return moreBar_.get(); }
+  ToolBarUI* ToolBar() const { return toolBars_.ToolBar(); }
+  MoreBarWnd* MoreBar() const { return toolBars_.MoreBar(); }
   CToolTipsUI* ToolTips() const;
   recorder::ScreenRecorder* Recorder() const { return recording_.Recorder(); }
   const std::string& KeptRecording() const { return recording_.Kept(); }
@@ -340,8 +341,7 @@ class PlayUIWnd : public PlayWnd,
   void TogglePinned();
   bool PadConnected();
   std::string StateParams() const;
-  ToolBarUI* toolBar_ = nullptr;
-  std::unique_ptr<MoreBarWnd> moreBar_;
+  ToolBars toolBars_{m_pm, *this};
   bool pinned_ = false;
 
   // Window messages, layout, full screen, pinch, paste and keyboard
@@ -365,21 +365,7 @@ class PlayUIWnd : public PlayWnd,
   void ShowPlayToast(const wchar_t* textId, int font);
   void SetPlayMinSize(bool landscape);
   double DpiScale();
-  // The tool bar, the more bar and the report path. The more bar learns the
-  // window's height; the tool bar gets that height less 230 as its room.
-  void LayoutToolBar(int windowHeight);
-  void TellToolBarDirection(bool landscape);
-  bool IsMoreBarVisible();
-  void HideMoreBar();
-  void ShowMoreBar();
   void CloseMoreBarByClick();
-  // Opens or closes the list beside "btn_open_more"; false when there is no such button.
-  bool ToggleMoreBar();
-  // Once a window, after the first picture turned it: the list opens when the last window ended with it
-  // open ("moreBar", saved by a window that got that far).
-  void RestoreMoreBar();
-  bool moreBarRestored_ = false;
-  std::optional<bool> moreBarAtClose_;  // the list was open when the window was closed
 
   DuiLib::CControlUI* titleBar_ = nullptr;
   DuiLib::CControlUI* playRow_ = nullptr;
@@ -390,7 +376,6 @@ class PlayUIWnd : public PlayWnd,
   FullScreenBars::Sink FullScreenBarsSink();
   FullScreenBars bars_{FullScreenBarsSink()};
   bool copySuccessArmed_ = false;
-  bool moreBarHiddenWithWindow_ = false;
   bool minSizeCleared_ = false;
   LRESULT lastHitTest_ = HTCLIENT;
   int inputLocal_ = -1;
@@ -463,14 +448,10 @@ class PlayUIWnd : public PlayWnd,
   void ShowShotWaiting() override;
   void UpdateDirImg(int direction) override;
   // The screenshot button rests through a countdown on the button.
-  void ShowShutcutWaiting() { recording_.StartShotWait(toolBar_); }
+  void ShowShutcutWaiting() { recording_.StartShotWait(toolBars_.ToolBar()); }
   void RecentreNotices();
   void ShowNoNeighbourToast();
   bool atFirstPad_ = false;  // the last pad switch asked for went towards the first pad
-  // Bar layouts so far, and the one in force when the more bar opened: a list opened
-  // after a layout is already placed for it and stays.
-  unsigned layoutSerial_ = 0;
-  unsigned moreBarOpenedAtLayout_ = 0;
 };
 
 // Makes PlayUIWnd the window the handlers create.

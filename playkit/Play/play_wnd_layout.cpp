@@ -68,13 +68,12 @@ void PlayUIWnd::RelayoutBars(const RECT* sizing) {
     const bool beside = rightBar_ && rightBar_->IsVisible() && !fullScreen_;
     webrect_->SetPadding(RECT{0, 0, beside ? kBarSize : 0, 0});
   }
-  LayoutToolBar(height);
+  toolBars_.Layout(height);
   m_pm.NeedUpdate();
   m_pm.Invalidate();
-  ++layoutSerial_;
   CMessageWindow::Instance()->PostDelayedTask(
       GetHWND(), kMoreBarCheckMs, playkit::TaskKey(taskGeneration_, playkit::DelayedTask::kMoreBarCheck), [this] {
-        if (IsMoreBarVisible() && moreBarOpenedAtLayout_ != layoutSerial_) HideMoreBar();
+        toolBars_.CloseIfOpenedBeforeLastLayout();
         // The key editor goes where the video now lies.
         if (keys_.CoverVisible()) keys_.RelayoutCover();
       });
@@ -119,7 +118,7 @@ FullScreenBars::Sink PlayUIWnd::FullScreenBarsSink() {
       .rightBarHidden =
           [this] {
             keys_.ParkEditor();
-            if (IsMoreBarVisible()) CloseMoreBarByClick();
+            if (toolBars_.MoreBarVisible()) CloseMoreBarByClick();
           },
   };
 }
@@ -151,7 +150,7 @@ void PlayUIWnd::SetScreenDirection(int direction) {
     const RECT r = playgeometry::CentredRect(direction, work, DpiScale());
     ::MoveWindow(GetHWND(), r.left, r.top, Width(r), Height(r), TRUE);
   }
-  TellToolBarDirection(direction == 1);
+  toolBars_.SetLandscape(direction == 1);
   RecentreNotices();
   RelayoutBars();
 }
@@ -160,7 +159,7 @@ void PlayUIWnd::ToggleScreenDirection() {
   followStreamDirection_ = false;
   if (fullScreen_ && savedDirection_ == -1) savedDirection_ = orientation_;
   orientation_ = orientation_ != 1 ? 1 : 0;
-  TellToolBarDirection(orientation_ == 1);
+  toolBars_.SetLandscape(orientation_ == 1);
   ApplyScreenDirection();
 }
 
@@ -188,7 +187,7 @@ void PlayUIWnd::ApplyScreenDirection() {
   RecentreNotices();
   if (CControlUI* host = fullScreen_ ? fullPlay_ : webrect_) host->Invalidate();
   if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND())) ShowQualityPopup();
-  TellToolBarDirection(orientation_ == 1);
+  toolBars_.SetLandscape(orientation_ == 1);
   calls_.ScreenDirectState(orientation_);
 }
 
@@ -201,7 +200,7 @@ void PlayUIWnd::SyncDirectionFromStream(int direction) {
   }
   if (orientation_ == direction) return;
   orientation_ = direction;
-  TellToolBarDirection(direction == 1);
+  toolBars_.SetLandscape(direction == 1);
   RelayoutBars();
 }
 
@@ -228,7 +227,7 @@ void PlayUIWnd::SetFullScreen(bool on) {
   fullScreen_ = on;
   CControlUI* root = m_pm.GetRoot();
   if (on) {
-    HideMoreBar();
+    toolBars_.HideMoreBar();
     ::GetWindowRect(GetHWND(), &savedRect_);
     MONITORINFO monitor;
     RECT screen{};
@@ -244,7 +243,7 @@ void PlayUIWnd::SetFullScreen(bool on) {
       topBar_->SetVisible(true);
       ArmTopBarHide();
     }
-    if (toolBar_) toolBar_->RescaleImages();
+    if (ToolBarUI* bar = toolBars_.ToolBar()) bar->RescaleImages();
     if (titleBar_) titleBar_->SetVisible(false);
     if (playRow_) playRow_->SetVisible(false);
     if (fullPlay_) fullPlay_->SetVisible(true);
@@ -268,7 +267,7 @@ void PlayUIWnd::SetFullScreen(bool on) {
     if (savedDirection_ != -1) {
       orientation_ = savedDirection_;
       savedDirection_ = -1;
-      TellToolBarDirection(orientation_ == 1);
+      toolBars_.SetLandscape(orientation_ == 1);
     }
     if (root) root->SetBkColor(kPlayBackground);
     SetPlayMinSize(orientation_ == 1);

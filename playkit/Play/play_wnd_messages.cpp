@@ -94,17 +94,16 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       return true;
     case kShotWaitingMessage:
       if (wParam)
-        recording_.StartShotWait(toolBar_);
+        recording_.StartShotWait(toolBars_.ToolBar());
       else
-        recording_.EndShotWait(toolBar_);
+        recording_.EndShotWait(toolBars_.ToolBar());
       return true;
     case kCloseIfIdleMessage:
       if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
       return true;
     case WM_CLOSE:
       if (!params_.macroMode) {
-        // Its owned windows, the list with them, are gone by the time the window is.
-        if (moreBarRestored_) moreBarAtClose_ = IsMoreBarVisible() || moreBarHiddenWithWindow_;
+        toolBars_.OnWindowClosing();
         return false;
       }
       RefuseCloseWhileMacroRuns();
@@ -115,7 +114,7 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
         return true;
       }
       if (wParam == kShotWaitTimer) {
-        recording_.ShotWaitTick(toolBar_);
+        recording_.ShotWaitTick(toolBars_.ToolBar());
         return true;
       }
       return HandleLayoutTimer(wParam);
@@ -148,15 +147,7 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
     case WM_ACTIVATE: RecentreNotices(); return false;
     case WM_MOVE: OnWindowMoved(); return false;
     case WM_KILLFOCUS: OnLostFocus(); return false;
-    case WM_SHOWWINDOW:
-      if (wParam) {
-        if (moreBarHiddenWithWindow_) ShowMoreBar();
-        moreBarHiddenWithWindow_ = false;
-      } else if (IsMoreBarVisible()) {
-        HideMoreBar();
-        moreBarHiddenWithWindow_ = true;
-      }
-      return false;
+    case WM_SHOWWINDOW: toolBars_.OnWindowShown(wParam != 0); return false;
     case WM_DESTROY:
       if (pinchStep_ >= 0) EndPinch();
       for (UINT_PTR id : {kRightBarHideTimer, kTopBarHideTimer, kCopySuccessTimer, kShotWaitTimer})

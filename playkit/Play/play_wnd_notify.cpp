@@ -45,7 +45,7 @@ void PlayUIWnd::Notify(TNotifyUI& msg) {
       if (name == _T("title_min") && !fullScreen_ && !recording_.ShotWaitRunning()) return SetFullScreen(true);
     }
     if (msg.sType == DUI_MSGTYPE_TIMER && name == _T("lab_time")) return recording_.ShowClock();
-    if (msg.sType == DUI_MSGTYPE_MOUSEENTER && toolBar_ && msg.pSender->GetParent() &&
+    if (msg.sType == DUI_MSGTYPE_MOUSEENTER && toolBars_.ToolBar() && msg.pSender->GetParent() &&
         msg.pSender->GetParent()->GetName() == _T("vlay_toolbar"))
       return tips_.ShowFor(GetHWND(), msg.pSender);
   }
