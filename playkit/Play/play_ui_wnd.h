@@ -33,6 +33,7 @@
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/tool_bar_tips.h"
 #include "playkit/Play/tool_bars.h"
+#include "playkit/Play/wheel_pinch.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
 #include "playkit/Play/player_data_helper.h"
@@ -162,7 +163,7 @@ class PlayUIWnd : public PlayWnd,
   static constexpr UINT_PTR kRightBarHideTimer = FullScreenBars::kRightBarHideTimer;
   static constexpr UINT_PTR kTopBarHideTimer = FullScreenBars::kTopBarHideTimer;
   static constexpr UINT_PTR kCopySuccessTimer = 3050;
-  static constexpr UINT_PTR kPinchTimer = 21149;
+  static constexpr UINT_PTR kPinchTimer = WheelPinch::kTimer;
   // From play management before it sizes the window: no minimum size until the user sizes it.
   static constexpr UINT kClearMinSizeMessage = 3017;
   bool MinSizeCleared() const { return minSizeCleared_; }
@@ -187,7 +188,7 @@ class PlayUIWnd : public PlayWnd,
   void OnRecvOutputCursor(int state) override;
   void SetKeyMappingOn(bool on) { keys_.SetOn(on); }
   bool PadInputActive() const { return padInputActive_; }
-  static bool IsPinchRunning();
+  static bool IsPinchRunning() { return WheelPinch::Running(); }
 
   // Group control: a window of the multi-window handler
   bool CreateSync(PlayWndHandler* handler, const LaunchInfo& launch) override;
@@ -357,10 +358,7 @@ class PlayUIWnd : public PlayWnd,
   void RefuseCloseWhileMacroRuns();
   void OnLostFocus();
   bool PasteToPad();
-  void StartPinch(short wheelDelta);
-  void PinchStep();
   void SendPinchTouch(int action, int count, const int* x, const int* y);
-  void EndPinch();
   void MoveVideoTo(DuiLib::CControlUI* host);
   void ShowPlayToast(const wchar_t* textId, int font);
   void SetPlayMinSize(bool landscape);
@@ -382,10 +380,8 @@ class PlayUIWnd : public PlayWnd,
   HIMC imeContext_ = nullptr;  // kept while the pad has no text field
   bool composing_ = false;
   bool padInputActive_ = false;
-  int pinchStep_ = -1;  // -1: no pinch of this window runs
-  int pinchLeftX_ = 0;
-  int pinchRightX_ = 0;
-  int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
+  WheelPinch::Sink WheelPinchSink();
+  WheelPinch pinch_{WheelPinchSink()};
 
   // Group control: a window of the multi-window handler
   // Group input goes out from the main window only, while group control is on.
