@@ -133,7 +133,7 @@ void PlayUIWnd::InitWindowPosition() {
     if (oneSize) r.right = r.left + (now.right - now.left), r.bottom = r.top + (now.bottom - now.top);
     ::MoveWindow(GetHWND(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     // The direction it was saved in (written as 0 for landscape, 1 for portrait), until the stream tells.
-    if (screen == 0 || screen == 1) orientation_ = screen == 0 ? 1 : 0;
+    if (screen == 0 || screen == 1) direction_.Set(screen == 0 ? 1 : 0);
   } else {
     CenterWindow();
   }
@@ -148,7 +148,7 @@ void PlayUIWnd::SaveWindowPosition() {
   PLOG_D("SaveWindowPosition:%d", IsPosCentred() ? 1 : 0);
   RECT r{};
   ::GetWindowRect(GetHWND(), &r);
-  if (SavePlayerUIPosition(params_.padCode, r.left, r.top, r.right, r.bottom, orientation_ == 1 ? 0 : 1) != 0)
+  if (SavePlayerUIPosition(params_.padCode, r.left, r.top, r.right, r.bottom, direction_.Landscape() ? 0 : 1) != 0)
     PLOG_E("error");
 }
 
@@ -295,15 +295,15 @@ void PlayUIWnd::ShowQualityPopup() {
 
 void PlayUIWnd::ApplyOrientation(int orientation) {
   // The main client hears of each turn (it may arrange the windows anew).
-  if (orientation_ != orientation) calls_.ScreenDirectState(orientation);
-  orientation_ = orientation;
+  if (direction_.Value() != orientation) calls_.ScreenDirectState(orientation);
+  direction_.Set(orientation);
   // The video area takes the pad's shape; the title bar and the right bar keep
   // their place. A window restored in the other shape turns too.
   RECT client{};
   ::GetClientRect(GetHWND(), &client);
   const int bar = rightBar_ && rightBar_->IsVisible() ? rightBar_->GetFixedWidth() : 0;
   const int videoW = client.right - bar, videoH = client.bottom - kTitleHeight;
-  if (videoW <= 0 || videoH <= 0 || (videoW > videoH) == (orientation_ == 1)) return;
+  if (videoW <= 0 || videoH <= 0 || (videoW > videoH) == direction_.Landscape()) return;
   ResizeClient(videoH + bar, videoW + kTitleHeight);
   m_pm.NeedUpdate();
   m_pm.Invalidate();

@@ -30,6 +30,7 @@
 #include "playkit/Play/network_delays.h"
 #include "playkit/Play/pad_clipboards.h"
 #include "playkit/Play/pad_keyboard.h"
+#include "playkit/Play/screen_direction.h"
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/tool_bar_tips.h"
 #include "playkit/Play/tool_bars.h"
@@ -115,7 +116,7 @@ class PlayUIWnd : public PlayWnd,
   HWND VideoHwnd() const override { return GetHWND(); }
   std::string VideoPadCode() const override { return params_.padCode; }
   bool IsFullScreen() const override { return fullScreen_; }
-  int Orientation() const override { return orientation_; }
+  int Orientation() const override { return direction_.Value(); }
   void OnFirstFrame() override;
   void SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect, int x,
                       int y) override;
@@ -308,7 +309,7 @@ class PlayUIWnd : public PlayWnd,
   std::string padType_ = "Android";
   bool sessionIdReceived_ = false;
   bool fullScreen_ = false;
-  int orientation_ = 0;  // 0 portrait, 1 landscape
+  ScreenDirection direction_;
   int pictureState_ = 0;
   int pictureSize_ = 0;
   int qualityLevel_ = 0;
@@ -369,8 +370,6 @@ class PlayUIWnd : public PlayWnd,
   DuiLib::CControlUI* playRow_ = nullptr;
   DuiLib::CControlUI* topBar_ = nullptr;
   RECT savedRect_{};
-  int savedDirection_ = -1;
-  bool followStreamDirection_ = true;
   FullScreenBars::Sink FullScreenBarsSink();
   FullScreenBars bars_{FullScreenBarsSink()};
   bool copySuccessArmed_ = false;

@@ -94,7 +94,7 @@ void PlayUIWnd::ApplyIosLayout() {
     ResizeClient(client.right - client.left, client.bottom - client.top + m_pm.GetDPIObj()->Scale(kIosAdHeight));
   }
   RelayoutBars();
-  calls_.GetIosAd(orientation_);
+  calls_.GetIosAd(direction_.Value());
 }
 
 void PlayUIWnd::ShowIosAd(const std::wstring& text) {
@@ -116,7 +116,7 @@ void PlayUIWnd::OnUserSizing(bool ended) {
   if (fullScreen_ || (size.cx == sizeAtDragStart_.cx && size.cy == sizeAtDragStart_.cy)) return;
   if (minSizeCleared_) {
     minSizeCleared_ = false;
-    SetPlayMinSize(orientation_ == 1);
+    SetPlayMinSize(direction_.Landscape());
   }
   calls_.WindowSizeToast(true);
 }

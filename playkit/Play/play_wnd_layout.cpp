@@ -142,7 +142,7 @@ void PlayUIWnd::OnFullScreenMouseMove(POINT at) {
 }
 
 void PlayUIWnd::SetScreenDirection(int direction) {
-  orientation_ = direction;
+  direction_.Set(direction);
   if (!fullScreen_) {
     RECT work{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -156,10 +156,8 @@ void PlayUIWnd::SetScreenDirection(int direction) {
 }
 
 void PlayUIWnd::ToggleScreenDirection() {
-  followStreamDirection_ = false;
-  if (fullScreen_ && savedDirection_ == -1) savedDirection_ = orientation_;
-  orientation_ = orientation_ != 1 ? 1 : 0;
-  toolBars_.SetLandscape(orientation_ == 1);
+  direction_.TurnByUser(fullScreen_);
+  toolBars_.SetLandscape(direction_.Landscape());
   ApplyScreenDirection();
 }
 
@@ -172,7 +170,7 @@ void PlayUIWnd::ApplyScreenDirection() {
     const bool onMonitor = ::GetMonitorInfoW(::MonitorFromWindow(GetHWND(), MONITOR_DEFAULTTONEAREST), &monitor) &&
                            playgeometry::Inside(turned, monitor.rcMonitor);
     if (onMonitor) {
-      const bool landscape = orientation_ == 1;
+      const bool landscape = direction_.Landscape();
       SetPlayMinSize(landscape);
       const SIZE least = m_pm.GetMinInfo();
       const int minWidth = least.cx, minHeight = least.cy;
@@ -180,26 +178,26 @@ void PlayUIWnd::ApplyScreenDirection() {
                    std::max(Height(turned), minHeight), TRUE);
       KeepLoadingPopupOver();
     } else {
-      SetScreenDirection(orientation_);
+      SetScreenDirection(direction_.Value());
     }
   }
   RelayoutBars();
   RecentreNotices();
   if (CControlUI* host = fullScreen_ ? fullPlay_ : webrect_) host->Invalidate();
   if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND())) ShowQualityPopup();
-  toolBars_.SetLandscape(orientation_ == 1);
-  calls_.ScreenDirectState(orientation_);
+  toolBars_.SetLandscape(direction_.Landscape());
+  calls_.ScreenDirectState(direction_.Value());
 }
 
 void PlayUIWnd::SyncDirectionFromStream(int direction) {
   // Once the user turned the window, the pad's turns no longer do.
-  if (!followStreamDirection_) return;
+  if (!direction_.FollowsStream()) return;
   if (!fullScreen_) {
     ApplyOrientation(direction);
     return;
   }
-  if (orientation_ == direction) return;
-  orientation_ = direction;
+  if (direction_.Value() == direction) return;
+  direction_.Set(direction);
   toolBars_.SetLandscape(direction == 1);
   RelayoutBars();
 }
@@ -255,7 +253,7 @@ void PlayUIWnd::SetFullScreen(bool on) {
     ::MoveWindow(GetHWND(), screen.left, screen.top, Width(screen), Height(screen), TRUE);
     ::BringWindowToTop(GetHWND());
     MoveVideoTo(fullPlay_);
-    SetScreenDirection(orientation_);
+    SetScreenDirection(direction_.Value());
     ShowRightBar(true);
     ArmRightBarHide();
   } else {
@@ -264,13 +262,9 @@ void PlayUIWnd::SetFullScreen(bool on) {
     if (fullPlay_) fullPlay_->SetVisible(false);
     if (topBar_) topBar_->SetVisible(false);
     MoveVideoTo(webrect_);
-    if (savedDirection_ != -1) {
-      orientation_ = savedDirection_;
-      savedDirection_ = -1;
-      toolBars_.SetLandscape(orientation_ == 1);
-    }
+    if (direction_.RestoreAfterFullScreen()) toolBars_.SetLandscape(direction_.Landscape());
     if (root) root->SetBkColor(kPlayBackground);
-    SetPlayMinSize(orientation_ == 1);
+    SetPlayMinSize(direction_.Landscape());
     ::MoveWindow(GetHWND(), savedRect_.left, savedRect_.top, Width(savedRect_), Height(savedRect_), TRUE);
     ::BringWindowToTop(GetHWND());
     bars_.Stop();

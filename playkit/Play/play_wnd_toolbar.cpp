@@ -26,7 +26,7 @@ constexpr int kNeighbourToastFont = 2;
 
 void PlayUIWnd::CreateToolBars() {
   const bool recordBar = DataManager::Instance()->syncMode.load() || params_.showRecord;
-  if (toolBars_.Create(GetHWND(), recordBar, orientation_ == 1)) RelayoutBars();
+  if (toolBars_.Create(GetHWND(), recordBar, direction_.Landscape())) RelayoutBars();
 }
 
 CToolTipsUI* PlayUIWnd::ToolTips() const { return tips_.Tip(); }
@@ -39,17 +39,17 @@ void PlayUIWnd::OnToolChangeOrientation() { ToggleScreenDirection(); }
 
 void PlayUIWnd::OnToolOpenClipboard() {
   if (auto* handler = SingleHandler())
-    handler->OnSendOnClipBoardClick(params_.padId, orientation_);
+    handler->OnSendOnClipBoardClick(params_.padId, direction_.Value());
   else if (SyncWithHandler())  // Group control
-    calls_.SyncAnyMode()->OnSendOnClipBoardClick(GetHWND(), params_.padCode.c_str(), params_.padId, orientation_);
+    calls_.SyncAnyMode()->OnSendOnClipBoardClick(GetHWND(), params_.padCode.c_str(), params_.padId, direction_.Value());
 }
 
 void PlayUIWnd::OnToolScreenshot() {
   if (recording_.ShotWaitRunning()) return;  // the button rests
   if (auto* handler = SingleHandler())
-    handler->OnSendScreenshot(orientation_ == 1 ? 90 : 0);
+    handler->OnSendScreenshot(direction_.Landscape() ? 90 : 0);
   else if (SyncWithHandler())  // Group control
-    calls_.SyncAnyMode()->OnSendScreenshot(params_.padCode.c_str(), params_.wndRole, orientation_ == 1 ? 90 : 0);
+    calls_.SyncAnyMode()->OnSendScreenshot(params_.padCode.c_str(), params_.wndRole, direction_.Landscape() ? 90 : 0);
 }
 
 void PlayUIWnd::OnToolOpenScreenshotDir() {
