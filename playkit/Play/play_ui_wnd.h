@@ -26,6 +26,7 @@
 #include "playkit/Play/full_screen_bars.h"
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
+#include "playkit/Play/ios_advert_area.h"
 #include "playkit/Play/key_mapping_controller.h"
 #include "playkit/Play/network_delays.h"
 #include "playkit/Play/pad_clipboards.h"
@@ -86,7 +87,7 @@ class PlayUIWnd : public PlayWnd,
   void IosAdAnswer(const std::string& json) override;
   // The deep-reboot answer: the pad restarts, and the answer goes back to the host as it came.
   void DeepReboot(const std::string& json) override;
-  static constexpr int kIosAdHeight = 36;
+  static constexpr int kIosAdHeight = IosAdvertArea::kHeight;
   bool MacroMode() const { return params_.macroMode; }
   const PlayParams& Params() const { return params_; }
 
@@ -281,11 +282,15 @@ class PlayUIWnd : public PlayWnd,
   // padType "IOS" with padGrade "1": the main window hears of it (3034), the advert area opens under the
   // video and the advert is asked for. Once a window.
   void ApplyIosLayout();
-  void ShowIosAd(const std::wstring& text);
   // The start and the end of a move or a resize by the user: a new size raises the window-size tip.
   void OnUserSizing(bool ended);
   SIZE sizeAtDragStart_{};
-  bool iosLayout_ = false;
+  IosAdvertArea iosAdvert_{m_pm, IosAdvertArea::Sink{
+                                     .hwnd = [this] { return GetHWND(); },
+                                     .resizeClient = [this](int width, int height) { ResizeClient(width, height); },
+                                     .relayout = [this] { RelayoutBars(); },
+                                     .askAdvert = [this] { calls_.GetIosAd(direction_.Value()); },
+                                 }};
   void ShowQualityPopup();
   void ShowLoading(bool show);
   // Where the loading pop-up starts in the client area.
