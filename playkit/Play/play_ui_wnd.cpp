@@ -29,20 +29,9 @@ void ForgetPlayWnd(PlaySingleHandler* handler);
 namespace {
 
 constexpr int kMaxTouchPoints = 10;
-constexpr int kQualityPopupInset = 18;  // from the quality button's right edge
 constexpr UINT kPlaybackFailedMessage = WM_USER + 3102;
 constexpr UINT kWriteDelayMessage = 21161;  // the main client asks for the session's delay record
 constexpr char kLibraryVersion[] = "1.00.004";
-
-const wchar_t* QualityTextId(int level) {
-  switch (level) {
-    case 1: return L"id_text_set_hd";
-    case 2: return L"id_text_set_normal";
-    case 3: return L"id_text_set_high";
-    case 4: return L"id_text_set_fast";
-    default: return L"id_text_set_auto";
-  }
-}
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -109,8 +98,7 @@ void PlayUIWnd::InitWindow() {
   if (rightBar_) rightBar_->SetEnabled(false);
   ShowPadNames();
   InitMessagesAndLayout();
-  qualityPopup_ = new CSetqualityUI(GetHWND(), [this](int level) { UpdateQualityButton(level); });
-  if (!qualityPopup_->GetHWND()) PLOG_D("pOperation == NULL");
+  quality_.Create();
   // Stream events reach the window even when its pop-up could not be made.
   WndBridge::Instance()->Register(params_.padCode, this);
   UpdateQualityButton(StartLevelFromSettings());
@@ -253,24 +241,15 @@ void PlayUIWnd::ShowPlaybackFailed() {
   box.ShowModal();
 }
 
-void PlayUIWnd::UpdateQualityButton(int level) {
-  qualityLevel_ = level;
-  const std::wstring text = playkit::PlayText(QualityTextId(level));
-  for (const wchar_t* name : {L"quality_btn", L"quality_btn_fullplay"}) {
-    auto* button = dynamic_cast<CButtonUI*>(m_pm.FindControl(name));
-    if (!button) continue;
-    const RECT pad = button->GetTextPadding();
-    const int textWidth = CRenderEngine::MeasureTextWidth(m_pm.GetFontInfo(button->GetFont()), text.c_str());
-    const int scale = m_pm.GetDPIObj()->GetScale();
-    const int width = (textWidth + pad.left + pad.right) * 100 / (scale > 0 ? scale : 100);
-    button->SetFixedWidth(width);
-    button->SetText(text.c_str());
-    wchar_t image[128];
-    swprintf(image, 128, L"file='PlayUI/img/down.png' dest='%d,%d,%d,%d'", width - 15, 7, width - 5, 17);
-    button->SetForeImage(image);
-  }
-  auto session = Session();
-  if (session && session->connected.load()) session->SetVideoLevel(level);
+PictureQuality::Sink PlayUIWnd::PictureQualitySink() {
+  return PictureQuality::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .applyLevel =
+          [this](int level) {
+            auto session = Session();
+            if (session && session->connected.load()) session->SetVideoLevel(level);
+          },
+  };
 }
 
 void PlayUIWnd::SetBtnExtendImge(bool extended) {
@@ -281,16 +260,6 @@ void PlayUIWnd::SetBtnExtendImge(bool extended) {
   }
   button->SetToolTip(playkit::PlayText(extended ? L"id_text_expand" : L"id_text_collapse").c_str());
   button->SetBkImage(extended ? _T("PlayUI/img/right.png") : _T("PlayUI/img/left.png"));
-}
-
-void PlayUIWnd::ShowQualityPopup() {
-  if (!qualityPopup_ || !qualityPopup_->GetHWND()) return;
-  CControlUI* button = m_pm.FindControl(fullScreen_ ? _T("quality_btn_fullplay") : _T("quality_btn"));
-  POINT at{0, kTitleHeight};
-  // The pop-up opens under the button's arrow, near its right edge.
-  if (button) at = POINT{button->GetPos().right - m_pm.GetDPIObj()->Scale(kQualityPopupInset), button->GetPos().bottom};
-  ::ClientToScreen(GetHWND(), &at);
-  qualityPopup_->Popup(at, qualityLevel_);
 }
 
 void PlayUIWnd::ApplyOrientation(int orientation) {
@@ -398,7 +367,7 @@ void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   StopPlay();
   WindowImplBase::OnFinalMessage(hwnd);
   WndBridge::Instance()->Unregister(params_.padCode, this);
-  delete qualityPopup_;
+  quality_.Destroy();
   delete loadingPopup_;
   if (PlaySingleHandler* single = calls_.SingleAnyMode()) ForgetPlayWnd(single);
   LeaveSyncHandler();
@@ -426,7 +395,7 @@ void PlayUIWnd::SendStreamReport() {
   report["padCode"] = params_.padCode;
   report["padType"] = padType_;
   report["delay"] = delay;
-  report["quality"] = qualityLevel_;
+  report["quality"] = quality_.Level();
   report["videoLevel"] = session->GetVideoLevel();
   report["fullScreen"] = fullScreen_ ? 1 : 0;
   std::string text = util::CompactJson(report);

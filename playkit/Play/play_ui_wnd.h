@@ -31,6 +31,7 @@
 #include "playkit/Play/network_delays.h"
 #include "playkit/Play/pad_clipboards.h"
 #include "playkit/Play/pad_keyboard.h"
+#include "playkit/Play/picture_quality.h"
 #include "playkit/Play/screen_direction.h"
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/tool_bar_tips.h"
@@ -102,7 +103,7 @@ class PlayUIWnd : public PlayWnd,
   void BeginPlay();
   void StopPlay();
   void WriterDelayInfo();
-  void UpdateQualityButton(int level);
+  void UpdateQualityButton(int level) { quality_.SetLevel(level); }
   void SetBtnExtendImge(bool extended);
   void InitWindowPosition();
   void SaveWindowPosition();
@@ -127,9 +128,9 @@ class PlayUIWnd : public PlayWnd,
   // For the window's tests and the paint benchmark.
   CVideoImageUI* Video() const { return m_pVideo; }
   std::shared_ptr<YunPlayer> Session();
-  CSetqualityUI* QualityPopup() const { return qualityPopup_; }
+  CSetqualityUI* QualityPopup() const { return quality_.Popup(); }
   PopLoadingUI* LoadingPopup() const { return loadingPopup_; }
-  int QualityLevel() const { return qualityLevel_; }
+  int QualityLevel() const { return quality_.Level(); }
   std::deque<int> Delays();
 
   // Buttons, tool bar and screen recording
@@ -291,7 +292,6 @@ class PlayUIWnd : public PlayWnd,
                                      .relayout = [this] { RelayoutBars(); },
                                      .askAdvert = [this] { calls_.GetIosAd(direction_.Value()); },
                                  }};
-  void ShowQualityPopup();
   void ShowLoading(bool show);
   // Where the loading pop-up starts in the client area.
   int LoadingTop();
@@ -317,7 +317,6 @@ class PlayUIWnd : public PlayWnd,
   ScreenDirection direction_;
   int pictureState_ = 0;
   int pictureSize_ = 0;
-  int qualityLevel_ = 0;
   std::atomic<bool> closing_{false};  // read by the host's channel thread
   bool touchDown_ = false;
 
@@ -325,7 +324,8 @@ class PlayUIWnd : public PlayWnd,
   std::shared_ptr<YunPlayer> playSession_;
   CVideoImageUI* m_pVideo = nullptr;
   PopLoadingUI* loadingPopup_ = nullptr;
-  CSetqualityUI* qualityPopup_ = nullptr;
+  PictureQuality::Sink PictureQualitySink();
+  PictureQuality quality_{m_pm, PictureQualitySink()};
 
   NetworkDelays delays_{m_pm};
 

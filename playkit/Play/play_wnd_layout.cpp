@@ -113,8 +113,7 @@ FullScreenBars::Sink PlayUIWnd::FullScreenBarsSink() {
       .rightBar = [this] { return rightBar_; },
       .topBar = [this] { return topBar_; },
       .showRightBar = [this](bool shown) { ShowRightBar(shown); },
-      .qualityPopupShown =
-          [this] { return qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND()); },
+      .qualityPopupShown = [this] { return quality_.PopupShown(); },
       .rightBarHidden =
           [this] {
             keys_.ParkEditor();
@@ -184,7 +183,7 @@ void PlayUIWnd::ApplyScreenDirection() {
   RelayoutBars();
   RecentreNotices();
   if (CControlUI* host = fullScreen_ ? fullPlay_ : webrect_) host->Invalidate();
-  if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND())) ShowQualityPopup();
+  if (quality_.PopupShown()) quality_.ShowPopup(fullScreen_, kTitleHeight);
   toolBars_.SetLandscape(direction_.Landscape());
   calls_.ScreenDirectState(direction_.Value());
 }

@@ -182,8 +182,7 @@ void PlayUIWnd::OnWindowMoved() {
   if (!fullScreen_) {
     tips_.KeepBeside(GetHWND(), DpiScale());
     KeepLoadingPopupOver();
-    if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND()))
-      qualityPopup_->ShowWindow(false, false);
+    quality_.HidePopup();
   }
   RelayoutBars();
   RelayoutKeyCover();  // Key mapping: the key windows follow the video; their hint goes

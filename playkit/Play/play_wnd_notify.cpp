@@ -132,11 +132,7 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     return true;
   }
   if (IsOneOf(name, {L"quality_btn", L"quality_btn_fullplay"})) {
-    if (!qualityPopup_ || !qualityPopup_->GetHWND()) return true;
-    if (::IsWindowVisible(qualityPopup_->GetHWND()))
-      qualityPopup_->ShowWindow(false, false);
-    else
-      ShowQualityPopup();
+    quality_.TogglePopup(fullScreen_, kTitleHeight);
     return true;
   }
   if (name == _T("copy_commit")) {

@@ -249,7 +249,7 @@ void PlayUIWnd::ShowControlMode(bool shown) {
 void PlayUIWnd::OnRecvControlAuthChange(int state) {
   OnRecvControlAuthChangeNotify(state);
   auto session = Session();
-  if (session && session->connected.load() && session->DataSource()) session->SetVideoLevel(qualityLevel_);
+  if (session && session->connected.load() && session->DataSource()) session->SetVideoLevel(quality_.Level());
   ::SetTimer(GetHWND(), kVideoRelayoutTimer, 40, nullptr);
   const bool sync = DataManager::Instance()->syncMode.load();
   if (PlayWndHandler* group = calls_.SyncInSyncMode()) {
