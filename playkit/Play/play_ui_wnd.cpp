@@ -217,15 +217,6 @@ void PlayUIWnd::StopPlay() {
   PLOG_D("StopPlay end");
 }
 
-void PlayUIWnd::ShowLoading(bool show) {
-  if (show) {
-    if (!loadingPopup_) loadingPopup_ = new PopLoadingUI(GetHWND());
-    if (loadingPopup_->GetHWND()) loadingPopup_->ShowOver(GetHWND(), LoadingTop());
-  } else if (loadingPopup_ && loadingPopup_->GetHWND()) {
-    loadingPopup_->ShowWindow(false, false);
-  }
-}
-
 int PlayUIWnd::LoadingTop() {
   // The title bar stays uncovered: a window that cannot connect can still be closed.
   if (fullScreen_) return 0;
@@ -368,7 +359,7 @@ void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   WindowImplBase::OnFinalMessage(hwnd);
   WndBridge::Instance()->Unregister(params_.padCode, this);
   quality_.Destroy();
-  delete loadingPopup_;
+  loading_.Destroy();
   if (PlaySingleHandler* single = calls_.SingleAnyMode()) ForgetPlayWnd(single);
   LeaveSyncHandler();
   PLOG_E("OnFinalMessage");

@@ -28,6 +28,7 @@
 #include "playkit/Play/handler_calls.h"
 #include "playkit/Play/ios_advert_area.h"
 #include "playkit/Play/key_mapping_controller.h"
+#include "playkit/Play/loading_cover.h"
 #include "playkit/Play/network_delays.h"
 #include "playkit/Play/pad_clipboards.h"
 #include "playkit/Play/pad_keyboard.h"
@@ -129,7 +130,7 @@ class PlayUIWnd : public PlayWnd,
   CVideoImageUI* Video() const { return m_pVideo; }
   std::shared_ptr<YunPlayer> Session();
   CSetqualityUI* QualityPopup() const { return quality_.Popup(); }
-  PopLoadingUI* LoadingPopup() const { return loadingPopup_; }
+  PopLoadingUI* LoadingPopup() const { return loading_.Popup(); }
   int QualityLevel() const { return quality_.Level(); }
   std::deque<int> Delays();
 
@@ -292,7 +293,7 @@ class PlayUIWnd : public PlayWnd,
                                      .relayout = [this] { RelayoutBars(); },
                                      .askAdvert = [this] { calls_.GetIosAd(direction_.Value()); },
                                  }};
-  void ShowLoading(bool show);
+  void ShowLoading(bool show) { loading_.Show(show); }
   // Where the loading pop-up starts in the client area.
   int LoadingTop();
   void ShowPlaybackFailed();
@@ -323,7 +324,8 @@ class PlayUIWnd : public PlayWnd,
   std::mutex sessionLock_;  // the host's channel thread sends frames through the session
   std::shared_ptr<YunPlayer> playSession_;
   CVideoImageUI* m_pVideo = nullptr;
-  PopLoadingUI* loadingPopup_ = nullptr;
+  LoadingCover loading_{
+      LoadingCover::Sink{.hwnd = [this] { return GetHWND(); }, .top = [this] { return LoadingTop(); }}};
   PictureQuality::Sink PictureQualitySink();
   PictureQuality quality_{m_pm, PictureQualitySink()};
 
@@ -360,7 +362,7 @@ class PlayUIWnd : public PlayWnd,
   void OnFullScreenMouseMove(POINT at);
   bool OnDoubleClick(POINT at);
   void OnWindowMoved();
-  void KeepLoadingPopupOver();
+  void KeepLoadingPopupOver() { loading_.KeepOver(); }
   void RefuseCloseWhileMacroRuns();
   void OnLostFocus();
   bool PasteToPad();

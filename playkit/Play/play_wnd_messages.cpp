@@ -173,11 +173,6 @@ void PlayUIWnd::RefuseCloseWhileMacroRuns() {
   box.ShowModal();
 }
 
-void PlayUIWnd::KeepLoadingPopupOver() {
-  if (loadingPopup_ && loadingPopup_->GetHWND() && ::IsWindowVisible(loadingPopup_->GetHWND()))
-    loadingPopup_->ShowOver(GetHWND(), LoadingTop());
-}
-
 void PlayUIWnd::OnWindowMoved() {
   if (!fullScreen_) {
     tips_.KeepBeside(GetHWND(), DpiScale());

@@ -261,7 +261,7 @@ void PlayUIWnd::OnRecvControlAuthChange(int state) {
   if (keys_.On() && calls_.SyncAnyMode())
     calls_.SyncAnyMode()->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
   if (sync && params_.wndRole == 0) {
-    if (!loadingPopup_ && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
+    if (!loading_.Made() && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
     ::SetTimer(GetHWND(), kControlStateTimer, 0, nullptr);
   }
   recovery_.ConnectionBack();  // the pad is back, from a restart too

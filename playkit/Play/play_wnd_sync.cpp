@@ -93,7 +93,7 @@ void PlayUIWnd::CloseForGroup() {
   if (sshWnd_ && sshWnd_->GetHWND()) ::ShowWindow(sshWnd_->GetHWND(), SW_HIDE);
   // The pop-ups belong to the window and go with it; they only leave the screen here.
   if (CSetqualityUI* popup = quality_.Popup(); popup && popup->GetHWND()) ::ShowWindow(popup->GetHWND(), SW_HIDE);
-  if (loadingPopup_ && loadingPopup_->GetHWND()) ::ShowWindow(loadingPopup_->GetHWND(), SW_HIDE);
+  loading_.HideAway();
   ShowWindow(false, false);
   closing_ = true;
   Close(0);
