@@ -29,20 +29,9 @@ void ForgetPlayWnd(PlaySingleHandler* handler);
 namespace {
 
 constexpr int kMaxTouchPoints = 10;
-constexpr int kQualityPopupInset = 18;  // from the quality button's right edge
 constexpr UINT kPlaybackFailedMessage = WM_USER + 3102;
 constexpr UINT kWriteDelayMessage = 21161;  // the main client asks for the session's delay record
 constexpr char kLibraryVersion[] = "1.00.004";
-
-const wchar_t* QualityTextId(int level) {
-  switch (level) {
-    case 1: return L"id_text_set_hd";
-    case 2: return L"id_text_set_normal";
-    case 3: return L"id_text_set_high";
-    case 4: return L"id_text_set_fast";
-    default: return L"id_text_set_auto";
-  }
-}
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -109,8 +98,7 @@ void PlayUIWnd::InitWindow() {
   if (rightBar_) rightBar_->SetEnabled(false);
   ShowPadNames();
   InitMessagesAndLayout();
-  qualityPopup_ = new CSetqualityUI(GetHWND(), [this](int level) { UpdateQualityButton(level); });
-  if (!qualityPopup_->GetHWND()) PLOG_D("pOperation == NULL");
+  quality_.Create();
   // Stream events reach the window even when its pop-up could not be made.
   WndBridge::Instance()->Register(params_.padCode, this);
   UpdateQualityButton(StartLevelFromSettings());
@@ -133,7 +121,7 @@ void PlayUIWnd::InitWindowPosition() {
     if (oneSize) r.right = r.left + (now.right - now.left), r.bottom = r.top + (now.bottom - now.top);
     ::MoveWindow(GetHWND(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     // The direction it was saved in (written as 0 for landscape, 1 for portrait), until the stream tells.
-    if (screen == 0 || screen == 1) orientation_ = screen == 0 ? 1 : 0;
+    if (screen == 0 || screen == 1) direction_.Set(screen == 0 ? 1 : 0);
   } else {
     CenterWindow();
   }
@@ -148,7 +136,7 @@ void PlayUIWnd::SaveWindowPosition() {
   PLOG_D("SaveWindowPosition:%d", IsPosCentred() ? 1 : 0);
   RECT r{};
   ::GetWindowRect(GetHWND(), &r);
-  if (SavePlayerUIPosition(params_.padCode, r.left, r.top, r.right, r.bottom, orientation_ == 1 ? 0 : 1) != 0)
+  if (SavePlayerUIPosition(params_.padCode, r.left, r.top, r.right, r.bottom, direction_.Landscape() ? 0 : 1) != 0)
     PLOG_E("error");
 }
 
@@ -229,15 +217,6 @@ void PlayUIWnd::StopPlay() {
   PLOG_D("StopPlay end");
 }
 
-void PlayUIWnd::ShowLoading(bool show) {
-  if (show) {
-    if (!loadingPopup_) loadingPopup_ = new PopLoadingUI(GetHWND());
-    if (loadingPopup_->GetHWND()) loadingPopup_->ShowOver(GetHWND(), LoadingTop());
-  } else if (loadingPopup_ && loadingPopup_->GetHWND()) {
-    loadingPopup_->ShowWindow(false, false);
-  }
-}
-
 int PlayUIWnd::LoadingTop() {
   // The title bar stays uncovered: a window that cannot connect can still be closed.
   if (fullScreen_) return 0;
@@ -253,24 +232,15 @@ void PlayUIWnd::ShowPlaybackFailed() {
   box.ShowModal();
 }
 
-void PlayUIWnd::UpdateQualityButton(int level) {
-  qualityLevel_ = level;
-  const std::wstring text = playkit::PlayText(QualityTextId(level));
-  for (const wchar_t* name : {L"quality_btn", L"quality_btn_fullplay"}) {
-    auto* button = dynamic_cast<CButtonUI*>(m_pm.FindControl(name));
-    if (!button) continue;
-    const RECT pad = button->GetTextPadding();
-    const int textWidth = CRenderEngine::MeasureTextWidth(m_pm.GetFontInfo(button->GetFont()), text.c_str());
-    const int scale = m_pm.GetDPIObj()->GetScale();
-    const int width = (textWidth + pad.left + pad.right) * 100 / (scale > 0 ? scale : 100);
-    button->SetFixedWidth(width);
-    button->SetText(text.c_str());
-    wchar_t image[128];
-    swprintf(image, 128, L"file='PlayUI/img/down.png' dest='%d,%d,%d,%d'", width - 15, 7, width - 5, 17);
-    button->SetForeImage(image);
-  }
-  auto session = Session();
-  if (session && session->connected.load()) session->SetVideoLevel(level);
+PictureQuality::Sink PlayUIWnd::PictureQualitySink() {
+  return PictureQuality::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .applyLevel =
+          [this](int level) {
+            auto session = Session();
+            if (session && session->connected.load()) session->SetVideoLevel(level);
+          },
+  };
 }
 
 void PlayUIWnd::SetBtnExtendImge(bool extended) {
@@ -283,27 +253,17 @@ void PlayUIWnd::SetBtnExtendImge(bool extended) {
   button->SetBkImage(extended ? _T("PlayUI/img/right.png") : _T("PlayUI/img/left.png"));
 }
 
-void PlayUIWnd::ShowQualityPopup() {
-  if (!qualityPopup_ || !qualityPopup_->GetHWND()) return;
-  CControlUI* button = m_pm.FindControl(fullScreen_ ? _T("quality_btn_fullplay") : _T("quality_btn"));
-  POINT at{0, kTitleHeight};
-  // The pop-up opens under the button's arrow, near its right edge.
-  if (button) at = POINT{button->GetPos().right - m_pm.GetDPIObj()->Scale(kQualityPopupInset), button->GetPos().bottom};
-  ::ClientToScreen(GetHWND(), &at);
-  qualityPopup_->Popup(at, qualityLevel_);
-}
-
 void PlayUIWnd::ApplyOrientation(int orientation) {
   // The main client hears of each turn (it may arrange the windows anew).
-  if (orientation_ != orientation) calls_.ScreenDirectState(orientation);
-  orientation_ = orientation;
+  if (direction_.Value() != orientation) calls_.ScreenDirectState(orientation);
+  direction_.Set(orientation);
   // The video area takes the pad's shape; the title bar and the right bar keep
   // their place. A window restored in the other shape turns too.
   RECT client{};
   ::GetClientRect(GetHWND(), &client);
   const int bar = rightBar_ && rightBar_->IsVisible() ? rightBar_->GetFixedWidth() : 0;
   const int videoW = client.right - bar, videoH = client.bottom - kTitleHeight;
-  if (videoW <= 0 || videoH <= 0 || (videoW > videoH) == (orientation_ == 1)) return;
+  if (videoW <= 0 || videoH <= 0 || (videoW > videoH) == direction_.Landscape()) return;
   ResizeClient(videoH + bar, videoW + kTitleHeight);
   m_pm.NeedUpdate();
   m_pm.Invalidate();
@@ -331,7 +291,7 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
       handled = TRUE;
       if (wParam <= 1) SyncDirectionFromStream(static_cast<int>(wParam));
       // The window has its pad's shape now: a more bar the user left open opens again.
-      RestoreMoreBar();
+      toolBars_.Restore(fullScreen_, [this] { return ReadMoreBarState(); });
       return 0;
     case WM_TIMER:
       if (OnSyncTimer(wParam)) {  // Group control
@@ -380,7 +340,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
   // The host stops its commands here, while this object still exists.
   SaveWindowPosition();
   // Later windows open with the list as this one was closed with it.
-  if (moreBarAtClose_) SaveMoreBarState(*moreBarAtClose_ ? 1 : 0);
+  if (const auto open = toolBars_.OpenAtClose()) SaveMoreBarState(*open ? 1 : 0);
   closing_ = true;
   ::KillTimer(GetHWND(), kMainWndTimer);
   ::KillTimer(GetHWND(), kStreamStatsTimer);
@@ -398,8 +358,8 @@ void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   StopPlay();
   WindowImplBase::OnFinalMessage(hwnd);
   WndBridge::Instance()->Unregister(params_.padCode, this);
-  delete qualityPopup_;
-  delete loadingPopup_;
+  quality_.Destroy();
+  loading_.Destroy();
   if (PlaySingleHandler* single = calls_.SingleAnyMode()) ForgetPlayWnd(single);
   LeaveSyncHandler();
   PLOG_E("OnFinalMessage");
@@ -426,7 +386,7 @@ void PlayUIWnd::SendStreamReport() {
   report["padCode"] = params_.padCode;
   report["padType"] = padType_;
   report["delay"] = delay;
-  report["quality"] = qualityLevel_;
+  report["quality"] = quality_.Level();
   report["videoLevel"] = session->GetVideoLevel();
   report["fullScreen"] = fullScreen_ ? 1 : 0;
   std::string text = util::CompactJson(report);

@@ -26,12 +26,18 @@
 #include "playkit/Play/full_screen_bars.h"
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
+#include "playkit/Play/ios_advert_area.h"
 #include "playkit/Play/key_mapping_controller.h"
+#include "playkit/Play/loading_cover.h"
 #include "playkit/Play/network_delays.h"
 #include "playkit/Play/pad_clipboards.h"
 #include "playkit/Play/pad_keyboard.h"
+#include "playkit/Play/picture_quality.h"
+#include "playkit/Play/screen_direction.h"
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/tool_bar_tips.h"
+#include "playkit/Play/tool_bars.h"
+#include "playkit/Play/wheel_pinch.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
 #include "playkit/Play/player_data_helper.h"
@@ -83,7 +89,7 @@ class PlayUIWnd : public PlayWnd,
   void IosAdAnswer(const std::string& json) override;
   // The deep-reboot answer: the pad restarts, and the answer goes back to the host as it came.
   void DeepReboot(const std::string& json) override;
-  static constexpr int kIosAdHeight = 36;
+  static constexpr int kIosAdHeight = IosAdvertArea::kHeight;
   bool MacroMode() const { return params_.macroMode; }
   const PlayParams& Params() const { return params_; }
 
@@ -98,7 +104,7 @@ class PlayUIWnd : public PlayWnd,
   void BeginPlay();
   void StopPlay();
   void WriterDelayInfo();
-  void UpdateQualityButton(int level);
+  void UpdateQualityButton(int level) { quality_.SetLevel(level); }
   void SetBtnExtendImge(bool extended);
   void InitWindowPosition();
   void SaveWindowPosition();
@@ -113,7 +119,7 @@ class PlayUIWnd : public PlayWnd,
   HWND VideoHwnd() const override { return GetHWND(); }
   std::string VideoPadCode() const override { return params_.padCode; }
   bool IsFullScreen() const override { return fullScreen_; }
-  int Orientation() const override { return orientation_; }
+  int Orientation() const override { return direction_.Value(); }
   void OnFirstFrame() override;
   void SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect, int x,
                       int y) override;
@@ -123,9 +129,9 @@ class PlayUIWnd : public PlayWnd,
   // For the window's tests and the paint benchmark.
   CVideoImageUI* Video() const { return m_pVideo; }
   std::shared_ptr<YunPlayer> Session();
-  CSetqualityUI* QualityPopup() const { return qualityPopup_; }
-  PopLoadingUI* LoadingPopup() const { return loadingPopup_; }
-  int QualityLevel() const { return qualityLevel_; }
+  CSetqualityUI* QualityPopup() const { return quality_.Popup(); }
+  PopLoadingUI* LoadingPopup() const { return loading_.Popup(); }
+  int QualityLevel() const { return quality_.Level(); }
   std::deque<int> Delays();
 
   // Buttons, tool bar and screen recording
@@ -151,8 +157,8 @@ class PlayUIWnd : public PlayWnd,
   void SetZOrder(HWND insertAfter);
   void ReloadToolBar() override;
   void ScreenshotClick() override;
-  ToolBarUI* ToolBar() const { return toolBar_; }
-  MoreBarWnd* MoreBar() const { return moreBar_.get(); }
+  ToolBarUI* ToolBar() const { return toolBars_.ToolBar(); }
+  MoreBarWnd* MoreBar() const { return toolBars_.MoreBar(); }
   CToolTipsUI* ToolTips() const;
   recorder::ScreenRecorder* Recorder() const { return recording_.Recorder(); }
   const std::string& KeptRecording() const { return recording_.Kept(); }
@@ -161,7 +167,7 @@ class PlayUIWnd : public PlayWnd,
   static constexpr UINT_PTR kRightBarHideTimer = FullScreenBars::kRightBarHideTimer;
   static constexpr UINT_PTR kTopBarHideTimer = FullScreenBars::kTopBarHideTimer;
   static constexpr UINT_PTR kCopySuccessTimer = 3050;
-  static constexpr UINT_PTR kPinchTimer = 21149;
+  static constexpr UINT_PTR kPinchTimer = WheelPinch::kTimer;
   // From play management before it sizes the window: no minimum size until the user sizes it.
   static constexpr UINT kClearMinSizeMessage = 3017;
   bool MinSizeCleared() const { return minSizeCleared_; }
@@ -186,7 +192,7 @@ class PlayUIWnd : public PlayWnd,
   void OnRecvOutputCursor(int state) override;
   void SetKeyMappingOn(bool on) { keys_.SetOn(on); }
   bool PadInputActive() const { return padInputActive_; }
-  static bool IsPinchRunning();
+  static bool IsPinchRunning() { return WheelPinch::Running(); }
 
   // Group control: a window of the multi-window handler
   bool CreateSync(PlayWndHandler* handler, const LaunchInfo& launch) override;
@@ -278,13 +284,16 @@ class PlayUIWnd : public PlayWnd,
   // padType "IOS" with padGrade "1": the main window hears of it (3034), the advert area opens under the
   // video and the advert is asked for. Once a window.
   void ApplyIosLayout();
-  void ShowIosAd(const std::wstring& text);
   // The start and the end of a move or a resize by the user: a new size raises the window-size tip.
   void OnUserSizing(bool ended);
   SIZE sizeAtDragStart_{};
-  bool iosLayout_ = false;
-  void ShowQualityPopup();
-  void ShowLoading(bool show);
+  IosAdvertArea iosAdvert_{m_pm, IosAdvertArea::Sink{
+                                     .hwnd = [this] { return GetHWND(); },
+                                     .resizeClient = [this](int width, int height) { ResizeClient(width, height); },
+                                     .relayout = [this] { RelayoutBars(); },
+                                     .askAdvert = [this] { calls_.GetIosAd(direction_.Value()); },
+                                 }};
+  void ShowLoading(bool show) { loading_.Show(show); }
   // Where the loading pop-up starts in the client area.
   int LoadingTop();
   void ShowPlaybackFailed();
@@ -306,18 +315,19 @@ class PlayUIWnd : public PlayWnd,
   std::string padType_ = "Android";
   bool sessionIdReceived_ = false;
   bool fullScreen_ = false;
-  int orientation_ = 0;  // 0 portrait, 1 landscape
+  ScreenDirection direction_;
   int pictureState_ = 0;
   int pictureSize_ = 0;
-  int qualityLevel_ = 0;
   std::atomic<bool> closing_{false};  // read by the host's channel thread
   bool touchDown_ = false;
 
   std::mutex sessionLock_;  // the host's channel thread sends frames through the session
   std::shared_ptr<YunPlayer> playSession_;
   CVideoImageUI* m_pVideo = nullptr;
-  PopLoadingUI* loadingPopup_ = nullptr;
-  CSetqualityUI* qualityPopup_ = nullptr;
+  LoadingCover loading_{
+      LoadingCover::Sink{.hwnd = [this] { return GetHWND(); }, .top = [this] { return LoadingTop(); }}};
+  PictureQuality::Sink PictureQualitySink();
+  PictureQuality quality_{m_pm, PictureQualitySink()};
 
   NetworkDelays delays_{m_pm};
 
@@ -340,8 +350,7 @@ class PlayUIWnd : public PlayWnd,
   void TogglePinned();
   bool PadConnected();
   std::string StateParams() const;
-  ToolBarUI* toolBar_ = nullptr;
-  std::unique_ptr<MoreBarWnd> moreBar_;
+  ToolBars toolBars_{m_pm, *this};
   bool pinned_ = false;
 
   // Window messages, layout, full screen, pinch, paste and keyboard
@@ -353,54 +362,32 @@ class PlayUIWnd : public PlayWnd,
   void OnFullScreenMouseMove(POINT at);
   bool OnDoubleClick(POINT at);
   void OnWindowMoved();
-  void KeepLoadingPopupOver();
+  void KeepLoadingPopupOver() { loading_.KeepOver(); }
   void RefuseCloseWhileMacroRuns();
   void OnLostFocus();
   bool PasteToPad();
-  void StartPinch(short wheelDelta);
-  void PinchStep();
   void SendPinchTouch(int action, int count, const int* x, const int* y);
-  void EndPinch();
   void MoveVideoTo(DuiLib::CControlUI* host);
   void ShowPlayToast(const wchar_t* textId, int font);
   void SetPlayMinSize(bool landscape);
   double DpiScale();
-  // The tool bar, the more bar and the report path. The more bar learns the
-  // window's height; the tool bar gets that height less 230 as its room.
-  void LayoutToolBar(int windowHeight);
-  void TellToolBarDirection(bool landscape);
-  bool IsMoreBarVisible();
-  void HideMoreBar();
-  void ShowMoreBar();
   void CloseMoreBarByClick();
-  // Opens or closes the list beside "btn_open_more"; false when there is no such button.
-  bool ToggleMoreBar();
-  // Once a window, after the first picture turned it: the list opens when the last window ended with it
-  // open ("moreBar", saved by a window that got that far).
-  void RestoreMoreBar();
-  bool moreBarRestored_ = false;
-  std::optional<bool> moreBarAtClose_;  // the list was open when the window was closed
 
   DuiLib::CControlUI* titleBar_ = nullptr;
   DuiLib::CControlUI* playRow_ = nullptr;
   DuiLib::CControlUI* topBar_ = nullptr;
   RECT savedRect_{};
-  int savedDirection_ = -1;
-  bool followStreamDirection_ = true;
   FullScreenBars::Sink FullScreenBarsSink();
   FullScreenBars bars_{FullScreenBarsSink()};
   bool copySuccessArmed_ = false;
-  bool moreBarHiddenWithWindow_ = false;
   bool minSizeCleared_ = false;
   LRESULT lastHitTest_ = HTCLIENT;
   int inputLocal_ = -1;
   HIMC imeContext_ = nullptr;  // kept while the pad has no text field
   bool composing_ = false;
   bool padInputActive_ = false;
-  int pinchStep_ = -1;  // -1: no pinch of this window runs
-  int pinchLeftX_ = 0;
-  int pinchRightX_ = 0;
-  int pinchStride_ = 0;  // per move: the left point's change (the right one moves the other way)
+  WheelPinch::Sink WheelPinchSink();
+  WheelPinch pinch_{WheelPinchSink()};
 
   // Group control: a window of the multi-window handler
   // Group input goes out from the main window only, while group control is on.
@@ -463,14 +450,10 @@ class PlayUIWnd : public PlayWnd,
   void ShowShotWaiting() override;
   void UpdateDirImg(int direction) override;
   // The screenshot button rests through a countdown on the button.
-  void ShowShutcutWaiting() { recording_.StartShotWait(toolBar_); }
+  void ShowShutcutWaiting() { recording_.StartShotWait(toolBars_.ToolBar()); }
   void RecentreNotices();
   void ShowNoNeighbourToast();
   bool atFirstPad_ = false;  // the last pad switch asked for went towards the first pad
-  // Bar layouts so far, and the one in force when the more bar opened: a list opened
-  // after a layout is already placed for it and stays.
-  unsigned layoutSerial_ = 0;
-  unsigned moreBarOpenedAtLayout_ = 0;
 };
 
 // Makes PlayUIWnd the window the handlers create.

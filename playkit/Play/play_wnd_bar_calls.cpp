@@ -11,7 +11,7 @@ constexpr int kToastLifetimeMs = 2000;
 }  // namespace
 
 // The tool bar's more button toggles the list; closing it is that button's click.
-void PlayUIWnd::CloseMoreBarByClick() { HideMoreBar(); }
+void PlayUIWnd::CloseMoreBarByClick() { toolBars_.HideMoreBar(); }
 
 void PlayUIWnd::ShowPlayToast(const wchar_t* textId, int font) {
   LPCTSTR text = CResourceManager::GetInstance()->GetText(textId);

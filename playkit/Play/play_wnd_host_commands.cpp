@@ -1,5 +1,5 @@
 // The host's commands that change the window at run time: macro mode, the switch buttons' hot keys,
-// the iOS advert answer and the deep-reboot answer; and the iOS layout they belong with.
+// the iOS advert answer and the deep-reboot answer; and the iOS layout the advert shows in.
 #include <json/json.h>
 
 #include "Util/json_read.h"
@@ -14,7 +14,6 @@ using namespace DuiLib;
 
 namespace {
 
-constexpr UINT kIosLayoutMessage = WM_USER + 2010;  // 3034: an iOS pad of grade "1" opened
 constexpr int kIosPictureState = 3;
 
 // A JSON object from the host, or null.
@@ -64,7 +63,7 @@ void PlayUIWnd::IosAdAnswer(const std::string& json) {
   const Json::Value& adverts = util::json::Member(root, "adverts");
   const Json::Value& first = adverts.isArray() && !adverts.empty() ? adverts[0] : Json::Value::nullSingleton();
   const std::wstring shown = ::Utf8ToWide(util::json::String(first, "pictureName"));
-  CMessageWindow::Instance()->PostTask(GetHWND(), [this, shown] { ShowIosAd(shown); });
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, shown] { iosAdvert_.Show(shown); });
 }
 
 void PlayUIWnd::DeepReboot(const std::string& json) {
@@ -81,26 +80,7 @@ void PlayUIWnd::DeepReboot(const std::string& json) {
 }
 
 void PlayUIWnd::ApplyIosLayout() {
-  if (iosLayout_ || padType_ != "IOS" || params_.padGrade != "1") return;
-  iosLayout_ = true;
-  ::PostMessageW(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()), kIosLayoutMessage, 0, 0);
-  pictureState_ = kIosPictureState;
-  // The advert area sits under the video; the window grows by it so the video keeps its size.
-  if (CControlUI* area = m_pm.FindControl(_T("vlay_ad_show"))) {
-    area->SetFixedHeight(kIosAdHeight);
-    area->SetVisible(true);
-    RECT client{};
-    ::GetClientRect(GetHWND(), &client);
-    ResizeClient(client.right - client.left, client.bottom - client.top + m_pm.GetDPIObj()->Scale(kIosAdHeight));
-  }
-  RelayoutBars();
-  calls_.GetIosAd(orientation_);
-}
-
-void PlayUIWnd::ShowIosAd(const std::wstring& text) {
-  if (!iosLayout_) return;
-  if (CControlUI* label = m_pm.FindControl(_T("lab_ad_show"))) label->SetText(text.c_str());
-  if (CControlUI* area = m_pm.FindControl(_T("vlay_ad_show"))) area->Invalidate();
+  if (iosAdvert_.Open(padType_, params_.padGrade)) pictureState_ = kIosPictureState;
 }
 
 void PlayUIWnd::OnUserSizing(bool ended) {
@@ -116,7 +96,7 @@ void PlayUIWnd::OnUserSizing(bool ended) {
   if (fullScreen_ || (size.cx == sizeAtDragStart_.cx && size.cy == sizeAtDragStart_.cy)) return;
   if (minSizeCleared_) {
     minSizeCleared_ = false;
-    SetPlayMinSize(orientation_ == 1);
+    SetPlayMinSize(direction_.Landscape());
   }
   calls_.WindowSizeToast(true);
 }

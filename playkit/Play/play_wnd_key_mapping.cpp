@@ -11,7 +11,7 @@ KeyMappingController::Host PlayUIWnd::KeyMappingHost() {
   return KeyMappingController::Host{
       .video = [this] { return m_pVideo; },
       .coverControl = [this]() -> CControlUI* { return m_pVideo ? static_cast<CControlUI*>(m_pVideo) : webrect_; },
-      .hideMoreBar = [this] { HideMoreBar(); },
+      .hideMoreBar = [this] { toolBars_.HideMoreBar(); },
       .closeByUser = [this] { CloseByUser(); },
       .report = [this](const char* keyword, const std::string& params) { RaiseReport(keyword, params); },
   };

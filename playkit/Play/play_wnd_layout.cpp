@@ -68,13 +68,12 @@ void PlayUIWnd::RelayoutBars(const RECT* sizing) {
     const bool beside = rightBar_ && rightBar_->IsVisible() && !fullScreen_;
     webrect_->SetPadding(RECT{0, 0, beside ? kBarSize : 0, 0});
   }
-  LayoutToolBar(height);
+  toolBars_.Layout(height);
   m_pm.NeedUpdate();
   m_pm.Invalidate();
-  ++layoutSerial_;
   CMessageWindow::Instance()->PostDelayedTask(
       GetHWND(), kMoreBarCheckMs, playkit::TaskKey(taskGeneration_, playkit::DelayedTask::kMoreBarCheck), [this] {
-        if (IsMoreBarVisible() && moreBarOpenedAtLayout_ != layoutSerial_) HideMoreBar();
+        toolBars_.CloseIfOpenedBeforeLastLayout();
         // The key editor goes where the video now lies.
         if (keys_.CoverVisible()) keys_.RelayoutCover();
       });
@@ -114,12 +113,11 @@ FullScreenBars::Sink PlayUIWnd::FullScreenBarsSink() {
       .rightBar = [this] { return rightBar_; },
       .topBar = [this] { return topBar_; },
       .showRightBar = [this](bool shown) { ShowRightBar(shown); },
-      .qualityPopupShown =
-          [this] { return qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND()); },
+      .qualityPopupShown = [this] { return quality_.PopupShown(); },
       .rightBarHidden =
           [this] {
             keys_.ParkEditor();
-            if (IsMoreBarVisible()) CloseMoreBarByClick();
+            if (toolBars_.MoreBarVisible()) CloseMoreBarByClick();
           },
   };
 }
@@ -143,7 +141,7 @@ void PlayUIWnd::OnFullScreenMouseMove(POINT at) {
 }
 
 void PlayUIWnd::SetScreenDirection(int direction) {
-  orientation_ = direction;
+  direction_.Set(direction);
   if (!fullScreen_) {
     RECT work{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -151,16 +149,14 @@ void PlayUIWnd::SetScreenDirection(int direction) {
     const RECT r = playgeometry::CentredRect(direction, work, DpiScale());
     ::MoveWindow(GetHWND(), r.left, r.top, Width(r), Height(r), TRUE);
   }
-  TellToolBarDirection(direction == 1);
+  toolBars_.SetLandscape(direction == 1);
   RecentreNotices();
   RelayoutBars();
 }
 
 void PlayUIWnd::ToggleScreenDirection() {
-  followStreamDirection_ = false;
-  if (fullScreen_ && savedDirection_ == -1) savedDirection_ = orientation_;
-  orientation_ = orientation_ != 1 ? 1 : 0;
-  TellToolBarDirection(orientation_ == 1);
+  direction_.TurnByUser(fullScreen_);
+  toolBars_.SetLandscape(direction_.Landscape());
   ApplyScreenDirection();
 }
 
@@ -173,7 +169,7 @@ void PlayUIWnd::ApplyScreenDirection() {
     const bool onMonitor = ::GetMonitorInfoW(::MonitorFromWindow(GetHWND(), MONITOR_DEFAULTTONEAREST), &monitor) &&
                            playgeometry::Inside(turned, monitor.rcMonitor);
     if (onMonitor) {
-      const bool landscape = orientation_ == 1;
+      const bool landscape = direction_.Landscape();
       SetPlayMinSize(landscape);
       const SIZE least = m_pm.GetMinInfo();
       const int minWidth = least.cx, minHeight = least.cy;
@@ -181,27 +177,27 @@ void PlayUIWnd::ApplyScreenDirection() {
                    std::max(Height(turned), minHeight), TRUE);
       KeepLoadingPopupOver();
     } else {
-      SetScreenDirection(orientation_);
+      SetScreenDirection(direction_.Value());
     }
   }
   RelayoutBars();
   RecentreNotices();
   if (CControlUI* host = fullScreen_ ? fullPlay_ : webrect_) host->Invalidate();
-  if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND())) ShowQualityPopup();
-  TellToolBarDirection(orientation_ == 1);
-  calls_.ScreenDirectState(orientation_);
+  if (quality_.PopupShown()) quality_.ShowPopup(fullScreen_, kTitleHeight);
+  toolBars_.SetLandscape(direction_.Landscape());
+  calls_.ScreenDirectState(direction_.Value());
 }
 
 void PlayUIWnd::SyncDirectionFromStream(int direction) {
   // Once the user turned the window, the pad's turns no longer do.
-  if (!followStreamDirection_) return;
+  if (!direction_.FollowsStream()) return;
   if (!fullScreen_) {
     ApplyOrientation(direction);
     return;
   }
-  if (orientation_ == direction) return;
-  orientation_ = direction;
-  TellToolBarDirection(direction == 1);
+  if (direction_.Value() == direction) return;
+  direction_.Set(direction);
+  toolBars_.SetLandscape(direction == 1);
   RelayoutBars();
 }
 
@@ -228,7 +224,7 @@ void PlayUIWnd::SetFullScreen(bool on) {
   fullScreen_ = on;
   CControlUI* root = m_pm.GetRoot();
   if (on) {
-    HideMoreBar();
+    toolBars_.HideMoreBar();
     ::GetWindowRect(GetHWND(), &savedRect_);
     MONITORINFO monitor;
     RECT screen{};
@@ -244,7 +240,7 @@ void PlayUIWnd::SetFullScreen(bool on) {
       topBar_->SetVisible(true);
       ArmTopBarHide();
     }
-    if (toolBar_) toolBar_->RescaleImages();
+    if (ToolBarUI* bar = toolBars_.ToolBar()) bar->RescaleImages();
     if (titleBar_) titleBar_->SetVisible(false);
     if (playRow_) playRow_->SetVisible(false);
     if (fullPlay_) fullPlay_->SetVisible(true);
@@ -256,7 +252,7 @@ void PlayUIWnd::SetFullScreen(bool on) {
     ::MoveWindow(GetHWND(), screen.left, screen.top, Width(screen), Height(screen), TRUE);
     ::BringWindowToTop(GetHWND());
     MoveVideoTo(fullPlay_);
-    SetScreenDirection(orientation_);
+    SetScreenDirection(direction_.Value());
     ShowRightBar(true);
     ArmRightBarHide();
   } else {
@@ -265,13 +261,9 @@ void PlayUIWnd::SetFullScreen(bool on) {
     if (fullPlay_) fullPlay_->SetVisible(false);
     if (topBar_) topBar_->SetVisible(false);
     MoveVideoTo(webrect_);
-    if (savedDirection_ != -1) {
-      orientation_ = savedDirection_;
-      savedDirection_ = -1;
-      TellToolBarDirection(orientation_ == 1);
-    }
+    if (direction_.RestoreAfterFullScreen()) toolBars_.SetLandscape(direction_.Landscape());
     if (root) root->SetBkColor(kPlayBackground);
-    SetPlayMinSize(orientation_ == 1);
+    SetPlayMinSize(direction_.Landscape());
     ::MoveWindow(GetHWND(), savedRect_.left, savedRect_.top, Width(savedRect_), Height(savedRect_), TRUE);
     ::BringWindowToTop(GetHWND());
     bars_.Stop();

@@ -1,8 +1,6 @@
 // The play window's own handling of window messages, before the kit sees
 // them: its private messages, the layout timers, the mouse in full screen,
 // the control + wheel pinch and the paste of the local clipboard.
-#include <atomic>
-
 #include "MsgBox/MsgBoxWnds.h"
 #include "playkit/Play/Setquality/setquality_ui.h"
 #include "playkit/Play/VideoImage/video_image_ui.h"
@@ -25,16 +23,6 @@ constexpr UINT kSwitchPadMessage = 3016;     // wParam non-zero: the next pad, e
 constexpr UINT kShotWaitingMessage = 11046;  // wParam non-zero: the screenshot wait begins, else it ends
 constexpr UINT kCloseIfIdleMessage = 22025;
 
-// The pinch: two points on one line of the pad, 7 moves 50 ms apart, then the up.
-constexpr int kPinchY = 640;
-constexpr int kPinchMoves = 7;
-constexpr int kPinchStride = 3;
-constexpr UINT kPinchStepMs = 50;
-constexpr int kTouchDown = 0, kTouchUp = 1, kTouchMove = 2;
-
-// One pinch at a time in the process, whichever window plays it.
-std::atomic<bool> gPinchRunning{false};
-
 bool ControlDown() {
   return (GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_LCONTROL) & 0x8000) ||
          (GetKeyState(VK_RCONTROL) & 0x8000);
@@ -45,8 +33,6 @@ bool IsKeyMessage(UINT msg) {
 }
 
 }  // namespace
-
-bool PlayUIWnd::IsPinchRunning() { return gPinchRunning.load(); }
 
 LRESULT PlayUIWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
@@ -94,28 +80,27 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       return true;
     case kShotWaitingMessage:
       if (wParam)
-        recording_.StartShotWait(toolBar_);
+        recording_.StartShotWait(toolBars_.ToolBar());
       else
-        recording_.EndShotWait(toolBar_);
+        recording_.EndShotWait(toolBars_.ToolBar());
       return true;
     case kCloseIfIdleMessage:
       if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
       return true;
     case WM_CLOSE:
       if (!params_.macroMode) {
-        // Its owned windows, the list with them, are gone by the time the window is.
-        if (moreBarRestored_) moreBarAtClose_ = IsMoreBarVisible() || moreBarHiddenWithWindow_;
+        toolBars_.OnWindowClosing();
         return false;
       }
       RefuseCloseWhileMacroRuns();
       return true;
     case WM_TIMER:
       if (wParam == kPinchTimer) {
-        PinchStep();
+        pinch_.Step();
         return true;
       }
       if (wParam == kShotWaitTimer) {
-        recording_.ShotWaitTick(toolBar_);
+        recording_.ShotWaitTick(toolBars_.ToolBar());
         return true;
       }
       return HandleLayoutTimer(wParam);
@@ -128,7 +113,7 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
         ::SetTimer(GetHWND(), kScrollEndTimer, 200, nullptr);
         return false;
       }
-      if (!IsPinchRunning()) StartPinch(GET_WHEEL_DELTA_WPARAM(wParam));
+      if (!IsPinchRunning()) pinch_.Start(GET_WHEEL_DELTA_WPARAM(wParam));
       return true;  // control + wheel never swipes
     }
     case WM_MOUSEMOVE: OnFullScreenMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return false;
@@ -148,17 +133,9 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
     case WM_ACTIVATE: RecentreNotices(); return false;
     case WM_MOVE: OnWindowMoved(); return false;
     case WM_KILLFOCUS: OnLostFocus(); return false;
-    case WM_SHOWWINDOW:
-      if (wParam) {
-        if (moreBarHiddenWithWindow_) ShowMoreBar();
-        moreBarHiddenWithWindow_ = false;
-      } else if (IsMoreBarVisible()) {
-        HideMoreBar();
-        moreBarHiddenWithWindow_ = true;
-      }
-      return false;
+    case WM_SHOWWINDOW: toolBars_.OnWindowShown(wParam != 0); return false;
     case WM_DESTROY:
-      if (pinchStep_ >= 0) EndPinch();
+      pinch_.Stop();
       for (UINT_PTR id : {kRightBarHideTimer, kTopBarHideTimer, kCopySuccessTimer, kShotWaitTimer})
         ::KillTimer(GetHWND(), id);
       return false;
@@ -196,61 +173,31 @@ void PlayUIWnd::RefuseCloseWhileMacroRuns() {
   box.ShowModal();
 }
 
-void PlayUIWnd::KeepLoadingPopupOver() {
-  if (loadingPopup_ && loadingPopup_->GetHWND() && ::IsWindowVisible(loadingPopup_->GetHWND()))
-    loadingPopup_->ShowOver(GetHWND(), LoadingTop());
-}
-
 void PlayUIWnd::OnWindowMoved() {
   if (!fullScreen_) {
     tips_.KeepBeside(GetHWND(), DpiScale());
     KeepLoadingPopupOver();
-    if (qualityPopup_ && qualityPopup_->GetHWND() && ::IsWindowVisible(qualityPopup_->GetHWND()))
-      qualityPopup_->ShowWindow(false, false);
+    quality_.HidePopup();
   }
   RelayoutBars();
   RelayoutKeyCover();  // Key mapping: the key windows follow the video; their hint goes
   keys_.HideHint();
 }
 
-void PlayUIWnd::StartPinch(short wheelDelta) {
-  gPinchRunning = true;
-  // A swipe under way ends before the pinch begins.
-  ::KillTimer(GetHWND(), kScrollEndTimer);
-  if (m_pVideo) {
-    m_pVideo->EndScrollTouch();
-    m_pVideo->scrollTouchOn = false;
-  }
-  const bool spread = wheelDelta > 0;
-  pinchLeftX_ = spread ? 340 : 320;
-  pinchRightX_ = spread ? 380 : 400;
-  pinchStride_ = spread ? -kPinchStride : kPinchStride;
-  const int x[2] = {pinchLeftX_, pinchRightX_}, y[2] = {kPinchY, kPinchY};
-  SendPinchTouch(kTouchDown, 2, x, y);
-  pinchStep_ = 0;
-  PinchStep();
-  ::SetTimer(GetHWND(), kPinchTimer, kPinchStepMs, nullptr);
-}
-
-void PlayUIWnd::PinchStep() {
-  if (pinchStep_ < 0) return;
-  if (pinchStep_ < kPinchMoves) {
-    const int x[2] = {pinchLeftX_ + pinchStride_ * pinchStep_, pinchRightX_ - pinchStride_ * pinchStep_};
-    const int y[2] = {kPinchY, kPinchY};
-    SendPinchTouch(kTouchMove, 2, x, y);
-    ++pinchStep_;
-    return;
-  }
-  const int none[2] = {-1, -1};
-  SendPinchTouch(kTouchUp, 0, none, none);
-  EndPinch();
-}
-
-void PlayUIWnd::EndPinch() {
-  ::KillTimer(GetHWND(), kPinchTimer);
-  pinchStep_ = -1;
-  if (m_pVideo) m_pVideo->scrollTouchOn = true;
-  gPinchRunning = false;
+WheelPinch::Sink PlayUIWnd::WheelPinchSink() {
+  return WheelPinch::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .endSwipe =
+          [this] {
+            ::KillTimer(GetHWND(), kScrollEndTimer);
+            if (m_pVideo) m_pVideo->EndScrollTouch();
+          },
+      .wheelSwipes =
+          [this](bool on) {
+            if (m_pVideo) m_pVideo->scrollTouchOn = on;
+          },
+      .touch = [this](int action, int count, const int* x, const int* y) { SendPinchTouch(action, count, x, y); },
+  };
 }
 
 void PlayUIWnd::SendPinchTouch(int action, int count, const int* x, const int* y) {

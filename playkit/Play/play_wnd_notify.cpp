@@ -45,7 +45,7 @@ void PlayUIWnd::Notify(TNotifyUI& msg) {
       if (name == _T("title_min") && !fullScreen_ && !recording_.ShotWaitRunning()) return SetFullScreen(true);
     }
     if (msg.sType == DUI_MSGTYPE_TIMER && name == _T("lab_time")) return recording_.ShowClock();
-    if (msg.sType == DUI_MSGTYPE_MOUSEENTER && toolBar_ && msg.pSender->GetParent() &&
+    if (msg.sType == DUI_MSGTYPE_MOUSEENTER && toolBars_.ToolBar() && msg.pSender->GetParent() &&
         msg.pSender->GetParent()->GetName() == _T("vlay_toolbar"))
       return tips_.ShowFor(GetHWND(), msg.pSender);
   }
@@ -132,11 +132,7 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     return true;
   }
   if (IsOneOf(name, {L"quality_btn", L"quality_btn_fullplay"})) {
-    if (!qualityPopup_ || !qualityPopup_->GetHWND()) return true;
-    if (::IsWindowVisible(qualityPopup_->GetHWND()))
-      qualityPopup_->ShowWindow(false, false);
-    else
-      ShowQualityPopup();
+    quality_.TogglePopup(fullScreen_, kTitleHeight);
     return true;
   }
   if (name == _T("copy_commit")) {

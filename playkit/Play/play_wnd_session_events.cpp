@@ -249,7 +249,7 @@ void PlayUIWnd::ShowControlMode(bool shown) {
 void PlayUIWnd::OnRecvControlAuthChange(int state) {
   OnRecvControlAuthChangeNotify(state);
   auto session = Session();
-  if (session && session->connected.load() && session->DataSource()) session->SetVideoLevel(qualityLevel_);
+  if (session && session->connected.load() && session->DataSource()) session->SetVideoLevel(quality_.Level());
   ::SetTimer(GetHWND(), kVideoRelayoutTimer, 40, nullptr);
   const bool sync = DataManager::Instance()->syncMode.load();
   if (PlayWndHandler* group = calls_.SyncInSyncMode()) {
@@ -261,7 +261,7 @@ void PlayUIWnd::OnRecvControlAuthChange(int state) {
   if (keys_.On() && calls_.SyncAnyMode())
     calls_.SyncAnyMode()->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
   if (sync && params_.wndRole == 0) {
-    if (!loadingPopup_ && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
+    if (!loading_.Made() && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
     ::SetTimer(GetHWND(), kControlStateTimer, 0, nullptr);
   }
   recovery_.ConnectionBack();  // the pad is back, from a restart too

@@ -7,13 +7,13 @@
 void PlayUIWnd::ShowShotWaiting() {
   // The host calls from its channel thread; the bar is the UI thread's.
   CMessageWindow::Instance()->PostTask(GetHWND(), [this] {
-    if (toolBar_) toolBar_->SetNewShotMark(true);
+    if (ToolBarUI* bar = toolBars_.ToolBar()) bar->SetNewShotMark(true);
     ShowShutcutWaiting();
   });
 }
 
 void PlayUIWnd::UpdateDirImg(int direction) {
-  CMessageWindow::Instance()->PostTask(GetHWND(), [this, direction] { TellToolBarDirection(direction == 1); });
+  CMessageWindow::Instance()->PostTask(GetHWND(), [this, direction] { toolBars_.SetLandscape(direction == 1); });
 }
 
 void PlayUIWnd::StopRecording() {

@@ -92,8 +92,8 @@ void PlayUIWnd::CloseForGroup() {
   SendQualityReport();
   if (sshWnd_ && sshWnd_->GetHWND()) ::ShowWindow(sshWnd_->GetHWND(), SW_HIDE);
   // The pop-ups belong to the window and go with it; they only leave the screen here.
-  if (qualityPopup_ && qualityPopup_->GetHWND()) ::ShowWindow(qualityPopup_->GetHWND(), SW_HIDE);
-  if (loadingPopup_ && loadingPopup_->GetHWND()) ::ShowWindow(loadingPopup_->GetHWND(), SW_HIDE);
+  if (CSetqualityUI* popup = quality_.Popup(); popup && popup->GetHWND()) ::ShowWindow(popup->GetHWND(), SW_HIDE);
+  loading_.HideAway();
   ShowWindow(false, false);
   closing_ = true;
   Close(0);
@@ -187,8 +187,8 @@ void PlayUIWnd::SendQualityReport() {
   const CControlUI* controlMode = m_pm.FindControl(_T("control_mode"));
   Json::Value report(Json::objectValue);
   report["padCode"] = params_.padCode;
-  report["quality"] = qualityLevel_;
-  report["resolution"] = QualityName(qualityLevel_);
+  report["quality"] = quality_.Level();
+  report["resolution"] = QualityName(quality_.Level());
   report["controlMode"] = controlMode && controlMode->IsVisible() ? 1 : 0;
   report["ctrl"] = DataManager::Instance()->syncMode.load() ? "sync" : "one";
   std::string text = util::CompactJson(report);

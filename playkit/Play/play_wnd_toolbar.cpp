@@ -1,5 +1,4 @@
-// The play window's tool bar, more bar and tip pop-up, and what each tool-bar
-// item does.
+// What each item of the play window's tool bar and more bar does.
 #include <array>
 
 #include "MsgBox/MsgBoxWnds.h"
@@ -20,44 +19,14 @@ namespace {
 constexpr int kKeyPress = 3;
 constexpr int kKeyVolumeUp = 115;
 constexpr int kKeyVolumeDown = 114;
-constexpr int kLiveStreamInput = 1;   // the pad's camera fed from the PC
-constexpr int kToolBarReserve = 230;  // the right bar's fixed buttons below the tool bar
+constexpr int kLiveStreamInput = 1;  // the pad's camera fed from the PC
 constexpr int kNeighbourToastFont = 2;
 
 }  // namespace
 
 void PlayUIWnd::CreateToolBars() {
   const bool recordBar = DataManager::Instance()->syncMode.load() || params_.showRecord;
-  moreBar_ = std::make_unique<MoreBarWnd>(GetHWND(), this, recordBar);
-  auto* host = dynamic_cast<CContainerUI*>(m_pm.FindControl(_T("layout_tool")));
-  if (!host) {
-    PLOG_E("layout_tool is missing");
-    return;
-  }
-  toolBar_ = new ToolBarUI(&m_pm, this);
-  toolBar_->SetMoreBar(moreBar_.get());
-  host->Add(toolBar_);
-  toolBar_->SetLandscape(orientation_ == 1);
-  RelayoutBars();
-}
-
-void PlayUIWnd::LayoutToolBar(int windowHeight) {
-  if (moreBar_) moreBar_->SetWindowHeight(windowHeight);
-  if (toolBar_) toolBar_->Layout(windowHeight - kToolBarReserve);
-}
-
-void PlayUIWnd::TellToolBarDirection(bool landscape) {
-  if (toolBar_) toolBar_->SetLandscape(landscape);
-}
-
-bool PlayUIWnd::IsMoreBarVisible() { return moreBar_ && moreBar_->IsShown(); }
-
-void PlayUIWnd::HideMoreBar() {
-  if (IsMoreBarVisible()) ::ShowWindow(moreBar_->GetHWND(), SW_HIDE);
-}
-
-void PlayUIWnd::ShowMoreBar() {
-  if (!IsMoreBarVisible()) ToggleMoreBar();
+  if (toolBars_.Create(GetHWND(), recordBar, direction_.Landscape())) RelayoutBars();
 }
 
 CToolTipsUI* PlayUIWnd::ToolTips() const { return tips_.Tip(); }
@@ -70,21 +39,21 @@ void PlayUIWnd::OnToolChangeOrientation() { ToggleScreenDirection(); }
 
 void PlayUIWnd::OnToolOpenClipboard() {
   if (auto* handler = SingleHandler())
-    handler->OnSendOnClipBoardClick(params_.padId, orientation_);
+    handler->OnSendOnClipBoardClick(params_.padId, direction_.Value());
   else if (SyncWithHandler())  // Group control
-    calls_.SyncAnyMode()->OnSendOnClipBoardClick(GetHWND(), params_.padCode.c_str(), params_.padId, orientation_);
+    calls_.SyncAnyMode()->OnSendOnClipBoardClick(GetHWND(), params_.padCode.c_str(), params_.padId, direction_.Value());
 }
 
 void PlayUIWnd::OnToolScreenshot() {
   if (recording_.ShotWaitRunning()) return;  // the button rests
   if (auto* handler = SingleHandler())
-    handler->OnSendScreenshot(orientation_ == 1 ? 90 : 0);
+    handler->OnSendScreenshot(direction_.Landscape() ? 90 : 0);
   else if (SyncWithHandler())  // Group control
-    calls_.SyncAnyMode()->OnSendScreenshot(params_.padCode.c_str(), params_.wndRole, orientation_ == 1 ? 90 : 0);
+    calls_.SyncAnyMode()->OnSendScreenshot(params_.padCode.c_str(), params_.wndRole, direction_.Landscape() ? 90 : 0);
 }
 
 void PlayUIWnd::OnToolOpenScreenshotDir() {
-  if (toolBar_) toolBar_->SetNewShotMark(false);
+  if (ToolBarUI* bar = toolBars_.ToolBar()) bar->SetNewShotMark(false);
   PLOG_I("screenshots are kept in %s", Tool::Path::Instance()->GetScreenShotFolderPath().c_str());
 }
 
@@ -148,22 +117,7 @@ void PlayUIWnd::OnToolSshInfo() {
   AskSshInfo();  // either handler
 }
 
-void PlayUIWnd::OnToolOpenMoreBar() { ToggleMoreBar(); }
-
-bool PlayUIWnd::ToggleMoreBar() {
-  if (!moreBar_ || !toolBar_) return false;
-  CControlUI* more = m_pm.FindControl(kOpenMoreName);
-  if (!more || !more->IsVisible()) return false;
-  moreBar_->Toggle(ControlRectOnScreen(GetHWND(), more));
-  if (moreBar_->IsShown()) moreBarOpenedAtLayout_ = layoutSerial_;
-  return true;
-}
-
-void PlayUIWnd::RestoreMoreBar() {
-  if (moreBarRestored_) return;
-  moreBarRestored_ = true;
-  if (!fullScreen_ && ReadMoreBarState() == 1) ShowMoreBar();
-}
+void PlayUIWnd::OnToolOpenMoreBar() { toolBars_.ToggleMoreBar(); }
 
 void PlayUIWnd::OnToolLiveStream() {
   int width = 0, height = 0;
@@ -198,7 +152,7 @@ PlaySingleHandler* PlayUIWnd::SingleHandler() const { return calls_.Single(); }
 void PlayUIWnd::ReloadToolBar() {
   // The host calls from its channel thread; the bar is the UI thread's.
   CMessageWindow::Instance()->PostTask(GetHWND(), [this] {
-    if (toolBar_) toolBar_->Reload();
+    if (ToolBarUI* bar = toolBars_.ToolBar()) bar->Reload();
   });
 }
 
