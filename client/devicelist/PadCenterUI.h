@@ -217,6 +217,8 @@ class PadCenterUI : public UControlBase,
   void DropQueuedMessages();
   void Shutdown();
   void FillTemplateMenu();
+  // The service's checks of the menu's pad for making a template of it or copying one onto it.
+  void OnTemplateCheckReply(OPERATION_DATA* r);
   // Group control (pad_center_sync.cpp)
   void OnSyncEnded();
   // The kept marks on the rows and tiles shown.
