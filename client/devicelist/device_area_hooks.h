@@ -38,6 +38,9 @@ struct DeviceAreaHooks {
   // cancelled (key).
   std::function<void(int32_t key, int64_t value, int64_t extra, const std::string& text)> renewalQueued;
   std::function<void(int32_t key)> renewalCancelled;
+  // The notice over a pad under maintenance or forbidden from use, at a point of the screen; and its hiding.
+  std::function<void(const PadInfo& pad, bool maintenance, POINT at)> showDisabledNotice;
+  std::function<void()> hideDisabledNotice;
   // A pad came online again (the main window's abnormal-device list follows it).
   std::function<void(const std::string& padCode)> padOnline;
 };
