@@ -4,6 +4,7 @@
 
 #include "AdbUI/ADBUI.h"
 #include "DeviceOps/PopBatchUI.h"
+#include "DeviceOps/disabled_device_notice.h"
 #include "DeviceOps/operation_windows.h"
 #include "DeviceOps/pad_reboot.h"
 #include "Log/yx_log.h"
@@ -21,7 +22,26 @@ std::unique_ptr<PopBatchUI>& Menu() {
   return menu;
 }
 
+// The one notice over pads under maintenance or forbidden, created on first hover and only hidden after.
+std::unique_ptr<CDisabledDeviceWindowsUI>& Notice() {
+  static std::unique_ptr<CDisabledDeviceWindowsUI> notice;
+  return notice;
+}
+
+void ShowDisabledNotice(HWND mainWindow, const PadInfo& pad, bool maintenance, POINT at) {
+  if (!Notice() || !::IsWindow(Notice()->GetHWND())) Notice() = std::make_unique<CDisabledDeviceWindowsUI>(mainWindow);
+  Notice()->SetStateImage(maintenance);
+  Notice()->SetNotice(pad.padCode,
+                      maintenance ? "云手机正在维护中，请关注维护通知。" : "该云手机已被禁用，暂时无法使用。",
+                      maintenance);
+  Notice()->ShowAt(at);
+}
+
 }  // namespace
+
+CDisabledDeviceWindowsUI* DisabledNotice() {
+  return Notice() && ::IsWindow(Notice()->GetHWND()) ? Notice().get() : nullptr;
+}
 
 PopBatchUI* BatchMenu() { return Menu() && ::IsWindow(Menu()->GetHWND()) ? Menu().get() : nullptr; }
 
@@ -32,6 +52,12 @@ void InstallDeviceOps(HWND mainWindow) {
   };
   hooks.rebootPad = [mainWindow](const PadInfo& pad) { RebootOnePad(mainWindow, pad); };
   hooks.openChangeLocation = [mainWindow](const std::vector<int64_t>& ids) { OpenLocation(mainWindow, ids); };
+  hooks.showDisabledNotice = [mainWindow](const PadInfo& pad, bool maintenance, POINT at) {
+    ShowDisabledNotice(mainWindow, pad, maintenance, at);
+  };
+  hooks.hideDisabledNotice = [] {
+    if (CDisabledDeviceWindowsUI* notice = DisabledNotice()) ::ShowWindow(notice->GetHWND(), SW_HIDE);
+  };
   devlist::SetDeviceAreaHooks(std::move(hooks));
   BatchMenuHooks menu = GetBatchMenuHooks();
   if (!menu.adb) menu.adb = [mainWindow](const std::vector<PadInfo>& pads) { OpenAdbWindow(mainWindow, pads); };
@@ -78,6 +104,8 @@ void ShowExchangeState(HWND mainWindow, const std::vector<WaitingPad>& pads, boo
 
 void CloseDeviceOps() {
   if (PopBatchUI* menu = BatchMenu()) ::DestroyWindow(menu->GetHWND());
+  if (CDisabledDeviceWindowsUI* notice = DisabledNotice()) ::DestroyWindow(notice->GetHWND());
+  Notice().reset();
   Menu().reset();
   // Every tunnel ends with the main window; each thread is joined before its tunnel goes.
   adbtunnel::ADBConnectManager::Instance()->EndSSH();

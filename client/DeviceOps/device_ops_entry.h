@@ -10,6 +10,8 @@
 #include "duilib/Core/UIControl.h"
 #include "win/types.h"
 
+class CDisabledDeviceWindowsUI;
+
 namespace deviceops {
 
 class PopBatchUI;
@@ -22,6 +24,8 @@ void OpenBatchMenu(HWND mainWindow, DuiLib::CControlUI* anchor, const std::vecto
 void OpenAdbWindow(HWND mainWindow, const std::vector<PadInfo>& pads);
 // The menu while its window exists (tests), else null.
 PopBatchUI* BatchMenu();
+// The hover notice of pads under maintenance or forbidden while its window exists, else null.
+CDisabledDeviceWindowsUI* DisabledNotice();
 // The window of the pads waiting for exchange, shown modally over the main window while it renews them
 // (nothing for an empty list).
 void ShowExchangeState(HWND mainWindow, const std::vector<WaitingPad>& pads, bool migrateIcons);

@@ -1,18 +1,21 @@
 // The device area's batch button opens the batch menu over the checked pads, and what the menu sends
-// lands in the service's model.
+// lands in the service's model; the pointer resting on a forbidden pad shows its notice.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "DeviceOps/PopBatchUI.h"
+#include "DeviceOps/disabled_device_notice.h"
 #include "DeviceOps/device_ops_entry.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/main_window_fixture.h"
+#include "NetCore/data_manager.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/pad_selection.h"
+#include "devicelist/view_item_manager.h"
 #include "duilib/UIlib.h"
 
 using namespace DuiLib;
@@ -83,6 +86,54 @@ TEST_F(BatchMenuWindowTest, MessageExchangeStateShowsThePadsWaitingAndAnEmptyLis
   ::SendMessageW(main, kMsgExchangeState, reinterpret_cast<WPARAM>(new std::vector<deviceops::WaitingPad>), 0);
   EXPECT_EQ(ui_test::PendingModalAnswers(), 0);
   EXPECT_TRUE(ui_test::TakeModalErrors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using DisabledNoticeWindowTest = mainuitest::ShellUiFixture<false>;
+
+TEST_F(DisabledNoticeWindowTest, RestingOnAForbiddenPadsPlayButtonShowsItsNoticeAndAnOrdinaryPadHidesIt) {
+  auto& model = peer.Service().Model();
+  auto forbidden = model.Pads(peer.DemoUserId()).front();
+  forbidden.padStatus = 0;
+  model.UpdatePad(forbidden);
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  PadCenterUI* area = MainPage()->PadCenter();
+  // The statistics name the forbidden pad.
+  ASSERT_TRUE(zu::testkit::PumpUntil(
+      [&] {
+        for (const auto& [group, codes] : CDataManager::Instance()->GetCurPadList(CDataManager::kDisabled))
+          for (const std::string& code : codes)
+            if (code == forbidden.padCode) return area->TilesShown() && area->TileAt(1);
+        return false;
+      },
+      5));
+  ui_test::Driver main(PageWnd(kPageMain));
+  main.Manager()->UpdateLayout();
+  auto playButtonOf = [&](bool ofForbidden) -> CControlUI* {
+    for (int i = 0; ViewItemManager* tile = area->TileAt(i); ++i)
+      if ((tile->PadId() == forbidden.padId) == ofForbidden)
+        return main.Manager()->FindSubControlByName(tile, L"pad_Btn");
+    return nullptr;
+  };
+  auto hover = [&](CControlUI* control) {
+    ASSERT_NE(control, nullptr);
+    const POINT at = ui_test::Driver::CenterOf(control);
+    ::PostMessageW(PageWnd(kPageMain), WM_MOUSEHOVER, 0, MAKELPARAM(at.x, at.y));
+    ui_test::RunUntilIdle();
+  };
+  hover(playButtonOf(true));
+  CDisabledDeviceWindowsUI* notice = deviceops::DisabledNotice();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(notice->GetHWND()));
+  EXPECT_EQ(notice->PadCode(), forbidden.padCode);
+  ui_test::Driver shown(notice->GetHWND());
+  EXPECT_EQ(std::wstring(shown.Find(L"title_label")->GetText().GetData()), L"云手机已被禁止使用");
+  EXPECT_FALSE(shown.Find(L"content_edit")->GetText().IsEmpty());
+  hover(playButtonOf(false));
+  EXPECT_FALSE(::IsWindowVisible(notice->GetHWND()));
 }
 
 }  // namespace

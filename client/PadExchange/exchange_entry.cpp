@@ -8,12 +8,14 @@
 #include "PadExchange/lossless_ui.h"
 #include "PadStore/pad_data_manager.h"
 #include "PadTemplate/batch_copy_ui.h"
+#include "PadTemplate/copy_dialogs.h"
 #include "PadTemplate/pad_task_ui.h"
 #include "PadTemplate/pad_template_manager.h"
 #include "PadTemplate/template_records.h"
 #include "PlayerManager/Macro/macro_run_manager.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "RenewalQueue/renewal_queue.h"
+#include "Util/report.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
 #include "devicelist/device_area_hooks.h"
@@ -73,6 +75,16 @@ void InstallExchangeEntries(HWND mainWindow) {
     if (PadDataManager::Instance()->GetPadByCode(pad, padCode) == 0) OpenExchange(mainWindow, {pad}, false);
   };
   area.openTasks = [mainWindow](POINT at) { OpenTasks(mainWindow, at); };
+  // The pad menu's template entries: making a template of its pad, and copying the chosen one onto it.
+  area.templateMakeChecked = [mainWindow](const PadInfo& pad, int result, const std::string& message) {
+    if (result == 0) return PadTemplateManager::Instance()->ShowMakeWindow(pad);
+    util::Report::Instance()->ReportStatInfo("popover_failed_to_create_snapshot", "");
+    PadTemplateErrorUI(mainWindow, L"此设备无法用于制作复制模板", result, ::Utf8ToWide(message)).ShowModal();
+  };
+  area.templateCopyChecked = [](const std::string& padCode, int64_t userPadId, int templateId,
+                                const std::list<PadCopyCheckData>* checks) {
+    PadTemplateManager::Instance()->StartCopyFromTemplate(padCode, userPadId, templateId, checks);
+  };
   // A lossless renewal the device list retried goes back into the queue; one it cancelled leaves it.
   area.renewalQueued = [](int32_t key, int64_t padId, int64_t secondId, const std::string& text) {
     RenewalQueueHelper::Instance()->Add(key, padId, secondId, text);

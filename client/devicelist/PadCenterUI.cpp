@@ -11,6 +11,7 @@
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/request_types.h"
 #include "RequestRecord/window_hooks.h"
+#include "NetCore/data_manager.h"
 #include "NetCore/net_env.h"
 #include "NetCore/request_adapter.h"
 #include "NetCore/service_data_manage.h"
@@ -35,6 +36,27 @@
 #include "devicelist/view_item_manager.h"
 
 using namespace DuiLib;
+
+namespace {
+
+// The pad of the list row, tree row or tile that holds the control; -1 for none.
+int64_t PadIdUnder(CControlUI* control) {
+  for (CControlUI* c = control; c; c = c->GetParent()) {
+    if (auto* row = dynamic_cast<CListContainerElementExUI*>(c)) return row->PadId();
+    if (auto* treeRow = dynamic_cast<CListItemExUI*>(c)) return treeRow->PadId();
+    if (auto* tile = dynamic_cast<ViewItemManager*>(c)) return tile->PadId();
+  }
+  return -1;
+}
+
+// Pads whose use the service forbade: its statistics list them.
+bool Forbidden(const std::string& padCode) {
+  for (const auto& [group, codes] : CDataManager::Instance()->GetCurPadList(CDataManager::kDisabled))
+    if (std::find(codes.begin(), codes.end(), padCode) != codes.end()) return true;
+  return false;
+}
+
+}  // namespace
 
 PadCenterUI::PadCenterUI(CPaintManagerUI* pm, void* owner)
     : UControlBase(pm, owner, L"DeviceUI/PadCenterUI.xml"),
@@ -167,6 +189,22 @@ void PadCenterUI::Box(const std::wstring& text) {
   params.width = 300;
   params.height = 180;
   ShowMsgBox(params);
+}
+
+void PadCenterUI::OnPadHover(POINT client) {
+  const auto& hooks = devlist::AreaHooks();
+  CControlUI* control = pm_->FindControl(client);
+  PadInfo pad;
+  if (control && control->GetName() == L"pad_Btn" &&
+      PadDataManager::Instance()->GetPadById(pad, PadIdUnder(control)) == 0) {
+    const bool maintenance = pad.maintStatus != 0;
+    if ((maintenance || Forbidden(pad.padCode)) && hooks.showDisabledNotice) {
+      ::ClientToScreen(Window(), &client);
+      hooks.showDisabledNotice(pad, maintenance, client);
+      return;
+    }
+  }
+  if (hooks.hideDisabledNotice) hooks.hideDisabledNotice();
 }
 
 // ---- views ----
@@ -467,19 +505,8 @@ void PadCenterUI::OnNotify(TNotifyUI& msg) {
   } else if (msg.sType == DUI_MSGTYPE_MENU) {
     // A group header opens the group menu; a list row, a tree row or a tile the pad's menu.
     if (groupBar_.OpenMenu(msg.pSender)) return;
-    for (CControlUI* c = msg.pSender; c; c = c->GetParent()) {
-      int64_t padId = -1;
-      if (auto* row = dynamic_cast<CListContainerElementExUI*>(c))
-        padId = row->PadId();
-      else if (auto* treeRow = dynamic_cast<CListItemExUI*>(c))
-        padId = treeRow->PadId();
-      else if (auto* tile = dynamic_cast<ViewItemManager*>(c))
-        padId = tile->PadId();
-      else
-        continue;
-      operations_.OpenPadMenu(padId, msg.ptMouse);
-      break;
-    }
+    const int64_t padId = PadIdUnder(msg.pSender);
+    if (padId >= 0) operations_.OpenPadMenu(padId, msg.ptMouse);
   } else if (msg.sType == DUI_MSGTYPE_ITEMCLICK) {
     if (CListContainerElementExUI* row = PadListView::RowOf(msg.pSender))
       if (CListUI* list = listView_.List()) list->SelectItem(row->GetIndex());
@@ -543,6 +570,9 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return;
     case kMsgRebootPad: operations_.OnGroupWindowReboot(wParam); return;
     case kMsgResetPad: operations_.OnGroupWindowReset(wParam); return;
+    case WM_MOUSEHOVER:
+      if (!closing_) OnPadHover(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return;
     case WM_MOUSEMOVE:
       if (viewMenu_ && !closing_)
         viewMenu_->MouseMoved(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});

@@ -217,6 +217,11 @@ class PadCenterUI : public UControlBase,
   void DropQueuedMessages();
   void Shutdown();
   void FillTemplateMenu();
+  // The pointer resting at a point of the page: over the play button of a pad under maintenance or
+  // forbidden its notice shows, over anything else it hides.
+  void OnPadHover(POINT client);
+  // The service's checks of the menu's pad for making a template of it or copying one onto it.
+  void OnTemplateCheckReply(OPERATION_DATA* r);
   // Group control (pad_center_sync.cpp)
   void OnSyncEnded();
   // The kept marks on the rows and tiles shown.

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
+#include "NetCore/result_records.h"
 #include "PadStore/pad_info.h"
 #include "duilib/UIlib.h"
 
@@ -26,10 +28,19 @@ struct DeviceAreaHooks {
   std::function<void(const std::vector<int64_t>& padIds)> openChangeLocation;
   // The template task window at a point of the screen (the view bar's task button).
   std::function<void(POINT at)> openTasks;
+  // The service's answer whether the menu's pad can be made into a template (result 0: yes, else why not).
+  std::function<void(const PadInfo& pad, int result, const std::string& message)> templateMakeChecked;
+  // The service's check of the menu's pad against the template chosen for it (the check list may be empty).
+  std::function<void(const std::string& padCode, int64_t userPadId, int templateId,
+                     const std::list<PadCopyCheckData>* checks)>
+      templateCopyChecked;
   // The renewal status queue: a lossless renewal retried (key, context values 1 and 3, context text), or
   // cancelled (key).
   std::function<void(int32_t key, int64_t value, int64_t extra, const std::string& text)> renewalQueued;
   std::function<void(int32_t key)> renewalCancelled;
+  // The notice over a pad under maintenance or forbidden from use, at a point of the screen; and its hiding.
+  std::function<void(const PadInfo& pad, bool maintenance, POINT at)> showDisabledNotice;
+  std::function<void()> hideDisabledNotice;
   // A pad came online again (the main window's abnormal-device list follows it).
   std::function<void(const std::string& padCode)> padOnline;
 };

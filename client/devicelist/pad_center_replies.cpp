@@ -55,7 +55,9 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
                              kReqCheckDepthRestart,
                              kReqPadReboot,
                              kReqConnectInfo,
-                             kReqPadTemplateList};
+                             kReqPadTemplateList,
+                             kReqCheckMakePadTemplate,
+                             kReqCheckCopyPadTemplate};
   const bool own = std::find(std::begin(kOwn), std::end(kOwn), r->requestType) != std::end(kOwn);
   if (closing_) {
     handled = own;
@@ -91,6 +93,8 @@ void PadCenterUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& han
       // Only a list still open takes the fresh templates.
       if (templateMenu_ && templateMenu_->GetHWND() && ::IsWindowVisible(templateMenu_->GetHWND())) FillTemplateMenu();
       return;
+    case kReqCheckMakePadTemplate:
+    case kReqCheckCopyPadTemplate: OnTemplateCheckReply(r); return;
     default: handled = false; return;
   }
 }

@@ -6,6 +6,7 @@
 #include "Log/yx_log.h"
 #include "MsgBox/MsgBox.h"
 #include "RequestRecord/operation_data.h"
+#include "RequestRecord/request_types.h"
 #include "RequestRecord/window_hooks.h"
 #include "devicelist/device_area_hooks.h"
 #include "NetCore/service_data_manage.h"
@@ -250,6 +251,12 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
     if (MacroRunning()) return;
     CControlUI* anchor = host_.TilesShown() ? static_cast<CControlUI*>(tiles_.TileOfPad(pad.padId)) : nullptr;
     area_.OpenMoveToGroup(anchor ? anchor : list_.RowOfPad(pad.padId));
+  } else if (command == L"menu_make_template") {
+    // Whether the pad can be made into a template is the service's to say; its answer opens the making.
+    OPERATION_DATA* r = PadCenterReqAdpater::NewRecord(kReqCheckMakePadTemplate, host_.Window());
+    r->AddParam("userPadId", std::to_string(pad.padId));
+    r->ctx[0] = pad.padId;
+    PadCenterReqAdpater::Queue(r);
   } else if (command == L"menu_template") {
     POINT at{};
     ::GetCursorPos(&at);

@@ -1,0 +1,123 @@
+// The pad menu's template entries through the main window: a template made of the menu's pad and a
+// template copied onto it both reach the service's task desk.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MainUI/MainUI.h"
+#include "MainUI/main_window_fixture.h"
+#include "PadTemplate/batch_copy_ui.h"
+#include "PadTemplate/pad_template_manager.h"
+#include "devicelist/PadCenterUI.h"
+#include "devicelist/PopTemplateMenuUI.h"
+#include "devicelist/view_item_manager.h"
+#include "duilib/UIlib.h"
+#include "duilib/Window/UIMenu.h"
+
+using namespace DuiLib;
+using mainuitest::PageWnd;
+namespace ui_test = DuiLib::testing;
+using zu::testkit::PumpUntil;
+
+namespace {
+
+class PadMenuTemplateTest : public mainuitest::ShellUiFixture<false> {
+ protected:
+  void TearDown() override {
+    if (PadBatchCopyUI* copy = PadTemplateManager::Instance()->CopyWindow()) ::DestroyWindow(copy->GetHWND());
+    for (int64_t id : PadTemplateManager::Instance()->WatchedPads()) PadTemplateManager::Instance()->UnwatchPad(id);
+    mainuitest::ShellUiFixture<false>::TearDown();
+  }
+  // Signs in and opens the pad menu of the first row; null when it did not open.
+  HWND OpenFirstPadMenu() {
+    if (!SignIn(::Utf8ToWide(shelltest::kPassword))) return nullptr;
+    if (!PumpUntil([&] { return !MainPage()->PadCenter()->DisplayList().empty(); }, 5)) return nullptr;
+    // The first pad as shown: its tile, or its row in the list view.
+    PadCenterUI* area = MainPage()->PadCenter();
+    ui_test::Driver main(PageWnd(kPageMain));
+    auto* list = main.FindAs<CListUI>(L"vlay_dev_list");
+    CControlUI* pad = nullptr;
+    PumpUntil(
+        [&] {
+          if (area->TilesShown())
+            pad = area->TileAt(0) ? main.Manager()->FindSubControlByName(area->TileAt(0), L"hot_dbclick_btn") : nullptr;
+          else if (list && list->GetCount() > 0)
+            pad = main.Manager()->FindSubControlByName(list->GetItemAt(0), L"lab_time");
+          return pad != nullptr;
+        },
+        5);
+    if (!pad) return nullptr;
+    main.Manager()->UpdateLayout();
+    const POINT at = ui_test::Driver::CenterOf(pad);
+    for (UINT msg : {WM_RBUTTONDOWN, WM_RBUTTONUP})
+      ::PostMessageW(PageWnd(kPageMain), msg, msg == WM_RBUTTONDOWN ? MK_RBUTTON : 0, MAKELPARAM(at.x, at.y));
+    ui_test::RunUntilIdle();
+    return CMenuWnd::GetOpenMenus().size() == 1 ? CMenuWnd::GetOpenMenus()[0]->GetHWND() : nullptr;
+  }
+  const PadInfo& FirstPad() { return *MainPage()->PadCenter()->DisplayList()[0]; }
+};
+
+TEST_F(PadMenuTemplateTest, MakingATemplateOfTheMenusPadIsCheckedThenStartedInTheMakingWindow) {
+  HWND menu = OpenFirstPadMenu();
+  ASSERT_NE(menu, nullptr);
+  const int64_t padId = FirstPad().padId;
+  bool makingShown = false;
+  ui_test::DriveNextModal([&](HWND make) {
+    ui_test::Driver d(make);
+    ui_test::AnswerNextModal(L"confirm_btn");
+    ASSERT_TRUE(d.Click(L"template_make_btn"));
+    makingShown = PumpUntil([&] { return d.Find(L"template_cancel_btn")->IsVisible(); }, 5);
+  });
+  ASSERT_TRUE(ui_test::Driver(menu).Click(L"menu_make_template"));
+  ASSERT_TRUE(PumpUntil([&] { return makingShown; }, 5));
+  EXPECT_TRUE(ui_test::TakeModalErrors().empty());
+  const auto checked = peer.Service().Requests("/qtx/pad/post/checkMakePadTemplate");
+  ASSERT_EQ(checked.size(), 1u);
+  EXPECT_EQ(checked[0].params.at("userPadId"), std::to_string(padId));
+  zu::demo::TaskDesk& desk = peer.Service().Tasks();
+  std::lock_guard lock(desk.mutex);
+  bool making = false;
+  for (const auto& [id, t] : desk.templates) making |= t.userPadId == padId && t.status == 0;
+  EXPECT_TRUE(making);
+}
+
+TEST_F(PadMenuTemplateTest, ATemplateChosenForTheMenusPadIsCopiedOntoItAfterTheRuleAndTheConfirmation) {
+  HWND menu = OpenFirstPadMenu();
+  ASSERT_NE(menu, nullptr);
+  const PadInfo pad = FirstPad();
+  PadCenterUI* area = MainPage()->PadCenter();
+  ASSERT_TRUE(ui_test::Driver(menu).Click(L"menu_template"));
+  ui_test::RunUntilIdle();
+  PopTemplateMenuUI* templates = area->TemplateMenu();
+  ASSERT_NE(templates, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !templates->IsEmpty(); }, 5));
+  ui_test::Driver rows(templates->GetHWND());
+  auto* list = rows.FindAs<CContainerUI>(L"list");
+  ASSERT_NE(list, nullptr);
+
+  ui_test::AnswerNextModal(L"confirm_btn");  // the copy rule
+  ui_test::DriveNextModal([](HWND confirm) {
+    ui_test::AdvanceClock(5000, 1000);
+    ASSERT_TRUE(ui_test::Driver(confirm).Click(L"confirm_btn"));
+    ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(confirm); }, 5));
+  });
+  ASSERT_TRUE(rows.Click(rows.Manager()->FindSubControlByName(list->GetItemAt(0), L"item_btn")));
+  const int templateId = area->ChosenTemplate();
+  ASSERT_GE(templateId, 0);
+  ASSERT_TRUE(PumpUntil([&] { return PadTemplateManager::Instance()->CopyWindow() != nullptr; }, 5));
+  EXPECT_EQ(PadTemplateManager::Instance()->CopyWindow()->CurrentMode(), PadBatchCopyUI::kCopying);
+  EXPECT_TRUE(ui_test::TakeModalErrors().empty());
+  const auto checked = peer.Service().Requests("/qtx/pad/post/checkCopyPadTemplate");
+  ASSERT_EQ(checked.size(), 1u);
+  EXPECT_EQ(checked[0].params.at("padCodes"), pad.padCode);
+  EXPECT_EQ(checked[0].params.at("padTemplateId"), std::to_string(templateId));
+  zu::demo::TaskDesk& desk = peer.Service().Tasks();
+  std::lock_guard lock(desk.mutex);
+  ASSERT_EQ(desk.copyTasks.size(), 1u);
+  const zu::demo::TaskDesk::CopyTask& task = desk.copyTasks.begin()->second;
+  EXPECT_EQ(task.templateId, templateId);
+  ASSERT_EQ(task.pads.size(), 1u);
+  EXPECT_EQ(task.pads[0].padCode, pad.padCode);
+}
+
+}  // namespace
