@@ -100,6 +100,8 @@ TEST_F(RenewalQueueTest, FinishedTransfersAreFollowedUpAndLeaveTheQueueAsDoFaile
   Exchange({0, 1, 2});
   for (size_t i : {0, 1, 2}) q->Add(Key(i), pads[i].padId, pads[i].padId, "");
   q->Remove(Key(2));  // removed meanwhile: its row makes no record
+  // The worker that queuing started polls once at once; ended, it cannot take the finished ones first.
+  q->Shutdown();
 
   DataTransferProgressList rows;
   ASSERT_EQ(q->PollProgress(rows), 0);
