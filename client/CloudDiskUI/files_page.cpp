@@ -95,6 +95,9 @@ void CloudDiskFilesUI::RequestPage() {
   data->pageType = type_;
   data->pageNum = page;
   r->result = data;
+  r->releaseResult = [](Any& held) {
+    if (held.IsType<CloudDiskFileListData*>()) delete held.AnyCast<CloudDiskFileListData*>();
+  };
   loading_ = true;
   CServiceDataManage::Instance()->AsyncReq(r);
 }

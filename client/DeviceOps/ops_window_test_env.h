@@ -12,9 +12,11 @@
 
 #include "NetCore/data_manager.h"
 #include "PadStore/pad_info.h"
+#include "RequestRecord/operation_data.h"
 #include "RequestRecord/window_hooks.h"
 #include "Util/message_window.h"
 #include "Util/text_convert.h"
+#include "Util/window_messages.h"
 #include "app/shell_test_env.h"
 #include "demoservice/demo_service.h"
 #include "duilib/testing/Driver.h"
@@ -39,6 +41,11 @@ class MainStandIn : public DuiLib::CWindowWnd {
   LPCTSTR GetWindowClassName() const override { return L"ZuOpsMain"; }
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == 21029) ++reloads;
+    // Replies sent to the main window are its to free.
+    if (msg == kMsgRequestResult) {
+      delete reinterpret_cast<OPERATION_DATA*>(wParam);
+      return 0;
+    }
     if (msg == 21070) {
       std::unique_ptr<std::string> code(reinterpret_cast<std::string*>(wParam));
       exchangedPads.push_back(code ? *code : std::string());
@@ -71,6 +78,9 @@ class OpsWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     net::SetMainWindow(nullptr);
+    // Replies that reached the stand-in main window are freed with it, as the main window frees them.
+    DuiLib::testing::RunUntilIdle();
+    FreeQueuedResults(main.GetHWND());
     if (::IsWindow(main.GetHWND())) ::DestroyWindow(main.GetHWND());
     DuiLib::testing::RunUntilIdle();
     DuiLib::testing::ClearModalAnswers();

@@ -61,6 +61,9 @@ RbcExchangeTimeUI::RbcExchangeTimeUI(HWND parent, std::string padCode)
   util::Report::Instance()->ReportStatInfo("page_rbc_exchange_time", "");
   if (OPERATION_DATA* r = PadCenterReqAdpater::NewRecord(kReqUserRbcInfo, GetHWND())) {
     r->result = new RbcUserInfo{};
+    r->releaseResult = [](Any& held) {
+      if (held.IsType<RbcUserInfo*>()) delete held.AnyCast<RbcUserInfo*>();
+    };
     PadCenterReqAdpater::Queue(r, false);
   }
 }

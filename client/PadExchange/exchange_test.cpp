@@ -34,6 +34,8 @@ struct MainWindow : CWindowWnd {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == kMsgLosslessExchangeStarted) started.push_back(static_cast<int64_t>(wParam));
     if (msg == kMsgExchangeSucceeded) ++succeeded;
+    // The queue's rows are the receiver's to free, as the main window does.
+    if (msg == kMsgDataTransferProgress) delete reinterpret_cast<DataTransferProgressList*>(wParam);
     return CWindowWnd::HandleMessage(msg, wParam, lParam);
   }
   std::vector<int64_t> started;

@@ -166,7 +166,16 @@ class PurchasePageTest : public ::testing::Test {
   std::vector<std::string> opened;
 };
 
+// A case that needs the page's bridge object skips where the renderer side cannot run: the engine's
+// uninstrumented web processes cannot load the sanitizer builds' extension.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZU_REQUIRE_RENDERER_SIDE() GTEST_SKIP() << "the engine's web processes cannot load this build's extension"
+#else
+#define ZU_REQUIRE_RENDERER_SIDE() (void)0
+#endif
+
 TEST_F(PurchasePageTest, AddressCarriesTheIdentityEscaped) {
+  ZU_REQUIRE_RENDERER_SIDE();
   Host host;
   purchase::PurchasePage* page = Open(host, PageKind::kBuy, zu::demo::kPageBuy);
   const auto requests = svc->Requests(zu::demo::kPageBuy);
@@ -193,6 +202,7 @@ TEST_F(PurchasePageTest, AddressCarriesTheIdentityEscaped) {
 }
 
 TEST_F(PurchasePageTest, EachPageFunctionReachesTheMainWindow) {
+  ZU_REQUIRE_RENDERER_SIDE();
   struct Case {
     PageKind kind;
     const char* path;
@@ -245,6 +255,7 @@ TEST_F(PurchasePageTest, OnlyWebAddressesReachTheSystemBrowser) {
 }
 
 TEST_F(PurchasePageTest, PageOfAnotherOriginIsNotAnswered) {
+  ZU_REQUIRE_RENDERER_SIDE();
   zu::testkit::LoopbackHttpServer foreign;
   foreign.Route("/shop", [](const zu::testkit::RecordedRequest&) {
     return zu::testkit::HttpReply{

@@ -5,7 +5,9 @@
 
 OPERATION_DATA::OPERATION_DATA(HWND target) : hwnd(target) {}
 
-OPERATION_DATA::~OPERATION_DATA() = default;
+OPERATION_DATA::~OPERATION_DATA() {
+  if (releaseResult && !result.IsNull()) releaseResult(result);
+}
 
 bool OPERATION_DATA::AddParam(const std::string& key, const std::string& value) {
   if (paramCount + 2 > kMaxParams) return false;

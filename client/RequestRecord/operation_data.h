@@ -51,6 +51,9 @@ struct OPERATION_DATA {
   std::string params[kMaxParams];
   std::function<void(OPERATION_DATA*)> callback;
   Any result;
+  // Frees what the result holder still points to when the record goes with it (no window took the
+  // reply): set by senders whose result is a pointer they own.
+  std::function<void(Any&)> releaseResult;
   bool keepFlag = true;
   bool noParse = false;
   std::string baseUrl;

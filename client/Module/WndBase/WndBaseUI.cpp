@@ -19,7 +19,10 @@ WndBaseUI::WndBaseUI(HWND parent, const wchar_t* skinFile, const wchar_t* classN
   ResetPasswordHelper::Instance()->AddWindow(this);
 }
 
-WndBaseUI::~WndBaseUI() = default;
+WndBaseUI::~WndBaseUI() {
+  // A window that goes with its object (not through its final message) frees the replies queued for it.
+  if (m_hWnd) FreeQueuedResults(m_hWnd);
+}
 
 void WndBaseUI::InitWindow() {
   if (CControlUI* close = m_pm.FindControl(_T("btn_close"))) {
