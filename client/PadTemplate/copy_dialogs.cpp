@@ -85,8 +85,8 @@ void PadCopyConfirmUI::OperateServiceEvent(OPERATION_DATA* record, bool& handled
 }
 
 PadCopyRuleUI::PadCopyRuleUI(HWND parent)
-    : WndBaseUI(parent, L"Template/PadMakeCopyRuleUI.xml", L"PadCopyRuleUI", WaitingRect{}, WS_POPUP,
-                WS_EX_TOOLWINDOW) {
+    : TemplateConfirmBox(parent, L"Template/PadMakeCopyRuleUI.xml", L"PadCopyRuleUI", WaitingRect{}, WS_POPUP,
+                         WS_EX_TOOLWINDOW) {
   Init();
 }
 
@@ -94,18 +94,6 @@ void PadCopyRuleUI::Init() {
   OPERATION_DATA* r = RequestAdapter::NewRecord(kReqPadCopyRule, m_hWnd);
   r->result = std::string();
   RequestAdapter::Queue(r, true);
-}
-
-void PadCopyRuleUI::Notify(TNotifyUI& msg) {
-  if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender) {
-    const CDuiString name = msg.pSender->GetName();
-    if (name == L"confirm_btn" || name == L"close_btn" || name == L"cancel_btn") {
-      confirmed_ = name == L"confirm_btn";
-      Close(0);
-      return;
-    }
-  }
-  WndBaseUI::Notify(msg);
 }
 
 void PadCopyRuleUI::OperateServiceEvent(OPERATION_DATA* record, bool& handled) {

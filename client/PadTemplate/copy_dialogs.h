@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Module/WndBase/WndBaseUI.h"
+#include "PadTemplate/confirm_box.h"
 
 // Confirms a copy of a template onto pads; the button counts down from 5 s before it can be pressed.
 class PadCopyConfirmUI : public WndBaseUI {
@@ -27,16 +28,13 @@ class PadCopyConfirmUI : public WndBaseUI {
 };
 
 // The copy's rule text (request 206); confirmed or not.
-class PadCopyRuleUI : public WndBaseUI {
+class PadCopyRuleUI : public TemplateConfirmBox {
  public:
   explicit PadCopyRuleUI(HWND parent);
-  bool IsConfirmed() const { return confirmed_; }
-  void Notify(DuiLib::TNotifyUI& msg) override;
   void OperateServiceEvent(OPERATION_DATA* record, bool& handled) override;
 
  private:
   void Init();
-  bool confirmed_ = false;
 };
 
 // A headline and "message（error code）", its height following the text.

@@ -20,8 +20,8 @@
 using namespace DuiLib;
 
 PadTemplateConfirmMakeUI::PadTemplateConfirmMakeUI(HWND parent, std::string padName, int maxTemplates, int maxSizeGb)
-    : WndBaseUI(parent, L"Template/PadMakeConfirmUI.xml", L"PadMakeConfirmUI", WaitingRect{}, WS_POPUP,
-                WS_EX_TOOLWINDOW),
+    : TemplateConfirmBox(parent, L"Template/PadMakeConfirmUI.xml", L"PadMakeConfirmUI", WaitingRect{}, WS_POPUP,
+                         WS_EX_TOOLWINDOW),
       padName_(std::move(padName)),
       maxTemplates_(maxTemplates < 1 ? 2 : maxTemplates),
       maxSizeGb_(maxSizeGb < 1 ? 50 : maxSizeGb) {
@@ -36,33 +36,9 @@ void PadTemplateConfirmMakeUI::Init() {
   SetControlText((L"3.每个模板大小不超过" + std::to_wstring(maxSizeGb_) + L"GB。").c_str(), L"space_label");
 }
 
-void PadTemplateConfirmMakeUI::Notify(TNotifyUI& msg) {
-  if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender) {
-    const CDuiString name = msg.pSender->GetName();
-    if (name == L"confirm_btn" || name == L"close_btn" || name == L"cancel_btn") {
-      confirmed_ = name == L"confirm_btn";
-      Close(0);
-      return;
-    }
-  }
-  WndBaseUI::Notify(msg);
-}
-
 PadTemplateCancelMakeUI::PadTemplateCancelMakeUI(HWND parent)
-    : WndBaseUI(parent, L"Template/PadMakeCancelUI.xml", L"PadTemplateCancelMakeUI", WaitingRect{}, WS_POPUP,
-                WS_EX_TOOLWINDOW) {}
-
-void PadTemplateCancelMakeUI::Notify(TNotifyUI& msg) {
-  if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender) {
-    const CDuiString name = msg.pSender->GetName();
-    if (name == L"confirm_btn" || name == L"close_btn" || name == L"cancel_btn") {
-      confirmed_ = name == L"confirm_btn";
-      Close(0);
-      return;
-    }
-  }
-  WndBaseUI::Notify(msg);
-}
+    : TemplateConfirmBox(parent, L"Template/PadMakeCancelUI.xml", L"PadTemplateCancelMakeUI", WaitingRect{}, WS_POPUP,
+                         WS_EX_TOOLWINDOW) {}
 
 PadMakeTemplateUI::PadMakeTemplateUI(HWND parent, const PadInfo& pad)
     : WndBaseUI(parent, L"Template/PadMakeUI.xml", L"PadMakeTemplateUI", WaitingRect{0, 40, 640, 480}, WS_POPUP,

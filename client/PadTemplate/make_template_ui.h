@@ -5,31 +5,24 @@
 #include <string>
 
 #include "Module/WndBase/WndBaseUI.h"
+#include "PadTemplate/confirm_box.h"
 #include "PadStore/pad_info.h"
 
 // Confirms making a template of the named pad, with the account's limits.
-class PadTemplateConfirmMakeUI : public WndBaseUI {
+class PadTemplateConfirmMakeUI : public TemplateConfirmBox {
  public:
   PadTemplateConfirmMakeUI(HWND parent, std::string padName, int maxTemplates, int maxSizeGb);
-  bool IsConfirmed() const { return confirmed_; }
-  void Notify(DuiLib::TNotifyUI& msg) override;
 
  private:
   void Init();
   std::string padName_;
   int maxTemplates_;
   int maxSizeGb_;
-  bool confirmed_ = false;
 };
 
-class PadTemplateCancelMakeUI : public WndBaseUI {
+class PadTemplateCancelMakeUI : public TemplateConfirmBox {
  public:
   explicit PadTemplateCancelMakeUI(HWND parent);
-  bool IsConfirmed() const { return confirmed_; }
-  void Notify(DuiLib::TNotifyUI& msg) override;
-
- private:
-  bool confirmed_ = false;
 };
 
 class PadMakeTemplateUI : public WndBaseUI {
