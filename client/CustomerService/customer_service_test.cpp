@@ -75,15 +75,7 @@ class CustomerServiceTest : public ::testing::Test {
     CfgDtMgr::Instance()->Clear();
     CDataManager::Instance()->Reset();
   }
-  void SignIn() {
-    session = peer.Service().Model().OpenSession(peer.DemoUserId());
-    UserRecord user;
-    user.userId = peer.DemoUserId();
-    user.session = session.sessionId;
-    user.account = shelltest::kAccount;
-    CDataManager::Instance()->SetUserRecord(user);
-    CDataManager::Instance()->SetSecret(session.secret);
-  }
+  void SignIn() { session = peer.SignInDemoUser(); }
   zu::demo::SupportDesk& Desk() { return peer.Service().Support(); }
 
   shelltest::ServicePeer peer;

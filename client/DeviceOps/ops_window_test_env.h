@@ -65,13 +65,7 @@ inline std::string TextOf(DuiLib::testing::Driver& ui, const wchar_t* name) {
 class OpsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session = peer.Service().Model().OpenSession(peer.DemoUserId());
-    UserRecord user;
-    user.userId = peer.DemoUserId();
-    user.session = session.sessionId;
-    user.account = shelltest::kAccount;
-    CDataManager::Instance()->SetUserRecord(user);
-    CDataManager::Instance()->SetSecret(session.secret);
+    session = peer.SignInDemoUser();
     main.Create(nullptr, L"main", WS_POPUP, 0, 0, 0, 1024, 768);
     ::ShowWindow(main.GetHWND(), SW_SHOW);
     net::SetMainWindow(main.GetHWND());

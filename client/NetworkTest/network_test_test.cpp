@@ -54,13 +54,7 @@ class NetworkTestDialogTest : public ::testing::Test {
  protected:
   NetworkTestDialogTest() : peer(true, false, {}, NodesFile()) {}
   void SetUp() override {
-    session = peer.Service().Model().OpenSession(peer.DemoUserId());
-    UserRecord user;
-    user.userId = peer.DemoUserId();
-    user.session = session.sessionId;
-    user.account = shelltest::kAccount;
-    CDataManager::Instance()->SetUserRecord(user);
-    CDataManager::Instance()->SetSecret(session.secret);
+    session = peer.SignInDemoUser();
     PadDataManager::Instance()->Clear();
     NodesManager::Instance()->Clear();
     devlist::CheckedPads::Instance().Clear();

@@ -51,13 +51,7 @@ class ExchangeTest : public ::testing::Test {
     CPaintManagerUI::SetResourceType(UILIB_FILE);
     CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
     InstallUiKitLanguageBridge();
-    session = peer.Service().Model().OpenSession(peer.DemoUserId());
-    UserRecord user;
-    user.userId = peer.DemoUserId();
-    user.session = session.sessionId;
-    user.account = shelltest::kAccount;
-    CDataManager::Instance()->SetUserRecord(user);
-    CDataManager::Instance()->SetSecret(session.secret);
+    session = peer.SignInDemoUser();
     main.Create(nullptr, L"main", WS_POPUP, 0, 0, 0, 800, 600);
     net::SetMainWindow(main.GetHWND());
     for (const auto& p : peer.Service().Model().Pads(peer.DemoUserId())) {

@@ -36,12 +36,7 @@ class RenewalQueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CMessageWindow::Instance();
-    session = peer.Service().Model().OpenSession(peer.DemoUserId());
-    UserRecord user;
-    user.userId = peer.DemoUserId();
-    user.session = session.sessionId;
-    CDataManager::Instance()->SetUserRecord(user);
-    CDataManager::Instance()->SetSecret(session.secret);
+    session = peer.SignInDemoUser();
     pads = peer.Service().Model().Pads(peer.DemoUserId());
     ASSERT_GE(pads.size(), 3u);
   }

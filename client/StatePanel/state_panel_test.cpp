@@ -83,13 +83,7 @@ class StatePanelTest : public ::testing::Test {
     CPaintManagerUI::SetResourceType(UILIB_FILE);
     CPaintManagerUI::SetResourcePath(ZU_SKIN_SOURCE_DIR L"/");
     InstallUiKitLanguageBridge();
-    session = peer.Service().Model().OpenSession(peer.DemoUserId());
-    UserRecord user;
-    user.userId = peer.DemoUserId();
-    user.session = session.sessionId;
-    user.account = shelltest::kAccount;
-    CDataManager::Instance()->SetUserRecord(user);
-    CDataManager::Instance()->SetSecret(session.secret);
+    session = peer.SignInDemoUser();
   }
   void TearDown() override {
     ui_test::RunUntilIdle();

@@ -68,6 +68,17 @@ ServicePeer::ServicePeer(bool fetchConfig, bool https, std::function<std::string
   CServiceDataManage::Instance()->SyncReq(&config);
 }
 
+zu::demo::Session ServicePeer::SignInDemoUser() {
+  const zu::demo::Session session = service_->Model().OpenSession(userId_);
+  UserRecord user;
+  user.userId = userId_;
+  user.session = session.sessionId;
+  user.account = kAccount;
+  CDataManager::Instance()->SetUserRecord(user);
+  CDataManager::Instance()->SetSecret(session.secret);
+  return session;
+}
+
 ServicePeer::~ServicePeer() {
   zu::win::test::RunUntilIdle();
   service_->Stop();

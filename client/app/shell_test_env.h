@@ -26,6 +26,8 @@ class ServicePeer {
   ~ServicePeer();
   zu::demo::DemoService& Service() { return *service_; }
   int64_t DemoUserId() const { return userId_; }
+  // The demo user signed in, on the service and in the client's user record, as after a password sign-in.
+  zu::demo::Session SignInDemoUser();
 
  private:
   std::unique_ptr<zu::demo::DemoService> service_;
