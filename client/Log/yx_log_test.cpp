@@ -14,6 +14,7 @@
 #include "../Util/os_seam.h"
 #include "../Util/time_util.h"
 #include "log_cleaner.h"
+#include "wait_until.h"
 #include "win/clock.h"
 #include "yx_log.h"
 
@@ -57,8 +58,11 @@ class LoggerFileTest : public ::testing::Test {
   }
   void TearDown() override { zu::win::clock::UseRealClock(); }
   // Moves the manual clock until pred holds (the writer sleeps on that clock).
+  // Moves the manual clock on until pred holds; the writer thread gets the real time a loaded or
+  // instrumented build needs.
   bool Pump(const std::function<bool()>& pred) {
-    for (int i = 0; i < 3000; ++i) {
+    const auto until = std::chrono::steady_clock::now() + zu::testkit::Deadline(std::chrono::seconds(5));
+    while (std::chrono::steady_clock::now() < until) {
       if (pred()) return true;
       zu::win::clock::Advance(100);
       std::this_thread::sleep_for(std::chrono::microseconds(300));

@@ -26,6 +26,9 @@ class PadMenuTemplateTest : public mainuitest::ShellUiFixture<false> {
   void TearDown() override {
     if (PadBatchCopyUI* copy = PadTemplateManager::Instance()->CopyWindow()) ::DestroyWindow(copy->GetHWND());
     for (int64_t id : PadTemplateManager::Instance()->WatchedPads()) PadTemplateManager::Instance()->UnwatchPad(id);
+    // The poller ends while the main window lives, which takes (and frees) the progress it posted last.
+    PadTemplateManager::Instance()->Shutdown();
+    DuiLib::testing::RunUntilIdle();
     mainuitest::ShellUiFixture<false>::TearDown();
   }
   // Signs in and opens the pad menu of the first row; null when it did not open.
