@@ -268,7 +268,8 @@ TEST_F(AdbTunnelTest, TwoHundredConnectAndEndCyclesLeaveNoThreadOrSocket) {
   }
   manager_.EndSSH();
   EXPECT_TRUE(WaitUntil([&] {
-    return CountEntries("/proc/self/task") == threads && CountEntries("/proc/self/fd") == fds &&
+    // At most as many as before: a thread or socket of the first cycle may still have been ending at the count.
+    return CountEntries("/proc/self/task") <= threads && CountEntries("/proc/self/fd") <= fds &&
            server_->SessionsRunning() == 0;
   })) << CountEntries("/proc/self/task")
       << " threads (were " << threads << "), " << CountEntries("/proc/self/fd") << " descriptors (were " << fds << ")";

@@ -306,6 +306,13 @@ void CDataManager::SetCurPadList(int which, const PadCodeLists& lists) {
   curPadLists_[which] = lists;
 }
 
+bool CDataManager::SetCurPadListsOfSession(const PadCodeLists (&lists)[kPadListCount]) {
+  std::lock_guard<std::mutex> g(padListMutex_);
+  if (CopyUserRecord().session.empty()) return false;
+  for (int i = 0; i < kPadListCount; ++i) curPadLists_[i] = lists[i];
+  return true;
+}
+
 PadCodeLists CDataManager::GetCurPadList(int which) {
   if (which < 0 || which >= kPadListCount) return {};
   std::lock_guard<std::mutex> g(padListMutex_);

@@ -146,6 +146,9 @@ class CDataManager : public tovk::singleton<CDataManager> {
   // 4 fault, 5 newly bought, 6 online, 7 speeding.
   enum PadList { kGroups, kMaint, kExpiring, kDisabled, kFault, kNewBuy, kOnline, kSpeeding, kPadListCount };
   void SetCurPadList(int which, const PadCodeLists& lists);
+  // Sets every list at once while a session lasts; false (nothing set) once it ended. The check and the
+  // writes hold the lists' lock, which Reset takes after clearing the session, so no list outlives a sign-out.
+  bool SetCurPadListsOfSession(const PadCodeLists (&lists)[kPadListCount]);
   PadCodeLists GetCurPadList(int which);
   void ClearCurPadLists();
   int GetExpirePadCount() { return CountList(kExpiring); }

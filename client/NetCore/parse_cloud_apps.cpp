@@ -146,8 +146,6 @@ int ParesAdapter::ParsePadCount(OPERATION_DATA*, Json::Value& v) {
 
 int ParesAdapter::ParsePadStatistic(OPERATION_DATA* r, Json::Value& v) {
   if (v.isNull()) return -1;
-  // A reply that comes after its session ended leaves nothing of that account behind.
-  if (CDataManager::Instance()->CopyUserRecord().session.empty()) return 0;
   static const struct {
     const char* key;
     int list;
@@ -155,11 +153,12 @@ int ParesAdapter::ParsePadStatistic(OPERATION_DATA* r, Json::Value& v) {
                 {"expirePadList", CDataManager::kExpiring}, {"disablePadList", CDataManager::kDisabled},
                 {"faultPadList", CDataManager::kFault},     {"newBuyPadList", CDataManager::kNewBuy},
                 {"onlinePadList", CDataManager::kOnline},   {"acceleratePadList", CDataManager::kSpeeding}};
+  PadCodeLists lists[CDataManager::kPadListCount];
   for (const auto& l : kLists) {
-    PadCodeLists lists;
-    for (const auto& e : v[l.key]) lists[parse::Int(e, "groupId")].push_back(parse::Text(e, "padCode"));
-    CDataManager::Instance()->SetCurPadList(l.list, lists);
+    for (const auto& e : v[l.key]) lists[l.list][parse::Int(e, "groupId")].push_back(parse::Text(e, "padCode"));
   }
+  // A reply that comes after its session ended leaves nothing of that account behind.
+  if (!CDataManager::Instance()->SetCurPadListsOfSession(lists)) return 0;
   if (r) r->message = StyledText(v);
   return 0;
 }

@@ -2,10 +2,12 @@
 // with the binding's texts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <list>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "NetCore/data_manager.h"
 #include "NetCore/pares_adapter.h"
@@ -285,4 +287,29 @@ TEST(ParseTable, SshDetailsInTheOnePadAndTheManyPadForm) {
   OPERATION_DATA wrong;
   wrong.result = std::vector<ADBSocketInfo>{};
   EXPECT_NE(RunParse(kReqPadSshInfo, wrong, R"({"sshInfos":{"sshCommand":"x"}})"), 0);
+}
+
+TEST(ParseReads, AStatisticsReplyRacingASignOutLeavesNoListBehind) {
+  auto* dm = CDataManager::Instance();
+  // Long lists, so the sign-out can fall while the reply is being taken apart.
+  std::string groups;
+  for (int i = 0; i < 20000; ++i)
+    groups += (i ? "," : "") + std::string(R"({"groupId":1,"padCode":"AC)") + std::to_string(i) + "\"}";
+  const std::string reply =
+      R"({"padGroupList":[)" + groups + R"(],"faultPadList":[{"groupId":0,"padCode":"AC-LATE"}]})";
+  const Json::Value parsed = J(reply);
+  for (int i = 0; i < 40; ++i) {
+    dm->UpdateUser([](UserRecord& u) { u.session = "session-of-the-signed-in-user"; });
+    std::thread reader([&] {
+      OPERATION_DATA rec;
+      rec.requestType = kReqPadStatistic;
+      Json::Value v = parsed;
+      ParesAdapter().RunParser(kReqPadStatistic, &rec, v);
+    });
+    std::this_thread::sleep_for(std::chrono::microseconds(1000 * i));
+    dm->Reset();
+    reader.join();
+    ASSERT_EQ(dm->GetFaultPadCount(), 0) << "round " << i;
+    ASSERT_TRUE(dm->GetCurPadList(CDataManager::kGroups).empty()) << "round " << i;
+  }
 }
