@@ -140,6 +140,11 @@ void StartWatcherLocked(ClipState& s) {
       std::set<HWND> listeners;
       {
         std::lock_guard<std::mutex> lock(st.m);
+        // Nobody left to tell: the watcher ends, and the next viewer or listener starts another.
+        if (!st.viewer && st.listeners.empty()) {
+          st.watching = false;
+          return;
+        }
         const std::string now = Stamp();
         if (now == st.seenStamp) continue;
         st.seenStamp = now;
