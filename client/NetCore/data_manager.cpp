@@ -248,6 +248,13 @@ std::string CDataManager::GetGradeIconUrl(const std::string& grade) {
   return FindUnder(iconMutex_, gradeIcons_, grade);
 }
 
+std::set<std::string> CDataManager::GradesWithIcons() {
+  std::lock_guard<std::mutex> g(iconMutex_);
+  std::set<std::string> grades;
+  for (const auto& [grade, url] : gradeIcons_) grades.insert(grade);
+  return grades;
+}
+
 int CDataManager::GetGradeIconIndex(const std::string& grade, const std::string& platform) {
   if (platform == "IOS") {
     if (grade == "1") return 8;

@@ -136,6 +136,7 @@ class CDataManager : public tovk::singleton<CDataManager> {
   // Grade icons, codec, bitrate levels
   void SetGradeIconUrl(const std::string& grade, const std::string& url);
   std::string GetGradeIconUrl(const std::string& grade);
+  std::set<std::string> GradesWithIcons();  // the grades the icon reply named
   static int GetGradeIconIndex(const std::string& grade, const std::string& platform);
   std::string GetVideoCodec();
   void LoadBitrateLevels();

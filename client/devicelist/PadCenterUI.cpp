@@ -76,6 +76,7 @@ PadCenterUI::~PadCenterUI() {
   SaveSelection();
   // The loader's threads call into this object: they end before any of it goes.
   ScreenShotAdapter::Stop();
+  PadPrepareThread::Instance()->StopPreparing();
   closing_ = true;
   *alive_ = false;
   // Group control ends with the area that switched it on, or the next area's plays would join a group.
@@ -145,6 +146,15 @@ void PadCenterUI::InitControl() {
   InitSearchAndViewBar();  // search, view bar
   if (CControlUI* live = pm_->FindSubControlByName(this, L"opt_switch_image"))
     live->SetVisible(viewMode_ == PadCenterMenu::kTilesMode);
+  // The grade icons come from the service: once their addresses are known the shown rows take them.
+  std::weak_ptr<bool> alive = alive_;
+  const HWND window = Window();
+  PadPrepareThread::Instance()->Prepare([this, alive, window] {
+    CMessageWindow::Instance()->PostTask(window, [this, alive] {
+      auto live = alive.lock();
+      if (live && *live) Redraw(true);
+    });
+  });
   ReloadGroups();
   // The state row's counts.
   RequestAdapter::MakePadListParams(Window());

@@ -28,6 +28,8 @@
 #include "PlayerManager/play_wnd_hooks.h"
 #include "PlayerManager/play_wnd_mgr.h"
 #include "StatePanel/pop_group_sort_wnd.h"
+#include "controls/download_img_manager.h"
+#include "controls/url_controls.h"
 #include "devicelist/PadCenterUI.h"
 #include "devicelist/PopTemplateMenuUI.h"
 #include "PadStore/pad_info.h"
@@ -181,6 +183,11 @@ class DeviceAreaTest : public ::testing::Test {
 };
 
 TEST_F(DeviceAreaTest, SignedInUserSeesTheGroupsAndTheFirstPageOfPads) {
+  // The picture downloader runs as in the client, which starts it before any window.
+  DownloadImgManager::Instance()->Start();
+  struct StopDownloads {
+    ~StopDownloads() { DownloadImgManager::Instance()->Stop(); }
+  } stopDownloads;
   PadCenterUI* area = SignIn();
   ASSERT_NE(area, nullptr);
   dt::Driver main = Main();
@@ -220,6 +227,15 @@ TEST_F(DeviceAreaTest, SignedInUserSeesTheGroupsAndTheFirstPageOfPads) {
   auto* maintained = static_cast<CLabelUI*>(InRow(7, L"lab_state"));
   EXPECT_EQ(Text(maintained), L"维护中");
   EXPECT_EQ(maintained->GetTextColor(), 0xFFFF9929u);
+  // The grade icons' addresses come from the service after the list: a VIP row then shows its picture, a row
+  // of no grade none.
+  ASSERT_TRUE(Settle([&] {
+    auto* icon = dynamic_cast<CUrlLabelUI*>(InRow(0, L"lab_ico"));
+    return icon && !icon->GetUrlKey().empty() && !icon->GetBkImage().IsEmpty();
+  }));
+  auto* none = dynamic_cast<CUrlLabelUI*>(InRow(1, L"lab_ico"));
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->GetUrlKey().empty());
   EXPECT_TRUE(main.SavePng(ZU_PNG_DIR "/device-area.png"));
   // The next page starts where the first ended; the last page holds the rest.
   ASSERT_TRUE(main.Click(L"btn_l_right"));

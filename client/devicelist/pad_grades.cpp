@@ -3,6 +3,10 @@
 #include <cstdlib>
 
 #include "Log/yx_log.h"
+#include "NetCore/data_manager.h"
+#include "NetCore/service_data_manage.h"
+#include "RequestRecord/operation_data.h"
+#include "RequestRecord/request_types.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 
@@ -75,4 +79,55 @@ void PadPrepareThread::Reset() {
   android_.clear();
   ios_.clear();
   remote_.clear();
+}
+
+class PadPrepareThread::IconThread : public BaseThread {
+ public:
+  explicit IconThread(PadPrepareThread* owner) : BaseThread("pad_icon_prepare"), owner_(owner) {}
+  ~IconThread() override { Stop(); }
+
+ protected:
+  void DoRun() override { owner_->PreparePass(); }
+
+ private:
+  PadPrepareThread* owner_;
+};
+
+PadPrepareThread::PadPrepareThread() : thread_(std::make_unique<IconThread>(this)) {}
+
+PadPrepareThread::~PadPrepareThread() { thread_.reset(); }
+
+int PadPrepareThread::Prepare(std::function<void()> ready) {
+  {
+    std::lock_guard<std::mutex> lock(readyMutex_);
+    ready_ = std::move(ready);
+  }
+  return thread_->StartOrRunAgain();
+}
+
+void PadPrepareThread::StopPreparing() {
+  {
+    std::lock_guard<std::mutex> lock(readyMutex_);
+    ready_ = nullptr;
+  }
+  thread_->Stop();
+}
+
+void PadPrepareThread::PreparePass() {
+  OPERATION_DATA request(nullptr);
+  request.requestType = kReqPadGradeIcon;
+  request.encrypt = true;
+  request.post = true;
+  const int rc = CServiceDataManage::Instance()->SyncReq(&request);
+  if (rc != 0 || !thread_->IsRunning()) {
+    YXLOG(2, "grade icons not read: %d", rc);
+    return;
+  }
+  SetRemoteGrades(CDataManager::Instance()->GradesWithIcons());
+  std::function<void()> ready;
+  {
+    std::lock_guard<std::mutex> lock(readyMutex_);
+    ready = ready_;
+  }
+  if (ready) ready();
 }

@@ -2,10 +2,13 @@
 // the grade names the rows show.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "Util/base_thread.h"
 #include "Util/singleton.h"
 
 class PadPrepareThread : public tovk::heap_singleton<PadPrepareThread> {
@@ -21,9 +24,23 @@ class PadPrepareThread : public tovk::heap_singleton<PadPrepareThread> {
   // Forgets the caches (a new sign-in, tests).
   void Reset();
 
+  // On the thread "pad_icon_prepare": asks the service for the grade icons (their addresses go to the data
+  // manager, the grades they name to the grade map), then runs `ready` on that thread so the shown rows can
+  // take the icons. A call while a pass runs only replaces what runs at its end.
+  int Prepare(std::function<void()> ready);
+  // Ends a pass (the device area goes); waits for the thread.
+  void StopPreparing();
+
  private:
   friend class tovk::heap_singleton<PadPrepareThread>;
-  PadPrepareThread() = default;
+  PadPrepareThread();
+  ~PadPrepareThread();
+  void PreparePass();
+
+  class IconThread;
+  std::unique_ptr<IconThread> thread_;
+  std::mutex readyMutex_;
+  std::function<void()> ready_;
 
   std::mutex mutex_;
   std::string android_;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "request_params.h"
+#include "demoservice/purchase_paths.h"
 #include "state.h"
 
 namespace zu::demo {
@@ -166,13 +167,13 @@ EndpointReply ExchangePad(ServiceState& state, const CallContext& ctx) {
   return Done();
 }
 
-EndpointReply GradeIcons(ServiceState&, const CallContext&) {
+EndpointReply GradeIcons(ServiceState& state, const CallContext&) {
   EndpointReply reply;
   reply.data = Json::Value(Json::arrayValue);
   for (const char* grade : {"1", "3", "5", "6", "7"}) {
     Json::Value e(Json::objectValue);
     e["padGrade"] = grade;
-    e["icon"] = "";
+    e["icon"] = state.imageBaseUrl + kPagePicture + "grade-" + grade + ".png";
     reply.data.append(e);
   }
   return reply;
