@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <exception>
+#include <optional>
 
 #include "Log/yx_log.h"
 #include "NetCore/data_manager.h"
@@ -20,6 +21,7 @@
 #include "PlaySlot/ordered_json.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
+#include "Util/message_window.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/report.h"
@@ -147,6 +149,12 @@ bool PlayWndMgr::SinglePlay(const PadInfo& pad) {
     return false;
   }
   if (Channel()->HasMap(pad.padCode)) {
+    std::lock_guard<std::mutex> lock(wndLock_);
+    if (endingHosts_.count(pad.padCode) && hosts_.Watches(pad.padCode)) {
+      YXLOG_W("play of %s waits for its ending host", pad.padCode.c_str());
+      playsAfterHost_[pad.padCode] = pad;
+      return true;
+    }
     YXLOG_W("device is playing :%s", pad.padCode.c_str());
     return false;
   }
@@ -194,6 +202,10 @@ bool PlayWndMgr::SinglePlay(const PadInfo& pad) {
   CloseHandle(info.hThread);
   // The process handle stays with the watch: a host that dies unannounced is cleaned up.
   hosts_.Add(pad.padCode, info.hProcess);
+  {
+    std::lock_guard<std::mutex> lock(wndLock_);
+    endingHosts_.erase(pad.padCode);
+  }
   if (auto* group = Group()) group->OnPlaySessionStarted();
   return true;
 }
@@ -241,6 +253,17 @@ void PlayWndMgr::OnHostGone(const std::string& padCode) {
     wndStates_.erase(padCode);
   }
   if (known) RemoveWnd(padCode);
+  std::optional<PadInfo> again;
+  {
+    std::lock_guard<std::mutex> lock(wndLock_);
+    endingHosts_.erase(padCode);
+    if (auto it = playsAfterHost_.find(padCode); it != playsAfterHost_.end()) {
+      again = it->second;
+      playsAfterHost_.erase(it);
+    }
+  }
+  // A play asked while the host ended starts on the UI thread, where plays start.
+  if (again) CMessageWindow::Instance()->PostTask(net::MainWindow(), [this, pad = *again] { Play(pad); });
 }
 
 std::map<std::string, HWND> PlayWndMgr::GetWnds() {
@@ -548,6 +571,10 @@ void PlayWndMgr::OnWndCreate(const std::string& padCode, HWND hwnd) {
 
 void PlayWndMgr::OnWndDestory(const std::string& padCode) {
   RemoveWnd(padCode);
+  if (hosts_.Watches(padCode)) {
+    std::lock_guard<std::mutex> lock(wndLock_);
+    endingHosts_.insert(padCode);
+  }
   YXLOG_I("----------Msg_Wnd_Destory:%s *******", padCode.c_str());
   if (pendingNextPad_.exchange(false)) {
     const std::int64_t next = nextPadId_.exchange(-1);

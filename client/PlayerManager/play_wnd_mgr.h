@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -135,6 +136,10 @@ class PlayWndMgr {
   std::mutex wndLock_;
   std::map<std::string, HWND> wnds_;
   std::map<std::string, WndState> wndStates_;  // under wndLock_
+  // Pads whose window closed while their host still ends, and the plays asked meanwhile (under wndLock_):
+  // such a play starts once the host is gone instead of being dropped.
+  std::set<std::string> endingHosts_;
+  std::map<std::string, PadInfo> playsAfterHost_;
   PlayRecordTable records_;
   std::mutex reportLock_;
   std::map<std::string, ReportEntry> reports_;

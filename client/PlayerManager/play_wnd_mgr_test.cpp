@@ -674,6 +674,25 @@ bool PumpUntil(Done done) {
   });
 }
 
+TEST_F(PlayWndMgrTest, APlayWhileAClosedWindowsHostStillEndsStartsOnceTheHostHasEnded) {
+  AddPads(1);
+  auto* mgr = PlayWndMgr::Instance();
+  const PadInfo pad = pads_[0];
+  ASSERT_NE(PlayAndWait(pad), nullptr);
+  const DWORD ending = mgr->HostProcessId(pad.padCode);
+  // The host tells that its window went and takes its time to end (a loaded machine).
+  ASSERT_EQ(::kill(static_cast<pid_t>(ending), SIGSTOP), 0);
+  HostSends(pad.padCode, play::PlayPackage(play::kHostWndDestroyed, pad.padCode));
+  ASSERT_TRUE(Eventually([&] { return mgr->GetWnd(pad.padCode) == nullptr; }));
+  EXPECT_TRUE(mgr->Play(pad));
+  EXPECT_EQ(mgr->HostProcessId(pad.padCode), ending);  // nothing starts beside the ending host
+  ::kill(static_cast<pid_t>(ending), SIGKILL);
+  EXPECT_TRUE(PumpUntil([&] {
+    const DWORD now = mgr->HostProcessId(pad.padCode);
+    return now != 0 && now != ending && mgr->GetWnd(pad.padCode) != nullptr;
+  }));
+}
+
 TEST_F(PlayWndMgrTest, AHostsClipboardRequestOpensTheClipboardWindowUntilTheHostEnds) {
   auto* mgr = PlayWndMgr::Instance();
   play::PlayWndHooks hooks = mgr->Hooks();
