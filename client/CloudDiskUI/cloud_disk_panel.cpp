@@ -1,5 +1,7 @@
 #include "CloudDiskUI/cloud_disk_panel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <thread>
 
 #include "CloudDisk/upload_engine.h"
@@ -177,6 +179,13 @@ void CloudDiskManagerUI::OnFilesChanged() {
   if (files_.empty()) return;
   if (CControlUI* all = Sub(pm_, this, L"opt_all_files"))
     all->SetText(TxtWith("id_opt_all", std::to_wstring(files_[0]->GetRowCount())).c_str());
+}
+
+void CloudDiskManagerUI::OnFileDeleted(const std::string& md5) {
+  if (engine_ == nullptr) return;
+  std::string lower = md5;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  engine_->ForgetFinished(lower);
 }
 
 void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {

@@ -45,6 +45,7 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
 
   void OnCountChanged(int kind, int count) override;
   void OnFilesChanged() override;
+  void OnFileDeleted(const std::string& md5) override;
 
   CloudDiskRecordUI* RecordPage() const { return record_; }
   cloud::UploadEngine* Engine() const { return engine_.get(); }
