@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   // Reads the disk's space and state again (on a thread of its own).
   void QueryEntrance();
   void SetPadCount(int count);
+  // What "buy_device_btn" opens (the main window's purchase tab); without it the click goes on.
+  void SetShowBuyPage(std::function<void()> show) { showBuyPage_ = std::move(show); }
   // The main window's own reading of the disk.
   void SetEntranceInfo(int64_t expireTime, int diskState);
   // Sign-out: the uploads stop (they stay saved and go on at the next sign-in), the pages empty.
@@ -64,6 +67,7 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   int64_t expireTime_ = 0;
   // Cleared when the panel goes: a reading that comes back later finds it so.
   std::shared_ptr<std::atomic<bool>> alive_;
+  std::function<void()> showBuyPage_;
   std::unique_ptr<UploadPoster> poster_;
   std::unique_ptr<cloud::UploadEngine> engine_;
 };

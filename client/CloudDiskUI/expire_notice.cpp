@@ -50,8 +50,8 @@ CloudDiskExpireUI::CloudDiskExpireUI(HWND parent, int padNum, const std::string&
   const std::wstring text = L"您当前设备低于 " + pads + L" 台，暂不满足云盘功能的使用要求，将在 " + days +
                             L" 关闭云盘功能，未避免影响您的使用体验，请尽快将云盘内的文件迁出。"
                             L"如需继续体验云盘服务，可购买新的设备";
+  // Single line spacing: the paragraph's spacing rule 0 leaves its value unused.
   edit->SetText(text.c_str());
-  edit->SetLineSpacing(6);
   ColourFirst(edit, text, pads);
   ColourFirst(edit, text, days);
   edit->SetSel(0, 0);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CloudDiskUI/disk_ui.h"
 #include "Util/os_seam.h"
+#include "Util/text_convert.h"
 #include "Util/path.h"
 #include "Util/ui/window_test_env.h"
 #include "duilib/UIlib.h"
@@ -72,6 +74,13 @@ TEST_F(ExpireNoticeTest, ClosedItStaysDueAndWithoutPadsOrDaysItNeverShows) {
   EXPECT_FALSE(clouddisk::ShowCloudDiskExpireNotice(owner.hwnd, 2, ""));
   EXPECT_EQ(ui_test::PendingModalAnswers(), 1);
   ui_test::ClearModalAnswers();
+}
+
+// The words the panel shows on hover and for an account without pads are in the language table.
+TEST(CloudDiskTexts, TheRowTipsAndTheNoPadWordsAreInTheLanguageTable) {
+  for (const char* id : {"id_label_pause", "id_label_continue", "id_label_retry", "id_label_delete",
+                         "id_text_waiting_upload", "id_text_clouddisk_no_dev"})
+    EXPECT_NE(clouddisk::Txt(id), ::Utf8ToWide(id)) << id;
 }
 
 }  // namespace

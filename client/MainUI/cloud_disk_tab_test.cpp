@@ -124,6 +124,13 @@ TEST_F(CloudDiskTabTest, AFileChosenInTheDialogIsUploadedAndListed) {
   ASSERT_EQ(entries.size(), saved + 1);
   EXPECT_EQ(entries.back().name, ::Utf8ToWide(name));
   EXPECT_TRUE(entries.back().cloud);
+
+  // The record page's words for an account without pads are there; the disk's buy button opens the purchase tab.
+  CControlUI* noPads = ui.Manager()->FindSubControlByName(disk->RecordPage(), L"device_label");
+  ASSERT_NE(noPads, nullptr);
+  EXPECT_EQ(std::wstring(noPads->GetText().GetData()), clouddisk::TxtWith("id_text_clouddisk_no_dev", L"1"));
+  ASSERT_TRUE(ui.Click(L"buy_device_btn"));
+  EXPECT_EQ(MainPage()->CurrentTab(), 4);
 }
 
 TEST_F(CloudDiskTabTest, ARowIsRetriedPausedContinuedAndDeleted) {
