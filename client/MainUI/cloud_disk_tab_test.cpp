@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CloudDisk/upload_records.h"
 #include "CloudDiskUI/cloud_disk_panel.h"
 #include "CloudDiskUI/completed_list.h"
 #include "CloudDiskUI/completed_store.h"
@@ -18,6 +19,7 @@
 #include "MainUI/main_window_fixture.h"
 #include "PadStore/pad_data_manager.h"
 #include "Util/text_convert.h"
+#include "Util/user_context.h"
 #include "demoservice/demo_service.h"
 #include "duilib/Window/UIFileDialog.h"
 #include "win/clock.h"
@@ -32,14 +34,18 @@ class CloudDiskTabTest : public mainuitest::ShellUiFixture<true> {
  protected:
   void TearDown() override {
     peer.Service().ClearFaults();
+    mainuitest::ShellUiFixture<true>::TearDown();
+    // The user's saved uploads outlive the case (the next case's user has the same id): with the main window
+    // gone its engine is too, and a case starts with none.
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
-    mainuitest::ShellUiFixture<true>::TearDown();
+    if (userId_ != 0) std::filesystem::remove_all(cloud::UploadRecords::FolderFor(userId_), ec);
   }
 
   // Signed in with the account's pads known (without pads the disk's buttons stay off), on the tab.
   clouddisk::CloudDiskManagerUI* OpenTab() {
     if (!SignIn(::Utf8ToWide(shelltest::kPassword)) || MainPage()->CloudDisk() == nullptr) return nullptr;
+    userId_ = util::CurrentUser().userId;
     if (!zu::testkit::PumpUntil([] { return PadDataManager::Instance()->GetPadCount() > 0; }, 5)) return nullptr;
     ui_ = std::make_unique<ui_test::Driver>(PageWnd(kPageMain));
     if (!ui_->Click(L"opt_disk") || MainPage()->CurrentTab() != 2) return nullptr;
@@ -82,6 +88,7 @@ class CloudDiskTabTest : public mainuitest::ShellUiFixture<true> {
   }
 
   std::filesystem::path folder_;
+  int64_t userId_ = 0;
   std::unique_ptr<ui_test::Driver> ui_;
 };
 
@@ -212,14 +219,17 @@ TEST_F(CloudDiskTabTest, ASecondFileWaitsItsTurnTipsShowAndTickedRowsAreDeleted)
     return tipPm && ::IsWindowVisible(tip) ? std::wstring(tipPm->FindControl(L"tooltip_text")->GetText().GetData())
                                            : std::wstring();
   };
-  EXPECT_EQ(tipShown(buttonOf(0)), clouddisk::Txt("id_label_pause"));
-  EXPECT_EQ(tipShown(ui.Manager()->FindSubControlByName(rowOf(1), L"item_delete_btn")),
-            clouddisk::Txt("id_label_delete"));
+  // As the kit draws a text id (its language table may or may not be loaded in this process).
+  auto drawn = [](const char* id) {
+    return std::wstring(CResourceManager::GetInstance()->Translate(clouddisk::Txt(id).c_str()).GetData());
+  };
+  EXPECT_EQ(tipShown(buttonOf(0)), drawn("id_label_pause"));
+  EXPECT_EQ(tipShown(ui.Manager()->FindSubControlByName(rowOf(1), L"item_delete_btn")), drawn("id_label_delete"));
 
   // Paused, the first gives its slot to the second, which the engine takes up.
   ASSERT_TRUE(ui.Click(buttonOf(0)));
   EXPECT_EQ(stateOf(0), clouddisk::kRowPaused);
-  EXPECT_EQ(tipShown(buttonOf(0)), clouddisk::Txt("id_label_continue"));
+  EXPECT_EQ(tipShown(buttonOf(0)), drawn("id_label_continue"));
   EXPECT_TRUE(WaitMoving([&] { return stateOf(1) == clouddisk::kRowUploading; }));
 
   // Both ticked, the record page's delete button takes the rows and their uploads away.
