@@ -18,6 +18,7 @@
 #include "MainUI/MainUI.h"
 #include "MainUI/main_window_fixture.h"
 #include "PadStore/pad_data_manager.h"
+#include "Util/os_seam.h"
 #include "Util/text_convert.h"
 #include "Util/user_context.h"
 #include "demoservice/demo_service.h"
@@ -199,12 +200,27 @@ TEST_F(CloudDiskTabTest, ASecondFileWaitsItsTurnTipsShowAndTickedRowsAreDeleted)
     return std::wstring(ui.Manager()->FindSubControlByName(rowOf(index), L"status_label")->GetText().GetData());
   };
 
+  // A package tool beside the program that reads every app package as the same app.
+  const std::string tool =
+      std::filesystem::path(util::os::NativePath(util::os::ProgramFilePath())).parent_path().string() + "/aapt";
+  std::ofstream(tool) << "#!/bin/sh\necho \"package: name='com.demo.notes' versionCode='3' versionName='1.0'\"\n"
+                         "echo \"application-label:'Demo Notes'\"\n";
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  struct Remove {
+    std::string path;
+    ~Remove() { std::filesystem::remove(path); }
+  } removeTool{tool};
+
   // The service is slow: the first file holds the engine's one upload slot, the second waits.
   peer.Service().SetFault(zu::demo::kPathCloudDiskPart, zu::demo::Fault::Delay(3000));
   ASSERT_TRUE(Upload(ui, MakeFile("first.bin", 200000)));
   ASSERT_TRUE(ui.Click(L"opt_all_files"));
   // Two parts: the second shows it took the slot before it finishes.
-  ASSERT_TRUE(Upload(ui, MakeFile("second.bin", 10311680 + 1000)));
+  ASSERT_TRUE(Upload(ui, MakeFile("second.apk", 10311680 + 1000)));
+  auto nameOf = [&](int index) {
+    return std::wstring(ui.Manager()->FindSubControlByName(rowOf(index), L"file_name_label")->GetText().GetData());
+  };
+  EXPECT_EQ(nameOf(1), L"second.apk");  // not read yet
   ASSERT_EQ(uploads->GetRowCount(), 2);
   EXPECT_EQ(stateOf(0), clouddisk::kRowUploading);
   EXPECT_EQ(stateOf(1), clouddisk::kRowWaiting);
@@ -231,6 +247,8 @@ TEST_F(CloudDiskTabTest, ASecondFileWaitsItsTurnTipsShowAndTickedRowsAreDeleted)
   EXPECT_EQ(stateOf(0), clouddisk::kRowPaused);
   EXPECT_EQ(tipShown(buttonOf(0)), drawn("id_label_continue"));
   EXPECT_TRUE(WaitMoving([&] { return stateOf(1) == clouddisk::kRowUploading; }));
+  // Read by the engine before it went: the app's row shows its label.
+  EXPECT_EQ(nameOf(1), L"Demo Notes.apk");
 
   // Both ticked, the record page's delete button takes the rows and their uploads away.
   std::vector<int64_t> ids;
