@@ -162,8 +162,11 @@ double EngineRound(Gateway& gw, const std::string& file, bool& ok) {
   engineOptions.recordsFolder = (std::filesystem::path(file).parent_path() / "records").string();
   engineOptions.maxSendSpeed = 0;  // the default cap is below loopback speed
   cloud::UploadEngine engine(engineOptions, nullptr);
-  // The digests are taken when the file is queued, and measured beside md5sum on their own.
+  // The worker takes the digests first; they are measured beside md5sum on their own, so the round starts once
+  // they are known.
   const int64_t id = engine.Add(file);
+  while (engine.Item(id) && !engine.Item(id)->checked && engine.Item(id)->state != cloud::UploadState::kFailed)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const double seconds = Seconds([&] {
     while (engine.Item(id) && engine.Item(id)->state != cloud::UploadState::kFinished &&
            engine.Item(id)->state != cloud::UploadState::kFailed)

@@ -33,7 +33,7 @@ std::string Finish(EVP_MD_CTX* ctx) {
 
 // The file is read once into two buffers in turn; MD5 runs on the reading thread and SHA-1 on a
 // helper over the same buffer, so the two digests together take about as long as the slower one.
-std::optional<FileDigests> DigestFile(const std::string& path) {
+std::optional<FileDigests> DigestFile(const std::string& path, const std::function<bool()>& stop) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   Context md5(EVP_MD_CTX_new(), EVP_MD_CTX_free), sha(EVP_MD_CTX_new(), EVP_MD_CTX_free);
@@ -72,6 +72,10 @@ std::optional<FileDigests> DigestFile(const std::string& path) {
     {
       std::unique_lock lock(mutex);
       cv.wait(lock, [&] { return !slots[i].full; });
+    }
+    if (stop && stop()) {
+      ok = false;
+      break;
     }
     const ssize_t n = ::read(fd, slots[i].data.data(), slots[i].data.size());
     if (n < 0) ok = false;

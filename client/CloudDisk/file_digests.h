@@ -1,6 +1,7 @@
 // MD5 and SHA-1 of a file in one read of it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@ struct FileDigests {
   long long size = 0;
 };
 
-std::optional<FileDigests> DigestFile(const std::string& path);
+// `stop`, asked between reads, ends the reading early with no result.
+std::optional<FileDigests> DigestFile(const std::string& path, const std::function<bool()>& stop = {});
 
 }  // namespace cloud

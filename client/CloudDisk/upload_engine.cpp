@@ -16,10 +16,13 @@
 #include "NetCore/service_data_manage.h"
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/request_types.h"
+#include "Util/apk_info.h"
+#include "Util/file_kinds.h"
 #include "Util/guarded_run.h"
 #include "Util/http_transfer.h"
 #include "Util/json_read.h"
 #include "Util/json_text.h"
+#include "Util/text_convert.h"
 #include "Util/time_stamps.h"
 
 namespace cloud {
@@ -89,13 +92,20 @@ void UploadEngine::Stop() {
 }
 
 int64_t UploadEngine::Add(const std::string& localPath, const std::string& packageName) {
-  auto digests = DigestFile(localPath);
-  if (!digests || digests->size <= 0) return -1;
+  std::error_code ec;
+  const auto size = fs::file_size(localPath, ec);
+  if (ec || size == 0) return -1;
+  const int fd = ::open(localPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  ::close(fd);
   std::unique_lock lock(mutex_);
   for (auto& [id, item] : items_)
-    if (item.localPath == localPath && item.md5 == digests->md5 && item.sha == digests->sha1 &&
-        item.state != UploadState::kFinished) {
-      if (item.state != UploadState::kRunning) item.state = UploadState::kWaiting;
+    if (item.localPath == localPath && item.state != UploadState::kFinished) {
+      if (current_ != id) {
+        item.state = UploadState::kWaiting;
+        item.fileSize = static_cast<int64_t>(size);
+        item.checked = false;  // the file may have changed since
+      }
       item.failureCode = 0;
       records_.Save(item);
       lock.unlock();
@@ -106,15 +116,29 @@ int64_t UploadEngine::Add(const std::string& localPath, const std::string& packa
   item.id = records_.NewId();
   item.localPath = localPath;
   item.fileName = fs::path(localPath).filename().string();
-  item.fileSize = digests->size;
-  item.md5 = digests->md5;
-  item.sha = digests->sha1;
+  item.fileSize = static_cast<int64_t>(size);
   item.packageName = packageName;
   items_[item.id] = item;
   records_.Save(item);
   lock.unlock();
   cv_.notify_all();
   return item.id;
+}
+
+int UploadEngine::ForgetFinished(const std::string& md5) {
+  if (md5.empty()) return 0;
+  std::lock_guard lock(mutex_);
+  int forgotten = 0;
+  for (auto it = items_.begin(); it != items_.end();) {
+    if (it->second.state == UploadState::kFinished && it->second.md5 == md5) {
+      records_.Remove(it->first);
+      it = items_.erase(it);
+      ++forgotten;
+    } else {
+      ++it;
+    }
+  }
+  return forgotten;
 }
 
 bool UploadEngine::Pause(int64_t id) {
@@ -294,7 +318,8 @@ void UploadEngine::Process(int64_t id) {
   if (item.localPath.empty() || item.fileSize <= 0 || !FileThere(item))
     return Fail(item, UploadState::kMissing, kFailLocalFile);
   Plan plan;
-  Step step = ChooseServer(item);
+  Step step = item.checked ? Step::kOk : CheckFile(item);
+  if (step == Step::kOk) step = ChooseServer(item);
   if (step == Step::kOk && !item.isPad) step = CheckRoom(item);
   if (step == Step::kOk) step = SpeedUpload(item, plan);
   if (step == Step::kOk) {
@@ -312,6 +337,66 @@ void UploadEngine::Process(int64_t id) {
     case Step::kInterrupted: EndInterrupted(item); break;
     default: break;
   }
+}
+
+// Runs on the worker: a large file's digests take seconds, which no window waits for.
+UploadEngine::Step UploadEngine::CheckFile(UploadItem& item) {
+  const auto digests = DigestFile(item.localPath, [this] { return Interrupted(); });
+  if (!digests) {
+    if (Interrupted()) return Step::kInterrupted;
+    Fail(item, UploadState::kMissing, kFailLocalFile);
+    return Step::kFailed;
+  }
+  if (digests->size <= 0) {
+    Fail(item, UploadState::kMissing, kFailLocalFile);
+    return Step::kFailed;
+  }
+  if (!item.md5.empty() && (item.md5 != digests->md5 || item.sha != digests->sha1 || item.fileSize != digests->size)) {
+    // Other bytes under the same name: an upload of its own.
+    item.cloudFileId = 0;
+    item.sentBytes = 0;
+    item.uploadServer.clear();
+  }
+  item.fileSize = digests->size;
+  item.md5 = digests->md5;
+  item.sha = digests->sha1;
+  const std::wstring path = ::Utf8ToWide(item.localPath);
+  if (item.packageName.empty() && CommonUtil::GetFileKind(path) == 1) {
+    std::wstring label;
+    std::string package, versionCode, versionName;
+    if (CommonUtil::PareseApkInfo(label, package, versionCode, versionName, path) == 0 && !package.empty()) {
+      item.packageName = package;
+      if (!label.empty()) item.fileName = W2U(label) + ".apk";
+    }
+  }
+  item.checked = true;
+  int64_t sameAs = 0;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = items_.find(item.id);
+    if (it == items_.end()) return Step::kInterrupted;
+    for (const auto& [id, other] : items_)
+      if (id != item.id && other.state != UploadState::kFinished && other.md5 == item.md5 && other.sha == item.sha) {
+        sameAs = id;
+        break;
+      }
+    if (sameAs != 0) {
+      records_.Remove(item.id);
+      items_.erase(it);
+      current_ = 0;
+      interrupt_ = Interrupt::kNone;
+    } else {
+      it->second = item;
+      records_.Save(item);
+    }
+  }
+  if (sameAs != 0) {
+    YXLOG(1, "same file as %lld, %lld dropped", static_cast<long long>(sameAs), static_cast<long long>(item.id));
+    events_->OnDropped(item.id, sameAs);
+    return Step::kDropped;
+  }
+  events_->OnChecked(item);
+  return Step::kOk;
 }
 
 UploadEngine::Step UploadEngine::ChooseServer(UploadItem& item) {

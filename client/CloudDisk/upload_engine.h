@@ -36,6 +36,10 @@ class UploadEvents {
   virtual void OnFinished(const UploadItem& /*item*/) {}
   virtual void OnFailed(int64_t /*id*/, int /*code*/) {}
   virtual void OnPartSent(int64_t /*id*/, int64_t /*partNumber*/) {}
+  // The item's file was read: its digests are known, an app package carries its label as its name.
+  virtual void OnChecked(const UploadItem& /*item*/) {}
+  // The item was dropped: its bytes are those of another unfinished item, which stays.
+  virtual void OnDropped(int64_t /*id*/, int64_t /*sameAs*/) {}
 };
 
 class UploadEngine {
@@ -56,14 +60,17 @@ class UploadEngine {
   // Ends the worker after its current step; an item in progress stays queued in its record.
   void Stop();
 
-  // Queues a local file; its digests are taken now. The same file still unfinished gets its item back,
-  // queued again. -1 when the file cannot be read or is empty.
+  // Queues a local file at once; the worker takes its digests (and an app package's label and package
+  // name) before it asks the service. The same path still unfinished gets its item back, queued again
+  // and read again. -1 when the file cannot be read or is empty.
   int64_t Add(const std::string& localPath, const std::string& packageName = "");
   // Pause stops an item (its part in flight is cut); Continue queues a paused, failed or missing one
   // again; Delete removes it here and, once it has one, its upload on the service.
   bool Pause(int64_t id);
   bool Continue(int64_t id);
   bool Delete(int64_t id);
+  // Forgets the finished items of a file the cloud disk no longer holds (lower-case MD5); their count.
+  int ForgetFinished(const std::string& md5);
 
   std::vector<UploadItem> Items() const;
   std::optional<UploadItem> Item(int64_t id) const;
@@ -78,11 +85,12 @@ class UploadEngine {
     std::string ossUploadId;
     std::vector<int64_t> held;
   };
-  enum class Step { kOk, kFinished, kFailed, kInterrupted };
+  enum class Step { kOk, kFinished, kFailed, kInterrupted, kDropped };
 
   void Run();
   void Process(int64_t id);
   void RunDeletions();
+  Step CheckFile(UploadItem& item);
   Step ChooseServer(UploadItem& item);
   Step CheckRoom(const UploadItem& item);
   Step SpeedUpload(UploadItem& item, Plan& plan);

@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
+
+#include "CloudDisk/file_digests.h"
+#include "Util/os_seam.h"
 
 #include "CloudDisk/local_file_choice.h"
 #include "CloudDisk/upload_engine.h"
@@ -28,9 +32,14 @@ using zu::demo::kPathCloudDiskPart;
 
 // Events counted for the test; the hook runs on the worker thread.
 struct Recorder : UploadEvents {
-  std::atomic<int> finished{0}, failed{0}, lastFailure{0};
-  std::atomic<int64_t> parts{0};
+  std::atomic<int> finished{0}, failed{0}, lastFailure{0}, checked{0};
+  std::atomic<int64_t> parts{0}, dropped{0}, droppedFor{0};
   std::function<void(int64_t id, int64_t part)> onPart;
+  void OnChecked(const UploadItem&) override { ++checked; }
+  void OnDropped(int64_t id, int64_t sameAs) override {
+    droppedFor = sameAs;
+    dropped = id;
+  }
   void OnFinished(const UploadItem&) override { ++finished; }
   void OnFailed(int64_t, int code) override {
     lastFailure = code;
@@ -143,6 +152,13 @@ TEST_F(UploadEngineTest, ChunkedThenInstantForTheSameBytes) {
   EXPECT_TRUE(zu::testkit::WaitUntil([&] { return events.finished == 2; }));
   EXPECT_EQ(engine->Add(folder + "/missing.bin"), -1);
   EXPECT_EQ(engine->Add(MakeFile("empty.bin", 0)), -1);
+
+  // The file left the cloud disk: both finished items of its bytes are forgotten, here and in the records.
+  const std::string md5 = engine->Item(id)->md5;
+  ASSERT_FALSE(md5.empty());
+  EXPECT_EQ(engine->ForgetFinished(md5), 2);
+  EXPECT_TRUE(engine->Items().empty());
+  EXPECT_TRUE(UploadRecords(folder + "/records").Load().empty());
 }
 
 TEST_F(UploadEngineTest, AStoppedUploadResumesWithOnlyTheMissingParts) {
@@ -220,6 +236,84 @@ TEST_F(UploadEngineTest, PauseContinueAndDelete) {
   ASSERT_EQ(deletions.size(), 1u);
   EXPECT_EQ(deletions[0].params.at("ids"), std::to_string(uploadId));
   EXPECT_EQ(UploadRecords(folder + "/records").Load().size(), 1u);
+}
+
+TEST_F(UploadEngineTest, TheWorkerReadsQueuedFilesAndDropsACopyOfOneStillQueued) {
+  // The first file's first part holds the worker until the test lets it go (also when an assertion ends it).
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  struct LetGo {
+    std::promise<void>& promise;
+    bool done = false;
+    void operator()() {
+      if (!done) promise.set_value();
+      done = true;
+    }
+    ~LetGo() { (*this)(); }
+  } letGo{release};
+  std::atomic<int64_t> holdFor{0};
+  events.onPart = [&](int64_t id, int64_t part) {
+    if (id == holdFor && part == 1) released.wait();
+  };
+  StartEngine();
+  const std::string heldPath = MakeFile("held.bin", 2 * kChunk);
+  const int64_t held = engine->Add(heldPath);
+  holdFor = held;
+  ASSERT_TRUE(zu::testkit::WaitUntil([&] { return events.parts >= 1; }));
+
+  // Queued while the worker is busy: the caller gets its item at once, unread.
+  const std::string laterPath = MakeFile("later.bin", kChunk + 5, 5);
+  const int64_t later = engine->Add(laterPath);
+  ASSERT_GT(later, 0);
+  EXPECT_TRUE(engine->Item(later)->md5.empty());
+  EXPECT_EQ(engine->Item(later)->fileSize, kChunk + 5);
+  letGo();
+  ASSERT_TRUE(WaitForState(later, UploadState::kFinished));
+  const auto digests = DigestFile(laterPath);
+  ASSERT_TRUE(digests);
+  EXPECT_EQ(engine->Item(later)->md5, digests->md5);
+  EXPECT_EQ(engine->Item(later)->sha, digests->sha1);
+  const auto asked = svc->Requests("/api/v1/pan/speed-upload");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().params.at("md5"), digests->md5);
+
+  // A copy of a paused upload's bytes under another name is dropped once read; the paused one stays.
+  events.onPart = [&](int64_t id, int64_t part) {
+    if (part == 1) engine->Pause(id);
+  };
+  const int64_t paused = engine->Add(MakeFile("paused.bin", 3 * kChunk, 6));
+  ASSERT_TRUE(WaitForState(paused, UploadState::kPaused));
+  std::filesystem::copy_file(folder + "/paused.bin", folder + "/paused copy.bin");
+  const int64_t copy = engine->Add(folder + "/paused copy.bin");
+  ASSERT_GT(copy, 0);
+  ASSERT_TRUE(zu::testkit::WaitUntil([&] { return events.dropped == copy; }));
+  EXPECT_EQ(events.droppedFor, paused);
+  EXPECT_FALSE(engine->Item(copy));
+  EXPECT_EQ(StateOf(paused), UploadState::kPaused);
+  EXPECT_EQ(UploadRecords(folder + "/records").Load().size(), 3u);  // held, later and paused
+}
+
+TEST_F(UploadEngineTest, AnAppPackageGoesWithItsLabelAndPackageName) {
+  // A package tool beside the program that reads every package as the same app.
+  const std::string tool = std::filesystem::path(util::os::ProgramFilePath()).parent_path().string() + "/aapt";
+  std::ofstream(tool) << "#!/bin/sh\n"
+                         "echo \"package: name='com.demo.notes' versionCode='3' versionName='1.0'\"\n"
+                         "echo \"application-label:'Demo Notes'\"\n";
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  struct Remove {
+    std::string path;
+    ~Remove() { std::filesystem::remove(path); }
+  } removeTool{tool};
+
+  StartEngine();
+  const int64_t id = engine->Add(MakeFile("notes-release.apk", kChunk, 7));
+  ASSERT_TRUE(WaitForState(id, UploadState::kFinished));
+  EXPECT_EQ(engine->Item(id)->fileName, "Demo Notes.apk");
+  EXPECT_EQ(engine->Item(id)->packageName, "com.demo.notes");
+  const auto asked = svc->Requests("/api/v1/pan/speed-upload");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().params.at("packageName"), "com.demo.notes");
+  EXPECT_EQ(asked.back().params.at("fileName"), "Demo Notes.apk");
 }
 
 TEST_F(UploadEngineTest, EachUserKeepsTheirOwnRecords) {

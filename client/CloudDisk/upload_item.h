@@ -20,7 +20,7 @@ struct UploadItem {
   std::string localPath;
   std::string fileName;
   int64_t fileSize = 0;
-  std::string md5;  // lower-case hex of the whole file, taken when it was queued
+  std::string md5;  // lower-case hex of the whole file, taken by the worker before its first request
   std::string sha;  // SHA-1, likewise
   std::string batchNo;
   std::string packageName;
@@ -32,6 +32,9 @@ struct UploadItem {
   UploadState state = UploadState::kWaiting;
   int64_t sentBytes = 0;
   int failureCode = 0;  // the last failure (see UploadEngine), 0 when none
+  // The digests and the app's label are taken again before the next run (not saved: a record
+  // without digests is read back unchecked).
+  bool checked = false;
 };
 
 }  // namespace cloud

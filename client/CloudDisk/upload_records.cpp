@@ -56,6 +56,7 @@ bool FromJson(const Json::Value& v, UploadItem& item) {
   const int state = Int(v, "state", -1);
   item.sentBytes = Int64(v, "sentBytes");
   item.failureCode = Int(v, "failureCode");
+  item.checked = !item.md5.empty() && !item.sha.empty();
   if (state < 0 || state > static_cast<int>(UploadState::kPaused)) return false;
   item.state = static_cast<UploadState>(state);
   return item.id > 0 && !item.localPath.empty() && item.fileSize > 0;

@@ -1,5 +1,7 @@
 #include "CloudDiskUI/cloud_disk_panel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <thread>
 
 #include "CloudDisk/upload_engine.h"
@@ -65,6 +67,9 @@ void CloudDiskManagerUI::InitControl() {
   record_ = new CloudDiskRecordUI(this, pm_, owner_);
   tab_->Add(record_);
   record_->InitPage();
+  // What the record page shows while the account has no pad.
+  for (const wchar_t* name : {L"device_label", L"device_label2"})
+    if (CControlUI* label = Sub(pm_, record_, name)) label->SetText(TxtWith("id_text_clouddisk_no_dev", L"1").c_str());
   tab_->SelectItem(0);
   StartUploads();
 }
@@ -179,6 +184,13 @@ void CloudDiskManagerUI::OnFilesChanged() {
     all->SetText(TxtWith("id_opt_all", std::to_wstring(files_[0]->GetRowCount())).c_str());
 }
 
+void CloudDiskManagerUI::OnFileDeleted(const std::string& md5) {
+  if (engine_ == nullptr) return;
+  std::string lower = md5;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  engine_->ForgetFinished(lower);
+}
+
 void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {
   if (tab_ == nullptr) return;
   if (msg.pSender != nullptr) {
@@ -186,6 +198,7 @@ void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {
     if (msg.sType == DUI_MSGTYPE_CLICK) {
       if (name == L"update_btn") return QueryEntrance();
       if (name == L"extend_btn" || name == L"install_to_pad_btn") return;
+      if (name == L"buy_device_btn" && showBuyPage_) return showBuyPage_();
     } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
       for (int i = 0; i < 5; ++i)
         if (name == kOptions[i]) {

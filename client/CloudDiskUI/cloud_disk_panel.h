@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   // Reads the disk's space and state again (on a thread of its own).
   void QueryEntrance();
   void SetPadCount(int count);
+  // What "buy_device_btn" opens (the main window's purchase tab); without it the click goes on.
+  void SetShowBuyPage(std::function<void()> show) { showBuyPage_ = std::move(show); }
   // The main window's own reading of the disk.
   void SetEntranceInfo(int64_t expireTime, int diskState);
   // Sign-out: the uploads stop (they stay saved and go on at the next sign-in), the pages empty.
@@ -45,6 +48,7 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
 
   void OnCountChanged(int kind, int count) override;
   void OnFilesChanged() override;
+  void OnFileDeleted(const std::string& md5) override;
 
   CloudDiskRecordUI* RecordPage() const { return record_; }
   cloud::UploadEngine* Engine() const { return engine_.get(); }
@@ -63,6 +67,7 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   int64_t expireTime_ = 0;
   // Cleared when the panel goes: a reading that comes back later finds it so.
   std::shared_ptr<std::atomic<bool>> alive_;
+  std::function<void()> showBuyPage_;
   std::unique_ptr<UploadPoster> poster_;
   std::unique_ptr<cloud::UploadEngine> engine_;
 };

@@ -21,6 +21,8 @@ class ICloudDiskFilesUINotify {
  public:
   virtual ~ICloudDiskFilesUINotify() = default;
   virtual void OnFilesChanged() = 0;
+  // A file left the disk: the uploads finished with these bytes (lower-case MD5) are forgotten.
+  virtual void OnFileDeleted(const std::string& /*md5*/) {}
 };
 
 // The language table's text of an id; the id itself when the table has none.

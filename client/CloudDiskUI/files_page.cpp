@@ -74,7 +74,19 @@ void CloudDiskFilesUI::Suspend() {
   UpdateSelectionDisplay();
   ResetPaging();
   loading_ = false;
+  ShowWaiting(false);
   stopped_ = true;
+}
+
+void CloudDiskFilesUI::ShowWaiting(bool show) {
+  // Only the page in front waits visibly: a page behind another tab loads unseen.
+  if (show && !waiting_ && IsVisible()) {
+    RECT rc{};
+    const HWND owner = static_cast<HWND>(owner_);
+    if (::GetWindowRect(owner, &rc) && rc.right > rc.left && rc.bottom > rc.top)
+      waiting_.Create(owner, RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top});
+  }
+  if (waiting_) waiting_->Show(show && IsVisible());
 }
 
 void CloudDiskFilesUI::RequestPage() {
@@ -100,6 +112,7 @@ void CloudDiskFilesUI::RequestPage() {
   };
   loading_ = true;
   CServiceDataManage::Instance()->AsyncReq(r);
+  ShowWaiting(true);
 }
 
 bool CloudDiskFilesUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
@@ -120,11 +133,13 @@ bool CloudDiskFilesUI::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
     r->result = Any();
     if (r->resultCode == 0) BuildItems();
     loading_ = false;
+    ShowWaiting(false);
     return true;
   }
   if (r->requestType == kReqPanFileDelete) {
     auto* item = Held<CloudDiskFilesItem>(r);
     if (item == nullptr) return false;
+    ShowWaiting(false);
     if (r->resultCode != 0 && r->resultCode != 1100003) {
       ShowMsgTip(static_cast<HWND>(owner_), pm_->GetFont(4), ::Utf8ToWide(r->message), 1);
       return true;
@@ -253,11 +268,16 @@ bool CloudDiskFilesUI::RemoveById(const std::wstring& fileId) {
   for (int i = 0; i < GetRowCount(); ++i) {
     if (Attr(tiles_->GetItemAt(i), L"FILEID") != fileId) continue;
     tiles_->RemoveAt(i);
-    std::lock_guard guard(lock_);
-    if (static_cast<size_t>(i) < files_.size()) {
-      if (files_[static_cast<size_t>(i)].selected && selected_ > 0) --selected_;
-      files_.erase(files_.begin() + i);
+    std::string md5;
+    {
+      std::lock_guard guard(lock_);
+      if (static_cast<size_t>(i) < files_.size()) {
+        if (files_[static_cast<size_t>(i)].selected && selected_ > 0) --selected_;
+        md5 = files_[static_cast<size_t>(i)].md5;
+        files_.erase(files_.begin() + i);
+      }
     }
+    if (!md5.empty() && notify_ != nullptr) notify_->OnFileDeleted(md5);
     return true;
   }
   return false;
@@ -288,6 +308,7 @@ void CloudDiskFilesUI::DeleteSelected() {
   r->AddParam("ids", ids);
   r->result = item;
   CServiceDataManage::Instance()->AsyncReq(r);
+  ShowWaiting(true);
 }
 
 void CloudDiskFilesUI::Reload(bool forced) {

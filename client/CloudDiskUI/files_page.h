@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CloudDiskUI/disk_ui.h"
+#include "Module/WndBase/AnimationUI.h"
 #include "Module/WndBase/ContainerBase.h"
 #include "NetCore/result_records.h"
 
@@ -32,6 +33,8 @@ class CloudDiskFilesUI : public ContainerBaseUI {
   void SetPadCount(int count);
   int GetRowCount() const;
   void Reload(bool forced);
+  // The waiting animation over the owner window while a request of this page runs (null: none).
+  CAnimationUI* Waiting() const { return waiting_.Get(); }
 
  private:
   void ResetPaging();
@@ -45,6 +48,7 @@ class CloudDiskFilesUI : public ContainerBaseUI {
   bool RemoveById(const std::wstring& fileId);
   bool AllSelected() const;
   void SetRowLook(DuiLib::CControlUI* row, bool selected, bool setOption);
+  void ShowWaiting(bool show);
 
   int type_;
   ICloudDiskFilesUINotify* notify_ = nullptr;
@@ -60,6 +64,7 @@ class CloudDiskFilesUI : public ContainerBaseUI {
   DuiLib::CTabLayoutUI* fileTab_ = nullptr;
   DuiLib::CContainerUI* tiles_ = nullptr;
   DuiLib::COptionUI* selectAll_ = nullptr;
+  WaitingAnimation waiting_;
 };
 
 }  // namespace clouddisk

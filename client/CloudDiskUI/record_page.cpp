@@ -28,6 +28,10 @@ void CloudDiskRecordUI::ShowQueue(CControlUI* page) {
   records_->SelectItem(page);
 }
 
+bool CloudDiskRecordUI::UploadsInFront() const {
+  return records_ != nullptr && uploads_ != nullptr && records_->GetCurSel() == records_->GetItemIndex(uploads_);
+}
+
 void CloudDiskRecordUI::SelectQueue(int which) {
   const wchar_t* name = which == kCountUploading   ? L"opt_upload_queue"
                         : which == kCountCompleted ? L"opt_complete_queue"
@@ -41,6 +45,9 @@ void CloudDiskRecordUI::UpdateCaptions() {
     up->SetText(TxtWith("id_opt_upload_queue", std::to_wstring(uploads_->GetRowCount())).c_str());
   if (CControlUI* done = Sub(pm_, this, L"opt_complete_queue"); done && completed_)
     done->SetText(TxtWith("id_opt_complete_queue", std::to_wstring(completed_->GetRowCount())).c_str());
+  // In the upload queue the button deletes the ticked rows, so it shows while there are rows.
+  if (CControlUI* clear = Sub(pm_, this, L"btn_clear_all"); clear != nullptr && UploadsInFront())
+    clear->SetVisible(uploads_->GetRowCount() > 0);
 }
 
 void CloudDiskRecordUI::SetPadCount(int count) {
@@ -61,10 +68,16 @@ bool CloudDiskRecordUI::OnNotify(TNotifyUI& msg) {
       if (clear != nullptr) clear->SetVisible(!option->IsSelected() && listShown);
       if (option->IsSelected()) ShowQueue(uploads_);
     }
+    UpdateCaptions();
   }
-  if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender != nullptr && msg.pSender->GetName() == L"btn_clear_all" &&
-      completed_ != nullptr)
-    return completed_->OnNotify(msg);
+  if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender != nullptr && msg.pSender->GetName() == L"btn_clear_all") {
+    if (UploadsInFront()) {
+      uploads_->DeleteSelected();
+      UpdateCaptions();
+      return true;
+    }
+    if (completed_ != nullptr) return completed_->OnNotify(msg);
+  }
   if (uploads_ != nullptr && uploads_->OnNotify(msg)) return true;
   return completed_ != nullptr && completed_->OnNotify(msg);
 }

@@ -27,6 +27,7 @@ class CloudDiskRecordUI : public ContainerBaseUI {
 
  private:
   void ShowQueue(DuiLib::CControlUI* page);
+  bool UploadsInFront() const;
 
   ICloudDiskListUI* panel_;
   UploadListUI* uploads_ = nullptr;       // owned by "upload_record"

@@ -1,7 +1,5 @@
 #include "CloudDiskUI/upload_list.h"
 
-#include <cwctype>
-
 #include "CloudDisk/local_file_choice.h"
 #include "CloudDiskUI/completed_list.h"
 #include "CloudDiskUI/disk_texts.h"
@@ -9,7 +7,6 @@
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/result_records.h"
-#include "Util/apk_info.h"
 #include "Util/file_kinds.h"
 #include "Util/os_seam.h"
 #include "Util/settings.h"
@@ -29,13 +26,21 @@ constexpr int64_t kClickGapMs = 500;
 constexpr DWORD kActiveColour = 0xff12b212;
 constexpr DWORD kPausedColour = 0xffddddde;
 
+// The engine uploads one file at a time.
+constexpr int kUploadSlots = 1;
+constexpr const wchar_t* kStartImage = L"file='Upload/img/start_btn.png' dest='4,4,20,20'";
+constexpr const wchar_t* kPauseImage = L"file='Upload/img/pause_btn.png' dest='4,4,20,20'";
+
 std::wstring IdText(int64_t id) { return std::to_wstring(id); }
 
-bool IsApk(const std::wstring& name) {
-  if (name.size() < 4) return false;
-  std::wstring tail = name.substr(name.size() - 4);
-  for (wchar_t& c : tail) c = static_cast<wchar_t>(std::towlower(c));
-  return tail == L".apk";
+// The hover tip of a state button.
+const char* ButtonTip(int state) {
+  switch (state) {
+    case kRowUploading: return "id_label_pause";
+    case kRowPaused: return "id_label_continue";
+    case kRowFailed: return "id_label_retry";
+    default: return nullptr;
+  }
 }
 
 }  // namespace
@@ -106,6 +111,17 @@ CControlUI* UploadListUI::FindRow(int64_t id) const {
   return nullptr;
 }
 
+bool UploadListUI::Busy(const CControlUI* besides) const {
+  int running = 0;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    CControlUI* row = list_->GetItemAt(i);
+    if (row == besides) continue;
+    if (CControlUI* button = pm_->FindSubControlByName(row, L"item_click_btn"))
+      running += button->GetTag() == kRowUploading ? 1 : 0;
+  }
+  return running >= kUploadSlots;
+}
+
 int UploadListUI::AddRow(const cloud::UploadItem& item) {
   if (list_ == nullptr || item.id < 1 || item.fileName.empty() || item.fileSize < 0) return -1;
   if (FindRow(item.id) != nullptr) return 0;
@@ -131,6 +147,7 @@ int UploadListUI::AddRow(const cloud::UploadItem& item) {
     Sub(pm_, row, button)->AddCustomAttribute(L"LOADTYPE", L"1");
     Sub(pm_, row, button)->AddCustomAttribute(L"FILEID", id.c_str());
   }
+  Sub(pm_, row, L"item_delete_btn")->SetToolTip(Txt("id_label_delete").c_str());
   row->AddCustomAttribute(L"FILEID", id.c_str());
   row->SetTag(static_cast<UINT_PTR>(item.fileSize));
   list_->Add(row);
@@ -145,8 +162,13 @@ int UploadListUI::AddRow(const cloud::UploadItem& item) {
       SetStatus(row, CommonUtil::GetUploadErrorText(item.failureCode), false);
       break;
     default:
-      SetRowButton(row, kRowUploading);
-      SetStatus(row, CommonUtil::FormatFileSize(0) + L"/s", true);
+      if (item.state == cloud::UploadState::kWaiting && Busy(row)) {
+        SetRowButton(row, kRowWaiting);
+        SetStatus(row, Txt("id_text_waiting_upload"), true);
+      } else {
+        SetRowButton(row, kRowUploading);
+        SetStatus(row, CommonUtil::FormatFileSize(0) + L"/s", true);
+      }
       break;
   }
   if (layout_ != nullptr) layout_->SelectItem(2);
@@ -157,10 +179,10 @@ int UploadListUI::AddRow(const cloud::UploadItem& item) {
 void UploadListUI::SetRowButton(CControlUI* row, int state) {
   auto* button = Sub<CButtonUI>(pm_, row, L"item_click_btn");
   if (button == nullptr) return;
-  const wchar_t* image = L"file='Upload/img/start_btn.png' dest='4,4,20,20'";
+  const wchar_t* image = kStartImage;
   const char* text = "id_text_start";
-  if (state == kRowUploading) {
-    image = L"file='Upload/img/pause_btn.png' dest='4,4,20,20'";
+  if (state == kRowUploading || state == kRowWaiting) {
+    image = kPauseImage;
     text = "id_text_pause";
   } else if (state == kRowFailed) {
     image = L"file='Upload/img/btn_retry.png' dest='4,4,20,20'";
@@ -169,6 +191,8 @@ void UploadListUI::SetRowButton(CControlUI* row, int state) {
   button->SetTag(static_cast<UINT_PTR>(state));
   button->SetNormalImage(image);
   button->SetText(Txt(text).c_str());
+  const char* tip = ButtonTip(state);
+  button->SetToolTip(tip != nullptr ? Txt(tip).c_str() : L"");
   if (auto* marker = Sub<CTabLayoutUI>(pm_, row, L"upload_progress")) marker->SelectItem(state == kRowFailed ? 1 : 0);
 }
 
@@ -218,10 +242,17 @@ void UploadListUI::OnButton(CControlUI* button) {
   if (row == nullptr) return;
   const int64_t item = std::stoll(id);
   const int state = static_cast<int>(button->GetTag());
+  const bool busy = Busy(row);
+  auto* stateButton = static_cast<CButtonUI*>(button);
   switch (state) {
     case kRowPaused:
     case kRowFailed:
       if (!engine_->Continue(item)) return;
+      if (state == kRowPaused && busy) {
+        SetRowButton(row, kRowWaiting);
+        SetStatus(row, Txt("id_text_waiting_upload"), true);
+        break;
+      }
       SetRowButton(row, kRowUploading);
       SetStatus(row, Txt(state == kRowFailed ? "id_label_continue_upload" : "id_label_installing"), true);
       break;
@@ -230,9 +261,59 @@ void UploadListUI::OnButton(CControlUI* button) {
       SetRowButton(row, kRowPaused);
       SetStatus(row, Txt("id_text_upload_paused"), false);
       break;
+    case kRowWaiting: {
+      const bool paused = std::wstring(stateButton->GetNormalImage().GetData()) == kStartImage;
+      if (!busy) {
+        if (!engine_->Continue(item)) return;
+        SetRowButton(row, kRowUploading);
+        SetStatus(row, Txt("id_label_installing"), true);
+      } else if (paused) {
+        // Back in the queue behind the running upload.
+        if (!engine_->Continue(item)) return;
+        stateButton->SetNormalImage(kPauseImage);
+        stateButton->SetText(Txt("id_text_pause").c_str());
+        SetStatus(row, Txt("id_text_waiting_upload"), true);
+      } else {
+        // Held out of the queue: the engine must not start it once the slot frees.
+        if (!engine_->Pause(item)) return;
+        stateButton->SetNormalImage(kStartImage);
+        stateButton->SetText(Txt("id_text_start").c_str());
+        SetStatus(row, Txt("id_text_waiting_upload"), true);
+      }
+      break;
+    }
     default: return;
   }
   Counted();
+}
+
+bool UploadListUI::DeleteSelected() {
+  if (list_ == nullptr) return false;
+  std::vector<CControlUI*> chosen;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    CControlUI* row = list_->GetItemAt(i);
+    auto* tick = Sub<COptionUI>(pm_, row, L"select_opt");
+    if (tick != nullptr && tick->IsSelected() && !Attr(row, L"FILEID").empty()) chosen.push_back(row);
+  }
+  for (CControlUI* row : chosen) {
+    // The engine removes the item and, once the service knows it, its upload there too.
+    if (engine_ != nullptr) engine_->Delete(std::stoll(Attr(row, L"FILEID")));
+    RemoveRow(row);
+  }
+  return !chosen.empty();
+}
+
+void UploadListUI::OnChecked(const cloud::UploadItem& item) {
+  CControlUI* row = FindRow(item.id);
+  if (row == nullptr) return;
+  const std::wstring name = ::Utf8ToWide(item.fileName);
+  if (CControlUI* label = Sub(pm_, row, L"file_name_label"); label != nullptr && !name.empty()) {
+    label->SetText(name.c_str());
+    label->SetToolTip(name.c_str());
+  }
+  if (CControlUI* size = Sub(pm_, row, L"file_size_label"))
+    size->SetText(CommonUtil::FormatSizeGbMb(item.fileSize).c_str());
+  row->SetTag(static_cast<UINT_PTR>(item.fileSize));
 }
 
 void UploadListUI::RemoveRow(CControlUI* row) {
@@ -248,6 +329,11 @@ bool UploadListUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* post = reinterpret_cast<UploadProgressPost*>(lParam);
     CControlUI* row = stopped_ ? nullptr : FindRow(id);
     auto* button = row ? Sub(pm_, row, L"item_click_btn") : nullptr;
+    if (button != nullptr && button->GetTag() == kRowWaiting) {
+      // The engine took it up.
+      SetRowButton(row, kRowUploading);
+      Counted();
+    }
     if (button != nullptr && button->GetTag() == kRowUploading && post != nullptr) {
       if (auto* progress = Sub<CProgressUI>(pm_, row, L"progress");
           progress != nullptr && post->percent >= 0 && post->percent <= 100 && post->percent > progress->GetValue())
@@ -265,6 +351,20 @@ bool UploadListUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     delete name;
     return !stopped_;
+  }
+  if (msg == kMsgUploadChecked) {
+    auto* item = reinterpret_cast<cloud::UploadItem*>(lParam);
+    if (!stopped_ && item != nullptr) OnChecked(*item);
+    delete item;
+    return !stopped_;
+  }
+  if (msg == kMsgUploadSameFile) {
+    if (stopped_ || id < 1) return false;
+    // The file is queued already: its own row stays (or comes back), the new one goes.
+    if (CControlUI* row = FindRow(id)) RemoveRow(row);
+    if (engine_ != nullptr)
+      if (std::optional<cloud::UploadItem> same = engine_->Item(static_cast<int64_t>(lParam))) AddRow(*same);
+    return true;
   }
   if (msg == kMsgUploadFailed) {
     if (stopped_ || id < 1) return false;
@@ -309,14 +409,8 @@ bool UploadListUI::ChooseLocalFiles() {
       skipped = true;
       continue;
     }
-    // An app package goes with its package name, read from its manifest by the package tool.
-    std::string package;
-    if (IsApk(file.name)) {
-      std::wstring label;
-      std::string versionCode, versionName;
-      CommonUtil::PareseApkInfo(label, package, versionCode, versionName, file.path);
-    }
-    const int64_t id = engine_->Add(util::os::NativePath(W2U(file.path)), package);
+    // The engine reads the file (and an app package's label) on its own thread.
+    const int64_t id = engine_->Add(util::os::NativePath(W2U(file.path)));
     if (id < 1) continue;
     if (std::optional<cloud::UploadItem> item = engine_->Item(id)) queued = AddRow(*item) == 0 || queued;
   }

@@ -16,7 +16,9 @@ namespace clouddisk {
 class CompletedListUI;
 
 // States of a row's state button.
-enum RowButton : int { kRowPaused = 1, kRowUploading = 2, kRowFailed = 4 };
+// States of a row's state button: a waiting row waits for the engine's one upload slot (its button
+// shows the start picture once the user paused it there).
+enum RowButton : int { kRowPaused = 1, kRowUploading = 2, kRowWaiting = 3, kRowFailed = 4 };
 
 class UploadListUI : public ContainerBaseUI {
  public:
@@ -40,9 +42,14 @@ class UploadListUI : public ContainerBaseUI {
 
   // Opens the file dialog and queues the chosen files; false when nothing was queued.
   bool ChooseLocalFiles();
+  // Deletes the rows whose check box is ticked, with their uploads; false when none was.
+  bool DeleteSelected();
 
  private:
   DuiLib::CControlUI* FindRow(int64_t id) const;
+  // Another row holds the engine's upload slot.
+  bool Busy(const DuiLib::CControlUI* besides) const;
+  void OnChecked(const cloud::UploadItem& item);
   int AddRow(const cloud::UploadItem& item);
   void SetRowButton(DuiLib::CControlUI* row, int state);
   void SetStatus(DuiLib::CControlUI* row, const std::wstring& text, bool active);

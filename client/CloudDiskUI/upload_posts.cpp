@@ -23,4 +23,14 @@ void UploadPoster::OnFailed(int64_t id, int code) {
   PostMessageW(window_.load(), kMsgUploadFailed, static_cast<WPARAM>(id), static_cast<LPARAM>(code));
 }
 
+void UploadPoster::OnChecked(const cloud::UploadItem& item) {
+  auto* copy = new cloud::UploadItem(item);
+  if (!PostMessageW(window_.load(), kMsgUploadChecked, static_cast<WPARAM>(item.id), reinterpret_cast<LPARAM>(copy)))
+    delete copy;
+}
+
+void UploadPoster::OnDropped(int64_t id, int64_t sameAs) {
+  PostMessageW(window_.load(), kMsgUploadSameFile, static_cast<WPARAM>(id), static_cast<LPARAM>(sameAs));
+}
+
 }  // namespace clouddisk

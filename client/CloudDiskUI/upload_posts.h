@@ -22,6 +22,8 @@ class UploadPoster : public cloud::UploadEvents {
   void OnProgress(int64_t id, int percent, int64_t bytesPerSecond) override;
   void OnFinished(const cloud::UploadItem& item) override;
   void OnFailed(int64_t id, int code) override;
+  void OnChecked(const cloud::UploadItem& item) override;
+  void OnDropped(int64_t id, int64_t sameAs) override;
 
  private:
   std::atomic<HWND> window_;

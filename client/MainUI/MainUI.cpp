@@ -172,6 +172,7 @@ void CMainUI::InitPage(int, void*) {
         {[] { return mainui::SearchHistory(); }, [](const std::string& text) { mainui::AddSearchHistory(text); }});
   AttachPadCenter(area);
   auto* disk = new clouddisk::CloudDiskManagerUI(&m_pm, m_hWnd);
+  disk->SetShowBuyPage([this] { JumpToBuy(); });
   AddChildControl(L"vlay_cloud_disk", disk);
   disk->InitControl();
   cloudDisk_ = disk;

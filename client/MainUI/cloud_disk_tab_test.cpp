@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CloudDisk/upload_records.h"
 #include "CloudDiskUI/cloud_disk_panel.h"
 #include "CloudDiskUI/completed_list.h"
 #include "CloudDiskUI/completed_store.h"
@@ -17,7 +18,9 @@
 #include "MainUI/MainUI.h"
 #include "MainUI/main_window_fixture.h"
 #include "PadStore/pad_data_manager.h"
+#include "Util/os_seam.h"
 #include "Util/text_convert.h"
+#include "Util/user_context.h"
 #include "demoservice/demo_service.h"
 #include "duilib/Window/UIFileDialog.h"
 #include "win/clock.h"
@@ -32,14 +35,18 @@ class CloudDiskTabTest : public mainuitest::ShellUiFixture<true> {
  protected:
   void TearDown() override {
     peer.Service().ClearFaults();
+    mainuitest::ShellUiFixture<true>::TearDown();
+    // The user's saved uploads outlive the case (the next case's user has the same id): with the main window
+    // gone its engine is too, and a case starts with none.
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
-    mainuitest::ShellUiFixture<true>::TearDown();
+    if (userId_ != 0) std::filesystem::remove_all(cloud::UploadRecords::FolderFor(userId_), ec);
   }
 
   // Signed in with the account's pads known (without pads the disk's buttons stay off), on the tab.
   clouddisk::CloudDiskManagerUI* OpenTab() {
     if (!SignIn(::Utf8ToWide(shelltest::kPassword)) || MainPage()->CloudDisk() == nullptr) return nullptr;
+    userId_ = util::CurrentUser().userId;
     if (!zu::testkit::PumpUntil([] { return PadDataManager::Instance()->GetPadCount() > 0; }, 5)) return nullptr;
     ui_ = std::make_unique<ui_test::Driver>(PageWnd(kPageMain));
     if (!ui_->Click(L"opt_disk") || MainPage()->CurrentTab() != 2) return nullptr;
@@ -82,6 +89,7 @@ class CloudDiskTabTest : public mainuitest::ShellUiFixture<true> {
   }
 
   std::filesystem::path folder_;
+  int64_t userId_ = 0;
   std::unique_ptr<ui_test::Driver> ui_;
 };
 
@@ -124,6 +132,13 @@ TEST_F(CloudDiskTabTest, AFileChosenInTheDialogIsUploadedAndListed) {
   ASSERT_EQ(entries.size(), saved + 1);
   EXPECT_EQ(entries.back().name, ::Utf8ToWide(name));
   EXPECT_TRUE(entries.back().cloud);
+
+  // The record page's words for an account without pads are there; the disk's buy button opens the purchase tab.
+  CControlUI* noPads = ui.Manager()->FindSubControlByName(disk->RecordPage(), L"device_label");
+  ASSERT_NE(noPads, nullptr);
+  EXPECT_EQ(std::wstring(noPads->GetText().GetData()), clouddisk::TxtWith("id_text_clouddisk_no_dev", L"1"));
+  ASSERT_TRUE(ui.Click(L"buy_device_btn"));
+  EXPECT_EQ(MainPage()->CurrentTab(), 4);
 }
 
 TEST_F(CloudDiskTabTest, ARowIsRetriedPausedContinuedAndDeleted) {
@@ -171,6 +186,82 @@ TEST_F(CloudDiskTabTest, ARowIsRetriedPausedContinuedAndDeleted) {
   EXPECT_TRUE(WaitMoving([&] { return !disk->Engine()->Item(id).has_value(); }));
 }
 
+TEST_F(CloudDiskTabTest, ASecondFileWaitsItsTurnTipsShowAndTickedRowsAreDeleted) {
+  clouddisk::CloudDiskManagerUI* disk = OpenTab();
+  ASSERT_NE(disk, nullptr);
+  ui_test::Driver& ui = *ui_;
+  clouddisk::UploadListUI* uploads = disk->RecordPage()->Uploads();
+  auto rowOf = [&](int index) {
+    return static_cast<CContainerUI*>(ui.Find(L"file_upload_task_list"))->GetItemAt(index);
+  };
+  auto buttonOf = [&](int index) { return ui.Manager()->FindSubControlByName(rowOf(index), L"item_click_btn"); };
+  auto stateOf = [&](int index) { return static_cast<int>(buttonOf(index)->GetTag()); };
+  auto statusOf = [&](int index) {
+    return std::wstring(ui.Manager()->FindSubControlByName(rowOf(index), L"status_label")->GetText().GetData());
+  };
+
+  // A package tool beside the program that reads every app package as the same app.
+  const std::string tool =
+      std::filesystem::path(util::os::NativePath(util::os::ProgramFilePath())).parent_path().string() + "/aapt";
+  std::ofstream(tool) << "#!/bin/sh\necho \"package: name='com.demo.notes' versionCode='3' versionName='1.0'\"\n"
+                         "echo \"application-label:'Demo Notes'\"\n";
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  struct Remove {
+    std::string path;
+    ~Remove() { std::filesystem::remove(path); }
+  } removeTool{tool};
+
+  // The service is slow: the first file holds the engine's one upload slot, the second waits.
+  peer.Service().SetFault(zu::demo::kPathCloudDiskPart, zu::demo::Fault::Delay(3000));
+  ASSERT_TRUE(Upload(ui, MakeFile("first.bin", 200000)));
+  ASSERT_TRUE(ui.Click(L"opt_all_files"));
+  // Two parts: the second shows it took the slot before it finishes.
+  ASSERT_TRUE(Upload(ui, MakeFile("second.apk", 10311680 + 1000)));
+  auto nameOf = [&](int index) {
+    return std::wstring(ui.Manager()->FindSubControlByName(rowOf(index), L"file_name_label")->GetText().GetData());
+  };
+  EXPECT_EQ(nameOf(1), L"second.apk");  // not read yet
+  ASSERT_EQ(uploads->GetRowCount(), 2);
+  EXPECT_EQ(stateOf(0), clouddisk::kRowUploading);
+  EXPECT_EQ(stateOf(1), clouddisk::kRowWaiting);
+  EXPECT_EQ(statusOf(1), clouddisk::Txt("id_text_waiting_upload"));
+
+  // Over a row's buttons the pointer gets what a click does.
+  auto tipShown = [&](CControlUI* over) {
+    if (!ui.MoveTo(ui_test::Driver::CenterOf(over))) return std::wstring(L"(no move)");
+    ui_test::AdvanceClock(500);
+    HWND tip = ui.Manager()->GetToolTipWindow();
+    CPaintManagerUI* tipPm = tip ? CPaintManagerUI::FromWindow(tip) : nullptr;
+    return tipPm && ::IsWindowVisible(tip) ? std::wstring(tipPm->FindControl(L"tooltip_text")->GetText().GetData())
+                                           : std::wstring();
+  };
+  // As the kit draws a text id (its language table may or may not be loaded in this process).
+  auto drawn = [](const char* id) {
+    return std::wstring(CResourceManager::GetInstance()->Translate(clouddisk::Txt(id).c_str()).GetData());
+  };
+  EXPECT_EQ(tipShown(buttonOf(0)), drawn("id_label_pause"));
+  EXPECT_EQ(tipShown(ui.Manager()->FindSubControlByName(rowOf(1), L"item_delete_btn")), drawn("id_label_delete"));
+
+  // Paused, the first gives its slot to the second, which the engine takes up.
+  ASSERT_TRUE(ui.Click(buttonOf(0)));
+  EXPECT_EQ(stateOf(0), clouddisk::kRowPaused);
+  EXPECT_EQ(tipShown(buttonOf(0)), drawn("id_label_continue"));
+  EXPECT_TRUE(WaitMoving([&] { return stateOf(1) == clouddisk::kRowUploading; }));
+  // Read by the engine before it went: the app's row shows its label.
+  EXPECT_EQ(nameOf(1), L"Demo Notes.apk");
+
+  // Both ticked, the record page's delete button takes the rows and their uploads away.
+  std::vector<int64_t> ids;
+  for (int i = 0; i < 2; ++i) ids.push_back(std::stoll(clouddisk::Attr(rowOf(i), L"FILEID")));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(ui.Click(ui.Manager()->FindSubControlByName(rowOf(i), L"select_opt")));
+  CControlUI* deleteTicked = ui.Find(L"btn_clear_all");
+  ASSERT_TRUE(deleteTicked->IsVisible());
+  ASSERT_TRUE(ui.Click(deleteTicked));
+  EXPECT_EQ(uploads->GetRowCount(), 0);
+  EXPECT_FALSE(deleteTicked->IsVisible());
+  for (int64_t id : ids) EXPECT_TRUE(WaitMoving([&] { return !disk->Engine()->Item(id).has_value(); }));
+}
+
 TEST_F(CloudDiskTabTest, FilesSelectedOnThePageAreDeletedOnTheServiceAfterTheQuestion) {
   clouddisk::CloudDiskManagerUI* disk = OpenTab();
   ASSERT_NE(disk, nullptr);
@@ -181,15 +272,25 @@ TEST_F(CloudDiskTabTest, FilesSelectedOnThePageAreDeletedOnTheServiceAfterTheQue
   ASSERT_TRUE(WaitMoving([&] { return disk->RecordPage()->Completed()->GetRowCount() == done + 1; }));
   ASSERT_TRUE(ui.Click(L"opt_all_files"));
   auto* tiles = static_cast<CContainerUI*>(ui.Find(L"file_tile_layout"));  // the all-files page's
+  CControlUI* page = tiles;
+  while (page != nullptr && dynamic_cast<clouddisk::CloudDiskFilesUI*>(page) == nullptr) page = page->GetParent();
+  ASSERT_NE(page, nullptr);
+  auto* files = static_cast<clouddisk::CloudDiskFilesUI*>(page);
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return tiles->GetCount() > 0; }, 5));
   const int before = tiles->GetCount();
   CControlUI* first = tiles->GetItemAt(0);
   const std::wstring id = clouddisk::Attr(first, L"FILEID");
   ASSERT_FALSE(id.empty());
+  // The newest file is the one just uploaded; the engine keeps its finished item until the file leaves the disk.
+  const std::string md5 = W2U(clouddisk::Attr(first, L"FILEMD5"));
+  auto finishedOf = [&] {
+    int n = 0;
+    for (const cloud::UploadItem& item : disk->Engine()->Items())
+      n += item.state == cloud::UploadState::kFinished && item.md5 == md5 ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(finishedOf(), 1);
 
-  CControlUI* page = tiles;
-  while (page != nullptr && dynamic_cast<clouddisk::CloudDiskFilesUI*>(page) == nullptr) page = page->GetParent();
-  ASSERT_NE(page, nullptr);
   CControlUI* del = ui.Manager()->FindSubControlByName(page, L"delete_file_btn");
 
   // The tile's check box shows while the pointer is over it; checked, the delete button comes.
@@ -211,7 +312,17 @@ TEST_F(CloudDiskTabTest, FilesSelectedOnThePageAreDeletedOnTheServiceAfterTheQue
   const auto asked = service.Requests("/api/v1/pan/file/del");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].params.at("ids"), W2U(id));
+  EXPECT_EQ(finishedOf(), 0);
   EXPECT_TRUE(ui_test::TakeModalErrors().empty());
+
+  // While the page reads the list again the waiting animation lies over the window, and goes with the answer.
+  service.SetFault("/api/v1/pan/file/list", zu::demo::Fault::Delay(1000));
+  ASSERT_TRUE(ui.Click(ui.Manager()->FindSubControlByName(page, L"refresh_btn")));
+  ASSERT_NE(files->Waiting(), nullptr);
+  EXPECT_TRUE(files->Waiting()->IsShown());
+  EXPECT_TRUE(::IsWindowVisible(files->Waiting()->GetHWND()));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return !::IsWindowVisible(files->Waiting()->GetHWND()); }, 5));
+  EXPECT_EQ(tiles->GetCount(), before - 1);
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ void CDataManager::Reset() {
     markedPads_.clear();
   }
   ClearCurPadLists();
+  // The signed-out account's disk: its room and its upload servers, which the next account's first upload
+  // would otherwise take before its own answer came.
+  SetCloudDiskEntrance(CloudDiskEntrance{});
   // Screenshot tokens belong to the session that got them.
   {
     std::lock_guard<std::mutex> g(screenshotMutex_);

@@ -9,6 +9,7 @@
 
 #include "NetCore/data_manager.h"
 #include "NetCore/interface.h"
+#include "NetCore/result_records.h"
 #include "Util/algorithm.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
@@ -33,6 +34,18 @@ TEST(DataManager, BitrateLevelsAndGradeIcons) {
   EXPECT_EQ(CDataManager::GetGradeIconIndex("5", "Android"), 5);
   EXPECT_EQ(CDataManager::GetGradeIconIndex("8", "Android"), 10);
   EXPECT_EQ(CDataManager::Instance()->GetGradeIconUrl("none"), "");
+}
+
+TEST(DataManager, SignOutForgetsTheAccountsCloudDisk) {
+  CloudDiskEntrance disk;
+  disk.totalSpace = 1 << 30;
+  disk.idcList.push_back(CloudDiskIdc{});
+  disk.idcList.back().uploadServer = "https://127.0.0.1:9";
+  CDataManager::Instance()->SetCloudDiskEntrance(disk);
+  CDataManager::Instance()->Reset();
+  const CloudDiskEntrance after = CDataManager::Instance()->GetCloudDiskEntrance();
+  EXPECT_TRUE(after.idcList.empty());
+  EXPECT_EQ(after.totalSpace, 0);
 }
 
 TEST(DataManager, KefuUrlBeforeSignInAndSwitchAccountFile) {

@@ -45,10 +45,12 @@ enum ClientMessage : UINT {
   kMsgSearchHistoryClear = 21096,       // the app search's drop-down: clear the history
   kMsgSearchHistoryPick = 21097,        // wParam a heap copy of a history entry to search (the receiver frees it)
   kMsgExchangeSucceeded = 21098,        // every pad of an exchange succeeded: the success box
+  kMsgUploadChecked = 21106,            // wParam the upload item id, lParam a heap cloud::UploadItem (read file)
   kMsgUploadFailed = 21108,             // wParam the upload item id, lParam the failure code
   kMsgCloudFilesChanged = 21110,        // an upload finished or a file left the disk: the lists read again
   kMsgUploadFinished = 21117,           // wParam the upload item id, lParam a heap copy of its name (std::string*)
   kMsgUploadProgress = 21119,           // wParam the upload item id, lParam a heap UploadProgressPost
+  kMsgUploadSameFile = 21121,           // wParam the dropped upload item id, lParam the id of the same file's item
   kMsgCloudEntranceRead = 21122,        // the cloud disk's space and state were read again
   kMsgCloudDiskShown = 21134,           // wParam 1 shows the cloud-disk tab, 0 hides it
   kMsgClipNoteRefresh = 21140,          // the paste note forgets its results and reads the group's pads again
