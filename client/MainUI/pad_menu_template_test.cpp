@@ -35,6 +35,9 @@ class PadMenuTemplateTest : public mainuitest::ShellUiFixture<false> {
   HWND OpenFirstPadMenu() {
     if (!SignIn(::Utf8ToWide(shelltest::kPassword))) return nullptr;
     if (!PumpUntil([&] { return !MainPage()->PadCenter()->DisplayList().empty(); }, 5)) return nullptr;
+    // The poller asks for the template list once it has read whether the service offers templates.
+    if (!PumpUntil([&] { return !peer.Service().Requests("/qtx/pad/post/padTemplateList").empty(); }, 5))
+      return nullptr;
     // The first pad as shown: its tile, or its row in the list view.
     PadCenterUI* area = MainPage()->PadCenter();
     ui_test::Driver main(PageWnd(kPageMain));
@@ -59,6 +62,35 @@ class PadMenuTemplateTest : public mainuitest::ShellUiFixture<false> {
   }
   const PadInfo& FirstPad() { return *MainPage()->PadCenter()->DisplayList()[0]; }
 };
+
+TEST_F(PadMenuTemplateTest, WithoutTheServicesOfferTheMenuHasNoTemplateEntriesAndShrinks) {
+  peer.Service().Tasks().copyEntrance = false;
+  HWND menu = OpenFirstPadMenu();
+  ASSERT_NE(menu, nullptr);
+  ui_test::Driver d(menu);
+  for (const wchar_t* name : {L"menu_make_template", L"menu_template"}) {
+    ASSERT_NE(d.Find(name), nullptr) << name;
+    EXPECT_FALSE(d.Find(name)->IsVisible()) << name;
+  }
+  EXPECT_TRUE(d.Find(L"menu_reboot")->IsVisible());
+  RECT shown{};
+  ::GetWindowRect(menu, &shown);
+  const SIZE all = d.Manager()->GetRoot()->EstimateSize(SIZE{9999, 9999});
+  // The window fits the entries left, shorter than the full menu the skin describes.
+  d.Find(L"menu_make_template")->SetVisible(true);
+  d.Find(L"menu_template")->SetVisible(true);
+  const SIZE full = d.Manager()->GetRoot()->EstimateSize(SIZE{9999, 9999});
+  EXPECT_EQ(shown.bottom - shown.top, all.cy);
+  EXPECT_LT(all.cy, full.cy);
+}
+
+TEST_F(PadMenuTemplateTest, TheServicesOfferShowsTheTemplateEntries) {
+  HWND menu = OpenFirstPadMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(PadTemplateManager::Instance()->CopyEntrance());
+  ui_test::Driver d(menu);
+  for (const wchar_t* name : {L"menu_make_template", L"menu_template"}) EXPECT_TRUE(d.Find(name)->IsVisible()) << name;
+}
 
 TEST_F(PadMenuTemplateTest, MakingATemplateOfTheMenusPadIsCheckedThenStartedInTheMakingWindow) {
   HWND menu = OpenFirstPadMenu();

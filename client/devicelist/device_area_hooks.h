@@ -28,6 +28,9 @@ struct DeviceAreaHooks {
   std::function<void(const std::vector<int64_t>& padIds)> openChangeLocation;
   // The template task window at a point of the screen (the view bar's task button).
   std::function<void(POINT at)> openTasks;
+  // Whether the service offers templates to this account: the pad menu shows its template entries only
+  // then; unset: shown.
+  std::function<bool()> templateEntrance;
   // The service's answer whether the menu's pad can be made into a template (result 0: yes, else why not).
   std::function<void(const PadInfo& pad, int result, const std::string& message)> templateMakeChecked;
   // The service's check of the menu's pad against the template chosen for it (the check list may be empty).

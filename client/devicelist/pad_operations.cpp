@@ -208,6 +208,20 @@ void PadOperations::OpenPadMenu(int64_t padId, POINT client) {
   ::ClientToScreen(host_.Window(), &client);
   CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, L"DeviceUI/PopDevMenuUI.xml", client, host_.PaintManager());
   menuWnd_ = menu ? menu->GetHWND() : nullptr;
+  const auto& entrance = devlist::AreaHooks().templateEntrance;
+  if (menu && entrance && !entrance()) HideMenuEntries(*menu, {L"menu_make_template", L"menu_template"});
+}
+
+void PadOperations::HideMenuEntries(CMenuWnd& menu, std::initializer_list<const wchar_t*> names) {
+  CPaintManagerUI& pm = menu.GetPaintManager();
+  for (const wchar_t* name : names)
+    if (CControlUI* entry = pm.FindControl(name)) entry->SetVisible(false);
+  // The menu was sized for every entry: it shrinks to those left.
+  if (CControlUI* root = pm.GetRoot()) {
+    const SIZE size = root->EstimateSize(SIZE{9999, 9999});
+    if (size.cx > 0 && size.cy > 0)
+      ::SetWindowPos(menu.GetHWND(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void PadOperations::CloseMenu() {
