@@ -55,6 +55,8 @@ void InstallDeviceOps(HWND mainWindow) {
   hooks.showDisabledNotice = [mainWindow](const PadInfo& pad, bool maintenance, POINT at) {
     ShowDisabledNotice(mainWindow, pad, maintenance, at);
   };
+  hooks.sharePad = [mainWindow](const PadInfo& pad) { OpenShareOne(mainWindow, pad); };
+  hooks.redBeanExchange = [mainWindow](const std::string& padCode) { OpenRedBeanExchange(mainWindow, padCode); };
   hooks.hideDisabledNotice = [] {
     if (CDisabledDeviceWindowsUI* notice = DisabledNotice()) ::ShowWindow(notice->GetHWND(), SW_HIDE);
   };

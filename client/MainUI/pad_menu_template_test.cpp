@@ -1,5 +1,5 @@
-// The pad menu's template entries through the main window: a template made of the menu's pad and a
-// template copied onto it both reach the service's task desk.
+// The pad menu's entries through the main window: a template made of the menu's pad and a template
+// copied onto it both reach the service's task desk; sharing and red beans open on the menu's pad.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,7 +33,7 @@ class PadMenuTemplateTest : public mainuitest::ShellUiFixture<false> {
   }
   // Signs in and opens the pad menu of the first row; null when it did not open.
   HWND OpenFirstPadMenu() {
-    if (!SignIn(::Utf8ToWide(shelltest::kPassword))) return nullptr;
+    if (!MainPage() && !SignIn(::Utf8ToWide(shelltest::kPassword))) return nullptr;
     if (!PumpUntil([&] { return !MainPage()->PadCenter()->DisplayList().empty(); }, 5)) return nullptr;
     // The poller asks for the template list once it has read whether the service offers templates.
     if (!PumpUntil([&] { return !peer.Service().Requests("/qtx/pad/post/padTemplateList").empty(); }, 5))
@@ -153,6 +153,39 @@ TEST_F(PadMenuTemplateTest, ATemplateChosenForTheMenusPadIsCopiedOntoItAfterTheR
   EXPECT_EQ(task.templateId, templateId);
   ASSERT_EQ(task.pads.size(), 1u);
   EXPECT_EQ(task.pads[0].padCode, pad.padCode);
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  return name;
+}
+
+TEST_F(PadMenuTemplateTest, ThePadMenuSharesItsPadAndTradesRedBeansForItsTime) {
+  struct Case {
+    const wchar_t* entry;
+    const wchar_t* windowClass;
+    const wchar_t* cancel;
+  } cases[] = {{L"menu_share", L"AuthorizeSingleWnd", L"devauth_cancel_btn"},
+               {L"menu_red_bean", L"RbcExchangeTimeUI", L"btn_caner"}};
+  for (const Case& c : cases) {
+    HWND menu = OpenFirstPadMenu();
+    ASSERT_NE(menu, nullptr) << c.entry;
+    const PadInfo pad = FirstPad();
+    std::wstring shownClass, shownName;
+    ui_test::DriveNextModal([&](HWND window) {
+      ui_test::Driver w(window);
+      shownClass = ClassOf(window);
+      CControlUI* name = w.Find(L"lab_padname");
+      shownName = name && name->IsVisible() ? name->GetText().GetData() : L"(not shown)";
+      ASSERT_TRUE(w.Click(c.cancel));
+    });
+    ASSERT_TRUE(ui_test::Driver(menu).Click(c.entry)) << c.entry;
+    ASSERT_TRUE(PumpUntil([&] { return !shownClass.empty(); }, 5)) << c.entry;
+    EXPECT_EQ(shownClass, c.windowClass);
+    EXPECT_EQ(shownName, ::Utf8ToWide(pad.padName)) << c.entry;
+    EXPECT_TRUE(ui_test::TakeModalErrors().empty()) << c.entry;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ struct DeviceAreaHooks {
   std::function<void(const std::vector<int64_t>& padIds)> installApps;
   // The reboot of one pad from its menu (the deep-restart check, then the question); unset: a plain confirmation.
   std::function<void(const PadInfo& pad)> rebootPad;
+  // Sharing one pad (its share's details when it is shared), and red beans for days of one pad.
+  std::function<void(const PadInfo& pad)> sharePad;
+  std::function<void(const std::string& padCode)> redBeanExchange;
   // The device-exchange window of a pad.
   std::function<void(const std::string& padCode)> openExchange;
   // The change-location window for the checked pads (modal).

@@ -265,6 +265,10 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
     if (MacroRunning()) return;
     CControlUI* anchor = host_.TilesShown() ? static_cast<CControlUI*>(tiles_.TileOfPad(pad.padId)) : nullptr;
     area_.OpenMoveToGroup(anchor ? anchor : list_.RowOfPad(pad.padId));
+  } else if (command == L"menu_share") {
+    if (const auto& share = devlist::AreaHooks().sharePad) share(pad);
+  } else if (command == L"menu_red_bean") {
+    if (const auto& exchange = devlist::AreaHooks().redBeanExchange) exchange(pad.padCode);
   } else if (command == L"menu_make_template") {
     // Whether the pad can be made into a template is the service's to say; its answer opens the making.
     OPERATION_DATA* r = PadCenterReqAdpater::NewRecord(kReqCheckMakePadTemplate, host_.Window());
