@@ -138,6 +138,8 @@ bool DemoStack::StartPeers() {
                                           root_ + "/demo-service",
                                           "--pad-nodes",
                                           root_ + "/padsim/nodes",
+                                          "--pad-profiles",
+                                          root_ + "/padsim/profiles",
                                           "--log-requests"};
   if (adb_) {
     const int sshPort = StartSshServer();
@@ -155,8 +157,16 @@ bool DemoStack::StartPeers() {
   const std::string pads = ValueOf(serviceLog, "pads");
   padCodes_ = Split(pads, ',');
   const std::string padsimLog = folder_ + "/padsim.log";
-  std::vector<std::string> padsimArgs = {Bin("zu-padsim"),        "--pads",         pads,        "--nodes-file",
-                                         root_ + "/padsim/nodes", "--print-inputs", "--control", ControlFolder()};
+  std::vector<std::string> padsimArgs = {Bin("zu-padsim"),
+                                         "--pads",
+                                         pads,
+                                         "--nodes-file",
+                                         root_ + "/padsim/nodes",
+                                         "--print-inputs",
+                                         "--control",
+                                         ControlFolder(),
+                                         "--profiles",
+                                         root_ + "/padsim/profiles"};
   if (adb_) padsimArgs.insert(padsimArgs.end(), {"--adb-nodes", adbNodes});
   padsim_ = ChildProcess::Start(padsimArgs, {"ZU_ROOT=" + root_}, padsimLog, &problem_);
   if (!padsim_) return false;
