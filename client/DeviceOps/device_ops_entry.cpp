@@ -57,6 +57,7 @@ void InstallDeviceOps(HWND mainWindow) {
   };
   hooks.sharePad = [mainWindow](const PadInfo& pad) { OpenShareOne(mainWindow, pad); };
   hooks.redBeanExchange = [mainWindow](const std::string& padCode) { OpenRedBeanExchange(mainWindow, padCode); };
+  hooks.adbPad = [mainWindow](const PadInfo& pad) { OpenAdbWindow(mainWindow, {pad}); };
   hooks.hideDisabledNotice = [] {
     if (CDisabledDeviceWindowsUI* notice = DisabledNotice()) ::ShowWindow(notice->GetHWND(), SW_HIDE);
   };

@@ -1,9 +1,10 @@
 // The pad menu's entries through the main window: a template made of the menu's pad and a template
-// copied onto it both reach the service's task desk; sharing and red beans open on the menu's pad.
+// copied onto it both reach the service's task desk; sharing, red beans and ADB open on the menu's pad.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "AdbUI/ADBUI.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/main_window_fixture.h"
 #include "PadTemplate/batch_copy_ui.h"
@@ -186,6 +187,28 @@ TEST_F(PadMenuTemplateTest, ThePadMenuSharesItsPadAndTradesRedBeansForItsTime) {
     EXPECT_EQ(shownName, ::Utf8ToWide(pad.padName)) << c.entry;
     EXPECT_TRUE(ui_test::TakeModalErrors().empty()) << c.entry;
   }
+}
+
+TEST_F(PadMenuTemplateTest, ThePadMenuOpensTheAdbWindowForItsPadAlone) {
+  HWND menu = OpenFirstPadMenu();
+  ASSERT_NE(menu, nullptr);
+  const PadInfo pad = FirstPad();
+  ASSERT_TRUE(ui_test::Driver(menu).Click(L"menu_adb"));
+  ASSERT_TRUE(PumpUntil([] { return adbui::AdbWindow() != nullptr; }, 5));
+  HWND adb = adbui::AdbWindow()->GetHWND();
+  struct Gone {
+    HWND adb;
+    ~Gone() {
+      if (::IsWindow(adb)) ::DestroyWindow(adb);
+    }
+  } gone{adb};
+  EXPECT_TRUE(::IsWindowVisible(adb));
+  // ADB is switched on for the menu's pad and no other.
+  ASSERT_TRUE(peer.Service().WaitForRequests("/qtx/pad/post/batchOperation", 1, 5000));
+  const auto on = peer.Service().Requests("/qtx/pad/post/batchOperation");
+  EXPECT_EQ(on.back().params.at("padIds"), std::to_string(pad.padId));
+  EXPECT_EQ(on.back().params.at("operationType"), "19");
+  EXPECT_EQ(adbui::AdbWindow()->PadsNotConnected(), std::to_string(pad.padId));
 }
 
 }  // namespace

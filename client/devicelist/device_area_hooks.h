@@ -25,6 +25,8 @@ struct DeviceAreaHooks {
   // Sharing one pad (its share's details when it is shared), and red beans for days of one pad.
   std::function<void(const PadInfo& pad)> sharePad;
   std::function<void(const std::string& padCode)> redBeanExchange;
+  // The ADB window for one pad.
+  std::function<void(const PadInfo& pad)> adbPad;
   // The device-exchange window of a pad.
   std::function<void(const std::string& padCode)> openExchange;
   // The change-location window for the checked pads (modal).

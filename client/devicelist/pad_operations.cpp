@@ -269,6 +269,8 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
     if (const auto& share = devlist::AreaHooks().sharePad) share(pad);
   } else if (command == L"menu_red_bean") {
     if (const auto& exchange = devlist::AreaHooks().redBeanExchange) exchange(pad.padCode);
+  } else if (command == L"menu_adb") {
+    if (const auto& adb = devlist::AreaHooks().adbPad) adb(pad);
   } else if (command == L"menu_make_template") {
     // Whether the pad can be made into a template is the service's to say; its answer opens the making.
     OPERATION_DATA* r = PadCenterReqAdpater::NewRecord(kReqCheckMakePadTemplate, host_.Window());
