@@ -1,5 +1,6 @@
 #include "AdbUI/ADBUI.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "RequestRecord/request_types.h"
 #include "Util/clipboard.h"
 #include "Util/report.h"
+#include "Util/settings.h"
 #include "Util/string_util.h"
 #include "Util/user_context.h"
 #include "Util/window_messages.h"
@@ -51,7 +53,18 @@ std::unique_ptr<ADBUI>& Window() {
 }  // namespace
 
 ADBUI::ADBUI(HWND mainWindow)
-    : WndBaseUI(mainWindow, L"ADB/ADBUI.xml", L"ADB", WaitingRect{}, WS_POPUP, WS_EX_TOOLWINDOW) {}
+    : WndBaseUI(mainWindow, L"ADB/ADBUI.xml", L"ADB", WaitingRect{}, WS_POPUP, WS_EX_TOOLWINDOW) {
+  if (CControlUI* rule = m_pm.FindControl(L"rule_eidt")) skinRule_ = rule->GetText().GetData();
+}
+
+void ADBUI::ApplySettings() {
+  CfgDtMgr* settings = CfgDtMgr::Instance();
+  const std::string rule = settings->GetString(kRuleSetting, "");
+  if (CControlUI* text = m_pm.FindControl(L"rule_eidt"))
+    text->SetText(rule.empty() ? skinRule_.c_str() : W(rule).c_str());
+  const int seconds = std::clamp(settings->GetInt(kPollSecondsSetting, kDefaultPollSeconds), 1, kMostPollSeconds);
+  pollLimit_ = std::max(1, static_cast<int>(seconds * 1000 / kPollPeriodMs));
+}
 
 ADBUI::~ADBUI() = default;
 
@@ -156,6 +169,7 @@ void ADBUI::ShowPads(const std::map<std::string, adbtunnel::AdbPadData>& pads) {
     }
   }
   if (parentWnd_) ::EnableWindow(parentWnd_, FALSE);
+  ApplySettings();
   RefreshList();
   ShowWindow(true);
   ShowWaitingOnMain(true);
@@ -412,7 +426,18 @@ void ADBUI::Notify(TNotifyUI& msg) {
 ADBUI* AdbWindow() { return Window() && ::IsWindow(Window()->GetHWND()) ? Window().get() : nullptr; }
 
 void ShowAdbWindow(HWND mainWindow, const std::map<std::string, adbtunnel::AdbPadData>& pads) {
-  if (pads.empty()) return;
+  const auto coded = std::count_if(pads.begin(), pads.end(), [](const auto& pad) { return !pad.first.empty(); });
+  if (coded == 0) return;
+  const int most = CfgDtMgr::Instance()->GetInt(ADBUI::kMaxPadsSetting, 0);
+  if (most > 0 && coded > most) {
+    MsgBoxParams box;
+    box.parent = mainWindow;
+    box.text = L"一次最多为 " + std::to_wstring(most) + L" 台云手机开启 ADB，请减少勾选的云手机";
+    box.width = 300;
+    box.height = 180;
+    ShowMsgBox(box);
+    return;
+  }
   if (!AdbWindow()) {
     Window() = std::make_unique<ADBUI>(mainWindow);
     ADBConnectManager::Instance()->SetWindowHost(Window().get());

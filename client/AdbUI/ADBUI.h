@@ -28,6 +28,13 @@ class ADBUI : public WndBaseUI, public adbtunnel::AdbWindowHost, public ADBPadIt
  public:
   static constexpr UINT_PTR kPollTimer = 101025;
   static constexpr UINT kPollPeriodMs = 1000;
+  // The service's settings of the window: the rule text, how long the switch-on is polled (seconds) and
+  // how many pads one opening may take (none or 0: no limit).
+  static constexpr const char* kRuleSetting = "config_dev_adb_rule";
+  static constexpr const char* kPollSecondsSetting = "config_dev_adb_switch_max_poll_sec";
+  static constexpr const char* kMaxPadsSetting = "config_dev_adb_pad_max_count";
+  static constexpr int kDefaultPollSeconds = 10;
+  static constexpr int kMostPollSeconds = 600;
 
   explicit ADBUI(HWND mainWindow);
   ~ADBUI() override;
@@ -56,6 +63,7 @@ class ADBUI : public WndBaseUI, public adbtunnel::AdbWindowHost, public ADBPadIt
     adbtunnel::AdbPadData data;
   };
 
+  void ApplySettings();
   void RefreshList();
   void SendSwitchOn();
   void SendPoll();
@@ -70,7 +78,8 @@ class ADBUI : public WndBaseUI, public adbtunnel::AdbWindowHost, public ADBPadIt
   std::map<int64_t, std::string> padIds_;
   std::map<std::string, AdbPadEntry> entries_;
   int polls_ = 0;
-  int pollLimit_ = 10;
+  int pollLimit_ = kDefaultPollSeconds;
+  std::wstring skinRule_;
   std::string receipt_;
   int switchState_ = 0;
   bool loading_ = false;
@@ -79,7 +88,8 @@ class ADBUI : public WndBaseUI, public adbtunnel::AdbWindowHost, public ADBPadIt
 };
 
 // The pad menu's and the batch menu's entry: the window for the pads (one made and kept per process,
-// registered with the tunnel manager); pads without a code are left out, none opens nothing.
+// registered with the tunnel manager); pads without a code are left out, none opens nothing, and more than
+// the service's limit are refused with a box saying so.
 void ShowAdbWindow(HWND mainWindow, const std::map<std::string, adbtunnel::AdbPadData>& pads);
 // The window while it exists (tests), else null.
 ADBUI* AdbWindow();

@@ -9,6 +9,7 @@
 #include "AdbUI/ADBUI.h"
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/request_types.h"
+#include "Util/settings.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "duilib/Control/UILabel.h"
 #include "duilib/testing/Driver.h"
@@ -16,6 +17,7 @@
 #include "sshd/ssh_server.h"
 #include "wait_until.h"
 #include "win/clock.h"
+#include "win/utf.h"
 #include "win/window.h"
 
 using namespace DuiLib;
@@ -120,6 +122,59 @@ TEST(AdbWindow, SwitchesAdbOnConnectsThePadAndShowsItsAddress) {
   EXPECT_FALSE(d.Find(L"address_label")->IsVisible());
   ASSERT_TRUE(d.Click(L"close_btn"));
   EXPECT_TRUE(::IsWindowEnabled(owner.GetHWND()));
+}
+
+// The service's settings: more pads than its limit are refused with a box; the rule text and the time the
+// switch-on is polled before the SSH details are asked for come from it too.
+TEST(AdbWindow, TheServicesSettingsLimitThePadsSetTheRuleAndThePollingTime) {
+  OwnerWindow owner;
+  owner.Create(nullptr, L"main", WS_POPUP, 0, 100, 100, 800, 600);
+  struct Guard {
+    HWND owner;
+    ~Guard() {
+      CfgDtMgr::Instance()->Clear();
+      if (adbui::ADBUI* window = adbui::AdbWindow()) ::DestroyWindow(window->GetHWND());
+      adbtunnel::ADBConnectManager::Instance()->SetWindowHost(nullptr);
+      if (::IsWindow(owner)) ::DestroyWindow(owner);
+    }
+  } guard{owner.GetHWND()};
+  SentRecords sent;
+  CfgDtMgr::Instance()->Set(adbui::ADBUI::kMaxPadsSetting, "2");
+  CfgDtMgr::Instance()->Set(adbui::ADBUI::kRuleSetting, "先开启 ADB，再连接");
+  CfgDtMgr::Instance()->Set(adbui::ADBUI::kPollSecondsSetting, "3");
+
+  std::wstring refusal;
+  DuiLib::testing::DriveNextModal([&](HWND box) {
+    DuiLib::testing::Driver b(box);
+    refusal = b.Find(L"Msg") ? b.Find(L"Msg")->GetText().GetData() : L"";
+    ASSERT_TRUE(b.Click(L"yes_button"));
+  });
+  adbui::ShowAdbWindow(owner.GetHWND(), {{"ZU30", {30, "a"}}, {"ZU31", {31, "b"}}, {"ZU32", {32, "c"}}});
+  EXPECT_NE(refusal.find(L"2 台"), std::wstring::npos) << zu::win::utf::WideToUtf8(refusal);
+  EXPECT_EQ(sent.Last(kReqBatchOperation), nullptr);
+  EXPECT_TRUE(adbui::AdbWindow() == nullptr || !::IsWindowVisible(adbui::AdbWindow()->GetHWND()));
+
+  adbui::ShowAdbWindow(owner.GetHWND(), {{"ZU30", {30, "a"}}, {"ZU31", {31, "b"}}, {"", {33, "no code"}}});
+  adbui::ADBUI* window = adbui::AdbWindow();
+  ASSERT_NE(window, nullptr);
+  DuiLib::testing::Driver d(window->GetHWND());
+  EXPECT_EQ(std::wstring(d.Find(L"rule_eidt")->GetText().GetData()), L"先开启 ADB，再连接");
+  OPERATION_DATA* on = sent.Last(kReqBatchOperation);
+  ASSERT_NE(on, nullptr);
+  EXPECT_EQ(Param(on, "padIds"), "30,31");
+  *on->result.AnyCast<std::string*>() = "R3";
+  on->resultCode = 0;
+  bool handled = false;
+  window->OperateServiceEvent(on, handled);
+  // Unfinished answers: two polls, and at the third second the SSH details are asked for all the same.
+  for (int second = 1; second <= 3; ++second) {
+    zu::win::clock::Advance(adbui::ADBUI::kPollPeriodMs);
+    DuiLib::testing::RunUntilIdle();
+    EXPECT_EQ(sent.Last(kReqPadSshInfo) != nullptr, second == 3) << second;
+  }
+  std::size_t polls = 0;
+  for (const auto& r : sent.records) polls += r->requestType == kReqOperationResult;
+  EXPECT_EQ(polls, 2u);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "DeviceOps/pad_reboot.h"
 #include "Log/yx_log.h"
 #include "PadStore/pad_data_manager.h"
+#include "PlayerManager/play_request_adapter.h"
 #include "devicelist/device_area_hooks.h"
+#include "win/utf.h"
 #include "win/window.h"
 
 namespace deviceops {
@@ -55,6 +57,14 @@ void InstallDeviceOps(HWND mainWindow) {
   hooks.showDisabledNotice = [mainWindow](const PadInfo& pad, bool maintenance, POINT at) {
     ShowDisabledNotice(mainWindow, pad, maintenance, at);
   };
+  hooks.sharePad = [mainWindow](const PadInfo& pad) { OpenShareOne(mainWindow, pad); };
+  hooks.redBeanExchange = [mainWindow](const std::string& padCode) { OpenRedBeanExchange(mainWindow, padCode); };
+  hooks.adbPad = [mainWindow](const PadInfo& pad) { OpenAdbWindow(mainWindow, {pad}); };
+  // A play window's SSH and ADB window names the pad's tunnel, which lives in this process.
+  PlayRequestAdapter::Instance()->SetAdbAddressSource([](const std::string& padCode) {
+    auto* tunnels = adbtunnel::ADBConnectManager::Instance();
+    return tunnels->IsConnected(padCode) ? zu::win::utf::WideToUtf8(tunnels->GetAddress(padCode)) : std::string();
+  });
   hooks.hideDisabledNotice = [] {
     if (CDisabledDeviceWindowsUI* notice = DisabledNotice()) ::ShowWindow(notice->GetHWND(), SW_HIDE);
   };

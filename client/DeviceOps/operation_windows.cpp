@@ -52,6 +52,12 @@ void OpenShare(HWND mainWindow, const std::vector<PadInfo>& pads) {
   if (window.ShowModal() == 1) ::PostMessageW(mainWindow, kMsgReloadAfterMove, 0, 0);
 }
 
+void OpenShareOne(HWND mainWindow, const PadInfo& pad) {
+  AuthorizationSingleWnd window(mainWindow);
+  window.SetPad(pad);
+  if (window.ShowModal() == 1) ::PostMessageW(mainWindow, kMsgReloadAfterMove, 0, 0);
+}
+
 void OpenNewIdentity(HWND mainWindow, const std::vector<PadInfo>& pads) {
   if (pads.empty()) return;
   NewDevicesWnd window(mainWindow);

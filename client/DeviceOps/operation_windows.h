@@ -16,6 +16,8 @@ void OpenRename(HWND mainWindow, const std::vector<PadInfo>& pads);
 
 // Sharing over the pads; a change the service accepted reloads the pad list.
 void OpenShare(HWND mainWindow, const std::vector<PadInfo>& pads);
+// Sharing one pad, or the details of its share with their cancel; a change reloads the pad list too.
+void OpenShareOne(HWND mainWindow, const PadInfo& pad);
 // A new phone identity: one pad shows its code, many their count.
 void OpenNewIdentity(HWND mainWindow, const std::vector<PadInfo>& pads);
 // The apps of the pads checked in the device list: 0 start, 1 stop, 2 uninstall.

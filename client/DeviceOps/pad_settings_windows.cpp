@@ -17,6 +17,8 @@
 #include "DeviceOps/batch_routing.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "duilib/Control/UIButton.h"
+#include "duilib/Control/UILabel.h"
+#include "duilib/Core/UIRender.h"
 #include "duilib/Layout/UILayouts.h"
 #include "win/window.h"
 
@@ -120,9 +122,22 @@ void ChangeLocationWnd::OperateServiceEvent(OPERATION_DATA* record, bool& handle
 
 // ---- root
 
+void FitOneLineWarning(CPaintManagerUI& pm, const wchar_t* name, int lineHeight) {
+  // The width of the windows' text column, in unscaled pixels.
+  constexpr int kOneLineWarningWidth = 312;
+  auto* label = dynamic_cast<CLabelUI*>(pm.FindControl(name));
+  if (!label) return;
+  const SIZE drawn =
+      CRenderEngine::GetTextSize(pm.GetPaintDC(), &pm, label->GetText(), label->GetFont(), DT_SINGLELINE);
+  if (pm.GetDPIObj()->ScaleBack(static_cast<int>(drawn.cx)) <= kOneLineWarningWidth) label->SetFixedHeight(lineHeight);
+}
+
 ChangeRootWnd::ChangeRootWnd(HWND parent)
     : WndBaseUI(parent, L"MainUI/xml/ChangeRootWnd.xml", L"ChangeRootWnd", WaitingRect{0, 52, 480, 316}, WS_POPUP,
-                WS_EX_TOOLWINDOW) {}
+                WS_EX_TOOLWINDOW) {
+  FitOneLineWarning(m_pm, L"lab_warn1", 21);
+  FitOneLineWarning(m_pm, L"lab_warn2", 21);
+}
 
 void ChangeRootWnd::SetPadRootInfo(std::string padIds, bool rooted) {
   padIds_ = std::move(padIds);
@@ -169,6 +184,7 @@ void ChangeRootWnd::OperateServiceEvent(OPERATION_DATA* record, bool& handled) {
 ChangeTimeZoneWnd::ChangeTimeZoneWnd(HWND parent)
     : WndBaseUI(parent, L"MainUI/xml/ChangeTimeZoneWnd.xml", L"ChangeTimeZoneWnd", WaitingRect{0, 45, 480, 316},
                 WS_POPUP, WS_EX_TOOLWINDOW) {
+  FitOneLineWarning(m_pm, L"lab_warn", 20);
   ShowWaiting(true);
   if (OPERATION_DATA* zones = NewRequest(kReqPadTimezones, GetHWND(), "")) {
     zones->result = std::vector<ZoneInfo>{};

@@ -10,6 +10,11 @@
 #include "Module/WndBase/WndBaseUI.h"
 #include "NetCore/result_records.h"
 
+// A warning label whose text fits on one line of the windows' text column takes one line's height (it
+// would otherwise take the room the window leaves, pushing its buttons down); a longer one keeps the
+// skin's room for its lines.
+void FitOneLineWarning(DuiLib::CPaintManagerUI& pm, const wchar_t* name, int lineHeight);
+
 class ChangeLocationWnd : public WndBaseUI {
  public:
   explicit ChangeLocationWnd(HWND parent);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Module/WndBase/notice_strip.h"
 #include "duilib/Control/UIEdit.h"
 #include "duilib/Core/UIRender.h"
 #include "duilib/Layout/UILayouts.h"
@@ -28,9 +29,7 @@ void UpdateNameBox::Layout() {
   if (kind_ == kSuccess) {
     tabs->SelectItem(0, false);
     if (CControlUI* label = m_pm.FindControl(L"succes_label"); label && !text_.empty()) label->SetText(text_.c_str());
-    const int w = dpi->Scale(232);
-    const int centre = (rc.left + rc.right) / 2;
-    ::MoveWindow(GetHWND(), centre - w / 2, dpi->Scale(60), w, dpi->Scale(48), FALSE);
+    PlaceAsNoticeStrip(GetHWND(), dpi, 232, 48);
     // A success needs no answer: the note goes by itself.
     ::SetTimer(GetHWND(), kCloseTimer, kSuccessMs, nullptr);
   } else {

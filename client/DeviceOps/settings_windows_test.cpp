@@ -185,6 +185,33 @@ TEST_F(SettingsWindowTest, ARootedPadOpensOnThePageThatTurnsRootOffInATallerWind
   EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top), 100);
 }
 
+// A one-line warning takes one line and the buttons follow it at once; a longer one keeps its lines' room.
+TEST_F(SettingsWindowTest, AOneLineWarningTakesOneLinesHeightAndTheButtonsFollowIt) {
+  auto* w = Show(std::make_unique<ChangeRootWnd>(main.GetHWND()));
+  w->SetPadRootInfo(std::to_string(mine[0].padId), false);  // the page of a pad without root
+  ui_test::Driver ui(w->GetHWND());
+  ui.Manager()->UpdateLayout();
+  CControlUI* warning = ui.Find(L"lab_warn2");
+  CControlUI* button = ui.Find(L"btn_root_open");
+  ASSERT_TRUE(warning && button);
+  EXPECT_EQ(warning->GetFixedHeight(), 21);
+  EXPECT_EQ(warning->GetPos().bottom - warning->GetPos().top, 21);
+  // The button's row follows the line after the layout's gap of 12.
+  EXPECT_EQ(button->GetParent()->GetPos().top, warning->GetPos().bottom + 12);
+  struct Case {
+    std::wstring text;
+    bool oneLine;
+  } cases[] = {{L"短提示", true}, {std::wstring(40, L'长'), false}};
+  for (const Case& c : cases) {
+    warning->SetFixedHeight(0);
+    warning->SetText(c.text.c_str());
+    FitOneLineWarning(*ui.Manager(), L"lab_warn2", 21);
+    EXPECT_EQ(warning->GetFixedHeight(), c.oneLine ? 21 : 0) << c.text.size();
+  }
+  auto* zone = Show(std::make_unique<ChangeTimeZoneWnd>(main.GetHWND()));
+  EXPECT_EQ(ui_test::Driver(zone->GetHWND()).Find(L"lab_warn")->GetFixedHeight(), 20);
+}
+
 TEST_F(SettingsWindowTest, TheZoneAndLanguageChosenFromTheListsReachThePads) {
   auto* w = Show(std::make_unique<ChangeTimeZoneWnd>(main.GetHWND()));
   w->SetPadIds(deviceops::JoinPadIds(Ids(false)));

@@ -1,9 +1,10 @@
-// The pad menu's template entries through the main window: a template made of the menu's pad and a
-// template copied onto it both reach the service's task desk.
+// The pad menu's entries through the main window: a template made of the menu's pad and a template
+// copied onto it both reach the service's task desk; sharing, red beans and ADB open on the menu's pad.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "AdbUI/ADBUI.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/main_window_fixture.h"
 #include "PadTemplate/batch_copy_ui.h"
@@ -33,8 +34,11 @@ class PadMenuTemplateTest : public mainuitest::ShellUiFixture<false> {
   }
   // Signs in and opens the pad menu of the first row; null when it did not open.
   HWND OpenFirstPadMenu() {
-    if (!SignIn(::Utf8ToWide(shelltest::kPassword))) return nullptr;
+    if (!MainPage() && !SignIn(::Utf8ToWide(shelltest::kPassword))) return nullptr;
     if (!PumpUntil([&] { return !MainPage()->PadCenter()->DisplayList().empty(); }, 5)) return nullptr;
+    // The poller asks for the template list once it has read whether the service offers templates.
+    if (!PumpUntil([&] { return !peer.Service().Requests("/qtx/pad/post/padTemplateList").empty(); }, 5))
+      return nullptr;
     // The first pad as shown: its tile, or its row in the list view.
     PadCenterUI* area = MainPage()->PadCenter();
     ui_test::Driver main(PageWnd(kPageMain));
@@ -59,6 +63,35 @@ class PadMenuTemplateTest : public mainuitest::ShellUiFixture<false> {
   }
   const PadInfo& FirstPad() { return *MainPage()->PadCenter()->DisplayList()[0]; }
 };
+
+TEST_F(PadMenuTemplateTest, WithoutTheServicesOfferTheMenuHasNoTemplateEntriesAndShrinks) {
+  peer.Service().Tasks().copyEntrance = false;
+  HWND menu = OpenFirstPadMenu();
+  ASSERT_NE(menu, nullptr);
+  ui_test::Driver d(menu);
+  for (const wchar_t* name : {L"menu_make_template", L"menu_template"}) {
+    ASSERT_NE(d.Find(name), nullptr) << name;
+    EXPECT_FALSE(d.Find(name)->IsVisible()) << name;
+  }
+  EXPECT_TRUE(d.Find(L"menu_reboot")->IsVisible());
+  RECT shown{};
+  ::GetWindowRect(menu, &shown);
+  const SIZE all = d.Manager()->GetRoot()->EstimateSize(SIZE{9999, 9999});
+  // The window fits the entries left, shorter than the full menu the skin describes.
+  d.Find(L"menu_make_template")->SetVisible(true);
+  d.Find(L"menu_template")->SetVisible(true);
+  const SIZE full = d.Manager()->GetRoot()->EstimateSize(SIZE{9999, 9999});
+  EXPECT_EQ(shown.bottom - shown.top, all.cy);
+  EXPECT_LT(all.cy, full.cy);
+}
+
+TEST_F(PadMenuTemplateTest, TheServicesOfferShowsTheTemplateEntries) {
+  HWND menu = OpenFirstPadMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(PadTemplateManager::Instance()->CopyEntrance());
+  ui_test::Driver d(menu);
+  for (const wchar_t* name : {L"menu_make_template", L"menu_template"}) EXPECT_TRUE(d.Find(name)->IsVisible()) << name;
+}
 
 TEST_F(PadMenuTemplateTest, MakingATemplateOfTheMenusPadIsCheckedThenStartedInTheMakingWindow) {
   HWND menu = OpenFirstPadMenu();
@@ -121,6 +154,61 @@ TEST_F(PadMenuTemplateTest, ATemplateChosenForTheMenusPadIsCopiedOntoItAfterTheR
   EXPECT_EQ(task.templateId, templateId);
   ASSERT_EQ(task.pads.size(), 1u);
   EXPECT_EQ(task.pads[0].padCode, pad.padCode);
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  return name;
+}
+
+TEST_F(PadMenuTemplateTest, ThePadMenuSharesItsPadAndTradesRedBeansForItsTime) {
+  struct Case {
+    const wchar_t* entry;
+    const wchar_t* windowClass;
+    const wchar_t* cancel;
+  } cases[] = {{L"menu_share", L"AuthorizeSingleWnd", L"devauth_cancel_btn"},
+               {L"menu_red_bean", L"RbcExchangeTimeUI", L"btn_caner"}};
+  for (const Case& c : cases) {
+    HWND menu = OpenFirstPadMenu();
+    ASSERT_NE(menu, nullptr) << c.entry;
+    const PadInfo pad = FirstPad();
+    std::wstring shownClass, shownName;
+    ui_test::DriveNextModal([&](HWND window) {
+      ui_test::Driver w(window);
+      shownClass = ClassOf(window);
+      CControlUI* name = w.Find(L"lab_padname");
+      shownName = name && name->IsVisible() ? name->GetText().GetData() : L"(not shown)";
+      ASSERT_TRUE(w.Click(c.cancel));
+    });
+    ASSERT_TRUE(ui_test::Driver(menu).Click(c.entry)) << c.entry;
+    ASSERT_TRUE(PumpUntil([&] { return !shownClass.empty(); }, 5)) << c.entry;
+    EXPECT_EQ(shownClass, c.windowClass);
+    EXPECT_EQ(shownName, ::Utf8ToWide(pad.padName)) << c.entry;
+    EXPECT_TRUE(ui_test::TakeModalErrors().empty()) << c.entry;
+  }
+}
+
+TEST_F(PadMenuTemplateTest, ThePadMenuOpensTheAdbWindowForItsPadAlone) {
+  HWND menu = OpenFirstPadMenu();
+  ASSERT_NE(menu, nullptr);
+  const PadInfo pad = FirstPad();
+  ASSERT_TRUE(ui_test::Driver(menu).Click(L"menu_adb"));
+  ASSERT_TRUE(PumpUntil([] { return adbui::AdbWindow() != nullptr; }, 5));
+  HWND adb = adbui::AdbWindow()->GetHWND();
+  struct Gone {
+    HWND adb;
+    ~Gone() {
+      if (::IsWindow(adb)) ::DestroyWindow(adb);
+    }
+  } gone{adb};
+  EXPECT_TRUE(::IsWindowVisible(adb));
+  // ADB is switched on for the menu's pad and no other.
+  ASSERT_TRUE(peer.Service().WaitForRequests("/qtx/pad/post/batchOperation", 1, 5000));
+  const auto on = peer.Service().Requests("/qtx/pad/post/batchOperation");
+  EXPECT_EQ(on.back().params.at("padIds"), std::to_string(pad.padId));
+  EXPECT_EQ(on.back().params.at("operationType"), "19");
+  EXPECT_EQ(adbui::AdbWindow()->PadsNotConnected(), std::to_string(pad.padId));
 }
 
 }  // namespace

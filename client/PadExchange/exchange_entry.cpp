@@ -75,6 +75,9 @@ void InstallExchangeEntries(HWND mainWindow) {
     if (PadDataManager::Instance()->GetPadByCode(pad, padCode) == 0) OpenExchange(mainWindow, {pad}, false);
   };
   area.openTasks = [mainWindow](POINT at) { OpenTasks(mainWindow, at); };
+  // The poller reads whether the service offers templates to this account, then follows their making.
+  PadTemplateManager::Instance()->ReqPadTemplateList(nullptr, true);
+  area.templateEntrance = [] { return PadTemplateManager::Instance()->CopyEntrance(); };
   // The pad menu's template entries: making a template of its pad, and copying the chosen one onto it.
   area.templateMakeChecked = [mainWindow](const PadInfo& pad, int result, const std::string& message) {
     if (result == 0) return PadTemplateManager::Instance()->ShowMakeWindow(pad);

@@ -10,11 +10,13 @@
 #include "NetCore/data_manager.h"
 #include "PadExchange/exchange_ui.h"
 #include "PadExchange/lossless_ui.h"
+#include "PadExchange/reason_dropdown.h"
 #include "RenewalQueue/renewal_queue.h"
 #include "RequestRecord/window_hooks.h"
 #include "Util/message_window.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
+#include "Util/text_convert.h"
 #include "Util/ui/ui_helpers.h"
 #include "Util/window_messages.h"
 #include "app/shell_test_env.h"
@@ -128,6 +130,52 @@ TEST_F(ExchangeTest, ACustomExchangeMarksEachPadAndSendsTheFailedOneAgain) {
   EXPECT_EQ(std::wstring(failed->GetToolTip().GetData()), L"库存不足");
   EXPECT_EQ(std::wstring(done->GetBkImage().GetData()), L"Batch/ico-dev_succ.png");
   EXPECT_EQ(main.succeeded, 0);
+  ::DestroyWindow(window->GetHWND());
+}
+
+TEST_F(ExchangeTest, TheReasonDropsDownUnderItsButtonAndTheChoiceBecomesTheReason) {
+  EXPECT_EQ(SplitReasons(L" 卡顿 ,,掉线,  "), (std::vector<std::wstring>{L"卡顿", L"掉线"}));
+  auto window = Open();
+  ui_test::Driver d(window->GetHWND());
+  auto* button = d.FindAs<CButtonUI>(L"reason_btn");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(std::wstring(button->GetNormalImage().GetData()), L"file='Style/arr_down.png' dest='186,5,196,15'");
+  ASSERT_TRUE(d.Click(button));
+  ExchangeComUI* list = window->ReasonList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(list->GetHWND()));
+  EXPECT_EQ(std::wstring(button->GetNormalImage().GetData()), L"file='Style/arr_up.png' dest='186,5,196,15'");
+  // Right under the button, as wide as it, a row of 28 px a reason.
+  RECT under{};
+  ::GetWindowRect(list->GetHWND(), &under);
+  const RECT pos = button->GetPos();
+  POINT corner{pos.left, pos.bottom};
+  ::ClientToScreen(window->GetHWND(), &corner);
+  EXPECT_EQ(under.left, corner.x);
+  EXPECT_EQ(under.top, corner.y);
+  EXPECT_EQ(under.right - under.left, pos.right - pos.left);
+  const std::vector<std::wstring> reasons = SplitReasons(BatchExchangeDevUI::kReasons);
+  ASSERT_GE(reasons.size(), 2u);
+  EXPECT_EQ(under.bottom - under.top, static_cast<int>(reasons.size()) * ExchangeComUI::kRowHeight + 2);
+  ui_test::Driver rows(list->GetHWND());
+  auto* options = rows.FindAs<CContainerUI>(L"reason_list");
+  ASSERT_EQ(options->GetCount(), static_cast<int>(reasons.size()));
+  EXPECT_EQ(Text(options->GetItemAt(1)), reasons[1]);
+
+  ASSERT_TRUE(rows.Click(options->GetItemAt(1)));
+  EXPECT_FALSE(::IsWindowVisible(list->GetHWND()));
+  EXPECT_EQ(Text(button), reasons[1]);
+  EXPECT_EQ(window->Reason(), W2U(reasons[1]));
+  EXPECT_EQ(std::wstring(button->GetNormalImage().GetData()), L"file='Style/arr_down.png' dest='186,5,196,15'");
+
+  // Opened again, the reason shows ticked; the focus going elsewhere closes the list without a choice.
+  ASSERT_TRUE(d.Click(button));
+  ASSERT_TRUE(::IsWindowVisible(list->GetHWND()));
+  EXPECT_TRUE(static_cast<COptionUI*>(options->GetItemAt(1))->IsSelected());
+  ::SendMessageW(list->GetHWND(), WM_KILLFOCUS, 0, 0);
+  EXPECT_FALSE(::IsWindowVisible(list->GetHWND()));
+  EXPECT_EQ(window->Reason(), W2U(reasons[1]));
+  EXPECT_EQ(std::wstring(button->GetNormalImage().GetData()), L"file='Style/arr_down.png' dest='186,5,196,15'");
   ::DestroyWindow(window->GetHWND());
 }
 

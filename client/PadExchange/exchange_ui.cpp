@@ -7,10 +7,12 @@
 #include "MsgBox/MsgTip.h"
 #include "NetCore/request_adapter.h"
 #include "PadExchange/lossless_ui.h"
+#include "PadExchange/reason_dropdown.h"
 #include "PadStore/pad_data_manager.h"
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/request_types.h"
 #include "RequestRecord/window_hooks.h"
+#include "Util/json_text.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
@@ -109,6 +111,7 @@ void BatchExchangeDevUI::ShowPads(const std::vector<PadInfo>& pads) {
   if (auto* tab = dynamic_cast<COptionUI*>(m_pm.FindControl(iosTab ? L"opt_dev_ios" : L"opt_dev_android")))
     tab->Selected(true, false);
   if (auto* tabs = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_pad"))) tabs->SelectItem(iosTab ? 1 : 0);
+  ShowReasonArrow(false);
   util::Report::Instance()->ReportStatInfo("exchgpadpage_show",
                                            "{\"padNum\":" + std::to_string(listed) + ",\"from\":\"" + From() + "\"}");
   if (!androidIds.empty()) {
@@ -119,6 +122,33 @@ void BatchExchangeDevUI::ShowPads(const std::vector<PadInfo>& pads) {
     ShowWaiting(true);
     RequestAdapter::Queue(r, true);
   }
+}
+
+BatchExchangeDevUI::~BatchExchangeDevUI() = default;
+
+void BatchExchangeDevUI::ShowReasonArrow(bool open) {
+  if (auto* button = dynamic_cast<CButtonUI*>(m_pm.FindControl(L"reason_btn")))
+    button->SetNormalImage(open ? L"file='Style/arr_up.png' dest='186,5,196,15'"
+                                : L"file='Style/arr_down.png' dest='186,5,196,15'");
+}
+
+void BatchExchangeDevUI::OpenReasons(CControlUI* button) {
+  if (!reasonList_) {
+    reasonList_ = std::make_unique<ExchangeComUI>(
+        m_hWnd,
+        [this](const std::wstring& reason) {
+          reason_ = W2U(reason);
+          SetControlText(reason.c_str(), L"reason_btn");
+        },
+        [this] { ShowReasonArrow(false); });
+  }
+  reasonList_->SetReasons(kReasons, ::Utf8ToWide(reason_));
+  const RECT pos = button->GetPos();
+  POINT topLeft{pos.left, pos.top}, bottomRight{pos.right, pos.bottom};
+  ::ClientToScreen(m_hWnd, &topLeft);
+  ::ClientToScreen(m_hWnd, &bottomRight);
+  ShowReasonArrow(true);
+  reasonList_->ShowUnder(RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
 }
 
 CContainerUI* BatchExchangeDevUI::CurrentList() const {
@@ -355,9 +385,11 @@ void BatchExchangeDevUI::OnExchange(const OPERATION_DATA& record) {
   bool allOk = !results.empty();
   for (const RenewalInfo& info : results) {
     if (info.result) {
-      util::Report::Instance()->ReportStatInfo(
-          "exchgpadpage_confirmbtn_click",
-          "{\"from\":\"" + From() + "\",\"userPadId\":" + std::to_string(info.padId) + "}");
+      Json::Value report(Json::objectValue);
+      report["from"] = From();
+      report["userPadId"] = Json::Int64(info.padId);
+      report["reason"] = reason_;
+      util::Report::Instance()->ReportStatInfo("exchgpadpage_confirmbtn_click", util::CompactJson(report));
     } else {
       allOk = false;
       failures += ::Utf8ToWide(info.padCode) + L"\n";
@@ -401,6 +433,7 @@ void BatchExchangeDevUI::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (name == L"btn_exchange") return Confirm();
     if (name == L"btn_add_game") return ChooseApps();
+    if (name == L"reason_btn") return OpenReasons(msg.pSender);
     if (name == L"check_sel_all") {
       auto* all = dynamic_cast<COptionUI*>(msg.pSender);
       CContainerUI* list = CurrentList();

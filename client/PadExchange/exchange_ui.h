@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "duilib/Core/UIContainer.h"
 #include "NetCore/api_models.h"
 #include "PadStore/pad_info.h"
+
+class ExchangeComUI;
 
 class BatchExchangeDevUI : public WndBaseUI {
  public:
@@ -21,10 +24,17 @@ class BatchExchangeDevUI : public WndBaseUI {
     bool eligible = false;
   };
 
+  // The reasons a user may give for an exchange, as the drop-down takes them.
+  static constexpr const wchar_t* kReasons = L"设备卡顿,频繁掉线,画面异常,应用无法使用,其他原因";
+
   BatchExchangeDevUI(HWND parent, bool batch);
+  ~BatchExchangeDevUI() override;
   void ShowPads(const std::vector<PadInfo>& pads);
 
   int Successes() const { return successes_; }
+  const std::string& Reason() const { return reason_; }
+  // The reason drop-down while it exists (tests), else null.
+  ExchangeComUI* ReasonList() const { return reasonList_.get(); }
   // The selected pads by user pad id.
   std::map<int64_t, Selected> SelectedPads() const;
   void Notify(DuiLib::TNotifyUI& msg) override;
@@ -39,6 +49,8 @@ class BatchExchangeDevUI : public WndBaseUI {
   void FilterSystems();
   void ResetChoices();
   void ChooseApps();
+  void OpenReasons(DuiLib::CControlUI* button);
+  void ShowReasonArrow(bool open);
   void Confirm();
   void OnLosslessCheck(const OPERATION_DATA& record);
   void OnExchange(const OPERATION_DATA& record);
@@ -55,4 +67,5 @@ class BatchExchangeDevUI : public WndBaseUI {
   std::map<int64_t, Selected> losslessPads_;  // the lossless check's answer
   std::vector<GameInfo> apps_;
   std::string reason_;
+  std::unique_ptr<ExchangeComUI> reasonList_;
 };

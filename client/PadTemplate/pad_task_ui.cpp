@@ -1,8 +1,8 @@
 #include "PadTemplate/pad_task_ui.h"
 
 #include "MsgBox/MsgBox.h"
-#include "MsgBox/MsgTip.h"
 #include "NetCore/request_adapter.h"
+#include "PadTemplate/cancel_notice.h"
 #include "PadTemplate/pad_template_manager.h"
 #include "RequestRecord/operation_data.h"
 #include "RequestRecord/request_types.h"
@@ -152,5 +152,5 @@ void PadTaskUI::OperateServiceEvent(OPERATION_DATA* record, bool& handled) {
       }
   Refit();
   if (record->ctx[1] >= 0) PadTemplateManager::Instance()->UnwatchPad(record->ctx[1]);
-  ShowMsgTip(net::MainWindow() ? net::MainWindow() : m_hWnd, m_pm.GetFont(0), L"删除成功", 2);
+  PadCancelMsgBox::Show(net::MainWindow() ? net::MainWindow() : m_hWnd);
 }

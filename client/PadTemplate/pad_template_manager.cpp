@@ -224,4 +224,6 @@ void PadTemplateManager::Shutdown() {
   }
   wake_.notify_all();
   Stop();
+  // The offer was the signed-in account's; the next sign-in reads it again.
+  copyEntrance_ = false;
 }

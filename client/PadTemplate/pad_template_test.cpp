@@ -241,6 +241,19 @@ TEST_F(PadTemplateTest, TheTaskListStopsAMakingAndFitsItsRows) {
   ::GetWindowRect(list.GetHWND(), &rc);
   EXPECT_EQ(rc.bottom - rc.top, 64);
   EXPECT_EQ(svc.Requests("/qtx/pad/post/stopMakePadTemplate").size(), 1u);
+  // The pad is let go: a strip near the top of the screen says so and goes by itself.
+  HWND notice = ::FindWindowW(L"PadCancelMsgBox", nullptr);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(notice));
+  EXPECT_EQ(Text(ui_test::Driver(notice).Find(L"text_label")), L"已取消制作模板");
+  ::GetWindowRect(notice, &rc);
+  EXPECT_EQ(rc.top, 60);
+  EXPECT_EQ(rc.bottom - rc.top, 48);
+  EXPECT_EQ(rc.right - rc.left, 180);
+  ui_test::AdvanceClock(1500);
+  EXPECT_TRUE(::IsWindow(notice));
+  ui_test::AdvanceClock(600);
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(notice); }));
   ::DestroyWindow(list.GetHWND());
 }
 

@@ -86,6 +86,11 @@ void PlayRequestAdapter::SetErrorSink(std::function<void(const std::string&, con
   errorSink_ = std::move(sink);
 }
 
+void PlayRequestAdapter::SetAdbAddressSource(std::function<std::string(const std::string&)> source) {
+  std::lock_guard<std::mutex> lock(lock_);
+  adbAddress_ = std::move(source);
+}
+
 void PlayRequestAdapter::Queue(std::function<void()> job) {
   std::lock_guard<std::mutex> lock(lock_);
   if (stopping_) return;
@@ -390,6 +395,13 @@ void PlayRequestAdapter::ReqSshInfo(const std::string& padCode) {
       out.Add(kind.command, util::json::String(data, kind.command));
       out.Add(kind.password, util::json::String(data, kind.password));
     }
+    std::function<std::string(const std::string&)> adbAddress;
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      adbAddress = adbAddress_;
+    }
+    if (const std::string address = adbAddress ? adbAddress(padCode) : std::string(); !address.empty())
+      out.Add("adbAddress", address);
     SyncPlayAnswers* handler = nullptr;
     if (InProcessWindow(padCode, &handler))
       handler->MainUpdateSShInfo(padCode, out.Text());

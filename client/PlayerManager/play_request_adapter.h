@@ -45,6 +45,9 @@ class PlayRequestAdapter {
   void SetGroupSource(std::function<bool()> syncPlaying, std::function<std::vector<std::int64_t>()> groupPadIds);
   // Errors of the service shown to the user over the pad's window.
   void SetErrorSink(std::function<void(const std::string& padCode, const std::string& text)> sink);
+  // The local address of the pad's ADB tunnel in this process ("127.0.0.1:<port>", empty for none): the
+  // pad's SSH and ADB answer carries it as "adbAddress" when there is one.
+  void SetAdbAddressSource(std::function<std::string(const std::string& padCode)> source);
 
   void ReqListKeyMapping(const std::string& padCode);
   void ReqSaveKeyMapping(const std::string& padCode, const std::string& keysJson, bool applyToGroup);
@@ -99,6 +102,7 @@ class PlayRequestAdapter {
   std::function<bool()> syncPlaying_;
   std::function<std::vector<std::int64_t>()> groupPadIds_;
   std::function<void(const std::string&, const std::string&)> errorSink_;
+  std::function<std::string(const std::string&)> adbAddress_;
   // Pads whose window has had its mapping switched on (or is being switched).
   std::set<std::string> mappingOn_;
 };

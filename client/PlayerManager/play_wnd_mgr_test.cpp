@@ -364,6 +364,15 @@ TEST_F(PlayWndMgrTest, RequestsAreAnsweredToTheHostThatAsked) {
                            "@127.0.0.1\",\"sshPwd\":\"ssh-5000000001\",\"adbCommand\":\"adb connect "
                            "127.0.0.1:5555\",\"adbPwd\":\"adb-5000000001\"}\n");
   EXPECT_EQ(playtest::PlayService::Get().Service().Requests(zu::demo::kPathSshInfo).size(), 2u);
+  // The pad's tunnel in this process adds its local address to the answer.
+  PlayRequestAdapter::Instance()->SetAdbAddressSource(
+      [&](const std::string& padCode) { return padCode == asking ? std::string("127.0.0.1:40123") : std::string(); });
+  HostSends(asking, play::PlayPackage(play::kHostReqSshInfo, asking));
+  auto withTunnel = askingHost.WaitFor(play::kMainSshInfo, 2);
+  PlayRequestAdapter::Instance()->SetAdbAddressSource(nullptr);
+  ASSERT_TRUE(withTunnel);
+  EXPECT_NE(withTunnel->text.find("\"adbPwd\":\"adb-5000000001\",\"adbAddress\":\"127.0.0.1:40123\"}"),
+            std::string::npos);
 
   PlayRequestAdapter::Instance()->Drain();
   for (std::int32_t answer : {play::kMainSessionInfo, play::kMainListKeyMapping, play::kMainSshInfo})

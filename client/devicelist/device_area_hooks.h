@@ -22,12 +22,20 @@ struct DeviceAreaHooks {
   std::function<void(const std::vector<int64_t>& padIds)> installApps;
   // The reboot of one pad from its menu (the deep-restart check, then the question); unset: a plain confirmation.
   std::function<void(const PadInfo& pad)> rebootPad;
+  // Sharing one pad (its share's details when it is shared), and red beans for days of one pad.
+  std::function<void(const PadInfo& pad)> sharePad;
+  std::function<void(const std::string& padCode)> redBeanExchange;
+  // The ADB window for one pad.
+  std::function<void(const PadInfo& pad)> adbPad;
   // The device-exchange window of a pad.
   std::function<void(const std::string& padCode)> openExchange;
   // The change-location window for the checked pads (modal).
   std::function<void(const std::vector<int64_t>& padIds)> openChangeLocation;
   // The template task window at a point of the screen (the view bar's task button).
   std::function<void(POINT at)> openTasks;
+  // Whether the service offers templates to this account: the pad menu shows its template entries only
+  // then; unset: shown.
+  std::function<bool()> templateEntrance;
   // The service's answer whether the menu's pad can be made into a template (result 0: yes, else why not).
   std::function<void(const PadInfo& pad, int result, const std::string& message)> templateMakeChecked;
   // The service's check of the menu's pad against the template chosen for it (the check list may be empty).

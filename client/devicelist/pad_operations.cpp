@@ -208,6 +208,20 @@ void PadOperations::OpenPadMenu(int64_t padId, POINT client) {
   ::ClientToScreen(host_.Window(), &client);
   CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, L"DeviceUI/PopDevMenuUI.xml", client, host_.PaintManager());
   menuWnd_ = menu ? menu->GetHWND() : nullptr;
+  const auto& entrance = devlist::AreaHooks().templateEntrance;
+  if (menu && entrance && !entrance()) HideMenuEntries(*menu, {L"menu_make_template", L"menu_template"});
+}
+
+void PadOperations::HideMenuEntries(CMenuWnd& menu, std::initializer_list<const wchar_t*> names) {
+  CPaintManagerUI& pm = menu.GetPaintManager();
+  for (const wchar_t* name : names)
+    if (CControlUI* entry = pm.FindControl(name)) entry->SetVisible(false);
+  // The menu was sized for every entry: it shrinks to those left.
+  if (CControlUI* root = pm.GetRoot()) {
+    const SIZE size = root->EstimateSize(SIZE{9999, 9999});
+    if (size.cx > 0 && size.cy > 0)
+      ::SetWindowPos(menu.GetHWND(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void PadOperations::CloseMenu() {
@@ -251,6 +265,12 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
     if (MacroRunning()) return;
     CControlUI* anchor = host_.TilesShown() ? static_cast<CControlUI*>(tiles_.TileOfPad(pad.padId)) : nullptr;
     area_.OpenMoveToGroup(anchor ? anchor : list_.RowOfPad(pad.padId));
+  } else if (command == L"menu_share") {
+    if (const auto& share = devlist::AreaHooks().sharePad) share(pad);
+  } else if (command == L"menu_red_bean") {
+    if (const auto& exchange = devlist::AreaHooks().redBeanExchange) exchange(pad.padCode);
+  } else if (command == L"menu_adb") {
+    if (const auto& adb = devlist::AreaHooks().adbPad) adb(pad);
   } else if (command == L"menu_make_template") {
     // Whether the pad can be made into a template is the service's to say; its answer opens the making.
     OPERATION_DATA* r = PadCenterReqAdpater::NewRecord(kReqCheckMakePadTemplate, host_.Window());

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "PadStore/pad_info.h"
 #include "duilib/UIlib.h"
+
+namespace DuiLib {
+class CMenuWnd;
+}
 
 struct OPERATION_DATA;
 class DeviceAreaHost;
@@ -57,6 +62,7 @@ class PadOperations {
 
  private:
   void PlayGroupOrPad(const PadInfo& pad);
+  static void HideMenuEntries(DuiLib::CMenuWnd& menu, std::initializer_list<const wchar_t*> names);
   void OnGroupWindowPadOperation(int64_t padId, bool reboot);
   // True (the user is told why) while a macro runs or a play window is open: no pad may be exchanged then.
   bool PadsBusyForExchange();

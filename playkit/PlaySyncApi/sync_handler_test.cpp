@@ -275,6 +275,13 @@ TEST_F(SyncHandler, EachCommandDoesItsJobInTheWindowItNames) {
   EXPECT_EQ(shown(L"lab_adb_command"), L"adb connect 10.0.0.7:5555");
   EXPECT_EQ(shown(L"lab_ssh_pwd").find(L"s3cret"), std::wstring::npos);
   EXPECT_FALSE(shown(L"lab_adb_pwd").empty());
+  EXPECT_FALSE(sshView.Find(L"hlay_adb_address")->IsVisible());
+  // With the main client's tunnel to the pad up, the window names its local address too.
+  handler_.MainUpdateSShInfo(
+      "CA1",
+      R"({"sshCommand":"ssh -p 2201 root@10.0.0.7","sshPwd":"s3cret","adbCommand":"adb connect 10.0.0.7:5555","adbPwd":"a6b","adbAddress":"127.0.0.1:40123"})");
+  ASSERT_TRUE(PumpUntil([&] { return sshView.Find(L"hlay_adb_address")->IsVisible(); }));
+  EXPECT_EQ(shown(L"lab_adb_address"), L"adb connect 127.0.0.1:40123");
   EXPECT_EQ(Window("CB1")->SshWindow(), nullptr);
   // The SSH item asks the group's handler with the pad's code.
   Window("CA1")->OnToolSshInfo();

@@ -104,7 +104,19 @@ def main():
                       ('Grant/pad_android_gvip.png', (0xF5, 0xA6, 0x23)), ('Grant/pad_android_kvip.png', (0x8E, 0x5C, 0xF7)),
                       ('Grant/pad_android_xvip.png', (0xF0, 0x4A, 0x4A)), ('TreeList/pad_type.png', (0x8A, 0x93, 0xA3))):
         png(name, 28, 16, rounded(28, 16, 4, rgb))
+    exchange_reason_images()
+
+
+def exchange_reason_images():
+    # The reason drop-down's arrows (10 x 10, drawn at the button's right end) and its tick.
+    grey = (0x86, 0x90, 0x9C)
+    png('Style/arr_down.png', 10, 10, lambda x, y: (*grey, 255) if 3 < y < 7.5 and abs(x - 5) < (7.5 - y) * 1.1 else (0, 0, 0, 0))
+    png('Style/arr_up.png', 10, 10, lambda x, y: (*grey, 255) if 2.5 < y < 7 and abs(x - 5) < (y - 2.5) * 1.1 else (0, 0, 0, 0))
+    png('Style/gou.png', 10, 10, lambda x, y: (*ACCENT, 255) if check_mark(x * 1.6, y * 1.6) else (0, 0, 0, 0))
 
 
 if __name__ == '__main__':
-    main()
+    if sys.argv[1:] == ['exchange-reasons']:
+        exchange_reason_images()
+    else:
+        main()

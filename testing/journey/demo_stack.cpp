@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -63,7 +65,7 @@ std::optional<std::string> WaitForLine(const std::string& logPath, const std::st
   return found;
 }
 
-DemoStack::DemoStack(const std::string& name) {
+DemoStack::DemoStack(const std::string& name, bool withAdb) {
   folder_ = std::string(ZU_JOURNEY_BUILD_DIR "/journey/") + name;
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
@@ -77,6 +79,7 @@ DemoStack::DemoStack(const std::string& name) {
     problem_ = "cannot reach " + x_->display();
     return;
   }
+  if (withAdb) adb_ = std::make_unique<testkit::AdbTool>();
   StartPeers();
 }
 
@@ -86,16 +89,66 @@ DemoStack::~DemoStack() {
   StopProcessesUnderRoot(root_);
   padsim_.reset();
   service_.reset();
+  // The adb server the client or the journey started ends before the SSH server its connections went through.
+  adb_.reset();
+  sshd_.reset();
   user_.reset();
   x_.reset();
 }
 
+int DemoStack::StartSshServer() {
+  fs::create_directories(root_ + "/sshd");
+  const std::string passwordFile = root_ + "/sshd/password";
+  {
+    std::ofstream password(passwordFile);
+    password << "journey-" << ::getpid() << "-" << std::hash<std::string>{}(folder_) << "\n";
+    if (!password.flush()) {
+      problem_ = "cannot write " + passwordFile;
+      return 0;
+    }
+  }
+  ::chmod(passwordFile.c_str(), 0600);
+  const std::string log = folder_ + "/sshd.log";
+  sshd_ = ChildProcess::Start(
+      {Bin("zu-sshd"), "--user", "pad", "--password-file", passwordFile, "--host-key", root_ + "/sshd/host_key"},
+      {"ZU_ROOT=" + root_}, log, &problem_);
+  if (!sshd_) return 0;
+  if (!WaitForLine(log, "ready", kStartSeconds)) {
+    problem_ = "the SSH server did not start, see " + log;
+    return 0;
+  }
+  return std::atoi(ValueOf(log, "port").c_str());
+}
+
 bool DemoStack::StartPeers() {
   const std::string serviceLog = folder_ + "/service.log";
-  service_ = ChildProcess::Start({Bin("zu-demo-service"), "--seed", "demo", "--account", kAccount, "--password",
-                                  kPassword, "--port", "0", "--https-port", "0", "--work-dir", root_ + "/demo-service",
-                                  "--pad-nodes", root_ + "/padsim/nodes", "--log-requests"},
-                                 {"ZU_ROOT=" + root_}, serviceLog, &problem_);
+  const std::string adbNodes = root_ + "/padsim/adb-nodes";
+  std::vector<std::string> serviceArgs = {Bin("zu-demo-service"),
+                                          "--seed",
+                                          "demo",
+                                          "--account",
+                                          kAccount,
+                                          "--password",
+                                          kPassword,
+                                          "--port",
+                                          "0",
+                                          "--https-port",
+                                          "0",
+                                          "--work-dir",
+                                          root_ + "/demo-service",
+                                          "--pad-nodes",
+                                          root_ + "/padsim/nodes",
+                                          "--pad-profiles",
+                                          root_ + "/padsim/profiles",
+                                          "--log-requests"};
+  if (adb_) {
+    const int sshPort = StartSshServer();
+    if (sshPort <= 0) return false;
+    serviceArgs.insert(serviceArgs.end(),
+                       {"--adb-ssh-port", std::to_string(sshPort), "--adb-ssh-user", "pad", "--adb-ssh-password-file",
+                        root_ + "/sshd/password", "--adb-nodes", adbNodes});
+  }
+  service_ = ChildProcess::Start(serviceArgs, {"ZU_ROOT=" + root_}, serviceLog, &problem_);
   if (!service_) return false;
   if (!WaitForLine(serviceLog, "ready", kStartSeconds)) {
     problem_ = "the demo service did not start, see " + serviceLog;
@@ -104,9 +157,18 @@ bool DemoStack::StartPeers() {
   const std::string pads = ValueOf(serviceLog, "pads");
   padCodes_ = Split(pads, ',');
   const std::string padsimLog = folder_ + "/padsim.log";
-  padsim_ = ChildProcess::Start({Bin("zu-padsim"), "--pads", pads, "--nodes-file", root_ + "/padsim/nodes",
-                                 "--print-inputs", "--control", ControlFolder()},
-                                {"ZU_ROOT=" + root_}, padsimLog, &problem_);
+  std::vector<std::string> padsimArgs = {Bin("zu-padsim"),
+                                         "--pads",
+                                         pads,
+                                         "--nodes-file",
+                                         root_ + "/padsim/nodes",
+                                         "--print-inputs",
+                                         "--control",
+                                         ControlFolder(),
+                                         "--profiles",
+                                         root_ + "/padsim/profiles"};
+  if (adb_) padsimArgs.insert(padsimArgs.end(), {"--adb-nodes", adbNodes});
+  padsim_ = ChildProcess::Start(padsimArgs, {"ZU_ROOT=" + root_}, padsimLog, &problem_);
   if (!padsim_) return false;
   if (!WaitForLine(padsimLog, "ready", kStartSeconds)) {
     problem_ = "the pad simulator did not start, see " + padsimLog;
@@ -148,10 +210,12 @@ std::vector<std::string> DemoStack::ProgramFolderChanges() {
 bool DemoStack::StartClient() {
   programFolder_ = FolderTimes(ZU_JOURNEY_BIN_DIR);
   // A user in simplified Chinese: any other locale makes the client ask about it before the login window.
-  client_ =
-      ChildProcess::Start({Bin("ZuCorvanePro")},
-                          {"ZU_ROOT=" + root_, "DISPLAY=" + x_->display(), "LANG=zh_CN.UTF-8", "LC_ALL=", "LC_CTYPE="},
-                          folder_ + "/client.log", &problem_);
+  std::vector<std::string> env = {"ZU_ROOT=" + root_, "DISPLAY=" + x_->display(), "LANG=zh_CN.UTF-8",
+                                  "LC_ALL=", "LC_CTYPE="};
+  // The adb the client runs when a tunnel ends meets the journey's adb server, never the user's.
+  if (adb_)
+    for (const std::string& entry : adb_->Environment()) env.push_back(entry);
+  client_ = ChildProcess::Start({Bin("ZuCorvanePro")}, env, folder_ + "/client.log", &problem_);
   return client_.has_value();
 }
 
@@ -289,7 +353,8 @@ std::string DemoStack::SaveScreenshot(const std::string& label) {
 void DemoStack::ReportFailure() {
   std::ostringstream out;
   out << "journey folder " << folder_ << ":\n  screen at the end: " << SaveScreenshot("end") << "\n";
-  for (const char* log : {"client.log", "service.log", "padsim.log"}) out << "  " << folder_ << "/" << log << "\n";
+  for (const char* log : {"client.log", "service.log", "padsim.log", "sshd.log"})
+    out << "  " << folder_ << "/" << log << "\n";
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(root_ + "/data/Logs", ignored))
     out << "  " << entry.path().string() << "\n";

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "adb_tool.h"
 #include "child_process.h"
 #include "skin_layout.h"
 #include "x_server.h"
@@ -33,8 +34,10 @@ inline constexpr const char* kProductTitle = "柯万专业版";
 
 class DemoStack {
  public:
-  // name: the journey's folder below <build>/journey; everything in it is made afresh.
-  explicit DemoStack(const std::string& name);
+  // name: the journey's folder below <build>/journey; everything in it is made afresh. withAdb: the pads'
+  // ADB ends are served too, behind the test SSH server the service names in its tunnel details, and the
+  // client and adb() share an adb server of the journey's own.
+  explicit DemoStack(const std::string& name, bool withAdb = false);
   ~DemoStack();
   DemoStack(const DemoStack&) = delete;
   DemoStack& operator=(const DemoStack&) = delete;
@@ -49,6 +52,8 @@ class DemoStack {
 
   bool StartClient();
   ChildProcess* client() { return client_ ? &*client_ : nullptr; }
+  // The adb a user runs in a terminal beside the client; null without ADB.
+  const testkit::AdbTool* adb() const { return adb_.get(); }
   // Processes the client started (or the client itself) still running; the peers do not count.
   std::vector<pid_t> LeftBehind();
 
@@ -89,6 +94,8 @@ class DemoStack {
 
  private:
   bool StartPeers();
+  // The test SSH server; its port, or 0 with problem_ set.
+  int StartSshServer();
   std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
   std::string ControlFolder() const { return root_ + "/padsim/control"; }
   std::string problem_;
@@ -97,6 +104,8 @@ class DemoStack {
   std::unique_ptr<XUser> user_;
   std::optional<ChildProcess> service_, padsim_, client_;
   std::vector<std::string> padCodes_;
+  std::unique_ptr<testkit::AdbTool> adb_;
+  std::optional<ChildProcess> sshd_;
   int shots_ = 0;
   int controlCommands_ = 0;
   std::map<std::string, std::filesystem::file_time_type> programFolder_;

@@ -9,6 +9,7 @@ namespace {
 constexpr uint32_t kPadStatusBar = 0x1E88E5;  // the simulated pad's status bar
 constexpr uint32_t kPlayButtonHot = 0x2F6BFF;
 constexpr uint32_t kListPlayButton = 0x2F6BFF;
+constexpr uint32_t kCheckBoxTicked = 0x2F6BFF;
 // The pictures are lossy; the play buttons' blue (0x2F6BFF) stays outside the tolerance.
 constexpr int kPictureTolerance = 16;
 // The view menu's rows and its preview-mode submenu's rows.
@@ -18,7 +19,7 @@ constexpr int kMenuInset = 4, kMenuRow = 37, kSubMenuRow = 34;
 
 void Journey::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  stack_ = std::make_unique<DemoStack>(info->name());
+  stack_ = std::make_unique<DemoStack>(info->name(), WithAdb());
   ASSERT_EQ(stack_->problem(), "");
   ASSERT_TRUE(stack_->StartClient()) << stack_->problem();
 }
@@ -160,6 +161,23 @@ std::optional<ScreenRect> Journey::FirstListRowPlayButton(const SeenWindow& main
                        "the list with the first row's 播放 button"))
     return std::nullopt;
   return button;
+}
+
+bool Journey::CheckFirstListRow(const SeenWindow& main) {
+  auto area = DeviceArea(main, 1);
+  if (!area || !area->Include("vlay_dev_list", "DeviceUI/ListDetailItemUI.xml")) {
+    ADD_FAILURE() << "cannot lay out the list's first row";
+    return false;
+  }
+  const auto box = area->Find("checkbox_sel");
+  if (!box) {
+    ADD_FAILURE() << "the list row's skin has no check box";
+    return false;
+  }
+  user().Click(box->CenterX(), box->CenterY());
+  // A ticked box is filled with the accent colour; an empty one is white inside a grey frame.
+  return stack().WaitFor([&] { return stack().AreaShows(*box, kCheckBoxTicked, 12, box->width * box->height / 2); }, 10,
+                         "the first row's check box to show ticked");
 }
 
 }  // namespace zu::journey

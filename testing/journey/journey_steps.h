@@ -19,6 +19,8 @@ class Journey : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Whether the journey's world serves the pads' ADB ends behind the test SSH server.
+  virtual bool WithAdb() const { return false; }
   DemoStack& stack() { return *stack_; }
   XUser& user() { return stack_->user(); }
   const std::vector<std::string>& padCodes() { return stack_->padCodes(); }
@@ -65,6 +67,8 @@ class Journey : public ::testing::Test {
   bool SwitchToListView(const SeenWindow& main);
   // The first row's play button, once the list shows it.
   std::optional<ScreenRect> FirstListRowPlayButton(const SeenWindow& main);
+  // Ticks the first row's check box in the list view; true once it shows ticked.
+  bool CheckFirstListRow(const SeenWindow& main);
   // Whether the play window shows its tool bar (its dark strip along the right side).
   bool ToolBarOpen(const SeenWindow& play);
   // Opens the play window's tool bar (the › on its title bar).
@@ -80,6 +84,12 @@ class Journey : public ::testing::Test {
  private:
   std::unique_ptr<DemoStack> stack_;
   std::optional<ChildProcess> clipboardOwner_;
+};
+
+// A journey whose pads can be reached with adb through their SSH tunnels.
+class AdbJourney : public Journey {
+ protected:
+  bool WithAdb() const override { return true; }
 };
 
 }  // namespace zu::journey

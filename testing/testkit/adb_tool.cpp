@@ -110,10 +110,14 @@ AdbTool::~AdbTool() {
 
 bool AdbTool::Available() { return access("/usr/bin/adb", X_OK) == 0; }
 
+std::vector<std::string> AdbTool::Environment() const {
+  return {"ANDROID_ADB_SERVER_PORT=" + std::to_string(serverPort_), "HOME=" + home_};
+}
+
 ToolResult AdbTool::Run(const std::vector<std::string>& args, double seconds) const {
   std::vector<std::string> full = {"adb"};
   full.insert(full.end(), args.begin(), args.end());
-  return RunTool(full, {"ANDROID_ADB_SERVER_PORT=" + std::to_string(serverPort_), "HOME=" + home_}, seconds);
+  return RunTool(full, Environment(), seconds);
 }
 
 }  // namespace zu::testkit

@@ -24,6 +24,8 @@ class AdbTool {
   // the build's factor).
   ToolResult Run(const std::vector<std::string>& args, double seconds = 20) const;
   int ServerPort() const { return serverPort_; }
+  // The entries ("NAME=value") that give another program this instance's adb server and HOME.
+  std::vector<std::string> Environment() const;
 
  private:
   int serverPort_ = 0;

@@ -10,7 +10,7 @@ using namespace DuiLib;
 
 namespace {
 constexpr int kWidth = 360;
-constexpr int kHeight = 220;
+constexpr int kHeight = 250;
 constexpr wchar_t kMasked[] = L"••••••••";
 
 std::string Member(const Json::Value& root, const char* key) {
@@ -22,7 +22,8 @@ std::string Member(const Json::Value& root, const char* key) {
 bool SshInfoUI::ReadInfo(const std::string& json, Info& info) {
   Json::Value root;
   if (!util::ParseJson(json, root) || !root.isObject()) return false;
-  info = Info{Member(root, "sshCommand"), Member(root, "sshPwd"), Member(root, "adbCommand"), Member(root, "adbPwd")};
+  info = Info{Member(root, "sshCommand"), Member(root, "sshPwd"), Member(root, "adbCommand"), Member(root, "adbPwd"),
+              Member(root, "adbAddress")};
   return true;
 }
 
@@ -44,6 +45,9 @@ void SshInfoUI::Show(const Info& info) {
   set(L"lab_ssh_pwd", info.sshPwd.empty() ? L"" : kMasked);
   set(L"lab_adb_command", ::Utf8ToWide(info.adbCommand));
   set(L"lab_adb_pwd", info.adbPwd.empty() ? L"" : kMasked);
+  // With the main client's tunnel up, adb reaches the pad on this machine's own address.
+  set(L"lab_adb_address", ::Utf8ToWide(info.adbAddress.empty() ? "" : "adb connect " + info.adbAddress));
+  if (CControlUI* row = m_pm.FindControl(L"hlay_adb_address")) row->SetVisible(!info.adbAddress.empty());
   RECT ownerRect{};
   ::GetWindowRect(owner_, &ownerRect);
   ::SetWindowPos(GetHWND(), nullptr, ownerRect.left + (ownerRect.right - ownerRect.left - kWidth) / 2,
@@ -67,6 +71,8 @@ void SshInfoUI::Notify(TNotifyUI& msg) {
     if (name == _T("btn_copy_ssh_pwd")) return CopyText(info_.sshPwd);
     if (name == _T("btn_copy_adb_command")) return CopyText(info_.adbCommand);
     if (name == _T("btn_copy_adb_pwd")) return CopyText(info_.adbPwd);
+    if (name == _T("btn_copy_adb_address"))
+      return CopyText(info_.adbAddress.empty() ? "" : "adb connect " + info_.adbAddress);
   }
   WindowImplBase::Notify(msg);
 }

@@ -11,8 +11,9 @@ class SshInfoUI : public DuiLib::WindowImplBase {
  public:
   struct Info {
     std::string sshCommand, sshPwd, adbCommand, adbPwd;
+    std::string adbAddress;  // the main client's tunnel to the pad, empty when it has none
   };
-  // {"sshCommand","sshPwd","adbCommand","adbPwd"}; false when the text is no such object.
+  // {"sshCommand","sshPwd","adbCommand","adbPwd"[,"adbAddress"]}; false when the text is no such object.
   static bool ReadInfo(const std::string& json, Info& info);
 
   explicit SshInfoUI(HWND owner);

@@ -10,18 +10,22 @@
 //   --sms-code C     the code every sign-in SMS carries (default 246810)
 //   --latest-version V [--update-must]   the version the version check offers
 //   --pad-nodes FILE the pad simulator's nodes file, for the pads' connection information
+//   --pad-profiles FILE  the demo pads' changed settings, for the pad simulator's screens (zu-padsim --profiles)
 //   --adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE --adb-nodes FILE
 //                    the test SSH server and the pad simulator's ADB ports, for the pads' ADB tunnels
 #include "padsim/screenshot.h"
 #include <signal.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "demoservice/demo_service.h"
+#include "pad_profiles.h"
 
 namespace {
 
@@ -30,7 +34,7 @@ int Usage() {
                "usage: zu-demo-service [--port N] [--https-port N] [--host ADDR] [--work-dir DIR]\n"
                "                       [--seed demo [--account A] [--password P]] [--plain-replies]\n"
                "                       [--sms-code CODE] [--latest-version X.Y.Z [--update-must]]\n"
-               "                       [--log-requests] [--pad-nodes FILE]\n"
+               "                       [--log-requests] [--pad-nodes FILE] [--pad-profiles FILE]\n"
                "                       [--adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE\n"
                "                        --adb-nodes FILE]\n");
   return 2;
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
   zu::demo::DemoOptions options;
   // The screenshot and preview pictures are the pad simulator's screens.
   options.screenshot = [](const std::string& padCode) { return zu::padsim::ScreenshotPng(padCode); };
+  std::shared_ptr<zu::demo::PadProfileFile> profiles;
   std::string seed, account = "demo@corvane.test", password = "demo-pass-2026";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -75,6 +80,8 @@ int main(int argc, char** argv) {
       options.latestVersion = argv[++i];
     } else if (arg == "--pad-nodes" && hasValue) {
       options.padNodesFile = argv[++i];
+    } else if (arg == "--pad-profiles" && hasValue) {
+      profiles = std::make_shared<zu::demo::PadProfileFile>(argv[++i]);
     } else if (arg == "--adb-ssh-port" && hasValue) {
       options.adbSshPort = std::atoi(argv[++i]);
     } else if (arg == "--adb-ssh-user" && hasValue) {
@@ -105,6 +112,15 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  // After each request the demo pads' shown settings are compared with those last written.
+  std::atomic<zu::demo::Model*> model{nullptr};
+  int64_t demoUser = 0;  // set before the model is published
+  if (profiles) {
+    options.onRequest = [log = options.onRequest, profiles, &model, &demoUser](const zu::demo::RecordedRequest& r) {
+      if (log) log(r);
+      if (zu::demo::Model* m = model.load()) profiles->Update(m->Pads(demoUser));
+    };
+  }
   zu::demo::DemoService service(options);
   if (!service.Start()) {
     std::fprintf(stderr, "zu-demo-service: cannot start (port in use or keys not made)\n");
@@ -113,6 +129,11 @@ int main(int argc, char** argv) {
   std::string padCodes;
   if (seed == "demo") {
     const int64_t user = service.Model().SeedDemo(account, password);
+    if (profiles) {
+      profiles->Start(service.Model().Pads(user));
+      demoUser = user;
+      model.store(&service.Model());
+    }
     for (const auto& pad : service.Model().Pads(user)) padCodes += (padCodes.empty() ? "" : ",") + pad.padCode;
     // The web-account pages sign in the demo account, which has one agreement message to read.
     service.Accounts().SetWebAccountUser(user);

@@ -205,9 +205,9 @@ EndpointReply CheckCopy(ServiceState& state, const CallContext& ctx) {
   return Data(data);
 }
 
-EndpointReply Entrance(ServiceState&, const CallContext&) {
+EndpointReply Entrance(ServiceState& state, const CallContext&) {
   Json::Value data(Json::objectValue);
-  data["entrance"] = 1;
+  data["entrance"] = state.tasks.copyEntrance.load() ? 1 : 0;
   return Data(data);
 }
 

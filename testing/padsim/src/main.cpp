@@ -8,6 +8,8 @@
 //   --control DIR          take commands (a pad's sensor requests, what it received of the client's
 //                          camera and microphone) from the FIFO DIR/commands; see control.h
 //   --adb-nodes FILE       serve each pad's ADB end too, and write one line per pad: code, ADB port
+//   --profiles FILE        show on each pad's screen the settings the demo service gave it (its
+//                          --pad-profiles file), again whenever the file changes
 // On SIGUSR1 (and when stopped by SIGINT/SIGTERM) it prints, per pad, the frames its session sent and the
 // level in force.
 #include <fcntl.h>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "control.h"
+#include "pad_profiles.h"
 #include "padsim/adb_device.h"
 #include "padsim/simulator.h"
 
@@ -30,7 +33,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: zu-padsim --pads CODE[,CODE...] [--host ADDR] [--session-id S] [--nodes-file FILE]\n"
-               "                 [--print-inputs] [--control DIR] [--adb-nodes FILE]\n");
+               "                 [--print-inputs] [--control DIR] [--adb-nodes FILE] [--profiles FILE]\n");
   return 2;
 }
 
@@ -67,7 +70,7 @@ bool WriteNodes(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
   zu::padsim::SimulatorOptions options;
   std::vector<std::string> codes;
-  std::string sessionId, nodesFile, controlFolder, adbNodesFile;
+  std::string sessionId, nodesFile, controlFolder, adbNodesFile, profilesFile;
   bool printInputs = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -84,6 +87,8 @@ int main(int argc, char** argv) {
       controlFolder = argv[++i];
     else if (arg == "--adb-nodes" && hasValue)
       adbNodesFile = argv[++i];
+    else if (arg == "--profiles" && hasValue)
+      profilesFile = argv[++i];
     else if (arg == "--print-inputs")
       printInputs = true;
     else
@@ -166,6 +171,8 @@ int main(int argc, char** argv) {
     }
     std::printf("adb-nodes=%s\n", adbNodesFile.c_str());
   }
+  std::unique_ptr<zu::padsim::ProfileWatch> profiles;
+  if (!profilesFile.empty()) profiles = std::make_unique<zu::padsim::ProfileWatch>(simulator, codes, profilesFile);
   std::printf("ready\n");
   std::fflush(stdout);
 
@@ -179,6 +186,7 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
   } while (received == SIGUSR1);
+  profiles.reset();
   control.reset();
   adbEnds.clear();
   simulator.Stop();

@@ -130,8 +130,23 @@ void Screen::Draw(const ScreenState& s) {
       cairo_stroke(cr_);
     }
   }
+  if (!s.profile.empty()) DrawProfile(s.profile, gridTop + (tile + gap * 2), unit);
   if (s.camera) DrawCamera(*s.camera, unit);
   cairo_surface_flush(surface_);
+}
+
+void Screen::DrawProfile(const std::vector<std::string>& lines, double top, double unit) {
+  // A card over the app grid below its first row, as a settings notice would stand.
+  const double line = unit * 1.25, margin = unit * 0.6;
+  const double height = margin * 2 + line * static_cast<double>(lines.size());
+  SetColour(cr_, kProfileCardColour);
+  cairo_rectangle(cr_, unit, top, width_ - 2 * unit, height);
+  cairo_fill(cr_);
+  double y = top + margin;
+  for (const std::string& text : lines) {
+    DrawText(text, unit + margin, y, unit * 0.85, kTextColour, width_ - 2 * (unit + margin));
+    y += line;
+  }
 }
 
 }  // namespace zu::padsim

@@ -7,10 +7,14 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "camera_decoder.h"
 
 namespace zu::padsim {
+
+// The card that lists the settings the service gave the pad.
+inline constexpr uint32_t kProfileCardColour = 0x37474F;
 
 struct TouchMark {
   double x = 0;  // 0..1 across the screen as the client sees it
@@ -27,6 +31,7 @@ struct ScreenState {
   int64_t frameNumber = 0;
   int64_t captureTimeUs = 0;                  // wall clock, microseconds since 1970
   std::shared_ptr<const CameraThumb> camera;  // the newest picture of the client's camera
+  std::vector<std::string> profile;           // the settings the service gave the pad, a line each
   static constexpr size_t kMaxTouchMarks = 24;
   void AddTouch(const TouchMark& mark);
 };
@@ -47,6 +52,7 @@ class Screen {
  private:
   void DrawText(const std::string& text, double x, double y, double size, uint32_t colour, double maxWidth);
   void DrawCamera(const CameraThumb& camera, double unit);  // screen_camera.cpp
+  void DrawProfile(const std::vector<std::string>& lines, double top, double unit);
   int width_, height_;
   cairo_surface_t* surface_;
   cairo_t* cr_;

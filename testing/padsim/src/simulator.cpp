@@ -162,6 +162,10 @@ void Simulator::Drop(const std::string& padCode) {
   });
 }
 
+void Simulator::SetProfile(const std::string& padCode, std::vector<std::string> lines) {
+  WithPad(*impl_, padCode, [&](Pad& pad) { pad.screen.profile = std::move(lines); });
+}
+
 void Simulator::Stall(const std::string& padCode, bool stalled) {
   WithPad(*impl_, padCode, [&](Pad& pad) {
     pad.stalled = stalled;

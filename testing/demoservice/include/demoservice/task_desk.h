@@ -41,6 +41,8 @@ class TaskDesk {
   void SetLosslessCheck(int code, const std::string& message);
   // The data transfer of this pad ends in this state (11, 31, 90 or 91) in place of 100.
   void FailTransfer(int64_t userPadId, int state);
+  // Whether the service offers copying templates at all (its copy-entrance answer); on unless a test says.
+  std::atomic<bool> copyEntrance{true};
 
   struct Template {
     int id = 0;

@@ -122,6 +122,8 @@ class Simulator {
   void Drop(const std::string& padCode);                         // closes the current session now
   void Stall(const std::string& padCode, bool stalled);          // neither reads nor sends while set
   void DelayPings(const std::string& padCode, std::chrono::milliseconds delay);
+  // Lines the pad's screen shows of the settings the service gave it (name, identity, place, ...); empty: none.
+  void SetProfile(const std::string& padCode, std::vector<std::string> lines);
 
   // Pad events to the logged-in client; false when the pad has no logged-in session.
   bool SendControlRequest(const std::string& padCode, int value);
