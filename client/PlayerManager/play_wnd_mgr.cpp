@@ -570,11 +570,12 @@ void PlayWndMgr::OnWndCreate(const std::string& padCode, HWND hwnd) {
 }
 
 void PlayWndMgr::OnWndDestory(const std::string& padCode) {
-  RemoveWnd(padCode);
+  // Marked before the window is forgotten, so a play that no longer finds the window finds the mark.
   if (hosts_.Watches(padCode)) {
     std::lock_guard<std::mutex> lock(wndLock_);
     endingHosts_.insert(padCode);
   }
+  RemoveWnd(padCode);
   YXLOG_I("----------Msg_Wnd_Destory:%s *******", padCode.c_str());
   if (pendingNextPad_.exchange(false)) {
     const std::int64_t next = nextPadId_.exchange(-1);
