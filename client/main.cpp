@@ -5,6 +5,7 @@
 #include "RegionPrompt/area_language_setting_wnd.h"
 #include "Log/yx_log.h"
 #include "RequestRecord/window_hooks.h"
+#include "Module/LiveStream/player/VideoPlayer.h"
 #include "PlayerManager/Camera/play_inputs.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/nodes_manager.h"
@@ -74,6 +75,7 @@ int main() {
     devlist::InstallPlayHooks(playHooks);
     PlayShowWnd::Instance()->Install(playHooks);
     InstallPlayInputs();
+    InstallVideoPlayer();
     PlayWndMgr::Instance()->SetHooks(std::move(playHooks));
     PlayWndMgr::Instance()->Activate();
     NodesManager::Instance()->ListenToService();
