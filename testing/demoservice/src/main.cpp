@@ -12,8 +12,12 @@
 //   --pad-nodes FILE the pad simulator's nodes file, for the pads' connection information
 //   --adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE --adb-nodes FILE
 //                    the test SSH server and the pad simulator's ADB ports, for the pads' ADB tunnels
+//   --padsim-control DIR  the pad simulator's control folder (zu-padsim --control): what types 268 and 269
+//                    make a pad play is told to it there
 #include "padsim/screenshot.h"
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -32,7 +36,7 @@ int Usage() {
                "                       [--sms-code CODE] [--latest-version X.Y.Z [--update-must]]\n"
                "                       [--log-requests] [--pad-nodes FILE]\n"
                "                       [--adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE\n"
-               "                        --adb-nodes FILE]\n");
+               "                        --adb-nodes FILE] [--padsim-control DIR]\n");
   return 2;
 }
 
@@ -42,6 +46,25 @@ bool ParsePort(const char* text, int& port) {
   if (*end != '\0' || value < 0 || value > 65535) return false;
   port = static_cast<int>(value);
   return true;
+}
+
+// One command line into the pad simulator's control FIFO; nothing when it does not listen.
+void TellPadSimulator(const std::string& folder, const std::string& padCode, const zu::demo::PadLiveSource& source) {
+  std::string line = "0 live " + padCode + " ";
+  switch (source.kind) {
+    case zu::demo::PadLiveSource::Kind::None: line += "none"; break;
+    case zu::demo::PadLiveSource::Kind::File:
+      line += std::string("file ") + (source.loop ? "1 " : "0 ") + source.path;
+      break;
+    case zu::demo::PadLiveSource::Kind::Stream: line += "stream " + source.path; break;
+  }
+  line += "\n";
+  const int fd = ::open((folder + "/commands").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  // One write of less than the pipe's atomic size: never mixed with another writer's line.
+  if (line.size() <= PIPE_BUF && ::write(fd, line.data(), line.size()) < 0)
+    std::perror("zu-demo-service: padsim control");
+  ::close(fd);
 }
 
 }  // namespace
@@ -84,6 +107,11 @@ int main(int argc, char** argv) {
       if (!std::getline(in, options.adbSshPassword)) return Usage();
     } else if (arg == "--adb-nodes" && hasValue) {
       options.adbNodesFile = argv[++i];
+    } else if (arg == "--padsim-control" && hasValue) {
+      const std::string folder = argv[++i];
+      options.onLiveSource = [folder](const std::string& padCode, const zu::demo::PadLiveSource& source) {
+        TellPadSimulator(folder, padCode, source);
+      };
     } else if (arg == "--update-must") {
       options.updateMust = 1;
     } else if (arg == "--plain-replies") {

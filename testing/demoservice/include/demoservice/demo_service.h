@@ -22,6 +22,7 @@
 #include "demoservice/task_desk.h"
 #include "demoservice/fault.h"
 #include "demoservice/model.h"
+#include "demoservice/pad_live_source.h"
 #include "demoservice/purchase_store.h"
 
 namespace zu::demo {
@@ -137,6 +138,9 @@ struct DemoOptions {
   bool checkSignatures = true;
   // The PNG of a pad's screenshot served at the image URLs of type 236; empty: no picture (404).
   std::function<std::string(const std::string& padCode)> screenshot;
+  // Called on a service thread when type 268 or 269 changed what a pad plays (the demo tells the pad
+  // simulator); it must not call back into the service.
+  std::function<void(const std::string& padCode, const PadLiveSource& source)> onLiveSource;
   // Called on a service thread after each request was handled.
   std::function<void(const RecordedRequest&)> onRequest;
 };
@@ -185,6 +189,8 @@ class DemoService {
   // Orders, the gift box and the notices.
   PurchaseStore& Purchases();
   const DemoOptions& Options() const;
+  // What types 268 and 269 made the pad play.
+  PadLiveSource LiveSourceOf(const std::string& padCode) const;
 
   // Key material handed out by type 1 (one-line Base64 DER bodies) and the service key as PEM.
   std::string PrivateKeyForClients() const;  // "privateKey"
