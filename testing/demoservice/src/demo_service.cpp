@@ -205,6 +205,10 @@ PadLiveSource DemoService::LiveSourceOf(const std::string& padCode) const {
   auto it = impl_->state.liveSources.find(padCode);
   return it == impl_->state.liveSources.end() ? PadLiveSource{} : it->second;
 }
+void DemoService::SetLiveSourceListener(LiveSourceListener listener) {
+  std::lock_guard lock(impl_->state.liveMutex);
+  impl_->state.liveListener = std::move(listener);
+}
 
 std::string DemoService::PrivateKeyForClients() const { return impl_->state.keys.Reply().privateBody; }
 std::string DemoService::PublicKeyForClients() const { return impl_->state.keys.Service().publicBody; }

@@ -36,13 +36,14 @@ std::optional<std::vector<std::string>> CallersPads(ServiceState& state, const C
 }
 
 void Play(ServiceState& state, const std::vector<std::string>& pads, const PadLiveSource& source) {
-  for (const std::string& code : pads) {
-    {
-      std::lock_guard lock(state.liveMutex);
-      state.liveSources[code] = source;
-    }
-    if (state.options.onLiveSource) state.options.onLiveSource(code, source);
+  DemoService::LiveSourceListener listener;
+  {
+    std::lock_guard lock(state.liveMutex);
+    for (const std::string& code : pads) state.liveSources[code] = source;
+    listener = state.liveListener;
   }
+  if (listener)
+    for (const std::string& code : pads) listener(code, source);
 }
 
 EndpointReply Start(ServiceState& state, const CallContext& ctx) {

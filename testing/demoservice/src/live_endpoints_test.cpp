@@ -1,4 +1,7 @@
 // Types 268 and 269: the caller's pads play a file of their own or pull an address, and stop.
+#include <mutex>
+#include <vector>
+
 #include "test_client.h"
 
 namespace zu::demo::test {
@@ -18,6 +21,12 @@ class LiveEndpointsTest : public ServiceTest {
 
 TEST_F(LiveEndpointsTest, AFileOrAnAddressIsRecordedForEachPadAndStopEndsIt) {
   const auto mine = svc.Model().AddPads(user, 0, 2);
+  std::mutex lock;
+  std::vector<std::string> told;  // "<pad> <kind> <path>"
+  svc.SetLiveSourceListener([&](const std::string& pad, const PadLiveSource& s) {
+    std::lock_guard l(lock);
+    told.push_back(pad + " " + std::to_string(static_cast<int>(s.kind)) + " " + s.path);
+  });
   const std::string both = std::to_string(mine[0]) + "," + std::to_string(mine[1]);
   ASSERT_EQ(Code(kStart, {{"padIds", both}, {"localPath", "/sdcard/Movies/live/a b.mp4"}, {"loop", "1"}}), kCodeOk);
   for (int64_t id : mine) {
@@ -33,6 +42,11 @@ TEST_F(LiveEndpointsTest, AFileOrAnAddressIsRecordedForEachPadAndStopEndsIt) {
   EXPECT_EQ(svc.LiveSourceOf(CodeOf(mine[0])).kind, PadLiveSource::Kind::File);
   ASSERT_EQ(Code(kStop, {{"padIds", both}}), kCodeOk);
   for (int64_t id : mine) EXPECT_EQ(svc.LiveSourceOf(CodeOf(id)).kind, PadLiveSource::Kind::None);
+  svc.SetLiveSourceListener(nullptr);
+  const std::string a = CodeOf(mine[0]), b = CodeOf(mine[1]);
+  const std::vector<std::string> want = {a + " 1 /sdcard/Movies/live/a b.mp4", b + " 1 /sdcard/Movies/live/a b.mp4",
+                                         b + " 2 rtmp://127.0.0.1:1935/live/x", a + " 0 ", b + " 0 "};
+  EXPECT_EQ(told, want);
 }
 
 TEST_F(LiveEndpointsTest, BadRequestsAndPadsOfOthersChangeNothing) {

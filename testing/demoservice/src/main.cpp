@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   zu::demo::DemoOptions options;
   // The screenshot and preview pictures are the pad simulator's screens.
   options.screenshot = [](const std::string& padCode) { return zu::padsim::ScreenshotPng(padCode); };
-  std::string seed, account = "demo@corvane.test", password = "demo-pass-2026";
+  std::string seed, account = "demo@corvane.test", password = "demo-pass-2026", padsimControl;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -108,10 +108,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--adb-nodes" && hasValue) {
       options.adbNodesFile = argv[++i];
     } else if (arg == "--padsim-control" && hasValue) {
-      const std::string folder = argv[++i];
-      options.onLiveSource = [folder](const std::string& padCode, const zu::demo::PadLiveSource& source) {
-        TellPadSimulator(folder, padCode, source);
-      };
+      padsimControl = argv[++i];
     } else if (arg == "--update-must") {
       options.updateMust = 1;
     } else if (arg == "--plain-replies") {
@@ -134,6 +131,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   zu::demo::DemoService service(options);
+  if (!padsimControl.empty())
+    service.SetLiveSourceListener([padsimControl](const std::string& padCode, const zu::demo::PadLiveSource& source) {
+      TellPadSimulator(padsimControl, padCode, source);
+    });
   if (!service.Start()) {
     std::fprintf(stderr, "zu-demo-service: cannot start (port in use or keys not made)\n");
     return 1;

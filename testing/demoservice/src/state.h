@@ -85,6 +85,7 @@ struct ServiceState {
   // What each pad plays through types 268 and 269, by pad code (live_endpoints.cpp).
   std::mutex liveMutex;
   std::map<std::string, PadLiveSource> liveSources;
+  DemoService::LiveSourceListener liveListener;
   std::mutex keyMappingsMutex;
   std::map<int64_t, KeyMapping> keyMappings;  // by mapping id
   std::map<int64_t, int64_t> padKeyMapping;   // pad id to mapping id

@@ -138,9 +138,6 @@ struct DemoOptions {
   bool checkSignatures = true;
   // The PNG of a pad's screenshot served at the image URLs of type 236; empty: no picture (404).
   std::function<std::string(const std::string& padCode)> screenshot;
-  // Called on a service thread when type 268 or 269 changed what a pad plays (the demo tells the pad
-  // simulator); it must not call back into the service.
-  std::function<void(const std::string& padCode, const PadLiveSource& source)> onLiveSource;
   // Called on a service thread after each request was handled.
   std::function<void(const RecordedRequest&)> onRequest;
 };
@@ -191,6 +188,10 @@ class DemoService {
   const DemoOptions& Options() const;
   // What types 268 and 269 made the pad play.
   PadLiveSource LiveSourceOf(const std::string& padCode) const;
+  // Told on a service thread whenever 268 or 269 changes what a pad plays (the demo tells the pad
+  // simulator); it must not call back into the service. Null: nobody is told.
+  using LiveSourceListener = std::function<void(const std::string& padCode, const PadLiveSource& source)>;
+  void SetLiveSourceListener(LiveSourceListener listener);
 
   // Key material handed out by type 1 (one-line Base64 DER bodies) and the service key as PEM.
   std::string PrivateKeyForClients() const;  // "privateKey"
