@@ -30,17 +30,15 @@ namespace {
 
 constexpr const wchar_t* kRowSkin = L"Module/LiveStream/xml/VideoIitem.xml";
 
+// The reply's parser fills a result record held by value.
 template <class T>
 T* HeldResult(OPERATION_DATA* r) {
-  return r && r->result.IsType<T*>() ? r->result.AnyCast<T*>() : nullptr;
+  return r && r->result.IsType<T>() ? &r->result.AnyCast<T>() : nullptr;
 }
 
 template <class T>
 void Hold(OPERATION_DATA* r) {
-  r->result = new T();
-  r->releaseResult = [](Any& held) {
-    if (held.IsType<T*>()) delete held.AnyCast<T*>();
-  };
+  r->result = T();
 }
 
 std::string UserId() { return std::to_string(CDataManager::Instance()->GetUserRecord().userId); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "Module/LiveStream/window/LiveNetStreamUI.h"
@@ -227,6 +228,84 @@ TEST_F(LiveStreamWndTest, ALoopedVideoReachesThePadAndClosingThePlayWindowStopsI
   EXPECT_FALSE(Says(sim.Snapshot(pad), "Live: file clip one.mp4 (loop)"));
   PlayWndMgr::Instance()->RemoveWnd(pad);
   ::DestroyWindow(playWnd);
+}
+
+// The add-video window from the video page: a video of the pad chosen from its upload log, and a
+// cloud-disk video copied to the pad, the window staying until every pad's copy has ended.
+class AddVideoTest : public LiveStreamWndTest {
+ protected:
+  // Clicks "btn_add_video" and runs drive over the add-video window while it is open.
+  void AddVideo(std::function<void(Driver&)> drive) {
+    DuiLib::testing::DriveNextModal([drive](HWND hwnd) {
+      Driver d(hwnd);
+      drive(d);
+    });
+    ASSERT_TRUE(ui->Click(L"opt_video"));
+    ASSERT_TRUE(ui->Click(L"btn_add_video"));
+    ASSERT_TRUE(PumpUntil([] { return DuiLib::testing::PendingModalAnswers() == 0; }, 20));
+  }
+  static bool HasRows(Driver& d, const wchar_t* tile) {
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(d.Find(tile));
+    return list && list->GetCount() > 0;
+  }
+};
+
+TEST_F(AddVideoTest, APadVideoChosenFromItsUploadLogIsShownOnThePage) {
+  ASSERT_TRUE(peer.Service().SetReply(
+      "/api/v1/upload/log", R"({"pageData":[{"fileName":"trip.mp4","finishTime":1767225600000,"fileSize":1048576,)"
+                            R"("padFullPath":"/sdcard/DCIM/trip.mp4","uploadStatus":"1"}]})"));
+  Open();
+  AddVideo([](Driver& d) {
+    ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_dev_video"); }, 10));
+    EXPECT_EQ(d.Find(L"lab_name")->GetText(), L"trip.mp4");
+    EXPECT_FALSE(d.Find(L"btn_add")->IsEnabled());
+    ASSERT_TRUE(d.Click(L"opt_sel"));
+    EXPECT_TRUE(d.Find(L"btn_add")->IsEnabled());
+    ASSERT_TRUE(d.Click(L"btn_add"));
+  });
+  const auto asked = peer.Service().Requests("/api/v1/upload/log");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().params.at("suffixs"), "mp4,mov");
+  EXPECT_TRUE(ui->Find(L"hlay_video")->IsVisible());
+  EXPECT_FALSE(ui->Find(L"lab_empty")->IsVisible());
+  EXPECT_EQ(ui->Find(L"lab_name")->GetText(), L"trip.mp4");
+  EXPECT_EQ(ui->Find(L"lab_name")->GetUserData(), L"/sdcard/DCIM/trip.mp4");
+  EXPECT_TRUE(wnd->ChildWindows().empty());
+}
+
+TEST_F(AddVideoTest, ACloudVideoIsCopiedAndTheWindowWaitsForEveryPadsCopy) {
+  auto& svc = peer.Service();
+  ASSERT_TRUE(svc.SetReply("/api/v1/upload/log", R"({"pageData":[]})"));
+  ASSERT_TRUE(svc.SetReply("/api/v1/pan/upload-log-list",
+                           R"({"totalPage":1,"fileList":[{"fileName":"b.mp4","id":77,"fileSize":2048,)"
+                           R"("finishTime":1767225600000,"iconUrl":""}]})"));
+  ASSERT_TRUE(svc.SetReply("/api/v1/pan/pad-transmission", "{}"));
+  // One pad's copy has arrived, another's still runs.
+  ASSERT_TRUE(svc.SetReply("/api/v1/pan/pad-transmission-log",
+                           R"({"pageData":[{"padCode":"A","uploadStatus":"1"},{"padCode":"B","uploadStatus":"20"}]})"));
+  Open();
+  AddVideo([&](Driver& d) {
+    EXPECT_TRUE(PumpUntil([&] { return d.Find(L"vlay_dev_empty")->IsVisible(); }, 10));
+    ASSERT_TRUE(d.Click(L"opt_disk_video"));
+    ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_disk_video"); }, 10));
+    ASSERT_TRUE(d.Click(d.Manager()->FindSubControlByName(d.Find(L"tile_disk_video"), L"opt_sel")));
+    ASSERT_TRUE(d.Click(L"btn_add_upload"));
+    // A poll with one copy still running leaves the window up and polling.
+    ASSERT_TRUE(PumpUntil([&] { return svc.Requests("/api/v1/pan/pad-transmission-log").size() >= 2; }, 10));
+    EXPECT_TRUE(::IsWindow(d.Window()));
+    ASSERT_TRUE(
+        svc.SetReply("/api/v1/pan/pad-transmission-log",
+                     R"({"pageData":[{"padCode":"A","uploadStatus":"1"},{"padCode":"B","uploadStatus":"1"}]})"));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(d.Window()); }, 10));
+  });
+  const auto copies = svc.Requests("/api/v1/pan/pad-transmission");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].params.at("padPath"), "/Movies/live");
+  EXPECT_EQ(copies[0].params.at("idList"), "77");
+  EXPECT_EQ(svc.Requests("/api/v1/pan/upload-log-list").at(0).params.at("type"), "video");
+  // The copy lies where the folder the transfer named puts it on the pad.
+  EXPECT_EQ(ui->Find(L"lab_name")->GetUserData(), L"/sdcard/Movies/live/b.mp4");
+  EXPECT_TRUE(ui->Find(L"hlay_video")->IsVisible());
 }
 
 }  // namespace
