@@ -1,0 +1,83 @@
+// From a play window the user opens live streaming, types a stream address on the stream page and starts
+// it: the service tells the pad, the pad pulls the address, and its first picture shows on the pad's
+// screen in the play window while the live-stream window is put away; opened again and stopped, the
+// source goes off the pad.
+#include <map>
+#include <sstream>
+
+#include "ffmpeg_stream.h"
+#include "journey_steps.h"
+
+namespace zu::journey {
+namespace {
+
+// The more bar's entries after the ten tools that fit a play window of the default size.
+constexpr int kMoreLiveStream = 4;
+constexpr int kPadWidth = 720;
+constexpr uint32_t kStreamColour = 0xE53935;
+constexpr int kCodecTolerance = 60;
+
+std::map<std::string, std::string> Fields(const std::string& answer) {
+  std::map<std::string, std::string> fields;
+  std::istringstream in(answer);
+  for (std::string word; in >> word;)
+    if (const auto eq = word.find('='); eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
+  return fields;
+}
+
+TEST_F(Journey, ThePadPullsAStreamStartedFromItsPlayWindow) {
+  if (!testkit::FfmpegStream::Available()) GTEST_SKIP() << "no ffmpeg";
+  std::string why;
+  auto stream = testkit::FfmpegStream::Start(kStreamColour, 170, &why);
+  ASSERT_TRUE(stream) << why;
+  const auto main = SignInToDeviceTab();
+  ASSERT_TRUE(main);
+  const auto play = PlayFirstPadFromTile(*main);
+  ASSERT_TRUE(play);
+  const std::string pad = padCodes()[0];
+  const auto video = VideoArea(*play);
+  ASSERT_TRUE(video);
+
+  ASSERT_TRUE(OpenToolBar(*play));
+  ASSERT_TRUE(ClickMoreBarEntry(*play, kMoreLiveStream));
+  const auto live = stack().WaitForWindow(DemoStack::Window(kAnyClass, "LiveStreamWnd"), 15, "the live-stream window");
+  ASSERT_TRUE(live);
+  SkinLayout skin("Module/LiveStream/xml/LiveStreamWnd.xml", live->rect);
+  for (const char* page : {"LiveCameraUI.xml", "LiveVideoUI.xml", "LiveNetStreamUI.xml"})
+    ASSERT_TRUE(skin.Include("tab_main", std::string("Module/LiveStream/xml/") + page));
+  skin.SelectTab("tab_main", 2);
+  ASSERT_TRUE(stack().ClickControl(skin, "opt_stream"));
+  ASSERT_TRUE(stack().TypeInto(skin, "edit_rtmp", stream->Address()));
+  ASSERT_TRUE(stack().ClickControl(skin, "btn_run_rtmp"));
+
+  EXPECT_TRUE(stack().WaitFor(
+      [&] {
+        auto f = Fields(stack().PadControl("live " + pad).value_or(""));
+        return f["kind"] == "stream" && f["picture"] == "1";
+      },
+      30, "pad " + pad + " pulling the stream and holding its first picture"));
+  // The window's × only hides it (the source runs on); the pad draws the picture a third of its screen's
+  // width wide in the lower left corner.
+  ASSERT_TRUE(stack().ClickControl(skin, "btn_close1"));
+  ASSERT_TRUE(stack().WaitFor([&] { return !user().Refresh(*live); }, 10, "the live-stream window hidden"));
+  const ScreenRect screen = PadScreenIn(*video);
+  const double scale = double(screen.width) / kPadWidth, unit = kPadWidth / 24.0;
+  const int boxWidth = kPadWidth / 3, boxHeight = boxWidth * 3 / 4;
+  const ScreenRect corner{screen.x + int((unit + boxWidth / 4) * scale),
+                          screen.y + screen.height - int((unit * 4 + boxHeight * 3 / 4) * scale),
+                          int(boxWidth * scale / 2), int(boxHeight * scale / 2)};
+  EXPECT_TRUE(stack().WaitFor([&] { return stack().AreaShows(corner, kStreamColour, kCodecTolerance, 40); }, 20,
+                              "the stream's picture on the pad's screen in the play window"));
+
+  // Opened again, the window still runs the stream; stopping it takes the source off the pad.
+  ASSERT_TRUE(ClickMoreBarEntry(*play, kMoreLiveStream));
+  const auto again = stack().WaitForWindow(DemoStack::Window(kAnyClass, "LiveStreamWnd"), 15, "the live-stream window");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->id, live->id) << "a second live-stream window for the pad";
+  ASSERT_TRUE(stack().ClickControl(skin, "btn_run_rtmp"));
+  EXPECT_TRUE(stack().WaitFor([&] { return Fields(stack().PadControl("live " + pad).value_or(""))["kind"] == "none"; },
+                              20, "pad " + pad + " no longer playing a live source"));
+}
+
+}  // namespace
+}  // namespace zu::journey
