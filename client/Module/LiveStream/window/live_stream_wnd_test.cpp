@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "Module/LiveStream/window/LiveCameraUI.h"
 #include "Module/LiveStream/window/LiveNetStreamUI.h"
 #include "Module/LiveStream/window/LiveStreamWnd.h"
 #include "Module/LiveStream/window/LiveVideoUI.h"
@@ -228,6 +229,55 @@ TEST_F(LiveStreamWndTest, ALoopedVideoReachesThePadAndClosingThePlayWindowStopsI
   EXPECT_FALSE(Says(sim.Snapshot(pad), "Live: file clip one.mp4 (loop)"));
   PlayWndMgr::Instance()->RemoveWnd(pad);
   ::DestroyWindow(playWnd);
+}
+
+TEST_F(LiveStreamWndTest, TheCameraReplacesARunningStreamOnceTheServiceStoppedIt) {
+  Open();
+  ASSERT_TRUE(ui->Click(L"opt_stream"));
+  ASSERT_TRUE(ui->TypeText(L"edit_rtmp", L"rtmp://127.0.0.1:9/none"));
+  ASSERT_TRUE(ui->Click(L"btn_run_rtmp"));
+  // The start's reply has come once the address is in the history.
+  ASSERT_TRUE(PumpUntil([&] { return !wnd->StreamPage()->History().empty(); }, 10));
+  ASSERT_TRUE(ui->Click(L"opt_camera"));
+  std::wstring question;
+  DuiLib::testing::WatchModals([&](DuiLib::CWindowWnd* box) {
+    Driver d(box->GetHWND());
+    if (auto* c = d.Find(L"lab_content")) question = c->GetText().GetData();
+  });
+  DuiLib::testing::AnswerNextModal(L"btn_ok");
+  const size_t stopsBefore = peer.Service().Requests("/api/v1/device/task/av-close").size();
+  ASSERT_TRUE(ui->Click(L"btn_run_camera"));
+  DuiLib::testing::WatchModals(nullptr);
+  EXPECT_NE(question.find(live::LiveText("id_live_rtmp_runing")), std::wstring::npos);
+  // The stream page stopped at once; the camera waits for the stop's reply before it pushes.
+  EXPECT_EQ(Text(L"btn_run_rtmp"), live::LiveText("id_live_start_push"));
+  ASSERT_TRUE(PumpUntil([&] { return Text(L"btn_run_camera") == live::LiveText("id_live_stop_push"); }, 10));
+  EXPECT_EQ(peer.Service().Requests("/api/v1/device/task/av-close").size(), stopsBefore + 1);
+  EXPECT_EQ(Recorded().kind, zu::demo::PadLiveSource::Kind::None);
+  EXPECT_EQ(wnd->GetPushingPage(), live::kSourceCamera);
+  // And the camera page's own button stops it again without a request.
+  ASSERT_TRUE(ui->Click(L"btn_run_camera"));
+  EXPECT_EQ(Text(L"btn_run_camera"), live::LiveText("id_live_start_push"));
+  EXPECT_EQ(wnd->GetPushingPage(), live::kSourceNone);
+}
+
+TEST_F(LiveStreamWndTest, TheLevelMeterLightsACellForEachFourteenthOfTheLevel) {
+  Open();
+  auto* page = wnd->CameraPage();
+  struct Case {
+    int level, lit;
+  };
+  for (const Case& c : {Case{100, 14}, Case{7, 0}, Case{50, 7}, Case{8, 1}}) {
+    page->ShowLevel(c.level);
+    int lit = 0;
+    for (int i = 1; i <= LiveCameraUI::kLevelCells; ++i) {
+      const std::wstring name = L"lab_level_" + std::to_wstring(i);
+      const DWORD colour = ui->Find(name.c_str())->GetBkColor();
+      EXPECT_TRUE(colour == LiveCameraUI::kLitCell || colour == LiveCameraUI::kDarkCell);
+      lit += colour == LiveCameraUI::kLitCell;
+    }
+    EXPECT_EQ(lit, c.lit) << c.level;
+  }
 }
 
 // The add-video window from the video page: a video of the pad chosen from its upload log, and a
