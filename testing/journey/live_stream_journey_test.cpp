@@ -2,8 +2,11 @@
 // it: the service tells the pad, the pad pulls the address, and its first picture shows on the pad's
 // screen in the play window while the live-stream window is put away; opened again and stopped, the
 // source goes off the pad.
+#include <chrono>
+#include <cstdlib>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "ffmpeg_stream.h"
 #include "journey_steps.h"
@@ -77,6 +80,38 @@ TEST_F(Journey, ThePadPullsAStreamStartedFromItsPlayWindow) {
   ASSERT_TRUE(stack().ClickControl(skin, "btn_run_rtmp"));
   EXPECT_TRUE(stack().WaitFor([&] { return Fields(stack().PadControl("live " + pad).value_or(""))["kind"] == "none"; },
                               20, "pad " + pad + " no longer playing a live source"));
+}
+
+// The camera page pushes the PC's camera (the synthetic one here) into the pad the play window shows:
+// the pad decodes its pictures and says on its screen that it plays the camera.
+TEST_F(Journey, ThePadGetsTheCameraPushedFromItsPlayWindow) {
+  const auto main = SignInToDeviceTab();
+  ASSERT_TRUE(main);
+  const auto play = PlayFirstPadFromTile(*main);
+  ASSERT_TRUE(play);
+  const std::string pad = padCodes()[0];
+  ASSERT_TRUE(OpenToolBar(*play));
+  ASSERT_TRUE(ClickMoreBarEntry(*play, kMoreLiveStream));
+  const auto live = stack().WaitForWindow(DemoStack::Window(kAnyClass, "LiveStreamWnd"), 15, "the live-stream window");
+  ASSERT_TRUE(live);
+  SkinLayout skin("Module/LiveStream/xml/LiveStreamWnd.xml", live->rect);
+  for (const char* page : {"LiveCameraUI.xml", "LiveVideoUI.xml", "LiveNetStreamUI.xml"})
+    ASSERT_TRUE(skin.Include("tab_main", std::string("Module/LiveStream/xml/") + page));
+  skin.SelectTab("tab_main", 0);
+  ASSERT_TRUE(stack().ClickControl(skin, "btn_run_camera"));
+  EXPECT_TRUE(stack().WaitFor(
+      [&] { return std::atoll(Fields(stack().PadControl("media " + pad).value_or(""))["pictures"].c_str()) >= 5; }, 30,
+      "camera pictures decoded on pad " + pad));
+  EXPECT_EQ(Fields(stack().PadControl("media " + pad).value_or(""))["bad-video"], "0");
+  // Its own button ends the push: no more pictures arrive.
+  ASSERT_TRUE(stack().ClickControl(skin, "btn_run_camera"));
+  EXPECT_TRUE(stack().WaitFor(
+      [&] {
+        const std::string before = Fields(stack().PadControl("media " + pad).value_or(""))["pictures"];
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        return Fields(stack().PadControl("media " + pad).value_or(""))["pictures"] == before;
+      },
+      15, "no more camera pictures reaching pad " + pad));
 }
 
 }  // namespace
