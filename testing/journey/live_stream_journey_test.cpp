@@ -19,6 +19,7 @@ constexpr int kMoreLiveStream = 4;
 constexpr int kPadWidth = 720;
 constexpr uint32_t kStreamColour = 0xE53935;
 constexpr int kCodecTolerance = 60;
+constexpr uint32_t kFieldGrey = 0xF3F3F4, kClearMark = 0x6B6E78;  // the stream page's skin
 
 std::map<std::string, std::string> Fields(const std::string& answer) {
   std::map<std::string, std::string> fields;
@@ -50,7 +51,18 @@ TEST_F(Journey, ThePadPullsAStreamStartedFromItsPlayWindow) {
     ASSERT_TRUE(skin.Include("tab_main", std::string("Module/LiveStream/xml/") + page));
   skin.SelectTab("tab_main", 2);
   ASSERT_TRUE(stack().ClickControl(skin, "opt_stream"));
+  // The stream page shows once the camera page has closed its devices: its address field's grey.
+  const auto field = skin.Find("hlay_rtmp");
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*field, kFieldGrey, 4, field->width * 4); }, 15,
+                              "the stream page's address field"));
   ASSERT_TRUE(stack().TypeInto(skin, "edit_rtmp", stream->Address()));
+  // The field's clear button shows once it holds text.
+  skin.SetVisible("btn_edit_clear", true);
+  const auto clear = skin.Find("btn_edit_clear");
+  ASSERT_TRUE(clear);
+  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*clear, kClearMark, 40, 4); }, 15,
+                              "the address typed into the field"));
   ASSERT_TRUE(stack().ClickControl(skin, "btn_run_rtmp"));
 
   EXPECT_TRUE(stack().WaitFor(

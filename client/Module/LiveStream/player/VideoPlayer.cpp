@@ -102,7 +102,6 @@ void VideoPlayer::StartPlayback() {
   events.opened = [this, hwnd, dispatcher](int seconds) {
     dispatcher->PostTask(hwnd, [this, seconds] {
       if (seconds < 0) return;
-      durationSec_ = seconds;
       ShowTime(seconds);
       if (slider_) {
         slider_->SetTag(static_cast<UINT_PTR>(seconds));

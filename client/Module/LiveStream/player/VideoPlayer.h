@@ -52,7 +52,6 @@ class VideoPlayer : public DuiLib::WindowImplBase {
   bool stopped_ = true;
   bool firstPicture_ = true;
   bool seeking_ = false;  // a seek asked for and not yet reached: progress reports wait
-  int durationSec_ = 0;
 };
 
 // Makes the recordings list open its videos in this player.
