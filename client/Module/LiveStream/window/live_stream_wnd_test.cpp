@@ -280,6 +280,30 @@ TEST_F(LiveStreamWndTest, TheLevelMeterLightsACellForEachFourteenthOfTheLevel) {
   }
 }
 
+TEST_F(LiveStreamWndTest, RequestsNameTheCheckedPadsInGroupControlAndTheWindowsPadOtherwise) {
+  struct Case {
+    bool group;
+    std::vector<std::int64_t> checked;
+    std::string padCode, padIds;
+  };
+  PadInfo stored;
+  ASSERT_EQ(PadDataManager::Instance()->GetPadByCode(stored, pad), 0);
+  const Case cases[] = {
+      {false, {9, 8}, pad, std::to_string(stored.padId)},
+      {false, {}, "NOT-IN-STORE", ""},
+      {true, {31, 7, 12}, pad, "31,7,12"},
+      {true, {}, pad, ""},
+  };
+  for (const Case& c : cases) {
+    live::LiveHooks hooks;
+    hooks.isGroupPlaying = [&] { return c.group; };
+    hooks.checkedPadIds = [&] { return c.checked; };
+    live::SetLiveHooks(hooks);
+    EXPECT_EQ(live::MakePadIds(c.padCode), c.padIds);
+  }
+  live::SetLiveHooks({});
+}
+
 // The add-video window from the video page: a video of the pad chosen from its upload log, and a
 // cloud-disk video copied to the pad, the window staying until every pad's copy has ended.
 class AddVideoTest : public LiveStreamWndTest {
