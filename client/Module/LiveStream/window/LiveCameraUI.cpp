@@ -32,7 +32,6 @@ LiveCameraUI::LiveCameraUI(CPaintManagerUI* pm, LiveObsrv* owner)
     box->Add(preview_);
   else
     Add(preview_);
-  InitDevices();
 }
 
 LiveCameraUI::~LiveCameraUI() {

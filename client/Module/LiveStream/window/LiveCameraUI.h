@@ -20,6 +20,7 @@ class LiveCameraUI : public ContainerBase, public live::AudioEvent {
   static constexpr DWORD kLitCell = 0xFF7A7A7F;
   static constexpr DWORD kDarkCell = 0xFFDFDFE4;
 
+  // The window runs InitDevices once the page is in it: the capture thread reaches the preview's window.
   LiveCameraUI(DuiLib::CPaintManagerUI* pm, LiveObsrv* owner);
   ~LiveCameraUI() override;
 

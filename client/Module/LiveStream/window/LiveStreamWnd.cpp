@@ -35,6 +35,7 @@ LiveStreamWnd::LiveStreamWnd(HWND parent, const std::string& padCode)
     stream_ = new LiveNetStreamUI(&m_pm, this);
     tab->Add(stream_);
     tab->SelectItem(0);
+    camera_->InitDevices();
   }
 }
 
@@ -176,6 +177,8 @@ void LiveStreamWnd::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
 }
 
 void LiveStreamWnd::OnFinalMessage(HWND hwnd) {
+  // The capture thread asks the preview's window for repaints: it ends before the window does.
+  if (camera_) camera_->CloseDevices();
   WndBaseUI::OnFinalMessage(hwnd);
   if (deleteWhenGone_) delete this;
 }
