@@ -5,6 +5,9 @@
 #include "RegionPrompt/area_language_setting_wnd.h"
 #include "Log/yx_log.h"
 #include "RequestRecord/window_hooks.h"
+#include "Module/LiveStream/player/VideoPlayer.h"
+#include "Module/LiveStream/window/LiveStreamWnd.h"
+#include "Module/LiveStream/window/live_hooks.h"
 #include "PlayerManager/Camera/play_inputs.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/nodes_manager.h"
@@ -74,6 +77,12 @@ int main() {
     devlist::InstallPlayHooks(playHooks);
     PlayShowWnd::Instance()->Install(playHooks);
     InstallPlayInputs();
+    InstallVideoPlayer();
+    InstallLiveStreamWindow();
+    live::LiveHooks liveHooks;
+    liveHooks.isGroupPlaying = [] { return YunPlayManager::Instance()->IsSyncPlaying(); };
+    liveHooks.checkedPadIds = [] { return devlist::CheckedPads::Instance().Ids(); };
+    live::SetLiveHooks(std::move(liveHooks));
     PlayWndMgr::Instance()->SetHooks(std::move(playHooks));
     PlayWndMgr::Instance()->Activate();
     NodesManager::Instance()->ListenToService();

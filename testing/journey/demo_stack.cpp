@@ -140,6 +140,8 @@ bool DemoStack::StartPeers() {
                                           root_ + "/padsim/nodes",
                                           "--pad-profiles",
                                           root_ + "/padsim/profiles",
+                                          "--padsim-control",
+                                          ControlFolder(),
                                           "--log-requests"};
   if (adb_) {
     const int sshPort = StartSshServer();

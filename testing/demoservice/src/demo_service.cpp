@@ -200,6 +200,15 @@ SupportDesk& DemoService::Support() { return impl_->state.support; }
 TaskDesk& DemoService::Tasks() { return impl_->state.tasks; }
 PurchaseStore& DemoService::Purchases() { return impl_->state.purchases; }
 const DemoOptions& DemoService::Options() const { return impl_->state.options; }
+PadLiveSource DemoService::LiveSourceOf(const std::string& padCode) const {
+  std::lock_guard lock(impl_->state.liveMutex);
+  auto it = impl_->state.liveSources.find(padCode);
+  return it == impl_->state.liveSources.end() ? PadLiveSource{} : it->second;
+}
+void DemoService::SetLiveSourceListener(LiveSourceListener listener) {
+  std::lock_guard lock(impl_->state.liveMutex);
+  impl_->state.liveListener = std::move(listener);
+}
 
 std::string DemoService::PrivateKeyForClients() const { return impl_->state.keys.Reply().privateBody; }
 std::string DemoService::PublicKeyForClients() const { return impl_->state.keys.Service().publicBody; }

@@ -13,8 +13,12 @@
 //   --pad-profiles FILE  the demo pads' changed settings, for the pad simulator's screens (zu-padsim --profiles)
 //   --adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE --adb-nodes FILE
 //                    the test SSH server and the pad simulator's ADB ports, for the pads' ADB tunnels
+//   --padsim-control DIR  the pad simulator's control folder (zu-padsim --control): what types 268 and 269
+//                    make a pad play is told to it there
 #include "padsim/screenshot.h"
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -36,7 +40,7 @@ int Usage() {
                "                       [--sms-code CODE] [--latest-version X.Y.Z [--update-must]]\n"
                "                       [--log-requests] [--pad-nodes FILE] [--pad-profiles FILE]\n"
                "                       [--adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE\n"
-               "                        --adb-nodes FILE]\n");
+               "                        --adb-nodes FILE] [--padsim-control DIR]\n");
   return 2;
 }
 
@@ -48,6 +52,25 @@ bool ParsePort(const char* text, int& port) {
   return true;
 }
 
+// One command line into the pad simulator's control FIFO; nothing when it does not listen.
+void TellPadSimulator(const std::string& folder, const std::string& padCode, const zu::demo::PadLiveSource& source) {
+  std::string line = "0 live " + padCode + " ";
+  switch (source.kind) {
+    case zu::demo::PadLiveSource::Kind::None: line += "none"; break;
+    case zu::demo::PadLiveSource::Kind::File:
+      line += std::string("file ") + (source.loop ? "1 " : "0 ") + source.path;
+      break;
+    case zu::demo::PadLiveSource::Kind::Stream: line += "stream " + source.path; break;
+  }
+  line += "\n";
+  const int fd = ::open((folder + "/commands").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  // One write of less than the pipe's atomic size: never mixed with another writer's line.
+  if (line.size() <= PIPE_BUF && ::write(fd, line.data(), line.size()) < 0)
+    std::perror("zu-demo-service: padsim control");
+  ::close(fd);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +78,7 @@ int main(int argc, char** argv) {
   // The screenshot and preview pictures are the pad simulator's screens.
   options.screenshot = [](const std::string& padCode) { return zu::padsim::ScreenshotPng(padCode); };
   std::shared_ptr<zu::demo::PadProfileFile> profiles;
-  std::string seed, account = "demo@corvane.test", password = "demo-pass-2026";
+  std::string seed, account = "demo@corvane.test", password = "demo-pass-2026", padsimControl;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -91,6 +114,8 @@ int main(int argc, char** argv) {
       if (!std::getline(in, options.adbSshPassword)) return Usage();
     } else if (arg == "--adb-nodes" && hasValue) {
       options.adbNodesFile = argv[++i];
+    } else if (arg == "--padsim-control" && hasValue) {
+      padsimControl = argv[++i];
     } else if (arg == "--update-must") {
       options.updateMust = 1;
     } else if (arg == "--plain-replies") {
@@ -122,6 +147,10 @@ int main(int argc, char** argv) {
     };
   }
   zu::demo::DemoService service(options);
+  if (!padsimControl.empty())
+    service.SetLiveSourceListener([padsimControl](const std::string& padCode, const zu::demo::PadLiveSource& source) {
+      TellPadSimulator(padsimControl, padCode, source);
+    });
   if (!service.Start()) {
     std::fprintf(stderr, "zu-demo-service: cannot start (port in use or keys not made)\n");
     return 1;

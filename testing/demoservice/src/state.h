@@ -82,6 +82,10 @@ struct ServiceState {
   };
   std::mutex adbMutex;
   std::map<std::string, AdbSwitchOn> adbSwitchOns;  // by receipt
+  // What each pad plays through types 268 and 269, by pad code (live_endpoints.cpp).
+  std::mutex liveMutex;
+  std::map<std::string, PadLiveSource> liveSources;
+  DemoService::LiveSourceListener liveListener;
   std::mutex keyMappingsMutex;
   std::map<int64_t, KeyMapping> keyMappings;  // by mapping id
   std::map<int64_t, int64_t> padKeyMapping;   // pad id to mapping id
@@ -141,6 +145,8 @@ const std::map<std::string, Endpoint>& CloudDiskEndpoints();
 const std::map<std::string, Endpoint>& TemplateEndpoints();
 // Exchange, data transfers and the app catalogue (exchange_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& ExchangeEndpoints();
+// The pads' live sources, types 268 and 269 (live_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& LiveEndpoints();
 // Purchases, orders, promotions and notices (purchase_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& PurchaseEndpoints();
 // The purchase pages below "/saas/h5/" and the cashier's payment (purchase_pages.cpp).

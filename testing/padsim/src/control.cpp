@@ -54,6 +54,30 @@ bool WritePpm(const std::string& path, const CameraPicture& picture) {
   return written && ::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
+// The text after the first n words of line (a path may hold spaces).
+std::string Rest(const std::string& line, int n) {
+  std::size_t at = 0;
+  for (int i = 0; i < n; ++i) {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) return std::string();
+    at = line.find_first_of(" \t", at);
+    if (at == std::string::npos) return std::string();
+  }
+  at = line.find_first_not_of(" \t", at);
+  if (at == std::string::npos) return std::string();
+  const std::size_t end = line.find_last_not_of(" \t\r");
+  return line.substr(at, end + 1 - at);
+}
+
+std::string LiveAnswer(const LiveSourceInfo& info) {
+  static const char* const kKinds[] = {"none", "file", "stream"};
+  std::ostringstream out;
+  out << "live kind=" << kKinds[static_cast<int>(info.source.kind)] << " loop=" << (info.source.loop ? 1 : 0)
+      << " connected=" << (info.connected ? 1 : 0) << " picture=" << (info.picture ? 1 : 0)
+      << " width=" << info.pictureWidth << " height=" << info.pictureHeight;
+  return out.str();
+}
+
 }  // namespace
 
 std::string RunControlCommand(Simulator& sim, const std::string& line, const std::string& folder) {
@@ -73,7 +97,26 @@ std::string RunControlCommand(Simulator& sim, const std::string& line, const std
       return head + "error usage: sensor <pad> <type> <state> [<width> <height>]";
     return head + "sensor sent=" + (sim.SendSensorRequest(pad, type, state, width, height) ? "1" : "0");
   }
+  if (verb == "live" && words.size() > 3) {
+    LiveSource source;
+    const std::string& kind = words[3];
+    if (kind == "none" && words.size() == 4) {
+      source.kind = LiveSource::Kind::None;
+    } else if (kind == "file" && words.size() >= 6 && (words[4] == "0" || words[4] == "1")) {
+      source.kind = LiveSource::Kind::File;
+      source.loop = words[4] == "1";
+      source.path = Rest(line, 5);
+    } else if (kind == "stream" && words.size() == 5) {
+      source.kind = LiveSource::Kind::Stream;
+      source.path = words[4];
+    } else {
+      return head + "error usage: live <pad> [none | file <loop 0|1> <path> | stream <address>]";
+    }
+    if (!sim.SetLiveSource(pad, source)) return head + "error no pad " + pad;
+    return head + LiveAnswer(sim.LiveSourceOf(pad));
+  }
   if (words.size() != 3) return head + "error usage: " + verb + " <pad>";
+  if (verb == "live") return head + LiveAnswer(sim.LiveSourceOf(pad));
   if (verb == "media") {
     const MediaInInfo m = sim.MediaIn(pad);
     std::ostringstream out;

@@ -5,6 +5,8 @@
 //   <id> media <pad>   -> control <id> media video=N pictures=N bad-video=N aac=N bad-audio=N rate=N channels=N
 //   <id> camera <pad>  the newest camera picture, written as <folder>/camera-<id>.ppm
 //        -> control <id> camera number=N width=W height=H file=PATH (or "camera none" before the first)
+//   <id> live <pad> [none | file <loop 0|1> <path> | stream <address>]  sets (or only reads) what the pad plays
+//        -> control <id> live kind=K loop=0|1 connected=0|1 picture=0|1 width=W height=H
 // <id> is digits; anything not understood answers "control <id> error <why>" (id 0 when it has none).
 #pragma once
 

@@ -1,6 +1,8 @@
 // The client's camera and microphone into a pad: the pictures decoded and drawn, the sound counted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Module/LiveStream/aac_encoder.h"
 #include "Module/LiveStream/camera_encoder.h"
 #include "capture/devices.h"
@@ -92,6 +94,9 @@ TEST_F(MediaInTest, CameraPicturesAreDecodedRecordedAndDrawnOnTheScreen) {
       },
       5);
   EXPECT_TRUE(shown);
+  // And says which source it plays.
+  const auto texts = sim.Snapshot("ZU01").texts;
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Live: camera"), texts.end());
 }
 
 TEST_F(MediaInTest, MicrophoneFramesAreCountedWithTheirRate) {

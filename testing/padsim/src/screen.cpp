@@ -58,6 +58,7 @@ const uint8_t* Screen::Pixels() const {
 int Screen::Stride() const { return cairo_image_surface_get_stride(surface_); }
 
 void Screen::DrawText(const std::string& text, double x, double y, double size, uint32_t colour, double maxWidth) {
+  texts_.push_back(text);
   PangoLayout* layout = pango_cairo_create_layout(cr_);
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, "WenQuanYi Micro Hei,Sans");
@@ -74,6 +75,7 @@ void Screen::DrawText(const std::string& text, double x, double y, double size, 
 }
 
 void Screen::Draw(const ScreenState& s) {
+  texts_.clear();
   const double w = width_, h = height_;
   const double unit = std::min(w, h) / 24.0;  // text and margins scale with the short side
   SetColour(cr_, kBackgroundColour);
@@ -112,6 +114,9 @@ void Screen::Draw(const ScreenState& s) {
   DrawText("Text: " + s.lastText, unit, y, unit, kTextColour, textWidth);
   DrawText("Key: " + s.lastKey, unit, y += line, unit, kTextColour, textWidth);
   DrawText("Clipboard: " + s.clipboard, unit, y += line, unit, kTextColour, textWidth);
+  // What the pad plays as its live source: the service's file or stream, else the client's camera.
+  const std::string live = !s.live.empty() ? s.live : s.camera ? std::string("Live: camera") : std::string();
+  if (!live.empty()) DrawText(live, unit, y += line, unit, kTextColour, textWidth);
   char frame[96];
   std::snprintf(frame, sizeof frame, "Frame %lld  captured %s", static_cast<long long>(s.frameNumber),
                 ClockText(s.captureTimeUs, true).c_str());
@@ -132,6 +137,7 @@ void Screen::Draw(const ScreenState& s) {
   }
   if (!s.profile.empty()) DrawProfile(s.profile, gridTop + (tile + gap * 2), unit);
   if (s.camera) DrawCamera(*s.camera, unit);
+  if (s.stream) DrawStream(*s.stream, unit);
   cairo_surface_flush(surface_);
 }
 

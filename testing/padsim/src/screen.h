@@ -32,6 +32,8 @@ struct ScreenState {
   int64_t captureTimeUs = 0;                  // wall clock, microseconds since 1970
   std::shared_ptr<const CameraThumb> camera;  // the newest picture of the client's camera
   std::vector<std::string> profile;           // the settings the service gave the pad, a line each
+  std::string live;                           // what the service made the pad play, as the screen says it
+  std::shared_ptr<const CameraThumb> stream;  // the first picture of a pulled stream
   static constexpr size_t kMaxTouchMarks = 24;
   void AddTouch(const TouchMark& mark);
 };
@@ -46,6 +48,8 @@ class Screen {
   void Draw(const ScreenState& state);
   const uint8_t* Pixels() const;
   int Stride() const;
+  // The texts the last Draw wrote, in drawing order.
+  const std::vector<std::string>& Texts() const { return texts_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -53,7 +57,10 @@ class Screen {
   void DrawText(const std::string& text, double x, double y, double size, uint32_t colour, double maxWidth);
   void DrawCamera(const CameraThumb& camera, double unit);  // screen_camera.cpp
   void DrawProfile(const std::vector<std::string>& lines, double top, double unit);
+  void DrawPicture(const CameraThumb& picture, double x, double y, double width);
+  void DrawStream(const CameraThumb& picture, double unit);  // screen_live.cpp
   int width_, height_;
+  std::vector<std::string> texts_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };

@@ -61,6 +61,12 @@ void Simulator::Stop() {
   }
   s.loop.join();
   s.pool.reset();  // jobs take the lock, so the pool goes without it
+  std::vector<std::pair<std::string, std::unique_ptr<StreamPuller>>> pullers;
+  {
+    std::lock_guard lock(s.mutex);
+    pullers.swap(s.pullers);
+  }
+  pullers.clear();  // each ends within its deadline; its answer takes the lock
   std::lock_guard lock(s.mutex);
   for (auto& [id, c] : s.connections) s.Close(*c, nullptr);
   s.connections.clear();

@@ -17,8 +17,10 @@
 
 #include "camera_decoder.h"
 #include "message_reader.h"
+#include "padsim/live_source.h"
 #include "padsim/simulator.h"
 #include "screen.h"
+#include "stream_puller.h"
 #include "video_pipe.h"
 #include "websocket.h"
 #include "wire.h"
@@ -50,6 +52,9 @@ struct Pad {
   // The client's camera and microphone into the pad.
   std::unique_ptr<CameraDecoder> camera;
   MediaInInfo media;
+  // What the service made it play (live_source.cpp); the generation tells a pull's answer from an older one.
+  LiveSourceInfo live;
+  uint64_t liveGeneration = 0;
   int rotation = 0;
   int controlMode = 0;
   std::vector<Input> inputs;
@@ -105,6 +110,8 @@ struct Simulator::Impl {
   };
   std::unordered_map<uint64_t, Listener> listeners;
   uint64_t nextToken = 1;
+  // Pulls of stream addresses, cancelled when replaced and joined at Stop (outside the lock they take).
+  std::vector<std::pair<std::string, std::unique_ptr<StreamPuller>>> pullers;  // by pad code
 
   // Loop (event_loop.cpp).
   void Run();

@@ -22,6 +22,7 @@
 #include "demoservice/task_desk.h"
 #include "demoservice/fault.h"
 #include "demoservice/model.h"
+#include "demoservice/pad_live_source.h"
 #include "demoservice/purchase_store.h"
 
 namespace zu::demo {
@@ -185,6 +186,12 @@ class DemoService {
   // Orders, the gift box and the notices.
   PurchaseStore& Purchases();
   const DemoOptions& Options() const;
+  // What types 268 and 269 made the pad play.
+  PadLiveSource LiveSourceOf(const std::string& padCode) const;
+  // Told on a service thread whenever 268 or 269 changes what a pad plays (the demo tells the pad
+  // simulator); it must not call back into the service. Null: nobody is told.
+  using LiveSourceListener = std::function<void(const std::string& padCode, const PadLiveSource& source)>;
+  void SetLiveSourceListener(LiveSourceListener listener);
 
   // Key material handed out by type 1 (one-line Base64 DER bodies) and the service key as PEM.
   std::string PrivateKeyForClients() const;  // "privateKey"

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "padsim/input.h"
+#include "padsim/live_source.h"
 #include "padsim/media_in.h"
 
 namespace zu::padsim {
@@ -161,6 +162,23 @@ class Simulator {
   std::optional<CameraPicture> LastCameraPicture(const std::string& padCode) const;
   bool WaitForMediaIn(const std::string& padCode, const std::function<bool(const MediaInInfo&)>& done,
                       std::chrono::milliseconds timeout);
+
+  // The service's live source of a pad (live_source.cpp): shown on its screen; a stream address is pulled
+  // and its first picture drawn. Kind None ends what the pad played. False for an unknown pad.
+  bool SetLiveSource(const std::string& padCode, const LiveSource& source);
+  LiveSourceInfo LiveSourceOf(const std::string& padCode) const;
+  // The pad's screen as it stands, drawn at this size: its texts in drawing order and its pixels
+  // (0xRRGGBB in memory order B, G, R, x; rows of width * 4 bytes). Empty for an unknown pad.
+  struct ScreenSnapshot {
+    std::vector<std::string> texts;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    uint32_t Pixel(int x, int y) const;
+  };
+  ScreenSnapshot Snapshot(const std::string& padCode, int width = 720, int height = 1280) const;
+  bool WaitForLiveSource(const std::string& padCode, const std::function<bool(const LiveSourceInfo&)>& done,
+                         std::chrono::milliseconds timeout);
 
   struct Impl;  // opaque
 
