@@ -33,6 +33,7 @@ void PopTemplateMenuUI::AddEmptyRow() {
 
 void PopTemplateMenuUI::Fill(const std::vector<PadTemplateInfo>& templates) {
   if (!list_) return;
+  ++fills_;
   list_->RemoveAll();
   for (const auto& entry : templates) {
     if (entry.status == 4 || entry.status == 5) continue;

@@ -35,6 +35,7 @@ class PopTemplateMenuUI : public WndBaseUI {
   void ShowAt(int x, int y);
   bool IsEmpty() const { return empty_; }
   int RowCount() const;
+  int FillCount() const { return fills_; }  // fills since the menu was made
 
   void Notify(DuiLib::TNotifyUI& msg) override;
 
@@ -44,4 +45,5 @@ class PopTemplateMenuUI : public WndBaseUI {
   PopTemplateMenuEvent* listener_;
   DuiLib::CContainerUI* list_ = nullptr;
   bool empty_ = true;
+  int fills_ = 0;
 };

@@ -1620,12 +1620,10 @@ TEST_F(DeviceAreaTest, ThePadMenuOpensTheServicesUsableTemplates) {
   // The menu opens with the templates the store holds (the template poller may have read them at
   // sign-in) and fills again with its own answer: the rows clicked are those of the answer.
   ASSERT_GT(list->GetCount(), 0);
-  list->GetItemAt(0)->SetName(L"row_shown_at_open");
   ASSERT_TRUE(peer.Service().WaitForRequests("/qtx/pad/post/padTemplateList", asked + 1, 5000));
   // Six templates of the demo user, two of them in states that are not offered.
-  ASSERT_TRUE(Settle([&] {
-    return !templates->IsEmpty() && templates->RowCount() == 4 && list->GetItemAt(0)->GetName() != L"row_shown_at_open";
-  }));
+  ASSERT_TRUE(
+      Settle([&] { return templates->FillCount() >= 2 && !templates->IsEmpty() && templates->RowCount() == 4; }));
   EXPECT_TRUE(::IsWindowVisible(templates->GetHWND()));
   EXPECT_NE(Text(rows.Manager()->FindSubControlByName(list->GetItemAt(1), L"name_label")).find(L"模板 2"),
             std::wstring::npos);
