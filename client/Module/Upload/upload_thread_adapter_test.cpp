@@ -334,7 +334,7 @@ TEST(TaskPadProgress, EachPadCountsOnceAndEndsAsItsLastState) {
   EXPECT_FALSE(p.Apply(report(1, kPadUnderWay)));
   EXPECT_TRUE(p.Apply(report(1, kPadInstalled)));
   EXPECT_FALSE(p.Apply(report(1, kPadInstalled)));  // told again
-  EXPECT_FALSE(p.Apply(report(2, kPadArrived)));     // to be installed yet
+  EXPECT_FALSE(p.Apply(report(2, kPadArrived)));    // to be installed yet
   EXPECT_TRUE(p.Apply(report(2, kPadFailed)));
   EXPECT_EQ(p.Installed(), 1);
   EXPECT_EQ(p.Percent(), 33);
