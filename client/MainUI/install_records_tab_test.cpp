@@ -43,6 +43,9 @@ class InstallRecordsTabTest : public mainuitest::ShellUiFixture<true> {
     if (!zu::testkit::PumpUntil([] { return PadDataManager::Instance()->GetPadCount() > 0; }, 5)) return nullptr;
     ui_ = std::make_unique<ui_test::Driver>(PageWnd(kPageMain));
     if (!ui_->Click(L"opt_disk") || MainPage()->CurrentTab() != 2) return nullptr;
+    // The disk's room is known before anything is queued.
+    CControlUI* total = ui_->Find(L"space_label_total");
+    if (!zu::testkit::PumpUntil([&] { return total && !total->GetText().IsEmpty(); }, 5)) return nullptr;
     return MainPage()->CloudDisk();
   }
 
@@ -55,8 +58,11 @@ class InstallRecordsTabTest : public mainuitest::ShellUiFixture<true> {
     if (!WaitMoving([&] {
           auto item = disk->Engine()->Item(id);
           return item && item->state == cloud::UploadState::kFinished;
-        }))
+        })) {
+      auto item = disk->Engine()->Item(id);
+      ADD_FAILURE() << "upload " << id << " state " << (item ? static_cast<int>(item->state) : -99);
       return 0;
+    }
     return disk->Engine()->Item(id)->cloudFileId;
   }
 
