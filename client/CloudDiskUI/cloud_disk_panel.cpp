@@ -8,8 +8,10 @@
 #include "CloudDisk/upload_records.h"
 #include "CloudDiskUI/disk_texts.h"
 #include "CloudDiskUI/files_page.h"
+#include "CloudDiskUI/install_record_page.h"
 #include "CloudDiskUI/record_page.h"
 #include "CloudDiskUI/upload_posts.h"
+#include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/result_records.h"
 #include "NetCore/service_data_manage.h"
@@ -18,6 +20,7 @@
 #include "Util/guarded_run.h"
 #include "Util/message_window.h"
 #include "Util/size_text.h"
+#include "Util/text_convert.h"
 #include "Util/user_context.h"
 #include "Util/window_messages.h"
 
@@ -31,6 +34,12 @@ const wchar_t* const kOptions[] = {L"opt_all_files", L"opt_aps",   L"opt_img",  
                                    L"opt_files",     L"opt_cloud", L"opt_phone"};
 constexpr int kFileTypes[] = {0, 1, 4, 3, 2};
 constexpr int kRecordTab = 5;
+constexpr int kPadTab = 6;
+
+PadChooser& Chooser() {
+  static PadChooser chooser;
+  return chooser;
+}
 
 std::atomic<bool>& QueryBusy() {
   static std::atomic<bool> busy{false};
@@ -38,6 +47,8 @@ std::atomic<bool>& QueryBusy() {
 }
 
 }  // namespace
+
+void SetPadChooser(PadChooser chooser) { Chooser() = std::move(chooser); }
 
 CloudDiskManagerUI::CloudDiskManagerUI(CPaintManagerUI* pm, HWND owner)
     : UControlBase(pm, owner, L"Upload\\CloudDiskUI.xml"),
@@ -70,6 +81,9 @@ void CloudDiskManagerUI::InitControl() {
   // What the record page shows while the account has no pad.
   for (const wchar_t* name : {L"device_label", L"device_label2"})
     if (CControlUI* label = Sub(pm_, record_, name)) label->SetText(TxtWith("id_text_clouddisk_no_dev", L"1").c_str());
+  install_ = new InstallRecordUI(this, pm_, owner_);
+  tab_->Add(install_);
+  install_->InitPage();
   tab_->SelectItem(0);
   StartUploads();
 }
@@ -92,7 +106,29 @@ void CloudDiskManagerUI::Shutdown() {
   expireTime_ = 0;
   for (CloudDiskFilesUI* page : files_) page->Suspend();
   if (record_ != nullptr) record_->Suspend();
+  if (install_ != nullptr) install_->Suspend();
 }
+
+bool CloudDiskManagerUI::SendSelectedToPads() {
+  if (install_ == nullptr || files_.empty()) return false;
+  std::vector<std::pair<std::string, std::string>> chosen;
+  const size_t page = static_cast<size_t>(currentFileTab_) < files_.size() ? static_cast<size_t>(currentFileTab_) : 0;
+  files_[page]->CollectSelected(chosen);
+  if (chosen.empty()) {
+    ShowMsgTip(owner_, pm_->GetFont(12), Txt("id_text_select_item_tips"), 2);
+    return false;
+  }
+  std::vector<SelectPadInfo> pads;
+  bool autoInstall = false;
+  if (!Chooser() || !Chooser()(owner_, pads, autoInstall) || pads.empty()) return false;
+  install_->SetPads(pads);
+  for (const auto& [id, name] : chosen)
+    if (!id.empty()) install_->AddTransferTasks({::Utf8ToWide(name)}, id, autoInstall);
+  SelectOption(kPadTab);
+  return true;
+}
+
+bool CloudDiskManagerUI::IsInstallIdle() const { return install_ == nullptr || install_->IsIdle(); }
 
 bool CloudDiskManagerUI::IsUploading() const {
   if (engine_ == nullptr) return false;
@@ -104,6 +140,7 @@ bool CloudDiskManagerUI::IsUploading() const {
 void CloudDiskManagerUI::SetPadCount(int count) {
   for (CloudDiskFilesUI* page : files_) page->SetPadCount(count);
   if (record_ != nullptr) record_->SetPadCount(count);
+  if (install_ != nullptr) install_->SetPadCount(count);
 }
 
 void CloudDiskManagerUI::SetEntranceInfo(int64_t expireTime, int diskState) {
@@ -166,6 +203,10 @@ void CloudDiskManagerUI::UpdateSpaceDisplay(const CloudDiskEntrance& entrance) {
 }
 
 void CloudDiskManagerUI::OnCountChanged(int kind, int count) {
+  if (kind == kCountInstallQueue || kind == kCountInstallHistory) {
+    if (install_ != nullptr) install_->UpdateTabTexts();
+    return;
+  }
   if (kind != kCountUploading && kind != kCountCompleted) return;
   if (kind == kCountUploading)
     if (CControlUI* badge = Sub(pm_, this, L"lab_upload_cloud_num")) {
@@ -199,6 +240,11 @@ void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {
       if (name == L"update_btn") return QueryEntrance();
       if (name == L"extend_btn" || name == L"install_to_pad_btn") return;
       if (name == L"buy_device_btn" && showBuyPage_) return showBuyPage_();
+      if (name == L"install_to_pad_btn") {
+        SendSelectedToPads();
+        return;
+      }
+      if (name == L"extend_btn") return;
     } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
       for (int i = 0; i < 5; ++i)
         if (name == kOptions[i]) {
@@ -209,11 +255,16 @@ void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {
         tab_->SelectItem(record_);
         record_->SelectQueue(kCountUploading);
       }
+      if (name == kOptions[kPadTab] && install_ != nullptr) {
+        tab_->SelectItem(install_);
+        install_->SelectTab(kCountInstallQueue);
+      }
     }
   }
   for (CloudDiskFilesUI* page : files_)
     if (page->OnNotify(msg)) return;
-  if (record_ != nullptr) record_->OnNotify(msg);
+  if (record_ != nullptr && record_->OnNotify(msg)) return;
+  if (install_ != nullptr) install_->OnNotify(msg);
 }
 
 void CloudDiskManagerUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -232,12 +283,14 @@ void CloudDiskManagerUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgCloudQueueEmptied:
       if (wParam == kCountUploading && record_ != nullptr && tab_->GetCurSel() == tab_->GetItemIndex(record_))
         record_->SelectQueue(kCountCompleted);
+      if (wParam == kCountInstallQueue && install_ != nullptr) install_->SelectTab(kCountInstallHistory);
       break;
     default: break;
   }
   for (CloudDiskFilesUI* page : files_)
     if (page->HandleMessage(msg, wParam, lParam)) return;
-  if (record_ != nullptr) record_->HandleMessage(msg, wParam, lParam);
+  if (record_ != nullptr && record_->HandleMessage(msg, wParam, lParam)) return;
+  if (install_ != nullptr) install_->HandleMessage(msg, wParam, lParam);
 }
 
 void CloudDiskManagerUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled) {

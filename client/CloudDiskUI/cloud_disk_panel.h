@@ -3,12 +3,14 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "CloudDiskUI/disk_ui.h"
+#include "Module/Upload/select_pad_info.h"
 #include "Module/WndBase/ContainerBase.h"
 
 struct CloudDiskEntrance;
@@ -21,7 +23,14 @@ namespace clouddisk {
 
 class CloudDiskFilesUI;
 class CloudDiskRecordUI;
+class InstallRecordUI;
 class UploadPoster;
+
+// The pad picker in its cloud-disk form, shown modally over owner: the pads picked and the auto-install
+// choice; false when no pad was picked.
+using PadChooser = std::function<bool(HWND owner, std::vector<SelectPadInfo>& pads, bool& autoInstall)>;
+// Registered by the picker at start; without one "install_to_pad_btn" sends nothing.
+void SetPadChooser(PadChooser chooser);
 
 class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public ICloudDiskFilesUINotify {
  public:
@@ -51,6 +60,13 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   void OnFileDeleted(const std::string& md5) override;
 
   CloudDiskRecordUI* RecordPage() const { return record_; }
+  // The pad page: cloud files sent to pads, followed to the end.
+  InstallRecordUI* InstallRecords() const { return install_; }
+  // The selected files of the file page last chosen go to the pads picked, one transfer each, and the pad
+  // page comes to the front; false when no file is selected or no pad picked.
+  bool SendSelectedToPads();
+  // Sign-out asks whether transfers to pads are still waiting.
+  bool IsInstallIdle() const;
   cloud::UploadEngine* Engine() const { return engine_.get(); }
 
  private:
@@ -62,6 +78,7 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   DuiLib::CTabLayoutUI* tab_ = nullptr;
   std::vector<CloudDiskFilesUI*> files_;  // types 0, 1, 4, 3, 2; owned by "disk_tab_layout"
   CloudDiskRecordUI* record_ = nullptr;   // owned by "disk_tab_layout"
+  InstallRecordUI* install_ = nullptr;    // owned by "disk_tab_layout"
   int currentFileTab_ = 0;
   int diskState_ = 1;
   int64_t expireTime_ = 0;

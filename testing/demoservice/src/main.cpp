@@ -14,14 +14,17 @@
 //   --adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE --adb-nodes FILE
 //                    the test SSH server and the pad simulator's ADB ports, for the pads' ADB tunnels
 //   --padsim-control DIR  the pad simulator's control folder (zu-padsim --control): what types 268 and 269
-//                    make a pad play is told to it there
+//                    make a pad play, and every file that reaches a pad, are told to it there
 #include "padsim/screenshot.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +45,37 @@ int Usage() {
                "                       [--adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE\n"
                "                        --adb-nodes FILE] [--padsim-control DIR]\n");
   return 2;
+}
+
+std::string PercentEncode(const std::string& text) {
+  static const char* kDigits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == '/') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    }
+  }
+  return out;
+}
+
+// Hands each file that reached a pad to the pad simulator, one command line on its control FIFO; a
+// simulator that does not read drops it (the pads then simply lack the file).
+std::function<void(const zu::demo::PadDelivery&)> PadSimulatorDelivery(const std::string& folder) {
+  auto next = std::make_shared<std::atomic<long>>(1);
+  return [folder, next](const zu::demo::PadDelivery& d) {
+    const std::string line = std::to_string((*next)++) + " file " + PercentEncode(d.padCode) + " " +
+                             (d.install ? "1" : "0") + " " + PercentEncode(d.fileName) + " " +
+                             PercentEncode(d.localPath) + "\n";
+    const int fd = ::open((folder + "/commands").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+      std::fprintf(stderr, "zu-demo-service: the pad simulator missed a file\n");
+    ::close(fd);
+  };
 }
 
 bool ParsePort(const char* text, int& port) {
@@ -151,6 +185,7 @@ int main(int argc, char** argv) {
     service.SetLiveSourceListener([padsimControl](const std::string& padCode, const zu::demo::PadLiveSource& source) {
       TellPadSimulator(padsimControl, padCode, source);
     });
+  if (!padsimControl.empty()) service.PadUploads().SetDeliver(PadSimulatorDelivery(padsimControl));
   if (!service.Start()) {
     std::fprintf(stderr, "zu-demo-service: cannot start (port in use or keys not made)\n");
     return 1;

@@ -34,6 +34,8 @@ struct ScreenState {
   std::vector<std::string> profile;           // the settings the service gave the pad, a line each
   std::string live;                           // what the service made the pad play, as the screen says it
   std::shared_ptr<const CameraThumb> stream;  // the first picture of a pulled stream
+  std::vector<std::string> files;             // names of the files the pad received
+  std::vector<std::string> installedApps;     // labels of the apps installed from them
   static constexpr size_t kMaxTouchMarks = 24;
   void AddTouch(const TouchMark& mark);
 };
