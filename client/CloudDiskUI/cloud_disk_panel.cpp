@@ -238,7 +238,6 @@ void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {
     const CDuiString name = msg.pSender->GetName();
     if (msg.sType == DUI_MSGTYPE_CLICK) {
       if (name == L"update_btn") return QueryEntrance();
-      if (name == L"extend_btn" || name == L"install_to_pad_btn") return;
       if (name == L"buy_device_btn" && showBuyPage_) return showBuyPage_();
       if (name == L"install_to_pad_btn") {
         SendSelectedToPads();
