@@ -89,13 +89,12 @@ void PlayUIWnd::InitWindow() {
   ChangeWindowMessageFilter(WM_CLOSE, MSGFLT_ADD);
   ChangeWindowMessageFilter(kWriteDelayMessage, MSGFLT_ADD);
   ChangeWindowMessageFilter(kClearMinSizeMessage, MSGFLT_ADD);
-  webrect_ = m_pm.FindControl(_T("webrect"));
-  fullPlay_ = m_pm.FindControl(_T("fullPlay"));
+  layout_.Attach();
+  fullScreen_.Attach();
   maxBtn_ = m_pm.FindControl(_T("max_btn"));
-  rightBar_ = m_pm.FindControl(_T("vlay_right_bar"));
   reconnectLayout_ = m_pm.FindControl(_T("reconnect_layout"));
   if (maxBtn_) maxBtn_->SetEnabled(false);
-  if (rightBar_) rightBar_->SetEnabled(false);
+  if (CControlUI* bar = layout_.RightBar()) bar->SetEnabled(false);
   ShowPadNames();
   InitMessagesAndLayout();
   quality_.Create();
@@ -132,7 +131,7 @@ void PlayUIWnd::InitWindowPosition() {
 }
 
 void PlayUIWnd::SaveWindowPosition() {
-  if (fullScreen_ || !::IsWindow(GetHWND())) return;
+  if (fullScreen_.On() || !::IsWindow(GetHWND())) return;
   PLOG_D("SaveWindowPosition:%d", IsPosCentred() ? 1 : 0);
   RECT r{};
   ::GetWindowRect(GetHWND(), &r);
@@ -165,7 +164,7 @@ void PlayUIWnd::BeginPlay() {
   if (m_pVideo) return;
   PLOG_D("new CVideoImageUI");
   m_pVideo = new CVideoImageUI(this, &m_pm);
-  CContainerUI* box = dynamic_cast<CContainerUI*>(fullScreen_ ? fullPlay_ : webrect_);
+  CContainerUI* box = dynamic_cast<CContainerUI*>(fullScreen_.VideoHost());
   if (!box) {
     PLOG_E("m_pVideo == NULL");
     delete m_pVideo;
@@ -176,7 +175,7 @@ void PlayUIWnd::BeginPlay() {
   recording_.AttachTo(m_pVideo);
   if (pictureState_ < 1 || pictureSize_ < 1) {
     if (maxBtn_) maxBtn_->SetEnabled(true);
-    if (rightBar_) rightBar_->SetEnabled(true);
+    if (CControlUI* bar = layout_.RightBar()) bar->SetEnabled(true);
   }
   calls_.GatherPlayInfo("1", padType_);
   PLOG_E("%s  sessionId :%s", params_.padCode.c_str(), Tool::StringU::MaskText(sessionId).c_str());
@@ -209,7 +208,7 @@ void PlayUIWnd::StopPlay() {
   if (m_pVideo) {
     m_pVideo->Detach();
     // Out of the tree at once, so the kit forgets it before it goes.
-    if (auto* box = dynamic_cast<CContainerUI*>(fullScreen_ ? fullPlay_ : webrect_)) box->Remove(m_pVideo, true);
+    if (auto* box = dynamic_cast<CContainerUI*>(fullScreen_.VideoHost())) box->Remove(m_pVideo, true);
     delete m_pVideo;
     m_pVideo = nullptr;
   }
@@ -219,7 +218,7 @@ void PlayUIWnd::StopPlay() {
 
 int PlayUIWnd::LoadingTop() {
   // The title bar stays uncovered: a window that cannot connect can still be closed.
-  if (fullScreen_) return 0;
+  if (fullScreen_.On()) return 0;
   return static_cast<int>(kTitleHeight * DpiScale());
 }
 
@@ -241,32 +240,6 @@ PictureQuality::Sink PlayUIWnd::PictureQualitySink() {
             if (session && session->connected.load()) session->SetVideoLevel(level);
           },
   };
-}
-
-void PlayUIWnd::SetBtnExtendImge(bool extended) {
-  CControlUI* button = m_pm.FindControl(_T("btn_extend"));
-  if (!button) {
-    PLOG_E("btn_extend is empty");
-    return;
-  }
-  button->SetToolTip(playkit::PlayText(extended ? L"id_text_expand" : L"id_text_collapse").c_str());
-  button->SetBkImage(extended ? _T("PlayUI/img/right.png") : _T("PlayUI/img/left.png"));
-}
-
-void PlayUIWnd::ApplyOrientation(int orientation) {
-  // The main client hears of each turn (it may arrange the windows anew).
-  if (direction_.Value() != orientation) calls_.ScreenDirectState(orientation);
-  direction_.Set(orientation);
-  // The video area takes the pad's shape; the title bar and the right bar keep
-  // their place. A window restored in the other shape turns too.
-  RECT client{};
-  ::GetClientRect(GetHWND(), &client);
-  const int bar = rightBar_ && rightBar_->IsVisible() ? rightBar_->GetFixedWidth() : 0;
-  const int videoW = client.right - bar, videoH = client.bottom - kTitleHeight;
-  if (videoW <= 0 || videoH <= 0 || (videoW > videoH) == direction_.Landscape()) return;
-  ResizeClient(videoH + bar, videoW + kTitleHeight);
-  m_pm.NeedUpdate();
-  m_pm.Invalidate();
 }
 
 LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
@@ -291,7 +264,7 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
       handled = TRUE;
       if (wParam <= 1) SyncDirectionFromStream(static_cast<int>(wParam));
       // The window has its pad's shape now: a more bar the user left open opens again.
-      toolBars_.Restore(fullScreen_, [this] { return ReadMoreBarState(); });
+      toolBars_.Restore(fullScreen_.On(), [this] { return ReadMoreBarState(); });
       return 0;
     case WM_TIMER:
       if (OnSyncTimer(wParam)) {  // Group control
@@ -353,7 +326,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
 void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   keys_.CloseCover();
   // Full screen hides the bar by itself and shows it again when it ends: the bar counts as shown.
-  if (rightBar_) SaveBarState(params_.padCode, fullScreen_ || rightBar_->IsVisible() ? 1 : 0);
+  if (layout_.RightBar()) SaveBarState(params_.padCode, fullScreen_.On() || layout_.RightBarShown() ? 1 : 0);
   WriterDelayInfo();
   StopPlay();
   WindowImplBase::OnFinalMessage(hwnd);
@@ -388,7 +361,7 @@ void PlayUIWnd::SendStreamReport() {
   report["delay"] = delay;
   report["quality"] = quality_.Level();
   report["videoLevel"] = session->GetVideoLevel();
-  report["fullScreen"] = fullScreen_ ? 1 : 0;
+  report["fullScreen"] = fullScreen_.On() ? 1 : 0;
   std::string text = util::CompactJson(report);
   while (!text.empty() && text.back() == '\n') text.pop_back();
   RaiseReport("app_player_stream", text);

@@ -22,7 +22,9 @@
 #include "playkit/Play/ToolBar/tool_bar_ui.h"
 #include "playkit/Play/ToolBar/tool_tips_ui.h"
 #include "playkit/Play/VideoImage/video_host.h"
+#include "playkit/Play/bar_layout.h"
 #include "playkit/Play/connection_recovery.h"
+#include "playkit/Play/full_screen.h"
 #include "playkit/Play/full_screen_bars.h"
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
@@ -38,6 +40,7 @@
 #include "playkit/Play/tool_bar_tips.h"
 #include "playkit/Play/tool_bars.h"
 #include "playkit/Play/wheel_pinch.h"
+#include "playkit/Play/window_shape.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
 #include "playkit/Play/player_data_helper.h"
@@ -65,7 +68,7 @@ class PlayUIWnd : public PlayWnd,
   static constexpr UINT_PTR kScrollEndTimer = 21148;
   static constexpr int kDefaultWidth = 424;
   static constexpr int kDefaultHeight = 704;
-  static constexpr int kTitleHeight = 40;
+  static constexpr int kTitleHeight = WindowShape::kTitleHeight;
 
   PlayUIWnd();
   ~PlayUIWnd() override;
@@ -118,7 +121,7 @@ class PlayUIWnd : public PlayWnd,
   // VideoHost
   HWND VideoHwnd() const override { return GetHWND(); }
   std::string VideoPadCode() const override { return params_.padCode; }
-  bool IsFullScreen() const override { return fullScreen_; }
+  bool IsFullScreen() const override { return fullScreen_.On(); }
   int Orientation() const override { return direction_.Value(); }
   void OnFirstFrame() override;
   void SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect, int x,
@@ -166,11 +169,11 @@ class PlayUIWnd : public PlayWnd,
   // Window messages, layout, full screen, pinch, paste and keyboard
   static constexpr UINT_PTR kRightBarHideTimer = FullScreenBars::kRightBarHideTimer;
   static constexpr UINT_PTR kTopBarHideTimer = FullScreenBars::kTopBarHideTimer;
-  static constexpr UINT_PTR kCopySuccessTimer = 3050;
+  static constexpr UINT_PTR kCopySuccessTimer = BarLayout::kCopySuccessTimer;
   static constexpr UINT_PTR kPinchTimer = WheelPinch::kTimer;
   // From play management before it sizes the window: no minimum size until the user sizes it.
   static constexpr UINT kClearMinSizeMessage = 3017;
-  bool MinSizeCleared() const { return minSizeCleared_; }
+  bool MinSizeCleared() const { return shape_.MinSizeCleared(); }
   static constexpr std::size_t kMaxPasteBytes = 4096;
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
@@ -280,7 +283,6 @@ class PlayUIWnd : public PlayWnd,
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
 
  private:
-  void ApplyOrientation(int orientation);
   // padType "IOS" with padGrade "1": the main window hears of it (3034), the advert area opens under the
   // video and the advert is asked for. Once a window.
   void ApplyIosLayout();
@@ -314,7 +316,6 @@ class PlayUIWnd : public PlayWnd,
   }};
   std::string padType_ = "Android";
   bool sessionIdReceived_ = false;
-  bool fullScreen_ = false;
   ScreenDirection direction_;
   int pictureState_ = 0;
   int pictureSize_ = 0;
@@ -331,10 +332,7 @@ class PlayUIWnd : public PlayWnd,
 
   NetworkDelays delays_{m_pm};
 
-  DuiLib::CControlUI* webrect_ = nullptr;
-  DuiLib::CControlUI* fullPlay_ = nullptr;
   DuiLib::CControlUI* maxBtn_ = nullptr;
-  DuiLib::CControlUI* rightBar_ = nullptr;
   DuiLib::CControlUI* reconnectLayout_ = nullptr;
 
   // Buttons, tool bar and screen recording
@@ -360,7 +358,6 @@ class PlayUIWnd : public PlayWnd,
   bool HandleImeMessage(UINT msg, LPARAM lParam);
   bool HandleLayoutTimer(UINT_PTR id);
   void OnFullScreenMouseMove(POINT at);
-  bool OnDoubleClick(POINT at);
   void OnWindowMoved();
   void KeepLoadingPopupOver() { loading_.KeepOver(); }
   void RefuseCloseWhileMacroRuns();
@@ -369,18 +366,17 @@ class PlayUIWnd : public PlayWnd,
   void SendPinchTouch(int action, int count, const int* x, const int* y);
   void MoveVideoTo(DuiLib::CControlUI* host);
   void ShowPlayToast(const wchar_t* textId, int font);
-  void SetPlayMinSize(bool landscape);
   double DpiScale();
   void CloseMoreBarByClick();
 
-  DuiLib::CControlUI* titleBar_ = nullptr;
-  DuiLib::CControlUI* playRow_ = nullptr;
-  DuiLib::CControlUI* topBar_ = nullptr;
-  RECT savedRect_{};
   FullScreenBars::Sink FullScreenBarsSink();
   FullScreenBars bars_{FullScreenBarsSink()};
-  bool copySuccessArmed_ = false;
-  bool minSizeCleared_ = false;
+  BarLayout::Sink BarLayoutSink();
+  BarLayout layout_{m_pm, BarLayoutSink()};
+  WindowShape::Sink WindowShapeSink();
+  WindowShape shape_{m_pm, direction_, WindowShapeSink()};
+  FullScreen::Sink FullScreenSink();
+  FullScreen fullScreen_{m_pm, FullScreen::Parts{layout_, bars_, toolBars_, direction_, shape_}, FullScreenSink()};
   LRESULT lastHitTest_ = HTCLIENT;
   int inputLocal_ = -1;
   HIMC imeContext_ = nullptr;  // kept while the pad has no text field

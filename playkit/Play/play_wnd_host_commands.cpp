@@ -93,10 +93,7 @@ void PlayUIWnd::OnUserSizing(bool ended) {
   }
   // A drag of the caption moves only. The main client keeps whether the window-size tip shows for the
   // pad: the user gave the window a size by hand.
-  if (fullScreen_ || (size.cx == sizeAtDragStart_.cx && size.cy == sizeAtDragStart_.cy)) return;
-  if (minSizeCleared_) {
-    minSizeCleared_ = false;
-    SetPlayMinSize(direction_.Landscape());
-  }
+  if (fullScreen_.On() || (size.cx == sizeAtDragStart_.cx && size.cy == sizeAtDragStart_.cy)) return;
+  shape_.UserSized();
   calls_.WindowSizeToast(true);
 }

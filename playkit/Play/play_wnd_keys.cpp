@@ -28,7 +28,7 @@ bool ControlHeld() {
 
 bool PlayUIWnd::HandleKeyMessage(UINT msg, WPARAM wParam) {
   const int vk = static_cast<int>(wParam);
-  if (msg == WM_KEYDOWN && vk == VK_ESCAPE && fullScreen_) {
+  if (msg == WM_KEYDOWN && vk == VK_ESCAPE && fullScreen_.On()) {
     SetFullScreen(false);
     return true;
   }
@@ -120,9 +120,6 @@ void PlayUIWnd::OnLostFocus() {
 }
 
 void PlayUIWnd::InitMessagesAndLayout() {
-  titleBar_ = m_pm.FindControl(_T("title_min"));
-  playRow_ = m_pm.FindControl(_T("hlay_play"));
-  topBar_ = m_pm.FindControl(_T("topbar"));
   inputLocal_ = ReadInputLocal();
   imeContext_ = ::ImmAssociateContext(GetHWND(), nullptr);
 }

@@ -42,7 +42,7 @@ LRESULT PlayUIWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT PlayUIWnd::OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   // A full-screen window can be neither moved nor sized.
-  if (fullScreen_) {
+  if (fullScreen_.On()) {
     handled = TRUE;
     return HTNOWHERE;
   }
@@ -60,16 +60,12 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       return true;
     case kRelayoutExtendMessage:
       // Folding and unfolding again lays the bars out anew.
-      if (CControlUI* extend = m_pm.FindControl(_T("btn_extend")); extend && rightBar_ && rightBar_->IsVisible()) {
+      if (CControlUI* extend = m_pm.FindControl(_T("btn_extend")); extend && layout_.RightBarShown()) {
         m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
         m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
       }
       return true;
-    case kClearMinSizeMessage:
-      // Until the user sizes the window, it keeps whatever size it is given (an arrangement's cell).
-      m_pm.SetMinInfo(0, 0);
-      minSizeCleared_ = true;
-      return true;
+    case kClearMinSizeMessage: shape_.ClearMinSize(); return true;
     case CToolTipsUI::kGoneMessage: tips_.Forget(reinterpret_cast<HWND>(wParam)); return true;
     case kNoNeighbourMessage: ShowNoNeighbourToast(); return true;
     case kSwitchPadMessage:
@@ -117,11 +113,11 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       return true;  // control + wheel never swipes
     }
     case WM_MOUSEMOVE: OnFullScreenMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return false;
-    case WM_LBUTTONDBLCLK: return OnDoubleClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_LBUTTONDBLCLK: return fullScreen_.OnDoubleClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDBLCLK: {
       POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       ::ScreenToClient(GetHWND(), &at);
-      return OnDoubleClick(at);
+      return fullScreen_.OnDoubleClick(at);
     }
     case WM_SIZE:
       RecentreNotices();
@@ -143,27 +139,6 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
   }
 }
 
-bool PlayUIWnd::OnDoubleClick(POINT at) {
-  auto over = [&](CControlUI* c) {
-    if (!c || !c->IsVisible()) return false;
-    return PtInRectUI(c->GetPos(), at);
-  };
-  // Full screen would take the video control away while the screenshot countdown runs.
-  if (!fullScreen_ && over(titleBar_) && !recording_.ShotWaitRunning()) {
-    // Only the bar itself, not its buttons.
-    CControlUI* hit = m_pm.FindControl(at);
-    if (hit == titleBar_ || !dynamic_cast<CButtonUI*>(hit)) {
-      SetFullScreen(true);
-      return true;
-    }
-  }
-  if (fullScreen_ && over(topBar_)) {
-    SetFullScreen(false);
-    return true;
-  }
-  return false;
-}
-
 void PlayUIWnd::RefuseCloseWhileMacroRuns() {
   CJustShowMsgBox box(GetHWND());
   LPCTSTR text = CResourceManager::GetInstance()->GetText(_T("id_text_device_running_macro_operation"));
@@ -174,7 +149,7 @@ void PlayUIWnd::RefuseCloseWhileMacroRuns() {
 }
 
 void PlayUIWnd::OnWindowMoved() {
-  if (!fullScreen_) {
+  if (!fullScreen_.On()) {
     tips_.KeepBeside(GetHWND(), DpiScale());
     KeepLoadingPopupOver();
     quality_.HidePopup();

@@ -41,8 +41,7 @@ void PlayUIWnd::Notify(TNotifyUI& msg) {
     const CDuiString name = msg.pSender->GetName();
     if (msg.sType == DUI_MSGTYPE_CLICK && OnButtonClick(name, msg.pSender)) return;
     if (msg.sType == DUI_MSGTYPE_DBCLICK) {
-      if (name == _T("topbar") && fullScreen_) return SetFullScreen(false);
-      if (name == _T("title_min") && !fullScreen_ && !recording_.ShotWaitRunning()) return SetFullScreen(true);
+      if (fullScreen_.OnDoubleClickNotice(name)) return;
     }
     if (msg.sType == DUI_MSGTYPE_TIMER && name == _T("lab_time")) return recording_.ShowClock();
     if (msg.sType == DUI_MSGTYPE_MOUSEENTER && toolBars_.ToolBar() && msg.pSender->GetParent() &&
@@ -61,7 +60,7 @@ std::string PlayUIWnd::StateParams() const {
   Json::Value state;
   state["padCode"] = params_.padCode;
   state["padType"] = padType_;
-  state["fullScreen"] = fullScreen_ ? 1 : 0;
+  state["fullScreen"] = fullScreen_.On() ? 1 : 0;
   std::string text = util::CompactJson(state);
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
@@ -76,12 +75,12 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     return true;
   }
   if (IsOneOf(name, {L"max_btn", L"max_btn2"})) {
-    const bool entering = !fullScreen_;
+    const bool entering = !fullScreen_.On();
     SetFullScreen(entering);
     if (CControlUI* max2 = m_pm.FindControl(_T("max_btn2")))
-      max2->SetBkImage(fullScreen_ ? _T("PlayUI/img/max.png") : _T("PlayUI/img/max-mid.png"));
+      max2->SetBkImage(fullScreen_.On() ? _T("PlayUI/img/max.png") : _T("PlayUI/img/max-mid.png"));
     RelayoutBars();
-    if (entering && fullScreen_) SendReport("padxfcdialog_enlarge_click", "");
+    if (entering && fullScreen_.On()) SendReport("padxfcdialog_enlarge_click", "");
     return true;
   }
   if (name == _T("btn_key_setting")) {  // Key mapping
@@ -132,7 +131,7 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     return true;
   }
   if (IsOneOf(name, {L"quality_btn", L"quality_btn_fullplay"})) {
-    quality_.TogglePopup(fullScreen_, kTitleHeight);
+    quality_.TogglePopup(fullScreen_.On(), kTitleHeight);
     return true;
   }
   if (name == _T("copy_commit")) {
@@ -157,8 +156,8 @@ bool PlayUIWnd::OnButtonClick(const CDuiString& name, CControlUI* sender) {
     return true;
   }
   if (name == _T("btn_extend")) {
-    if (IsRecording() || !rightBar_) return true;
-    const bool extended = rightBar_->IsVisible();
+    if (IsRecording() || !layout_.RightBar()) return true;
+    const bool extended = layout_.RightBarShown();
     ShowRightBar(!extended);
     SetBtnExtendImge(!extended);
     SendReport("padxfcdialog_fold_click", extended ? "{\"result\":\"off\"}" : "{\"result\":\"on\"}");
