@@ -84,11 +84,11 @@ void PlayUIWnd::InitWindow() {
     ::SetTimer(GetHWND(), kMainWndTimer, 100, nullptr);
   }
   ::SetTimer(GetHWND(), kStreamStatsTimer, kStreamStatsPeriodMs, nullptr);
-  // The main client closes play windows and asks them for their delay record;
-  // both carry no pointers.
-  ChangeWindowMessageFilter(WM_CLOSE, MSGFLT_ADD);
-  ChangeWindowMessageFilter(kWriteDelayMessage, MSGFLT_ADD);
-  ChangeWindowMessageFilter(kClearMinSizeMessage, MSGFLT_ADD);
+  // The main client closes play windows, asks them for their delay record, clears their least size before
+  // it arranges them and answers a pad switch that found no pad; none carries a pointer, and the layer
+  // lets them in only from processes of this user.
+  for (UINT msg : {static_cast<UINT>(WM_CLOSE), kWriteDelayMessage, kClearMinSizeMessage, kNoNeighbourMessage})
+    ChangeWindowMessageFilter(msg, MSGFLT_ADD);
   layout_.Attach();
   fullScreen_.Attach();
   maxBtn_ = m_pm.FindControl(_T("max_btn"));

@@ -173,6 +173,8 @@ class PlayUIWnd : public PlayWnd,
   static constexpr UINT_PTR kPinchTimer = WheelPinch::kTimer;
   // From play management before it sizes the window: no minimum size until the user sizes it.
   static constexpr UINT kClearMinSizeMessage = 3017;
+  // From play management: the asked pad switch found no pad that way.
+  static constexpr UINT kNoNeighbourMessage = 3013;
   bool MinSizeCleared() const { return shape_.MinSizeCleared(); }
   static constexpr std::size_t kMaxPasteBytes = 4096;
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

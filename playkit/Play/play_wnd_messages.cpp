@@ -17,7 +17,6 @@ using namespace DuiLib;
 namespace {
 
 constexpr UINT kStopPlayMessage = 3012;
-constexpr UINT kNoNeighbourMessage = 3013;  // the asked pad switch found no pad that way
 constexpr UINT kRelayoutExtendMessage = 3015;
 constexpr UINT kSwitchPadMessage = 3016;     // wParam non-zero: the next pad, else the previous
 constexpr UINT kShotWaitingMessage = 11046;  // wParam non-zero: the screenshot wait begins, else it ends
