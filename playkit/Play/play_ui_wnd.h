@@ -40,6 +40,7 @@
 #include "playkit/Play/tool_bar_tips.h"
 #include "playkit/Play/tool_bars.h"
 #include "playkit/Play/wheel_pinch.h"
+#include "playkit/Play/window_buttons.h"
 #include "playkit/Play/window_shape.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
@@ -341,17 +342,12 @@ class PlayUIWnd : public PlayWnd,
   // The single-window handler, when its callbacks are the ones to raise (not in group control).
   PlaySingleHandler* SingleHandler() const;
   void CreateToolBars();
-  bool OnButtonClick(const DuiLib::CDuiString& name, DuiLib::CControlUI* sender);
   // The rest of "close_btn": the group's question, the closing report, the close unless a macro runs.
   void CloseByUser();
   // The record bar's stop: a kept recording closes the window unless a macro runs.
   void StopRecording();
-  void CopyPadCode();
-  void TogglePinned();
   bool PadConnected();
-  std::string StateParams() const;
   ToolBars toolBars_{m_pm, *this};
-  bool pinned_ = false;
 
   // Window messages, layout, full screen, pinch, paste and keyboard
   void InitMessagesAndLayout();
@@ -379,6 +375,9 @@ class PlayUIWnd : public PlayWnd,
   WindowShape shape_{m_pm, direction_, WindowShapeSink()};
   FullScreen::Sink FullScreenSink();
   FullScreen fullScreen_{m_pm, FullScreen::Parts{layout_, bars_, toolBars_, direction_, shape_}, FullScreenSink()};
+  WindowButtons::Sink WindowButtonsSink();
+  WindowButtons buttons_{m_pm, WindowButtons::Parts{params_, layout_, fullScreen_, quality_, keys_},
+                         WindowButtonsSink()};
   LRESULT lastHitTest_ = HTCLIENT;
   int inputLocal_ = -1;
   HIMC imeContext_ = nullptr;  // kept while the pad has no text field
