@@ -35,6 +35,7 @@
 #include "playkit/Play/pad_clipboards.h"
 #include "playkit/Play/pad_keyboard.h"
 #include "playkit/Play/picture_quality.h"
+#include "playkit/Play/recovery_flow.h"
 #include "playkit/Play/screen_direction.h"
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/tool_bar_tips.h"
@@ -418,10 +419,6 @@ class PlayUIWnd : public PlayWnd,
                                 .armCopySuccessHide = [this] { ArmCopySuccessHide(); },
                             }};
   bool SyncWithHandler() const;
-  void ReconnectNow();
-  bool ConnectNextWay();
-  bool StartRefresh();
-  std::wstring FailedWithCode() const;
   void LeaveGroup();
   void CloseUnlessMacro(HWND self);
   // A modal box; true when the user confirmed. The window may be gone after it.
@@ -433,6 +430,8 @@ class PlayUIWnd : public PlayWnd,
   // the old pad neither runs for the new one nor holds its key.
   std::uint64_t taskGeneration_;
   ConnectionRecovery recovery_;
+  RecoveryFlow::Sink RecoveryFlowSink();
+  RecoveryFlow recoveryFlow_{m_pm, params_, calls_, recovery_, RecoveryFlowSink()};
   int cameraType_ = 0;
   int cameraWidth_ = 0;
   int cameraHeight_ = 0;
