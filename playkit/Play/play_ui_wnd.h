@@ -28,6 +28,7 @@
 #include "playkit/Play/full_screen_bars.h"
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
+#include "playkit/Play/host_commands.h"
 #include "playkit/Play/ios_advert_area.h"
 #include "playkit/Play/key_mapping_controller.h"
 #include "playkit/Play/loading_cover.h"
@@ -214,12 +215,12 @@ class PlayUIWnd : public PlayWnd,
   // A location (longitude, latitude) into the pad.
   void Location(float longitude, float latitude) override;
   // The group's commands and the window's answers (play_wnd_sync.cpp).
-  static constexpr UINT_PTR kSshInfoTimer = 21147;
-  static constexpr UINT kSshInfoAskMs = 540000;
+  static constexpr UINT_PTR kSshInfoTimer = HostCommands::kSshInfoTimer;
+  static constexpr UINT kSshInfoAskMs = HostCommands::kSshInfoAskMs;
   void SshInfo(const std::string& json) override;
   void CheckDevConnect(int interval) override;
   void SwitchDevToolTips(const std::string& previous, const std::string& next) override;
-  SshInfoUI* SshWindow() const { return sshWnd_.get(); }
+  SshInfoUI* SshWindow() const { return hostCommands_.SshWindow(); }
   const std::string& PadType() const { return padType_; }
   bool GroupLoaded() const { return group_.Loaded(); }
   // End of group control
@@ -407,7 +408,6 @@ class PlayUIWnd : public PlayWnd,
   void SendQualityReport();
   void ApplyPadInfo(const std::string& json);
   void AskSshInfo();
-  std::unique_ptr<SshInfoUI> sshWnd_;
   // End of group control
 
   // Session events and recovery
@@ -432,6 +432,8 @@ class PlayUIWnd : public PlayWnd,
   ConnectionRecovery recovery_;
   RecoveryFlow::Sink RecoveryFlowSink();
   RecoveryFlow recoveryFlow_{m_pm, params_, calls_, recovery_, RecoveryFlowSink()};
+  HostCommands::Sink HostCommandsSink();
+  HostCommands hostCommands_{params_, calls_, recovery_, HostCommandsSink()};
   int cameraType_ = 0;
   int cameraWidth_ = 0;
   int cameraHeight_ = 0;

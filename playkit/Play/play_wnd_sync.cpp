@@ -90,7 +90,7 @@ void PlayUIWnd::TakePad(const LaunchInfo& launch) {
 void PlayUIWnd::CloseForGroup() {
   if (closing_.load() || !::IsWindow(GetHWND())) return;
   SendQualityReport();
-  if (sshWnd_ && sshWnd_->GetHWND()) ::ShowWindow(sshWnd_->GetHWND(), SW_HIDE);
+  hostCommands_.HideSshWindow();
   // The pop-ups belong to the window and go with it; they only leave the screen here.
   if (CSetqualityUI* popup = quality_.Popup(); popup && popup->GetHWND()) ::ShowWindow(popup->GetHWND(), SW_HIDE);
   loading_.HideAway();
@@ -116,26 +116,6 @@ void PlayUIWnd::LeaveSyncHandler() {
 
 // ---- The group's commands and the window's answers ----
 
-namespace {}  // namespace
-
-void PlayUIWnd::SshInfo(const std::string& json) {
-  CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
-    if (closing_) return;
-    SshInfoUI::Info info;
-    if (!SshInfoUI::ReadInfo(json, info)) {
-      PLOG_E("SSH information unreadable (%zu bytes)", json.size());
-      return;
-    }
-    if (!sshWnd_) sshWnd_ = std::make_unique<SshInfoUI>(GetHWND());
-    if (!sshWnd_->GetHWND()) return;
-    sshWnd_->Show(info);
-    // Asked again while the window shows: the pad's passwords change.
-    ::SetTimer(GetHWND(), kSshInfoTimer, kSshInfoAskMs, nullptr);
-  });
-}
-
-void PlayUIWnd::AskSshInfo() { calls_.ReqSshInfo(); }
-
 void PlayUIWnd::CheckDevConnect(int interval) { group_.StartConnectCheck(GetHWND(), interval); }
 
 bool PlayUIWnd::OnSyncTimer(UINT_PTR id) {
@@ -143,14 +123,7 @@ bool PlayUIWnd::OnSyncTimer(UINT_PTR id) {
     CheckGroupConnected();
     return true;
   }
-  if (id == kSshInfoTimer) {
-    if (sshWnd_ && sshWnd_->IsShown())
-      AskSshInfo();
-    else
-      ::KillTimer(GetHWND(), kSshInfoTimer);
-    return true;
-  }
-  return false;
+  return hostCommands_.OnTimer(id);
 }
 
 void PlayUIWnd::CheckGroupConnected() {
