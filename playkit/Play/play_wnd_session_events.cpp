@@ -42,9 +42,7 @@ std::wstring gLastBoxText;  // UI thread only
 
 bool PlayUIWnd::SyncWithHandler() const { return calls_.SyncInSyncMode() != nullptr; }
 
-void PlayUIWnd::LeaveGroup() {
-  if (PlayWndHandler* sync = calls_.SyncInSyncMode()) sync->OnMainPadChange(params_.padId, params_.padCode, false);
-}
+void PlayUIWnd::LeaveGroup() { group_.LeaveGroup(); }
 
 // Safe after a box: the window is looked at only while its handle lives.
 void PlayUIWnd::CloseUnlessMacro(HWND self) {

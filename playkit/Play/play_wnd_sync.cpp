@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "MsgBox/MsgBoxWnds.h"
 #include "playkit/Play/launch_info.h"
 #include "playkit/Play/Setquality/setquality_ui.h"
 #include "playkit/Play/delay_record.h"
@@ -16,13 +15,8 @@
 #include "Util/message_window.h"
 #include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
-#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
-
-namespace {
-constexpr UINT kReconnectAtCloseMessage = WM_USER + 2016;  // 3040: the main window closed while reconnecting
-}  // namespace
 
 bool PlayUIWnd::CreateSync(PlayWndHandler* handler, const LaunchInfo& launch) {
   calls_.SetSync(handler);
@@ -105,14 +99,7 @@ void PlayUIWnd::Location(float longitude, float latitude) {
   if (session && session->connected.load() && !closing_) session->view_sendInputLocation(values);
 }
 
-void PlayUIWnd::LeaveSyncHandler() {
-  if (!calls_.SyncAnyMode()) return;
-  if (IsSyncMain() && reconnectLayout_ && reconnectLayout_->IsVisible())
-    ::PostMessageW(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()), kReconnectAtCloseMessage, 0, 0);
-  const std::string padCode = params_.padCode;
-  calls_.SyncAnyMode()->OnMainPadChange(params_.padId, padCode, false);
-  calls_.SyncAnyMode()->OnRecvClose(padCode.c_str());
-}
+void PlayUIWnd::LeaveSyncHandler() { group_.LeaveHandler(reconnectLayout_ && reconnectLayout_->IsVisible()); }
 
 // ---- The group's commands and the window's answers ----
 
@@ -135,25 +122,8 @@ void PlayUIWnd::SwitchDevToolTips(const std::string& previous, const std::string
 }
 
 bool PlayUIWnd::ConfirmGroupClose() {
-  if (!IsSyncMain() || calls_.SyncAnyMode()->GetAmount() <= 1 || !IsAskBeforeGroupClose()) return true;
-  SendReport("shutmaindialog_show", "");
-  const HWND self = GetHWND();
-  KtSelMsgBoxWnd box(self);
-  box.SetTitle(playkit::PlayText(L"id_text_close_master_cloud_machine").c_str());
-  box.SetContent(playkit::PlayText(L"id_text_shut_down_master_close_non_master").c_str());
-  box.SetOkText(playkit::PlayText(L"id_text_confirm").c_str());
-  box.CenterWindow();
-  box.ShowModal();
-  if (!::IsWindow(self)) return false;
-  const bool noAsk = box.IsNoAskSelected();
-  const std::string params = noAsk ? "{\"isHold\":true}" : "{\"isHold\":false}";
-  if (!box.IsConfirmed()) {
-    SendReport("shutmaindialog_close_click", params);
-    return false;
-  }
-  SendReport("shutmaindialog_yes_click", params);
-  if (noAsk) SetAskBeforeGroupClose();
-  return true;
+  return group_.ConfirmClose(GetHWND(), *this,
+                             [this](const char* keyword, const std::string& params) { SendReport(keyword, params); });
 }
 
 void PlayUIWnd::SendQualityReport() {
