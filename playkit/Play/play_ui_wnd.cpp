@@ -243,70 +243,58 @@ PictureQuality::Sink PlayUIWnd::PictureQualitySink() {
 }
 
 LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+  handled = TRUE;
   switch (msg) {
     case kVideoFrameMessage:
-      handled = TRUE;
       if (m_pVideo) m_pVideo->Invalidate();
       return 0;
-    case kPlaybackFailedMessage: {
-      handled = TRUE;
-      const HWND self = GetHWND();
-      ShowPlaybackFailed();
-      // The window may have been closed while the box was up, and this object with it.
-      if (::IsWindow(self) && !params_.macroMode) Close(0);
-      return 0;
-    }
-    case kWriteDelayMessage:
-      handled = TRUE;
-      WriterDelayInfo();
-      return 0;
-    case kVideoRotationMessage:
-      handled = TRUE;
-      if (wParam <= 1) SyncDirectionFromStream(static_cast<int>(wParam));
-      // The window has its pad's shape now: a more bar the user left open opens again.
-      toolBars_.Restore(fullScreen_.On(), [this] { return ReadMoreBarState(); });
-      return 0;
-    case WM_TIMER:
-      if (OnSyncTimer(wParam)) {  // Group control
-        handled = TRUE;
-        return 0;
-      }
-      if (OnSessionEventTimer(wParam)) {
-        handled = TRUE;
-        return 0;
-      }
-      if (wParam == kMainWndTimer) {
-        handled = TRUE;
-        if (!::IsWindow(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()))) {
-          ::KillTimer(GetHWND(), kMainWndTimer);
-          PLOG_W("main window gone, closing the play window");
-          ::DestroyWindow(GetHWND());
-        }
-        return 0;
-      }
-      if (wParam == kScrollEndTimer) {
-        handled = TRUE;
-        ::KillTimer(GetHWND(), kScrollEndTimer);
-        if (m_pVideo) m_pVideo->EndScrollTouch();
-        return 0;
-      }
-      if (wParam == CVideoImageUI::kScrollMoveTimer) {
-        handled = TRUE;
-        if (m_pVideo)
-          m_pVideo->StepScrollTouch();
-        else
-          ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
-        return 0;
-      }
-      if (wParam == kStreamStatsTimer) {
-        handled = TRUE;
-        SendStreamReport();
-        return 0;
-      }
-      break;
-    default: break;
+    case kPlaybackFailedMessage: OnPlaybackFailed(); return 0;
+    case kWriteDelayMessage: WriterDelayInfo(); return 0;
+    case kVideoRotationMessage: OnStreamTurned(wParam <= 1 ? static_cast<int>(wParam) : -1); return 0;
+    default: handled = FALSE; return WindowImplBase::HandleCustomMessage(msg, wParam, lParam, handled);
   }
-  return WindowImplBase::HandleCustomMessage(msg, wParam, lParam, handled);
+}
+
+void PlayUIWnd::OnPlaybackFailed() {
+  const HWND self = GetHWND();
+  ShowPlaybackFailed();
+  // The window may have been closed while the box was up, and this object with it.
+  if (::IsWindow(self) && !params_.macroMode) Close(0);
+}
+
+void PlayUIWnd::OnStreamTurned(int direction) {
+  if (direction == 0 || direction == 1) SyncDirectionFromStream(direction);
+  // The window has its pad's shape now: a more bar the user left open opens again.
+  toolBars_.Restore(fullScreen_.On(), [this] { return ReadMoreBarState(); });
+}
+
+bool PlayUIWnd::OnWindowTimer(UINT_PTR id) {
+  switch (id) {
+    case kMainWndTimer: CloseWithoutMainWindow(); return true;
+    case kStreamStatsTimer: SendStreamReport(); return true;
+    case kScrollEndTimer:
+      ::KillTimer(GetHWND(), kScrollEndTimer);
+      if (m_pVideo) m_pVideo->EndScrollTouch();
+      return true;
+    case CVideoImageUI::kScrollMoveTimer:
+      if (m_pVideo)
+        m_pVideo->StepScrollTouch();
+      else
+        ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
+      return true;
+    case kPinchTimer: pinch_.Step(); return true;
+    case kShotWaitTimer: recording_.ShotWaitTick(toolBars_.ToolBar()); return true;
+    default:
+      // Group control, the host's commands, the session's events and the layout's own timers.
+      return OnSyncTimer(id) || OnSessionEventTimer(id) || HandleLayoutTimer(id);
+  }
+}
+
+void PlayUIWnd::CloseWithoutMainWindow() {
+  if (::IsWindow(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()))) return;
+  ::KillTimer(GetHWND(), kMainWndTimer);
+  PLOG_W("main window gone, closing the play window");
+  ::DestroyWindow(GetHWND());
 }
 
 LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {

@@ -357,6 +357,20 @@ class PlayUIWnd : public PlayWnd,
   bool HandleKeyMessage(UINT msg, WPARAM wParam);
   bool HandleImeMessage(UINT msg, LPARAM lParam);
   bool HandleLayoutTimer(UINT_PTR id);
+  // Every timer of the window and its parts; false for the kit's own.
+  bool OnWindowTimer(UINT_PTR id);
+  // Timer 21094: the main client's window went, and the play window goes with it.
+  void CloseWithoutMainWindow();
+  void OnPlaybackFailed();
+  // The stream's picture turned (0 upright, 1 lying; anything else only restores the more bar).
+  void OnStreamTurned(int direction);
+  void RefoldRightBar();
+  void ShowShotWait(bool begins);
+  // WM_CLOSE: true when the close is refused (a macro runs).
+  bool OnCloseAsked();
+  bool OnMouseWheel(WPARAM wParam);
+  void OnWindowSized();
+  void StopPartTimers();
   void OnFullScreenMouseMove(POINT at);
   void OnWindowMoved();
   void KeepLoadingPopupOver() { loading_.KeepOver(); }

@@ -1,6 +1,6 @@
-// The play window's own handling of window messages, before the kit sees
-// them: its private messages, the layout timers, the mouse in full screen,
-// the control + wheel pinch and the paste of the local clipboard.
+// The play window's messages before the kit sees them: one switch that hands each message to the part
+// or the step that takes it (its private messages, the timers, the mouse, the window's size and place);
+// and the paste of the local clipboard.
 #include "MsgBox/MsgBoxWnds.h"
 #include "playkit/Play/Setquality/setquality_ui.h"
 #include "playkit/Play/VideoImage/video_image_ui.h"
@@ -57,60 +57,19 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       PLOG_I("StopPlay");
       StopPlay();
       return true;
-    case kRelayoutExtendMessage:
-      // Folding and unfolding again lays the bars out anew.
-      if (CControlUI* extend = m_pm.FindControl(_T("btn_extend")); extend && layout_.RightBarShown()) {
-        m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
-        m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
-      }
-      return true;
+    case kRelayoutExtendMessage: RefoldRightBar(); return true;
     case kClearMinSizeMessage: shape_.ClearMinSize(); return true;
     case CToolTipsUI::kGoneMessage: tips_.Forget(reinterpret_cast<HWND>(wParam)); return true;
     case kNoNeighbourMessage: ShowNoNeighbourToast(); return true;
-    case kSwitchPadMessage:
-      if (wParam)
-        OnToolNextPad();
-      else
-        OnToolPreviousPad();
-      return true;
-    case kShotWaitingMessage:
-      if (wParam)
-        recording_.StartShotWait(toolBars_.ToolBar());
-      else
-        recording_.EndShotWait(toolBars_.ToolBar());
-      return true;
-    case kCloseIfIdleMessage:
-      if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
-      return true;
-    case WM_CLOSE:
-      if (!params_.macroMode) {
-        toolBars_.OnWindowClosing();
-        return false;
-      }
-      RefuseCloseWhileMacroRuns();
-      return true;
-    case WM_TIMER:
-      if (wParam == kPinchTimer) {
-        pinch_.Step();
-        return true;
-      }
-      if (wParam == kShotWaitTimer) {
-        recording_.ShotWaitTick(toolBars_.ToolBar());
-        return true;
-      }
-      return HandleLayoutTimer(wParam);
+    case kSwitchPadMessage: wParam ? OnToolNextPad() : OnToolPreviousPad(); return true;
+    case kShotWaitingMessage: ShowShotWait(wParam != 0); return true;
+    case kCloseIfIdleMessage: CloseUnlessMacro(GetHWND()); return true;
+    case WM_CLOSE: return OnCloseAsked();
+    case WM_TIMER: return OnWindowTimer(wParam);
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_ENDCOMPOSITION:
     case WM_IME_COMPOSITION: return HandleImeMessage(msg, lParam);
-    case WM_MOUSEWHEEL: {
-      if (!(LOWORD(wParam) & MK_CONTROL) && !ControlDown()) {
-        ::KillTimer(GetHWND(), kScrollEndTimer);
-        ::SetTimer(GetHWND(), kScrollEndTimer, 200, nullptr);
-        return false;
-      }
-      if (!IsPinchRunning()) pinch_.Start(GET_WHEEL_DELTA_WPARAM(wParam));
-      return true;  // control + wheel never swipes
-    }
+    case WM_MOUSEWHEEL: return OnMouseWheel(wParam);
     case WM_MOUSEMOVE: OnFullScreenMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return false;
     case WM_LBUTTONDBLCLK: return fullScreen_.OnDoubleClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDBLCLK: {
@@ -118,24 +77,62 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       ::ScreenToClient(GetHWND(), &at);
       return fullScreen_.OnDoubleClick(at);
     }
-    case WM_SIZE:
-      RecentreNotices();
-      RelayoutBars();
-      KeepLoadingPopupOver();
-      return false;
+    case WM_SIZE: OnWindowSized(); return false;
     case WM_ENTERSIZEMOVE: OnUserSizing(false); return false;
     case WM_EXITSIZEMOVE: OnUserSizing(true); return false;
     case WM_ACTIVATE: RecentreNotices(); return false;
     case WM_MOVE: OnWindowMoved(); return false;
     case WM_KILLFOCUS: OnLostFocus(); return false;
     case WM_SHOWWINDOW: toolBars_.OnWindowShown(wParam != 0); return false;
-    case WM_DESTROY:
-      pinch_.Stop();
-      for (UINT_PTR id : {kRightBarHideTimer, kTopBarHideTimer, kCopySuccessTimer, kShotWaitTimer})
-        ::KillTimer(GetHWND(), id);
-      return false;
+    case WM_DESTROY: StopPartTimers(); return false;
     default: return false;
   }
+}
+
+void PlayUIWnd::RefoldRightBar() {
+  // Folding and unfolding again lays the bars out anew.
+  if (CControlUI* extend = m_pm.FindControl(_T("btn_extend")); extend && layout_.RightBarShown()) {
+    m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
+    m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
+  }
+}
+
+void PlayUIWnd::ShowShotWait(bool begins) {
+  if (begins)
+    recording_.StartShotWait(toolBars_.ToolBar());
+  else
+    recording_.EndShotWait(toolBars_.ToolBar());
+}
+
+bool PlayUIWnd::OnCloseAsked() {
+  if (!params_.macroMode) {
+    toolBars_.OnWindowClosing();
+    return false;  // the kit closes the window
+  }
+  RefuseCloseWhileMacroRuns();
+  return true;
+}
+
+bool PlayUIWnd::OnMouseWheel(WPARAM wParam) {
+  if (!(LOWORD(wParam) & MK_CONTROL) && !ControlDown()) {
+    ::KillTimer(GetHWND(), kScrollEndTimer);
+    ::SetTimer(GetHWND(), kScrollEndTimer, 200, nullptr);
+    return false;
+  }
+  if (!IsPinchRunning()) pinch_.Start(GET_WHEEL_DELTA_WPARAM(wParam));
+  return true;  // control + wheel never swipes
+}
+
+void PlayUIWnd::OnWindowSized() {
+  RecentreNotices();
+  RelayoutBars();
+  KeepLoadingPopupOver();
+}
+
+void PlayUIWnd::StopPartTimers() {
+  pinch_.Stop();
+  for (UINT_PTR id : {kRightBarHideTimer, kTopBarHideTimer, kCopySuccessTimer, kShotWaitTimer})
+    ::KillTimer(GetHWND(), id);
 }
 
 void PlayUIWnd::RefuseCloseWhileMacroRuns() {
