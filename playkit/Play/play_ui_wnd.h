@@ -39,6 +39,7 @@
 #include "playkit/Play/recovery_flow.h"
 #include "playkit/Play/screen_direction.h"
 #include "playkit/Play/screen_recording.h"
+#include "playkit/Play/tool_bar_actions.h"
 #include "playkit/Play/tool_bar_tips.h"
 #include "playkit/Play/tool_bars.h"
 #include "playkit/Play/wheel_pinch.h"
@@ -465,7 +466,9 @@ class PlayUIWnd : public PlayWnd,
   void ShowShutcutWaiting() { recording_.StartShotWait(toolBars_.ToolBar()); }
   void RecentreNotices();
   void ShowNoNeighbourToast();
-  bool atFirstPad_ = false;  // the last pad switch asked for went towards the first pad
+  ToolBarActions::Sink ToolBarActionsSink();
+  ToolBarActions toolActions_{ToolBarActions::Parts{params_, calls_, recovery_, group_, direction_},
+                              ToolBarActionsSink()};
 };
 
 // Makes PlayUIWnd the window the handlers create.
