@@ -28,7 +28,6 @@ void ForgetPlayWnd(PlaySingleHandler* handler);
 
 namespace {
 
-constexpr int kMaxTouchPoints = 10;
 constexpr UINT kPlaybackFailedMessage = WM_USER + 3102;
 constexpr UINT kWriteDelayMessage = 21161;  // the main client asks for the session's delay record
 constexpr char kLibraryVersion[] = "1.00.004";
@@ -39,8 +38,7 @@ std::int64_t NowMs() {
 }
 
 // Touch actions of the SDK.
-constexpr int kTouchDown = 0, kTouchUp = 1, kTouchMove = 2;
-constexpr int kMacroFrameWidth = 288, kMacroFrameHeight = 512;
+constexpr int kTouchUp = 1;
 
 }  // namespace
 
@@ -372,57 +370,12 @@ void PlayUIWnd::OnFirstFrame() {
 
 void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
                                int x, int y) {
-  group_.ForwardMouseTouch(frameWidth, frameHeight, uiEvent, drawRotation, drawRect, x, y);
-  auto session = Session();
-  if (!session || !session->connected.load()) return;
-  int px[kMaxTouchPoints], py[kMaxTouchPoints];
-  float pressure[kMaxTouchPoints] = {};
-  for (int i = 0; i < kMaxTouchPoints; ++i) px[i] = py[i] = -1;
-  const int width = drawRect.right - drawRect.left, height = drawRect.bottom - drawRect.top;
-  const TouchPt p = MapVideoPoint(x, y, width, height, frameWidth, frameHeight, drawRotation);
-  // A recorded macro replays on pads of any resolution: its points are kept on a 288 x 512 frame too.
-  TouchPt ref{-1, -1};
-  if (session->RecordsInput())
-    ref = MapVideoPoint(x, y, width, height, kMacroFrameWidth, kMacroFrameHeight, drawRotation);
-  switch (uiEvent) {
-    case UIEVENT_MOUSEMOVE:
-      if (!touchDown_) return;
-      px[0] = p.x, py[0] = p.y;
-      session->view_sendTouchEvent(kTouchMove, 1, px, py, pressure, ref.x, ref.y);
-      return;
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_DBLCLICK:
-      px[0] = p.x, py[0] = p.y;
-      touchDown_ = true;
-      session->view_sendTouchEvent(kTouchDown, 1, px, py, pressure, ref.x, ref.y);
-      return;
-    case UIEVENT_BUTTONUP:
-      touchDown_ = false;
-      session->view_sendTouchEvent(kTouchUp, 0, px, py, pressure);
-      return;
-    default: return;
-  }
+  touches_.Mouse(frameWidth, frameHeight, uiEvent, drawRotation, drawRect, x, y);
 }
 
 void PlayUIWnd::SendMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
                                int drawRotation, const RECT& drawRect) {
-  group_.ForwardMultiTouch(frameWidth, frameHeight, uiEvent, points, drawRotation, drawRect);
-  auto session = Session();
-  if (!session || !session->connected.load()) return;
-  int action = -1;
-  if (uiEvent == UIEVENT_MOUSEMOVE) action = kTouchMove;
-  if (uiEvent == UIEVENT_BUTTONDOWN || uiEvent == UIEVENT_DBLCLICK) action = kTouchDown;
-  if (uiEvent == UIEVENT_BUTTONUP) action = kTouchUp;
-  if (action < 0) return;
-  int px[kMaxTouchPoints] = {}, py[kMaxTouchPoints] = {};
-  float pressure[kMaxTouchPoints] = {};
-  const int count = static_cast<int>(std::min<size_t>(points.size(), kMaxTouchPoints));
-  for (int i = 0; i < count; ++i) {
-    const TouchPt p = MapVideoPoint(points[i].x, points[i].y, drawRect.right - drawRect.left,
-                                    drawRect.bottom - drawRect.top, frameWidth, frameHeight, drawRotation);
-    px[i] = p.x, py[i] = p.y;
-  }
-  session->view_sendTouchEvent(action, count, px, py, pressure);
+  touches_.Multi(frameWidth, frameHeight, uiEvent, points, drawRotation, drawRect);
 }
 
 void PlayUIWnd::SendVideo(int type, const char* data, int length) {

@@ -35,6 +35,7 @@
 #include "playkit/Play/network_delays.h"
 #include "playkit/Play/pad_clipboards.h"
 #include "playkit/Play/pad_keyboard.h"
+#include "playkit/Play/pad_touches.h"
 #include "playkit/Play/picture_quality.h"
 #include "playkit/Play/recovery_flow.h"
 #include "playkit/Play/screen_direction.h"
@@ -326,11 +327,11 @@ class PlayUIWnd : public PlayWnd,
   int pictureState_ = 0;
   int pictureSize_ = 0;
   std::atomic<bool> closing_{false};  // read by the host's channel thread
-  bool touchDown_ = false;
 
   std::mutex sessionLock_;  // the host's channel thread sends frames through the session
   std::shared_ptr<YunPlayer> playSession_;
   CVideoImageUI* m_pVideo = nullptr;
+  PadTouches touches_{group_, [this] { return Session(); }};
   LoadingCover loading_{
       LoadingCover::Sink{.hwnd = [this] { return GetHWND(); }, .top = [this] { return LoadingTop(); }}};
   PictureQuality::Sink PictureQualitySink();
