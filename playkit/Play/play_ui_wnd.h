@@ -35,6 +35,7 @@
 #include "playkit/Play/network_delays.h"
 #include "playkit/Play/pad_clipboards.h"
 #include "playkit/Play/pad_keyboard.h"
+#include "playkit/Play/pad_text_input.h"
 #include "playkit/Play/pad_touches.h"
 #include "playkit/Play/picture_quality.h"
 #include "playkit/Play/recovery_flow.h"
@@ -201,7 +202,7 @@ class PlayUIWnd : public PlayWnd,
   std::string GetInputText();
   void OnRecvOutputCursor(int state) override;
   void SetKeyMappingOn(bool on) { keys_.SetOn(on); }
-  bool PadInputActive() const { return padInputActive_; }
+  bool PadInputActive() const { return textInput_.PadInputActive(); }
   static bool IsPinchRunning() { return WheelPinch::Running(); }
 
   // Group control: a window of the multi-window handler
@@ -397,10 +398,9 @@ class PlayUIWnd : public PlayWnd,
   WindowButtons buttons_{m_pm, WindowButtons::Parts{params_, layout_, fullScreen_, quality_, keys_},
                          WindowButtonsSink()};
   LRESULT lastHitTest_ = HTCLIENT;
-  int inputLocal_ = -1;
-  HIMC imeContext_ = nullptr;  // kept while the pad has no text field
-  bool composing_ = false;
-  bool padInputActive_ = false;
+  PadTextInput textInput_{
+      [this] { return GetHWND(); },
+      [this](const std::string& text) { SendInputText(text.c_str(), static_cast<int>(text.size())); }};
   WheelPinch::Sink WheelPinchSink();
   WheelPinch pinch_{WheelPinchSink()};
 
