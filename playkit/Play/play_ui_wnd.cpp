@@ -137,18 +137,11 @@ void PlayUIWnd::SaveWindowPosition() {
     PLOG_E("error");
 }
 
-std::shared_ptr<YunPlayer> PlayUIWnd::Session() {
-  std::lock_guard<std::mutex> lock(sessionLock_);
-  return playSession_;
-}
+std::shared_ptr<YunPlayer> PlayUIWnd::Session() { return session_.Get(); }
 
 void PlayUIWnd::BeginPlay() {
   {
-    std::shared_ptr<YunPlayer> old;
-    {
-      std::lock_guard<std::mutex> lock(sessionLock_);
-      old.swap(playSession_);
-    }
+    std::shared_ptr<YunPlayer> old = session_.Take();
     old.reset();  // stops the old session
   }
   PLOG_D("BeginPlay %s %lld ", params_.padCode.c_str(), static_cast<long long>(params_.padId));
@@ -179,10 +172,7 @@ void PlayUIWnd::BeginPlay() {
   PLOG_E("%s  sessionId :%s", params_.padCode.c_str(), Tool::StringU::MaskText(sessionId).c_str());
   auto session = PlayControl::Instance()->Connect(params_.padCode, params_.padId, params_.wndRole, GetHWND(), m_pVideo);
   if (session) {
-    {
-      std::lock_guard<std::mutex> lock(sessionLock_);
-      playSession_ = session;
-    }
+    session_.Set(session);
     ShowLoading(false);
     if (recording_.RecordsInput()) session->ContinueInputRecord();
     calls_.GatherPlayInfo("2", padType_);
@@ -194,11 +184,7 @@ void PlayUIWnd::BeginPlay() {
 }
 
 void PlayUIWnd::StopPlay() {
-  std::shared_ptr<YunPlayer> old;
-  {
-    std::lock_guard<std::mutex> lock(sessionLock_);
-    old.swap(playSession_);
-  }
+  std::shared_ptr<YunPlayer> old = session_.Take();
   // A forwarder on a capture thread may hold the last reference: the session still ends here, before
   // the video control it draws into goes.
   if (old) old->stop();

@@ -41,6 +41,7 @@
 #include "playkit/Play/recovery_flow.h"
 #include "playkit/Play/screen_direction.h"
 #include "playkit/Play/screen_recording.h"
+#include "playkit/Play/shared_session.h"
 #include "playkit/Play/tool_bar_actions.h"
 #include "playkit/Play/tool_bar_tips.h"
 #include "playkit/Play/tool_bars.h"
@@ -329,8 +330,7 @@ class PlayUIWnd : public PlayWnd,
   int pictureSize_ = 0;
   std::atomic<bool> closing_{false};  // read by the host's channel thread
 
-  std::mutex sessionLock_;  // the host's channel thread sends frames through the session
-  std::shared_ptr<YunPlayer> playSession_;
+  SharedSession session_;
   CVideoImageUI* m_pVideo = nullptr;
   PadTouches touches_{group_, [this] { return Session(); }};
   LoadingCover loading_{

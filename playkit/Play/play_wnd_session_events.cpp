@@ -89,11 +89,7 @@ RecoveryFlow::Sink PlayUIWnd::RecoveryFlowSink() {
   return RecoveryFlow::Sink{
       .hwnd = [this] { return GetHWND(); },
       .session = [this] { return Session(); },
-      .replaceSession =
-          [this](std::shared_ptr<YunPlayer> next) {
-            std::lock_guard<std::mutex> lock(sessionLock_);
-            playSession_ = std::move(next);
-          },
+      .replaceSession = [this](std::shared_ptr<YunPlayer> next) { session_.Set(std::move(next)); },
       .video = [this] { return m_pVideo; },
       .stopPlay = [this] { StopPlay(); },
       .beginPlay = [this] { BeginPlay(); },
