@@ -24,6 +24,7 @@
 #include "playkit/Play/VideoImage/video_host.h"
 #include "playkit/Play/bar_layout.h"
 #include "playkit/Play/connection_recovery.h"
+#include "playkit/Play/control_right.h"
 #include "playkit/Play/full_screen.h"
 #include "playkit/Play/full_screen_bars.h"
 #include "playkit/Play/group_control.h"
@@ -230,7 +231,7 @@ class PlayUIWnd : public PlayWnd,
   // End of group control
 
   // Session events and recovery
-  static constexpr UINT_PTR kVideoRelayoutTimer = 11048;
+  static constexpr UINT_PTR kVideoRelayoutTimer = ControlRight::kVideoRelayoutTimer;
   static constexpr UINT_PTR kControlStateTimer = GroupControl::kControlStateTimer;
   void PopupErrorMsg(int code, const std::wstring& text);
   void OnDisconnected(int code);
@@ -448,6 +449,8 @@ class PlayUIWnd : public PlayWnd,
   ConnectionRecovery recovery_;
   RecoveryFlow::Sink RecoveryFlowSink();
   RecoveryFlow recoveryFlow_{m_pm, params_, calls_, recovery_, RecoveryFlowSink()};
+  ControlRight::Sink ControlRightSink();
+  ControlRight control_{m_pm, params_, calls_, recovery_, ControlRightSink()};
   HostCommands::Sink HostCommandsSink();
   HostCommands hostCommands_{params_, calls_, recovery_, HostCommandsSink()};
   int cameraType_ = 0;

@@ -30,12 +30,6 @@ namespace {
 
 constexpr int kBoxWidth = 300;
 constexpr int kBoxHeight = 180;
-constexpr int kScriptModeFromToolBar = 16;
-
-void SetVisible(CPaintManagerUI& pm, const wchar_t* name, bool visible) {
-  if (CControlUI* c = pm.FindControl(name)) c->SetVisible(visible);
-}
-
 std::wstring gLastBoxText;  // UI thread only
 
 }  // namespace
@@ -101,37 +95,26 @@ RecoveryFlow::Sink PlayUIWnd::RecoveryFlowSink() {
   };
 }
 
-void PlayUIWnd::OnRecvControlAuthChangeNotify(int state) {
-  PLOG_W("OnRecvControlAuthChangeNotify:%d", state);
-  if (state != 0 && state != 1 && state != 2) return;
-  // A notice posted before the session dropped comes too late to show control.
-  ShowControlMode(state != 1 && PadConnected());
-}
+void PlayUIWnd::OnRecvControlAuthChangeNotify(int state) { control_.Notice(state); }
 
-void PlayUIWnd::ShowControlMode(bool shown) {
-  SetVisible(m_pm, L"control_mode", shown);
-  SetVisible(m_pm, L"full_control_mode", shown);
-}
+void PlayUIWnd::ShowControlMode(bool shown) { control_.ShowMode(shown); }
 
-void PlayUIWnd::OnRecvControlAuthChange(int state) {
-  OnRecvControlAuthChangeNotify(state);
-  auto session = Session();
-  if (session && session->connected.load() && session->DataSource()) session->SetVideoLevel(quality_.Level());
-  ::SetTimer(GetHWND(), kVideoRelayoutTimer, 40, nullptr);
-  const bool sync = DataManager::Instance()->syncMode.load();
-  if (PlayWndHandler* group = calls_.SyncInSyncMode()) {
-    group->OnMainPadChange(params_.padId, params_.padCode, true);
-  } else if (calls_.SingleAnyMode() && DataManager::Instance()->scriptMode.load()) {
-    calls_.SingleAnyMode()->OnSendConnectState(true);
-  }
-  // Only the multi-window handler has the script-mode callback.
-  if (keys_.On() && calls_.SyncAnyMode())
-    calls_.SyncAnyMode()->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
-  if (sync && params_.wndRole == 0) {
-    if (!loading_.Made() && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
-    ::SetTimer(GetHWND(), kControlStateTimer, 0, nullptr);
-  }
-  recovery_.ConnectionBack();  // the pad is back, from a restart too
+void PlayUIWnd::OnRecvControlAuthChange(int state) { control_.Changed(state); }
+
+ControlRight::Sink PlayUIWnd::ControlRightSink() {
+  return ControlRight::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .session = [this] { return Session(); },
+      .qualityLevel = [this] { return quality_.Level(); },
+      .keyMappingOn = [this] { return keys_.On(); },
+      .awaitGroup =
+          [this] {
+            if (!loading_.Made() && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
+          },
+      .showBox = [this](const std::wstring& text, const std::wstring& title,
+                        bool withCancel) { return ShowBox(text, title, withCancel); },
+      .closeUnlessMacro = [this](HWND self) { CloseUnlessMacro(self); },
+  };
 }
 
 void PlayUIWnd::ResetRecovery() {
@@ -162,37 +145,11 @@ void PlayUIWnd::OnRecvNetworkDelay(int ms) {
 
 void PlayUIWnd::OnControlRequest(int /*value*/) { OnRecvControlRequest(); }
 
-void PlayUIWnd::OnRecvControlRequest() {
-  const HWND self = GetHWND();
-  if (::GetForegroundWindow() != self) {
-    FLASHWINFO flash{sizeof(FLASHWINFO), self, FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
-    ::FlashWindowEx(&flash);
-  }
-  const bool accepted = ShowBox(playkit::PlayText(L"id_text_device_being_controlled"),
-                                playkit::PlayText(L"id_text_prompt"), /*withCancel=*/true);
-  if (!::IsWindow(self)) return;
-  if (auto session = Session(); session && session->DataSource())
-    session->DataSource()->replyControlRequest(accepted ? 1 : 0);
-}
+void PlayUIWnd::OnRecvControlRequest() { control_.Requested(); }
 
 void PlayUIWnd::OnControlTime(int seconds) { OnRecvControlTime(seconds); }
 
-void PlayUIWnd::OnRecvControlTime(int seconds) {
-  char report[128];
-  std::snprintf(report, sizeof(report), "云手机的剩余控制时间不足(%d)", seconds);
-  ReportStreamMetric("view_OnRecvControlTime", -1, report, params_.padCode);
-  const HWND self = GetHWND();
-  if (seconds < 1) {
-    ShowBox(playkit::PlayText(L"id_text_remaining_control_time_insufficient_contact_customer_service"),
-            playkit::PlayText(L"id_text_prompt"));
-    CloseUnlessMacro(self);
-    return;
-  }
-  wchar_t text[256];
-  swprintf(text, 256, L"%ls %d%ls", playkit::PlayText(L"id_text_remaining_control_time_insufficient").c_str(), seconds,
-           playkit::PlayText(L"id_text_second").c_str());
-  ShowBox(text);
-}
+void PlayUIWnd::OnRecvControlTime(int seconds) { control_.TimeLeft(seconds); }
 
 void PlayUIWnd::OnCopyToRemoteResult(int result) { clipboards_.PasteResult(result); }
 
