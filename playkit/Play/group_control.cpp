@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "MsgBox/MsgBoxWnds.h"
 #include "PlaySyncApi.h"
 #include "playkit/Play/handler_calls.h"
 #include "playkit/Play/play_params.h"
+#include "playkit/Play/play_settings.h"
+#include "playkit/Play/play_texts.h"
+#include "playkit/Play/player_data_helper.h"
 #include "win/window.h"
 
 namespace {
 constexpr size_t kMaxTouchPoints = 10;
-constexpr int kDefaultCheckMs = 1000;  // the connection check's period before the host sets one
-constexpr int kMaxCheckRounds = 10;    // then the window plays on without the pads still offline
+constexpr int kDefaultCheckMs = 1000;                      // the connection check's period before the host sets one
+constexpr int kMaxCheckRounds = 10;                        // then the window plays on without the pads still offline
+constexpr UINT kReconnectAtCloseMessage = WM_USER + 2016;  // 3040: the main window closed while reconnecting
 }  // namespace
 
 bool GroupControl::IsMain() const { return calls_.SyncInSyncMode() && params_.wndRole == 0; }
@@ -81,4 +86,39 @@ bool GroupControl::CheckConnected(HWND hwnd, bool selfConnected) {
   if (offline > 0 && IsMain()) group->OnNotConnectDev(params_.padCode.c_str());
   group->OnNotConnectDevChecked(false);
   return true;
+}
+
+bool GroupControl::ConfirmClose(HWND self, PlayerDataHelper& settings, const Report& report) {
+  if (!IsMain() || calls_.SyncAnyMode()->GetAmount() <= 1 || !settings.IsAskBeforeGroupClose()) return true;
+  report("shutmaindialog_show", "");
+  KtSelMsgBoxWnd box(self);
+  box.SetTitle(playkit::PlayText(L"id_text_close_master_cloud_machine").c_str());
+  box.SetContent(playkit::PlayText(L"id_text_shut_down_master_close_non_master").c_str());
+  box.SetOkText(playkit::PlayText(L"id_text_confirm").c_str());
+  box.CenterWindow();
+  box.ShowModal();
+  if (!::IsWindow(self)) return false;
+  const bool noAsk = box.IsNoAskSelected();
+  const std::string params = noAsk ? "{\"isHold\":true}" : "{\"isHold\":false}";
+  if (!box.IsConfirmed()) {
+    report("shutmaindialog_close_click", params);
+    return false;
+  }
+  report("shutmaindialog_yes_click", params);
+  if (noAsk) settings.SetAskBeforeGroupClose();
+  return true;
+}
+
+void GroupControl::LeaveGroup() {
+  if (PlayWndHandler* sync = calls_.SyncInSyncMode()) sync->OnMainPadChange(params_.padId, params_.padCode, false);
+}
+
+void GroupControl::LeaveHandler(bool reconnectShown) {
+  PlayWndHandler* sync = calls_.SyncAnyMode();
+  if (!sync) return;
+  if (IsMain() && reconnectShown)
+    ::PostMessageW(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()), kReconnectAtCloseMessage, 0, 0);
+  const std::string padCode = params_.padCode;
+  sync->OnMainPadChange(params_.padId, padCode, false);
+  sync->OnRecvClose(padCode.c_str());
 }

@@ -1,8 +1,10 @@
 // The play window's part in group control: the input its main window passes on to the other pads of
-// the group, and the check that waits for the group's pads to connect before the loading pop-up goes.
+// the group, the check that waits for the group's pads to connect before the loading pop-up goes, the
+// question before the group's main window closes the group, and the window leaving the group.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "win/types.h"
 
 class HandlerCalls;
+class PlayerDataHelper;
 struct PlayParams;
 
 class GroupControl {
@@ -38,6 +41,17 @@ class GroupControl {
   // waited for (selfConnected).
   bool CheckConnected(HWND hwnd, bool selfConnected);
   bool Loaded() const { return loaded_; }
+
+  // "close_btn" of the group's main window asks whether the group may close (unless the user said not
+  // to ask again); false when the user kept it open. The window may be gone after it.
+  using Report = std::function<void(const char* keyword, const std::string& params)>;
+  // settings: where "don't ask again" is kept.
+  bool ConfirmClose(HWND self, PlayerDataHelper& settings, const Report& report);
+  // The pad no longer plays in the group (its session ended for good).
+  void LeaveGroup();
+  // The window's last message: it leaves the group and its handler's map; reconnectShown: the main
+  // window closes while it offers to reconnect, which the main client hears of.
+  void LeaveHandler(bool reconnectShown);
 
  private:
   const PlayParams& params_;

@@ -28,7 +28,6 @@ void ForgetPlayWnd(PlaySingleHandler* handler);
 
 namespace {
 
-constexpr int kMaxTouchPoints = 10;
 constexpr UINT kPlaybackFailedMessage = WM_USER + 3102;
 constexpr UINT kWriteDelayMessage = 21161;  // the main client asks for the session's delay record
 constexpr char kLibraryVersion[] = "1.00.004";
@@ -39,8 +38,7 @@ std::int64_t NowMs() {
 }
 
 // Touch actions of the SDK.
-constexpr int kTouchDown = 0, kTouchUp = 1, kTouchMove = 2;
-constexpr int kMacroFrameWidth = 288, kMacroFrameHeight = 512;
+constexpr int kTouchUp = 1;
 
 }  // namespace
 
@@ -84,18 +82,17 @@ void PlayUIWnd::InitWindow() {
     ::SetTimer(GetHWND(), kMainWndTimer, 100, nullptr);
   }
   ::SetTimer(GetHWND(), kStreamStatsTimer, kStreamStatsPeriodMs, nullptr);
-  // The main client closes play windows and asks them for their delay record;
-  // both carry no pointers.
-  ChangeWindowMessageFilter(WM_CLOSE, MSGFLT_ADD);
-  ChangeWindowMessageFilter(kWriteDelayMessage, MSGFLT_ADD);
-  ChangeWindowMessageFilter(kClearMinSizeMessage, MSGFLT_ADD);
-  webrect_ = m_pm.FindControl(_T("webrect"));
-  fullPlay_ = m_pm.FindControl(_T("fullPlay"));
+  // The main client closes play windows, asks them for their delay record, clears their least size before
+  // it arranges them and answers a pad switch that found no pad; none carries a pointer, and the layer
+  // lets them in only from processes of this user.
+  for (UINT msg : {static_cast<UINT>(WM_CLOSE), kWriteDelayMessage, kClearMinSizeMessage, kNoNeighbourMessage})
+    ChangeWindowMessageFilter(msg, MSGFLT_ADD);
+  layout_.Attach();
+  fullScreen_.Attach();
   maxBtn_ = m_pm.FindControl(_T("max_btn"));
-  rightBar_ = m_pm.FindControl(_T("vlay_right_bar"));
   reconnectLayout_ = m_pm.FindControl(_T("reconnect_layout"));
   if (maxBtn_) maxBtn_->SetEnabled(false);
-  if (rightBar_) rightBar_->SetEnabled(false);
+  if (CControlUI* bar = layout_.RightBar()) bar->SetEnabled(false);
   ShowPadNames();
   InitMessagesAndLayout();
   quality_.Create();
@@ -132,7 +129,7 @@ void PlayUIWnd::InitWindowPosition() {
 }
 
 void PlayUIWnd::SaveWindowPosition() {
-  if (fullScreen_ || !::IsWindow(GetHWND())) return;
+  if (fullScreen_.On() || !::IsWindow(GetHWND())) return;
   PLOG_D("SaveWindowPosition:%d", IsPosCentred() ? 1 : 0);
   RECT r{};
   ::GetWindowRect(GetHWND(), &r);
@@ -140,18 +137,11 @@ void PlayUIWnd::SaveWindowPosition() {
     PLOG_E("error");
 }
 
-std::shared_ptr<YunPlayer> PlayUIWnd::Session() {
-  std::lock_guard<std::mutex> lock(sessionLock_);
-  return playSession_;
-}
+std::shared_ptr<YunPlayer> PlayUIWnd::Session() { return session_.Get(); }
 
 void PlayUIWnd::BeginPlay() {
   {
-    std::shared_ptr<YunPlayer> old;
-    {
-      std::lock_guard<std::mutex> lock(sessionLock_);
-      old.swap(playSession_);
-    }
+    std::shared_ptr<YunPlayer> old = session_.Take();
     old.reset();  // stops the old session
   }
   PLOG_D("BeginPlay %s %lld ", params_.padCode.c_str(), static_cast<long long>(params_.padId));
@@ -165,7 +155,7 @@ void PlayUIWnd::BeginPlay() {
   if (m_pVideo) return;
   PLOG_D("new CVideoImageUI");
   m_pVideo = new CVideoImageUI(this, &m_pm);
-  CContainerUI* box = dynamic_cast<CContainerUI*>(fullScreen_ ? fullPlay_ : webrect_);
+  CContainerUI* box = dynamic_cast<CContainerUI*>(fullScreen_.VideoHost());
   if (!box) {
     PLOG_E("m_pVideo == NULL");
     delete m_pVideo;
@@ -176,16 +166,13 @@ void PlayUIWnd::BeginPlay() {
   recording_.AttachTo(m_pVideo);
   if (pictureState_ < 1 || pictureSize_ < 1) {
     if (maxBtn_) maxBtn_->SetEnabled(true);
-    if (rightBar_) rightBar_->SetEnabled(true);
+    if (CControlUI* bar = layout_.RightBar()) bar->SetEnabled(true);
   }
   calls_.GatherPlayInfo("1", padType_);
   PLOG_E("%s  sessionId :%s", params_.padCode.c_str(), Tool::StringU::MaskText(sessionId).c_str());
   auto session = PlayControl::Instance()->Connect(params_.padCode, params_.padId, params_.wndRole, GetHWND(), m_pVideo);
   if (session) {
-    {
-      std::lock_guard<std::mutex> lock(sessionLock_);
-      playSession_ = session;
-    }
+    session_.Set(session);
     ShowLoading(false);
     if (recording_.RecordsInput()) session->ContinueInputRecord();
     calls_.GatherPlayInfo("2", padType_);
@@ -197,11 +184,7 @@ void PlayUIWnd::BeginPlay() {
 }
 
 void PlayUIWnd::StopPlay() {
-  std::shared_ptr<YunPlayer> old;
-  {
-    std::lock_guard<std::mutex> lock(sessionLock_);
-    old.swap(playSession_);
-  }
+  std::shared_ptr<YunPlayer> old = session_.Take();
   // A forwarder on a capture thread may hold the last reference: the session still ends here, before
   // the video control it draws into goes.
   if (old) old->stop();
@@ -209,7 +192,7 @@ void PlayUIWnd::StopPlay() {
   if (m_pVideo) {
     m_pVideo->Detach();
     // Out of the tree at once, so the kit forgets it before it goes.
-    if (auto* box = dynamic_cast<CContainerUI*>(fullScreen_ ? fullPlay_ : webrect_)) box->Remove(m_pVideo, true);
+    if (auto* box = dynamic_cast<CContainerUI*>(fullScreen_.VideoHost())) box->Remove(m_pVideo, true);
     delete m_pVideo;
     m_pVideo = nullptr;
   }
@@ -219,7 +202,7 @@ void PlayUIWnd::StopPlay() {
 
 int PlayUIWnd::LoadingTop() {
   // The title bar stays uncovered: a window that cannot connect can still be closed.
-  if (fullScreen_) return 0;
+  if (fullScreen_.On()) return 0;
   return static_cast<int>(kTitleHeight * DpiScale());
 }
 
@@ -243,97 +226,59 @@ PictureQuality::Sink PlayUIWnd::PictureQualitySink() {
   };
 }
 
-void PlayUIWnd::SetBtnExtendImge(bool extended) {
-  CControlUI* button = m_pm.FindControl(_T("btn_extend"));
-  if (!button) {
-    PLOG_E("btn_extend is empty");
-    return;
-  }
-  button->SetToolTip(playkit::PlayText(extended ? L"id_text_expand" : L"id_text_collapse").c_str());
-  button->SetBkImage(extended ? _T("PlayUI/img/right.png") : _T("PlayUI/img/left.png"));
-}
-
-void PlayUIWnd::ApplyOrientation(int orientation) {
-  // The main client hears of each turn (it may arrange the windows anew).
-  if (direction_.Value() != orientation) calls_.ScreenDirectState(orientation);
-  direction_.Set(orientation);
-  // The video area takes the pad's shape; the title bar and the right bar keep
-  // their place. A window restored in the other shape turns too.
-  RECT client{};
-  ::GetClientRect(GetHWND(), &client);
-  const int bar = rightBar_ && rightBar_->IsVisible() ? rightBar_->GetFixedWidth() : 0;
-  const int videoW = client.right - bar, videoH = client.bottom - kTitleHeight;
-  if (videoW <= 0 || videoH <= 0 || (videoW > videoH) == direction_.Landscape()) return;
-  ResizeClient(videoH + bar, videoW + kTitleHeight);
-  m_pm.NeedUpdate();
-  m_pm.Invalidate();
-}
-
 LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+  handled = TRUE;
   switch (msg) {
     case kVideoFrameMessage:
-      handled = TRUE;
       if (m_pVideo) m_pVideo->Invalidate();
       return 0;
-    case kPlaybackFailedMessage: {
-      handled = TRUE;
-      const HWND self = GetHWND();
-      ShowPlaybackFailed();
-      // The window may have been closed while the box was up, and this object with it.
-      if (::IsWindow(self) && !params_.macroMode) Close(0);
-      return 0;
-    }
-    case kWriteDelayMessage:
-      handled = TRUE;
-      WriterDelayInfo();
-      return 0;
-    case kVideoRotationMessage:
-      handled = TRUE;
-      if (wParam <= 1) SyncDirectionFromStream(static_cast<int>(wParam));
-      // The window has its pad's shape now: a more bar the user left open opens again.
-      toolBars_.Restore(fullScreen_, [this] { return ReadMoreBarState(); });
-      return 0;
-    case WM_TIMER:
-      if (OnSyncTimer(wParam)) {  // Group control
-        handled = TRUE;
-        return 0;
-      }
-      if (OnSessionEventTimer(wParam)) {
-        handled = TRUE;
-        return 0;
-      }
-      if (wParam == kMainWndTimer) {
-        handled = TRUE;
-        if (!::IsWindow(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()))) {
-          ::KillTimer(GetHWND(), kMainWndTimer);
-          PLOG_W("main window gone, closing the play window");
-          ::DestroyWindow(GetHWND());
-        }
-        return 0;
-      }
-      if (wParam == kScrollEndTimer) {
-        handled = TRUE;
-        ::KillTimer(GetHWND(), kScrollEndTimer);
-        if (m_pVideo) m_pVideo->EndScrollTouch();
-        return 0;
-      }
-      if (wParam == CVideoImageUI::kScrollMoveTimer) {
-        handled = TRUE;
-        if (m_pVideo)
-          m_pVideo->StepScrollTouch();
-        else
-          ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
-        return 0;
-      }
-      if (wParam == kStreamStatsTimer) {
-        handled = TRUE;
-        SendStreamReport();
-        return 0;
-      }
-      break;
-    default: break;
+    case kPlaybackFailedMessage: OnPlaybackFailed(); return 0;
+    case kWriteDelayMessage: WriterDelayInfo(); return 0;
+    case kVideoRotationMessage: OnStreamTurned(wParam <= 1 ? static_cast<int>(wParam) : -1); return 0;
+    default: handled = FALSE; return WindowImplBase::HandleCustomMessage(msg, wParam, lParam, handled);
   }
-  return WindowImplBase::HandleCustomMessage(msg, wParam, lParam, handled);
+}
+
+void PlayUIWnd::OnPlaybackFailed() {
+  const HWND self = GetHWND();
+  ShowPlaybackFailed();
+  // The window may have been closed while the box was up, and this object with it.
+  if (::IsWindow(self) && !params_.macroMode) Close(0);
+}
+
+void PlayUIWnd::OnStreamTurned(int direction) {
+  if (direction == 0 || direction == 1) SyncDirectionFromStream(direction);
+  // The window has its pad's shape now: a more bar the user left open opens again.
+  toolBars_.Restore(fullScreen_.On(), [this] { return ReadMoreBarState(); });
+}
+
+bool PlayUIWnd::OnWindowTimer(UINT_PTR id) {
+  switch (id) {
+    case kMainWndTimer: CloseWithoutMainWindow(); return true;
+    case kStreamStatsTimer: SendStreamReport(); return true;
+    case kScrollEndTimer:
+      ::KillTimer(GetHWND(), kScrollEndTimer);
+      if (m_pVideo) m_pVideo->EndScrollTouch();
+      return true;
+    case CVideoImageUI::kScrollMoveTimer:
+      if (m_pVideo)
+        m_pVideo->StepScrollTouch();
+      else
+        ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
+      return true;
+    case kPinchTimer: pinch_.Step(); return true;
+    case kShotWaitTimer: recording_.ShotWaitTick(toolBars_.ToolBar()); return true;
+    default:
+      // Group control, the host's commands, the session's events and the layout's own timers.
+      return OnSyncTimer(id) || OnSessionEventTimer(id) || HandleLayoutTimer(id);
+  }
+}
+
+void PlayUIWnd::CloseWithoutMainWindow() {
+  if (::IsWindow(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()))) return;
+  ::KillTimer(GetHWND(), kMainWndTimer);
+  PLOG_W("main window gone, closing the play window");
+  ::DestroyWindow(GetHWND());
 }
 
 LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
@@ -353,7 +298,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
 void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   keys_.CloseCover();
   // Full screen hides the bar by itself and shows it again when it ends: the bar counts as shown.
-  if (rightBar_) SaveBarState(params_.padCode, fullScreen_ || rightBar_->IsVisible() ? 1 : 0);
+  if (layout_.RightBar()) SaveBarState(params_.padCode, fullScreen_.On() || layout_.RightBarShown() ? 1 : 0);
   WriterDelayInfo();
   StopPlay();
   WindowImplBase::OnFinalMessage(hwnd);
@@ -388,7 +333,7 @@ void PlayUIWnd::SendStreamReport() {
   report["delay"] = delay;
   report["quality"] = quality_.Level();
   report["videoLevel"] = session->GetVideoLevel();
-  report["fullScreen"] = fullScreen_ ? 1 : 0;
+  report["fullScreen"] = fullScreen_.On() ? 1 : 0;
   std::string text = util::CompactJson(report);
   while (!text.empty() && text.back() == '\n') text.pop_back();
   RaiseReport("app_player_stream", text);
@@ -411,57 +356,12 @@ void PlayUIWnd::OnFirstFrame() {
 
 void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
                                int x, int y) {
-  group_.ForwardMouseTouch(frameWidth, frameHeight, uiEvent, drawRotation, drawRect, x, y);
-  auto session = Session();
-  if (!session || !session->connected.load()) return;
-  int px[kMaxTouchPoints], py[kMaxTouchPoints];
-  float pressure[kMaxTouchPoints] = {};
-  for (int i = 0; i < kMaxTouchPoints; ++i) px[i] = py[i] = -1;
-  const int width = drawRect.right - drawRect.left, height = drawRect.bottom - drawRect.top;
-  const TouchPt p = MapVideoPoint(x, y, width, height, frameWidth, frameHeight, drawRotation);
-  // A recorded macro replays on pads of any resolution: its points are kept on a 288 x 512 frame too.
-  TouchPt ref{-1, -1};
-  if (session->RecordsInput())
-    ref = MapVideoPoint(x, y, width, height, kMacroFrameWidth, kMacroFrameHeight, drawRotation);
-  switch (uiEvent) {
-    case UIEVENT_MOUSEMOVE:
-      if (!touchDown_) return;
-      px[0] = p.x, py[0] = p.y;
-      session->view_sendTouchEvent(kTouchMove, 1, px, py, pressure, ref.x, ref.y);
-      return;
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_DBLCLICK:
-      px[0] = p.x, py[0] = p.y;
-      touchDown_ = true;
-      session->view_sendTouchEvent(kTouchDown, 1, px, py, pressure, ref.x, ref.y);
-      return;
-    case UIEVENT_BUTTONUP:
-      touchDown_ = false;
-      session->view_sendTouchEvent(kTouchUp, 0, px, py, pressure);
-      return;
-    default: return;
-  }
+  touches_.Mouse(frameWidth, frameHeight, uiEvent, drawRotation, drawRect, x, y);
 }
 
 void PlayUIWnd::SendMultiTouch(int frameWidth, int frameHeight, int uiEvent, const std::vector<TouchPt>& points,
                                int drawRotation, const RECT& drawRect) {
-  group_.ForwardMultiTouch(frameWidth, frameHeight, uiEvent, points, drawRotation, drawRect);
-  auto session = Session();
-  if (!session || !session->connected.load()) return;
-  int action = -1;
-  if (uiEvent == UIEVENT_MOUSEMOVE) action = kTouchMove;
-  if (uiEvent == UIEVENT_BUTTONDOWN || uiEvent == UIEVENT_DBLCLICK) action = kTouchDown;
-  if (uiEvent == UIEVENT_BUTTONUP) action = kTouchUp;
-  if (action < 0) return;
-  int px[kMaxTouchPoints] = {}, py[kMaxTouchPoints] = {};
-  float pressure[kMaxTouchPoints] = {};
-  const int count = static_cast<int>(std::min<size_t>(points.size(), kMaxTouchPoints));
-  for (int i = 0; i < count; ++i) {
-    const TouchPt p = MapVideoPoint(points[i].x, points[i].y, drawRect.right - drawRect.left,
-                                    drawRect.bottom - drawRect.top, frameWidth, frameHeight, drawRotation);
-    px[i] = p.x, py[i] = p.y;
-  }
-  session->view_sendTouchEvent(action, count, px, py, pressure);
+  touches_.Multi(frameWidth, frameHeight, uiEvent, points, drawRotation, drawRect);
 }
 
 void PlayUIWnd::SendVideo(int type, const char* data, int length) {

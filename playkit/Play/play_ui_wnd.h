@@ -22,22 +22,33 @@
 #include "playkit/Play/ToolBar/tool_bar_ui.h"
 #include "playkit/Play/ToolBar/tool_tips_ui.h"
 #include "playkit/Play/VideoImage/video_host.h"
+#include "playkit/Play/bar_layout.h"
 #include "playkit/Play/connection_recovery.h"
+#include "playkit/Play/control_right.h"
+#include "playkit/Play/full_screen.h"
 #include "playkit/Play/full_screen_bars.h"
 #include "playkit/Play/group_control.h"
 #include "playkit/Play/handler_calls.h"
+#include "playkit/Play/host_commands.h"
 #include "playkit/Play/ios_advert_area.h"
 #include "playkit/Play/key_mapping_controller.h"
 #include "playkit/Play/loading_cover.h"
 #include "playkit/Play/network_delays.h"
 #include "playkit/Play/pad_clipboards.h"
 #include "playkit/Play/pad_keyboard.h"
+#include "playkit/Play/pad_text_input.h"
+#include "playkit/Play/pad_touches.h"
 #include "playkit/Play/picture_quality.h"
+#include "playkit/Play/recovery_flow.h"
 #include "playkit/Play/screen_direction.h"
 #include "playkit/Play/screen_recording.h"
+#include "playkit/Play/shared_session.h"
+#include "playkit/Play/tool_bar_actions.h"
 #include "playkit/Play/tool_bar_tips.h"
 #include "playkit/Play/tool_bars.h"
 #include "playkit/Play/wheel_pinch.h"
+#include "playkit/Play/window_buttons.h"
+#include "playkit/Play/window_shape.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
 #include "playkit/Play/player_data_helper.h"
@@ -65,7 +76,7 @@ class PlayUIWnd : public PlayWnd,
   static constexpr UINT_PTR kScrollEndTimer = 21148;
   static constexpr int kDefaultWidth = 424;
   static constexpr int kDefaultHeight = 704;
-  static constexpr int kTitleHeight = 40;
+  static constexpr int kTitleHeight = WindowShape::kTitleHeight;
 
   PlayUIWnd();
   ~PlayUIWnd() override;
@@ -118,7 +129,7 @@ class PlayUIWnd : public PlayWnd,
   // VideoHost
   HWND VideoHwnd() const override { return GetHWND(); }
   std::string VideoPadCode() const override { return params_.padCode; }
-  bool IsFullScreen() const override { return fullScreen_; }
+  bool IsFullScreen() const override { return fullScreen_.On(); }
   int Orientation() const override { return direction_.Value(); }
   void OnFirstFrame() override;
   void SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect, int x,
@@ -166,11 +177,13 @@ class PlayUIWnd : public PlayWnd,
   // Window messages, layout, full screen, pinch, paste and keyboard
   static constexpr UINT_PTR kRightBarHideTimer = FullScreenBars::kRightBarHideTimer;
   static constexpr UINT_PTR kTopBarHideTimer = FullScreenBars::kTopBarHideTimer;
-  static constexpr UINT_PTR kCopySuccessTimer = 3050;
+  static constexpr UINT_PTR kCopySuccessTimer = BarLayout::kCopySuccessTimer;
   static constexpr UINT_PTR kPinchTimer = WheelPinch::kTimer;
   // From play management before it sizes the window: no minimum size until the user sizes it.
   static constexpr UINT kClearMinSizeMessage = 3017;
-  bool MinSizeCleared() const { return minSizeCleared_; }
+  // From play management: the asked pad switch found no pad that way.
+  static constexpr UINT kNoNeighbourMessage = 3013;
+  bool MinSizeCleared() const { return shape_.MinSizeCleared(); }
   static constexpr std::size_t kMaxPasteBytes = 4096;
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
@@ -191,7 +204,7 @@ class PlayUIWnd : public PlayWnd,
   std::string GetInputText();
   void OnRecvOutputCursor(int state) override;
   void SetKeyMappingOn(bool on) { keys_.SetOn(on); }
-  bool PadInputActive() const { return padInputActive_; }
+  bool PadInputActive() const { return textInput_.PadInputActive(); }
   static bool IsPinchRunning() { return WheelPinch::Running(); }
 
   // Group control: a window of the multi-window handler
@@ -207,18 +220,18 @@ class PlayUIWnd : public PlayWnd,
   // A location (longitude, latitude) into the pad.
   void Location(float longitude, float latitude) override;
   // The group's commands and the window's answers (play_wnd_sync.cpp).
-  static constexpr UINT_PTR kSshInfoTimer = 21147;
-  static constexpr UINT kSshInfoAskMs = 540000;
+  static constexpr UINT_PTR kSshInfoTimer = HostCommands::kSshInfoTimer;
+  static constexpr UINT kSshInfoAskMs = HostCommands::kSshInfoAskMs;
   void SshInfo(const std::string& json) override;
   void CheckDevConnect(int interval) override;
   void SwitchDevToolTips(const std::string& previous, const std::string& next) override;
-  SshInfoUI* SshWindow() const { return sshWnd_.get(); }
+  SshInfoUI* SshWindow() const { return hostCommands_.SshWindow(); }
   const std::string& PadType() const { return padType_; }
   bool GroupLoaded() const { return group_.Loaded(); }
   // End of group control
 
   // Session events and recovery
-  static constexpr UINT_PTR kVideoRelayoutTimer = 11048;
+  static constexpr UINT_PTR kVideoRelayoutTimer = ControlRight::kVideoRelayoutTimer;
   static constexpr UINT_PTR kControlStateTimer = GroupControl::kControlStateTimer;
   void PopupErrorMsg(int code, const std::wstring& text);
   void OnDisconnected(int code);
@@ -280,7 +293,6 @@ class PlayUIWnd : public PlayWnd,
   DuiLib::CDuiString GetSkinFile() override { return _T("PlayUI/xml/PlayWnd.xml"); }
 
  private:
-  void ApplyOrientation(int orientation);
   // padType "IOS" with padGrade "1": the main window hears of it (3034), the advert area opens under the
   // video and the advert is asked for. Once a window.
   void ApplyIosLayout();
@@ -314,16 +326,14 @@ class PlayUIWnd : public PlayWnd,
   }};
   std::string padType_ = "Android";
   bool sessionIdReceived_ = false;
-  bool fullScreen_ = false;
   ScreenDirection direction_;
   int pictureState_ = 0;
   int pictureSize_ = 0;
   std::atomic<bool> closing_{false};  // read by the host's channel thread
-  bool touchDown_ = false;
 
-  std::mutex sessionLock_;  // the host's channel thread sends frames through the session
-  std::shared_ptr<YunPlayer> playSession_;
+  SharedSession session_;
   CVideoImageUI* m_pVideo = nullptr;
+  PadTouches touches_{group_, [this] { return Session(); }};
   LoadingCover loading_{
       LoadingCover::Sink{.hwnd = [this] { return GetHWND(); }, .top = [this] { return LoadingTop(); }}};
   PictureQuality::Sink PictureQualitySink();
@@ -331,27 +341,19 @@ class PlayUIWnd : public PlayWnd,
 
   NetworkDelays delays_{m_pm};
 
-  DuiLib::CControlUI* webrect_ = nullptr;
-  DuiLib::CControlUI* fullPlay_ = nullptr;
   DuiLib::CControlUI* maxBtn_ = nullptr;
-  DuiLib::CControlUI* rightBar_ = nullptr;
   DuiLib::CControlUI* reconnectLayout_ = nullptr;
 
   // Buttons, tool bar and screen recording
   // The single-window handler, when its callbacks are the ones to raise (not in group control).
   PlaySingleHandler* SingleHandler() const;
   void CreateToolBars();
-  bool OnButtonClick(const DuiLib::CDuiString& name, DuiLib::CControlUI* sender);
   // The rest of "close_btn": the group's question, the closing report, the close unless a macro runs.
   void CloseByUser();
   // The record bar's stop: a kept recording closes the window unless a macro runs.
   void StopRecording();
-  void CopyPadCode();
-  void TogglePinned();
   bool PadConnected();
-  std::string StateParams() const;
   ToolBars toolBars_{m_pm, *this};
-  bool pinned_ = false;
 
   // Window messages, layout, full screen, pinch, paste and keyboard
   void InitMessagesAndLayout();
@@ -359,8 +361,21 @@ class PlayUIWnd : public PlayWnd,
   bool HandleKeyMessage(UINT msg, WPARAM wParam);
   bool HandleImeMessage(UINT msg, LPARAM lParam);
   bool HandleLayoutTimer(UINT_PTR id);
+  // Every timer of the window and its parts; false for the kit's own.
+  bool OnWindowTimer(UINT_PTR id);
+  // Timer 21094: the main client's window went, and the play window goes with it.
+  void CloseWithoutMainWindow();
+  void OnPlaybackFailed();
+  // The stream's picture turned (0 upright, 1 lying; anything else only restores the more bar).
+  void OnStreamTurned(int direction);
+  void RefoldRightBar();
+  void ShowShotWait(bool begins);
+  // WM_CLOSE: true when the close is refused (a macro runs).
+  bool OnCloseAsked();
+  bool OnMouseWheel(WPARAM wParam);
+  void OnWindowSized();
+  void StopPartTimers();
   void OnFullScreenMouseMove(POINT at);
-  bool OnDoubleClick(POINT at);
   void OnWindowMoved();
   void KeepLoadingPopupOver() { loading_.KeepOver(); }
   void RefuseCloseWhileMacroRuns();
@@ -369,23 +384,24 @@ class PlayUIWnd : public PlayWnd,
   void SendPinchTouch(int action, int count, const int* x, const int* y);
   void MoveVideoTo(DuiLib::CControlUI* host);
   void ShowPlayToast(const wchar_t* textId, int font);
-  void SetPlayMinSize(bool landscape);
   double DpiScale();
   void CloseMoreBarByClick();
 
-  DuiLib::CControlUI* titleBar_ = nullptr;
-  DuiLib::CControlUI* playRow_ = nullptr;
-  DuiLib::CControlUI* topBar_ = nullptr;
-  RECT savedRect_{};
   FullScreenBars::Sink FullScreenBarsSink();
   FullScreenBars bars_{FullScreenBarsSink()};
-  bool copySuccessArmed_ = false;
-  bool minSizeCleared_ = false;
+  BarLayout::Sink BarLayoutSink();
+  BarLayout layout_{m_pm, BarLayoutSink()};
+  WindowShape::Sink WindowShapeSink();
+  WindowShape shape_{m_pm, direction_, WindowShapeSink()};
+  FullScreen::Sink FullScreenSink();
+  FullScreen fullScreen_{m_pm, FullScreen::Parts{layout_, bars_, toolBars_, direction_, shape_}, FullScreenSink()};
+  WindowButtons::Sink WindowButtonsSink();
+  WindowButtons buttons_{m_pm, WindowButtons::Parts{params_, layout_, fullScreen_, quality_, keys_},
+                         WindowButtonsSink()};
   LRESULT lastHitTest_ = HTCLIENT;
-  int inputLocal_ = -1;
-  HIMC imeContext_ = nullptr;  // kept while the pad has no text field
-  bool composing_ = false;
-  bool padInputActive_ = false;
+  PadTextInput textInput_{
+      [this] { return GetHWND(); },
+      [this](const std::string& text) { SendInputText(text.c_str(), static_cast<int>(text.size())); }};
   WheelPinch::Sink WheelPinchSink();
   WheelPinch pinch_{WheelPinchSink()};
 
@@ -409,7 +425,6 @@ class PlayUIWnd : public PlayWnd,
   void SendQualityReport();
   void ApplyPadInfo(const std::string& json);
   void AskSshInfo();
-  std::unique_ptr<SshInfoUI> sshWnd_;
   // End of group control
 
   // Session events and recovery
@@ -421,10 +436,6 @@ class PlayUIWnd : public PlayWnd,
                                 .armCopySuccessHide = [this] { ArmCopySuccessHide(); },
                             }};
   bool SyncWithHandler() const;
-  void ReconnectNow();
-  bool ConnectNextWay();
-  bool StartRefresh();
-  std::wstring FailedWithCode() const;
   void LeaveGroup();
   void CloseUnlessMacro(HWND self);
   // A modal box; true when the user confirmed. The window may be gone after it.
@@ -436,6 +447,12 @@ class PlayUIWnd : public PlayWnd,
   // the old pad neither runs for the new one nor holds its key.
   std::uint64_t taskGeneration_;
   ConnectionRecovery recovery_;
+  RecoveryFlow::Sink RecoveryFlowSink();
+  RecoveryFlow recoveryFlow_{m_pm, params_, calls_, recovery_, RecoveryFlowSink()};
+  ControlRight::Sink ControlRightSink();
+  ControlRight control_{m_pm, params_, calls_, recovery_, ControlRightSink()};
+  HostCommands::Sink HostCommandsSink();
+  HostCommands hostCommands_{params_, calls_, recovery_, HostCommandsSink()};
   int cameraType_ = 0;
   int cameraWidth_ = 0;
   int cameraHeight_ = 0;
@@ -453,7 +470,9 @@ class PlayUIWnd : public PlayWnd,
   void ShowShutcutWaiting() { recording_.StartShotWait(toolBars_.ToolBar()); }
   void RecentreNotices();
   void ShowNoNeighbourToast();
-  bool atFirstPad_ = false;  // the last pad switch asked for went towards the first pad
+  ToolBarActions::Sink ToolBarActionsSink();
+  ToolBarActions toolActions_{ToolBarActions::Parts{params_, calls_, recovery_, group_, direction_},
+                              ToolBarActionsSink()};
 };
 
 // Makes PlayUIWnd the window the handlers create.

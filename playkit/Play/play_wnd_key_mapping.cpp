@@ -10,7 +10,9 @@ using namespace DuiLib;
 KeyMappingController::Host PlayUIWnd::KeyMappingHost() {
   return KeyMappingController::Host{
       .video = [this] { return m_pVideo; },
-      .coverControl = [this]() -> CControlUI* { return m_pVideo ? static_cast<CControlUI*>(m_pVideo) : webrect_; },
+      .coverControl = [this]() -> CControlUI* {
+        return m_pVideo ? static_cast<CControlUI*>(m_pVideo) : fullScreen_.WindowVideoArea();
+      },
       .hideMoreBar = [this] { toolBars_.HideMoreBar(); },
       .closeByUser = [this] { CloseByUser(); },
       .report = [this](const char* keyword, const std::string& params) { RaiseReport(keyword, params); },

@@ -16,9 +16,6 @@ using namespace DuiLib;
 
 namespace {
 
-constexpr int kCursorInputActive = 32767;
-constexpr int kCursorInputFinished = 32764;
-
 bool ControlHeld() {
   return (GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_LCONTROL) & 0x8000) ||
          (GetKeyState(VK_RCONTROL) & 0x8000);
@@ -28,7 +25,7 @@ bool ControlHeld() {
 
 bool PlayUIWnd::HandleKeyMessage(UINT msg, WPARAM wParam) {
   const int vk = static_cast<int>(wParam);
-  if (msg == WM_KEYDOWN && vk == VK_ESCAPE && fullScreen_) {
+  if (msg == WM_KEYDOWN && vk == VK_ESCAPE && fullScreen_.On()) {
     SetFullScreen(false);
     return true;
   }
@@ -38,13 +35,14 @@ bool PlayUIWnd::HandleKeyMessage(UINT msg, WPARAM wParam) {
     return PasteToPad();
   }
   auto session = Session();
-  if (session && session->connected.load() && !composing_) KeyInput(msg, vk);
+  if (session && session->connected.load() && !textInput_.Composing()) KeyInput(msg, vk);
   // The kit still sees the key (Alt+F4 closes the window).
   return false;
 }
 
 void PlayUIWnd::KeyInput(UINT message, int virtualKey) {
-  keyboard_.KeyInput(message, virtualKey, {.padInputActive = padInputActive_, .keyMappingActive = KeyMappingActive()});
+  keyboard_.KeyInput(message, virtualKey,
+                     {.padInputActive = textInput_.PadInputActive(), .keyMappingActive = KeyMappingActive()});
 }
 
 void PlayUIWnd::ReportFirstMappedKey() {
@@ -68,49 +66,12 @@ void PlayUIWnd::SendInputText(const char* text, int length) {
 }
 
 bool PlayUIWnd::HandleImeMessage(UINT msg, LPARAM lParam) {
-  if (msg == WM_IME_STARTCOMPOSITION) {
-    composing_ = true;
-    return false;
-  }
-  if (msg == WM_IME_ENDCOMPOSITION) {
-    composing_ = false;
-    return false;
-  }
-  PLOG_D("WM_IME_COMPOSITION");
-  if (!padInputActive_ || !(lParam & GCS_RESULTSTR)) return false;
-  PLOG_D("WM_IME_COMPOSITION chinse input end");
-  const std::string text = GetInputText();
-  if (!text.empty() && !params_.macroMode) SendInputText(text.c_str(), static_cast<int>(text.size()));
-  // Sent as one string: the kit does not type it a second time.
-  return true;
+  return textInput_.OnImeMessage(msg, lParam, params_.macroMode);
 }
 
-std::string PlayUIWnd::GetInputText() {
-  HIMC context = ::ImmGetContext(GetHWND());
-  if (!context) {
-    PLOG_E("Failed to get IME context");
-    return {};
-  }
-  const LONG bytes = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
-  std::wstring text(bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(wchar_t) : 0, L'\0');
-  if (!text.empty()) ::ImmGetCompositionStringW(context, GCS_RESULTSTR, text.data(), static_cast<DWORD>(bytes));
-  ::ImmReleaseContext(GetHWND(), context);
-  return Tool::StringU::WideToUtf8(text);
-}
+std::string PlayUIWnd::GetInputText() { return textInput_.CommittedText(); }
 
-void PlayUIWnd::OnRecvOutputCursor(int state) {
-  if (inputLocal_ != 1) return;
-  if (state == kCursorInputActive) {
-    PLOG_I("acvtive input");
-    if (!::ImmGetContext(GetHWND())) ::ImmAssociateContext(GetHWND(), imeContext_);
-    padInputActive_ = true;
-  } else if (state == kCursorInputFinished) {
-    PLOG_I("finish input");
-    // The PC's input method is off while the pad has no text field.
-    if (HIMC context = ::ImmAssociateContext(GetHWND(), nullptr)) imeContext_ = context;
-    padInputActive_ = false;
-  }
-}
+void PlayUIWnd::OnRecvOutputCursor(int state) { textInput_.OnCursor(state); }
 
 void PlayUIWnd::OnLostFocus() {
   if (closing_) return;
@@ -119,10 +80,4 @@ void PlayUIWnd::OnLostFocus() {
   keyboard_.LiftHeldKeys();
 }
 
-void PlayUIWnd::InitMessagesAndLayout() {
-  titleBar_ = m_pm.FindControl(_T("title_min"));
-  playRow_ = m_pm.FindControl(_T("hlay_play"));
-  topBar_ = m_pm.FindControl(_T("topbar"));
-  inputLocal_ = ReadInputLocal();
-  imeContext_ = ::ImmAssociateContext(GetHWND(), nullptr);
-}
+void PlayUIWnd::InitMessagesAndLayout() { textInput_.Attach(ReadInputLocal()); }

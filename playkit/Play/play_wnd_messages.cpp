@@ -1,6 +1,6 @@
-// The play window's own handling of window messages, before the kit sees
-// them: its private messages, the layout timers, the mouse in full screen,
-// the control + wheel pinch and the paste of the local clipboard.
+// The play window's messages before the kit sees them: one switch that hands each message to the part
+// or the step that takes it (its private messages, the timers, the mouse, the window's size and place);
+// and the paste of the local clipboard.
 #include "MsgBox/MsgBoxWnds.h"
 #include "playkit/Play/Setquality/setquality_ui.h"
 #include "playkit/Play/VideoImage/video_image_ui.h"
@@ -17,7 +17,6 @@ using namespace DuiLib;
 namespace {
 
 constexpr UINT kStopPlayMessage = 3012;
-constexpr UINT kNoNeighbourMessage = 3013;  // the asked pad switch found no pad that way
 constexpr UINT kRelayoutExtendMessage = 3015;
 constexpr UINT kSwitchPadMessage = 3016;     // wParam non-zero: the next pad, else the previous
 constexpr UINT kShotWaitingMessage = 11046;  // wParam non-zero: the screenshot wait begins, else it ends
@@ -42,7 +41,7 @@ LRESULT PlayUIWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT PlayUIWnd::OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   // A full-screen window can be neither moved nor sized.
-  if (fullScreen_) {
+  if (fullScreen_.On()) {
     handled = TRUE;
     return HTNOWHERE;
   }
@@ -58,110 +57,82 @@ bool PlayUIWnd::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
       PLOG_I("StopPlay");
       StopPlay();
       return true;
-    case kRelayoutExtendMessage:
-      // Folding and unfolding again lays the bars out anew.
-      if (CControlUI* extend = m_pm.FindControl(_T("btn_extend")); extend && rightBar_ && rightBar_->IsVisible()) {
-        m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
-        m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
-      }
-      return true;
-    case kClearMinSizeMessage:
-      // Until the user sizes the window, it keeps whatever size it is given (an arrangement's cell).
-      m_pm.SetMinInfo(0, 0);
-      minSizeCleared_ = true;
-      return true;
+    case kRelayoutExtendMessage: RefoldRightBar(); return true;
+    case kClearMinSizeMessage: shape_.ClearMinSize(); return true;
     case CToolTipsUI::kGoneMessage: tips_.Forget(reinterpret_cast<HWND>(wParam)); return true;
     case kNoNeighbourMessage: ShowNoNeighbourToast(); return true;
-    case kSwitchPadMessage:
-      if (wParam)
-        OnToolNextPad();
-      else
-        OnToolPreviousPad();
-      return true;
-    case kShotWaitingMessage:
-      if (wParam)
-        recording_.StartShotWait(toolBars_.ToolBar());
-      else
-        recording_.EndShotWait(toolBars_.ToolBar());
-      return true;
-    case kCloseIfIdleMessage:
-      if (::IsWindow(GetHWND()) && !params_.macroMode) Close(0);
-      return true;
-    case WM_CLOSE:
-      if (!params_.macroMode) {
-        toolBars_.OnWindowClosing();
-        return false;
-      }
-      RefuseCloseWhileMacroRuns();
-      return true;
-    case WM_TIMER:
-      if (wParam == kPinchTimer) {
-        pinch_.Step();
-        return true;
-      }
-      if (wParam == kShotWaitTimer) {
-        recording_.ShotWaitTick(toolBars_.ToolBar());
-        return true;
-      }
-      return HandleLayoutTimer(wParam);
+    case kSwitchPadMessage: wParam ? OnToolNextPad() : OnToolPreviousPad(); return true;
+    case kShotWaitingMessage: ShowShotWait(wParam != 0); return true;
+    case kCloseIfIdleMessage: CloseUnlessMacro(GetHWND()); return true;
+    case WM_CLOSE: return OnCloseAsked();
+    case WM_TIMER: return OnWindowTimer(wParam);
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_ENDCOMPOSITION:
     case WM_IME_COMPOSITION: return HandleImeMessage(msg, lParam);
-    case WM_MOUSEWHEEL: {
-      if (!(LOWORD(wParam) & MK_CONTROL) && !ControlDown()) {
-        ::KillTimer(GetHWND(), kScrollEndTimer);
-        ::SetTimer(GetHWND(), kScrollEndTimer, 200, nullptr);
-        return false;
-      }
-      if (!IsPinchRunning()) pinch_.Start(GET_WHEEL_DELTA_WPARAM(wParam));
-      return true;  // control + wheel never swipes
-    }
+    case WM_MOUSEWHEEL: return OnMouseWheel(wParam);
     case WM_MOUSEMOVE: OnFullScreenMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return false;
-    case WM_LBUTTONDBLCLK: return OnDoubleClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_LBUTTONDBLCLK: return fullScreen_.OnDoubleClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDBLCLK: {
       POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       ::ScreenToClient(GetHWND(), &at);
-      return OnDoubleClick(at);
+      return fullScreen_.OnDoubleClick(at);
     }
-    case WM_SIZE:
-      RecentreNotices();
-      RelayoutBars();
-      KeepLoadingPopupOver();
-      return false;
+    case WM_SIZE: OnWindowSized(); return false;
     case WM_ENTERSIZEMOVE: OnUserSizing(false); return false;
     case WM_EXITSIZEMOVE: OnUserSizing(true); return false;
     case WM_ACTIVATE: RecentreNotices(); return false;
     case WM_MOVE: OnWindowMoved(); return false;
     case WM_KILLFOCUS: OnLostFocus(); return false;
     case WM_SHOWWINDOW: toolBars_.OnWindowShown(wParam != 0); return false;
-    case WM_DESTROY:
-      pinch_.Stop();
-      for (UINT_PTR id : {kRightBarHideTimer, kTopBarHideTimer, kCopySuccessTimer, kShotWaitTimer})
-        ::KillTimer(GetHWND(), id);
-      return false;
+    case WM_DESTROY: StopPartTimers(); return false;
     default: return false;
   }
 }
 
-bool PlayUIWnd::OnDoubleClick(POINT at) {
-  auto over = [&](CControlUI* c) {
-    if (!c || !c->IsVisible()) return false;
-    return PtInRectUI(c->GetPos(), at);
-  };
-  // Full screen would take the video control away while the screenshot countdown runs.
-  if (!fullScreen_ && over(titleBar_) && !recording_.ShotWaitRunning()) {
-    // Only the bar itself, not its buttons.
-    CControlUI* hit = m_pm.FindControl(at);
-    if (hit == titleBar_ || !dynamic_cast<CButtonUI*>(hit)) {
-      SetFullScreen(true);
-      return true;
-    }
+void PlayUIWnd::RefoldRightBar() {
+  // Folding and unfolding again lays the bars out anew.
+  if (CControlUI* extend = m_pm.FindControl(_T("btn_extend")); extend && layout_.RightBarShown()) {
+    m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
+    m_pm.SendNotify(extend, DUI_MSGTYPE_CLICK);
   }
-  if (fullScreen_ && over(topBar_)) {
-    SetFullScreen(false);
-    return true;
+}
+
+void PlayUIWnd::ShowShotWait(bool begins) {
+  if (begins)
+    recording_.StartShotWait(toolBars_.ToolBar());
+  else
+    recording_.EndShotWait(toolBars_.ToolBar());
+}
+
+bool PlayUIWnd::OnCloseAsked() {
+  if (!params_.macroMode) {
+    toolBars_.OnWindowClosing();
+    return false;  // the kit closes the window
   }
-  return false;
+  RefuseCloseWhileMacroRuns();
+  return true;
+}
+
+bool PlayUIWnd::OnMouseWheel(WPARAM wParam) {
+  if (!(LOWORD(wParam) & MK_CONTROL) && !ControlDown()) {
+    ::KillTimer(GetHWND(), kScrollEndTimer);
+    ::SetTimer(GetHWND(), kScrollEndTimer, 200, nullptr);
+    return false;
+  }
+  if (!IsPinchRunning()) pinch_.Start(GET_WHEEL_DELTA_WPARAM(wParam));
+  return true;  // control + wheel never swipes
+}
+
+void PlayUIWnd::OnWindowSized() {
+  RecentreNotices();
+  RelayoutBars();
+  KeepLoadingPopupOver();
+}
+
+void PlayUIWnd::StopPartTimers() {
+  pinch_.Stop();
+  for (UINT_PTR id : {kRightBarHideTimer, kTopBarHideTimer, kCopySuccessTimer, kShotWaitTimer})
+    ::KillTimer(GetHWND(), id);
 }
 
 void PlayUIWnd::RefuseCloseWhileMacroRuns() {
@@ -174,7 +145,7 @@ void PlayUIWnd::RefuseCloseWhileMacroRuns() {
 }
 
 void PlayUIWnd::OnWindowMoved() {
-  if (!fullScreen_) {
+  if (!fullScreen_.On()) {
     tips_.KeepBeside(GetHWND(), DpiScale());
     KeepLoadingPopupOver();
     quality_.HidePopup();

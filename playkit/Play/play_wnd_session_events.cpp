@@ -1,6 +1,6 @@
-// What the play window does with the events of its stream session: recovery
-// from a failed or dropped connection, the control right, the pad's requests
-// for microphone and camera, delays, control time and the two clipboards.
+// What the play window does with the events of its stream session: a failed or dropped connection goes
+// to its recovery flow; the control right, the pad's requests for microphone and camera, delays,
+// control time, the two clipboards and the session answers are the window's.
 #include <json/json.h>
 
 #include <cstdio>
@@ -28,28 +28,15 @@ using namespace DuiLib;
 
 namespace {
 
-// Disconnect codes the window acts on by number.
-constexpr int kErrIdle = 0x30006;
-constexpr int kErrPadDisabled = 0x30008;
-constexpr int kErrSessionRefused = 0x3000D;
 constexpr int kBoxWidth = 300;
 constexpr int kBoxHeight = 180;
-constexpr int kMainSendTimeoutMs = 5000;
-constexpr int kScriptModeFromToolBar = 16;
-
-void SetVisible(CPaintManagerUI& pm, const wchar_t* name, bool visible) {
-  if (CControlUI* c = pm.FindControl(name)) c->SetVisible(visible);
-}
-
 std::wstring gLastBoxText;  // UI thread only
 
 }  // namespace
 
 bool PlayUIWnd::SyncWithHandler() const { return calls_.SyncInSyncMode() != nullptr; }
 
-void PlayUIWnd::LeaveGroup() {
-  if (PlayWndHandler* sync = calls_.SyncInSyncMode()) sync->OnMainPadChange(params_.padId, params_.padCode, false);
-}
+void PlayUIWnd::LeaveGroup() { group_.LeaveGroup(); }
 
 // Safe after a box: the window is looked at only while its handle lives.
 void PlayUIWnd::CloseUnlessMacro(HWND self) {
@@ -88,183 +75,46 @@ void PlayUIWnd::OnDisconnected(int code) {
   ReportStreamMetric("view_receive_disconnect", code, text, padCode);
 }
 
-void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) {
-  PLOG_E("play error,%d", code);
-  recovery_.Failed(code);
-  if (recovery_.TakeSessionRefusal(code)) {
-    StopPlay();
-    if (SyncWithHandler())
-      calls_.SyncAnyMode()->OnGetNextPad(params_.padCode.c_str());
-    else if (calls_.SingleAnyMode())
-      calls_.SingleAnyMode()->OnGetNextPad();
-    ShowLoading(true);
-    PLOG_W("apass sessionId unvalid");
-    return;
-  }
-  if (const std::optional<int> quick = recovery_.TakeQuickReconnect(code)) {
-    const int delay = *quick;
-    PLOG_W("断开连接错误码:%d 延时%d毫秒进行重连", code, delay);
-    // Runs only while this window exists and still plays this pad.
-    const std::uint64_t generation = taskGeneration_;
-    CMessageWindow::Instance()->PostDelayedTask(GetHWND(), static_cast<std::uint32_t>(delay),
-                                                playkit::TaskKey(generation, playkit::DelayedTask::kReconnect),
-                                                [this, generation] {
-                                                  if (generation == taskGeneration_) ReconnectNow();
-                                                });
-    return;
-  }
-  if (ConnectNextWay()) return;
-  if (recovery_.WantsRefresh(code)) {
-    PLOG_W("断开连接错误码:%d 开始刷新设备信息", code);
-    if (StartRefresh()) return;
-  }
-  StopPlay();
-  LeaveGroup();
-  const HWND self = GetHWND();
-  if (code == kErrIdle) {
-    if (CControlUI* label = m_pm.FindControl(_T("lab_reconnect_text"))) label->SetText(text.c_str());
-    if (reconnectLayout_) reconnectLayout_->SetVisible(true);
-    return;
-  }
-  const HWND mainWnd = reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load());
-  if (code == kErrSessionRefused) {
-    CloseUnlessMacro(self);
-    if (::IsWindow(mainWnd)) {
-      DWORD_PTR answer = 0;
-      // Another process: the window does not wait on it for ever.
-      ::SendMessageTimeoutW(mainWnd, kMsgSessionInvalid, 1, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kMainSendTimeoutMs,
-                            &answer);
-    } else {
-      PLOG_E("error");
-    }
-    return;
-  }
-  // The pad id crosses to the main client as the message's number: no pointer leaves the process.
-  if (code == kErrPadDisabled && ::IsWindow(mainWnd))
-    ::PostMessageW(mainWnd, kMsgPlayDeviceRestarting, 1, static_cast<LPARAM>(params_.padId));
-  ShowBox(recovery_.RestartPending() ? playkit::PlayText(L"id_text_device_restarting") : text);
-  CloseUnlessMacro(self);
+void PlayUIWnd::PopupErrorMsg(int code, const std::wstring& text) { recoveryFlow_.Failed(code, text); }
+
+void PlayUIWnd::OnRecvRefreshResult(const std::string& json) { recoveryFlow_.RefreshAnswered(json); }
+
+RecoveryFlow::Sink PlayUIWnd::RecoveryFlowSink() {
+  return RecoveryFlow::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .session = [this] { return Session(); },
+      .replaceSession = [this](std::shared_ptr<YunPlayer> next) { session_.Set(std::move(next)); },
+      .video = [this] { return m_pVideo; },
+      .stopPlay = [this] { StopPlay(); },
+      .beginPlay = [this] { BeginPlay(); },
+      .showLoading = [this](bool shown) { ShowLoading(shown); },
+      .leaveGroup = [this] { LeaveGroup(); },
+      .showBox = [this](const std::wstring& text) { ShowBox(text); },
+      .closeUnlessMacro = [this](HWND self) { CloseUnlessMacro(self); },
+      .taskGeneration = [this] { return taskGeneration_; },
+  };
 }
 
-void PlayUIWnd::ReconnectNow() {
-  PLOG_I("%s reconnecting", params_.padCode.c_str());
-  StopPlay();
-  BeginPlay();
-}
+void PlayUIWnd::OnRecvControlAuthChangeNotify(int state) { control_.Notice(state); }
 
-bool PlayUIWnd::ConnectNextWay() {
-  if (!calls_.Single()) return false;
-  auto session = Session();
-  if (!session || !m_pVideo) return false;
-  auto* control = PlayControl::Instance();
-  if (!control->CanConnectNextBy(params_.padCode, session->connectType)) return false;
-  auto next = control->ConnectNextCode(params_.padCode, params_.padId, GetHWND(), session->connectType, m_pVideo);
-  // The dropped session stays for the refresh, which compares its address.
-  if (!next) return false;
-  {
-    std::lock_guard<std::mutex> lock(sessionLock_);
-    playSession_ = next;
-  }
-  session.reset();  // the dropped session ends here
-  return true;
-}
+void PlayUIWnd::ShowControlMode(bool shown) { control_.ShowMode(shown); }
 
-bool PlayUIWnd::StartRefresh() {
-  if (!SyncWithHandler() && !calls_.SingleAnyMode()) return false;
-  if (!recovery_.TakeRefresh()) return false;
-  calls_.ReqPadInfo();
-  return true;
-}
+void PlayUIWnd::OnRecvControlAuthChange(int state) { control_.Changed(state); }
 
-std::wstring PlayUIWnd::FailedWithCode() const {
-  wchar_t text[256];
-  swprintf(text, 256, L"%ls %d", playkit::PlayText(L"id_text_playback_failed_error_code").c_str(),
-           recovery_.LastErrorCode());
-  return text;
-}
-
-void PlayUIWnd::OnRecvRefreshResult(const std::string& json) {
-  recovery_.RefreshAnswered();
-  const HWND self = GetHWND();
-  Json::Value root;
-  if (!util::ParseJson(json, root) || !root.isObject() || !root["code"].isNumeric()) {
-    // An answer that cannot be read counts as a failed one.
-    PLOG_E("%s", "refresh answer is not readable");
-    root = Json::Value(Json::objectValue);
-    root["code"] = -1;
-  }
-  const Json::Value& result = root["result"];
-  if (util::json::Int(root, "code", -1) != 0) {
-    if (recovery_.Refreshes() <= 2 && StartRefresh()) return;
-    LeaveGroup();
-    // The service's text; without one the code the session ended with.
-    const std::string reason = result.isString() ? result.asString() : std::string();
-    ShowBox(reason.empty() ? FailedWithCode() : ::Utf8ToWide(reason));
-    CloseUnlessMacro(self);
-    return;
-  }
-  // The answer is the pad's connection information, as the launch text carries it.
-  Json::Value info;
-  if (result.isString()) {
-    util::ParseJson(result.asString(), info);
-  } else {
-    info = result;
-  }
-  if (info.isObject()) {
-    if (!info.isMember("padCode")) info["padCode"] = params_.padCode;
-    PlayControl::Instance()->InitControlList(util::CompactJson(info));
-  }
-  auto session = Session();
-  if (!session) {
-    LeaveGroup();
-    ShowBox(playkit::PlayText(L"id_text_playback_failed_object_destroyed"));
-    CloseUnlessMacro(self);
-    return;
-  }
-  if (PlayControl::Instance()->HasNodeIp(params_.padCode, session->ConnectIp(), session->connectType)) {
-    PLOG_W("设备域名相同重新获取设备信息 ");
-    if (StartRefresh()) return;
-    LeaveGroup();
-    ShowBox(FailedWithCode());
-    CloseUnlessMacro(self);
-    return;
-  }
-  PLOG_W("设备域名不同开始重新连接 ");
-  StopPlay();
-  BeginPlay();
-}
-
-void PlayUIWnd::OnRecvControlAuthChangeNotify(int state) {
-  PLOG_W("OnRecvControlAuthChangeNotify:%d", state);
-  if (state != 0 && state != 1 && state != 2) return;
-  // A notice posted before the session dropped comes too late to show control.
-  ShowControlMode(state != 1 && PadConnected());
-}
-
-void PlayUIWnd::ShowControlMode(bool shown) {
-  SetVisible(m_pm, L"control_mode", shown);
-  SetVisible(m_pm, L"full_control_mode", shown);
-}
-
-void PlayUIWnd::OnRecvControlAuthChange(int state) {
-  OnRecvControlAuthChangeNotify(state);
-  auto session = Session();
-  if (session && session->connected.load() && session->DataSource()) session->SetVideoLevel(quality_.Level());
-  ::SetTimer(GetHWND(), kVideoRelayoutTimer, 40, nullptr);
-  const bool sync = DataManager::Instance()->syncMode.load();
-  if (PlayWndHandler* group = calls_.SyncInSyncMode()) {
-    group->OnMainPadChange(params_.padId, params_.padCode, true);
-  } else if (calls_.SingleAnyMode() && DataManager::Instance()->scriptMode.load()) {
-    calls_.SingleAnyMode()->OnSendConnectState(true);
-  }
-  // Only the multi-window handler has the script-mode callback.
-  if (keys_.On() && calls_.SyncAnyMode())
-    calls_.SyncAnyMode()->OnSendScriptMode(kScriptModeFromToolBar, "", "mode-script");
-  if (sync && params_.wndRole == 0) {
-    if (!loading_.Made() && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
-    ::SetTimer(GetHWND(), kControlStateTimer, 0, nullptr);
-  }
-  recovery_.ConnectionBack();  // the pad is back, from a restart too
+ControlRight::Sink PlayUIWnd::ControlRightSink() {
+  return ControlRight::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .session = [this] { return Session(); },
+      .qualityLevel = [this] { return quality_.Level(); },
+      .keyMappingOn = [this] { return keys_.On(); },
+      .awaitGroup =
+          [this] {
+            if (!loading_.Made() && !group_.Loaded()) ShowLoading(true);  // the group already loaded shows none
+          },
+      .showBox = [this](const std::wstring& text, const std::wstring& title,
+                        bool withCancel) { return ShowBox(text, title, withCancel); },
+      .closeUnlessMacro = [this](HWND self) { CloseUnlessMacro(self); },
+  };
 }
 
 void PlayUIWnd::ResetRecovery() {
@@ -295,37 +145,11 @@ void PlayUIWnd::OnRecvNetworkDelay(int ms) {
 
 void PlayUIWnd::OnControlRequest(int /*value*/) { OnRecvControlRequest(); }
 
-void PlayUIWnd::OnRecvControlRequest() {
-  const HWND self = GetHWND();
-  if (::GetForegroundWindow() != self) {
-    FLASHWINFO flash{sizeof(FLASHWINFO), self, FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
-    ::FlashWindowEx(&flash);
-  }
-  const bool accepted = ShowBox(playkit::PlayText(L"id_text_device_being_controlled"),
-                                playkit::PlayText(L"id_text_prompt"), /*withCancel=*/true);
-  if (!::IsWindow(self)) return;
-  if (auto session = Session(); session && session->DataSource())
-    session->DataSource()->replyControlRequest(accepted ? 1 : 0);
-}
+void PlayUIWnd::OnRecvControlRequest() { control_.Requested(); }
 
 void PlayUIWnd::OnControlTime(int seconds) { OnRecvControlTime(seconds); }
 
-void PlayUIWnd::OnRecvControlTime(int seconds) {
-  char report[128];
-  std::snprintf(report, sizeof(report), "云手机的剩余控制时间不足(%d)", seconds);
-  ReportStreamMetric("view_OnRecvControlTime", -1, report, params_.padCode);
-  const HWND self = GetHWND();
-  if (seconds < 1) {
-    ShowBox(playkit::PlayText(L"id_text_remaining_control_time_insufficient_contact_customer_service"),
-            playkit::PlayText(L"id_text_prompt"));
-    CloseUnlessMacro(self);
-    return;
-  }
-  wchar_t text[256];
-  swprintf(text, 256, L"%ls %d%ls", playkit::PlayText(L"id_text_remaining_control_time_insufficient").c_str(), seconds,
-           playkit::PlayText(L"id_text_second").c_str());
-  ShowBox(text);
-}
+void PlayUIWnd::OnRecvControlTime(int seconds) { control_.TimeLeft(seconds); }
 
 void PlayUIWnd::OnCopyToRemoteResult(int result) { clipboards_.PasteResult(result); }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "MsgBox/MsgBoxWnds.h"
 #include "playkit/Play/launch_info.h"
 #include "playkit/Play/Setquality/setquality_ui.h"
 #include "playkit/Play/delay_record.h"
@@ -16,13 +15,8 @@
 #include "Util/message_window.h"
 #include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
-#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
-
-namespace {
-constexpr UINT kReconnectAtCloseMessage = WM_USER + 2016;  // 3040: the main window closed while reconnecting
-}  // namespace
 
 bool PlayUIWnd::CreateSync(PlayWndHandler* handler, const LaunchInfo& launch) {
   calls_.SetSync(handler);
@@ -90,7 +84,7 @@ void PlayUIWnd::TakePad(const LaunchInfo& launch) {
 void PlayUIWnd::CloseForGroup() {
   if (closing_.load() || !::IsWindow(GetHWND())) return;
   SendQualityReport();
-  if (sshWnd_ && sshWnd_->GetHWND()) ::ShowWindow(sshWnd_->GetHWND(), SW_HIDE);
+  hostCommands_.HideSshWindow();
   // The pop-ups belong to the window and go with it; they only leave the screen here.
   if (CSetqualityUI* popup = quality_.Popup(); popup && popup->GetHWND()) ::ShowWindow(popup->GetHWND(), SW_HIDE);
   loading_.HideAway();
@@ -105,36 +99,9 @@ void PlayUIWnd::Location(float longitude, float latitude) {
   if (session && session->connected.load() && !closing_) session->view_sendInputLocation(values);
 }
 
-void PlayUIWnd::LeaveSyncHandler() {
-  if (!calls_.SyncAnyMode()) return;
-  if (IsSyncMain() && reconnectLayout_ && reconnectLayout_->IsVisible())
-    ::PostMessageW(reinterpret_cast<HWND>(DataManager::Instance()->mainWnd.load()), kReconnectAtCloseMessage, 0, 0);
-  const std::string padCode = params_.padCode;
-  calls_.SyncAnyMode()->OnMainPadChange(params_.padId, padCode, false);
-  calls_.SyncAnyMode()->OnRecvClose(padCode.c_str());
-}
+void PlayUIWnd::LeaveSyncHandler() { group_.LeaveHandler(reconnectLayout_ && reconnectLayout_->IsVisible()); }
 
 // ---- The group's commands and the window's answers ----
-
-namespace {}  // namespace
-
-void PlayUIWnd::SshInfo(const std::string& json) {
-  CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
-    if (closing_) return;
-    SshInfoUI::Info info;
-    if (!SshInfoUI::ReadInfo(json, info)) {
-      PLOG_E("SSH information unreadable (%zu bytes)", json.size());
-      return;
-    }
-    if (!sshWnd_) sshWnd_ = std::make_unique<SshInfoUI>(GetHWND());
-    if (!sshWnd_->GetHWND()) return;
-    sshWnd_->Show(info);
-    // Asked again while the window shows: the pad's passwords change.
-    ::SetTimer(GetHWND(), kSshInfoTimer, kSshInfoAskMs, nullptr);
-  });
-}
-
-void PlayUIWnd::AskSshInfo() { calls_.ReqSshInfo(); }
 
 void PlayUIWnd::CheckDevConnect(int interval) { group_.StartConnectCheck(GetHWND(), interval); }
 
@@ -143,14 +110,7 @@ bool PlayUIWnd::OnSyncTimer(UINT_PTR id) {
     CheckGroupConnected();
     return true;
   }
-  if (id == kSshInfoTimer) {
-    if (sshWnd_ && sshWnd_->IsShown())
-      AskSshInfo();
-    else
-      ::KillTimer(GetHWND(), kSshInfoTimer);
-    return true;
-  }
-  return false;
+  return hostCommands_.OnTimer(id);
 }
 
 void PlayUIWnd::CheckGroupConnected() {
@@ -162,25 +122,8 @@ void PlayUIWnd::SwitchDevToolTips(const std::string& previous, const std::string
 }
 
 bool PlayUIWnd::ConfirmGroupClose() {
-  if (!IsSyncMain() || calls_.SyncAnyMode()->GetAmount() <= 1 || !IsAskBeforeGroupClose()) return true;
-  SendReport("shutmaindialog_show", "");
-  const HWND self = GetHWND();
-  KtSelMsgBoxWnd box(self);
-  box.SetTitle(playkit::PlayText(L"id_text_close_master_cloud_machine").c_str());
-  box.SetContent(playkit::PlayText(L"id_text_shut_down_master_close_non_master").c_str());
-  box.SetOkText(playkit::PlayText(L"id_text_confirm").c_str());
-  box.CenterWindow();
-  box.ShowModal();
-  if (!::IsWindow(self)) return false;
-  const bool noAsk = box.IsNoAskSelected();
-  const std::string params = noAsk ? "{\"isHold\":true}" : "{\"isHold\":false}";
-  if (!box.IsConfirmed()) {
-    SendReport("shutmaindialog_close_click", params);
-    return false;
-  }
-  SendReport("shutmaindialog_yes_click", params);
-  if (noAsk) SetAskBeforeGroupClose();
-  return true;
+  return group_.ConfirmClose(GetHWND(), *this,
+                             [this](const char* keyword, const std::string& params) { SendReport(keyword, params); });
 }
 
 void PlayUIWnd::SendQualityReport() {

@@ -5,7 +5,10 @@ namespace zu::journey {
 namespace {
 
 // The more bar's entries after the ten tools that fit a play window of the default size.
+constexpr int kMorePreviousPad = 1;
 constexpr int kMoreNextPad = 2;
+constexpr uint32_t kToastText = 0x000000;
+constexpr int kToastTextTolerance = 80;
 
 TEST_F(Journey, PlayFromListThenSwitchToTheNextPad) {
   const auto main = SignInToDeviceTab();
@@ -34,6 +37,33 @@ TEST_F(Journey, PlayFromListThenSwitchToTheNextPad) {
   EXPECT_FALSE(user().FindWindow(DemoStack::Window(kPlayClass, "Demo-0001"))) << "the first pad still shows";
   // The window plays the next pad as it played the first.
   CheckKeysAndClipboard(*next, padCodes()[1]);
+}
+
+// 上一台 on the list's first pad: the main client finds no pad before it, and the play host's window says so
+// over itself and goes on with its pad.
+TEST_F(Journey, ThePreviousPadOfTheFirstPadIsNoneAndThePlayWindowSaysSo) {
+  const auto main = SignInToDeviceTab();
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(SwitchToListView(*main));
+  const auto button = FirstListRowPlayButton(*main);
+  ASSERT_TRUE(button);
+  user().Click(button->CenterX(), button->CenterY());
+  const auto play = WaitForPlayWindow("Demo-0001");
+  ASSERT_TRUE(play);
+
+  ASSERT_TRUE(OpenToolBar(*play));
+  ASSERT_TRUE(ClickMoreBarEntry(*play, kMorePreviousPad));
+  const auto toast = stack().WaitForWindow(DemoStack::Window("Toast", "Toast"), 10, "the toast of the first pad");
+  ASSERT_TRUE(toast);
+  // Centred over the play window, with its text drawn.
+  EXPECT_NEAR(toast->rect.CenterX(), play->rect.CenterX(), 4);
+  EXPECT_NEAR(toast->rect.CenterY(), play->rect.CenterY(), 4);
+  EXPECT_TRUE(stack().AreaShows(toast->rect, kToastText, kToastTextTolerance, 20)) << "the toast shows no text";
+  // The toast goes by itself; the window goes on with its pad.
+  EXPECT_TRUE(
+      stack().WaitFor([&] { return !user().FindWindow(DemoStack::Window("Toast", "Toast")); }, 10, "the toast to go"));
+  EXPECT_TRUE(user().FindWindow(DemoStack::Window(kPlayClass, "Demo-0001"))) << "the window left its pad";
+  TouchPadAt(*play, padCodes()[0], 0.5, 0.5);
 }
 
 }  // namespace
