@@ -142,6 +142,7 @@ struct DemoService::Impl {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     state.watchdog.Start({httpPort, httpsPort}, state.options.requestTimeoutMs);
     state.cloudDisk.SetRoot((std::filesystem::path(workDir) / "cloud-disk").string());
+    state.workDir = workDir;
     state.imageBaseUrl = https ? "https://" + state.options.host + ":" + std::to_string(httpsPort)
                                : "http://" + state.options.host + ":" + std::to_string(httpPort);
     running = true;
@@ -198,6 +199,7 @@ Model& DemoService::Model() { return impl_->state.model; }
 AccountData& DemoService::Accounts() { return impl_->state.accounts; }
 SupportDesk& DemoService::Support() { return impl_->state.support; }
 TaskDesk& DemoService::Tasks() { return impl_->state.tasks; }
+PadUploadDesk& DemoService::PadUploads() { return impl_->state.padUploads; }
 PurchaseStore& DemoService::Purchases() { return impl_->state.purchases; }
 const DemoOptions& DemoService::Options() const { return impl_->state.options; }
 
