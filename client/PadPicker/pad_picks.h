@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PadPicker/select_pad_info.h"
+#include "Module/Upload/select_pad_info.h"
 
 namespace padpicker {
 

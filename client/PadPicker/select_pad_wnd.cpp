@@ -30,6 +30,16 @@ const wchar_t* SelectImage(size_t picked, size_t total) {
   return picked < total ? kImageSome : kImageAll;
 }
 
+// The picker hands no upload server on: its callers push cloud files, which need none.
+SelectPadInfo PickedPad(const PadInfo& pad) {
+  SelectPadInfo out;
+  out.padName = pad.padName;
+  out.padCode = pad.padCode;
+  out.padId = pad.padId;
+  out.idcCode = pad.idcCode;
+  return out;
+}
+
 std::wstring RemainingText(const PadInfo& pad) {
   const int64_t now = util::time::Instance()->GetTimeMs() + CDataManager::Instance()->GetServerTimeOffset();
   const int64_t seconds = (pad.EffectiveExpireTime() - now) / 1000;
@@ -131,7 +141,7 @@ CControlUI* SelectPadWnd::MakePadRow(const PadInfo& pad, bool forSearch) {
   auto* check = dynamic_cast<COptionUI*>(m_pm.FindSubControlByName(row, L"opt_sel"));
   if (check) {
     SetGroupIdAttr(check, pad.groupId);
-    check->SetUserData(::Utf8ToWide(SelectPadInfo::FromPad(pad, false).ToJson()).c_str());
+    check->SetUserData(::Utf8ToWide(PickedPad(pad).ToJson()).c_str());
   }
   if (CControlUI* time = m_pm.FindSubControlByName(row, L"lab_time")) time->SetText(RemainingText(pad).c_str());
   if (forSearch && check && picks_.Holds(pad.groupId, pad.padId)) check->Selected(true, true);
@@ -152,8 +162,9 @@ void SelectPadWnd::ApplyGroupHeight(Group& group) {
 void SelectPadWnd::OnPadPicked(CControlUI* sender) {
   auto* check = dynamic_cast<COptionUI*>(sender);
   if (!check) return;
-  const auto pad = SelectPadInfo::FromJson(::W2U(check->GetUserData().GetData()));
-  if (!pad) return;
+  SelectPadInfo row;
+  if (!SelectPadInfo::FromJson(::W2U(check->GetUserData().GetData()), row) || row.padId < 0) return;
+  const SelectPadInfo* pad = &row;
   const int64_t groupId = GetGroupIdAttr(check);
   const bool picked = check->IsSelected();
   if (picked)

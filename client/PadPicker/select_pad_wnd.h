@@ -12,7 +12,7 @@
 #include "Module/WndBase/WndBaseUI.h"
 #include "duilib/Core/UIContainer.h"
 #include "PadPicker/pad_picks.h"
-#include "PadPicker/select_pad_info.h"
+#include "Module/Upload/select_pad_info.h"
 
 struct PadInfo;
 
