@@ -2,8 +2,7 @@
 
 #include <map>
 
-#include "Util/language.h"
-#include "Util/text_convert.h"
+#include "Util/text_defaults.h"
 
 namespace padpicker {
 namespace {
@@ -21,17 +20,8 @@ const std::map<std::string, std::string>& Defaults() {
 
 }  // namespace
 
-std::wstring Text(const char* id) {
-  const std::string text = util::LookupText(id);
-  if (text != id && !text.empty()) return ::Utf8ToWide(text);
-  auto it = Defaults().find(id);
-  return ::Utf8ToWide(it == Defaults().end() ? std::string(id) : it->second);
-}
+std::wstring Text(const char* id) { return util::TextOrDefault(id, Defaults()); }
 
-std::wstring TextWithNumber(const char* id, long long number) {
-  std::wstring out = Text(id);
-  if (const size_t at = out.find(L"%d"); at != std::wstring::npos) out.replace(at, 2, std::to_wstring(number));
-  return out;
-}
+std::wstring TextWithNumber(const char* id, long long number) { return util::WithNumber(Text(id), number); }
 
 }  // namespace padpicker
