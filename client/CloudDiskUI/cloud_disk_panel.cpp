@@ -6,6 +6,7 @@
 #include "CloudDisk/upload_records.h"
 #include "CloudDiskUI/disk_texts.h"
 #include "CloudDiskUI/files_page.h"
+#include "CloudDiskUI/install_record_page.h"
 #include "CloudDiskUI/record_page.h"
 #include "CloudDiskUI/upload_posts.h"
 #include "NetCore/data_manager.h"
@@ -29,6 +30,7 @@ const wchar_t* const kOptions[] = {L"opt_all_files", L"opt_aps",   L"opt_img",  
                                    L"opt_files",     L"opt_cloud", L"opt_phone"};
 constexpr int kFileTypes[] = {0, 1, 4, 3, 2};
 constexpr int kRecordTab = 5;
+constexpr int kPadTab = 6;
 
 std::atomic<bool>& QueryBusy() {
   static std::atomic<bool> busy{false};
@@ -65,6 +67,9 @@ void CloudDiskManagerUI::InitControl() {
   record_ = new CloudDiskRecordUI(this, pm_, owner_);
   tab_->Add(record_);
   record_->InitPage();
+  install_ = new InstallRecordUI(this, pm_, owner_);
+  tab_->Add(install_);
+  install_->InitPage();
   tab_->SelectItem(0);
   StartUploads();
 }
@@ -87,7 +92,10 @@ void CloudDiskManagerUI::Shutdown() {
   expireTime_ = 0;
   for (CloudDiskFilesUI* page : files_) page->Suspend();
   if (record_ != nullptr) record_->Suspend();
+  if (install_ != nullptr) install_->Suspend();
 }
+
+bool CloudDiskManagerUI::IsInstallIdle() const { return install_ == nullptr || install_->IsIdle(); }
 
 bool CloudDiskManagerUI::IsUploading() const {
   if (engine_ == nullptr) return false;
@@ -99,6 +107,7 @@ bool CloudDiskManagerUI::IsUploading() const {
 void CloudDiskManagerUI::SetPadCount(int count) {
   for (CloudDiskFilesUI* page : files_) page->SetPadCount(count);
   if (record_ != nullptr) record_->SetPadCount(count);
+  if (install_ != nullptr) install_->SetPadCount(count);
 }
 
 void CloudDiskManagerUI::SetEntranceInfo(int64_t expireTime, int diskState) {
@@ -161,6 +170,10 @@ void CloudDiskManagerUI::UpdateSpaceDisplay(const CloudDiskEntrance& entrance) {
 }
 
 void CloudDiskManagerUI::OnCountChanged(int kind, int count) {
+  if (kind == kCountInstallQueue || kind == kCountInstallHistory) {
+    if (install_ != nullptr) install_->UpdateTabTexts();
+    return;
+  }
   if (kind != kCountUploading && kind != kCountCompleted) return;
   if (kind == kCountUploading)
     if (CControlUI* badge = Sub(pm_, this, L"lab_upload_cloud_num")) {
@@ -196,11 +209,13 @@ void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {
         tab_->SelectItem(record_);
         record_->SelectQueue(kCountUploading);
       }
+      if (name == kOptions[kPadTab] && install_ != nullptr) tab_->SelectItem(install_);
     }
   }
   for (CloudDiskFilesUI* page : files_)
     if (page->OnNotify(msg)) return;
-  if (record_ != nullptr) record_->OnNotify(msg);
+  if (record_ != nullptr && record_->OnNotify(msg)) return;
+  if (install_ != nullptr) install_->OnNotify(msg);
 }
 
 void CloudDiskManagerUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -219,12 +234,14 @@ void CloudDiskManagerUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgCloudQueueEmptied:
       if (wParam == kCountUploading && record_ != nullptr && tab_->GetCurSel() == tab_->GetItemIndex(record_))
         record_->SelectQueue(kCountCompleted);
+      if (wParam == kCountInstallQueue && install_ != nullptr) install_->SelectTab(kCountInstallHistory);
       break;
     default: break;
   }
   for (CloudDiskFilesUI* page : files_)
     if (page->HandleMessage(msg, wParam, lParam)) return;
-  if (record_ != nullptr) record_->HandleMessage(msg, wParam, lParam);
+  if (record_ != nullptr && record_->HandleMessage(msg, wParam, lParam)) return;
+  if (install_ != nullptr) install_->HandleMessage(msg, wParam, lParam);
 }
 
 void CloudDiskManagerUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled) {

@@ -20,6 +20,7 @@ namespace clouddisk {
 
 class CloudDiskFilesUI;
 class CloudDiskRecordUI;
+class InstallRecordUI;
 class UploadPoster;
 
 class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public ICloudDiskFilesUINotify {
@@ -47,6 +48,10 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   void OnFilesChanged() override;
 
   CloudDiskRecordUI* RecordPage() const { return record_; }
+  // The pad page: cloud files sent to pads, followed to the end.
+  InstallRecordUI* InstallRecords() const { return install_; }
+  // Sign-out asks whether transfers to pads are still waiting.
+  bool IsInstallIdle() const;
   cloud::UploadEngine* Engine() const { return engine_.get(); }
 
  private:
@@ -58,6 +63,7 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   DuiLib::CTabLayoutUI* tab_ = nullptr;
   std::vector<CloudDiskFilesUI*> files_;  // types 0, 1, 4, 3, 2; owned by "disk_tab_layout"
   CloudDiskRecordUI* record_ = nullptr;   // owned by "disk_tab_layout"
+  InstallRecordUI* install_ = nullptr;    // owned by "disk_tab_layout"
   int currentFileTab_ = 0;
   int diskState_ = 1;
   int64_t expireTime_ = 0;

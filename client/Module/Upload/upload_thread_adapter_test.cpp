@@ -3,6 +3,8 @@
 // refused pads, refused and failed groups, a deleted task, and the push log's pages.
 #include "Module/Upload/upload_thread_adapter.h"
 
+#include "Module/Upload/task_pad_progress.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -257,6 +259,18 @@ TEST_F(PadUploadTest, CloudFileGoesTo120PadsInGroupsAndEveryPageIsFollowedToTheE
 
   for (const auto& p : pads)
     EXPECT_EQ(PadHolds(p.padCode, "movie.mp4", digest->md5), !refused.count(p.padId)) << p.padCode;
+  // The count a window makes of the reports is the service's own count of installed pads.
+  TaskPadProgress progress(static_cast<int>(pads.size()));
+  {
+    std::lock_guard lock(engine->mutex);
+    for (const auto& r : engine->reports) progress.Apply(r);
+  }
+  int installed = 0;
+  for (const auto& [push, status] : svc->PadUploads().Batch(userId, pushes[0].params.at("batchNo")))
+    installed += status == 1 ? 1 : 0;
+  EXPECT_EQ(progress.Installed(), installed);
+  EXPECT_EQ(progress.Failed(), static_cast<int>(refused.size()));
+  EXPECT_TRUE(progress.EndedWithFailures());
   // A refused pad of the second group is told at once how many of its group were refused.
   const auto history = engine->History(0, pads[110].padId);
   EXPECT_EQ(history.front(), kPadStarted);
@@ -306,6 +320,32 @@ TEST_F(PadUploadTest, QueueingWithoutPadsDoesNothing) {
   engine->AddTransferTasks({L"x"}, "1", false);
   EXPECT_TRUE(engine->queued.empty());
   EXPECT_TRUE(engine->IsIdle());
+}
+
+TEST(TaskPadProgress, EachPadCountsOnceAndEndsAsItsLastState) {
+  TaskPadProgress p(3);
+  auto report = [](int64_t pad, int state, bool autoInstall = true) {
+    TaskStateReport r;
+    r.padId = pad;
+    r.state = state;
+    r.autoInstall = autoInstall;
+    return r;
+  };
+  EXPECT_FALSE(p.Apply(report(1, kPadUnderWay)));
+  EXPECT_TRUE(p.Apply(report(1, kPadInstalled)));
+  EXPECT_FALSE(p.Apply(report(1, kPadInstalled)));  // told again
+  EXPECT_FALSE(p.Apply(report(2, kPadArrived)));    // to be installed yet
+  EXPECT_TRUE(p.Apply(report(2, kPadFailed)));
+  EXPECT_EQ(p.Installed(), 1);
+  EXPECT_EQ(p.Percent(), 33);
+  EXPECT_FALSE(p.EndedWithFailures());
+  EXPECT_TRUE(p.Apply(report(3, kPadArrived, false)));  // nothing to install: done
+  EXPECT_TRUE(p.EndedWithFailures());
+  EXPECT_FALSE(p.Complete());
+  EXPECT_TRUE(p.Apply(report(2, kPadInstalled)));  // a retry installed it after all
+  EXPECT_TRUE(p.Complete());
+  p.Restart();
+  EXPECT_EQ(p.Installed(), 0);
 }
 
 TEST(PadUploadReplies, RefusedPadsAndAppPackages) {

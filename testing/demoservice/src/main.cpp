@@ -11,11 +11,18 @@
 //   --latest-version V [--update-must]   the version the version check offers
 //   --pad-nodes FILE the pad simulator's nodes file, for the pads' connection information
 //   --adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE --adb-nodes FILE
+//   --pad-control DIR  the pad simulator's control folder: files that reach pads are handed to it
 //                    the test SSH server and the pad simulator's ADB ports, for the pads' ADB tunnels
 #include "padsim/screenshot.h"
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <cstdlib>
 #include <cstring>
@@ -32,8 +39,39 @@ int Usage() {
                "                       [--sms-code CODE] [--latest-version X.Y.Z [--update-must]]\n"
                "                       [--log-requests] [--pad-nodes FILE]\n"
                "                       [--adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE\n"
-               "                        --adb-nodes FILE]\n");
+               "                        --adb-nodes FILE] [--pad-control DIR]\n");
   return 2;
+}
+
+std::string PercentEncode(const std::string& text) {
+  static const char* kDigits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == '/') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    }
+  }
+  return out;
+}
+
+// Hands each file that reached a pad to the pad simulator, one command line on its control FIFO; a
+// simulator that does not read drops it (the pads then simply lack the file).
+std::function<void(const zu::demo::PadDelivery&)> PadSimulatorDelivery(const std::string& folder) {
+  auto next = std::make_shared<std::atomic<long>>(1);
+  return [folder, next](const zu::demo::PadDelivery& d) {
+    const std::string line = std::to_string((*next)++) + " file " + PercentEncode(d.padCode) + " " +
+                             (d.install ? "1" : "0") + " " + PercentEncode(d.fileName) + " " +
+                             PercentEncode(d.localPath) + "\n";
+    const int fd = ::open((folder + "/commands").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+      std::fprintf(stderr, "zu-demo-service: the pad simulator missed a file\n");
+    ::close(fd);
+  };
 }
 
 bool ParsePort(const char* text, int& port) {
@@ -50,7 +88,7 @@ int main(int argc, char** argv) {
   zu::demo::DemoOptions options;
   // The screenshot and preview pictures are the pad simulator's screens.
   options.screenshot = [](const std::string& padCode) { return zu::padsim::ScreenshotPng(padCode); };
-  std::string seed, account = "demo@corvane.test", password = "demo-pass-2026";
+  std::string seed, account = "demo@corvane.test", password = "demo-pass-2026", padControl;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -84,6 +122,8 @@ int main(int argc, char** argv) {
       if (!std::getline(in, options.adbSshPassword)) return Usage();
     } else if (arg == "--adb-nodes" && hasValue) {
       options.adbNodesFile = argv[++i];
+    } else if (arg == "--pad-control" && hasValue) {
+      padControl = argv[++i];
     } else if (arg == "--update-must") {
       options.updateMust = 1;
     } else if (arg == "--plain-replies") {
@@ -106,6 +146,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   zu::demo::DemoService service(options);
+  if (!padControl.empty()) service.PadUploads().SetDeliver(PadSimulatorDelivery(padControl));
   if (!service.Start()) {
     std::fprintf(stderr, "zu-demo-service: cannot start (port in use or keys not made)\n");
     return 1;

@@ -34,6 +34,24 @@ bool AllDigits(const std::string& text) {
   return true;
 }
 
+// "%XX" escapes to their bytes; false for a broken escape or an empty result.
+bool PercentDecode(const std::string& text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    int value = 0;
+    if (i + 2 >= text.size()) return false;
+    const auto [ptr, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+    if (ec != std::errc() || ptr != text.data() + i + 3) return false;
+    out += static_cast<char>(value);
+    i += 2;
+  }
+  return !out.empty();
+}
+
 bool WritePpm(const std::string& path, const CameraPicture& picture) {
   const int w = picture.width, h = picture.height, cw = (w + 1) / 2, ch = (h + 1) / 2;
   if (w <= 0 || h <= 0 || picture.i420.size() < static_cast<std::size_t>(w * h + 2 * cw * ch)) return false;
@@ -72,6 +90,13 @@ std::string RunControlCommand(Simulator& sim, const std::string& line, const std
         (sized && (!ParseInt(words[5], width) || !ParseInt(words[6], height))))
       return head + "error usage: sensor <pad> <type> <state> [<width> <height>]";
     return head + "sensor sent=" + (sim.SendSensorRequest(pad, type, state, width, height) ? "1" : "0");
+  }
+  if (verb == "file") {
+    std::string name, source;
+    if (words.size() != 6 || (words[3] != "0" && words[3] != "1") || !PercentDecode(words[4], name) ||
+        !PercentDecode(words[5], source))
+      return head + "error usage: file <pad> <install 0|1> <name> <source path> (both percent-encoded)";
+    return head + "file kept=" + (sim.ReceiveFile(pad, name, source, words[3] == "1") ? "1" : "0");
   }
   if (words.size() != 3) return head + "error usage: " + verb + " <pad>";
   if (verb == "media") {

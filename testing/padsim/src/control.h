@@ -5,6 +5,8 @@
 //   <id> media <pad>   -> control <id> media video=N pictures=N bad-video=N aac=N bad-audio=N rate=N channels=N
 //   <id> camera <pad>  the newest camera picture, written as <folder>/camera-<id>.ppm
 //        -> control <id> camera number=N width=W height=H file=PATH (or "camera none" before the first)
+//   <id> file <pad> <install 0|1> <name> <source path>   a file reaching the pad (name and path
+//        percent-encoded), kept and listed on its screen -> control <id> file kept=1 (0: it could not be)
 // <id> is digits; anything not understood answers "control <id> error <why>" (id 0 when it has none).
 #pragma once
 

@@ -85,6 +85,27 @@ TEST_F(ControlTest, SensorRequestsReachTheClientAndBadLinesAreRefused) {
   EXPECT_EQ(Run("11 camera ZU01"), "control 11 camera none");
 }
 
+TEST_F(ControlTest, AFileHandedToThePadIsKeptAndAnAppPackageInstalled) {
+  const std::string source = folder + "/upload 1";
+  std::ofstream(source) << "package bytes";
+  EXPECT_EQ(Run("5 file ZU01 1 My%20Game.apk " + folder + "/upload%201"), "control 5 file kept=1");
+  EXPECT_EQ(Run("6 file ZU01 0 notes.txt " + folder + "/upload%201"), "control 6 file kept=1");
+  const auto files = sim.Files("ZU01");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].name, "My Game.apk");
+  std::ifstream kept(files[0].path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "package bytes");
+  EXPECT_EQ(sim.InstalledApps("ZU01"), std::vector<std::string>{"My Game"});
+  // Names that would leave the pad's folder, other pads, missing sources and broken lines are refused.
+  EXPECT_EQ(Run("7 file ZU01 0 ..%2Fx /etc/hostname"), "control 7 file kept=0");
+  EXPECT_EQ(Run("8 file ZU09 0 a.txt /etc/hostname"), "control 8 file kept=0");
+  EXPECT_EQ(Run("9 file ZU01 0 a.txt /no/such/file"), "control 9 file kept=0");
+  EXPECT_EQ(Run("10 file ZU01 2 a.txt /etc/hostname").find("control 10 error usage: file"), 0u);
+  EXPECT_EQ(Run("11 file ZU01 0 a%2 /etc/hostname").find("control 11 error"), 0u);
+  EXPECT_EQ(Run("12 file ZU01 0 a.txt").find("control 12 error"), 0u);
+  EXPECT_EQ(sim.Files("ZU01").size(), 2u);
+}
+
 TEST_F(ControlTest, TheNewestCameraPictureIsWrittenAsAFileNamedByTheCommand) {
   zu::capture::SetDeviceSource(zu::capture::DeviceSource::kSynthetic);
   syn::SetCameraRate(0);

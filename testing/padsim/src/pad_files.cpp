@@ -15,7 +15,13 @@ bool IsPlainName(const std::string& name) {
 
 }  // namespace
 
-PadFiles::PadFiles(std::string root) : root_(std::move(root)) {}
+PadFiles::PadFiles(std::string root, bool ownsRoot) : root_(std::move(root)), ownsRoot_(ownsRoot) {}
+
+PadFiles::~PadFiles() {
+  if (!ownsRoot_) return;
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
 
 bool PadFiles::Receive(const std::string& padCode, const std::string& fileName, const std::string& sourcePath,
                        bool install) {

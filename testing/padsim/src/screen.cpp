@@ -34,6 +34,12 @@ constexpr uint32_t kTouchColour = 0xFF4081;
 
 }  // namespace
 
+static std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
 void ScreenState::AddTouch(const TouchMark& mark) {
   touches.push_back(mark);
   while (touches.size() > kMaxTouchMarks) touches.pop_front();
@@ -112,6 +118,8 @@ void Screen::Draw(const ScreenState& s) {
   DrawText("Text: " + s.lastText, unit, y, unit, kTextColour, textWidth);
   DrawText("Key: " + s.lastKey, unit, y += line, unit, kTextColour, textWidth);
   DrawText("Clipboard: " + s.clipboard, unit, y += line, unit, kTextColour, textWidth);
+  DrawText("Files: " + JoinNames(s.files), unit, y += line, unit, kTextColour, textWidth);
+  DrawText("Installed: " + JoinNames(s.installedApps), unit, y += line, unit, kTextColour, textWidth);
   char frame[96];
   std::snprintf(frame, sizeof frame, "Frame %lld  captured %s", static_cast<long long>(s.frameNumber),
                 ClockText(s.captureTimeUs, true).c_str());

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "camera_decoder.h"
 
@@ -27,6 +28,8 @@ struct ScreenState {
   int64_t frameNumber = 0;
   int64_t captureTimeUs = 0;                  // wall clock, microseconds since 1970
   std::shared_ptr<const CameraThumb> camera;  // the newest picture of the client's camera
+  std::vector<std::string> files;             // names of the files the pad received
+  std::vector<std::string> installedApps;     // labels of the apps installed from them
   static constexpr size_t kMaxTouchMarks = 24;
   void AddTouch(const TouchMark& mark);
 };

@@ -98,6 +98,7 @@ struct Simulator::Impl {
   Clock::time_point started = Clock::now();
 
   std::map<std::string, std::unique_ptr<Pad>> pads;
+  std::unique_ptr<PadFiles> files;  // made at the first file
   std::unordered_map<uint64_t, std::unique_ptr<Connection>> connections;
   struct Listener {
     std::string padCode;

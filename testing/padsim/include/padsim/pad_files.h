@@ -17,7 +17,11 @@ struct PadFile {
 
 class PadFiles {
  public:
-  explicit PadFiles(std::string root);
+  // An owned root is removed with the store.
+  explicit PadFiles(std::string root, bool ownsRoot = false);
+  ~PadFiles();
+  PadFiles(const PadFiles&) = delete;
+  PadFiles& operator=(const PadFiles&) = delete;
 
   // Copies the file to the pad; false when it cannot be read or written, or the name is not a plain
   // file name. An install makes the app's label (the name without its extension) one of the pad's apps.
@@ -28,6 +32,7 @@ class PadFiles {
 
  private:
   std::string root_;
+  bool ownsRoot_;
   mutable std::mutex mutex_;
   std::map<std::string, std::map<std::string, PadFile>> files_;  // pad -> name -> file
   std::map<std::string, std::vector<std::string>> apps_;

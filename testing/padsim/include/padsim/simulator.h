@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "padsim/input.h"
+#include "padsim/pad_files.h"
 #include "padsim/media_in.h"
 
 namespace zu::padsim {
@@ -91,6 +92,8 @@ struct SimulatorOptions {
   std::function<void(const std::string& padCode, const Input&)> onInput;
   // Called for notable events (login, refusal, drop, bad message), one line each, no secrets.
   std::function<void(const std::string& line)> onLog;
+  // Where the pads keep the files handed to them; empty: a temporary folder removed with the simulator.
+  std::string filesRoot;
 };
 
 class Simulator {
@@ -156,6 +159,12 @@ class Simulator {
   // The client's camera and microphone into the pad (media_in.cpp): counts, the newest decoded camera
   // picture (also drawn in the screen's lower right corner with its number), and a wait on the counts.
   MediaInInfo MediaIn(const std::string& padCode) const;
+  // A file reaching the pad (an upload or a push from the cloud disk): kept by the pad, listed on its
+  // screen, and with install its app joins the pad's installed apps. False when it cannot be kept.
+  bool ReceiveFile(const std::string& padCode, const std::string& fileName, const std::string& sourcePath,
+                   bool install);
+  std::vector<PadFile> Files(const std::string& padCode) const;
+  std::vector<std::string> InstalledApps(const std::string& padCode) const;
   std::optional<CameraPicture> LastCameraPicture(const std::string& padCode) const;
   bool WaitForMediaIn(const std::string& padCode, const std::function<bool(const MediaInInfo&)>& done,
                       std::chrono::milliseconds timeout);
