@@ -9,6 +9,8 @@
 #include "CloudDiskUI/install_record_page.h"
 #include "CloudDiskUI/record_page.h"
 #include "CloudDiskUI/upload_posts.h"
+#include "MsgBox/MsgTip.h"
+#include "PadPicker/select_pad_wnd.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/result_records.h"
 #include "NetCore/service_data_manage.h"
@@ -93,6 +95,25 @@ void CloudDiskManagerUI::Shutdown() {
   for (CloudDiskFilesUI* page : files_) page->Suspend();
   if (record_ != nullptr) record_->Suspend();
   if (install_ != nullptr) install_->Suspend();
+}
+
+// The selected files of the file page last chosen, each one transfer to the pads picked for it.
+void CloudDiskManagerUI::SendSelectedToPads() {
+  std::vector<std::pair<std::string, std::string>> chosen;
+  if (static_cast<size_t>(currentFileTab_) < files_.size())
+    files_[static_cast<size_t>(currentFileTab_)]->CollectSelected(chosen);
+  if (chosen.empty()) {
+    ShowMsgTip(pm_->GetPaintWindow(), pm_->GetFont(12), Txt("id_text_select_item_tips"), 2);
+    return;
+  }
+  SelectPadWnd picker(owner_, 1);
+  picker.ShowModal();
+  const std::vector<SelectPadInfo> pads = picker.GetSelectedPads();
+  if (pads.empty() || install_ == nullptr) return;
+  install_->SetPads(pads);
+  for (const auto& [id, name] : chosen)
+    if (!id.empty()) install_->AddTransferTasks({::Utf8ToWide(name)}, id, picker.IsAutoInstall());
+  SelectOption(kPadTab);
 }
 
 bool CloudDiskManagerUI::IsInstallIdle() const { return install_ == nullptr || install_->IsIdle(); }
@@ -198,7 +219,8 @@ void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {
     const CDuiString name = msg.pSender->GetName();
     if (msg.sType == DUI_MSGTYPE_CLICK) {
       if (name == L"update_btn") return QueryEntrance();
-      if (name == L"extend_btn" || name == L"install_to_pad_btn") return;
+      if (name == L"install_to_pad_btn") return SendSelectedToPads();
+      if (name == L"extend_btn") return;
     } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
       for (int i = 0; i < 5; ++i)
         if (name == kOptions[i]) {

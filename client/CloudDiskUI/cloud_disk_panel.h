@@ -42,6 +42,8 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   void Shutdown();
   bool IsUploading() const;
   void SelectOption(int index);
+  // install_to_pad_btn: the selected files to the pads chosen in the pad picker.
+  void SendSelectedToPads();
   int DiskState() const { return diskState_; }
 
   void OnCountChanged(int kind, int count) override;
