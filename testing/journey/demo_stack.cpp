@@ -92,10 +92,11 @@ DemoStack::~DemoStack() {
 
 bool DemoStack::StartPeers() {
   const std::string serviceLog = folder_ + "/service.log";
-  service_ = ChildProcess::Start({Bin("zu-demo-service"), "--seed", "demo", "--account", kAccount, "--password",
-                                  kPassword, "--port", "0", "--https-port", "0", "--work-dir", root_ + "/demo-service",
-                                  "--pad-nodes", root_ + "/padsim/nodes", "--log-requests"},
-                                 {"ZU_ROOT=" + root_}, serviceLog, &problem_);
+  service_ =
+      ChildProcess::Start({Bin("zu-demo-service"), "--seed", "demo", "--account", kAccount, "--password", kPassword,
+                           "--port", "0", "--https-port", "0", "--work-dir", root_ + "/demo-service", "--pad-nodes",
+                           root_ + "/padsim/nodes", "--log-requests", "--pad-control", ControlFolder()},
+                          {"ZU_ROOT=" + root_}, serviceLog, &problem_);
   if (!service_) return false;
   if (!WaitForLine(serviceLog, "ready", kStartSeconds)) {
     problem_ = "the demo service did not start, see " + serviceLog;
