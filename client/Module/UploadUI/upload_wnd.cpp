@@ -79,8 +79,10 @@ void UploadWnd::OnCloudFilesChosen(bool autoInstall, const std::vector<std::wstr
   ShowQueue();
 }
 
+// A refresh while a page is under way sends nothing then: the page's reply starts the list again.
 void UploadWnd::OnCloudListRefresh() {
   currentPage_ = 1;
+  if (loading_) restart_ = true;
   RequestCloudPage();
 }
 
@@ -135,6 +137,12 @@ void UploadWnd::OperateServiceEvent(OPERATION_DATA* record, bool& handled) {
   std::unique_ptr<CloudDiskFileListData> data(
       record->result.IsType<CloudDiskFileListData*>() ? record->result.AnyCast<CloudDiskFileListData*>() : nullptr);
   record->result = Any();
+  if (restart_) {
+    restart_ = false;
+    currentPage_ = 1;
+    totalPages_ = 1;
+    return RequestCloudPage();
+  }
   if (record->resultCode != 0 || !data) return;
   std::vector<CloudFileRecord> records;
   for (const CloudDiskFileInfo& f : data->fileList)

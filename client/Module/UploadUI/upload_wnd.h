@@ -63,6 +63,7 @@ class UploadWnd : public WndBaseUI,
   UploadHistoryPageUI* history_ = nullptr;
   UploadCloudDiskPageUI* cloud_ = nullptr;
   bool loading_ = false;
+  bool restart_ = false;  // a refresh came while a page was under way
   int currentPage_ = 1;
   int totalPages_ = 1;
 };

@@ -93,7 +93,7 @@ class UploadWndTest : public ::testing::Test {
     const auto path = folder / name;
     std::string data(bytes, '\0');
     for (size_t i = 0; i < bytes; ++i) data[i] = static_cast<char>((i * 131 + name.size()) & 0xff);
-    std::ofstream(path, std::ios::binary) << data;
+    std::ofstream(path, std::ios::binary) << data << (bytes ? name : "");  // each file its own digest
     return path;
   }
   // The file put into the user's cloud disk through the client's cloud-disk upload engine.
@@ -386,6 +386,27 @@ TEST_F(UploadWndTest, TheTypeFilterShowsOneKindAndSelectAllChoosesExactlyThoseFi
   ui_test::RunUntilIdle();
   EXPECT_EQ(chosen->GetCount(), 1);
   EXPECT_FALSE(ui->FindAs<COptionUI>(L"file_all_select_opt")->IsSelected());
+}
+
+TEST_F(UploadWndTest, TheCloudListIsReadPageByPageAndARefreshDuringAPageStartsItAgain) {
+  for (int i = 0; i < 101; ++i)
+    ASSERT_GT(CloudFile(MakeFile("file-" + std::to_string(1000 + i) + ".bin", 300)), 0) << i;
+  peer.Service().ClearRequests();
+  peer.Service().SetFault("/api/v1/pan/file/list", zu::demo::Fault::Delay(300));
+  OpenWindow(true, Pads(1));
+  ASSERT_TRUE(ui->Click(L"opt_add_cloud_file"));
+  // Refreshed while the second page is under way: nothing is sent until it answers, then the list is
+  // read again from its first page (that page's rows alone would be a list of one file).
+  ASSERT_TRUE(PumpUntil([&] { return wnd->CloudPage()->RecordCount() == 100 && !Loaded(); }, 10));
+  const size_t asked = peer.Service().Requests("/api/v1/pan/file/list").size();
+  ASSERT_TRUE(ui->Click(L"file_all_refresh_btn"));
+  EXPECT_EQ(peer.Service().Requests("/api/v1/pan/file/list").size(), asked);
+  ASSERT_TRUE(PumpUntil([&] { return wnd->CloudPage()->RecordCount() == 101 && Loaded(); }, 15));
+  std::vector<std::string> pages;
+  for (const auto& r : peer.Service().Requests("/api/v1/pan/file/list")) pages.push_back(r.params.at("curPage"));
+  EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "1", "2"}));
+  EXPECT_EQ(TextOf(ui->Find(L"label_apps_title")), L"全部 (101)");
+  peer.Service().ClearFaults();
 }
 
 }  // namespace
