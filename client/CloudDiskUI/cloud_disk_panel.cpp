@@ -10,7 +10,6 @@
 #include "CloudDiskUI/record_page.h"
 #include "CloudDiskUI/upload_posts.h"
 #include "MsgBox/MsgTip.h"
-#include "PadPicker/select_pad_wnd.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/result_records.h"
 #include "NetCore/service_data_manage.h"
@@ -19,6 +18,7 @@
 #include "Util/guarded_run.h"
 #include "Util/message_window.h"
 #include "Util/size_text.h"
+#include "Util/text_convert.h"
 #include "Util/user_context.h"
 #include "Util/window_messages.h"
 
@@ -34,12 +34,19 @@ constexpr int kFileTypes[] = {0, 1, 4, 3, 2};
 constexpr int kRecordTab = 5;
 constexpr int kPadTab = 6;
 
+PadChooser& Chooser() {
+  static PadChooser chooser;
+  return chooser;
+}
+
 std::atomic<bool>& QueryBusy() {
   static std::atomic<bool> busy{false};
   return busy;
 }
 
 }  // namespace
+
+void SetPadChooser(PadChooser chooser) { Chooser() = std::move(chooser); }
 
 CloudDiskManagerUI::CloudDiskManagerUI(CPaintManagerUI* pm, HWND owner)
     : UControlBase(pm, owner, L"Upload\\CloudDiskUI.xml"),
@@ -97,23 +104,23 @@ void CloudDiskManagerUI::Shutdown() {
   if (install_ != nullptr) install_->Suspend();
 }
 
-// The selected files of the file page last chosen, each one transfer to the pads picked for it.
-void CloudDiskManagerUI::SendSelectedToPads() {
+bool CloudDiskManagerUI::SendSelectedToPads() {
+  if (install_ == nullptr || files_.empty()) return false;
   std::vector<std::pair<std::string, std::string>> chosen;
-  if (static_cast<size_t>(currentFileTab_) < files_.size())
-    files_[static_cast<size_t>(currentFileTab_)]->CollectSelected(chosen);
+  const size_t page = static_cast<size_t>(currentFileTab_) < files_.size() ? static_cast<size_t>(currentFileTab_) : 0;
+  files_[page]->CollectSelected(chosen);
   if (chosen.empty()) {
-    ShowMsgTip(pm_->GetPaintWindow(), pm_->GetFont(12), Txt("id_text_select_item_tips"), 2);
-    return;
+    ShowMsgTip(owner_, pm_->GetFont(12), Txt("id_text_select_item_tips"), 2);
+    return false;
   }
-  SelectPadWnd picker(owner_, 1);
-  picker.ShowModal();
-  const std::vector<SelectPadInfo> pads = picker.GetSelectedPads();
-  if (pads.empty() || install_ == nullptr) return;
+  std::vector<SelectPadInfo> pads;
+  bool autoInstall = false;
+  if (!Chooser() || !Chooser()(owner_, pads, autoInstall) || pads.empty()) return false;
   install_->SetPads(pads);
   for (const auto& [id, name] : chosen)
-    if (!id.empty()) install_->AddTransferTasks({::Utf8ToWide(name)}, id, picker.IsAutoInstall());
+    if (!id.empty()) install_->AddTransferTasks({::Utf8ToWide(name)}, id, autoInstall);
   SelectOption(kPadTab);
+  return true;
 }
 
 bool CloudDiskManagerUI::IsInstallIdle() const { return install_ == nullptr || install_->IsIdle(); }
@@ -219,7 +226,10 @@ void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {
     const CDuiString name = msg.pSender->GetName();
     if (msg.sType == DUI_MSGTYPE_CLICK) {
       if (name == L"update_btn") return QueryEntrance();
-      if (name == L"install_to_pad_btn") return SendSelectedToPads();
+      if (name == L"install_to_pad_btn") {
+        SendSelectedToPads();
+        return;
+      }
       if (name == L"extend_btn") return;
     } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
       for (int i = 0; i < 5; ++i)
@@ -231,7 +241,10 @@ void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {
         tab_->SelectItem(record_);
         record_->SelectQueue(kCountUploading);
       }
-      if (name == kOptions[kPadTab] && install_ != nullptr) tab_->SelectItem(install_);
+      if (name == kOptions[kPadTab] && install_ != nullptr) {
+        tab_->SelectItem(install_);
+        install_->SelectTab(kCountInstallQueue);
+      }
     }
   }
   for (CloudDiskFilesUI* page : files_)

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "CloudDiskUI/disk_ui.h"
+#include "Module/Upload/select_pad_info.h"
 #include "Module/WndBase/ContainerBase.h"
 
 struct CloudDiskEntrance;
@@ -22,6 +24,12 @@ class CloudDiskFilesUI;
 class CloudDiskRecordUI;
 class InstallRecordUI;
 class UploadPoster;
+
+// The pad picker in its cloud-disk form, shown modally over owner: the pads picked and the auto-install
+// choice; false when no pad was picked.
+using PadChooser = std::function<bool(HWND owner, std::vector<SelectPadInfo>& pads, bool& autoInstall)>;
+// Registered by the picker at start; without one "install_to_pad_btn" sends nothing.
+void SetPadChooser(PadChooser chooser);
 
 class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public ICloudDiskFilesUINotify {
  public:
@@ -42,8 +50,6 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   void Shutdown();
   bool IsUploading() const;
   void SelectOption(int index);
-  // install_to_pad_btn: the selected files to the pads chosen in the pad picker.
-  void SendSelectedToPads();
   int DiskState() const { return diskState_; }
 
   void OnCountChanged(int kind, int count) override;
@@ -52,6 +58,9 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   CloudDiskRecordUI* RecordPage() const { return record_; }
   // The pad page: cloud files sent to pads, followed to the end.
   InstallRecordUI* InstallRecords() const { return install_; }
+  // The selected files of the file page last chosen go to the pads picked, one transfer each, and the pad
+  // page comes to the front; false when no file is selected or no pad picked.
+  bool SendSelectedToPads();
   // Sign-out asks whether transfers to pads are still waiting.
   bool IsInstallIdle() const;
   cloud::UploadEngine* Engine() const { return engine_.get(); }

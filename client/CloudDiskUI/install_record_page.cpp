@@ -25,6 +25,11 @@ InstallRecordUI::~InstallRecordUI() {
   // The engine's threads call this page's overrides until they end.
   Stop();
   requests_.Stop();
+  // Reports posted but not yet read would never be: the page that frees them is going.
+  const HWND owner = static_cast<HWND>(owner_);
+  MSG msg;
+  while (owner != nullptr && PeekMessageW(&msg, owner, kMsgPadTaskState, kMsgPadTaskState, PM_REMOVE))
+    delete reinterpret_cast<TaskStateReport*>(msg.lParam);
 }
 
 void InstallRecordUI::InitPage() {

@@ -43,6 +43,9 @@ class InstallRecordsTabTest : public mainuitest::ShellUiFixture<true> {
     if (!zu::testkit::PumpUntil([] { return PadDataManager::Instance()->GetPadCount() > 0; }, 5)) return nullptr;
     ui_ = std::make_unique<ui_test::Driver>(PageWnd(kPageMain));
     if (!ui_->Click(L"opt_disk") || MainPage()->CurrentTab() != 2) return nullptr;
+    // The disk's room is known before anything is queued.
+    CControlUI* total = ui_->Find(L"space_label_total");
+    if (!zu::testkit::PumpUntil([&] { return total && !total->GetText().IsEmpty(); }, 5)) return nullptr;
     return MainPage()->CloudDisk();
   }
 
@@ -55,8 +58,11 @@ class InstallRecordsTabTest : public mainuitest::ShellUiFixture<true> {
     if (!WaitMoving([&] {
           auto item = disk->Engine()->Item(id);
           return item && item->state == cloud::UploadState::kFinished;
-        }))
+        })) {
+      auto item = disk->Engine()->Item(id);
+      ADD_FAILURE() << "upload " << id << " state " << (item ? static_cast<int>(item->state) : -99);
       return 0;
+    }
     return disk->Engine()->Item(id)->cloudFileId;
   }
 
@@ -108,6 +114,7 @@ TEST_F(InstallRecordsTabTest, PadsAreCountedOnceAndARefusedPadLeavesTheRowOnItsF
   ASSERT_GT(fileId, 0);
   const auto pads = AccountPads(3);
   ASSERT_EQ(pads.size(), 3u);
+  const int completed = page->HistoryPage()->GetRowCount();  // the user's earlier transfers
   peer.Service().PadUploads().RefusePad(pads[2].padId);
   disk->SelectOption(6);
   page->SetPads(pads);
@@ -132,7 +139,7 @@ TEST_F(InstallRecordsTabTest, PadsAreCountedOnceAndARefusedPadLeavesTheRowOnItsF
     PostMessageW(PageWnd(kPageMain), kMsgPadTaskState, 0, reinterpret_cast<LPARAM>(new TaskStateReport(again)));
   ui_test::RunUntilIdle();
   EXPECT_EQ(RowText(row, L"file_cnt_label"), L"2/3");
-  EXPECT_EQ(page->HistoryPage()->GetRowCount(), 0);
+  EXPECT_EQ(page->HistoryPage()->GetRowCount(), completed);
 
   // Deleting the row asks the service off the window's thread: a slow answer does not hold the window.
   peer.Service().SetFault("/api/v1/pan/pad-transmission", zu::demo::Fault::Delay(2000));
@@ -168,6 +175,47 @@ TEST_F(InstallRecordsTabTest, ACompletedTransferMovesToTheCompletedListAndItsFil
   EXPECT_EQ(records.back().path, L"manual.pdf");
   EXPECT_GT(records.back().uploadId, 0);
   EXPECT_EQ(records.back().state, kPadInstalled);
+}
+
+TEST_F(InstallRecordsTabTest, TheSendButtonQueuesOneTransferPerSelectedFileToThePadsPicked) {
+  clouddisk::CloudDiskManagerUI* disk = OpenTab();
+  ASSERT_NE(disk, nullptr);
+  clouddisk::InstallRecordUI* page = disk->InstallRecords();
+  ASSERT_GT(CloudFile(disk, "pick me.txt"), 0);
+  const auto pads = AccountPads(2);
+  int picked = 0;
+  clouddisk::SetPadChooser([&](HWND, std::vector<SelectPadInfo>& out, bool& autoInstall) {
+    ++picked;
+    out = pads;
+    autoInstall = false;
+    return true;
+  });
+  struct Unregister {
+    ~Unregister() { clouddisk::SetPadChooser(nullptr); }
+  } unregister;
+  ASSERT_TRUE(ui_->Click(L"opt_all_files"));
+  // Nothing selected: no picker, no transfer.
+  ASSERT_TRUE(ui_->Click(L"install_to_pad_btn"));
+  EXPECT_EQ(picked, 0);
+  EXPECT_EQ(page->QueuePage()->GetRowCount(), 0);
+
+  auto* tiles = static_cast<CContainerUI*>(ui_->Find(L"file_tile_layout"));  // the all-files page's
+  ASSERT_TRUE(WaitMoving([&] { return tiles->GetCount() > 0; }));
+  CControlUI* first = tiles->GetItemAt(0);
+  CControlUI* check = ui_->Manager()->FindSubControlByName(first, L"list_item_select_opt");
+  ASSERT_TRUE(ui_->MoveTo(ui_test::Driver::CenterOf(ui_->Manager()->FindSubControlByName(first, L"item_layout"))));
+  ASSERT_TRUE(ui_->Click(check));
+  ASSERT_TRUE(ui_->Click(L"install_to_pad_btn"));
+  EXPECT_EQ(picked, 1);
+  ASSERT_EQ(page->QueuePage()->GetRowCount(), 1);
+  EXPECT_TRUE(ui_->FindAs<COptionUI>(L"opt_phone")->IsSelected());
+  CControlUI* row = QueueRow(page);
+  EXPECT_EQ(RowText(row, L"file_cnt_label"), L"0/2");
+  ASSERT_TRUE(WaitMoving([&] { return page->QueuePage()->GetRowCount() == 0; }));
+  const auto pushes = peer.Service().Requests("/api/v1/pan/pad-transmission");
+  ASSERT_FALSE(pushes.empty());
+  EXPECT_EQ(pushes.back().params.at("padIds"), std::to_string(pads[0].padId) + "," + std::to_string(pads[1].padId));
+  EXPECT_EQ(pushes.back().params.at("autoInstall"), "0");
 }
 
 }  // namespace

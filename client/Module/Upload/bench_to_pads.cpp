@@ -1,7 +1,7 @@
 // Files to pads: one file (256 MiB by default, ZU_BENCH_PADS_MB) through the transfer engine to 8 pads
-// at the demo service over HTTPS on loopback, beside one curl process sending the same 1 MiB parts over
-// one connection, both timed from the first part to the last reply; the digests and the speed uploads
-// (229) are timed apart. Then the process's CPU time and memory while 100 pads are followed.
+// at the demo service over HTTPS on loopback, beside one curl process sending the same 1 MiB parts of
+// the 8 uploads over one connection, both timed from the first part to the last reply; the digests and the speed
+// uploads (229) are timed apart. Then the process's CPU time and memory while 100 pads are followed.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -160,52 +160,57 @@ double EngineRound(Service& s, const std::string& file, int pads, bool& ok) {
   return gParts.Seconds();
 }
 
-// One curl process sends the parts of one pad's upload over one connection, with the client's fields.
-double CurlRound(Service& s, const std::vector<std::string>& partFiles, const std::string& folder) {
-  const auto pad = s.NewPads(1).front();
-  const std::string md5(32, 'a'), sha(40, 'b');  // not the file's: the service refuses the file at the end
-  OPERATION_DATA r(nullptr);
-  r.requestType = kReqSpeedUpload;
-  for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{{"padId", std::to_string(pad.padId)},
-                                                                             {"fileName", "upload.bin"},
-                                                                             {"md5", md5},
-                                                                             {"sha", sha},
-                                                                             {"idcCode", "DEMO1"},
-                                                                             {"padPath", ""},
-                                                                             {"autoInstall", "0"}})
-    r.AddParam(k, v);
-  r.result = SpeedUploadInfo();
-  CServiceDataManage::Instance()->SyncReq(&r);
-  const int64_t uploadId = r.result.AnyCast<SpeedUploadInfo>().uploadId;
+// One curl process sends the same parts, every pad's upload after the other, over one connection, with
+// the client's fields.
+double CurlRound(Service& s, const std::vector<std::string>& partFiles, const std::string& folder, int padCount) {
+  const std::string md5(32, 'a'), sha(40, 'b');  // not the file's: the service refuses each file at its end
   const std::string config = folder + "/curl.cfg";
   {
     std::ofstream cfg(config);
     const std::string url = s.svc.HttpsBaseUrl() + zu::demo::kPathPadUploadPart;
-    for (size_t i = 0; i < partFiles.size(); ++i) {
-      if (i) cfg << "next\n";
-      cfg << "url = \"" << url << "\"\ncacert = \"" << s.svc.CertificateFile() << "\"\nsilent\noutput = /dev/null\n"
-          << "header = \"Expect:\"\nheader = \"sessionId:" << s.session.sessionId << "\"\n";
-      const std::pair<const char*, std::string> fields[] = {{"start", std::to_string(static_cast<long long>(i) << 20)},
-                                                            {"finish", i + 1 == partFiles.size() ? "1" : "0"},
-                                                            {"uploadId", std::to_string(uploadId)},
-                                                            {"padId", std::to_string(pad.padId)},
-                                                            {"fileName", "upload.bin"},
-                                                            {"md5", md5},
-                                                            {"sha", sha},
-                                                            {"idcCode", "DEMO1"},
-                                                            {"padPath", ""},
-                                                            {"userId", std::to_string(s.session.userId)},
-                                                            {"autoInstall", "0"},
-                                                            {"clientType", "win"},
-                                                            {"versionNo", "1000004"},
-                                                            {"cuid", "bench"},
-                                                            {"channelCode", "googleplay"},
-                                                            {"userSource", "origin"},
-                                                            {"versionName", "1.00.004"},
-                                                            {"time", "0"},
-                                                            {"lang", "en"}};
-      for (const auto& [k, v] : fields) cfg << "form-string = \"" << k << "=" << v << "\"\n";
-      cfg << "form = \"fileData=@" << partFiles[i] << ";type=application/octet-stream;filename=upload.bin\"\n";
+    bool firstPart = true;
+    for (const auto& pad : s.NewPads(padCount)) {
+      OPERATION_DATA r(nullptr);
+      r.requestType = kReqSpeedUpload;
+      for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{{"padId", std::to_string(pad.padId)},
+                                                                                 {"fileName", "upload.bin"},
+                                                                                 {"md5", md5},
+                                                                                 {"sha", sha},
+                                                                                 {"idcCode", "DEMO1"},
+                                                                                 {"padPath", ""},
+                                                                                 {"autoInstall", "0"}})
+        r.AddParam(k, v);
+      r.result = SpeedUploadInfo();
+      CServiceDataManage::Instance()->SyncReq(&r);
+      const int64_t uploadId = r.result.AnyCast<SpeedUploadInfo>().uploadId;
+      for (size_t i = 0; i < partFiles.size(); ++i) {
+        if (!firstPart) cfg << "next\n";
+        firstPart = false;
+        cfg << "url = \"" << url << "\"\ncacert = \"" << s.svc.CertificateFile() << "\"\nsilent\noutput = /dev/null\n"
+            << "header = \"Expect:\"\nheader = \"sessionId:" << s.session.sessionId << "\"\n";
+        const std::pair<const char*, std::string> fields[] = {
+            {"start", std::to_string(static_cast<long long>(i) << 20)},
+            {"finish", i + 1 == partFiles.size() ? "1" : "0"},
+            {"uploadId", std::to_string(uploadId)},
+            {"padId", std::to_string(pad.padId)},
+            {"fileName", "upload.bin"},
+            {"md5", md5},
+            {"sha", sha},
+            {"idcCode", "DEMO1"},
+            {"padPath", ""},
+            {"userId", std::to_string(s.session.userId)},
+            {"autoInstall", "0"},
+            {"clientType", "win"},
+            {"versionNo", "1000004"},
+            {"cuid", "bench"},
+            {"channelCode", "googleplay"},
+            {"userSource", "origin"},
+            {"versionName", "1.00.004"},
+            {"time", "0"},
+            {"lang", "en"}};
+        for (const auto& [k, v] : fields) cfg << "form-string = \"" << k << "=" << v << "\"\n";
+        cfg << "form = \"fileData=@" << partFiles[i] << ";type=application/octet-stream;filename=upload.bin\"\n";
+      }
     }
   }
   std::string program = "curl", flag = "--config", file = config;
@@ -277,13 +282,15 @@ int main() {
   bool ok = true;
   const int rounds = std::getenv("ZU_BENCH_ROUNDS") ? std::max(1, std::atoi(std::getenv("ZU_BENCH_ROUNDS"))) : 2;
   const auto result = zu::bench::PairedRounds(
-      rounds, [&] { return EngineRound(s, file, pads, ok); }, [&] { return CurlRound(s, partFiles, root); });
+      rounds, [&] { return EngineRound(s, file, pads, ok); }, [&] { return CurlRound(s, partFiles, root, pads); });
   const double ours = static_cast<double>(mib) * pads / result.Ours();
-  const double base = static_cast<double>(mib) / result.Base();
+  const double base = static_cast<double>(mib) * pads / result.Base();
   std::printf(
-      "%lld MiB to %d pads in 1 MiB parts over HTTPS on loopback: engine %s %.2f s (%.1f MiB/s); one curl "
-      "process, one pad: %.2f s (%.1f MiB/s); digests of the file %.2f s and 8 speed uploads %.3f s apart\n",
-      mib, pads, ok ? "finished," : "FAILED,", result.Ours(), ours, result.Base(), base, hashing, speedUploads);
+      "%lld MiB to %d pads in %lld parts of 1 MiB over HTTPS on loopback: engine %s %.2f s (%.1f MiB/s); one "
+      "curl process, the same parts over one connection: %.2f s (%.1f MiB/s); digests of the file %.2f s and %d "
+      "speed uploads %.3f s apart\n",
+      mib, pads, mib * pads, ok ? "finished," : "FAILED,", result.Ours(), ours, result.Base(), base, hashing, pads,
+      speedUploads);
   std::printf("engine throughput / curl's: %.2f (goal >= 0.80); peak memory %ld MiB\n", ours / base, PeakKiB() / 1024);
   ReportFollowing(s);
   s.svc.Stop();

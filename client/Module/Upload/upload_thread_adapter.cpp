@@ -584,16 +584,14 @@ void UploadThreadAdapter::ReqTranLogFunc(int taskIndex, const std::string& batch
     if (log.pageData.empty() || page >= log.totalPage) break;
   }
   std::lock_guard lock(logQueryLock_);
+  auto it = logQueries_.find(taskIndex);
+  if (it == logQueries_.end()) return;
   const int64_t want = expectedPads_[taskIndex][batchNo];
-  if (totalCount > 0 && finals >= totalCount && totalCount >= want) {
-    auto it = logQueries_.find(taskIndex);
-    if (it != logQueries_.end()) {
-      auto& list = it->second;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](const PendingLogQuery& q) { return q.key == batchNo; }),
-                 list.end());
-      if (list.empty()) logQueries_.erase(it);
-    }
-  }
+  if (totalCount <= 0 || finals < totalCount || totalCount < want) return;
+  auto& list = it->second;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const PendingLogQuery& q) { return q.key == batchNo; }),
+             list.end());
+  if (list.empty()) logQueries_.erase(it);
 }
 
 void UploadThreadAdapter::Pause(int taskIndex) {

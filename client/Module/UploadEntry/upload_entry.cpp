@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "CloudDiskUI/cloud_disk_panel.h"
 #include "DeviceOps/PopBatchUI.h"
 #include "Module/UploadUI/upload_wnd.h"
+#include "PadPicker/select_pad_wnd.h"
 #include "devicelist/device_area_hooks.h"
 #include "win/window.h"
 
@@ -50,9 +52,18 @@ void InstallUploadEntries(HWND mainWindow) {
   devlist::DeviceAreaHooks area = devlist::AreaHooks();
   area.uploadFiles = [mainWindow](const std::vector<PadInfo>& pads) { OpenUploadWindow(mainWindow, pads); };
   devlist::SetDeviceAreaHooks(std::move(area));
+  // The cloud-disk panel's pads for its selected files: those picked in the pad picker.
+  clouddisk::SetPadChooser([](HWND owner, std::vector<SelectPadInfo>& pads, bool& autoInstall) {
+    SelectPadWnd picker(owner, 1);
+    picker.ShowModal();
+    pads = picker.GetSelectedPads();
+    autoInstall = picker.IsAutoInstall();
+    return !pads.empty();
+  });
 }
 
 void CloseUploadEntries() {
+  clouddisk::SetPadChooser(nullptr);
   auto& window = Window();
   if (!window) return;
   if (::IsWindow(window->GetHWND())) ::DestroyWindow(window->GetHWND());

@@ -12,7 +12,8 @@ class UploadWnd;
 
 namespace padupload {
 
-// Registers the batch menu's and the pad menu's upload entries.
+// Registers the batch menu's and the pad menu's upload entries, and the pad picker as the cloud-disk
+// panel's way to choose the pads of its selected files.
 void InstallUploadEntries(HWND mainWindow);
 // The main window's upload window (made on first use).
 UploadWnd* GetUploadWnd(HWND mainWindow);

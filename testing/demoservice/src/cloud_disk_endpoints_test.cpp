@@ -8,58 +8,6 @@
 namespace zu::demo::test {
 namespace {
 
-std::string Digest(const EVP_MD* md, const std::string& data, bool upper = false) {
-  unsigned char out[EVP_MAX_MD_SIZE];
-  unsigned length = 0;
-  EVP_Digest(data.data(), data.size(), out, &length, md, nullptr);
-  std::string hex;
-  const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-  for (unsigned i = 0; i < length; ++i) hex += {digits[out[i] >> 4], digits[out[i] & 15]};
-  return hex;
-}
-
-struct PartForm {
-  std::map<std::string, std::string> fields;
-  std::string data;
-};
-
-// One multipart POST of a part to the upload server, as the client's chunk sender makes it.
-HttpResult SendPart(const std::string& url, const std::string& caFile, const std::string& sessionId,
-                    const PartForm& form) {
-  HttpResult result;
-  CURL* curl = curl_easy_init();
-  curl_mime* mime = curl_mime_init(curl);
-  for (const auto& [k, v] : form.fields) {
-    curl_mimepart* part = curl_mime_addpart(mime);
-    curl_mime_name(part, k.c_str());
-    curl_mime_data(part, v.c_str(), CURL_ZERO_TERMINATED);
-  }
-  curl_mimepart* file = curl_mime_addpart(mime);
-  curl_mime_name(file, "fileData");
-  curl_mime_filename(file, "part.bin");
-  curl_mime_type(file, "application/octet-stream");
-  curl_mime_data(file, form.data.data(), form.data.size());
-  curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-  headers = curl_slist_append(headers, ("sessionId:" + sessionId).c_str());
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
-  curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
-  curl_easy_setopt(
-      curl, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
-        static_cast<std::string*>(out)->append(p, s * n);
-        return s * n;
-      });
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
-  result.curl = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-  curl_slist_free_all(headers);
-  curl_mime_free(mime);
-  curl_easy_cleanup(curl);
-  return result;
-}
-
 class CloudDiskTest : public ServiceTest {
  protected:
   static constexpr int64_t kChunk = 1000;
@@ -87,8 +35,8 @@ class CloudDiskTest : public ServiceTest {
                     bool upperDigests = true) const {
     return Json("/api/v1/pan/speed-upload",
                 {{"fileName", name},
-                 {"md5", Digest(EVP_md5(), data, upperDigests)},
-                 {"sha", Digest(EVP_sha1(), data, upperDigests)},
+                 {"md5", HexDigest(EVP_md5(), data, upperDigests)},
+                 {"sha", HexDigest(EVP_sha1(), data, upperDigests)},
                  {"chunkSize", std::to_string(kChunk)},
                  {"fileSize", std::to_string(data.size())},
                  {"batchNo", "b1"},
@@ -145,7 +93,7 @@ TEST_F(CloudDiskTest, AnUploadResumesWithTheMissingPartsAndASecondUserGetsItAtOn
   Json::Value files = List("video")["fileList"];
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0]["fileName"].asString(), "movie \"a\\b\".mp4");
-  EXPECT_EQ(files[0]["md5"].asString(), Digest(EVP_md5(), content));
+  EXPECT_EQ(files[0]["md5"].asString(), HexDigest(EVP_md5(), content));
   EXPECT_EQ(files[0]["fileSize"].asInt64(), 2500);
   EXPECT_EQ(Json("/api/v1/pan/config", {})["data"]["usedSpace"].asInt64(), 2500);
 

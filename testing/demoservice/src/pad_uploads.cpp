@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 namespace zu::demo {
@@ -156,6 +157,8 @@ PadUploadDesk::PartResult PadUploadDesk::PutPart(int64_t userId, int64_t uploadI
   if (md5 != it->second.md5 || sha != it->second.sha) {
     // The file is refused whole; a new upload starts over.
     uploads_.erase(it);
+    lock.unlock();
+    std::remove(upload.localPath.c_str());
     result.error = "digests differ";
     return result;
   }
@@ -170,7 +173,11 @@ PadUploadDesk::PartResult PadUploadDesk::PutPart(int64_t userId, int64_t uploadI
                        it->second.autoInstall && IsAppPackage(it->second.fileName)};
   auto deliver = deliver_;
   lock.unlock();
-  if (deliver) deliver(delivery);
+  // Kept for the pads' side to take; with nobody taking it the bytes have nowhere to go.
+  if (deliver)
+    deliver(delivery);
+  else
+    std::remove(upload.localPath.c_str());
   result.done = true;
   return result;
 }

@@ -203,4 +203,50 @@ HttpResult GatewayCall::Send(const DemoService& svc, bool https) const {
               https ? svc.CertificateFile() : "");
 }
 
+HttpResult SendPart(const std::string& url, const std::string& caFile, const std::string& sessionId,
+                    const PartForm& form) {
+  HttpResult result;
+  CURL* curl = curl_easy_init();
+  curl_mime* mime = curl_mime_init(curl);
+  for (const auto& [k, v] : form.fields) {
+    curl_mimepart* part = curl_mime_addpart(mime);
+    curl_mime_name(part, k.c_str());
+    curl_mime_data(part, v.c_str(), CURL_ZERO_TERMINATED);
+  }
+  curl_mimepart* file = curl_mime_addpart(mime);
+  curl_mime_name(file, "fileData");
+  curl_mime_filename(file, "part.bin");
+  curl_mime_type(file, "application/octet-stream");
+  curl_mime_data(file, form.data.data(), form.data.size());
+  curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+  headers = curl_slist_append(headers, ("sessionId:" + sessionId).c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+  curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
+  curl_easy_setopt(
+      curl, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
+        static_cast<std::string*>(out)->append(p, s * n);
+        return s * n;
+      });
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+  result.curl = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  curl_slist_free_all(headers);
+  curl_mime_free(mime);
+  curl_easy_cleanup(curl);
+  return result;
+}
+
+std::string HexDigest(const EVP_MD* md, const std::string& data, bool upper) {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  EVP_Digest(data.data(), data.size(), out, &length, md, nullptr);
+  std::string hex;
+  const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  for (unsigned i = 0; i < length; ++i) hex += {digits[out[i] >> 4], digits[out[i] & 15]};
+  return hex;
+}
+
 }  // namespace zu::demo::test

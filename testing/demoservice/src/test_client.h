@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 #include <json/json.h>
+#include <openssl/evp.h>
 
 #include <map>
 #include <optional>
@@ -25,6 +26,8 @@ HttpResult Http(const std::string& method, const std::string& url, const std::ve
                 const std::string& body, const std::string& caFile = "", curl_mime* (*mime)(CURL*) = nullptr);
 
 std::string Md5(const std::string& text);
+// The digest of data in hexadecimal (upper-case digits when asked).
+std::string HexDigest(const EVP_MD* md, const std::string& data, bool upper = false);
 std::string B64(const std::string& bytes);
 std::string UnB64(const std::string& text);
 std::string Aes(const std::string& key, const std::string& iv, const std::string& data, bool encrypt);
@@ -33,6 +36,14 @@ std::string PercentEncode(const std::string& text);
 
 // Decrypts {"response","secretKey"} of a reply with the key pair's private body and the vector.
 std::optional<Json::Value> DecryptReply(const Json::Value& root, const std::string& privateBody, const std::string& iv);
+
+// A multipart POST of one part to an upload server, as the client's part senders make it.
+struct PartForm {
+  std::map<std::string, std::string> fields;
+  std::string data;  // the "fileData" field
+};
+HttpResult SendPart(const std::string& url, const std::string& caFile, const std::string& sessionId,
+                    const PartForm& form);
 
 // One call in the gateway's form.
 struct GatewayCall {

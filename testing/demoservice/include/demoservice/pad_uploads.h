@@ -45,7 +45,8 @@ class PadUploadDesk {
   void RefuseGroups(bool refuse);
   void FailPad(int64_t padId);
 
-  // Receives what reaches the pads (called on a service thread, outside the desk's lock).
+  // Receives what reaches the pads (called on a service thread, outside the desk's lock); the file stays for
+  // the receiver. Without a receiver a finished upload's bytes are dropped.
   void SetDeliver(std::function<void(const PadDelivery&)> deliver);
 
   struct Upload {
