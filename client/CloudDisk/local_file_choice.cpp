@@ -19,18 +19,19 @@ int64_t SizeOf(const std::wstring& path) {
 
 }  // namespace
 
-int64_t SelectLocalFiles(std::vector<LocalFileEntry>& out, const std::wstring& title, const std::wstring& initialDir,
-                         HWND owner) {
-  out.clear();
+std::vector<LocalFileEntry> ChooseLocalFiles(const std::wstring& title, const std::wstring& initialDir, HWND owner,
+                                             const wchar_t* filter) {
+  std::vector<LocalFileEntry> out;
   std::vector<wchar_t> buffer(kNameBuffer, L'\0');
   OPENFILENAMEW ofn;
   ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter;
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = kNameBuffer;
   ofn.lpstrTitle = title.c_str();
   ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
-  if (!GetOpenFileNameW(&ofn)) return 0;
+  if (!GetOpenFileNameW(&ofn)) return out;
   buffer.back() = L'\0';
   std::vector<std::wstring> parts;
   for (const wchar_t* p = buffer.data(); *p && p < buffer.data() + buffer.size(); p += parts.back().size() + 1)
@@ -44,13 +45,21 @@ int64_t SelectLocalFiles(std::vector<LocalFileEntry>& out, const std::wstring& t
     if (!folder.empty() && folder.back() != separator) folder.push_back(separator);
     for (size_t i = 1; i < parts.size(); ++i) paths.push_back(folder + parts[i]);
   }
-  int64_t total = 0;
   for (const std::wstring& path : paths) {
-    const int64_t size = SizeOf(path);
-    if (size <= 0) continue;
     const size_t cut = path.find_last_of(L"\\/");
-    out.push_back({path, cut == std::wstring::npos ? path : path.substr(cut + 1), size});
-    total += size;
+    out.push_back({path, cut == std::wstring::npos ? path : path.substr(cut + 1), SizeOf(path)});
+  }
+  return out;
+}
+
+int64_t SelectLocalFiles(std::vector<LocalFileEntry>& out, const std::wstring& title, const std::wstring& initialDir,
+                         HWND owner) {
+  out.clear();
+  int64_t total = 0;
+  for (LocalFileEntry& entry : ChooseLocalFiles(title, initialDir, owner)) {
+    if (entry.size <= 0) continue;
+    total += entry.size;
+    out.push_back(std::move(entry));
   }
   return total;
 }

@@ -6,6 +6,7 @@
 
 #include "DeviceOps/device_ops_entry.h"
 #include "PadExchange/exchange_entry.h"
+#include "Module/UploadEntry/upload_entry.h"
 #include "Log/yx_log.h"
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/WndBaseUI.h"
@@ -154,6 +155,7 @@ void CMainUI::InitPage(int, void*) {
   RegisterWithPlayManagement();
   deviceops::InstallDeviceOps(m_hWnd);
   padexchange::InstallExchangeEntries(m_hWnd);
+  padupload::InstallUploadEntries(m_hWnd);
   RestoreWindowPos();
   UpdateHeader();
   ReqUserInfo();
@@ -774,6 +776,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CMainUI::OnFinalMessage(HWND hwnd) {
   deviceops::CloseDeviceOps();
   padexchange::CloseExchangeEntries();
+  padupload::CloseUploadEntries();
   play::MainBridge::Instance().SetPage({});
   RemoveTrayIcon();
   if (personalData_ && IsWindow(personalData_)) DestroyWindow(personalData_);

@@ -23,6 +23,7 @@
 #include "Util/user_context.h"
 #include "demoservice/demo_service.h"
 #include "duilib/Window/UIFileDialog.h"
+#include "MsgBox/MsgTip.h"
 #include "win/clock.h"
 
 using namespace DuiLib;
@@ -86,6 +87,17 @@ class CloudDiskTabTest : public mainuitest::ShellUiFixture<true> {
   static std::wstring TextOf(ui_test::Driver& ui, LPCTSTR name) {
     CControlUI* c = ui.Find(name);
     return c ? std::wstring(c->GetText().GetData()) : L"";
+  }
+
+  // The all-files page's first tile checked: its check box shows while the pointer is over it.
+  static bool CheckFirstTile(ui_test::Driver& ui) {
+    if (!ui.Click(L"opt_all_files")) return false;
+    auto* tiles = static_cast<CContainerUI*>(ui.Find(L"file_tile_layout"));
+    if (!zu::testkit::PumpUntil([&] { return tiles->GetCount() > 0; }, 5)) return false;
+    CControlUI* first = tiles->GetItemAt(0);
+    CControlUI* check = ui.Manager()->FindSubControlByName(first, L"list_item_select_opt");
+    return ui.MoveTo(ui_test::Driver::CenterOf(ui.Manager()->FindSubControlByName(first, L"item_layout"))) &&
+           check->IsVisible() && ui.Click(check) && static_cast<COptionUI*>(check)->IsSelected();
   }
 
   std::filesystem::path folder_;
@@ -323,6 +335,49 @@ TEST_F(CloudDiskTabTest, FilesSelectedOnThePageAreDeletedOnTheServiceAfterTheQue
   EXPECT_TRUE(::IsWindowVisible(files->Waiting()->GetHWND()));
   EXPECT_TRUE(zu::testkit::PumpUntil([&] { return !::IsWindowVisible(files->Waiting()->GetHWND()); }, 5));
   EXPECT_EQ(tiles->GetCount(), before - 1);
+}
+
+TEST_F(CloudDiskTabTest, TheSelectedFileGoesToThePadsPickedForItAndThePadTabComesForward) {
+  clouddisk::CloudDiskManagerUI* disk = OpenTab();
+  ASSERT_NE(disk, nullptr);
+  ui_test::Driver& ui = *ui_;
+  auto& service = peer.Service();
+  // Nothing selected: a tip, and no picker.
+  ASSERT_TRUE(ui.Click(L"opt_all_files"));
+  const int tips = OpenMsgTipCount();
+  ASSERT_TRUE(ui.Click(L"install_to_pad_btn"));
+  EXPECT_GT(OpenMsgTipCount(), tips);
+  EXPECT_TRUE(ui_test::TakeModalErrors().empty());
+
+  const int done = disk->RecordPage()->Completed()->GetRowCount();
+  ASSERT_TRUE(Upload(ui, MakeFile("to pads.apk", 90000)));
+  ASSERT_TRUE(WaitMoving([&] { return disk->RecordPage()->Completed()->GetRowCount() == done + 1; }));
+  ASSERT_TRUE(CheckFirstTile(ui));
+  std::wstring title;
+  ui_test::DriveNextModal([&](HWND picker) {
+    ui_test::Driver d(picker);
+    title = TextOf(d, L"lab_title");
+    zu::testkit::PumpUntil([&] { return d.Find(L"opt_sel") != nullptr; }, 5);
+    d.Click(L"btn_dev_sel_all");
+    d.Select(L"opt_auto_install", 1);
+    d.Click(L"btn_ok");
+  });
+  ASSERT_TRUE(ui.Click(L"install_to_pad_btn"));
+  EXPECT_EQ(title, L"上传到云手机");
+  EXPECT_TRUE(ui.FindAs<COptionUI>(L"opt_phone")->IsSelected());
+  const size_t pads = service.Model().Pads(peer.DemoUserId()).size();
+  // Every pad of the account, in pushes of at most 100.
+  auto padsPushed = [&] {
+    size_t n = 0;
+    for (const auto& push : service.Requests("/api/v1/pan/pad-transmission")) {
+      const std::string& ids = push.params.at("padIds");
+      n += static_cast<size_t>(std::count(ids.begin(), ids.end(), ',')) + 1;
+    }
+    return n;
+  };
+  EXPECT_TRUE(WaitMoving([&] { return padsPushed() == pads; }));
+  EXPECT_EQ(service.Requests("/api/v1/pan/pad-transmission").at(0).params.at("autoInstall"), "1");
+  EXPECT_TRUE(ui_test::TakeModalErrors().empty());
 }
 
 }  // namespace

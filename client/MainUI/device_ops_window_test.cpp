@@ -2,6 +2,7 @@
 // lands in the service's model; the pointer resting on a forbidden pad shows its notice.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "DeviceOps/disabled_device_notice.h"
 #include "DeviceOps/device_ops_entry.h"
 #include "MainUI/MainUI.h"
+#include "Module/UploadEntry/upload_entry.h"
+#include "Module/UploadUI/upload_wnd.h"
 #include "MainUI/main_window_fixture.h"
 #include "NetCore/data_manager.h"
 #include "Util/text_convert.h"
@@ -17,6 +20,7 @@
 #include "devicelist/pad_selection.h"
 #include "devicelist/view_item_manager.h"
 #include "duilib/UIlib.h"
+#include "duilib/Window/UIFileDialog.h"
 
 using namespace DuiLib;
 using mainuitest::PageWnd;
@@ -62,6 +66,40 @@ TEST_F(BatchMenuWindowTest, TheBatchButtonsMenuRebootsTheCheckedPadsWithTheirDel
       [&] { return model.FindPad(ids[0])->rebootDelay == 7 && model.FindPad(ids[1])->rebootDelay == 7; }, 5));
   EXPECT_EQ(model.FindPad(ids[2])->rebootDelay, 0);
   EXPECT_EQ(model.FindPad(ids[2])->padStatus, 1);
+  devlist::CheckedPads::Instance().Clear();
+}
+
+TEST_F(BatchMenuWindowTest, TheBatchMenusUploadOpensTheUploadWindowForTheCheckedPads) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return MainPage()->PadCenter()->DisplayList().size() >= 2; }, 5));
+  for (int i = 0; i < 2; ++i) {
+    const auto& pad = MainPage()->PadCenter()->DisplayList()[i];
+    ASSERT_TRUE(devlist::CheckedPads::Instance().Check(pad->padId, pad->groupId));
+  }
+  ui_test::Driver main(PageWnd(kPageMain));
+  ASSERT_TRUE(main.Click(L"btn_menu_batch"));
+  deviceops::PopBatchUI* menu = deviceops::BatchMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui_test::Driver(menu->GetHWND()).Click(L"btn_batch_upload"));
+  UploadWnd* window = padupload::GetUploadWnd(PageWnd(kPageMain));
+  ASSERT_TRUE(::IsWindowVisible(window->GetHWND()));
+  // A file queued there goes to the two checked pads.
+  const std::string file = std::string(std::getenv("ZU_ROOT")) + "/batch-upload.txt";
+  std::ofstream(file) << "to the checked pads";
+  ui_test::Driver upload(window->GetHWND());
+  DuiLib::InstallFileDialog();
+  ui_test::DriveNextModal([&](HWND dialog) {
+    ui_test::Driver d(dialog);
+    d.TypeText(L"name_edit", ::Utf8ToWide(file));
+    d.Click(L"open_btn");
+  });
+  ASSERT_TRUE(upload.Click(L"btn_select_file"));
+  ASSERT_TRUE(upload.Click(L"btn_upload"));
+  CControlUI* row = window->QueuePage()->RowOf(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(std::wstring(upload.Manager()->FindSubControlByName(row, L"lab_cnt")->GetText().GetData()), L"0/2");
+  ASSERT_TRUE(upload.Click(L"btn_close1"));
+  EXPECT_FALSE(::IsWindowVisible(window->GetHWND()));
   devlist::CheckedPads::Instance().Clear();
 }
 

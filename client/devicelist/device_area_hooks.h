@@ -20,6 +20,8 @@ struct DeviceAreaHooks {
   std::function<void(DuiLib::CControlUI* anchor, const std::vector<int64_t>& padIds)> openBatch;
   // Installing apps on the checked pads.
   std::function<void(const std::vector<int64_t>& padIds)> installApps;
+  // Files to pads from the pad menu: the checked pads, else the menu's pad.
+  std::function<void(const std::vector<PadInfo>& pads)> uploadFiles;
   // The reboot of one pad from its menu (the deep-restart check, then the question); unset: a plain confirmation.
   std::function<void(const PadInfo& pad)> rebootPad;
   // Sharing one pad (its share's details when it is shared), and red beans for days of one pad.

@@ -277,6 +277,14 @@ void PadOperations::OnMenuCommand(const std::wstring& command) {
     r->AddParam("userPadId", std::to_string(pad.padId));
     r->ctx[0] = pad.padId;
     PadCenterReqAdpater::Queue(r);
+  } else if (command == L"menu_upload") {
+    const auto& upload = devlist::AreaHooks().uploadFiles;
+    if (!upload) return;
+    std::vector<PadInfo> pads;
+    for (int64_t id : devlist::CheckedPads::Instance().Ids())
+      if (PadInfo checked; PadDataManager::Instance()->GetPadById(checked, id) == 0) pads.push_back(checked);
+    if (pads.empty()) pads.push_back(pad);
+    upload(pads);
   } else if (command == L"menu_template") {
     POINT at{};
     ::GetCursorPos(&at);

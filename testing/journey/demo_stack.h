@@ -107,7 +107,9 @@ class DemoStack {
   std::unique_ptr<testkit::AdbTool> adb_;
   std::optional<ChildProcess> sshd_;
   int shots_ = 0;
-  int controlCommands_ = 0;
+  // The demo service hands files to the pads on the same FIFO, numbered from 1: the journey's own
+  // commands are numbered apart from its.
+  int controlCommands_ = 1000000;
   std::map<std::string, std::filesystem::file_time_type> programFolder_;
 };
 

@@ -106,7 +106,8 @@ EndpointReply SpeedUpload(ServiceState& state, const CallContext& ctx) {
 
 EndpointReply FileList(ServiceState& state, const CallContext& ctx) {
   const std::string type = ctx.Param("type");
-  auto pageNo = Number(ctx.Param("pageNo"));
+  // The file pages ask by "pageNo", the upload window by "curPage".
+  auto pageNo = Number(ctx.Param(ctx.Param("pageNo").empty() ? "curPage" : "pageNo"));
   auto pageSize = Number(ctx.Param("pageSize"));
   if (!pageNo || *pageNo < 1 || !pageSize || *pageSize < 1 || *pageSize > 1000)
     return Fail(kCodeBadParameter, "bad page");

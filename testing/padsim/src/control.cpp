@@ -150,6 +150,12 @@ std::string RunControlCommand(Simulator& sim, const std::string& line, const std
         << " channels=" << m.channels;
     return out.str();
   }
+  if (verb == "files") {
+    // What the pad's screen lists: its kept files by name, separated by "/" (no name holds one).
+    std::string names;
+    for (const PadFile& f : sim.Files(pad)) names += (names.empty() ? "" : "/") + f.name;
+    return head + "files " + (names.empty() ? "-" : names);
+  }
   if (verb == "camera") {
     const auto picture = sim.LastCameraPicture(pad);
     if (!picture) return head + "camera none";

@@ -104,6 +104,8 @@ TEST_F(ControlTest, AFileHandedToThePadIsKeptAndAnAppPackageInstalled) {
   EXPECT_EQ(Run("11 file ZU01 0 a%2 /etc/hostname").find("control 11 error"), 0u);
   EXPECT_EQ(Run("12 file ZU01 0 a.txt").find("control 12 error"), 0u);
   EXPECT_EQ(sim.Files("ZU01").size(), 2u);
+  EXPECT_EQ(Run("13 files ZU01"), "control 13 files My Game.apk/notes.txt");
+  EXPECT_EQ(Run("14 files ZU09"), "control 14 files -");
 }
 
 TEST_F(ControlTest, TheNewestCameraPictureIsWrittenAsAFileNamedByTheCommand) {

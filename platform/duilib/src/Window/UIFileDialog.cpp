@@ -247,9 +247,10 @@ class CFileDialogWnd : public WindowImplBase {
     CControlUI* edit = m_pm.FindControl(L"name_edit");
     const std::wstring typed = edit ? edit->GetText().GetData() : L"";
     std::vector<std::wstring> names;
+    std::error_code ec;  // a typed text longer than a name may be cannot throw out of the dialog
     if (!m_chosen.empty() && typed == m_chosenText)
       names = m_chosen;
-    else if (fs::exists(TypedPath(m_folder, typed)))
+    else if (fs::exists(TypedPath(m_folder, typed), ec))
       names = {typed};  // one name, whatever it holds
     else
       names = TypedNames(typed);
