@@ -117,7 +117,12 @@ std::vector<std::string> AdbTool::Environment() const {
 ToolResult AdbTool::Run(const std::vector<std::string>& args, double seconds) const {
   std::vector<std::string> full = {"adb"};
   full.insert(full.end(), args.begin(), args.end());
-  return RunTool(full, Environment(), seconds);
+  ToolResult r = RunTool(full, Environment(), seconds);
+  // The tool's first command starts its server; on a loaded machine the command can lose the server's answer
+  // while it starts ("protocol fault"), which a second try, with the server up, does not.
+  for (int again = 0; again < 2 && r.output.find("protocol fault") != std::string::npos; ++again)
+    r = RunTool(full, Environment(), seconds);
+  return r;
 }
 
 }  // namespace zu::testkit
