@@ -142,6 +142,7 @@ struct DemoService::Impl {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     state.watchdog.Start({httpPort, httpsPort}, state.options.requestTimeoutMs);
     state.cloudDisk.SetRoot((std::filesystem::path(workDir) / "cloud-disk").string());
+    state.market.SetAppsFolder(state.options.padAppsFolder);
     state.imageBaseUrl = https ? "https://" + state.options.host + ":" + std::to_string(httpsPort)
                                : "http://" + state.options.host + ":" + std::to_string(httpPort);
     running = true;
@@ -200,6 +201,16 @@ SupportDesk& DemoService::Support() { return impl_->state.support; }
 TaskDesk& DemoService::Tasks() { return impl_->state.tasks; }
 PurchaseStore& DemoService::Purchases() { return impl_->state.purchases; }
 const DemoOptions& DemoService::Options() const { return impl_->state.options; }
+
+int64_t DemoService::AddUploadedApp(int64_t userId, const std::string& fileName, const std::string& packageName,
+                                    int64_t fileSize) {
+  CloudFile file;
+  file.fileName = fileName;
+  file.packageName = packageName;
+  file.fileSize = fileSize;
+  file.createTime = file.finishTime = wire::NowMs();
+  return impl_->state.cloudDisk.AddFinished(userId, file);
+}
 
 std::string DemoService::PrivateKeyForClients() const { return impl_->state.keys.Reply().privateBody; }
 std::string DemoService::PublicKeyForClients() const { return impl_->state.keys.Service().publicBody; }

@@ -223,6 +223,7 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(TemplateEndpoints().begin(), TemplateEndpoints().end());
     all.insert(ExchangeEndpoints().begin(), ExchangeEndpoints().end());
     all.insert(PurchaseEndpoints().begin(), PurchaseEndpoints().end());
+    all.insert(MarketEndpoints().begin(), MarketEndpoints().end());
     return all;
   }());
   return table;

@@ -10,6 +10,7 @@
 //   --sms-code C     the code every sign-in SMS carries (default 246810)
 //   --latest-version V [--update-must]   the version the version check offers
 //   --pad-nodes FILE the pad simulator's nodes file, for the pads' connection information
+//   --pad-apps-dir DIR  where each pad's installed apps are written for the pad simulator (zu-padsim --apps-dir)
 //   --adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE --adb-nodes FILE
 //                    the test SSH server and the pad simulator's ADB ports, for the pads' ADB tunnels
 #include "padsim/screenshot.h"
@@ -30,7 +31,7 @@ int Usage() {
                "usage: zu-demo-service [--port N] [--https-port N] [--host ADDR] [--work-dir DIR]\n"
                "                       [--seed demo [--account A] [--password P]] [--plain-replies]\n"
                "                       [--sms-code CODE] [--latest-version X.Y.Z [--update-must]]\n"
-               "                       [--log-requests] [--pad-nodes FILE]\n"
+               "                       [--log-requests] [--pad-nodes FILE] [--pad-apps-dir DIR]\n"
                "                       [--adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE\n"
                "                        --adb-nodes FILE]\n");
   return 2;
@@ -49,7 +50,9 @@ bool ParsePort(const char* text, int& port) {
 int main(int argc, char** argv) {
   zu::demo::DemoOptions options;
   // The screenshot and preview pictures are the pad simulator's screens.
-  options.screenshot = [](const std::string& padCode) { return zu::padsim::ScreenshotPng(padCode); };
+  options.screenshot = [&options](const std::string& padCode) {
+    return zu::padsim::ScreenshotPng(padCode, 144, 256, zu::padsim::ReadPadApps(options.padAppsFolder, padCode));
+  };
   std::string seed, account = "demo@corvane.test", password = "demo-pass-2026";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -75,6 +78,8 @@ int main(int argc, char** argv) {
       options.latestVersion = argv[++i];
     } else if (arg == "--pad-nodes" && hasValue) {
       options.padNodesFile = argv[++i];
+    } else if (arg == "--pad-apps-dir" && hasValue) {
+      options.padAppsFolder = argv[++i];
     } else if (arg == "--adb-ssh-port" && hasValue) {
       options.adbSshPort = std::atoi(argv[++i]);
     } else if (arg == "--adb-ssh-user" && hasValue) {

@@ -21,6 +21,7 @@
 #include "demoservice/task_desk.h"
 #include "faults.h"
 #include "keys.h"
+#include "market_store.h"
 
 namespace httplib {
 struct Request;
@@ -45,6 +46,7 @@ struct ServiceState {
   CloudDiskStore cloudDisk;
   TaskDesk tasks;
   PurchaseStore purchases;
+  MarketStore market;
 
   std::mutex recordsMutex;
   BoundedLog<RecordedRequest> records;
@@ -141,6 +143,10 @@ const std::map<std::string, Endpoint>& CloudDiskEndpoints();
 const std::map<std::string, Endpoint>& TemplateEndpoints();
 // Exchange, data transfers and the app catalogue (exchange_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& ExchangeEndpoints();
+// The app market, installs on pads, pre-install and permissions (market_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& MarketEndpoints();
+// The market's icon pictures (market_endpoints.cpp).
+void ServeMarketIcon(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
 // Purchases, orders, promotions and notices (purchase_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& PurchaseEndpoints();
 // The purchase pages below "/saas/h5/" and the cashier's payment (purchase_pages.cpp).

@@ -5,6 +5,7 @@
 //   <id> media <pad>   -> control <id> media video=N pictures=N bad-video=N aac=N bad-audio=N rate=N channels=N
 //   <id> camera <pad>  the newest camera picture, written as <folder>/camera-<id>.ppm
 //        -> control <id> camera number=N width=W height=H file=PATH (or "camera none" before the first)
+//   <id> apps <pad>    -> control <id> apps <package>=running|stopped ... (the tiles its screen shows)
 // <id> is digits; anything not understood answers "control <id> error <why>" (id 0 when it has none).
 #pragma once
 

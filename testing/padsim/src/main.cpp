@@ -8,6 +8,7 @@
 //   --control DIR          take commands (a pad's sensor requests, what it received of the client's
 //                          camera and microphone) from the FIFO DIR/commands; see control.h
 //   --adb-nodes FILE       serve each pad's ADB end too, and write one line per pad: code, ADB port
+//   --apps-dir DIR         the folder where the demo service writes each pad's installed apps (pad_apps.h)
 // On SIGUSR1 (and when stopped by SIGINT/SIGTERM) it prints, per pad, the frames its session sent and the
 // level in force.
 #include <fcntl.h>
@@ -30,7 +31,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: zu-padsim --pads CODE[,CODE...] [--host ADDR] [--session-id S] [--nodes-file FILE]\n"
-               "                 [--print-inputs] [--control DIR] [--adb-nodes FILE]\n");
+               "                 [--print-inputs] [--control DIR] [--adb-nodes FILE] [--apps-dir DIR]\n");
   return 2;
 }
 
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
       controlFolder = argv[++i];
     else if (arg == "--adb-nodes" && hasValue)
       adbNodesFile = argv[++i];
+    else if (arg == "--apps-dir" && hasValue)
+      options.appsFolder = argv[++i];
     else if (arg == "--print-inputs")
       printInputs = true;
     else

@@ -7,8 +7,10 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "camera_decoder.h"
+#include "padsim/pad_apps.h"
 
 namespace zu::padsim {
 
@@ -27,6 +29,7 @@ struct ScreenState {
   int64_t frameNumber = 0;
   int64_t captureTimeUs = 0;                  // wall clock, microseconds since 1970
   std::shared_ptr<const CameraThumb> camera;  // the newest picture of the client's camera
+  std::vector<AppTile> apps;                  // installed apps, in the first tiles
   static constexpr size_t kMaxTouchMarks = 24;
   void AddTouch(const TouchMark& mark);
 };

@@ -25,6 +25,7 @@
 
 #include "padsim/input.h"
 #include "padsim/media_in.h"
+#include "padsim/pad_apps.h"
 
 namespace zu::padsim {
 
@@ -79,6 +80,9 @@ enum class BadFrame {
 // Colours of the pad screen, 0xRRGGBB, for tests that read pixels of a decoded frame.
 inline constexpr uint32_t kStatusBarColour = 0x1E88E5;   // the bar across the top
 inline constexpr uint32_t kBackgroundColour = 0x202830;  // behind the tiles
+// The tile of an installed app (pad_apps.h) while it runs, and while it is stopped.
+inline constexpr uint32_t kRunningAppColour = 0x2E7D32;
+inline constexpr uint32_t kStoppedAppColour = 0x616161;
 // The status bar spans the full width and this fraction of the height.
 inline constexpr int kStatusBarHeightDivisor = 20;
 
@@ -91,6 +95,8 @@ struct SimulatorOptions {
   std::function<void(const std::string& padCode, const Input&)> onInput;
   // Called for notable events (login, refusal, drop, bad message), one line each, no secrets.
   std::function<void(const std::string& line)> onLog;
+  // Where the demo service writes each pad's installed apps (pad_apps.h); empty: the pads have none.
+  std::string appsFolder;
 };
 
 class Simulator {
@@ -159,6 +165,9 @@ class Simulator {
   std::optional<CameraPicture> LastCameraPicture(const std::string& padCode) const;
   bool WaitForMediaIn(const std::string& padCode, const std::function<bool(const MediaInInfo&)>& done,
                       std::chrono::milliseconds timeout);
+
+  // The installed apps the pad's screen shows, read afresh.
+  std::vector<AppTile> Apps(const std::string& padCode) const;
 
   struct Impl;  // opaque
 
