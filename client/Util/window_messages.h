@@ -59,6 +59,8 @@ enum ClientMessage : UINT {
   kMsgCopyProgress = 21153,             // wParam a heap CopyProgressNotice (the main window frees it)
   kMsgMonitorSummary = 21161,           // the network monitor wrote a summary
   kMsgCloudFilesQueued = 21169,         // local files joined the upload queue
+  kMsgPadTransferProgress = 21170,      // wParam the task index, lParam a heap UploadProgress (the receiver frees it)
+  kMsgPadTaskState = 21171,             // lParam a heap TaskStateReport (the receiver frees it)
   kMsgCloudQueueEmptied = 21172,        // wParam 100: the last upload row left the upload queue
 };
 

@@ -143,6 +143,7 @@ struct DemoService::Impl {
     state.watchdog.Start({httpPort, httpsPort}, state.options.requestTimeoutMs);
     state.cloudDisk.SetRoot((std::filesystem::path(workDir) / "cloud-disk").string());
     state.market.SetAppsFolder(state.options.padAppsFolder);
+    state.workDir = workDir;
     state.imageBaseUrl = https ? "https://" + state.options.host + ":" + std::to_string(httpsPort)
                                : "http://" + state.options.host + ":" + std::to_string(httpPort);
     running = true;
@@ -199,6 +200,7 @@ Model& DemoService::Model() { return impl_->state.model; }
 AccountData& DemoService::Accounts() { return impl_->state.accounts; }
 SupportDesk& DemoService::Support() { return impl_->state.support; }
 TaskDesk& DemoService::Tasks() { return impl_->state.tasks; }
+PadUploadDesk& DemoService::PadUploads() { return impl_->state.padUploads; }
 PurchaseStore& DemoService::Purchases() { return impl_->state.purchases; }
 const DemoOptions& DemoService::Options() const { return impl_->state.options; }
 

@@ -186,6 +186,8 @@ void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Respons
     ServeTelemetry(state, req, res, rec);
   else if (req.path == kPathCloudDiskPart)
     ServeCloudDiskPart(state, req, res, rec);
+  else if (req.path == kPathPadUploadPart)
+    ServePadUploadPart(state, req, res, rec);
   else if (req.path == kPathScreenshotImage)
     ServeScreenshotImage(state, req, res, rec);
   else if (req.path == kPathMarketIcon)

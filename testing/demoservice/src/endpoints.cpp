@@ -24,7 +24,8 @@ std::optional<long long> Number(const std::string& text) {
   return value;
 }
 
-Json::Value PadJson(const Pad& pad) {
+// A pad without an upload server of its own takes the service's HTTPS address.
+Json::Value PadJson(const Pad& pad, const std::string& defaultUploadServer) {
   Json::Value v(Json::objectValue);
   v["groupId"] = Json::Int64(pad.groupId);
   v["padCode"] = pad.padCode;
@@ -36,7 +37,7 @@ Json::Value PadJson(const Pad& pad) {
   v["padName"] = pad.padName;
   v["padType"] = pad.padType;
   v["idcCode"] = pad.idcCode;
-  v["uploadServer"] = pad.uploadServer;
+  v["uploadServer"] = pad.uploadServer.empty() ? defaultUploadServer : pad.uploadServer;
   v["taskStatus"] = pad.taskStatus;
   v["padStatus"] = pad.padStatus;
   v["authStatus"] = pad.authStatus;
@@ -82,7 +83,7 @@ EndpointReply PadList(ServiceState& state, const CallContext& ctx) {
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
   Json::Value list(Json::arrayValue);
   for (long long i = (*page - 1) * *rows; i < std::min(total, *page * *rows); ++i)
-    list.append(PadJson(pads[static_cast<size_t>(i)]));
+    list.append(PadJson(pads[static_cast<size_t>(i)], state.imageBaseUrl));
   d["pageData"] = list;
   d["page"] = static_cast<Json::Int64>(*page);
   d["rows"] = static_cast<Json::Int64>(*rows);
@@ -93,7 +94,7 @@ EndpointReply PadList(ServiceState& state, const CallContext& ctx) {
     Json::Value found(Json::arrayValue);
     for (const Pad& pad : pads)
       if (wanted.find("," + std::to_string(pad.padId) + ",") != std::string::npos) {
-        Json::Value e = PadJson(pad);
+        Json::Value e = PadJson(pad, state.imageBaseUrl);
         e["userPadId"] = Json::Int64(pad.padId);
         found.append(e);
       }
@@ -220,10 +221,12 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
     all.insert(SupportEndpoints().begin(), SupportEndpoints().end());
     all.insert(CloudDiskEndpoints().begin(), CloudDiskEndpoints().end());
+    // The market's table first: it takes the path it shares with the pad uploads and hands their calls on.
+    all.insert(MarketEndpoints().begin(), MarketEndpoints().end());
+    all.insert(PadUploadEndpoints().begin(), PadUploadEndpoints().end());
     all.insert(TemplateEndpoints().begin(), TemplateEndpoints().end());
     all.insert(ExchangeEndpoints().begin(), ExchangeEndpoints().end());
     all.insert(PurchaseEndpoints().begin(), PurchaseEndpoints().end());
-    all.insert(MarketEndpoints().begin(), MarketEndpoints().end());
     return all;
   }());
   return table;

@@ -18,6 +18,7 @@ constexpr int kCodeInstallRefused = 1106302;
 constexpr int kCodeNotPreInstalled = 1106303;
 constexpr int kCodeBadPermission = 1106304;
 constexpr int kMaxRows = 500;
+constexpr const char* kPathPadTransmission = "/api/v1/pan/pad-transmission";
 
 std::string IconUrl(const ServiceState& state, int64_t appId) {
   return state.imageBaseUrl + kPathMarketIcon + "?id=" + std::to_string(appId);
@@ -178,6 +179,13 @@ EndpointReply InstallUploaded(ServiceState& state, const CallContext& ctx) {
   return InstallOnPads(state, ctx, apps);
 }
 
+// The path serves two requests: the transfer of cloud files to pads, which names the pads' folder
+// ("padPath"), and the store's install of uploaded packages, which does not.
+EndpointReply CloudFilesToPads(ServiceState& state, const CallContext& ctx) {
+  if (ctx.params.count("padPath")) return PadUploadEndpoints().at(kPathPadTransmission).handler(state, ctx);
+  return InstallUploaded(state, ctx);
+}
+
 // Pre-install ("pre-install-add" with "rootStatus", "-remove") and its root switch ("-set-root", "-set-unroot").
 EndpointReply PreInstall(ServiceState& state, const CallContext& ctx, bool add) {
   const auto appId = Number(ctx.Param("appId"));
@@ -269,7 +277,7 @@ const std::map<std::string, Endpoint>& MarketEndpoints() {
       {"/api/v1/app/market/app-list", {MarketList, true, true}},
       {"/api/v1/app/market/my-list", {MyList, true, true}},
       {"/api/v1/app/market/install", {InstallVersion, true, true}},
-      {"/api/v1/pan/pad-transmission", {InstallUploaded, true, true}},
+      {kPathPadTransmission, {CloudFilesToPads, true, true}},
       {"/api/v1/app/market/pre-install-add",
        {[](ServiceState& s, const CallContext& c) { return PreInstall(s, c, true); }, true, true}},
       {"/api/v1/app/market/pre-install-remove",

@@ -16,6 +16,7 @@
 #include "cloud_disk_store.h"
 #include "connection_watchdog.h"
 #include "demoservice/bounded_log.h"
+#include "demoservice/pad_uploads.h"
 #include "demoservice/purchase_store.h"
 #include "demoservice/support_desk.h"
 #include "demoservice/task_desk.h"
@@ -44,6 +45,8 @@ struct ServiceState {
   FaultTable faults;
   ConnectionWatchdog watchdog;
   CloudDiskStore cloudDisk;
+  PadUploadDesk padUploads;
+  std::string workDir;  // the service's own files (set at start)
   TaskDesk tasks;
   PurchaseStore purchases;
   MarketStore market;
@@ -139,6 +142,8 @@ const std::map<std::string, Endpoint>& PadSummaryEndpoints();
 const std::map<std::string, Endpoint>& MainWindowEndpoints();
 // The cloud disk's endpoints (cloud_disk_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& CloudDiskEndpoints();
+// Files to pads: uploads to a pad, pushes from the cloud disk and their logs (pad_upload_endpoints.cpp).
+const std::map<std::string, Endpoint>& PadUploadEndpoints();
 // Pad templates and copy tasks (template_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& TemplateEndpoints();
 // Exchange, data transfers and the app catalogue (exchange_endpoints.cpp), part of Endpoints().
@@ -176,6 +181,8 @@ void ServeScreenshotImage(ServiceState& state, const httplib::Request& req, http
 
 // One part of a cloud-disk upload (multipart form, session in the "sessionId" header).
 void ServeCloudDiskPart(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
+// One part of an upload to a pad at its upload server.
+void ServePadUploadPart(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
 
 // Entry of every request: faults first, then the form the request has.
 void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Response& res);

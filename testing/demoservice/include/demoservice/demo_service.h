@@ -19,6 +19,7 @@
 
 #include "demoservice/accounts.h"
 #include "demoservice/support_desk.h"
+#include "demoservice/pad_uploads.h"
 #include "demoservice/task_desk.h"
 #include "demoservice/fault.h"
 #include "demoservice/model.h"
@@ -81,6 +82,7 @@ inline constexpr const char* kPathScreenshotToken = "/api/v1/device/task/screens
 inline constexpr const char* kPathScreenshotImage = "/screenshot/image";  // ?id=<token id>, header "screenshotToken"
 inline constexpr const char* kPathMarketIcon = "/market/icon";            // ?id=<app id>, a PNG
 inline constexpr const char* kPathCloudDiskPart = "/api/v1/idc/pan/resume-upload";  // at the upload server
+inline constexpr const char* kPathPadUploadPart = "/api/v1/idc/upload/resume-upload";  // type 230, at the upload server
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
 
@@ -185,6 +187,8 @@ class DemoService {
   SupportDesk& Support();
   // Templates being made, copy tasks and data transfers: their clock and scripted failures.
   TaskDesk& Tasks();
+  // Files on their way to pads, and where they are handed to the pads.
+  PadUploadDesk& PadUploads();
   // Orders, the gift box and the notices.
   PurchaseStore& Purchases();
   const DemoOptions& Options() const;
