@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "AppStore/app_store_ui.h"
 #include "AppStore/batch_install_wnd.h"
 #include "DeviceOps/PopBatchUI.h"
+#include "PadPicker/select_pad_wnd.h"
 #include "devicelist/device_area_hooks.h"
 #include "win/window.h"
 
@@ -26,6 +28,12 @@ void InstallAppStoreEntries(HWND mainWindow) {
   deviceops::BatchMenuHooks menu = deviceops::GetBatchMenuHooks();
   menu.installApps = open;
   deviceops::SetBatchMenuHooks(std::move(menu));
+  // The store's actions go to the pads chosen in the pad picker.
+  SetPadChooser([](HWND owner) {
+    SelectPadWnd picker(owner, 0);
+    picker.ShowModal();
+    return picker.GetSelectedPadIds();
+  });
 }
 
 }  // namespace appstore
