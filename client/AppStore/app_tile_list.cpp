@@ -52,7 +52,13 @@ void AppTileList::UpdateColumns() {
   const int width = pm_ && pm_->GetDPIObj() ? pm_->GetDPIObj()->Scale(kColumnWidth) : kColumnWidth;
   const RECT rc = tiles_->GetPos();
   const int columns = width > 0 ? (rc.right - rc.left) / width : 0;
-  tiles_->SetColumns(columns > 0 ? columns : 1);
+  // A list not laid out yet (its tab hidden) keeps what it has until it gets a width.
+  if (columns > 0 && columns != tiles_->GetColumns()) tiles_->SetColumns(columns);
+}
+
+void AppTileList::SetPos(RECT rc, bool needInvalidate) {
+  ContainerBase::SetPos(rc, needInvalidate);
+  UpdateColumns();
 }
 
 void AppTileList::RequestPage() {

@@ -26,6 +26,8 @@ class AppTileList : public ContainerBase {
   void UpdateColumns();
   void OperateServiceEvent(OPERATION_DATA* record, bool& handled) override;
   void Notify(DuiLib::TNotifyUI& msg) override;
+  // The columns follow each new width of the list.
+  void SetPos(RECT rc, bool needInvalidate = true) override;
 
   int Page() const { return page_; }
   int TotalPage() const { return totalPage_; }

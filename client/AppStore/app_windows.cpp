@@ -31,6 +31,17 @@ int TextWidth(CPaintManagerUI& pm, CControlUI* control) {
 
 CContainerUI* List(CPaintManagerUI& pm) { return dynamic_cast<CContainerUI*>(pm.FindControl(L"vlay_list")); }
 
+// The focus left the shown popup for somewhere else than the popup itself: a click elsewhere. Focus moving
+// while the popup opens, under the pointer that opened it or on it, does not count.
+bool FocusLeftFor(HWND popup) {
+  if (!::IsWindowVisible(popup)) return false;
+  POINT cursor{};
+  RECT own{};
+  ::GetCursorPos(&cursor);
+  ::GetWindowRect(popup, &own);
+  return cursor.x < own.left || cursor.x >= own.right || cursor.y < own.top || cursor.y >= own.bottom;
+}
+
 }  // namespace
 
 void PlaceBesideAnchor(HWND popup, HWND owner, RECT anchor, int width, int height) {
@@ -96,7 +107,7 @@ void AppHandleWnd::Notify(TNotifyUI& msg) {
 }
 
 LRESULT AppHandleWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_KILLFOCUS) {
+  if (msg == WM_KILLFOCUS && FocusLeftFor(m_hWnd)) {
     action_ = kActionNone;
     Close(0);
   }
@@ -146,7 +157,7 @@ void AppVerWnd::Notify(TNotifyUI& msg) {
 }
 
 LRESULT AppVerWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_KILLFOCUS && chosen_.empty()) Close(0);
+  if (msg == WM_KILLFOCUS && chosen_.empty() && FocusLeftFor(m_hWnd)) Close(0);
   return WndBaseUI::HandleMessage(msg, wParam, lParam);
 }
 

@@ -70,6 +70,7 @@ DemoStack::DemoStack(const std::string& name) {
   root_ = folder_ + "/root";
   fs::create_directories(root_ + "/demo-service");
   fs::create_directories(root_ + "/padsim");
+  fs::create_directories(root_ + "/pad-apps");
   x_ = XServer::Start(folder_, kScreenWidth, kScreenHeight, &problem_);
   if (!x_) return;
   user_ = std::make_unique<XUser>(x_->display());
@@ -92,10 +93,11 @@ DemoStack::~DemoStack() {
 
 bool DemoStack::StartPeers() {
   const std::string serviceLog = folder_ + "/service.log";
-  service_ = ChildProcess::Start({Bin("zu-demo-service"), "--seed", "demo", "--account", kAccount, "--password",
-                                  kPassword, "--port", "0", "--https-port", "0", "--work-dir", root_ + "/demo-service",
-                                  "--pad-nodes", root_ + "/padsim/nodes", "--log-requests"},
-                                 {"ZU_ROOT=" + root_}, serviceLog, &problem_);
+  service_ =
+      ChildProcess::Start({Bin("zu-demo-service"), "--seed", "demo", "--account", kAccount, "--password", kPassword,
+                           "--port", "0", "--https-port", "0", "--work-dir", root_ + "/demo-service", "--pad-nodes",
+                           root_ + "/padsim/nodes", "--pad-apps-dir", root_ + "/pad-apps", "--log-requests"},
+                          {"ZU_ROOT=" + root_}, serviceLog, &problem_);
   if (!service_) return false;
   if (!WaitForLine(serviceLog, "ready", kStartSeconds)) {
     problem_ = "the demo service did not start, see " + serviceLog;
@@ -105,7 +107,7 @@ bool DemoStack::StartPeers() {
   padCodes_ = Split(pads, ',');
   const std::string padsimLog = folder_ + "/padsim.log";
   padsim_ = ChildProcess::Start({Bin("zu-padsim"), "--pads", pads, "--nodes-file", root_ + "/padsim/nodes",
-                                 "--print-inputs", "--control", ControlFolder()},
+                                 "--print-inputs", "--control", ControlFolder(), "--apps-dir", root_ + "/pad-apps"},
                                 {"ZU_ROOT=" + root_}, padsimLog, &problem_);
   if (!padsim_) return false;
   if (!WaitForLine(padsimLog, "ready", kStartSeconds)) {
