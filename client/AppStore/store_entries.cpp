@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AppStore/app_store_ui.h"
+#include "AppStore/app_upload_wnd.h"
 #include "AppStore/batch_install_wnd.h"
 #include "DeviceOps/PopBatchUI.h"
 #include "PadPicker/select_pad_wnd.h"
@@ -33,6 +34,10 @@ void InstallAppStoreEntries(HWND mainWindow) {
     SelectPadWnd picker(owner, 0);
     picker.ShowModal();
     return picker.GetSelectedPadIds();
+  });
+  SetUploadOpener([](HWND owner) {
+    AppUploadWnd window(owner);
+    window.ShowModal();
   });
 }
 

@@ -27,6 +27,12 @@ const std::map<std::string, std::string>& Defaults() {
       {"id_text_prompt", "提示"},
       {"id_text_batch_file_cnt_1", "共%d个"},
       {"id_text_batch_sel_cnt_1", "已选%d个"},
+      {"id_text_upload_complete", "上传完成"},
+      {"id_text_upload_paused", "已暂停"},
+      {"id_label_select_file", "选择文件"},
+      {"id_label_upload_failed_empty", "不能上传空文件"},
+      {"id_label_cloud_space_insufficient", "云盘空间不足"},
+      {"id_label_filter_2g", "已跳过超过2G的文件"},
   };
   return table;
 }

@@ -3,6 +3,7 @@
 // app among its tiles; the store tab shows the market's cards with their icons.
 #include "journey_steps.h"
 #include "skin_layout.h"
+#include "wait_until.h"
 
 namespace zu::journey {
 namespace {
@@ -51,7 +52,15 @@ TEST_F(Journey, AMarketAppInstalledOnTheCheckedPadsAppearsAmongThePadsTiles) {
   const auto name = row.Find("lab_name");
   ASSERT_TRUE(name);
   ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*name, 0x1F2329, 60, 8); }, 10, "the market's rows"));
-  ASSERT_TRUE(stack().ClickControl(row, "opt_sel"));
+  // The pick enables the install button (blue); a click a loaded machine lost is given again.
+  const auto install = form.Find("btn_ok");
+  ASSERT_TRUE(install);
+  bool enabled = false;
+  for (int attempt = 0; attempt < 3 && !enabled; ++attempt) {
+    ASSERT_TRUE(stack().ClickControl(row, "opt_sel"));
+    enabled = testkit::WaitUntil([&] { return stack().AreaShows(*install, 0x2F6BFF, 12, 200); }, 5);
+  }
+  ASSERT_TRUE(enabled);
   ASSERT_TRUE(stack().ClickControl(form, "btn_ok"));
 
   // The install reaches the pad, whose screen shows the app's tile, stopped.

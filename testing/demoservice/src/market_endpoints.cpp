@@ -36,11 +36,16 @@ int TotalPages(size_t count, int rows) { return std::max(1, static_cast<int>((co
 
 bool IsUploadedType(const CallContext& ctx) { return ctx.Param("type") == "my-market"; }
 
-// The caller's uploaded app packages (cloud-disk files that carry a package name), oldest first.
+bool IsAppPackageName(const std::string& name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".apk") == 0;
+}
+
+// The caller's uploaded app packages (cloud-disk files that carry a package name or an app package's
+// file name), oldest first.
 std::vector<CloudFile> UploadedApps(ServiceState& state, int64_t userId) {
   std::vector<CloudFile> apps;
   for (CloudFile& f : state.cloudDisk.Files(userId))
-    if (!f.packageName.empty()) apps.push_back(std::move(f));
+    if (!f.packageName.empty() || IsAppPackageName(f.fileName)) apps.push_back(std::move(f));
   return apps;
 }
 
