@@ -81,7 +81,7 @@ inline constexpr const char* kPathPadStatistics = "/qtx/pad/post/findPadStatisti
 inline constexpr const char* kPathScreenshotToken = "/api/v1/device/task/screenshot-token";       // type 236
 inline constexpr const char* kPathScreenshotImage = "/screenshot/image";  // ?id=<token id>, header "screenshotToken"
 inline constexpr const char* kPathMarketIcon = "/market/icon";            // ?id=<app id>, a PNG
-inline constexpr const char* kPathCloudDiskPart = "/api/v1/idc/pan/resume-upload";  // at the upload server
+inline constexpr const char* kPathCloudDiskPart = "/api/v1/idc/pan/resume-upload";     // at the upload server
 inline constexpr const char* kPathPadUploadPart = "/api/v1/idc/upload/resume-upload";  // type 230, at the upload server
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
 inline constexpr const char* kPathCrash = "/bd-collector/deme/collect.html";
