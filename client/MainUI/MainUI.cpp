@@ -4,10 +4,13 @@
 
 #include "MainUI/main_records.h"
 
+#include "AppStore/app_store_ui.h"
+#include "AppStore/store_entries.h"
 #include "DeviceOps/device_ops_entry.h"
 #include "PadExchange/exchange_entry.h"
 #include "Module/UploadEntry/upload_entry.h"
 #include "Log/yx_log.h"
+#include "Util/message_window.h"
 #include "Module/WndBase/PageManage.h"
 #include "Module/WndBase/WndBaseUI.h"
 #include "duilib/UIlib.h"
@@ -154,6 +157,7 @@ void CMainUI::InitPage(int, void*) {
   util::HotKeyManger::Instance()->LoadUserHotKeys();
   RegisterWithPlayManagement();
   deviceops::InstallDeviceOps(m_hWnd);
+  appstore::InstallAppStoreEntries(m_hWnd);
   padexchange::InstallExchangeEntries(m_hWnd);
   padupload::InstallUploadEntries(m_hWnd);
   RestoreWindowPos();
@@ -178,6 +182,9 @@ void CMainUI::InitPage(int, void*) {
   AddChildControl(L"vlay_cloud_disk", disk);
   disk->InitControl();
   cloudDisk_ = disk;
+  auto* store = new appstore::AppStoreUI(&m_pm);
+  if (auto* holder = dynamic_cast<CContainerUI*>(m_pm.FindControl(L"vlay_app_store"))) holder->Add(store);
+  appStore_ = store;
 }
 
 void CMainUI::OnDrawClipboard(WPARAM wParam, LPARAM lParam) {
@@ -332,6 +339,12 @@ void CMainUI::SelectTab(int index) {
     cloudDisk_->SetPadCount(PadDataManager::Instance()->GetPadCount());
   }
   tab->SelectItem(index);
+  // The store's lists are read again from their first page each time it is entered.
+  if (index == 3 && appStore_ != nullptr)
+    CMessageWindow::Instance()->PostTask(m_hWnd, [self = m_hWnd] {
+      if (CMainUI* main = MainPageAccess::GetMainUI(); main && main->GetHWND() == self && main->AppStore())
+        main->AppStore()->RefreshAll();
+    });
   // The state panel floats over the device list only.
   if (padCenter_) padCenter_->StateRow().ShowPanel(index == 0, true);
   if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(kTabOptions[index]))) option->Selected(true);

@@ -21,6 +21,9 @@ class PadCenterUI;
 namespace purchase {
 class PurchasePage;
 }
+namespace appstore {
+class AppStoreUI;
+}
 namespace clouddisk {
 class CloudDiskManagerUI;
 }
@@ -81,6 +84,7 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   void ResetHeader();
   PadCenterUI* PadCenter() const { return padCenter_; }
   clouddisk::CloudDiskManagerUI* CloudDisk() const { return cloudDisk_; }
+  appstore::AppStoreUI* AppStore() const { return appStore_; }
   // The device list asks its lists again.
   void RefreshDeviceList();
   // The pad statistics over every group (request 89).
@@ -148,6 +152,7 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   purchase::PurchasePage* buyPage_ = nullptr;           // owned by "vlay_center_buy"
   purchase::PurchasePage* orderPage_ = nullptr;         // owned by "vlay_center_order"
   clouddisk::CloudDiskManagerUI* cloudDisk_ = nullptr;  // owned by "vlay_cloud_disk"
+  appstore::AppStoreUI* appStore_ = nullptr;            // owned by "vlay_app_store"
   bool trayShown_ = false;
   bool timersStarted_ = false;
   bool logoutRequested_ = false;

@@ -24,6 +24,8 @@ inline HWND PageWnd(int id) { return CPageManage::Instance()->GetPageWnd(id); }
 template <bool Https>
 class ShellUiFixture : public ::testing::Test {
  protected:
+  // padAppsFolder: where the service writes each pad's installed apps (none: nowhere).
+  explicit ShellUiFixture(std::string padAppsFolder = {}) : peer{true, Https, {}, {}, std::move(padAppsFolder)} {}
   void SetUp() override {
     CDataManager::Instance()->GetSavedLogins(true).clear();
     CDataManager::Instance()->GetSavedLogins(false).clear();
@@ -51,7 +53,7 @@ class ShellUiFixture : public ::testing::Test {
     return MainPage() != nullptr;
   }
 
-  shelltest::ServicePeer peer{true, Https};
+  shelltest::ServicePeer peer;
 };
 
 }  // namespace mainuitest

@@ -41,11 +41,12 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new RootEnvironment);
 }  // namespace
 
 ServicePeer::ServicePeer(bool fetchConfig, bool https, std::function<std::string(const std::string&)> screenshot,
-                         std::string padNodesFile) {
+                         std::string padNodesFile, std::string padAppsFolder) {
   zu::demo::DemoOptions options;
   options.httpsPort = https ? 0 : -1;
   options.screenshot = std::move(screenshot);
   options.padNodesFile = std::move(padNodesFile);
+  options.padAppsFolder = std::move(padAppsFolder);
   service_ = std::make_unique<zu::demo::DemoService>(options);
   EXPECT_TRUE(service_->Start());
   userId_ = service_->Model().SeedDemo(kAccount, kPassword);

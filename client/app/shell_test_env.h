@@ -20,9 +20,10 @@ class ServicePeer {
   // https: the client reaches the service over HTTPS only, trusting its certificate.
   // screenshot: the pictures the service's screenshot addresses serve (none: 404).
   // padNodesFile: the pad simulator's nodes file the connection information names (none: the pads' own).
+  // padAppsFolder: where the service writes each pad's installed apps for the pad simulator (none: nowhere).
   explicit ServicePeer(bool fetchConfig = true, bool https = false,
                        std::function<std::string(const std::string& padCode)> screenshot = {},
-                       std::string padNodesFile = {});
+                       std::string padNodesFile = {}, std::string padAppsFolder = {});
   ~ServicePeer();
   zu::demo::DemoService& Service() { return *service_; }
   int64_t DemoUserId() const { return userId_; }

@@ -14,6 +14,7 @@
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_grades.h"
 #include "devicelist/pad_marks.h"
+#include "devicelist/checked_pad_list.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/play_checks.h"
 #include "devicelist/play_hooks.h"
@@ -346,3 +347,40 @@ TEST(SelectAllReportTest, NamesThePageAndTheMachineWithTheReportsOwnSession) {
 }
 
 }  // namespace
+
+// The checked-pad list that batch operations read is the device area's own checked set: a check there is
+// seen at once, the limit is the set's, and the pads come back in checking order.
+TEST(CheckedPadListTest, IsTheDeviceAreasCheckedSetWithItsLimitAndOrder) {
+  devlist::ClearCheckedPads();
+  PadDataManager::Instance()->Clear();
+  std::vector<PadInfo> pads;
+  for (int i = 0; i < devlist::kMaxCheckedPads + 1; ++i) {
+    PadInfo pad;
+    pad.padId = 900000 - i;  // checked from the highest id down
+    pad.groupId = 7;
+    pad.padCode = "CK" + std::to_string(i);
+    PadDataManager::Instance()->AddPad(7, pad);
+    pads.push_back(pad);
+  }
+  for (int i = 0; i < devlist::kMaxCheckedPads; ++i) ASSERT_TRUE(devlist::AddCheckedPad(pads[i])) << i;
+  EXPECT_FALSE(devlist::AddCheckedPad(pads.back())) << "the 501st";
+  EXPECT_TRUE(devlist::AddCheckedPad(pads[3])) << "a pad already checked stays checked";
+  EXPECT_EQ(devlist::CheckedPads::Instance().Count(), devlist::kMaxCheckedPads);
+  const std::vector<PadInfo> listed = devlist::GetCheckedPads();
+  ASSERT_EQ(listed.size(), static_cast<size_t>(devlist::kMaxCheckedPads));
+  EXPECT_EQ(listed.front().padCode, "CK0");
+  EXPECT_EQ(listed.back().padCode, "CK499");
+  EXPECT_EQ(devlist::GetCheckLimitText(), L"最多只能勾选500台");
+
+  devlist::RemoveCheckedPad(123);  // not checked: nothing changes
+  EXPECT_EQ(devlist::CheckedPads::Instance().Count(), devlist::kMaxCheckedPads);
+  devlist::RemoveCheckedPad(pads[0].padId);
+  EXPECT_FALSE(devlist::CheckedPads::Instance().IsChecked(pads[0].padId));
+  // A check in the device area is in the list at once, at its end.
+  ASSERT_TRUE(devlist::CheckedPads::Instance().Check(pads.back().padId, 7));
+  EXPECT_TRUE(devlist::IsPadChecked(pads.back().padId));
+  EXPECT_EQ(devlist::GetCheckedPads().back().padCode, "CK500");
+  devlist::ClearCheckedPads();
+  EXPECT_EQ(devlist::CheckedPads::Instance().Count(), 0);
+  PadDataManager::Instance()->Clear();
+}

@@ -1,5 +1,7 @@
 #include "devicelist/pad_selection.h"
 
+#include <algorithm>
+
 namespace devlist {
 
 CheckedPads& CheckedPads::Instance() {
@@ -12,12 +14,13 @@ bool CheckedPads::Check(int64_t padId, int64_t groupId) {
   if (pads_.count(padId)) return true;
   if (static_cast<int>(pads_.size()) >= kMaxCheckedPads) return false;
   pads_[padId] = groupId;
+  order_.push_back(padId);
   return true;
 }
 
 void CheckedPads::Uncheck(int64_t padId) {
   std::lock_guard<std::mutex> lock(mutex_);
-  pads_.erase(padId);
+  if (pads_.erase(padId)) order_.erase(std::find(order_.begin(), order_.end(), padId));
 }
 
 bool CheckedPads::IsChecked(int64_t padId) const {
@@ -33,6 +36,7 @@ int CheckedPads::Count() const {
 void CheckedPads::Clear() {
   std::lock_guard<std::mutex> lock(mutex_);
   pads_.clear();
+  order_.clear();
 }
 
 std::vector<int64_t> CheckedPads::Ids() const {
@@ -40,6 +44,11 @@ std::vector<int64_t> CheckedPads::Ids() const {
   std::vector<int64_t> out;
   for (const auto& [id, group] : pads_) out.push_back(id);
   return out;
+}
+
+std::vector<int64_t> CheckedPads::InCheckingOrder() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return order_;
 }
 
 std::map<int64_t, std::vector<int64_t>> CheckedPads::ByGroup() const {

@@ -25,12 +25,15 @@ class CheckedPads {
   bool Full() const { return Count() >= kMaxCheckedPads; }
   void Clear();
   std::vector<int64_t> Ids() const;
+  // The checked pads in the order they were checked.
+  std::vector<int64_t> InCheckingOrder() const;
   // The checked pads of each group, in pad-id order.
   std::map<int64_t, std::vector<int64_t>> ByGroup() const;
 
  private:
   mutable std::mutex mutex_;
   std::map<int64_t, int64_t> pads_;  // pad id -> group id
+  std::vector<int64_t> order_;       // the same pads, as they were checked
 };
 
 }  // namespace devlist

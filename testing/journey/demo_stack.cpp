@@ -72,6 +72,7 @@ DemoStack::DemoStack(const std::string& name, bool withAdb) {
   root_ = folder_ + "/root";
   fs::create_directories(root_ + "/demo-service");
   fs::create_directories(root_ + "/padsim");
+  fs::create_directories(root_ + "/pad-apps");
   x_ = XServer::Start(folder_, kScreenWidth, kScreenHeight, &problem_);
   if (!x_) return;
   user_ = std::make_unique<XUser>(x_->display());
@@ -142,6 +143,8 @@ bool DemoStack::StartPeers() {
                                           root_ + "/padsim/profiles",
                                           "--padsim-control",
                                           ControlFolder(),
+                                          "--pad-apps-dir",
+                                          root_ + "/pad-apps",
                                           "--log-requests"};
   if (adb_) {
     const int sshPort = StartSshServer();
@@ -168,7 +171,9 @@ bool DemoStack::StartPeers() {
                                          "--control",
                                          ControlFolder(),
                                          "--profiles",
-                                         root_ + "/padsim/profiles"};
+                                         root_ + "/padsim/profiles",
+                                         "--apps-dir",
+                                         root_ + "/pad-apps"};
   if (adb_) padsimArgs.insert(padsimArgs.end(), {"--adb-nodes", adbNodes});
   padsim_ = ChildProcess::Start(padsimArgs, {"ZU_ROOT=" + root_}, padsimLog, &problem_);
   if (!padsim_) return false;

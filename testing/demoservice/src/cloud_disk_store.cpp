@@ -232,6 +232,13 @@ std::vector<CloudFile> CloudDiskStore::Files(int64_t userId) const {
   return out;
 }
 
+int64_t CloudDiskStore::AddFinished(int64_t userId, CloudFile file) {
+  std::lock_guard lock(mutex_);
+  file.id = nextId_++;
+  users_[userId].files[file.id] = file;
+  return file.id;
+}
+
 bool CloudDiskStore::Delete(int64_t userId, const std::vector<int64_t>& ids) {
   std::lock_guard lock(mutex_);
   auto user = users_.find(userId);

@@ -71,6 +71,8 @@ class CloudDiskStore {
   PartResult PutPart(int64_t userId, const CloudPart& part, int64_t nowMs);
 
   std::vector<CloudFile> Files(int64_t userId) const;
+  // Keeps a finished file whose bytes the service does not hold (a package someone uploaded earlier); its id.
+  int64_t AddFinished(int64_t userId, CloudFile file);
   // Removes the user's files and uploads of these ids; false when an id is neither.
   bool Delete(int64_t userId, const std::vector<int64_t>& ids);
   // Removes uploads in progress only.

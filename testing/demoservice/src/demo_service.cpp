@@ -142,6 +142,7 @@ struct DemoService::Impl {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     state.watchdog.Start({httpPort, httpsPort}, state.options.requestTimeoutMs);
     state.cloudDisk.SetRoot((std::filesystem::path(workDir) / "cloud-disk").string());
+    state.market.SetAppsFolder(state.options.padAppsFolder);
     state.workDir = workDir;
     state.imageBaseUrl = https ? "https://" + state.options.host + ":" + std::to_string(httpsPort)
                                : "http://" + state.options.host + ":" + std::to_string(httpPort);
@@ -210,6 +211,16 @@ PadLiveSource DemoService::LiveSourceOf(const std::string& padCode) const {
 void DemoService::SetLiveSourceListener(LiveSourceListener listener) {
   std::lock_guard lock(impl_->state.liveMutex);
   impl_->state.liveListener = std::move(listener);
+}
+
+int64_t DemoService::AddUploadedApp(int64_t userId, const std::string& fileName, const std::string& packageName,
+                                    int64_t fileSize) {
+  CloudFile file;
+  file.fileName = fileName;
+  file.packageName = packageName;
+  file.fileSize = fileSize;
+  file.createTime = file.finishTime = wire::NowMs();
+  return impl_->state.cloudDisk.AddFinished(userId, file);
 }
 
 std::string DemoService::PrivateKeyForClients() const { return impl_->state.keys.Reply().privateBody; }

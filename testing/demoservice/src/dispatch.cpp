@@ -190,6 +190,8 @@ void Dispatch(ServiceState& state, const httplib::Request& req, httplib::Respons
     ServePadUploadPart(state, req, res, rec);
   else if (req.path == kPathScreenshotImage)
     ServeScreenshotImage(state, req, res, rec);
+  else if (req.path == kPathMarketIcon)
+    ServeMarketIcon(state, req, res, rec);
   else if (HasEncryptedQuery(req.target))
     ServeJsonSender(state, req, res, rec);
   else

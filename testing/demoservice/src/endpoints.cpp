@@ -221,6 +221,8 @@ const std::map<std::string, Endpoint>& Endpoints() {
     all.insert(MainWindowEndpoints().begin(), MainWindowEndpoints().end());
     all.insert(SupportEndpoints().begin(), SupportEndpoints().end());
     all.insert(CloudDiskEndpoints().begin(), CloudDiskEndpoints().end());
+    // The market's table first: it takes the path it shares with the pad uploads and hands their calls on.
+    all.insert(MarketEndpoints().begin(), MarketEndpoints().end());
     all.insert(PadUploadEndpoints().begin(), PadUploadEndpoints().end());
     all.insert(TemplateEndpoints().begin(), TemplateEndpoints().end());
     all.insert(ExchangeEndpoints().begin(), ExchangeEndpoints().end());

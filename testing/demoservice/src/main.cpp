@@ -11,6 +11,7 @@
 //   --latest-version V [--update-must]   the version the version check offers
 //   --pad-nodes FILE the pad simulator's nodes file, for the pads' connection information
 //   --pad-profiles FILE  the demo pads' changed settings, for the pad simulator's screens (zu-padsim --profiles)
+//   --pad-apps-dir DIR  where each pad's installed apps are written for the pad simulator (zu-padsim --apps-dir)
 //   --adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE --adb-nodes FILE
 //                    the test SSH server and the pad simulator's ADB ports, for the pads' ADB tunnels
 //   --padsim-control DIR  the pad simulator's control folder (zu-padsim --control): what types 268 and 269
@@ -42,6 +43,7 @@ int Usage() {
                "                       [--seed demo [--account A] [--password P]] [--plain-replies]\n"
                "                       [--sms-code CODE] [--latest-version X.Y.Z [--update-must]]\n"
                "                       [--log-requests] [--pad-nodes FILE] [--pad-profiles FILE]\n"
+               "                       [--pad-apps-dir DIR]\n"
                "                       [--adb-ssh-port N --adb-ssh-user NAME --adb-ssh-password-file FILE\n"
                "                        --adb-nodes FILE] [--padsim-control DIR]\n");
   return 2;
@@ -110,7 +112,9 @@ void TellPadSimulator(const std::string& folder, const std::string& padCode, con
 int main(int argc, char** argv) {
   zu::demo::DemoOptions options;
   // The screenshot and preview pictures are the pad simulator's screens.
-  options.screenshot = [](const std::string& padCode) { return zu::padsim::ScreenshotPng(padCode); };
+  options.screenshot = [&options](const std::string& padCode) {
+    return zu::padsim::ScreenshotPng(padCode, 144, 256, zu::padsim::ReadPadApps(options.padAppsFolder, padCode));
+  };
   std::shared_ptr<zu::demo::PadProfileFile> profiles;
   std::string seed, account = "demo@corvane.test", password = "demo-pass-2026", padsimControl;
   for (int i = 1; i < argc; ++i) {
@@ -139,6 +143,8 @@ int main(int argc, char** argv) {
       options.padNodesFile = argv[++i];
     } else if (arg == "--pad-profiles" && hasValue) {
       profiles = std::make_shared<zu::demo::PadProfileFile>(argv[++i]);
+    } else if (arg == "--pad-apps-dir" && hasValue) {
+      options.padAppsFolder = argv[++i];
     } else if (arg == "--adb-ssh-port" && hasValue) {
       options.adbSshPort = std::atoi(argv[++i]);
     } else if (arg == "--adb-ssh-user" && hasValue) {

@@ -253,7 +253,10 @@ EndpointReply AppTask(ServiceState& state, const CallContext& ctx, const std::st
   }
   if (packages.empty() || packages.size() > 10) return Fail(kCodeBadParameter, "bad appPackages");
   return ForEachOwnPad(state, ctx, [&](Pad& pad) {
-    for (const std::string& p : packages) pad.appTasks.push_back(verb + " " + p);
+    for (const std::string& p : packages) {
+      pad.appTasks.push_back(verb + " " + p);
+      state.market.Apply(pad.padId, pad.padCode, verb, p);
+    }
   });
 }
 

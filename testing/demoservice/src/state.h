@@ -22,6 +22,7 @@
 #include "demoservice/task_desk.h"
 #include "faults.h"
 #include "keys.h"
+#include "market_store.h"
 
 namespace httplib {
 struct Request;
@@ -48,6 +49,7 @@ struct ServiceState {
   std::string workDir;  // the service's own files (set at start)
   TaskDesk tasks;
   PurchaseStore purchases;
+  MarketStore market;
 
   std::mutex recordsMutex;
   BoundedLog<RecordedRequest> records;
@@ -152,6 +154,10 @@ const std::map<std::string, Endpoint>& TemplateEndpoints();
 const std::map<std::string, Endpoint>& ExchangeEndpoints();
 // The pads' live sources, types 268 and 269 (live_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& LiveEndpoints();
+// The app market, installs on pads, pre-install and permissions (market_endpoints.cpp), part of Endpoints().
+const std::map<std::string, Endpoint>& MarketEndpoints();
+// The market's icon pictures (market_endpoints.cpp).
+void ServeMarketIcon(ServiceState& state, const httplib::Request& req, httplib::Response& res, RecordedRequest& rec);
 // Purchases, orders, promotions and notices (purchase_endpoints.cpp), part of Endpoints().
 const std::map<std::string, Endpoint>& PurchaseEndpoints();
 // The purchase pages below "/saas/h5/" and the cashier's payment (purchase_pages.cpp).

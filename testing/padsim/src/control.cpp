@@ -165,6 +165,11 @@ std::string RunControlCommand(Simulator& sim, const std::string& line, const std
     return head + "camera number=" + std::to_string(picture->number) + " width=" + std::to_string(picture->width) +
            " height=" + std::to_string(picture->height) + " file=" + path;
   }
+  if (verb == "apps") {
+    std::string text = head + "apps";
+    for (const AppTile& app : sim.Apps(pad)) text += " " + app.package + "=" + (app.running ? "running" : "stopped");
+    return text;
+  }
   return head + "error unknown command " + verb;
 }
 

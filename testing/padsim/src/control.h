@@ -9,6 +9,7 @@
 //        -> control <id> live kind=K loop=0|1 connected=0|1 picture=0|1 width=W height=H
 //   <id> file <pad> <install 0|1> <name> <source path>   a file reaching the pad (name and path
 //        percent-encoded), kept and listed on its screen -> control <id> file kept=1 (0: it could not be)
+//   <id> apps <pad>    -> control <id> apps <package>=running|stopped ... (the tiles its screen shows)
 // <id> is digits; anything not understood answers "control <id> error <why>" (id 0 when it has none).
 #pragma once
 

@@ -190,3 +190,60 @@ TEST_F(ControlTest, CommandsOnTheFifoAreAnsweredLineByLine) {
 
 }  // namespace
 }  // namespace zu::padsim
+
+namespace zu::padsim {
+namespace {
+
+bool WriteApps(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".tmp";
+  std::ofstream(temporary) << text;
+  return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+// Decodes the session's frames until the pixel shows the colour; false at the deadline.
+bool FrameShows(test::TestClient& client, test::TestDecoder& decoder, int x, int y, uint32_t colour) {
+  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto frame = client.NextOf(wire::kVideoFrame, kWait);
+    if (!frame) return false;
+    const auto video = test::ParseVideoFrame(*frame);
+    if (!decoder.Decode(video.data, video.size)) return false;
+    if (test::Near(decoder.Pixel(x, y), colour, 40)) return true;
+  }
+  return false;
+}
+
+TEST(PadAppsTest, InstalledAppsAreTheFirstTilesWithTheirStateAsTheServiceWritesThem) {
+  char pattern[] = "/tmp/zu-padsim-apps-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_TRUE(WriteApps(folder + "/ZU01.apps", "running\tcom.a\tAlpha\nstopped\tcom.b\tBeta\nbad line\n"));
+  SimulatorOptions options;
+  options.appsFolder = folder;
+  Simulator sim(options);
+  ASSERT_TRUE(sim.Start());
+  auto ports = sim.AddPad({"ZU01", {"s1"}, {}});
+  ASSERT_TRUE(ports);
+  EXPECT_EQ(RunControlCommand(sim, "1 apps ZU01", folder), "control 1 apps com.a=running com.b=stopped");
+  EXPECT_EQ(RunControlCommand(sim, "2 apps ZU02", folder), "control 2 apps");
+  EXPECT_TRUE(ReadPadApps(folder, "../ZU01").empty());
+
+  auto client = test::TestClient::Connect(sim.Host(), *ports, ConnectKind::OldTcp, "ZU01");
+  ASSERT_TRUE(client);
+  ASSERT_EQ(client->Login("s1", "ZU01", test::Level(2, 288, 512, 20, 2048)), 0);
+  test::TestDecoder decoder(2);
+  // At 288 x 512 the tiles are 57 pixels square, 12 apart, below a bar of 25 pixels.
+  EXPECT_TRUE(FrameShows(*client, decoder, 16, 42, kRunningAppColour));
+  EXPECT_TRUE(test::Near(decoder.Pixel(85, 42), kStoppedAppColour, 40)) << std::hex << decoder.Pixel(85, 42);
+  EXPECT_FALSE(test::Near(decoder.Pixel(154, 42), kStoppedAppColour, 40)) << "the third tile is no app";
+
+  ASSERT_TRUE(WriteApps(folder + "/ZU01.apps", "stopped\tcom.a\tAlpha\n"));
+  EXPECT_TRUE(FrameShows(*client, decoder, 16, 42, kStoppedAppColour));
+  EXPECT_FALSE(test::Near(decoder.Pixel(85, 42), kStoppedAppColour, 40)) << "Beta is gone";
+  client.reset();
+  sim.Stop();
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace zu::padsim

@@ -10,6 +10,7 @@
 //   --adb-nodes FILE       serve each pad's ADB end too, and write one line per pad: code, ADB port
 //   --profiles FILE        show on each pad's screen the settings the demo service gave it (its
 //                          --pad-profiles file), again whenever the file changes
+//   --apps-dir DIR         the folder where the demo service writes each pad's installed apps (pad_apps.h)
 // On SIGUSR1 (and when stopped by SIGINT/SIGTERM) it prints, per pad, the frames its session sent and the
 // level in force.
 #include <fcntl.h>
@@ -33,7 +34,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: zu-padsim --pads CODE[,CODE...] [--host ADDR] [--session-id S] [--nodes-file FILE]\n"
-               "                 [--print-inputs] [--control DIR] [--adb-nodes FILE] [--profiles FILE]\n");
+               "                 [--print-inputs] [--control DIR] [--adb-nodes FILE] [--profiles FILE]\n"
+               "                 [--apps-dir DIR]\n");
   return 2;
 }
 
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
       adbNodesFile = argv[++i];
     else if (arg == "--profiles" && hasValue)
       profilesFile = argv[++i];
+    else if (arg == "--apps-dir" && hasValue)
+      options.appsFolder = argv[++i];
     else if (arg == "--print-inputs")
       printInputs = true;
     else

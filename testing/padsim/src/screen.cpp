@@ -105,9 +105,19 @@ void Screen::Draw(const ScreenState& s) {
     for (int c = 0; c < columns; ++c) {
       const int index = r * columns + c;
       const double x = gap + c * (tile + gap), y = gridTop + r * (tile + gap * 2);
-      SetColour(cr_, kTileColours[index % std::size(kTileColours)]);
+      const bool installed = static_cast<size_t>(index) < s.apps.size();
+      const bool running = installed && s.apps[index].running;
+      SetColour(cr_, installed ? (running ? kRunningAppColour : kStoppedAppColour)
+                               : kTileColours[index % std::size(kTileColours)]);
       cairo_rectangle(cr_, x, y, tile, tile);
       cairo_fill(cr_);
+      if (installed) {
+        // An installed app reads its name under the tile and its state inside it.
+        DrawText(running ? "running" : "stopped", x + unit * 0.2, y + tile / 2 - unit * 0.5, unit * 0.8, kTextColour,
+                 tile - unit * 0.4);
+        DrawText(s.apps[index].name, x, y + tile, unit * 0.8, kTextColour, tile);
+        continue;
+      }
       char label[16];
       std::snprintf(label, sizeof label, "App %d", index + 1);
       DrawText(label, x, y + tile, unit * 0.8, kTextColour, tile);

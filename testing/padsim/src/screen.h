@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "camera_decoder.h"
+#include "padsim/pad_apps.h"
 
 namespace zu::padsim {
 
@@ -36,6 +37,7 @@ struct ScreenState {
   std::shared_ptr<const CameraThumb> stream;  // the first picture of a pulled stream
   std::vector<std::string> files;             // names of the files the pad received
   std::vector<std::string> installedApps;     // labels of the apps installed from them
+  std::vector<AppTile> apps;                  // installed apps, in the first tiles
   static constexpr size_t kMaxTouchMarks = 24;
   void AddTouch(const TouchMark& mark);
 };

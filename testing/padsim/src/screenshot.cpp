@@ -14,10 +14,11 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 
 }  // namespace
 
-std::string ScreenshotPng(const std::string& padCode, int width, int height) {
+std::string ScreenshotPng(const std::string& padCode, int width, int height, const std::vector<AppTile>& apps) {
   Screen screen(width, height);
   ScreenState state;
   state.padCode = padCode;
+  state.apps = apps;
   screen.Draw(state);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<unsigned char*>(screen.Pixels()),
                                                                  CAIRO_FORMAT_ARGB32, width, height, screen.Stride());

@@ -273,6 +273,7 @@ void Simulator::Impl::QueueFrame(Connection& c, Pad& pad) {
   const uint64_t id = c.id;
   pool->Post([this, pipe, id, settings, state = std::move(state), key]() mutable {
     state.captureTimeUs = WallClockUs();
+    state.apps = ReadPadApps(options.appsFolder, state.padCode);
     AccessUnit unit;
     EncoderSettings used;
     std::vector<uint8_t> message;

@@ -30,6 +30,10 @@ Simulator::Simulator(SimulatorOptions options) : impl_(std::make_unique<Impl>(st
 
 Simulator::~Simulator() { Stop(); }
 
+std::vector<AppTile> Simulator::Apps(const std::string& padCode) const {
+  return ReadPadApps(impl_->options.appsFolder, padCode);
+}
+
 const std::string& Simulator::Host() const { return impl_->options.host; }
 
 bool Simulator::Start() {

@@ -81,6 +81,7 @@ inline constexpr const char* kPathExpirePadList = "/qtx/pad/post/expirePadList";
 inline constexpr const char* kPathPadStatistics = "/qtx/pad/post/findPadStatisticInfoNew";        // type 89
 inline constexpr const char* kPathScreenshotToken = "/api/v1/device/task/screenshot-token";       // type 236
 inline constexpr const char* kPathScreenshotImage = "/screenshot/image";  // ?id=<token id>, header "screenshotToken"
+inline constexpr const char* kPathMarketIcon = "/market/icon";            // ?id=<app id>, a PNG
 inline constexpr const char* kPathCloudDiskPart = "/api/v1/idc/pan/resume-upload";     // at the upload server
 inline constexpr const char* kPathPadUploadPart = "/api/v1/idc/upload/resume-upload";  // type 230, at the upload server
 inline constexpr const char* kPathMetrics = "/monitor/MetricPush";
@@ -138,6 +139,8 @@ struct DemoOptions {
   int adbSwitchOnPolls = 2;
   // false: any signature passes, so a fuzzer's requests reach the endpoints.
   bool checkSignatures = true;
+  // Where each pad's installed apps are written for the pad simulator (padsim/pad_apps.h); empty: nowhere.
+  std::string padAppsFolder;
   // The PNG of a pad's screenshot served at the image URLs of type 236; empty: no picture (404).
   std::function<std::string(const std::string& padCode)> screenshot;
   // Called on a service thread after each request was handled.
@@ -196,6 +199,8 @@ class DemoService {
   // simulator); it must not call back into the service. Null: nobody is told.
   using LiveSourceListener = std::function<void(const std::string& padCode, const PadLiveSource& source)>;
   void SetLiveSourceListener(LiveSourceListener listener);
+  // An app package the user uploaded to the cloud disk earlier (listed by the market's "my apps"); its id.
+  int64_t AddUploadedApp(int64_t userId, const std::string& fileName, const std::string& packageName, int64_t fileSize);
 
   // Key material handed out by type 1 (one-line Base64 DER bodies) and the service key as PEM.
   std::string PrivateKeyForClients() const;  // "privateKey"

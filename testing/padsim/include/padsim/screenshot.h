@@ -2,8 +2,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "padsim/pad_apps.h"
 
 namespace zu::padsim {
 // Empty when the picture cannot be drawn or encoded.
-std::string ScreenshotPng(const std::string& padCode, int width = 144, int height = 256);
+// The apps go into the first tiles.
+std::string ScreenshotPng(const std::string& padCode, int width = 144, int height = 256,
+                          const std::vector<AppTile>& apps = {});
 }  // namespace zu::padsim

@@ -27,6 +27,7 @@
 #include "padsim/live_source.h"
 #include "padsim/pad_files.h"
 #include "padsim/media_in.h"
+#include "padsim/pad_apps.h"
 
 namespace zu::padsim {
 
@@ -81,6 +82,9 @@ enum class BadFrame {
 // Colours of the pad screen, 0xRRGGBB, for tests that read pixels of a decoded frame.
 inline constexpr uint32_t kStatusBarColour = 0x1E88E5;   // the bar across the top
 inline constexpr uint32_t kBackgroundColour = 0x202830;  // behind the tiles
+// The tile of an installed app (pad_apps.h) while it runs, and while it is stopped.
+inline constexpr uint32_t kRunningAppColour = 0x2E7D32;
+inline constexpr uint32_t kStoppedAppColour = 0x616161;
 // The status bar spans the full width and this fraction of the height.
 inline constexpr int kStatusBarHeightDivisor = 20;
 
@@ -95,6 +99,8 @@ struct SimulatorOptions {
   std::function<void(const std::string& line)> onLog;
   // Where the pads keep the files handed to them; empty: a temporary folder removed with the simulator.
   std::string filesRoot;
+  // Where the demo service writes each pad's installed apps (pad_apps.h); empty: the pads have none.
+  std::string appsFolder;
 };
 
 class Simulator {
@@ -188,6 +194,8 @@ class Simulator {
   ScreenSnapshot Snapshot(const std::string& padCode, int width = 720, int height = 1280) const;
   bool WaitForLiveSource(const std::string& padCode, const std::function<bool(const LiveSourceInfo&)>& done,
                          std::chrono::milliseconds timeout);
+  // The installed apps the pad's screen shows, read afresh.
+  std::vector<AppTile> Apps(const std::string& padCode) const;
 
   struct Impl;  // opaque
 

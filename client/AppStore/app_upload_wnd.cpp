@@ -1,0 +1,105 @@
+#include "AppStore/app_upload_wnd.h"
+
+#include "AppStore/app_upload_queue.h"
+#include "AppStore/store_texts.h"
+#include "CloudDisk/upload_engine.h"
+#include "CloudDiskUI/upload_posts.h"
+#include "MsgBox/MsgTip.h"
+#include "NetCore/data_manager.h"
+#include "Util/apk_info.h"
+#include "Util/os_seam.h"
+#include "Util/settings.h"
+#include "Util/text_convert.h"
+#include "Util/window_messages.h"
+#include "duilib/Control/UIButton.h"
+#include "duilib/Layout/UILayouts.h"
+
+using namespace DuiLib;
+
+namespace appstore {
+
+AppUploadWnd::AppUploadWnd(HWND parent)
+    : WndBaseUI(parent, L"Module/AppStore/xml/AppUploadWnd.xml", L"AppUploadWnd", WaitingRect{0, 0, 1200, 700}, 0x81,
+                0x110) {
+  poster_ = std::make_unique<clouddisk::UploadPoster>(m_hWnd);
+  cloud::UploadEngine::Options options;
+  // The window's own records, apart from the cloud-disk panel's queue.
+  options.recordsFolder = cloud::UploadRecords::FolderFor(CDataManager::Instance()->CopyUserRecord().userId) + "/apps";
+  engine_ = std::make_unique<cloud::UploadEngine>(options, poster_.get());
+  queue_ = new AppUploadQueueUI(&m_pm, engine_.get());
+  if (auto* tab = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_main"))) tab->Add(queue_);
+}
+
+AppUploadWnd::~AppUploadWnd() {
+  // The engine's worker ends before the window's poster and rows go.
+  if (engine_) engine_->Stop();
+  engine_.reset();
+}
+
+void AppUploadWnd::Tip(const char* textId) { ShowMsgTip(m_hWnd, m_pm.GetFont(4), Text(textId), 1); }
+
+bool AppUploadWnd::QueueFiles(const std::vector<cloud::LocalFileEntry>& files, int64_t total) {
+  if (files.empty()) return false;
+  if (total <= 0) {
+    Tip("id_label_upload_failed_empty");
+    return false;
+  }
+  const CloudDiskEntrance disk = CDataManager::Instance()->GetCloudDiskEntrance();
+  if (disk.totalSpace - disk.usedSpace < total) {
+    Tip("id_label_cloud_space_insufficient");
+    return false;
+  }
+  bool skipped = false;
+  for (const cloud::LocalFileEntry& file : files) {
+    if (file.size > kMaxFileSize) {
+      skipped = true;
+      continue;
+    }
+    std::wstring label;
+    std::string package, versionCode, versionName;
+    CommonUtil::PareseApkInfo(label, package, versionCode, versionName, file.path);
+    const int64_t id = engine_->Add(util::os::NativePath(::W2U(file.path)), package);
+    if (id > 0) queue_->AddTaskQueue(id, file.name, file.size);
+  }
+  if (skipped) Tip("id_label_filter_2g");
+  if (auto* tab = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_main"))) tab->SelectItem(1);
+  if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(L"opt_upload_queue"))) option->Selected(true);
+  return true;
+}
+
+void AppUploadWnd::OnUploadFileButton() {
+  std::vector<cloud::LocalFileEntry> files;
+  const int64_t total = cloud::SelectLocalFiles(files, Text("id_label_select_file"),
+                                                CommonUtil::ReadSettingString(L"File_Upload"), m_hWnd);
+  QueueFiles(files, total);
+}
+
+void AppUploadWnd::Notify(TNotifyUI& msg) {
+  if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender) {
+    const std::wstring name = msg.pSender->GetName().GetData();
+    if (name == L"upload_file_btn") return OnUploadFileButton();
+    if (name == L"btn_close1") return Close(0);
+  }
+  WndBaseUI::Notify(msg);
+}
+
+LRESULT AppUploadWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  const auto id = static_cast<int64_t>(wParam);
+  if (msg == kMsgUploadProgress) {
+    std::unique_ptr<clouddisk::UploadProgressPost> post(reinterpret_cast<clouddisk::UploadProgressPost*>(lParam));
+    if (post && queue_) queue_->UpdateRowProgress(id, post->percent, post->bytesPerSecond);
+    return 0;
+  }
+  if (msg == kMsgUploadFinished) {
+    std::unique_ptr<std::string> name(reinterpret_cast<std::string*>(lParam));
+    if (queue_ && id > 0) queue_->MarkRowFinished(id);
+    return 0;
+  }
+  if (msg == kMsgUploadFailed) {
+    if (queue_) queue_->OnUploadError(id, static_cast<int>(lParam));
+    return 0;
+  }
+  return WndBaseUI::HandleMessage(msg, wParam, lParam);
+}
+
+}  // namespace appstore
