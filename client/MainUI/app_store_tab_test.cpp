@@ -88,8 +88,10 @@ class AppStoreTabTest : protected AppsFolderHolder, public mainuitest::ShellUiFi
   }
   // Opens a card's action menu and clicks the button; the menu's state is read into `menu` first.
   // A confirmation the action asks is answered with thenAnswer.
+  // A box the action shows next is read into `thenRead` (armed before the click: the answer can come while the
+  // menu's own loop still runs).
   void RunFromMenu(CControlUI* handle, const wchar_t* button, std::map<std::wstring, bool>* menu = nullptr,
-                   const wchar_t* thenAnswer = nullptr) {
+                   const wchar_t* thenAnswer = nullptr, std::string* thenRead = nullptr) {
     ui_test::DriveNextModal([button, menu](HWND shown) {
       ui_test::Driver m(shown);
       if (menu)
@@ -99,6 +101,7 @@ class AppStoreTabTest : protected AppsFolderHolder, public mainuitest::ShellUiFi
       if (button) m.Click(button);
     });
     if (thenAnswer) ui_test::AnswerNextModal(thenAnswer);
+    if (thenRead) ReadNextBox(*thenRead);
     ASSERT_TRUE(ui_->Click(handle));
   }
   // The next box's text, answered with the button.
@@ -151,8 +154,7 @@ TEST_F(AppStoreTabTest, AVersionInstallsOnThreePadsOneRefusedAndStartStopUninsta
   peer.Service().Model().UpdatePad(rebooting);
   chosen_ = Ids({0, 1, 2});
   std::string notice;
-  RunFromMenu(OnCard(store->Market(), 1, L"btn_app_handle_market"), L"btn_batch_install");
-  ReadNextBox(notice);
+  RunFromMenu(OnCard(store->Market(), 1, L"btn_app_handle_market"), L"btn_batch_install", nullptr, nullptr, &notice);
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !notice.empty(); }, 10));
   EXPECT_NE(notice.find(pads_[2].padCode), std::string::npos) << notice;
   EXPECT_EQ(peer.Service().Requests("/api/v1/app/market/install").back().params.at("appVersionId"), "30021");
