@@ -42,6 +42,7 @@
 #include "devicelist/pad_grades.h"
 #include "CustomerService/contact_us_ui.h"
 #include "NetworkTest/network_testing_ui.h"
+#include "Purchase/order_list_ui.h"
 #include "Settings/settings_ui.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/monitor_report.h"
@@ -764,6 +765,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case kMsgBuyFromOrders: JumpToBuy(); return 0;
+    case kMsgOpenOrders: COrderListUI::Run(m_hWnd); return 0;
     case kMsgBusy: ShowMsgTip(m_hWnd, m_pm.GetFont(2), L"程序正在处理中,请稍后再试!", 2); return 0;
     default: break;
   }

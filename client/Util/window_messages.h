@@ -60,6 +60,7 @@ enum ClientMessage : UINT {
   kMsgMonitorSummary = 21161,           // the network monitor wrote a summary
   kMsgCloudFilesQueued = 21169,         // local files joined the upload queue
   kMsgCloudQueueEmptied = 21172,        // wParam 100: the last upload row left the upload queue
+  kMsgOpenOrders = 29697,               // the order window over the main window
 };
 
 // The messages other processes may deliver to this process's windows.
