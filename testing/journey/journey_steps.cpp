@@ -49,7 +49,37 @@ bool Journey::AcceptAgreement(const SeenWindow& main) {
   if (!dialog) return false;
   SkinLayout skin("MainUI/UserProtocelUI.xml", dialog->rect);
   if (!stack().ClickControl(skin, "btn_agree")) return false;
-  return stack().WaitFor([&] { return !user().Refresh(*dialog); }, 15, "the agreement dialog to close on 同意");
+  if (!stack().WaitFor([&] { return !user().Refresh(*dialog); }, 15, "the agreement dialog to close on 同意"))
+    return false;
+  return PassPopUpSequence();
+}
+
+bool Journey::PassPopUpSequence() {
+  // The pop-ups the demo's first sign-in of a day brings, in their order, each closed as a user closes it.
+  struct PopUp {
+    const char* window;
+    const char* skin;
+    const char* close;
+    std::function<void(SkinLayout&)> shape;  // what the window sets at run time
+  } const popUps[] = {
+      {"PopVersionNewUI", "VerIntro/VerInfoUI.xml", "btn_close1", {}},
+      {"RenameGuardUI", "VerIntro/RenameGuardUI.xml", "close_btn", {}},
+      // The demo's first advert has a buy button: it closes the advert without opening a page.
+      {"PopAdUI", "MainUI/PopAdUI.xml", "btn_skip_buy", [](SkinLayout& s) { s.SetVisible("skip_layout", true); }},
+      {"PopupDialogUI", "PopUI/PopNoticeUI.xml", "btn_close", {}},
+      // Two coupons.
+      {"BuyPopUI", "BuyPopUI/BuyPopUI.xml", "close_btn", [](SkinLayout& s) { s.SetHeight("main_layout", 465); }},
+  };
+  for (const PopUp& p : popUps) {
+    const auto window = stack().WaitForWindow(DemoStack::Window(kAnyClass, p.window), 30, p.window);
+    if (!window) return false;
+    SkinLayout skin(p.skin, window->rect);
+    if (p.shape) p.shape(skin);
+    if (!stack().ClickControl(skin, p.close)) return false;
+    if (!stack().WaitFor([&] { return !user().Refresh(*window); }, 15, std::string(p.window) + " to close"))
+      return false;
+  }
+  return true;
 }
 
 std::unique_ptr<SkinLayout> Journey::DeviceArea(const SeenWindow& main, int tab) {

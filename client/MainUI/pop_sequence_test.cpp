@@ -1,0 +1,115 @@
+// The pop-ups after sign-in as the user meets them: in their order, each once, and the once-a-day ones
+// not again at the next sign-in of the same day.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "MainUI/main_window_fixture.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+#include "Util/text_convert.h"
+#include "demoservice/purchase_paths.h"
+#include "demoservice/purchase_store.h"
+
+namespace ui_test = DuiLib::testing;
+using mainuitest::PageWnd;
+
+namespace {
+
+class PopSequenceTest : public mainuitest::ShellUiFixture<false> {
+ protected:
+  void SetUp() override {
+    ShellUiFixture::SetUp();
+    quietPopUps = false;
+  }
+  // Every modal window that opens is noted with what it shows, and closed.
+  void Watch(int count) {
+    for (int i = 0; i < count; ++i)
+      ui_test::DriveNextModal([this](HWND window) {
+        wchar_t name[128] = {};
+        GetClassNameW(window, name, 128);
+        seen.push_back(::W2U(name));
+        EXPECT_TRUE(IsWindowVisible(window)) << seen.back();
+        ui_test::Driver ui(window);
+        if (seen.back() == "PopupDialogUI") {
+          noticeTitles.push_back(ui.Find(L"label_title")->GetText().GetData());
+          noticeTexts.push_back(ui.Find(L"label_pop_text")->GetText().GetData());
+          // On to the second notice, which the close button then marks read with the first.
+          ui.Click(L"next_btn");
+          EXPECT_EQ(std::wstring(ui.Find(L"current_label")->GetText().GetData()), L"2");
+          ui.Click(L"btn_close");
+        }
+        // The reminder counts a close by its button.
+        if (seen.back() == "PadTimeExpireUI") ui.Click(L"close_btn");
+      });
+  }
+  // Signs in (the settings of a first sign-in when fresh), lets the tour's delay pass and waits for the
+  // sequence's end.
+  bool SignInAndRunSequence(bool fresh) {
+    seen.clear();
+    Watch(16);
+    if (!SignIn(::Utf8ToWide(shelltest::kPassword))) return false;
+    if (fresh) {
+      const std::string ini = util::Path::Instance()->GetSystemIniPath();
+      util::os::IniWrite(ini, "System Settings", "ShowVersion4Guide", "0");
+      util::os::IniWrite(ini, "System Settings", "RenameGuide", "0");
+      util::os::IniWrite(ini, "PopAdTime", "time", "-1");
+      util::os::IniWrite(ini, "Expire", "Time", "");
+      util::os::IniWrite(ini, "Expire", "Number", "0");
+    }
+    ui_test::AdvanceClock(kVersionIntroDelayMs + 100, 100);
+    // The queued request service's worker waits on the layer's clock: it moves on while the replies come.
+    const bool ended = zu::testkit::PumpUntil(
+        [&] {
+          ui_test::AdvanceClock(100, 100);
+          return MainPage() && MainPage()->SequenceOver();
+        },
+        20);
+    ui_test::RunUntilIdle();
+    ui_test::ClearModalAnswers();
+    ui_test::TakeModalErrors();
+    return ended;
+  }
+  void SignOut() {
+    MainPage()->ExitLogin();
+    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return MainPage() == nullptr && LoginPage() != nullptr; }, 5));
+  }
+
+  std::vector<std::string> seen;
+  std::vector<std::wstring> noticeTitles, noticeTexts;
+};
+
+TEST_F(PopSequenceTest, SignInShowsThePopUpsInOrderAndTheDailyOnesOnce) {
+  // A pad of the user ends in five hours: the expiry reminder has something to tell.
+  auto pads = peer.Service().Model().Pads(peer.DemoUserId());
+  ASSERT_FALSE(pads.empty());
+  pads[0].expireTime =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count() +
+      5 * 3600 * 1000;
+  ASSERT_TRUE(peer.Service().Model().UpdatePad(pads[0]));
+  peer.Service().Purchases().SetFreeSpeedUpMinutes(1471);
+  ASSERT_TRUE(SignInAndRunSequence(true));
+  const std::vector<std::string> first = {"PopVersionNewUI", "RenameGuardUI",  "PopAdUI",        "PopupDialogUI",
+                                          "BuyPopUI",        "SpeedFreePopUI", "PadTimeExpireUI"};
+  std::vector<std::string> shown;
+  for (const std::string& w : seen)
+    if (w != "CheckUserProtocelUI" && w != "OldUserBindPhoneUI") shown.push_back(w);
+  EXPECT_EQ(shown, first);
+  // The notice's own text stays text; its web address is a link.
+  ASSERT_FALSE(noticeTitles.empty());
+  EXPECT_EQ(noticeTitles[0], L"服务升级公告");
+  EXPECT_NE(noticeTexts[0].find(L"<a href=\"https://www.corvane.example/notice/101\">"), std::wstring::npos);
+  EXPECT_TRUE(peer.Service().WaitForRequests(zu::demo::kPathUpdateNotice, 2, 5000));
+  SignOut();
+
+  // The same day again: the tour and guide were seen, the advert and the reminder shown today, the
+  // notices read and the gift box opened; the free speed-up, not taken, is offered again.
+  ASSERT_TRUE(SignInAndRunSequence(false));
+  shown.clear();
+  for (const std::string& w : seen)
+    if (w != "CheckUserProtocelUI" && w != "OldUserBindPhoneUI") shown.push_back(w);
+  EXPECT_EQ(shown, std::vector<std::string>{"SpeedFreePopUI"});
+}
+
+}  // namespace
