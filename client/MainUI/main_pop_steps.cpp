@@ -17,7 +17,12 @@
 namespace {
 
 constexpr int kAdvertKey = 2;
-constexpr std::uintptr_t kVersionIntroTaskKey = 0x5E0;
+// One key per sign-in: a task still pending from the sign-in before (its window gone) would keep a
+// shared key and drop this one's.
+std::uintptr_t NextVersionIntroKey() {
+  static std::uintptr_t key = 0x5E000000;
+  return ++key;
+}
 
 template <typename T>
 std::unique_ptr<T> TakeHeld(OPERATION_DATA* record) {
@@ -33,7 +38,7 @@ void CMainUI::StartPopSequence(OPERATION_DATA* agreementReply) {
   ShowBindPhone(m_hWnd);
   messages_.Start(m_hWnd, 60, notices::NoticeRecord::ForCurrentUser());
   const HWND self = m_hWnd;
-  CMessageWindow::Instance()->PostDelayedTask(m_hWnd, kVersionIntroDelayMs, kVersionIntroTaskKey, [self] {
+  CMessageWindow::Instance()->PostDelayedTask(m_hWnd, kVersionIntroDelayMs, NextVersionIntroKey(), [self] {
     CMainUI* main = MainPageAccess::GetMainUI();
     if (!main || main->GetHWND() != self || main->Stage() == kStageNone) return;
     main->ShowVersionIntro(self);

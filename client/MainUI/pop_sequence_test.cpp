@@ -59,13 +59,19 @@ class PopSequenceTest : public mainuitest::ShellUiFixture<false> {
     }
     ui_test::AdvanceClock(kVersionIntroDelayMs + 100, 100);
     // The queued request service's worker waits on the layer's clock: it moves on while the replies come.
-    const bool ended = zu::testkit::PumpUntil(
+    bool ended = zu::testkit::PumpUntil(
         [&] {
           ui_test::AdvanceClock(100, 100);
           return MainPage() && MainPage()->SequenceOver();
         },
         20);
     ui_test::RunUntilIdle();
+    if (!ended) {
+      std::string shown;
+      for (const std::string& w : seen) shown += w + " ";
+      ADD_FAILURE() << "the sequence stopped at stage " << (MainPage() ? MainPage()->Stage() : -1) << " after "
+                    << shown;
+    }
     ui_test::ClearModalAnswers();
     ui_test::TakeModalErrors();
     return ended;
