@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "MainUI/main_window_fixture.h"
+#include "MainUI/pop_ad_ui.h"
+#include "Module/WndBase/shell_open.h"
 #include "Util/os_seam.h"
 #include "Util/path.h"
 #include "Util/text_convert.h"
@@ -116,6 +118,55 @@ TEST_F(PopSequenceTest, SignInShowsThePopUpsInOrderAndTheDailyOnesOnce) {
   for (const std::string& w : seen)
     if (w != "CheckUserProtocelUI" && w != "OldUserBindPhoneUI") shown.push_back(w);
   EXPECT_EQ(shown, std::vector<std::string>{"SpeedFreePopUI"});
+}
+
+}  // namespace
+
+namespace {
+
+// A PNG of that size (its pixels are not read by these cases).
+std::string WritePng(const std::string& name, uint32_t width, uint32_t height) {
+  const std::string path = ::testing::TempDir() + name;
+  std::string bytes = "\x89PNG\r\n\x1a\n";
+  bytes += std::string("\0\0\0\x0dIHDR", 8);
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFF);
+  bytes += std::string("\x08\x06\0\0\0", 5);
+  util::os::WriteFileAtomic(path, bytes);
+  return path;
+}
+
+using PopAdTest = mainuitest::ShellUiFixture<false>;
+
+TEST_F(PopAdTest, ThePictureKeepsItsShapeAndOnlyAWebLinkOpens) {
+  ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+  std::vector<std::wstring> opened;
+  wndbase::SetShellOpener([&](const std::wstring& url) {
+    opened.push_back(url);
+    return true;
+  });
+  const std::string picture = WritePng("advert-600x300.png", 600, 300);
+  struct Case {
+    const char* link;
+    bool opens;
+  } cases[] = {{"javascript:alert(1)", false}, {"file:///etc/passwd", false}, {"https://www.corvane.example/a", true}};
+  for (const Case& c : cases) {
+    ActivityPictureInfo advert;
+    advert.webLink = c.link;
+    advert.sixSixPictureUrl = "https://www.corvane.example/a.png";
+    PopAdUI popup(PageWnd(kPageMain), picture, advert, true);
+    EXPECT_EQ(popup.PictureWidth(), 528);
+    ui_test::Driver ui(popup.GetHWND());
+    const HWND window = popup.GetHWND();
+    ui.Click(L"btn_ad");
+    ui_test::RunUntilIdle();
+    // A web link opens and the advert closes; any other stays where it is.
+    EXPECT_EQ(!IsWindow(window), c.opens) << c.link;
+    if (IsWindow(window)) ::DestroyWindow(window);
+  }
+  wndbase::SetShellOpener({});
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind(L"https://www.corvane.example/a?msg=", 0), 0u);
 }
 
 }  // namespace
