@@ -9,11 +9,7 @@
 #include "Module/WndBase/PageManage.h"
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
-#include "Util/os_seam.h"
-#include "Util/path.h"
 #include "Util/settings.h"
-#include "Util/time_util.h"
-#include "demoservice/purchase_store.h"
 #include "app/shell_test_env.h"
 #include "duilib/testing/Driver.h"
 #include "login/LoginPage.h"
@@ -23,19 +19,6 @@
 namespace mainuitest {
 
 inline HWND PageWnd(int id) { return CPageManage::Instance()->GetPageWnd(id); }
-
-// The pop-ups after sign-in as after a first sign-in today: the tour and guide seen, the advert shown
-// today, the gift box opened and no notice to pop up; a case that advances the clock meets none.
-inline void QuietPopUps(shelltest::ServicePeer& peer) {
-  peer.Service().Purchases().SetNotices({});
-  peer.Service().Purchases().MarkTreasurePopped(peer.DemoUserId());
-}
-inline void MarkPopUpsSeen() {
-  const std::string ini = util::Path::Instance()->GetSystemIniPath();
-  util::os::IniWrite(ini, "System Settings", "ShowVersion4Guide", "1");
-  util::os::IniWrite(ini, "System Settings", "RenameGuide", "1");
-  util::os::IniWrite(ini, "PopAdTime", "time", std::to_string(util::time::Instance()->FormatDate()));
-}
 
 // The service over HTTP, or over HTTPS only with its certificate trusted.
 template <bool Https>
@@ -60,14 +43,12 @@ class ShellUiFixture : public ::testing::Test {
   CLoginPage* LoginPage() { return dynamic_cast<CLoginPage*>(CPageManage::Instance()->GetPage(kPageLogin)); }
   CMainUI* MainPage() { return MainPageAccess::GetMainUI(); }
   bool SignIn(const std::wstring& password) {
-    if (quietPopUps) QuietPopUps(peer);
+    if (quietPopUps) shelltest::QuietPopUps(peer);
     logintest::StartPasswordSignIn(password);
     DuiLib::testing::Driver login(PageWnd(kPageLogin));
     // Signed in, or the button is back for another try.
     zu::testkit::PumpUntil(
         [&] { return MainPage() != nullptr || (LoginPage() && login.Find(L"btn_login")->IsEnabled()); }, 5);
-    // The tour waits on the manual clock: marked seen before it could show.
-    if (MainPage() != nullptr && quietPopUps) MarkPopUpsSeen();
     return MainPage() != nullptr;
   }
 

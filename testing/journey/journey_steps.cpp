@@ -1,6 +1,8 @@
 // The journeys' shared road outside the play window: the fixture, signing in, the device area and its menus.
 #include "journey_steps.h"
 
+#include "wait_until.h"
+
 #include <thread>
 
 namespace zu::journey {
@@ -70,14 +72,26 @@ bool Journey::PassPopUpSequence() {
       // Two coupons.
       {"BuyPopUI", "BuyPopUI/BuyPopUI.xml", "close_btn", [](SkinLayout& s) { s.SetHeight("main_layout", 465); }},
   };
-  for (const PopUp& p : popUps) {
+  auto close = [&](const PopUp& p) {
     const auto window = stack().WaitForWindow(DemoStack::Window(kAnyClass, p.window), 30, p.window);
     if (!window) return false;
     SkinLayout skin(p.skin, window->rect);
     if (p.shape) p.shape(skin);
     if (!stack().ClickControl(skin, p.close)) return false;
-    if (!stack().WaitFor([&] { return !user().Refresh(*window); }, 15, std::string(p.window) + " to close"))
-      return false;
+    return stack().WaitFor([&] { return !user().Refresh(*window); }, 15, std::string(p.window) + " to close");
+  };
+  for (const PopUp& p : popUps)
+    if (!close(p)) return false;
+  // What may follow, closed when it comes: the hot-key conflicts where this machine's keys are taken
+  // (its box's own window title), the expiry reminder where a pad ends within a day.
+  const PopUp later[] = {
+      {"提示", "MsgBox/SelectedMsgBoxWnd.xml", "btn_cancer", {}},
+      {"PadTimeExpireUI", "MainUI/xml/PadTimeExpireUI.xml", "close_btn", {}},
+  };
+  for (const PopUp& p : later) {
+    const bool comes =
+        testkit::WaitUntil([&] { return user().FindWindow(DemoStack::Window(kAnyClass, p.window)).has_value(); }, 4);
+    if (comes && !close(p)) return false;
   }
   return true;
 }
