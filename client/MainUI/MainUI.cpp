@@ -46,6 +46,7 @@
 #include "devicelist/pad_grades.h"
 #include "CustomerService/contact_us_ui.h"
 #include "NetworkTest/network_testing_ui.h"
+#include "Purchase/order_list_ui.h"
 #include "Settings/settings_ui.h"
 #include "SyncPlay/yun_play_manager.h"
 #include "Util/monitor_report.h"
@@ -96,27 +97,7 @@ std::string SystemIni() { return util::Path::Instance()->GetSystemIniPath(); }
 int IniInt(const char* key) { return util::os::IniGetInt(SystemIni(), "Size", key, -1); }
 void IniSet(const char* key, int value) { util::os::IniWrite(SystemIni(), "Size", key, std::to_string(value)); }
 
-std::mutex& StageLock() {
-  static auto* lock = new std::mutex();
-  return *lock;
-}
-
-std::function<bool(HWND)>& BindPhoneStageSlot() {
-  static auto* stage = new std::function<bool(HWND)>();
-  return *stage;
-}
-
-std::function<bool(HWND)> BindPhoneStage() {
-  std::lock_guard<std::mutex> lock(StageLock());
-  return BindPhoneStageSlot();
-}
-
 }  // namespace
-
-void SetBindPhoneStage(std::function<bool(HWND main)> stage) {
-  std::lock_guard<std::mutex> lock(StageLock());
-  BindPhoneStageSlot() = std::move(stage);
-}
 
 void RegisterMainPage() {
   CPageManage::Instance()->SetPageCreator(kPageMain, [] { return new CMainUI(); });
@@ -349,6 +330,7 @@ void CMainUI::SelectTab(int index) {
   if (padCenter_) padCenter_->StateRow().ShowPanel(index == 0, true);
   if (auto* option = dynamic_cast<COptionUI*>(m_pm.FindControl(kTabOptions[index]))) option->Selected(true);
   ShowPurchaseTab(index);
+  OnTabChanged(index);
 }
 
 void CMainUI::RegisterWithPlayManagement() {
@@ -476,6 +458,7 @@ void CMainUI::Notify(TNotifyUI& msg) {
       OpenSharePage(msg.pSender);
     } else if (name == L"btn_msg") {
       util::Report::Instance()->ReportStatInfo("padlistpage_info_click", "");
+      OpenMessageCentre();
     } else if (name == L"btn_setting") {
       util::Report::Instance()->ReportStatInfo("padlistpage_setbtn_click", "");
       OpenSettings();
@@ -515,10 +498,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
     return;
   }
   switch (r->requestType) {
-    case kReqCheckUserProtocol:
-      CheckUserProtocelUI::ShowFor(m_hWnd, r);
-      if (auto stage = BindPhoneStage()) stage(m_hWnd);
-      return;
+    case kReqCheckUserProtocol: StartPopSequence(r); return;
     case kReqUserInfo:
       if (r->resultCode == 0 && r->result.IsType<LoginRespParam::UserLoginsResp>()) {
         const auto& info = r->result.AnyCast<LoginRespParam::UserLoginsResp>();
@@ -548,7 +528,7 @@ void CMainUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bool& handled
         expireRemindPending_ = false;
       }
       return;
-    default: handled = OperateMoreResults(r); return;
+    default: handled = OnPopResult(r) || OperateMoreResults(r); return;
   }
 }
 
@@ -556,6 +536,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   // The rubber band over the device area sees the raw messages first.
   if (CurrentTab() == 0) OnWindowMessage(m_hWnd, msg, wParam, lParam);
   if (msg == WM_COPYDATA && OnCopyData(lParam)) return TRUE;
+  if (OnPopMessage(msg, wParam, lParam)) return 0;
   switch (msg) {
     case WM_MOVE:
       if (personalData_ && IsWindowVisible(personalData_)) MovePersonalData();
@@ -618,6 +599,8 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       StopTimers(false);
       ResetHeader();
       StopUserThreads();
+      messages_.Stop();
+      ResetPopState();
       if (logoutRequested_ || backToLogin_) {
         // The next account starts from nothing of this one: session data, tokens and pad lists go.
         CDataManager::Instance()->Reset();
@@ -780,6 +763,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case kMsgBuyFromOrders: JumpToBuy(); return 0;
+    case kMsgOpenOrders: COrderListUI::Run(m_hWnd); return 0;
     case kMsgBusy: ShowMsgTip(m_hWnd, m_pm.GetFont(2), L"程序正在处理中,请稍后再试!", 2); return 0;
     default: break;
   }

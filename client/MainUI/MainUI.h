@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "MainUI/main_pop_adapter.h"
 #include "Module/WndBase/PageBaseUI.h"
+#include "Notices/message_centre.h"
 #include "Purchase/web_jump_page.h"
 #include "Util/window_messages.h"
 #include "devicelist/cover_sel_adapter.h"
@@ -43,7 +45,7 @@ enum MainTimer : UINT_PTR {
 // WM_COPYDATA identifier of a wide text for the play windows' shared notice.
 inline constexpr ULONG_PTR kMsgCopyDataNotice = 81024;
 
-class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJumpPage {
+class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJumpPage, public MainUIPopAdapter {
  public:
   CMainUI();
   ~CMainUI() override;
@@ -65,7 +67,7 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   void ExitLogin() override;
   void JumpToPadAndRefresh() override;
   // The buy tab with extra query parameters for its page (the cashier's); empty: the plain page.
-  void JumpToBuyCenter(const std::string& query);
+  void JumpToBuyCenter(const std::string& query) override;
   // The buy, order or proxy page of a tab, null before the tab was first shown.
   purchase::PurchasePage* PurchasePageOf(int tab) const;
   void AddTrayIcon();
@@ -101,13 +103,34 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   void OpenPersonalData();
   HWND PersonalDataWindow() const { return personalData_; }
 
+  // The service's messages of this sign-in (main_pop_steps.cpp).
+  notices::MessageCentre& Messages() { return messages_; }
+  // The notice step of the pop-up sequence: forced after the home advert, else only once the sequence
+  // has ended; waits for the notices' first answer.
+  void RunNoticeStep(bool force);
+  // The header's message button: the three kinds of messages, modal over this window.
+  void OpenMessageCentre();
+
   bool BackToLogin() const { return backToLogin_; }
   bool BossHidden() const { return bossHidden_; }
   // The boss key hides every window of the client, and shows them again.
   void OnBossKey(int id);
   void ShowHiddenWindows();
 
+ protected:
+  // The pop-up sequence's hooks (main_pop_steps.cpp).
+  void HideStatePanel(bool remember) override;
+  HWND PopOwner() const override { return m_hWnd; }
+  void RequestGiftBox(HWND main) override;
+  void RequestSpeedFreeOffer(HWND main) override;
+  void OpenSettingsWindow() override { OpenSettings(); }
+  void SequenceEnded() override { RunNoticeStep(false); }
+
  private:
+  // The sequence's start after the agreement's reply, its messages and its results; false for others.
+  void StartPopSequence(OPERATION_DATA* agreementReply);
+  bool OnPopMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  bool OnPopResult(OPERATION_DATA* record);
   // What play management may ask of this page while it is shown.
   void RegisterWithPlayManagement();
   void ReadSystemSettings();
@@ -163,6 +186,8 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   bool settingsOpen_ = false;
   std::time_t lastExpireListTime_ = 0;
   bool expireRemindPending_ = true;
+  notices::MessageCentre messages_;
+  int noticeStepPending_ = 0;  // 1 unforced, 2 forced: the step waits for the notices' answer
   int topMost_ = -1;
   int notifyIcon_ = -1;
   int saveWndPos_ = -1;

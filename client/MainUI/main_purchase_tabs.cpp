@@ -84,6 +84,7 @@ void CMainUI::JumpToPadAndRefresh() {
 }
 
 void CMainUI::JumpToBuyCenter(const std::string& query) {
+  ReportBuyPageAbTest();
   if (buyPage_) buyPage_->SetExtraQuery(query);
   SelectTab(kTabBuy);
   // A page made just now loads shortly after: with the query.

@@ -153,12 +153,6 @@ bool CMainUI::OperateMoreResults(OPERATION_DATA* r) {
       r->result = Any();
       return true;
     }
-    case 207: {
-      // The expiry reminder pop-up belongs to the main window's pop-up sequence.
-      delete HeldPointer<PadExpireData>(r);
-      r->result = Any();
-      return true;
-    }
     default: return false;
   }
 }

@@ -45,6 +45,7 @@ class ShellUiFixture : public ::testing::Test {
   CLoginPage* LoginPage() { return dynamic_cast<CLoginPage*>(CPageManage::Instance()->GetPage(kPageLogin)); }
   CMainUI* MainPage() { return MainPageAccess::GetMainUI(); }
   bool SignIn(const std::wstring& password) {
+    if (quietPopUps) shelltest::QuietPopUps(peer);
     logintest::StartPasswordSignIn(password);
     DuiLib::testing::Driver login(PageWnd(kPageLogin));
     // Signed in, or the button is back for another try.
@@ -54,6 +55,7 @@ class ShellUiFixture : public ::testing::Test {
   }
 
   shelltest::ServicePeer peer;
+  bool quietPopUps = true;
 };
 
 }  // namespace mainuitest

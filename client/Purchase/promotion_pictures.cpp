@@ -21,7 +21,7 @@
 namespace purchase {
 namespace {
 
-constexpr UINT kMsgModulePictures = 21076;
+constexpr UINT kMsgModulePictures = kMsgAdvertResult;
 
 int Fetch(const PictureFetch& fetch, const std::string& path, const std::string& url, int index) {
   if (fetch) return fetch(path, url, index);

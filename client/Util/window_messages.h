@@ -37,6 +37,8 @@ enum ClientMessage : UINT {
   kMsgComingSoon = 21059,
   kMsgBuyFromOrders = 21063,      // the order list's buy button: the buy tab
   kMsgTakeSpeedFree = 21125,      // wParam 1: the user takes the free speed-up offered
+  kMsgSpeedFreeAnswered = 21128,  // the free speed-up offer closed; wParam 1 when it was taken
+  kMsgAdvertResult = 21076,       // wParam the advert key, lParam 0 picture ready or -1 none
   kMsgRedBeansExchanged = 21070,  // wParam a heap copy (std::string) of the pad code; the receiver frees it
   kMsgAskSignOut = 21065,
   kMsgSessionInvalid = 21066,  // the service found the session gone; wParam 1 from the service client
@@ -64,6 +66,7 @@ enum ClientMessage : UINT {
   kMsgPadTransferProgress = 21170,      // wParam the task index, lParam a heap UploadProgress (the receiver frees it)
   kMsgPadTaskState = 21171,             // lParam a heap TaskStateReport (the receiver frees it)
   kMsgCloudQueueEmptied = 21172,        // wParam 100: the last upload row left the upload queue
+  kMsgOpenOrders = 29697,               // the order window over the main window
 };
 
 // The messages other processes may deliver to this process's windows.

@@ -14,6 +14,10 @@
 #include "NetCore/net_env.h"
 #include "RequestRecord/operation_data.h"
 #include "NetCore/service_data_manage.h"
+#include "Util/os_seam.h"
+#include "Util/path.h"
+#include "Util/time_util.h"
+#include "demoservice/purchase_store.h"
 #include "win/test.h"
 #include "RequestRecord/request_types.h"
 
@@ -83,6 +87,18 @@ zu::demo::Session ServicePeer::SignInDemoUser() {
 ServicePeer::~ServicePeer() {
   zu::win::test::RunUntilIdle();
   service_->Stop();
+}
+
+void QuietPopUps(ServicePeer& peer) {
+  peer.Service().Purchases().SetNotices({});
+  peer.Service().Purchases().MarkTreasurePopped(peer.DemoUserId());
+  // The demo user's settings file, where the sign-in will look.
+  const std::string folder = util::Path::Instance()->GetAppCachePath() + kAccount + "\\";
+  util::os::CreateDir(folder);
+  const std::string ini = folder + "System.ini";
+  util::os::IniWrite(ini, "System Settings", "ShowVersion4Guide", "1");
+  util::os::IniWrite(ini, "System Settings", "RenameGuide", "1");
+  util::os::IniWrite(ini, "PopAdTime", "time", std::to_string(util::time::Instance()->FormatDate()));
 }
 
 }  // namespace shelltest

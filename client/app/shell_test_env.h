@@ -35,4 +35,8 @@ class ServicePeer {
   int64_t userId_ = 0;
 };
 
+// Before a sign-in: the pop-ups after it as if seen today (the tour and guide seen, the advert shown
+// today, the gift box opened, no notice to pop up), so a case that advances the clock meets none.
+void QuietPopUps(ServicePeer& peer);
+
 }  // namespace shelltest

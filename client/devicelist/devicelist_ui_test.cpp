@@ -149,7 +149,10 @@ class DeviceAreaTest : public ::testing::Test {
   }
 
   // Types the demo account into the login window and signs in.
-  void StartSignIn() { logintest::StartPasswordSignIn(); }
+  void StartSignIn() {
+    shelltest::QuietPopUps(peer);
+    logintest::StartPasswordSignIn();
+  }
   // Signs in and waits for the groups and every group's pads.
   PadCenterUI* SignIn() {
     StartSignIn();

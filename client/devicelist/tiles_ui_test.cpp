@@ -161,6 +161,7 @@ class TileViewTest : public ::testing::Test {
 
   // Signs in and shows one group's pads as tiles.
   PadCenterUI* ShowTiles(int64_t group) {
+    shelltest::QuietPopUps(peer);
     logintest::StartPasswordSignIn();
     EXPECT_TRUE(Settle([] { return Area() && Area()->OutstandingLists() == 0 && !Area()->DisplayList().empty(); }));
     PadCenterUI* area = Area();

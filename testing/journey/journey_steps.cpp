@@ -1,6 +1,8 @@
 // The journeys' shared road outside the play window: the fixture, signing in, the device area and its menus.
 #include "journey_steps.h"
 
+#include "wait_until.h"
+
 #include <thread>
 
 namespace zu::journey {
@@ -50,7 +52,49 @@ bool Journey::AcceptAgreement(const SeenWindow& main) {
   if (!dialog) return false;
   SkinLayout skin("MainUI/UserProtocelUI.xml", dialog->rect);
   if (!stack().ClickControl(skin, "btn_agree")) return false;
-  return stack().WaitFor([&] { return !user().Refresh(*dialog); }, 15, "the agreement dialog to close on 同意");
+  if (!stack().WaitFor([&] { return !user().Refresh(*dialog); }, 15, "the agreement dialog to close on 同意"))
+    return false;
+  return PassPopUpSequence();
+}
+
+bool Journey::PassPopUpSequence() {
+  // The pop-ups the demo's first sign-in of a day brings, in their order, each closed as a user closes it.
+  struct PopUp {
+    const char* window;
+    const char* skin;
+    const char* close;
+    std::function<void(SkinLayout&)> shape;  // what the window sets at run time
+  } const popUps[] = {
+      {"PopVersionNewUI", "VerIntro/VerInfoUI.xml", "btn_close1", {}},
+      {"RenameGuardUI", "VerIntro/RenameGuardUI.xml", "close_btn", {}},
+      // The demo's first advert has a buy button: it closes the advert without opening a page.
+      {"PopAdUI", "MainUI/PopAdUI.xml", "btn_skip_buy", [](SkinLayout& s) { s.SetVisible("skip_layout", true); }},
+      {"PopupDialogUI", "PopUI/PopNoticeUI.xml", "btn_close", {}},
+      // Two coupons.
+      {"BuyPopUI", "BuyPopUI/BuyPopUI.xml", "close_btn", [](SkinLayout& s) { s.SetHeight("main_layout", 465); }},
+  };
+  auto close = [&](const PopUp& p) {
+    const auto window = stack().WaitForWindow(DemoStack::Window(kAnyClass, p.window), 30, p.window);
+    if (!window) return false;
+    SkinLayout skin(p.skin, window->rect);
+    if (p.shape) p.shape(skin);
+    if (!stack().ClickControl(skin, p.close)) return false;
+    return stack().WaitFor([&] { return !user().Refresh(*window); }, 15, std::string(p.window) + " to close");
+  };
+  for (const PopUp& p : popUps)
+    if (!close(p)) return false;
+  // What may follow, closed when it comes: the hot-key conflicts where this machine's keys are taken
+  // (its box's own window title), the expiry reminder where a pad ends within a day.
+  const PopUp later[] = {
+      {"提示", "MsgBox/SelectedMsgBoxWnd.xml", "btn_cancer", {}},
+      {"PadTimeExpireUI", "MainUI/xml/PadTimeExpireUI.xml", "close_btn", {}},
+  };
+  for (const PopUp& p : later) {
+    const bool comes =
+        testkit::WaitUntil([&] { return user().FindWindow(DemoStack::Window(kAnyClass, p.window)).has_value(); }, 4);
+    if (comes && !close(p)) return false;
+  }
+  return true;
 }
 
 std::unique_ptr<SkinLayout> Journey::DeviceArea(const SeenWindow& main, int tab) {

@@ -33,6 +33,8 @@ class Journey : public ::testing::Test {
   std::optional<SeenWindow> SignInThroughWebAccount();
   // Agrees to the agreement dialog a fresh data root shows first.
   bool AcceptAgreement(const SeenWindow& main);
+  // After the agreement: the sign-in's pop-ups, in order, each closed.
+  bool PassPopUpSequence();
   // Whether the device tab shows the demo account's pads with their pictures.
   bool ShowsDeviceTab(const SeenWindow& main);
   // The main window with the demo account's pads listed on its device tab.

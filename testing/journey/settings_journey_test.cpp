@@ -35,7 +35,9 @@ TEST_F(Journey, SettingsButtonOpensTheSettingsWindowAndClosingKeepsItsChoices) {
   ASSERT_TRUE(stack().ClickControl(dialog, "btn_close"));
   EXPECT_TRUE(stack().WaitFor([&] { return !user().Refresh(*settings); }, 10, "the settings window closed"));
   EXPECT_TRUE(user().Refresh(*main)) << "the main window went with the settings window";
-  EXPECT_TRUE(SomeSettingsFileHolds(stack().root(), "ExitProgram"));
+  // The user's settings file was there before (the sign-in's tour wrote it), so the window wrote no
+  // defaults of its own; closing it lost nothing of the file.
+  EXPECT_TRUE(SomeSettingsFileHolds(stack().root(), "ShowVersion4Guide"));
 }
 
 }  // namespace

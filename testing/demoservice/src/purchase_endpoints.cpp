@@ -125,6 +125,20 @@ EndpointReply PopRecord(ServiceState& state, const CallContext& ctx) {
   return EndpointReply{};
 }
 
+EndpointReply FreeSpeedUp(ServiceState& state, const CallContext& ctx) {
+  EndpointReply reply;
+  reply.data = Json::Value(Json::objectValue);
+  reply.data["acceleratorTime"] = state.purchases.FreeSpeedUpMinutes();
+  reply.data["receiveStatus"] = state.purchases.FreeSpeedUpTaken(ctx.session->userId);
+  return reply;
+}
+
+EndpointReply TakeFreeSpeedUp(ServiceState& state, const CallContext& ctx) {
+  if (state.purchases.FreeSpeedUpMinutes() <= 0) return Fail(kCodeBadParameter, "no free speed-up");
+  state.purchases.TakeFreeSpeedUp(ctx.session->userId);
+  return EndpointReply{};
+}
+
 EndpointReply ExpiringSoon(ServiceState& state, const CallContext& ctx) {
   const int64_t now = wire::NowMs();
   EndpointReply reply;
@@ -267,6 +281,8 @@ const std::map<std::string, Endpoint>& PurchaseEndpoints() {
       {kPathTreasureBroadcast, {TreasureBroadcast, true, true}},
       {kPathOpenTreasure, {OpenTreasure, true, true}},
       {kPathPopRecord, {PopRecord, true, true}},
+      {kPathFreeSpeedUp, {FreeSpeedUp, true, true}},
+      {kPathTakeFreeSpeedUp, {TakeFreeSpeedUp, true, true}},
       {kPathExpiringSoon, {ExpiringSoon, true, true}},
       {kPathSimplePads, {SimplePads, true, true}},
       {kPathFindOrders, {FindOrders, true, true}},

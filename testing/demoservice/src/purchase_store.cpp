@@ -70,6 +70,27 @@ int64_t PurchaseStore::TreasureActivityId() const {
   return treasureActivityId_;
 }
 
+void PurchaseStore::SetFreeSpeedUpMinutes(int minutes) {
+  std::lock_guard lock(mutex_);
+  freeSpeedUpMinutes_ = minutes;
+}
+
+int PurchaseStore::FreeSpeedUpMinutes() const {
+  std::lock_guard lock(mutex_);
+  return freeSpeedUpMinutes_;
+}
+
+void PurchaseStore::TakeFreeSpeedUp(int64_t userId) {
+  std::lock_guard lock(mutex_);
+  if (std::find(speedUpTaken_.begin(), speedUpTaken_.end(), userId) == speedUpTaken_.end())
+    speedUpTaken_.push_back(userId);
+}
+
+bool PurchaseStore::FreeSpeedUpTaken(int64_t userId) const {
+  std::lock_guard lock(mutex_);
+  return std::find(speedUpTaken_.begin(), speedUpTaken_.end(), userId) != speedUpTaken_.end();
+}
+
 void PurchaseStore::MarkTreasurePopped(int64_t userId) {
   std::lock_guard lock(mutex_);
   if (std::find(popped_.begin(), popped_.end(), userId) == popped_.end()) popped_.push_back(userId);

@@ -52,6 +52,12 @@ class PurchaseStore {
   void MarkTreasurePopped(int64_t userId);
   bool TreasurePopped(int64_t userId) const;
 
+  // The free speed-up every user is offered once: its minutes (0, the start: none offered), and who took it.
+  void SetFreeSpeedUpMinutes(int minutes);
+  int FreeSpeedUpMinutes() const;
+  void TakeFreeSpeedUp(int64_t userId);
+  bool FreeSpeedUpTaken(int64_t userId) const;
+
   std::vector<DemoNotice> Notices() const;
   void SetNotices(std::vector<DemoNotice> notices);
   // Marks notices read by notice id or user notice id; the number marked.
@@ -63,6 +69,8 @@ class PurchaseStore {
   int64_t nextOrder_ = 1;
   int64_t treasureActivityId_ = 57;
   std::vector<int64_t> popped_;
+  int freeSpeedUpMinutes_ = 0;
+  std::vector<int64_t> speedUpTaken_;
   std::vector<DemoNotice> notices_;
 };
 
