@@ -43,6 +43,12 @@ void PadTemplateManager::WatchPad(int64_t userPadId) {
     std::lock_guard lock(lock_);
     if (std::find(watchList_.begin(), watchList_.end(), userPadId) == watchList_.end()) watchList_.push_back(userPadId);
   }
+  StartPolling();
+}
+
+void PadTemplateManager::StartPolling() {
+  std::lock_guard lock(wakeLock_);
+  if (!IsRunning()) bodyGeneration_ = generation_.load();
   Start();
 }
 
@@ -65,7 +71,7 @@ bool PadTemplateManager::ReqPadTemplateList(HWND receiver, bool force) {
   lastListRequestMs_ = now;
   if (!receiver) {
     listWanted_ = true;
-    Start();
+    StartPolling();
     wake_.notify_all();
     return true;
   }
@@ -197,30 +203,35 @@ void PadTemplateManager::PollOnce() {
   }
 }
 
-bool PadTemplateManager::SleepInterval() {
+bool PadTemplateManager::SleepInterval(std::uint64_t generation) {
   const int seconds = std::max(1, pollIntervalSec_.load());
   std::unique_lock lock(wakeLock_);
   zu::win::clock::WaitFor(lock, wake_, static_cast<std::uint64_t>(seconds) * 1000,
-                          [this] { return stopRequested_.load() || listWanted_.load(); });
-  return !stopRequested_.load();
+                          [&] { return Ended(generation) || listWanted_.load(); });
+  return !Ended(generation);
 }
 
 void PadTemplateManager::DoRun() {
-  stopRequested_ = false;
+  std::uint64_t generation = 0;
+  {
+    std::lock_guard lock(wakeLock_);
+    generation = bodyGeneration_;
+  }
+  if (Ended(generation)) return;
   ReadEntrance();
   FetchTemplateList();
   if (!receiver_.load()) receiver_ = net::MainWindow();
-  while (!stopRequested_.load()) {
+  while (!Ended(generation)) {
     if (listWanted_.load()) FetchTemplateList();
     PollOnce();
-    if (!SleepInterval()) break;
+    if (!SleepInterval(generation)) break;
   }
 }
 
 void PadTemplateManager::Shutdown() {
   {
     std::lock_guard lock(wakeLock_);
-    stopRequested_ = true;
+    ++generation_;
   }
   wake_.notify_all();
   Stop();

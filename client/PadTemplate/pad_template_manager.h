@@ -66,11 +66,17 @@ class PadTemplateManager : public BaseThread {
   void ReadEntrance();
   void FetchTemplateList();
   void Publish(std::unique_ptr<TemplateProgressRecord> record);
-  bool SleepInterval();
+  // Starts the body unless it runs; a body started now belongs to the generation Shutdown ends next.
+  void StartPolling();
+  bool SleepInterval(std::uint64_t generation);
+  bool Ended(std::uint64_t generation) const { return generation_.load() != generation; }
 
   std::atomic<int> pollIntervalSec_{5};
   std::atomic<bool> copyEntrance_{false};
-  std::atomic<bool> stopRequested_{false};
+  // Each Shutdown ends a generation: a body, even one a timed-out stop left behind or one that begins only
+  // after the shutdown, runs while the generation it was started for lasts (under wakeLock_ to change).
+  std::atomic<std::uint64_t> generation_{0};
+  std::uint64_t bodyGeneration_ = 0;
   std::atomic<bool> listWanted_{false};
   std::atomic<HWND> receiver_{nullptr};
   mutable std::mutex lock_;

@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <chrono>
 #include <list>
 #include <memory>
 #include <vector>
@@ -355,3 +356,20 @@ TEST_F(PadTemplateTest, ATemplateIsMadeThenCopiedToThirtyPadsWithTwoFailuresAndA
 }
 
 }  // namespace
+
+TEST_F(PadTemplateTest, AShutdownRightAfterAStartEndsTheBodyEvenWhenItBeginsOnlyAfterTheShutdown) {
+  // Real time here: a body that missed its shutdown would hold each stop for its whole wait.
+  zu::win::clock::UseRealClock();
+  auto* manager = PadTemplateManager::Instance();
+  const int64_t pad = Pads(1).at(0).padId;
+  for (int i = 0; i < 20; ++i) {
+    manager->WatchPad(pad);
+    const auto started = std::chrono::steady_clock::now();
+    manager->Shutdown();
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_LT(took, std::chrono::milliseconds(BaseThread::kStopWaitMs / 2)) << "round " << i;
+    EXPECT_FALSE(manager->IsRunning()) << "round " << i;
+  }
+  manager->UnwatchPad(pad);
+  zu::win::clock::UseManualClock();
+}
