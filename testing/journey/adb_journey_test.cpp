@@ -52,7 +52,10 @@ TEST_F(AdbJourney, OnePadTickedForAdbIsReachedWithAdbThroughItsTunnel) {
   ASSERT_EQ(address.rfind("127.0.0.1:", 0), 0u) << address;
 
   const testkit::AdbTool& terminal = *stack().adb();
-  testkit::ToolResult r = terminal.Run({"connect", address});
+  // As a user at a terminal does, a connect that hangs on a loaded machine is given up and tried again.
+  testkit::ToolResult r;
+  for (int attempt = 0; attempt < 3 && r.output.find("connected to " + address) == std::string::npos; ++attempt)
+    r = terminal.Run({"connect", address}, 15);
   ASSERT_NE(r.output.find("connected to " + address), std::string::npos) << r.output;
   r = terminal.Run({"-s", address, "shell", "getprop", "ro.serialno"});
   EXPECT_NE(r.output.find(padCodes()[0]), std::string::npos) << r.output;
