@@ -11,6 +11,7 @@
 #include "MainUI/MainUI.h"
 #include "MainUI/pop_ad_ui.h"
 #include "MainUI/pop_version_new_ui.h"
+#include "CloudDiskUI/expire_notice.h"
 #include "DeviceOps/rename_result_box.h"
 #include "MsgBox/MsgBoxWnds.h"
 #include "NetCore/data_manager.h"
@@ -269,8 +270,10 @@ bool MainUIPopAdapter::ShowCloudDiskExpire(HWND main, int days, const std::strin
     cloudDiskName_ = name;
     return false;
   }
-  // The cloud disk's closing notice needs the pad threshold and the closing day, which no answer of the
-  // service carries yet: without them the step only moves the sequence on.
+  // The cloud disk's closing notice, with the pad threshold and the closing day held here (no answer of the
+  // service carries them yet: without them the step only moves the sequence on).
+  if (days > 0 && !name.empty() && clouddisk::ShowCloudDiskExpireNotice(main, days, name))
+    JumpToBuyCenter("&action=new");
   stage_ = kStageCloudDisk;
   ShowKeyConflict(main);
   return true;
