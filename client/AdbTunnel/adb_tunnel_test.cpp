@@ -239,7 +239,7 @@ TEST_F(AdbTunnelTest, AChannelDroppedMidTransferClosesTheClientAndTheTunnelComes
   }));
   server_->DropChannels();
   EXPECT_TRUE(SeesClose(fd, 10));
-  ASSERT_TRUE(WaitUntil([&] { return Seen("ZU14", kAdbConnected) == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return Seen("ZU14", kAdbConnected) == 2; }, 30));  // a new login and forward
   EXPECT_EQ(LocalPort("ZU14"), port);
   EXPECT_TRUE(EchoesThrough(port, "after the drop"));
 }

@@ -100,6 +100,9 @@ AdbTool::AdbTool() {
   serverPort_ = FreeLoopbackPort();
   char pattern[] = "/tmp/zu-adb-home-XXXXXX";
   if (mkdtemp(pattern) != nullptr) home_ = pattern;
+  // The server takes its port at once: left free until the first command, the next program to ask the
+  // system for a port (a pad simulator binds hundreds) could get it, and adb would then talk to that.
+  if (serverPort_ > 0 && Available()) Run({"start-server"}, 20);
 }
 
 AdbTool::~AdbTool() {
