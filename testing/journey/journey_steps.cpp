@@ -74,8 +74,19 @@ bool Journey::PassPopUpSequence() {
       {"BuyPopUI", "BuyPopUI/BuyPopUI.xml", "close_btn", [](SkinLayout& s) { s.SetHeight("main_layout", 465); }},
   };
   auto close = [&](const PopUp& p) {
-    const auto window = stack().WaitForWindow(DemoStack::Window(kAnyClass, p.window), 30, p.window);
+    auto window = stack().WaitForWindow(DemoStack::Window(kAnyClass, p.window), 30, p.window);
     if (!window) return false;
+    // A click that found the window still being placed (a loaded machine) is made again where it stands now,
+    // as a user would.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      SkinLayout skin(p.skin, window->rect);
+      if (p.shape) p.shape(skin);
+      if (!stack().ClickControl(skin, p.close)) return false;
+      if (testkit::WaitUntil([&] { return !user().Refresh(*window); }, 7)) return true;
+      const auto now = user().Refresh(*window);
+      if (!now) return true;
+      window = now;
+    }
     SkinLayout skin(p.skin, window->rect);
     if (p.shape) p.shape(skin);
     if (!stack().ClickControl(skin, p.close)) return false;
