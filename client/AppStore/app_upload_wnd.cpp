@@ -99,6 +99,11 @@ LRESULT AppUploadWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (queue_) queue_->OnUploadError(id, static_cast<int>(lParam));
     return 0;
   }
+  if (msg == kMsgUploadChecked) {
+    // The engine's read of a queued package: the rows keep the names they were made with.
+    std::unique_ptr<cloud::UploadItem> item(reinterpret_cast<cloud::UploadItem*>(lParam));
+    return 0;
+  }
   return WndBaseUI::HandleMessage(msg, wParam, lParam);
 }
 

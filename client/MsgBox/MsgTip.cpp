@@ -21,6 +21,7 @@ namespace {
 
 constexpr UINT kTipTimer = 10080;
 std::atomic<int> g_openTips{0};
+std::atomic<int> g_shownTips{0};
 std::atomic<int> g_tipTicks{0};
 
 double MonitorScale() {
@@ -119,6 +120,7 @@ void RunTip(MsgTipState* state, bool anchored, int anchorBottom) {
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     SetTimer(hwnd, kTipTimer, 100, nullptr);
     ++g_openTips;
+    ++g_shownTips;
     BringWindowToTop(hwnd);
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -152,6 +154,7 @@ MsgTipGeometry MeasureMsgTip(HFONT font, const std::wstring& text) {
 }
 
 int OpenMsgTipCount() { return g_openTips.load(); }
+int ShownMsgTipCount() { return g_shownTips.load(); }
 int MsgTipTicksHandled() { return g_tipTicks.load(); }
 
 void ShowMsgTip(HWND parent, HFONT font, const std::wstring& text, int seconds) {

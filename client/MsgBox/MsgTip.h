@@ -19,6 +19,8 @@ void ShowMsgTipAt(HWND parent, HFONT font, const std::wstring& text, DuiLib::CCo
 MsgTipGeometry MeasureMsgTip(HFONT font, const std::wstring& text);
 // Tips shown right now (their windows and timers run).
 int OpenMsgTipCount();
+// Tips shown since the process started, gone or not.
+int ShownMsgTipCount();
 // Timer ticks the tip threads have handled so far.
 int MsgTipTicksHandled();
 

@@ -52,7 +52,8 @@ void CPopupDialogUI::MarkNoticeRead(SystemNoticeInfo& notice) {
   if (notice.userNoticeStatus == 1) return;
   record_.RecordShown(notice.noticeId);
   notice.userNoticeStatus = 1;
-  auto* record = new OPERATION_DATA(owner_);
+  // Nobody reads the answer: without a window the request service frees the record with it.
+  auto* record = new OPERATION_DATA(nullptr);
   record->requestType = kReqUpdateNoticeMsg;
   if (notice.userNoticeId < 0) {
     record->AddParam("msgType", "3");

@@ -45,9 +45,25 @@ UploadWnd::UploadWnd(HWND parent, Timing timing)
   }
 }
 
+namespace {
+// The engine's state reports still queued for a window that goes.
+void FreeQueuedStates(HWND hwnd) {
+  MSG m;
+  while (hwnd && ::PeekMessageW(&m, hwnd, kMsgPadTaskState, kMsgPadTaskState, PM_REMOVE))
+    delete reinterpret_cast<TaskStateReport*>(m.lParam);
+}
+}  // namespace
+
 UploadWnd::~UploadWnd() {
   // The engine's threads call this window's overrides until they end.
   Stop();
+  FreeQueuedStates(m_hWnd);
+}
+
+void UploadWnd::OnFinalMessage(HWND hwnd) {
+  Stop();
+  FreeQueuedStates(hwnd);
+  WndBaseUI::OnFinalMessage(hwnd);
 }
 
 void UploadWnd::Open(const std::vector<SelectPadInfo>& pads) {

@@ -50,6 +50,7 @@ class UploadWnd : public WndBaseUI,
 
   void Notify(DuiLib::TNotifyUI& msg) override;
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnFinalMessage(HWND hwnd) override;
   void OperateServiceEvent(OPERATION_DATA* record, bool& handled) override;
 
  private:

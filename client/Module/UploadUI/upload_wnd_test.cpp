@@ -225,13 +225,13 @@ TEST_F(UploadWndTest, TheDialogsEmptyAndTooLargeFilesAreLeftOutAndAChoiceHoldsFi
   const auto limit = folder / "limit.bin";
   std::ofstream(limit, std::ios::binary).close();
   std::filesystem::resize_file(limit, 2147483648LL);
-  const int tipsBefore = OpenMsgTipCount();
+  const int tipsBefore = ShownMsgTipCount();
   ASSERT_TRUE(ChooseInDialog({small, empty, large, limit}));
   std::vector<std::wstring> tiles;
   auto* tileList = ui->FindAs<CContainerUI>(L"tile_file");
   for (int i = 1; i < tileList->GetCount(); ++i) tiles.emplace_back(tileList->GetItemAt(i)->GetUserData().GetData());
   EXPECT_EQ(tiles.size(), 2u);
-  EXPECT_GT(OpenMsgTipCount(), tipsBefore);  // too large, and empty
+  EXPECT_GT(ShownMsgTipCount(), tipsBefore);  // too large, and empty (the tip may be gone already)
   EXPECT_TRUE(ui->Find(L"btn_upload")->IsEnabled());
 
   std::vector<std::filesystem::path> many;
