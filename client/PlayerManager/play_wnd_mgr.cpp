@@ -80,6 +80,10 @@ void PlayWndMgr::Activate() {
 
 void PlayWndMgr::Deactivate() {
   active_.store(false);
+  {
+    std::lock_guard<std::mutex> lock(wndLock_);
+    playsAfterHost_.clear();
+  }
   Channel()->SetReceiver(nullptr);
 }
 
@@ -152,7 +156,7 @@ bool PlayWndMgr::SinglePlay(const PadInfo& pad) {
     std::lock_guard<std::mutex> lock(wndLock_);
     if (endingHosts_.count(pad.padCode) && hosts_.Watches(pad.padCode)) {
       YXLOG_W("play of %s waits for its ending host", pad.padCode.c_str());
-      playsAfterHost_[pad.padCode] = pad;
+      playsAfterHost_[pad.padCode] = {pad, net::MainWindow()};
       return true;
     }
     YXLOG_W("device is playing :%s", pad.padCode.c_str());
@@ -253,7 +257,7 @@ void PlayWndMgr::OnHostGone(const std::string& padCode) {
     wndStates_.erase(padCode);
   }
   if (known) RemoveWnd(padCode);
-  std::optional<PadInfo> again;
+  std::optional<PlayAfterHost> again;
   {
     std::lock_guard<std::mutex> lock(wndLock_);
     endingHosts_.erase(padCode);
@@ -262,8 +266,12 @@ void PlayWndMgr::OnHostGone(const std::string& padCode) {
       playsAfterHost_.erase(it);
     }
   }
-  // A play asked while the host ended starts on the UI thread, where plays start.
-  if (again) CMessageWindow::Instance()->PostTask(net::MainWindow(), [this, pad = *again] { Play(pad); });
+  // A play asked while the host ended starts on the UI thread, where plays start, while the main window that
+  // asked for it still stands and play management is active (not after a sign-out or a close of all plays).
+  if (again && again->mainWindow && IsWindow(again->mainWindow))
+    CMessageWindow::Instance()->PostTask(again->mainWindow, [this, play = *again] {
+      if (active_.load() && net::MainWindow() == play.mainWindow && IsWindow(play.mainWindow)) Play(play.pad);
+    });
 }
 
 std::map<std::string, HWND> PlayWndMgr::GetWnds() {
@@ -688,6 +696,10 @@ void PlayWndMgr::Dispatch(const play::ReceivedPackage& p) {
 }
 
 void PlayWndMgr::CloseAll() {
+  {
+    std::lock_guard<std::mutex> lock(wndLock_);
+    playsAfterHost_.clear();
+  }
   for (const auto& [pad, hwnd] : GetWnds())
     if (hosts_.ProcessId(pad) != 0 && IsWindow(hwnd)) PostMessageW(hwnd, WM_CLOSE, 0, 0);
 }

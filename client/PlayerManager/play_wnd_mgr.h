@@ -139,7 +139,11 @@ class PlayWndMgr {
   // Pads whose window closed while their host still ends, and the plays asked meanwhile (under wndLock_):
   // such a play starts once the host is gone instead of being dropped.
   std::set<std::string> endingHosts_;
-  std::map<std::string, PadInfo> playsAfterHost_;
+  struct PlayAfterHost {
+    PadInfo pad;
+    HWND mainWindow = nullptr;  // the main window it was asked in: a play belongs to that sign-in
+  };
+  std::map<std::string, PlayAfterHost> playsAfterHost_;
   PlayRecordTable records_;
   std::mutex reportLock_;
   std::map<std::string, ReportEntry> reports_;
