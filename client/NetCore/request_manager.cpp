@@ -12,6 +12,10 @@ RequestManager::~RequestManager() {
   SignalStop();
   wake_.notify_all();
   Stop();
+  // Records nobody will send any more (the process ends) go with their results.
+  std::lock_guard<std::mutex> g(lock_);
+  for (OPERATION_DATA* record : queue_) ReleaseRecord(record);
+  queue_.clear();
 }
 
 void RequestManager::AddRequest(OPERATION_DATA* record) {
