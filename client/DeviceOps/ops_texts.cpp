@@ -4,6 +4,7 @@
 
 #include "Util/language.h"
 #include "Util/text_convert.h"
+#include "Util/text_defaults.h"
 #include "devicelist/device_texts.h"
 
 namespace deviceops {
@@ -70,13 +71,6 @@ const std::map<std::string, std::string>& Defaults() {
   return table;
 }
 
-std::wstring Format(const std::wstring& pattern, const wchar_t* placeholder, const std::wstring& value) {
-  std::wstring out = pattern;
-  const size_t at = out.find(placeholder);
-  if (at != std::wstring::npos) out.replace(at, 2, value);
-  return out;
-}
-
 }  // namespace
 
 std::wstring Text(const char* id) {
@@ -86,10 +80,8 @@ std::wstring Text(const char* id) {
   return it == Defaults().end() ? devlist::Text(id) : ::Utf8ToWide(it->second);
 }
 
-std::wstring TextWithNumber(const char* id, long long number) {
-  return Format(Text(id), L"%d", std::to_wstring(number));
-}
+std::wstring TextWithNumber(const char* id, long long number) { return util::WithNumber(Text(id), number); }
 
-std::wstring TextWithText(const char* id, const std::wstring& text) { return Format(Text(id), L"%s", text); }
+std::wstring TextWithText(const char* id, const std::wstring& text) { return util::WithText(Text(id), text); }
 
 }  // namespace deviceops

@@ -17,4 +17,9 @@ std::wstring WithNumber(std::wstring pattern, long long number) {
   return pattern;
 }
 
+std::wstring WithText(std::wstring pattern, const std::wstring& text) {
+  if (const size_t at = pattern.find(L"%s"); at != std::wstring::npos) pattern.replace(at, 2, text);
+  return pattern;
+}
+
 }  // namespace util

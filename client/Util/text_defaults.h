@@ -11,5 +11,7 @@ namespace util {
 std::wstring TextOrDefault(const char* id, const std::map<std::string, std::string>& defaults);
 // The first "%d" of a text replaced by the number.
 std::wstring WithNumber(std::wstring pattern, long long number);
+// The first "%s" of a text replaced by another text.
+std::wstring WithText(std::wstring pattern, const std::wstring& text);
 
 }  // namespace util
