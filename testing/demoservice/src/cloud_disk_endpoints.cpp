@@ -122,8 +122,9 @@ EndpointReply FileList(ServiceState& state, const CallContext& ctx) {
   d["totalCount"] = Json::Int64(total);
   d["totalPage"] = Json::Int64((total + *pageSize - 1) / *pageSize);
   d["fileList"] = Json::Value(Json::arrayValue);
-  for (int64_t i = (*pageNo - 1) * *pageSize; i < total && i < *pageNo * *pageSize; ++i) {
-    const CloudFile& f = files[static_cast<size_t>(i)];
+  const PageSlice slice = SliceOfPage(*pageNo, *pageSize, files.size());
+  for (size_t i = slice.begin; i < slice.end; ++i) {
+    const CloudFile& f = files[i];
     Json::Value e(Json::objectValue);
     e["id"] = Json::Int64(f.id);
     e["fileName"] = f.fileName;

@@ -9,20 +9,12 @@
 #include "sign_in.h"
 #include "adb_endpoints.h"
 #include "play_endpoints.h"
+#include "request_params.h"
 #include "state.h"
 #include "support_endpoints.h"
 
 namespace zu::demo {
 namespace {
-
-// A whole decimal number, or nullopt.
-std::optional<long long> Number(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  const long long value = std::strtoll(text.c_str(), &end, 10);
-  if (*end != '\0') return std::nullopt;
-  return value;
-}
 
 // A pad without an upload server of its own takes the service's HTTPS address.
 Json::Value PadJson(const Pad& pad, const std::string& defaultUploadServer) {
@@ -69,9 +61,9 @@ EndpointReply UserInfo(ServiceState& state, const CallContext& ctx) {
 // of MatchesPadSearch.
 EndpointReply PadList(ServiceState& state, const CallContext& ctx) {
   const std::string groupText = ctx.Param("groupId");
-  const auto group = groupText.empty() ? std::optional<long long>(-1) : Number(groupText);
-  const auto page = ctx.Param("page").empty() ? std::optional<long long>(1) : Number(ctx.Param("page"));
-  const auto rows = ctx.Param("rows").empty() ? std::optional<long long>(20) : Number(ctx.Param("rows"));
+  const auto group = groupText.empty() ? std::optional<int64_t>(-1) : Number(groupText);
+  const auto page = ctx.Param("page").empty() ? std::optional<int64_t>(1) : Number(ctx.Param("page"));
+  const auto rows = ctx.Param("rows").empty() ? std::optional<int64_t>(20) : Number(ctx.Param("rows"));
   if (!group || !page || !rows || *page < 1 || *rows < 1 || *rows > 10000)
     return Fail(kCodeBadParameter, "bad groupId, page or rows");
 
@@ -82,8 +74,8 @@ EndpointReply PadList(ServiceState& state, const CallContext& ctx) {
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
   Json::Value list(Json::arrayValue);
-  for (long long i = (*page - 1) * *rows; i < std::min(total, *page * *rows); ++i)
-    list.append(PadJson(pads[static_cast<size_t>(i)], state.imageBaseUrl));
+  const PageSlice slice = SliceOfPage(*page, *rows, pads.size());
+  for (size_t i = slice.begin; i < slice.end; ++i) list.append(PadJson(pads[i], state.imageBaseUrl));
   d["pageData"] = list;
   d["page"] = static_cast<Json::Int64>(*page);
   d["rows"] = static_cast<Json::Int64>(*rows);

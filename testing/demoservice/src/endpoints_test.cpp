@@ -40,6 +40,13 @@ TEST_F(EndpointsTest, PadListPagesThroughThousandsOfPads) {
   }
   for (const char* rows : {"0", "x", "-5"})
     EXPECT_EQ(Call(kPathPadList, {{"rows", rows}}).Send(svc).Json().value()["code"].asInt(), kCodeBadParameter);
+  // A page whose first row lies past any number is simply empty.
+  auto far = Call(kPathPadList, {{"groupId", std::to_string(group)}, {"page", "4444444444444444444"}, {"rows", "20"}})
+                 .Send(svc)
+                 .Json()
+                 .value();
+  EXPECT_EQ(far["code"].asInt(), 0);
+  EXPECT_EQ(far["data"]["pageData"].size(), 0u);
 }
 
 TEST_F(EndpointsTest, PadListSearchAndAllGroups) {

@@ -197,8 +197,8 @@ EndpointReply GameApps(ServiceState&, const CallContext& ctx) {
   for (const auto& app : kCatalogue)
     if (app.game == games && std::string(app.name).find(name) != std::string::npos) found.push_back(&app);
   Json::Value list(Json::arrayValue);
-  for (size_t i = static_cast<size_t>((*page - 1) * *size); i < found.size() && i < static_cast<size_t>(*page * *size);
-       ++i) {
+  const PageSlice slice = SliceOfPage(*page, *size, found.size());
+  for (size_t i = slice.begin; i < slice.end; ++i) {
     Json::Value e(Json::objectValue);
     e["gameAppName"] = found[i]->name;
     e["packageName"] = found[i]->package;

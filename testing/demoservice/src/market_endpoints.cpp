@@ -69,7 +69,8 @@ EndpointReply MarketList(ServiceState& state, const CallContext& ctx) {
   EndpointReply reply;
   reply.data = Json::Value(Json::objectValue);
   reply.data["pageData"] = Json::Value(Json::arrayValue);
-  for (size_t i = static_cast<size_t>(page - 1) * rows; i < apps.size() && i < static_cast<size_t>(page) * rows; ++i) {
+  const PageSlice slice = SliceOfPage(page, rows, apps.size());
+  for (size_t i = slice.begin; i < slice.end; ++i) {
     const MarketApp& app = apps[i];
     const AppChoice choice = state.market.Choice(ctx.session->userId, false, app.appId);
     Json::Value item(Json::objectValue);
@@ -104,7 +105,8 @@ EndpointReply MyList(ServiceState& state, const CallContext& ctx) {
   EndpointReply reply;
   reply.data = Json::Value(Json::objectValue);
   reply.data["fileList"] = Json::Value(Json::arrayValue);
-  for (size_t i = static_cast<size_t>(page - 1) * rows; i < apps.size() && i < static_cast<size_t>(page) * rows; ++i) {
+  const PageSlice slice = SliceOfPage(page, rows, apps.size());
+  for (size_t i = slice.begin; i < slice.end; ++i) {
     const CloudFile& f = apps[i];
     const AppChoice choice = state.market.Choice(ctx.session->userId, true, f.id);
     Json::Value item(Json::objectValue);

@@ -1,6 +1,8 @@
 // Numbers and id lists in a request's form fields, as the endpoints read them.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -31,6 +33,21 @@ inline std::optional<std::vector<int64_t>> Ids(const std::string& text) {
   }
   if (ids.empty()) return std::nullopt;
   return ids;
+}
+
+// The indices [begin, end) of page `page` (from 1) of `rows` rows in a list of `total` items: empty past
+// the end, whatever page a request names (page times rows may not fit in a number).
+struct PageSlice {
+  size_t begin = 0;
+  size_t end = 0;
+};
+inline PageSlice SliceOfPage(int64_t page, int64_t rows, size_t total) {
+  if (page < 1 || rows < 1) return {};
+  const auto perPage = static_cast<uint64_t>(rows);
+  const auto skipped = static_cast<uint64_t>(page - 1);
+  if (skipped > total / perPage) return {total, total};
+  const size_t begin = static_cast<size_t>(skipped * perPage);
+  return {begin, begin + static_cast<size_t>(std::min<uint64_t>(perPage, total - begin))};
 }
 
 }  // namespace zu::demo
