@@ -106,10 +106,7 @@ void CloudDiskFilesUI::RequestPage() {
   auto* data = new CloudDiskFileListData;
   data->pageType = type_;
   data->pageNum = page;
-  r->result = data;
-  r->releaseResult = [](Any& held) {
-    if (held.IsType<CloudDiskFileListData*>()) delete held.AnyCast<CloudDiskFileListData*>();
-  };
+  HoldOwnedResult(r, data);
   loading_ = true;
   CServiceDataManage::Instance()->AsyncReq(r);
   ShowWaiting(true);
@@ -306,7 +303,7 @@ void CloudDiskFilesUI::DeleteSelected() {
   r->post = true;
   r->encrypt = true;
   r->AddParam("ids", ids);
-  r->result = item;
+  HoldOwnedResult(r, item);
   CServiceDataManage::Instance()->AsyncReq(r);
   ShowWaiting(true);
 }

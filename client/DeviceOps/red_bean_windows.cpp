@@ -60,10 +60,7 @@ RbcExchangeTimeUI::RbcExchangeTimeUI(HWND parent, std::string padCode)
   if (CControlUI* ok = m_pm.FindControl(L"btn_ok")) ok->SetEnabled(padId_ != 0);
   util::Report::Instance()->ReportStatInfo("page_rbc_exchange_time", "");
   if (OPERATION_DATA* r = PadCenterReqAdpater::NewRecord(kReqUserRbcInfo, GetHWND())) {
-    r->result = new RbcUserInfo{};
-    r->releaseResult = [](Any& held) {
-      if (held.IsType<RbcUserInfo*>()) delete held.AnyCast<RbcUserInfo*>();
-    };
+    HoldOwnedResult(r, new RbcUserInfo{});
     PadCenterReqAdpater::Queue(r, false);
   }
 }

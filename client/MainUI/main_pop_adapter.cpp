@@ -325,10 +325,7 @@ void MainUIPopAdapter::RequestExpiringPads(HWND main) {
   }
   auto* record = new OPERATION_DATA(main);
   record->requestType = kReqExpiringSoonPadInfo;
-  record->result = new PadExpireData();
-  record->releaseResult = [](Any& held) {
-    if (held.IsType<PadExpireData*>()) delete held.AnyCast<PadExpireData*>();
-  };
+  HoldOwnedResult(record, new PadExpireData());
   CServiceDataManage::Instance()->AsyncReq(record);
 }
 

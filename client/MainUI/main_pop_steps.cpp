@@ -65,10 +65,7 @@ void CMainUI::RequestGiftBox(HWND main) { purchase::RequestTreasureChest(main); 
 void CMainUI::RequestSpeedFreeOffer(HWND main) {
   auto* record = new OPERATION_DATA(main);
   record->requestType = kReqFindFreeAccelerator;
-  record->result = new SpeedFreePackageInfo();
-  record->releaseResult = [](Any& held) {
-    if (held.IsType<SpeedFreePackageInfo*>()) delete held.AnyCast<SpeedFreePackageInfo*>();
-  };
+  HoldOwnedResult(record, new SpeedFreePackageInfo());
   CServiceDataManage::Instance()->AsyncReq(record);
 }
 

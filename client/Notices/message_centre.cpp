@@ -10,10 +10,7 @@ namespace {
 
 template <typename T>
 void Hold(OPERATION_DATA* record) {
-  record->result = new std::list<T>();
-  record->releaseResult = [](Any& held) {
-    if (held.IsType<std::list<T>*>()) delete held.AnyCast<std::list<T>*>();
-  };
+  HoldOwnedResult(record, new std::list<T>());
 }
 
 template <typename T>

@@ -133,10 +133,7 @@ void BuyPopUI::RequestNotices() {
   record->requestType = kReqTreasureAwardBroadcast;
   record->encrypt = false;
   record->post = false;
-  record->result = new std::vector<std::string>();
-  record->releaseResult = [](Any& held) {
-    if (held.IsType<std::vector<std::string>*>()) delete held.AnyCast<std::vector<std::string>*>();
-  };
+  HoldOwnedResult(record, new std::vector<std::string>());
   CServiceDataManage::Instance()->AsyncReq(record);
 }
 
@@ -224,10 +221,7 @@ void BuyPopUI::UseCoupon(int index, int kind) {
   record->AddParam("filterAutoRenewal", "1");
   record->AddParam("filterBusCodes", "1");
   record->ctx[0] = index;
-  record->result = new std::list<SimplePadInfo>();
-  record->releaseResult = [](Any& held) {
-    if (held.IsType<std::list<SimplePadInfo>*>()) delete held.AnyCast<std::list<SimplePadInfo>*>();
-  };
+  HoldOwnedResult(record, new std::list<SimplePadInfo>());
   CServiceDataManage::Instance()->AsyncReq(record);
 }
 

@@ -52,7 +52,7 @@ void RequestTreasureChest(HWND target) {
   record->encrypt = true;
   record->post = true;
   record->AddParam("activityCode", "open_treasure_chest");
-  record->result = new BuyBoxActivityData();
+  HoldOwnedResult(record, new BuyBoxActivityData());
   record->callback = [target](OPERATION_DATA* done) {
     OnGiftBoxInfoReply(done, target);
     ReleaseRecord(done);
@@ -94,7 +94,7 @@ void RequestUnpackGiftBox(BuyBoxActivityData* data, HWND target) {
   record->encrypt = true;
   record->post = true;
   record->AddParam("activityId", std::to_string(data->config.activityId));
-  record->result = data;
+  HoldOwnedResult(record, data);
   record->callback = [target](OPERATION_DATA* done) {
     OnUnpackGiftBoxReply(done, target);
     ReleaseRecord(done);

@@ -78,10 +78,7 @@ void OrderListPage::LoadNextPage() {
   CDataManager::Instance()->GetAbTestGroupIds(groups);
   record->AddParam("abTestGroupIds", groups);
   record->ctxText[0] = RouteName();
-  record->result = new OrderListInfo();
-  record->releaseResult = [](Any& held) {
-    if (held.IsType<OrderListInfo*>()) delete held.AnyCast<OrderListInfo*>();
-  };
+  HoldOwnedResult(record, new OrderListInfo());
   CServiceDataManage::Instance()->AsyncReq(record);
 }
 

@@ -74,6 +74,16 @@ struct OPERATION_DATA {
   int EffectiveTimeout() const { return timeoutSeconds < 1 ? 30 : timeoutSeconds; }
 };
 
+// Gives the record a result it owns: freed with the record when no callback takes it out first (the
+// window it was meant for went, or the process ends).
+template <typename T>
+void HoldOwnedResult(OPERATION_DATA* record, T* value) {
+  record->result = value;
+  record->releaseResult = [](Any& held) {
+    if (held.IsType<T*>()) delete held.AnyCast<T*>();
+  };
+}
+
 // Deletes the result records (message 1040) still queued on this thread for a window that is going:
 // the window would never read them, and the layer drops a dead window's messages unread.
 void FreeQueuedResults(HWND hwnd);

@@ -20,6 +20,7 @@ constexpr int kCloudPageSize = 100;
 UploadWnd::UploadWnd(HWND parent, Timing timing)
     : WndBaseUI(parent, L"Module/Upload/UploadWnd.xml", L"UploadWnd", WaitingRect{0, 52, 480, 264}, 0x81, 0x100),
       UploadThreadAdapter(timing) {
+  reportTarget_.store(m_hWnd);
   tabs_ = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_main"));
   files_ = new SelectFilePageUI(&m_pm, this);
   queue_ = new UploadQueuePageUI(&m_pm, this);
@@ -56,11 +57,13 @@ void FreeQueuedStates(HWND hwnd) {
 
 UploadWnd::~UploadWnd() {
   // The engine's threads call this window's overrides until they end.
+  reportTarget_.store(nullptr);
   Stop();
   FreeQueuedStates(m_hWnd);
 }
 
 void UploadWnd::OnFinalMessage(HWND hwnd) {
+  reportTarget_.store(nullptr);
   Stop();
   FreeQueuedStates(hwnd);
   WndBaseUI::OnFinalMessage(hwnd);
@@ -124,8 +127,10 @@ void UploadWnd::AddQueueItem(const std::wstring& path, int taskIndex, int padCou
 }
 
 int UploadWnd::UploadTaskState(const TaskStateReport& report) {
+  const HWND target = reportTarget_.load();
+  if (!target) return 0;
   auto* copy = new TaskStateReport(report);
-  if (!::PostMessageW(m_hWnd, kMsgPadTaskState, 0, reinterpret_cast<LPARAM>(copy))) delete copy;
+  if (!::PostMessageW(target, kMsgPadTaskState, 0, reinterpret_cast<LPARAM>(copy))) delete copy;
   return 0;
 }
 
@@ -136,10 +141,7 @@ void UploadWnd::RequestCloudPage() {
   r->AddParam("curPage", std::to_string(currentPage_));
   r->AddParam("pageSize", std::to_string(kCloudPageSize));
   r->AddParam("type", "all");
-  r->result = new CloudDiskFileListData;
-  r->releaseResult = [](Any& held) {
-    if (held.IsType<CloudDiskFileListData*>()) delete held.AnyCast<CloudDiskFileListData*>();
-  };
+  HoldOwnedResult(r, new CloudDiskFileListData);
   loading_ = true;
   ShowWaiting(true);
   RequestAdapter::Queue(r, false);

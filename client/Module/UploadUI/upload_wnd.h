@@ -3,6 +3,7 @@
 // the engine's, which the window derives from; closing only hides the window and the work goes on.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ class UploadWnd : public WndBaseUI,
   // UploadThreadAdapter
   void AddQueueItem(const std::wstring& path, int taskIndex, int padCount) override;
   int UploadTaskState(const TaskStateReport& report) override;
-  HWND GetNotifyWindow() override { return m_hWnd; }
+  HWND GetNotifyWindow() override { return reportTarget_.load(); }
 
   void Notify(DuiLib::TNotifyUI& msg) override;
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -67,4 +68,7 @@ class UploadWnd : public WndBaseUI,
   bool restart_ = false;  // a refresh came while a page was under way
   int currentPage_ = 1;
   int totalPages_ = 1;
+  // Where the engine's threads post their reports: the window while it lives, then nothing (the kit
+  // clears its own handle before the engine's threads have ended).
+  std::atomic<HWND> reportTarget_{nullptr};
 };
