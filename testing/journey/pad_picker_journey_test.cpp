@@ -104,8 +104,8 @@ TEST_F(PadPickerJourney, AMarketAppInstalledOnPadsPickedInThePickerAppearsAmongT
   // The ticked pads show the app's tile; the pad left unticked none.
   for (int i = 0; i < 2; ++i) {
     const std::string pad = padCodes().at(static_cast<std::size_t>(i));
-    EXPECT_TRUE(stack().WaitFor([&] { return stack().PadControl("apps " + pad) == "apps com.demo.notes=stopped"; },
-                                20, "the app's tile on " + pad));
+    EXPECT_TRUE(stack().WaitFor([&] { return stack().PadControl("apps " + pad) == "apps com.demo.notes=stopped"; }, 20,
+                                "the app's tile on " + pad));
   }
   EXPECT_EQ(stack().PadControl("apps " + padCodes().at(2)).value_or("?"), "apps");
 }
@@ -160,8 +160,8 @@ TEST_F(PadPickerJourney, ACloudFileSentToAPadFoundInThePickersSearchIsKeptOnThat
   ASSERT_TRUE(Confirm(*picker));
 
   const std::string pad = padCodes().at(2);
-  EXPECT_TRUE(stack().WaitFor([&] { return stack().PadControl("files " + pad) == "files " + name; }, 30,
-                              "the file on " + pad));
+  EXPECT_TRUE(
+      stack().WaitFor([&] { return stack().PadControl("files " + pad) == "files " + name; }, 30, "the file on " + pad));
   EXPECT_EQ(stack().PadControl("files " + padCodes().at(0)).value_or("?"), "files -") << "an unpicked pad got it";
 }
 
