@@ -203,16 +203,22 @@ void CloudDiskManagerUI::UpdateSpaceDisplay(const CloudDiskEntrance& entrance) {
 }
 
 void CloudDiskManagerUI::OnCountChanged(int kind, int count) {
-  if (kind == kCountInstallQueue || kind == kCountInstallHistory) {
-    if (install_ != nullptr) install_->UpdateTabTexts();
-    return;
-  }
-  if (kind != kCountUploading && kind != kCountCompleted) return;
-  if (kind == kCountUploading)
-    if (CControlUI* badge = Sub(pm_, this, L"lab_upload_cloud_num")) {
+  auto showBadge = [&](const wchar_t* name) {
+    if (CControlUI* badge = Sub(pm_, this, name)) {
       badge->SetVisible(count > 0);
       badge->SetText(BadgeText(count).c_str());
     }
+  };
+  if (kind == kCountInstallQueue || kind == kCountInstallHistory) {
+    if (kind == kCountInstallQueue) showBadge(L"lab_install_phone_num");
+    if (install_ != nullptr) {
+      install_->UpdateTabTexts();
+      install_->SetPadCount(1);
+    }
+    return;
+  }
+  if (kind != kCountUploading && kind != kCountCompleted) return;
+  if (kind == kCountUploading) showBadge(L"lab_upload_cloud_num");
   if (record_ != nullptr) {
     record_->UpdateCaptions();
     record_->SetPadCount(1);

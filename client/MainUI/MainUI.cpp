@@ -428,10 +428,11 @@ void CMainUI::CloseSequence() {
     SaveWindowPos();
     return;
   }
-  if (!PlayCheck()) return;
+  if (!UploadCheck() || !PlayCheck()) return;
   SaveWindowPos();
   for (int kind : {1, 3, 5, 7}) util::HotKeyManger::Instance()->UnregisterHotKey(m_hWnd, kind);
   backToLogin_ = false;
+  StopUploads();
   Close(0);
 }
 
@@ -734,17 +735,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (pads) deviceops::ShowExchangeState(m_hWnd, *pads, lParam == 1);
       return 0;
     }
-    case kMsgAskSignOut: {
-      MsgBoxParams params;
-      params.parent = m_hWnd;
-      params.title = shell::Text("id_msg_title");
-      params.text = shell::Text("id_msg_exit_login");
-      params.kind = 4;
-      params.width = 300;
-      params.height = 180;
-      if (ShowMsgBox(params)) SendMessage(kMsgSignOut, 0, 0);
-      return 0;
-    }
+    case kMsgAskSignOut: AskSignOut(); return 0;
     case kMsgSessionInvalid:
       // The service client's notice (1) may name the session of an earlier sign-in: only this one's ends here.
       if (wParam == 1 && !ResetPasswordHelper::Instance()->OnSessionInvalid()) return 0;

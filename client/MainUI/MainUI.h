@@ -147,6 +147,14 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   void MovePersonalData();
   void HidePersonalDataWhenLeft();
   void CloseSequence();
+  // Whether files go up now: the cloud disk's uploads, its transfers to pads or the upload window's.
+  bool UploadsRunning() const;
+  // While files go up, the user confirms that ending stops them (they stop then); false when refused.
+  bool UploadCheck();
+  // The cloud disk's uploads and transfers and the upload window's end.
+  void StopUploads();
+  // The sign-out asked for: confirmed (with the upload warning while files go up), the user signs out.
+  void AskSignOut();
   // Every open play window closes: the hosts' and group control's.
   void ClosePlayWindows();
   // The signed-in user's background threads end with the window (configuration, play-network monitor).

@@ -21,6 +21,8 @@
 #include "Util/os_seam.h"
 #include "Util/text_convert.h"
 #include "Util/user_context.h"
+#include "Util/window_messages.h"
+#include "app/shell_texts.h"
 #include "demoservice/demo_service.h"
 #include "duilib/Window/UIFileDialog.h"
 #include "MsgBox/MsgTip.h"
@@ -196,6 +198,48 @@ TEST_F(CloudDiskTabTest, ARowIsRetriedPausedContinuedAndDeleted) {
   ASSERT_TRUE(ui.Click(ui.Manager()->FindSubControlByName(uploads, L"item_delete_btn")));
   EXPECT_EQ(uploads->GetRowCount(), 0);
   EXPECT_TRUE(WaitMoving([&] { return !disk->Engine()->Item(id).has_value(); }));
+}
+
+// Signing out or closing while a file goes up asks with the upload warning: refused, the window and the
+// upload stay; confirmed, the upload stops and the user is signed out.
+TEST_F(CloudDiskTabTest, SigningOutOrClosingWhileAFileGoesUpWarnsAndGoesAheadOnlyWhenConfirmed) {
+  clouddisk::CloudDiskManagerUI* disk = OpenTab();
+  ASSERT_NE(disk, nullptr);
+  ui_test::Driver& ui = *ui_;
+  const HWND main = PageWnd(kPageMain);
+  std::wstring asked;
+  auto answerNextBox = [&asked](const wchar_t* button) {
+    asked = L"<no box>";
+    ui_test::DriveNextModal([&asked, button](HWND box) {
+      ui_test::Driver b(box);
+      asked = TextOf(b, L"Msg");
+      b.Click(button);
+    });
+  };
+  answerNextBox(L"cancel_button");
+  ::SendMessageW(main, kMsgAskSignOut, 0, 0);
+  EXPECT_EQ(asked, shell::Text("id_msg_exit_login"));
+
+  peer.Service().SetFault(zu::demo::kPathCloudDiskPart, zu::demo::Fault::Delay(3000));
+  ASSERT_TRUE(Upload(ui, MakeFile("going-up.bin", 200000)));
+  ASSERT_TRUE(disk->IsUploading());
+  for (const bool byClose : {false, true}) {
+    SCOPED_TRACE(byClose ? "close" : "sign-out");
+    answerNextBox(L"cancel_button");
+    if (byClose)
+      ASSERT_TRUE(ui.Click(L"btn_close"));
+    else
+      ::SendMessageW(main, kMsgAskSignOut, 0, 0);
+    EXPECT_EQ(asked, shell::Text("id_text_exit_client_while_uploading"));
+    ui_test::RunUntilIdle();
+    EXPECT_TRUE(::IsWindowVisible(main));
+    EXPECT_TRUE(disk->IsUploading());
+  }
+
+  answerNextBox(L"yes_button");
+  ::SendMessageW(main, kMsgAskSignOut, 0, 0);
+  EXPECT_EQ(asked, shell::Text("id_text_exit_client_while_uploading"));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return !::IsWindow(main) && PageWnd(kPageLogin) != nullptr; }, 10));
 }
 
 TEST_F(CloudDiskTabTest, ASecondFileWaitsItsTurnTipsShowAndTickedRowsAreDeleted) {

@@ -161,8 +161,14 @@ TEST_F(InstallRecordsTabTest, ACompletedTransferMovesToTheCompletedListAndItsFil
   page->SetPads(AccountPads(2));
   page->AddTransferTasks({L"manual.pdf"}, std::to_string(fileId), false);
   ASSERT_EQ(page->QueuePage()->GetRowCount(), 1);
+  // The panel's badge counts the files on their way to pads.
+  CControlUI* badge = ui_->Find(L"lab_install_phone_num");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_TRUE(badge->IsVisible());
+  EXPECT_EQ(std::wstring(badge->GetText().GetData()), L"1");
   ASSERT_TRUE(WaitMoving([&] { return page->HistoryPage()->GetRowCount() == static_cast<int>(saved) + 1; }));
   EXPECT_EQ(page->QueuePage()->GetRowCount(), 0);
+  EXPECT_FALSE(badge->IsVisible());
   // The completed tab shows, with the file's row on top.
   EXPECT_TRUE(WaitMoving([&] { return ui_->FindAs<COptionUI>(L"opt_install_complete_queue")->IsSelected(); }));
   CControlUI* shown = ui_->Manager()->FindSubControlByName(page->HistoryPage(), L"file_name_label");

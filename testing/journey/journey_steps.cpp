@@ -3,6 +3,11 @@
 
 #include "wait_until.h"
 
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace zu::journey {
@@ -16,6 +21,26 @@ constexpr uint32_t kCheckBoxTicked = 0x2F6BFF;
 constexpr int kPictureTolerance = 16;
 // The view menu's rows and its preview-mode submenu's rows.
 constexpr int kMenuInset = 4, kMenuRow = 37, kSubMenuRow = 34;
+
+bool ServiceAsked(DemoStack& stack, const std::string& path) {
+  for (const std::string& line : stack.ServiceRequests())
+    if (line.find(path) != std::string::npos) return true;
+  return false;
+}
+
+// A finished-uploads list below the data root that names the file.
+bool SomeCompletedListNames(const std::string& root, const std::string& name) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->path().filename() != "disk_list.txt") continue;
+    std::ifstream in(it->path());
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().find(name) != std::string::npos) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -233,6 +258,32 @@ bool Journey::CheckFirstListRow(const SeenWindow& main) {
   // A ticked box is filled with the accent colour; an empty one is white inside a grey frame.
   return stack().WaitFor([&] { return stack().AreaShows(*box, kCheckBoxTicked, 12, box->width * box->height / 2); }, 10,
                          "the first row's check box to show ticked");
+}
+
+bool Journey::UploadToCloudDisk(const SeenWindow& main, const std::string& file) {
+  SkinLayout window("MainUI/xml/MainUI.xml", main.rect);
+  if (!stack().ClickControl(window, "opt_disk")) return false;
+  window.SelectTab("tab_main", 2);
+  const auto host = window.Find("vlay_cloud_disk");
+  if (!host) return false;
+  SkinLayout panel("Upload/CloudDiskUI.xml", *host);
+  const auto pages = panel.Find("disk_tab_layout");
+  if (!pages) return false;
+  SkinLayout files("Upload/CloudDiskFilesUI.xml", *pages);
+  // The disk's space is read when the tab opens; its button waits for the pads.
+  if (!stack().WaitFor([&] { return ServiceAsked(stack(), "/api/v1/pan/config"); }, 10, "the disk's space"))
+    return false;
+  if (!stack().ClickControl(files, "upload_file_btn")) return false;
+  const auto dialog = stack().WaitForWindow(DemoStack::Window("ZuFileOpenDialog", ""), 10, "the open-file dialog");
+  if (!dialog) return false;
+  user().Type(file);
+  user().Key(XK_Return);
+  const std::string name = std::filesystem::path(file).filename().string();
+  return stack().WaitFor([&] { return !user().Refresh(*dialog); }, 10, "the dialog closed") &&
+         stack().WaitFor([&] { return ServiceAsked(stack(), "/api/v1/idc/pan/resume-upload"); }, 20,
+                         "the file's parts at the service") &&
+         stack().WaitFor([&] { return SomeCompletedListNames(stack().root(), name); }, 20,
+                         "the file among the finished uploads");
 }
 
 }  // namespace zu::journey

@@ -83,6 +83,10 @@ class Journey : public ::testing::Test {
   // Closes a play window with its close button; true once it is gone.
   bool ClosePlayWindow(const SeenWindow& play);
 
+  // Opens the cloud-disk tab and uploads the file through its upload button and the open-file dialog;
+  // true once the service has its parts and the client lists it among the finished uploads.
+  bool UploadToCloudDisk(const SeenWindow& main, const std::string& file);
+
  private:
   std::unique_ptr<DemoStack> stack_;
   std::optional<ChildProcess> clipboardOwner_;

@@ -45,6 +45,15 @@ void OpenUploadWindow(HWND mainWindow, const std::vector<PadInfo>& pads) {
   GetUploadWnd(mainWindow)->Open(TargetPads(pads));
 }
 
+bool UploadsPending() {
+  auto& window = Window();
+  return window && ::IsWindow(window->GetHWND()) && !window->IsIdle();
+}
+
+void StopUploads() {
+  if (auto& window = Window()) window->Stop();
+}
+
 void InstallUploadEntries(HWND mainWindow) {
   deviceops::BatchMenuHooks batch = deviceops::GetBatchMenuHooks();
   batch.upload = [mainWindow](const std::vector<PadInfo>& pads) { OpenUploadWindow(mainWindow, pads); };

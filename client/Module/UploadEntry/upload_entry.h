@@ -21,6 +21,10 @@ UploadWnd* GetUploadWnd(HWND mainWindow);
 void OpenUploadWindow(HWND mainWindow, const std::vector<PadInfo>& pads);
 // The engine's targets for device-list pads: a pad's upload server goes with it.
 std::vector<SelectPadInfo> TargetPads(const std::vector<PadInfo>& pads);
+// Whether the upload window's engine still holds files waiting to go to pads; false without a window.
+bool UploadsPending();
+// Ends the upload window's transfers; the window stays.
+void StopUploads();
 // Ends the window and its engine (the main window's end).
 void CloseUploadEntries();
 
