@@ -1,7 +1,5 @@
 #include "playkit/Play/play_ui_wnd.h"
 
-#include <json/json.h>
-
 #include <chrono>
 
 #include "MsgBox/MsgBoxWnds.h"
@@ -16,7 +14,6 @@
 #include "playkit/PlayerManager/sdk_error_text.h"
 #include "playkit/PlayerManager/yun_player.h"
 #include "playkit/Util/play_services.h"
-#include "Util/json_text.h"
 #include "Util/text_convert.h"
 #include "playkit/Util/tool_string.h"
 #include "win/display.h"
@@ -81,7 +78,7 @@ void PlayUIWnd::InitWindow() {
     // Without a main client (a play window opened by hand) nothing is watched.
     ::SetTimer(GetHWND(), kMainWndTimer, 100, nullptr);
   }
-  ::SetTimer(GetHWND(), kStreamStatsTimer, kStreamStatsPeriodMs, nullptr);
+  streamReport_.Start();
   // The main client closes play windows, asks them for their delay record, clears their least size before
   // it arranges them and answers a pad switch that found no pad; none carries a pointer, and the layer
   // lets them in only from processes of this user.
@@ -101,40 +98,23 @@ void PlayUIWnd::InitWindow() {
   UpdateQualityButton(StartLevelFromSettings());
 }
 
-void PlayUIWnd::InitWindowPosition() {
-  RECT r{};
-  int bar = 1, screen = 0;
-  const int mode = IsPosCentred() ? 1 : 0;
-  // The user may give every play window one size.
-  int oneWidth = 0, oneHeight = 0;
-  const bool oneSize = ReadPlayerSize(&oneWidth, &oneHeight) == 1 && oneWidth > 0 && oneHeight > 0;
-  if (oneSize) {
-    const double scale = DpiScale();
-    ::MoveWindow(GetHWND(), 0, 0, static_cast<int>(oneWidth * scale), static_cast<int>(oneHeight * scale), TRUE);
-  }
-  if (mode == 0 && ReadPalyerUIPosition(params_.padCode, r, bar, screen) == 0) {
-    RECT now{};
-    ::GetWindowRect(GetHWND(), &now);
-    if (oneSize) r.right = r.left + (now.right - now.left), r.bottom = r.top + (now.bottom - now.top);
-    ::MoveWindow(GetHWND(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-    // The direction it was saved in (written as 0 for landscape, 1 for portrait), until the stream tells.
-    if (screen == 0 || screen == 1) direction_.Set(screen == 0 ? 1 : 0);
-  } else {
-    CenterWindow();
-  }
-  // The right bar as the user left it: unfolded unless it was folded.
-  ShowRightBar(bar != 0);
-  SetBtnExtendImge(bar != 0);
-  calls_.ScreenDirectState(ReadScreenSetting());
-}
+void PlayUIWnd::InitWindowPosition() { place_.Restore(); }
 
-void PlayUIWnd::SaveWindowPosition() {
-  if (fullScreen_.On() || !::IsWindow(GetHWND())) return;
-  PLOG_D("SaveWindowPosition:%d", IsPosCentred() ? 1 : 0);
-  RECT r{};
-  ::GetWindowRect(GetHWND(), &r);
-  if (SavePlayerUIPosition(params_.padCode, r.left, r.top, r.right, r.bottom, direction_.Landscape() ? 0 : 1) != 0)
-    PLOG_E("error");
+void PlayUIWnd::SaveWindowPosition() { place_.Save(); }
+
+WindowPlace::Sink PlayUIWnd::WindowPlaceSink() {
+  return WindowPlace::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .dpiScale = [this] { return DpiScale(); },
+      .centre = [this] { CenterWindow(); },
+      .fullScreen = [this] { return fullScreen_.On(); },
+      .showRightBar =
+          [this](bool shown) {
+            ShowRightBar(shown);
+            SetBtnExtendImge(shown);
+          },
+      .reportDirection = [this](int direction) { calls_.ScreenDirectState(direction); },
+  };
 }
 
 std::shared_ptr<YunPlayer> PlayUIWnd::Session() { return session_.Get(); }
@@ -255,7 +235,6 @@ void PlayUIWnd::OnStreamTurned(int direction) {
 bool PlayUIWnd::OnWindowTimer(UINT_PTR id) {
   switch (id) {
     case kMainWndTimer: CloseWithoutMainWindow(); return true;
-    case kStreamStatsTimer: SendStreamReport(); return true;
     case kScrollEndTimer:
       ::KillTimer(GetHWND(), kScrollEndTimer);
       if (m_pVideo) m_pVideo->EndScrollTouch();
@@ -270,7 +249,7 @@ bool PlayUIWnd::OnWindowTimer(UINT_PTR id) {
     case kShotWaitTimer: recording_.ShotWaitTick(toolBars_.ToolBar()); return true;
     default:
       // Group control, the host's commands, the session's events and the layout's own timers.
-      return OnSyncTimer(id) || OnSessionEventTimer(id) || HandleLayoutTimer(id);
+      return streamReport_.OnTimer(id) || OnSyncTimer(id) || OnSessionEventTimer(id) || HandleLayoutTimer(id);
   }
 }
 
@@ -288,7 +267,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
   if (const auto open = toolBars_.OpenAtClose()) SaveMoreBarState(*open ? 1 : 0);
   closing_ = true;
   ::KillTimer(GetHWND(), kMainWndTimer);
-  ::KillTimer(GetHWND(), kStreamStatsTimer);
+  streamReport_.Stop();
   ::KillTimer(GetHWND(), kScrollEndTimer);
   ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
   calls_.WndDestroy();
@@ -297,8 +276,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
 
 void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   keys_.CloseCover();
-  // Full screen hides the bar by itself and shows it again when it ends: the bar counts as shown.
-  if (layout_.RightBar()) SaveBarState(params_.padCode, fullScreen_.On() || layout_.RightBarShown() ? 1 : 0);
+  if (layout_.RightBar()) place_.SaveBar(layout_.RightBarShown());
   WriterDelayInfo();
   StopPlay();
   WindowImplBase::OnFinalMessage(hwnd);
@@ -322,21 +300,16 @@ void PlayUIWnd::WriterDelayInfo() {
   WriteDelayRecord(DataManager::Instance()->userId, params_.padCode, level, delays, NowMs());
 }
 
-void PlayUIWnd::SendStreamReport() {
-  // While the pad plays: its latest network delay (-1 before the first) and the quality in force.
-  auto session = Session();
-  if (!session || !session->connected.load()) return;
-  const int delay = delays_.Last();
-  Json::Value report(Json::objectValue);
-  report["padCode"] = params_.padCode;
-  report["padType"] = padType_;
-  report["delay"] = delay;
-  report["quality"] = quality_.Level();
-  report["videoLevel"] = session->GetVideoLevel();
-  report["fullScreen"] = fullScreen_.On() ? 1 : 0;
-  std::string text = util::CompactJson(report);
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  RaiseReport("app_player_stream", text);
+StreamReport::Sink PlayUIWnd::StreamReportSink() {
+  return StreamReport::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .session = [this] { return Session(); },
+      .padType = [this] { return padType_; },
+      .lastDelay = [this] { return delays_.Last(); },
+      .qualityLevel = [this] { return quality_.Level(); },
+      .fullScreen = [this] { return fullScreen_.On(); },
+      .report = [this](const char* keyword, const std::string& params) { RaiseReport(keyword, params); },
+  };
 }
 
 std::deque<int> PlayUIWnd::Delays() { return delays_.All(); }

@@ -43,11 +43,13 @@
 #include "playkit/Play/screen_direction.h"
 #include "playkit/Play/screen_recording.h"
 #include "playkit/Play/shared_session.h"
+#include "playkit/Play/stream_report.h"
 #include "playkit/Play/tool_bar_actions.h"
 #include "playkit/Play/tool_bar_tips.h"
 #include "playkit/Play/tool_bars.h"
 #include "playkit/Play/wheel_pinch.h"
 #include "playkit/Play/window_buttons.h"
+#include "playkit/Play/window_place.h"
 #include "playkit/Play/window_shape.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
@@ -71,8 +73,8 @@ class PlayUIWnd : public PlayWnd,
                   public ToolBarObsrver {
  public:
   static constexpr UINT_PTR kMainWndTimer = 21094;
-  static constexpr UINT_PTR kStreamStatsTimer = 21146;
-  static constexpr UINT kStreamStatsPeriodMs = 6000;
+  static constexpr UINT_PTR kStreamStatsTimer = StreamReport::kTimer;
+  static constexpr UINT kStreamStatsPeriodMs = StreamReport::kPeriodMs;
   static constexpr UINT_PTR kScrollEndTimer = 21148;
   static constexpr int kDefaultWidth = 424;
   static constexpr int kDefaultHeight = 704;
@@ -309,8 +311,6 @@ class PlayUIWnd : public PlayWnd,
   // Where the loading pop-up starts in the client area.
   int LoadingTop();
   void ShowPlaybackFailed();
-  // Timer 21146: "app_player_stream" with the playing pad's delay and quality.
-  void SendStreamReport();
   void ReportFirstMappedKey();
 
   PlayParams params_;
@@ -340,6 +340,8 @@ class PlayUIWnd : public PlayWnd,
   PictureQuality quality_{m_pm, PictureQualitySink()};
 
   NetworkDelays delays_{m_pm};
+  StreamReport::Sink StreamReportSink();
+  StreamReport streamReport_{params_, StreamReportSink()};
 
   DuiLib::CControlUI* maxBtn_ = nullptr;
   DuiLib::CControlUI* reconnectLayout_ = nullptr;
@@ -404,6 +406,8 @@ class PlayUIWnd : public PlayWnd,
       [this](const std::string& text) { SendInputText(text.c_str(), static_cast<int>(text.size())); }};
   WheelPinch::Sink WheelPinchSink();
   WheelPinch pinch_{WheelPinchSink()};
+  WindowPlace::Sink WindowPlaceSink();
+  WindowPlace place_{*this, params_, direction_, WindowPlaceSink()};
 
   // Group control: a window of the multi-window handler
   // Group input goes out from the main window only, while group control is on.
