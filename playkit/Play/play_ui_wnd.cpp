@@ -2,22 +2,17 @@
 
 #include <chrono>
 
-#include "MsgBox/MsgBoxWnds.h"
 #include "playkit/Play/VideoImage/video_image_ui.h"
 #include "playkit/Play/Setquality/setquality_ui.h"
 #include "playkit/Play/delay_record.h"
 #include "playkit/Play/task_key.h"
 #include "playkit/Play/play_settings.h"
-#include "playkit/PlayControl/play_control.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
-#include "playkit/PlayerManager/sdk_error_text.h"
 #include "playkit/PlayerManager/yun_player.h"
 #include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
-#include "playkit/Util/tool_string.h"
 #include "win/display.h"
-#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -25,7 +20,6 @@ void ForgetPlayWnd(PlaySingleHandler* handler);
 
 namespace {
 
-constexpr UINT kPlaybackFailedMessage = WM_USER + 3102;
 constexpr UINT kWriteDelayMessage = 21161;  // the main client asks for the session's delay record
 constexpr char kLibraryVersion[] = "1.00.004";
 
@@ -119,80 +113,35 @@ WindowPlace::Sink PlayUIWnd::WindowPlaceSink() {
 
 std::shared_ptr<YunPlayer> PlayUIWnd::Session() { return session_.Get(); }
 
-void PlayUIWnd::BeginPlay() {
-  {
-    std::shared_ptr<YunPlayer> old = session_.Take();
-    old.reset();  // stops the old session
-  }
-  PLOG_D("BeginPlay %s %lld ", params_.padCode.c_str(), static_cast<long long>(params_.padId));
-  const std::string sessionId = PlayControl::Instance()->GetSessionId(params_.padCode);
-  if (sessionId.empty() && !sessionIdReceived_) {
-    PLOG_E("%s is paas dev and sessionId is empty req refresh sessionId", params_.padCode.c_str());
-    calls_.GetNextPad();
-    ShowLoading(true);
-    return;
-  }
-  if (m_pVideo) return;
-  PLOG_D("new CVideoImageUI");
-  m_pVideo = new CVideoImageUI(this, &m_pm);
-  CContainerUI* box = dynamic_cast<CContainerUI*>(fullScreen_.VideoHost());
-  if (!box) {
-    PLOG_E("m_pVideo == NULL");
-    delete m_pVideo;
-    m_pVideo = nullptr;
-    return;
-  }
-  box->Add(m_pVideo);
-  recording_.AttachTo(m_pVideo);
-  if (pictureState_ < 1 || pictureSize_ < 1) {
-    if (maxBtn_) maxBtn_->SetEnabled(true);
-    if (CControlUI* bar = layout_.RightBar()) bar->SetEnabled(true);
-  }
-  calls_.GatherPlayInfo("1", padType_);
-  PLOG_E("%s  sessionId :%s", params_.padCode.c_str(), Tool::StringU::MaskText(sessionId).c_str());
-  auto session = PlayControl::Instance()->Connect(params_.padCode, params_.padId, params_.wndRole, GetHWND(), m_pVideo);
-  if (session) {
-    session_.Set(session);
-    ShowLoading(false);
-    if (recording_.RecordsInput()) session->ContinueInputRecord();
-    calls_.GatherPlayInfo("2", padType_);
-    return;
-  }
-  StopPlay();
-  // The box runs its own loop: never under Create, where the window may not go.
-  PostMessage(kPlaybackFailedMessage);
-}
+void PlayUIWnd::BeginPlay() { playback_.Begin(); }
 
-void PlayUIWnd::StopPlay() {
-  std::shared_ptr<YunPlayer> old = session_.Take();
-  // A forwarder on a capture thread may hold the last reference: the session still ends here, before
-  // the video control it draws into goes.
-  if (old) old->stop();
-  old.reset();
-  if (m_pVideo) {
-    m_pVideo->Detach();
-    // Out of the tree at once, so the kit forgets it before it goes.
-    if (auto* box = dynamic_cast<CContainerUI*>(fullScreen_.VideoHost())) box->Remove(m_pVideo, true);
-    delete m_pVideo;
-    m_pVideo = nullptr;
-  }
-  ShowControlMode(false);
-  PLOG_D("StopPlay end");
+void PlayUIWnd::StopPlay() { playback_.Stop(); }
+
+StreamPlayback::Sink PlayUIWnd::StreamPlaybackSink() {
+  return StreamPlayback::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .sessionIdReceived = [this] { return answers_.SessionIdReceived(); },
+      .padType = [this] { return answers_.PadType(); },
+      .videoHost = [this] { return fullScreen_.VideoHost(); },
+      .showLoading = [this](bool shown) { ShowLoading(shown); },
+      .videoPlaced =
+          [this](CVideoImageUI* video) {
+            recording_.AttachTo(video);
+            if (pictureState_ < 1 || pictureSize_ < 1) {
+              if (maxBtn_) maxBtn_->SetEnabled(true);
+              if (CControlUI* bar = layout_.RightBar()) bar->SetEnabled(true);
+            }
+          },
+      .recordsInput = [this] { return recording_.RecordsInput(); },
+      .stopped = [this] { ShowControlMode(false); },
+      .closeUnlessMacro = [this](HWND self) { CloseUnlessMacro(self); },
+  };
 }
 
 int PlayUIWnd::LoadingTop() {
   // The title bar stays uncovered: a window that cannot connect can still be closed.
   if (fullScreen_.On()) return 0;
   return static_cast<int>(kTitleHeight * DpiScale());
-}
-
-void PlayUIWnd::ShowPlaybackFailed() {
-  const HWND owner = ::IsWindowVisible(GetHWND()) ? GetHWND() : nullptr;
-  CJustShowMsgBox box(owner);
-  box.SetContent(playkit::PlayText(L"id_text_playback_failed").c_str());
-  box.ResizeClient(300, 180);
-  box.CenterWindow();
-  box.ShowModal();
 }
 
 PictureQuality::Sink PlayUIWnd::PictureQualitySink() {
@@ -210,20 +159,13 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
   handled = TRUE;
   switch (msg) {
     case kVideoFrameMessage:
-      if (m_pVideo) m_pVideo->Invalidate();
+      if (CVideoImageUI* video = video_.Video()) video->Invalidate();
       return 0;
-    case kPlaybackFailedMessage: OnPlaybackFailed(); return 0;
+    case StreamPlayback::kFailedMessage: playback_.ShowFailed(); return 0;
     case kWriteDelayMessage: WriterDelayInfo(); return 0;
     case kVideoRotationMessage: OnStreamTurned(wParam <= 1 ? static_cast<int>(wParam) : -1); return 0;
     default: handled = FALSE; return WindowImplBase::HandleCustomMessage(msg, wParam, lParam, handled);
   }
-}
-
-void PlayUIWnd::OnPlaybackFailed() {
-  const HWND self = GetHWND();
-  ShowPlaybackFailed();
-  // The window may have been closed while the box was up, and this object with it.
-  if (::IsWindow(self) && !params_.macroMode) Close(0);
 }
 
 void PlayUIWnd::OnStreamTurned(int direction) {
@@ -237,11 +179,11 @@ bool PlayUIWnd::OnWindowTimer(UINT_PTR id) {
     case kMainWndTimer: CloseWithoutMainWindow(); return true;
     case kScrollEndTimer:
       ::KillTimer(GetHWND(), kScrollEndTimer);
-      if (m_pVideo) m_pVideo->EndScrollTouch();
+      if (CVideoImageUI* video = video_.Video()) video->EndScrollTouch();
       return true;
     case CVideoImageUI::kScrollMoveTimer:
-      if (m_pVideo)
-        m_pVideo->StepScrollTouch();
+      if (CVideoImageUI* video = video_.Video())
+        video->StepScrollTouch();
       else
         ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
       return true;
@@ -304,7 +246,7 @@ StreamReport::Sink PlayUIWnd::StreamReportSink() {
   return StreamReport::Sink{
       .hwnd = [this] { return GetHWND(); },
       .session = [this] { return Session(); },
-      .padType = [this] { return padType_; },
+      .padType = [this] { return answers_.PadType(); },
       .lastDelay = [this] { return delays_.Last(); },
       .qualityLevel = [this] { return quality_.Level(); },
       .fullScreen = [this] { return fullScreen_.On(); },
@@ -316,15 +258,12 @@ std::deque<int> PlayUIWnd::Delays() { return delays_.All(); }
 
 void PlayUIWnd::OnFirstFrame() {
   PLOG_I("%s first frame", params_.padCode.c_str());
-  if (!m_pVideo) return;
+  if (!video_.Video()) return;
   // The main client times how long a stream takes to its first picture.
-  calls_.GatherPlayInfo("3", padType_);
-  // The pad's orientation until it reports a turn: the shape of its frames.
-  m_pVideo->lockFrameBuffer();
-  const bool landscape = m_pVideo->frameWidth() > m_pVideo->frameHeight();
-  m_pVideo->unlockFrameBuffer();
-  // Called while painting: the window turns after the paint.
-  PostMessage(kVideoRotationMessage, landscape ? 1 : 0);
+  calls_.GatherPlayInfo("3", answers_.PadType());
+  // The pad's orientation until it reports a turn: the shape of its frames. Called while painting: the
+  // window turns after the paint.
+  PostMessage(kVideoRotationMessage, video_.FrameLies() ? 1 : 0);
 }
 
 void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,
