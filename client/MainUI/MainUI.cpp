@@ -64,7 +64,9 @@ namespace {
 
 const wchar_t* const kTabOptions[] = {L"opt_pad", L"opt_proxy", L"opt_disk", L"opt_app", L"opt_buy", L"opt_order"};
 constexpr UINT kTrayIconId = 102;
-constexpr int kScreenshotHotKey = 3;  // the hot-key kind of the screenshot key
+constexpr int kScreenshotHotKey = 3;  // the hot-key kinds of the screenshot key and the pad switch
+constexpr int kPreviousPadHotKey = 5;
+constexpr int kNextPadHotKey = 7;
 constexpr std::time_t kExpireCheckSeconds = 3600;
 
 // Windows hidden by the boss key, shown again by the next press or the tray icon.
@@ -654,13 +656,18 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
           child->HandleMessage(kMsgMenuCommand, reinterpret_cast<WPARAM>(name.c_str()), 0);
       return 0;
     }
-    case WM_HOTKEY:
-      // The screenshot key takes the focused play window's pad.
-      if (static_cast<int>(wParam) == util::HotKeyManger::Instance()->GetId(kScreenshotHotKey))
+    case WM_HOTKEY: {
+      // The screenshot and pad-switch keys take the focused play window's pad.
+      auto* keys = util::HotKeyManger::Instance();
+      const int id = static_cast<int>(wParam);
+      if (id == keys->GetId(kScreenshotHotKey))
         PlayWndMgr::Instance()->OnScreenshotHotKey();
+      else if (id == keys->GetId(kPreviousPadHotKey) || id == keys->GetId(kNextPadHotKey))
+        PlayWndMgr::Instance()->OnPadSwitchHotKey(id == keys->GetId(kNextPadHotKey));
       else
-        OnBossKey(static_cast<int>(wParam));
+        OnBossKey(id);
       return 0;
+    }
     case WM_DRAWCLIPBOARD: OnDrawClipboard(wParam, lParam); return 0;
     case WM_CHANGECBCHAIN:
       if (reinterpret_cast<HWND>(wParam) == nextClipViewer_)

@@ -370,18 +370,26 @@ void PlayWndMgr::SendHotKeyInfo(const std::string& front, const std::string& nex
   for (const auto& [pad, hwnd] : GetWnds()) Channel()->SendText(pad, play::kMainHotKeyInfo, text);
 }
 
-void PlayWndMgr::OnScreenshotHotKey() {
+std::string PlayWndMgr::FocusedPad() {
   const HWND focused = GetForegroundWindow();
-  for (const auto& [pad, hwnd] : GetWnds()) {
-    if (hwnd != focused) continue;
-    Channel()->SendId(pad, play::kMainScreenshotClick);
-    util::Report::Instance()->ReportStatInfo("screenhotkey_click_report", "");
-    return;
-  }
+  for (const auto& [pad, hwnd] : GetWnds())
+    if (hwnd == focused) return pad;
+  return {};
+}
+
+void PlayWndMgr::OnScreenshotHotKey() {
+  const std::string pad = FocusedPad();
+  if (pad.empty()) return;
+  Channel()->SendId(pad, play::kMainScreenshotClick);
+  util::Report::Instance()->ReportStatInfo("screenhotkey_click_report", "");
 }
 
 void PlayWndMgr::OnPadSwitchHotKey(bool next) {
+  const std::string pad = FocusedPad();
+  if (pad.empty()) return;
   util::Report::Instance()->ReportStatInfo(next ? "padxfcdialog_next_report" : "padxfcdialog_prev_report", "");
+  // As the window's own switch buttons: the first or last pad is said so in the window.
+  GetNextPadInfo(pad, next);
 }
 
 bool PlayWndMgr::SendText(const std::string& padCode, std::int32_t id, const std::string& text) {

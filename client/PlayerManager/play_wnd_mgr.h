@@ -72,7 +72,8 @@ class PlayWndMgr {
   void SendVideo(const std::string& padCode, int kind, const char* data, int length);
   void SendAudio(const std::string& padCode, int kind, const char* data, int length);
   void SendHotKeyInfo(const std::string& front, const std::string& next);
-  // Hot keys: the screenshot of the focused pad's window (36), and the reports of a pad switch.
+  // Hot keys, each for the pad whose play window has the focus: its screenshot (36), and its window's
+  // switch to the previous or the next pad; with no play window in front nothing happens.
   void OnScreenshotHotKey();
   void OnPadSwitchHotKey(bool next);
 
@@ -113,6 +114,8 @@ class PlayWndMgr {
 
  private:
   PlayWndMgr();
+  // The pad of the play window in front; empty when none is.
+  std::string FocusedPad();
   struct WndState {
     int rightBar = -1;
     int screenDirect = -1;

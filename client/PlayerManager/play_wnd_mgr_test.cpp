@@ -487,6 +487,46 @@ TEST_F(PlayWndMgrTest, TheScreenshotHotKeyGoesToTheFocusedPlayWindowsHost) {
   }
 }
 
+// The pad-switch hot keys switch the focused play window as its own buttons do: the next pad's launch text
+// goes to its host (47), the first pad has no previous one, and with no play window in front nothing goes.
+TEST_F(PlayWndMgrTest, ThePadSwitchHotKeysSwitchTheFocusedPlayWindow) {
+  AddPads(2);
+  auto* mgr = PlayWndMgr::Instance();
+  const play::PlayWndHooks saved = mgr->Hooks();
+  play::PlayWndHooks hooks = saved;
+  hooks.neighbourPad = [this](const std::string& padCode, bool next, PadInfo& out) {
+    if (padCode != pads_[0].padCode || !next) return false;
+    out = pads_[1];
+    return true;
+  };
+  mgr->SetHooks(hooks);
+  const std::string from = pads_[0].padCode;
+  ASSERT_TRUE(MsgMgr::Instance()->MapDevMemory(from));
+  mgr->Records().Put({from, pads_[0].padId, pads_[0].padGrade, 0, false});
+  FakeHost host(from);
+  const HWND window =
+      CreateWindowExW(0, L"StandInMainWindow", L"", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(window, SW_SHOW);
+  mgr->OnWndCreate(from, window);
+
+  SetForegroundWindow(main_);
+  mgr->OnPadSwitchHotKey(true);
+  SetForegroundWindow(window);
+  mgr->OnPadSwitchHotKey(false);
+  mgr->OnPadSwitchHotKey(true);
+  auto switched = host.WaitFor(play::kMainSwitchDev);
+  ASSERT_TRUE(switched);
+  Json::Value launch;
+  ASSERT_TRUE(util::ParseJson(util::algorithm::Instance()->Base64Decode(switched->text), launch));
+  EXPECT_EQ(launch["padCode"].asString(), pads_[1].padCode);
+  EXPECT_EQ(host.Count(play::kMainSwitchDev), 1u);
+
+  mgr->SetHooks(saved);
+  mgr->RemoveWnd(pads_[1].padCode);
+  mgr->RemoveWnd(from);
+  DestroyWindow(window);
+}
+
 // "Arrange windows" puts the open play windows side by side over the work area, the setting's number a row;
 // a lying window keeps its shape and a minimised one comes back.
 TEST_F(PlayWndMgrTest, ArrangingPutsThePlayWindowsSideBySideOverTheWorkArea) {

@@ -4,6 +4,7 @@
 #include "playkit/Play/delay_record.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_settings.h"
+#include "playkit/Play/stream_report.h"
 #include "playkit/PlayControl/play_control.h"
 #include "playkit/PlayerManager/sdk_error_text.h"
 #include "playkit/PlayerManager/video_levels.h"
@@ -203,6 +204,20 @@ TEST(PlayDelays, SummaryAndReportIniRoundTrip) {
   EXPECT_EQ(saved[0]["maxNetworkLatency"].asInt(), 60);
   EXPECT_EQ(saved[0]["varianceNetworkLatency"].asInt(), 100);
   EXPECT_EQ(saved[0]["lastTime"].asInt64(), 1700000000123);
+}
+
+// The main client forwards the stream report's text as it is: one line, keys in the writer's order.
+TEST(PlayStreamReport, TextOfTheFigures) {
+  const struct {
+    StreamFigures figures;
+    const char* text;
+  } cases[] = {
+      {{"P1", "Android", -1, 0, 1, false},
+       R"({"delay":-1,"fullScreen":0,"padCode":"P1","padType":"Android","quality":0,"videoLevel":1})"},
+      {{"P2", "IOS", 151, 3, 3, true},
+       R"({"delay":151,"fullScreen":1,"padCode":"P2","padType":"IOS","quality":3,"videoLevel":3})"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StreamReportText(c.figures), c.text) << c.figures.padCode;
 }
 
 }  // namespace

@@ -1,26 +1,18 @@
 #include "playkit/Play/play_ui_wnd.h"
 
-#include <json/json.h>
-
 #include <chrono>
 
-#include "MsgBox/MsgBoxWnds.h"
 #include "playkit/Play/VideoImage/video_image_ui.h"
 #include "playkit/Play/Setquality/setquality_ui.h"
 #include "playkit/Play/delay_record.h"
 #include "playkit/Play/task_key.h"
 #include "playkit/Play/play_settings.h"
-#include "playkit/PlayControl/play_control.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
-#include "playkit/PlayerManager/sdk_error_text.h"
 #include "playkit/PlayerManager/yun_player.h"
 #include "playkit/Util/play_services.h"
-#include "Util/json_text.h"
 #include "Util/text_convert.h"
-#include "playkit/Util/tool_string.h"
 #include "win/display.h"
-#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -28,7 +20,6 @@ void ForgetPlayWnd(PlaySingleHandler* handler);
 
 namespace {
 
-constexpr UINT kPlaybackFailedMessage = WM_USER + 3102;
 constexpr UINT kWriteDelayMessage = 21161;  // the main client asks for the session's delay record
 constexpr char kLibraryVersion[] = "1.00.004";
 
@@ -81,7 +72,7 @@ void PlayUIWnd::InitWindow() {
     // Without a main client (a play window opened by hand) nothing is watched.
     ::SetTimer(GetHWND(), kMainWndTimer, 100, nullptr);
   }
-  ::SetTimer(GetHWND(), kStreamStatsTimer, kStreamStatsPeriodMs, nullptr);
+  streamReport_.Start();
   // The main client closes play windows, asks them for their delay record, clears their least size before
   // it arranges them and answers a pad switch that found no pad; none carries a pointer, and the layer
   // lets them in only from processes of this user.
@@ -101,118 +92,56 @@ void PlayUIWnd::InitWindow() {
   UpdateQualityButton(StartLevelFromSettings());
 }
 
-void PlayUIWnd::InitWindowPosition() {
-  RECT r{};
-  int bar = 1, screen = 0;
-  const int mode = IsPosCentred() ? 1 : 0;
-  // The user may give every play window one size.
-  int oneWidth = 0, oneHeight = 0;
-  const bool oneSize = ReadPlayerSize(&oneWidth, &oneHeight) == 1 && oneWidth > 0 && oneHeight > 0;
-  if (oneSize) {
-    const double scale = DpiScale();
-    ::MoveWindow(GetHWND(), 0, 0, static_cast<int>(oneWidth * scale), static_cast<int>(oneHeight * scale), TRUE);
-  }
-  if (mode == 0 && ReadPalyerUIPosition(params_.padCode, r, bar, screen) == 0) {
-    RECT now{};
-    ::GetWindowRect(GetHWND(), &now);
-    if (oneSize) r.right = r.left + (now.right - now.left), r.bottom = r.top + (now.bottom - now.top);
-    ::MoveWindow(GetHWND(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-    // The direction it was saved in (written as 0 for landscape, 1 for portrait), until the stream tells.
-    if (screen == 0 || screen == 1) direction_.Set(screen == 0 ? 1 : 0);
-  } else {
-    CenterWindow();
-  }
-  // The right bar as the user left it: unfolded unless it was folded.
-  ShowRightBar(bar != 0);
-  SetBtnExtendImge(bar != 0);
-  calls_.ScreenDirectState(ReadScreenSetting());
-}
+void PlayUIWnd::InitWindowPosition() { place_.Restore(); }
 
-void PlayUIWnd::SaveWindowPosition() {
-  if (fullScreen_.On() || !::IsWindow(GetHWND())) return;
-  PLOG_D("SaveWindowPosition:%d", IsPosCentred() ? 1 : 0);
-  RECT r{};
-  ::GetWindowRect(GetHWND(), &r);
-  if (SavePlayerUIPosition(params_.padCode, r.left, r.top, r.right, r.bottom, direction_.Landscape() ? 0 : 1) != 0)
-    PLOG_E("error");
+void PlayUIWnd::SaveWindowPosition() { place_.Save(); }
+
+WindowPlace::Sink PlayUIWnd::WindowPlaceSink() {
+  return WindowPlace::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .dpiScale = [this] { return DpiScale(); },
+      .centre = [this] { CenterWindow(); },
+      .fullScreen = [this] { return fullScreen_.On(); },
+      .showRightBar =
+          [this](bool shown) {
+            ShowRightBar(shown);
+            SetBtnExtendImge(shown);
+          },
+      .reportDirection = [this](int direction) { calls_.ScreenDirectState(direction); },
+  };
 }
 
 std::shared_ptr<YunPlayer> PlayUIWnd::Session() { return session_.Get(); }
 
-void PlayUIWnd::BeginPlay() {
-  {
-    std::shared_ptr<YunPlayer> old = session_.Take();
-    old.reset();  // stops the old session
-  }
-  PLOG_D("BeginPlay %s %lld ", params_.padCode.c_str(), static_cast<long long>(params_.padId));
-  const std::string sessionId = PlayControl::Instance()->GetSessionId(params_.padCode);
-  if (sessionId.empty() && !sessionIdReceived_) {
-    PLOG_E("%s is paas dev and sessionId is empty req refresh sessionId", params_.padCode.c_str());
-    calls_.GetNextPad();
-    ShowLoading(true);
-    return;
-  }
-  if (m_pVideo) return;
-  PLOG_D("new CVideoImageUI");
-  m_pVideo = new CVideoImageUI(this, &m_pm);
-  CContainerUI* box = dynamic_cast<CContainerUI*>(fullScreen_.VideoHost());
-  if (!box) {
-    PLOG_E("m_pVideo == NULL");
-    delete m_pVideo;
-    m_pVideo = nullptr;
-    return;
-  }
-  box->Add(m_pVideo);
-  recording_.AttachTo(m_pVideo);
-  if (pictureState_ < 1 || pictureSize_ < 1) {
-    if (maxBtn_) maxBtn_->SetEnabled(true);
-    if (CControlUI* bar = layout_.RightBar()) bar->SetEnabled(true);
-  }
-  calls_.GatherPlayInfo("1", padType_);
-  PLOG_E("%s  sessionId :%s", params_.padCode.c_str(), Tool::StringU::MaskText(sessionId).c_str());
-  auto session = PlayControl::Instance()->Connect(params_.padCode, params_.padId, params_.wndRole, GetHWND(), m_pVideo);
-  if (session) {
-    session_.Set(session);
-    ShowLoading(false);
-    if (recording_.RecordsInput()) session->ContinueInputRecord();
-    calls_.GatherPlayInfo("2", padType_);
-    return;
-  }
-  StopPlay();
-  // The box runs its own loop: never under Create, where the window may not go.
-  PostMessage(kPlaybackFailedMessage);
-}
+void PlayUIWnd::BeginPlay() { playback_.Begin(); }
 
-void PlayUIWnd::StopPlay() {
-  std::shared_ptr<YunPlayer> old = session_.Take();
-  // A forwarder on a capture thread may hold the last reference: the session still ends here, before
-  // the video control it draws into goes.
-  if (old) old->stop();
-  old.reset();
-  if (m_pVideo) {
-    m_pVideo->Detach();
-    // Out of the tree at once, so the kit forgets it before it goes.
-    if (auto* box = dynamic_cast<CContainerUI*>(fullScreen_.VideoHost())) box->Remove(m_pVideo, true);
-    delete m_pVideo;
-    m_pVideo = nullptr;
-  }
-  ShowControlMode(false);
-  PLOG_D("StopPlay end");
+void PlayUIWnd::StopPlay() { playback_.Stop(); }
+
+StreamPlayback::Sink PlayUIWnd::StreamPlaybackSink() {
+  return StreamPlayback::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .sessionIdReceived = [this] { return answers_.SessionIdReceived(); },
+      .padType = [this] { return answers_.PadType(); },
+      .videoHost = [this] { return fullScreen_.VideoHost(); },
+      .showLoading = [this](bool shown) { ShowLoading(shown); },
+      .videoPlaced =
+          [this](CVideoImageUI* video) {
+            recording_.AttachTo(video);
+            if (pictureState_ < 1 || pictureSize_ < 1) {
+              if (maxBtn_) maxBtn_->SetEnabled(true);
+              if (CControlUI* bar = layout_.RightBar()) bar->SetEnabled(true);
+            }
+          },
+      .recordsInput = [this] { return recording_.RecordsInput(); },
+      .stopped = [this] { ShowControlMode(false); },
+      .closeUnlessMacro = [this](HWND self) { CloseUnlessMacro(self); },
+  };
 }
 
 int PlayUIWnd::LoadingTop() {
   // The title bar stays uncovered: a window that cannot connect can still be closed.
   if (fullScreen_.On()) return 0;
   return static_cast<int>(kTitleHeight * DpiScale());
-}
-
-void PlayUIWnd::ShowPlaybackFailed() {
-  const HWND owner = ::IsWindowVisible(GetHWND()) ? GetHWND() : nullptr;
-  CJustShowMsgBox box(owner);
-  box.SetContent(playkit::PlayText(L"id_text_playback_failed").c_str());
-  box.ResizeClient(300, 180);
-  box.CenterWindow();
-  box.ShowModal();
 }
 
 PictureQuality::Sink PlayUIWnd::PictureQualitySink() {
@@ -230,20 +159,13 @@ LRESULT PlayUIWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
   handled = TRUE;
   switch (msg) {
     case kVideoFrameMessage:
-      if (m_pVideo) m_pVideo->Invalidate();
+      if (CVideoImageUI* video = video_.Video()) video->Invalidate();
       return 0;
-    case kPlaybackFailedMessage: OnPlaybackFailed(); return 0;
+    case StreamPlayback::kFailedMessage: playback_.ShowFailed(); return 0;
     case kWriteDelayMessage: WriterDelayInfo(); return 0;
     case kVideoRotationMessage: OnStreamTurned(wParam <= 1 ? static_cast<int>(wParam) : -1); return 0;
     default: handled = FALSE; return WindowImplBase::HandleCustomMessage(msg, wParam, lParam, handled);
   }
-}
-
-void PlayUIWnd::OnPlaybackFailed() {
-  const HWND self = GetHWND();
-  ShowPlaybackFailed();
-  // The window may have been closed while the box was up, and this object with it.
-  if (::IsWindow(self) && !params_.macroMode) Close(0);
 }
 
 void PlayUIWnd::OnStreamTurned(int direction) {
@@ -255,14 +177,13 @@ void PlayUIWnd::OnStreamTurned(int direction) {
 bool PlayUIWnd::OnWindowTimer(UINT_PTR id) {
   switch (id) {
     case kMainWndTimer: CloseWithoutMainWindow(); return true;
-    case kStreamStatsTimer: SendStreamReport(); return true;
     case kScrollEndTimer:
       ::KillTimer(GetHWND(), kScrollEndTimer);
-      if (m_pVideo) m_pVideo->EndScrollTouch();
+      if (CVideoImageUI* video = video_.Video()) video->EndScrollTouch();
       return true;
     case CVideoImageUI::kScrollMoveTimer:
-      if (m_pVideo)
-        m_pVideo->StepScrollTouch();
+      if (CVideoImageUI* video = video_.Video())
+        video->StepScrollTouch();
       else
         ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
       return true;
@@ -270,7 +191,7 @@ bool PlayUIWnd::OnWindowTimer(UINT_PTR id) {
     case kShotWaitTimer: recording_.ShotWaitTick(toolBars_.ToolBar()); return true;
     default:
       // Group control, the host's commands, the session's events and the layout's own timers.
-      return OnSyncTimer(id) || OnSessionEventTimer(id) || HandleLayoutTimer(id);
+      return streamReport_.OnTimer(id) || OnSyncTimer(id) || OnSessionEventTimer(id) || HandleLayoutTimer(id);
   }
 }
 
@@ -288,7 +209,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
   if (const auto open = toolBars_.OpenAtClose()) SaveMoreBarState(*open ? 1 : 0);
   closing_ = true;
   ::KillTimer(GetHWND(), kMainWndTimer);
-  ::KillTimer(GetHWND(), kStreamStatsTimer);
+  streamReport_.Stop();
   ::KillTimer(GetHWND(), kScrollEndTimer);
   ::KillTimer(GetHWND(), CVideoImageUI::kScrollMoveTimer);
   calls_.WndDestroy();
@@ -297,8 +218,7 @@ LRESULT PlayUIWnd::OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handl
 
 void PlayUIWnd::OnFinalMessage(HWND hwnd) {
   keys_.CloseCover();
-  // Full screen hides the bar by itself and shows it again when it ends: the bar counts as shown.
-  if (layout_.RightBar()) SaveBarState(params_.padCode, fullScreen_.On() || layout_.RightBarShown() ? 1 : 0);
+  if (layout_.RightBar()) place_.SaveBar(layout_.RightBarShown());
   WriterDelayInfo();
   StopPlay();
   WindowImplBase::OnFinalMessage(hwnd);
@@ -322,36 +242,28 @@ void PlayUIWnd::WriterDelayInfo() {
   WriteDelayRecord(DataManager::Instance()->userId, params_.padCode, level, delays, NowMs());
 }
 
-void PlayUIWnd::SendStreamReport() {
-  // While the pad plays: its latest network delay (-1 before the first) and the quality in force.
-  auto session = Session();
-  if (!session || !session->connected.load()) return;
-  const int delay = delays_.Last();
-  Json::Value report(Json::objectValue);
-  report["padCode"] = params_.padCode;
-  report["padType"] = padType_;
-  report["delay"] = delay;
-  report["quality"] = quality_.Level();
-  report["videoLevel"] = session->GetVideoLevel();
-  report["fullScreen"] = fullScreen_.On() ? 1 : 0;
-  std::string text = util::CompactJson(report);
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  RaiseReport("app_player_stream", text);
+StreamReport::Sink PlayUIWnd::StreamReportSink() {
+  return StreamReport::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .session = [this] { return Session(); },
+      .padType = [this] { return answers_.PadType(); },
+      .lastDelay = [this] { return delays_.Last(); },
+      .qualityLevel = [this] { return quality_.Level(); },
+      .fullScreen = [this] { return fullScreen_.On(); },
+      .report = [this](const char* keyword, const std::string& params) { RaiseReport(keyword, params); },
+  };
 }
 
 std::deque<int> PlayUIWnd::Delays() { return delays_.All(); }
 
 void PlayUIWnd::OnFirstFrame() {
   PLOG_I("%s first frame", params_.padCode.c_str());
-  if (!m_pVideo) return;
+  if (!video_.Video()) return;
   // The main client times how long a stream takes to its first picture.
-  calls_.GatherPlayInfo("3", padType_);
-  // The pad's orientation until it reports a turn: the shape of its frames.
-  m_pVideo->lockFrameBuffer();
-  const bool landscape = m_pVideo->frameWidth() > m_pVideo->frameHeight();
-  m_pVideo->unlockFrameBuffer();
-  // Called while painting: the window turns after the paint.
-  PostMessage(kVideoRotationMessage, landscape ? 1 : 0);
+  calls_.GatherPlayInfo("3", answers_.PadType());
+  // The pad's orientation until it reports a turn: the shape of its frames. Called while painting: the
+  // window turns after the paint.
+  PostMessage(kVideoRotationMessage, video_.FrameLies() ? 1 : 0);
 }
 
 void PlayUIWnd::SendMouseTouch(int frameWidth, int frameHeight, int uiEvent, int drawRotation, const RECT& drawRect,

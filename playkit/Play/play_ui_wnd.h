@@ -36,18 +36,24 @@
 #include "playkit/Play/network_delays.h"
 #include "playkit/Play/pad_clipboards.h"
 #include "playkit/Play/pad_keyboard.h"
+#include "playkit/Play/pad_switch.h"
 #include "playkit/Play/pad_text_input.h"
 #include "playkit/Play/pad_touches.h"
 #include "playkit/Play/picture_quality.h"
 #include "playkit/Play/recovery_flow.h"
 #include "playkit/Play/screen_direction.h"
 #include "playkit/Play/screen_recording.h"
+#include "playkit/Play/session_answers.h"
 #include "playkit/Play/shared_session.h"
+#include "playkit/Play/stream_playback.h"
+#include "playkit/Play/stream_report.h"
 #include "playkit/Play/tool_bar_actions.h"
 #include "playkit/Play/tool_bar_tips.h"
 #include "playkit/Play/tool_bars.h"
+#include "playkit/Play/video_placement.h"
 #include "playkit/Play/wheel_pinch.h"
 #include "playkit/Play/window_buttons.h"
+#include "playkit/Play/window_place.h"
 #include "playkit/Play/window_shape.h"
 #include "playkit/Play/play_params.h"
 #include "playkit/Play/play_wnd.h"
@@ -71,8 +77,8 @@ class PlayUIWnd : public PlayWnd,
                   public ToolBarObsrver {
  public:
   static constexpr UINT_PTR kMainWndTimer = 21094;
-  static constexpr UINT_PTR kStreamStatsTimer = 21146;
-  static constexpr UINT kStreamStatsPeriodMs = 6000;
+  static constexpr UINT_PTR kStreamStatsTimer = StreamReport::kTimer;
+  static constexpr UINT kStreamStatsPeriodMs = StreamReport::kPeriodMs;
   static constexpr UINT_PTR kScrollEndTimer = 21148;
   static constexpr int kDefaultWidth = 424;
   static constexpr int kDefaultHeight = 704;
@@ -138,7 +144,7 @@ class PlayUIWnd : public PlayWnd,
                       int drawRotation, const RECT& drawRect) override;
 
   // For the window's tests and the paint benchmark.
-  CVideoImageUI* Video() const { return m_pVideo; }
+  CVideoImageUI* Video() const { return video_.Video(); }
   std::shared_ptr<YunPlayer> Session();
   CSetqualityUI* QualityPopup() const { return quality_.Popup(); }
   PopLoadingUI* LoadingPopup() const { return loading_.Popup(); }
@@ -226,7 +232,7 @@ class PlayUIWnd : public PlayWnd,
   void CheckDevConnect(int interval) override;
   void SwitchDevToolTips(const std::string& previous, const std::string& next) override;
   SshInfoUI* SshWindow() const { return hostCommands_.SshWindow(); }
-  const std::string& PadType() const { return padType_; }
+  const std::string& PadType() const { return answers_.PadType(); }
   bool GroupLoaded() const { return group_.Loaded(); }
   // End of group control
 
@@ -308,9 +314,6 @@ class PlayUIWnd : public PlayWnd,
   void ShowLoading(bool show) { loading_.Show(show); }
   // Where the loading pop-up starts in the client area.
   int LoadingTop();
-  void ShowPlaybackFailed();
-  // Timer 21146: "app_player_stream" with the playing pad's delay and quality.
-  void SendStreamReport();
   void ReportFirstMappedKey();
 
   PlayParams params_;
@@ -324,15 +327,15 @@ class PlayUIWnd : public PlayWnd,
       .mappedKey = [this](int vk, UINT message) { HandleMappedKey(vk, message); },
       .firstMappedKey = [this] { ReportFirstMappedKey(); },
   }};
-  std::string padType_ = "Android";
-  bool sessionIdReceived_ = false;
   ScreenDirection direction_;
   int pictureState_ = 0;
   int pictureSize_ = 0;
   std::atomic<bool> closing_{false};  // read by the host's channel thread
 
   SharedSession session_;
-  CVideoImageUI* m_pVideo = nullptr;
+  VideoPlacement video_{m_pm, *this};
+  StreamPlayback::Sink StreamPlaybackSink();
+  StreamPlayback playback_{params_, calls_, session_, video_, StreamPlaybackSink()};
   PadTouches touches_{group_, [this] { return Session(); }};
   LoadingCover loading_{
       LoadingCover::Sink{.hwnd = [this] { return GetHWND(); }, .top = [this] { return LoadingTop(); }}};
@@ -340,6 +343,8 @@ class PlayUIWnd : public PlayWnd,
   PictureQuality quality_{m_pm, PictureQualitySink()};
 
   NetworkDelays delays_{m_pm};
+  StreamReport::Sink StreamReportSink();
+  StreamReport streamReport_{params_, StreamReportSink()};
 
   DuiLib::CControlUI* maxBtn_ = nullptr;
   DuiLib::CControlUI* reconnectLayout_ = nullptr;
@@ -365,7 +370,6 @@ class PlayUIWnd : public PlayWnd,
   bool OnWindowTimer(UINT_PTR id);
   // Timer 21094: the main client's window went, and the play window goes with it.
   void CloseWithoutMainWindow();
-  void OnPlaybackFailed();
   // The stream's picture turned (0 upright, 1 lying; anything else only restores the more bar).
   void OnStreamTurned(int direction);
   void RefoldRightBar();
@@ -404,6 +408,8 @@ class PlayUIWnd : public PlayWnd,
       [this](const std::string& text) { SendInputText(text.c_str(), static_cast<int>(text.size())); }};
   WheelPinch::Sink WheelPinchSink();
   WheelPinch pinch_{WheelPinchSink()};
+  WindowPlace::Sink WindowPlaceSink();
+  WindowPlace place_{*this, params_, direction_, WindowPlaceSink()};
 
   // Group control: a window of the multi-window handler
   // Group input goes out from the main window only, while group control is on.
@@ -413,8 +419,8 @@ class PlayUIWnd : public PlayWnd,
   void ShowPadNames();
   // The window's last message: it leaves the group and its handler's map.
   void LeaveSyncHandler();
-  // The window takes another pad: the old pad's keys, editor and stream end, the titles show the new pad.
-  void TakePad(const LaunchInfo& launch);
+  PadSwitch::Sink PadSwitchSink();
+  PadSwitch padSwitch_{params_, calls_, PadSwitchSink()};
   // Timers 21089 (the group's connection check) and 21147 (SSH information again).
   bool OnSyncTimer(UINT_PTR id);
   void CheckGroupConnected();
@@ -423,7 +429,6 @@ class PlayUIWnd : public PlayWnd,
   bool ConfirmGroupClose();
   // The picture quality and the control mode the window closes with.
   void SendQualityReport();
-  void ApplyPadInfo(const std::string& json);
   void AskSshInfo();
   // End of group control
 
@@ -453,6 +458,8 @@ class PlayUIWnd : public PlayWnd,
   ControlRight control_{m_pm, params_, calls_, recovery_, ControlRightSink()};
   HostCommands::Sink HostCommandsSink();
   HostCommands hostCommands_{params_, calls_, recovery_, HostCommandsSink()};
+  SessionAnswers::Sink SessionAnswersSink();
+  SessionAnswers answers_{params_, SessionAnswersSink()};
   int cameraType_ = 0;
   int cameraWidth_ = 0;
   int cameraHeight_ = 0;

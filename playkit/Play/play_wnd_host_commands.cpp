@@ -34,7 +34,7 @@ void PlayUIWnd::SshInfo(const std::string& json) { hostCommands_.SshInfo(json); 
 void PlayUIWnd::AskSshInfo() { hostCommands_.AskSshInfo(); }
 
 void PlayUIWnd::ApplyIosLayout() {
-  if (iosAdvert_.Open(padType_, params_.padGrade)) pictureState_ = kIosPictureState;
+  if (iosAdvert_.Open(answers_.PadType(), params_.padGrade)) pictureState_ = kIosPictureState;
 }
 
 void PlayUIWnd::OnUserSizing(bool ended) {

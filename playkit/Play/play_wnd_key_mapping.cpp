@@ -9,9 +9,9 @@ using namespace DuiLib;
 
 KeyMappingController::Host PlayUIWnd::KeyMappingHost() {
   return KeyMappingController::Host{
-      .video = [this] { return m_pVideo; },
+      .video = [this] { return video_.Video(); },
       .coverControl = [this]() -> CControlUI* {
-        return m_pVideo ? static_cast<CControlUI*>(m_pVideo) : fullScreen_.WindowVideoArea();
+        return video_.Video() ? static_cast<CControlUI*>(video_.Video()) : fullScreen_.WindowVideoArea();
       },
       .hideMoreBar = [this] { toolBars_.HideMoreBar(); },
       .closeByUser = [this] { CloseByUser(); },

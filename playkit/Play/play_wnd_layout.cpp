@@ -21,7 +21,7 @@ BarLayout::Sink PlayUIWnd::BarLayoutSink() {
   return BarLayout::Sink{
       .hwnd = [this] { return GetHWND(); },
       .fullScreen = [this] { return fullScreen_.On(); },
-      .recordBarShown = [this] { return padType_ != "IOS" && params_.showRecord; },
+      .recordBarShown = [this] { return answers_.PadType() != "IOS" && params_.showRecord; },
       .layoutToolBars = [this](int height) { toolBars_.Layout(height); },
       .laidOut =
           [this] {
@@ -115,20 +115,4 @@ void PlayUIWnd::SyncDirectionFromStream(int direction) { shape_.FollowStream(dir
 
 void PlayUIWnd::SetFullScreen(bool on) { fullScreen_.Set(on); }
 
-void PlayUIWnd::MoveVideoTo(CControlUI* host) {
-  if (!m_pVideo) return;  // not playing: BeginPlay puts the video where the layout wants it
-  auto* box = dynamic_cast<CContainerUI*>(host);
-  if (!box) {
-    PLOG_E("m_pVideo == NULL");
-    return;
-  }
-  auto* fresh = new CVideoImageUI(this, &m_pm);
-  box->Add(fresh);
-  // The session draws into the new control before the old one goes.
-  if (auto session = Session()) session->changeDisplay(fresh);
-  CVideoImageUI* old = m_pVideo;
-  m_pVideo = fresh;
-  old->Detach();
-  if (auto* oldHost = dynamic_cast<CContainerUI*>(old->GetParent())) oldHost->Remove(old, true);
-  delete old;
-}
+void PlayUIWnd::MoveVideoTo(CControlUI* host) { video_.MoveTo(host, Session()); }

@@ -161,11 +161,11 @@ WheelPinch::Sink PlayUIWnd::WheelPinchSink() {
       .endSwipe =
           [this] {
             ::KillTimer(GetHWND(), kScrollEndTimer);
-            if (m_pVideo) m_pVideo->EndScrollTouch();
+            if (CVideoImageUI* video = video_.Video()) video->EndScrollTouch();
           },
       .wheelSwipes =
           [this](bool on) {
-            if (m_pVideo) m_pVideo->scrollTouchOn = on;
+            if (CVideoImageUI* video = video_.Video()) video->scrollTouchOn = on;
           },
       .touch = [this](int action, int count, const int* x, const int* y) { SendPinchTouch(action, count, x, y); },
   };

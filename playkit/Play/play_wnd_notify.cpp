@@ -32,7 +32,7 @@ WindowButtons::Sink PlayUIWnd::WindowButtonsSink() {
   return WindowButtons::Sink{
       .hwnd = [this] { return GetHWND(); },
       .report = [this](const std::string& keyword, const std::string& params) { SendReport(keyword, params); },
-      .padType = [this] { return padType_; },
+      .padType = [this] { return answers_.PadType(); },
       .padConnected = [this] { return PadConnected(); },
       .sendKey = [this](int action, int code) { SendKey(action, code); },
       .recording = [this] { return IsRecording(); },
@@ -44,7 +44,7 @@ WindowButtons::Sink PlayUIWnd::WindowButtonsSink() {
             if (IsSyncMain()) calls_.SyncAnyMode()->OnRestartSync(params_.padCode.c_str());  // Group control
           },
       // A window opened to record a macro records the input with the screen.
-      .startRecording = [this] { recording_.Start(m_pVideo, params_.showRecord ? Session() : nullptr); },
+      .startRecording = [this] { recording_.Start(video_.Video(), params_.showRecord ? Session() : nullptr); },
       .togglePauseRecording = [this] { recording_.TogglePause(); },
       .stopRecording = [this] { StopRecording(); },
   };

@@ -1,7 +1,7 @@
 // What the play window does with the events of its stream session: a failed or dropped connection goes
-// to its recovery flow; the control right, the pad's requests for microphone and camera, delays,
-// control time, the two clipboards and the session answers are the window's.
-#include <json/json.h>
+// to its recovery flow, the control right and control time to the control right, the two clipboards to
+// the clipboards and the host's session answers to their part; the pad's requests for microphone and
+// camera and its delays are the window's.
 
 #include <cstdio>
 #include <string>
@@ -11,18 +11,13 @@
 #include "playkit/Play/play_settings.h"
 #include "playkit/Play/play_ui_wnd.h"
 #include "playkit/Play/task_key.h"
-#include "playkit/PlayControl/play_control.h"
 #include "PlaySingleApi.h"
 #include "PlaySyncApi.h"
 #include "playkit/PlayerManager/sdk_error_text.h"
 #include "playkit/PlayerManager/yun_player.h"
-#include "Util/json_read.h"
-#include "Util/json_text.h"
-#include "playkit/Play/json_member.h"
 #include "playkit/Util/play_services.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
-#include "playkit/Play/play_texts.h"
 
 using namespace DuiLib;
 
@@ -84,7 +79,7 @@ RecoveryFlow::Sink PlayUIWnd::RecoveryFlowSink() {
       .hwnd = [this] { return GetHWND(); },
       .session = [this] { return Session(); },
       .replaceSession = [this](std::shared_ptr<YunPlayer> next) { session_.Set(std::move(next)); },
-      .video = [this] { return m_pVideo; },
+      .video = [this] { return video_.Video(); },
       .stopPlay = [this] { StopPlay(); },
       .beginPlay = [this] { BeginPlay(); },
       .showLoading = [this](bool shown) { ShowLoading(shown); },
@@ -159,55 +154,32 @@ void PlayUIWnd::OnRecvClipBoardText(const std::string& text) { clipboards_.ToPad
 
 void PlayUIWnd::ClipboardText(const std::string& text) { OnRecvClipBoardText(text); }
 
-void PlayUIWnd::PadInfo(const std::string& json) {
-  // Comes on the host's channel thread; the answer of a refresh is read on the UI thread.
-  CMessageWindow::Instance()->PostTask(GetHWND(), [this, json] {
-    ApplyPadInfo(json);  // Group control
-    if (recovery_.RefreshPending()) OnRecvRefreshResult(json);
-  });
-}
+void PlayUIWnd::PadInfo(const std::string& json) { answers_.PadInfo(json); }
 
-void PlayUIWnd::SessionInfo(const std::string& json) {
-  Json::Value root;
-  if (!util::ParseJson(json, root) || !root.isObject() || playkit::TextMember(root, "sessionId").empty()) {
-    // No session can be had (no connection information, or the service refused): the window says so and
-    // goes instead of waiting under its loading pop-up.
-    PLOG_E("%s", "session answer without a session id");
-    const std::string reason = root.isObject() ? playkit::TextMember(root, "msg") : std::string();
-    CMessageWindow::Instance()->PostTask(GetHWND(), [this, reason] { OnNoSession(reason); });
-    return;
-  }
-  auto* control = PlayControl::Instance();
-  if (root.isMember("controlNodes") || root.isMember("remoteNodes")) {
-    if (!root.isMember("padCode")) root["padCode"] = params_.padCode;
-    control->InitControlList(util::CompactJson(root));
-  } else if (!control->UpdateSessionId(params_.padCode, playkit::TextMember(root, "sessionId"))) {
-    PLOG_E("%s has no nodes for its new session", params_.padCode.c_str());
-  }
-  sessionIdReceived_ = true;
-  // A window that still plays keeps its stream; the new id serves its next connect.
-  if (auto session = Session(); session && session->connected.load()) return;
-  StopPlay();
-  BeginPlay();
-}
+void PlayUIWnd::SessionInfo(const std::string& json) { answers_.SessionInfo(json); }
 
-void PlayUIWnd::OnNoSession(const std::string& reason) {
-  if (sessionIdReceived_) return;  // a session came meanwhile
-  const HWND self = GetHWND();
-  StopPlay();
-  ShowLoading(false);
-  LeaveGroup();
-  ShowBox(reason.empty() ? playkit::PlayText(L"id_text_no_connect_info") : ::Utf8ToWide(reason));
-  CloseUnlessMacro(self);
+void PlayUIWnd::OnNoSession(const std::string& reason) { answers_.NoSession(reason); }
+
+SessionAnswers::Sink PlayUIWnd::SessionAnswersSink() {
+  return SessionAnswers::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .session = [this] { return Session(); },
+      .stopPlay = [this] { StopPlay(); },
+      .beginPlay = [this] { BeginPlay(); },
+      .showLoading = [this](bool shown) { ShowLoading(shown); },
+      .leaveGroup = [this] { LeaveGroup(); },
+      .showBox = [this](const std::wstring& text) { ShowBox(text); },
+      .closeUnlessMacro = [this](HWND self) { CloseUnlessMacro(self); },
+      .padTypeKnown = [this] { ApplyIosLayout(); },
+      .refreshPending = [this] { return recovery_.RefreshPending(); },
+      .refreshAnswered = [this](const std::string& json) { OnRecvRefreshResult(json); },
+  };
 }
 
 bool PlayUIWnd::OnSessionEventTimer(UINT_PTR id) {
   if (id == kVideoRelayoutTimer) {
     ::KillTimer(GetHWND(), kVideoRelayoutTimer);
-    if (m_pVideo) {
-      m_pVideo->NeedUpdate();
-      m_pVideo->Invalidate();
-    }
+    video_.Relayout();
     return true;
   }
   return false;

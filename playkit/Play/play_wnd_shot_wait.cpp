@@ -18,5 +18,5 @@ void PlayUIWnd::UpdateDirImg(int direction) {
 
 void PlayUIWnd::StopRecording() {
   const HWND self = GetHWND();
-  if (recording_.Stop(m_pVideo, Session()) && ::IsWindow(self) && !params_.macroMode) Close(0);
+  if (recording_.Stop(video_.Video(), Session()) && ::IsWindow(self) && !params_.macroMode) Close(0);
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "playkit/Play/launch_info.h"
 #include "playkit/Play/Setquality/setquality_ui.h"
 #include "playkit/Play/delay_record.h"
 #include "playkit/Play/play_settings.h"
@@ -43,42 +42,30 @@ void PlayUIWnd::ShowPadNames() {
     if (CControlUI* c = m_pm.FindControl(label)) c->SetText(code.c_str());
 }
 
-void PlayUIWnd::SwitchPad(const LaunchInfo& launch) {
-  TakePad(launch);
-  BeginPlay();
-}
+void PlayUIWnd::SwitchPad(const LaunchInfo& launch) { padSwitch_.SwitchPad(launch); }
 
-void PlayUIWnd::SwitchDev(const std::string& launchText) {
-  // Comes on the host's channel thread. The switch runs on the UI thread, which is also where the host may
-  // move its channel: the channel's reader cannot join itself.
-  CMessageWindow::Instance()->PostTask(GetHWND(), [this, launchText] {
-    const auto launch = ReadLaunchText(launchText);
-    if (!launch) {
-      PLOG_E("%s", "switch to a pad without a readable launch text");
-      return;
-    }
-    TakePad(*launch);
-    // The channel moves to the new pad's slots before the window asks anything for the pad.
-    if (PlaySingleHandler* single = calls_.SingleAnyMode()) single->OnSwitchDevice(launch->padCode);
-    BeginPlay();
-  });
-}
+void PlayUIWnd::SwitchDev(const std::string& launchText) { padSwitch_.SwitchDev(launchText); }
 
-void PlayUIWnd::TakePad(const LaunchInfo& launch) {
-  PLOG_I("switch %s to %s", params_.padCode.c_str(), launch.padCode.c_str());
-  // The old pad's keys stay with it: held ones are lifted there, and its editor would save them under the new code.
-  keys_.LiftHeldKeys();
-  keys_.CloseEditor();
-  StopPlay();
-  WndBridge::Instance()->Unregister(params_.padCode, this);
-  params_ = ReadPlayParams(launch.json);
-  keys_.LoadPad(params_.padCode);
-  sessionIdReceived_ = false;
-  ResetRecovery();
-  const std::wstring title = ::Utf8ToWide(params_.padName.empty() ? params_.padCode : params_.padName);
-  ::SetWindowTextW(GetHWND(), title.c_str());
-  ShowPadNames();
-  WndBridge::Instance()->Register(params_.padCode, this);
+PadSwitch::Sink PlayUIWnd::PadSwitchSink() {
+  return PadSwitch::Sink{
+      .hwnd = [this] { return GetHWND(); },
+      .leavePad =
+          [this] {
+            keys_.LiftHeldKeys();
+            keys_.CloseEditor();
+            StopPlay();
+            WndBridge::Instance()->Unregister(params_.padCode, this);
+          },
+      .enterPad =
+          [this] {
+            keys_.LoadPad(params_.padCode);
+            answers_.ForgetSession();
+            ResetRecovery();
+            WndBridge::Instance()->Register(params_.padCode, this);
+          },
+      .showNames = [this] { ShowPadNames(); },
+      .beginPlay = [this] { BeginPlay(); },
+  };
 }
 
 void PlayUIWnd::CloseForGroup() {
@@ -137,12 +124,4 @@ void PlayUIWnd::SendQualityReport() {
   std::string text = util::CompactJson(report);
   while (!text.empty() && text.back() == '\n') text.pop_back();
   RaiseReport("padquality_report", text);
-}
-
-void PlayUIWnd::ApplyPadInfo(const std::string& json) {
-  Json::Value root;
-  if (!util::ParseJson(json, root) || !root.isObject()) return;
-  const Json::Value& type = root["padType"];
-  if (type.isString() && !type.asString().empty()) padType_ = type.asString();
-  ApplyIosLayout();
 }

@@ -22,11 +22,12 @@ ToolBarActions::Sink PlayUIWnd::ToolBarActionsSink() {
       .shotWaitRunning = [this] { return recording_.ShotWaitRunning(); },
       .frameSize =
           [this](int& width, int& height) {
-            if (!m_pVideo) return;
-            m_pVideo->lockFrameBuffer();
-            width = m_pVideo->frameWidth();
-            height = m_pVideo->frameHeight();
-            m_pVideo->unlockFrameBuffer();
+            CVideoImageUI* video = video_.Video();
+            if (!video) return;
+            video->lockFrameBuffer();
+            width = video->frameWidth();
+            height = video->frameHeight();
+            video->unlockFrameBuffer();
           },
       .report = [this](const std::string& keyword) { SendReport(keyword, ""); },
       .toast = [this](const wchar_t* textId, int font) { ShowPlayToast(textId, font); },
