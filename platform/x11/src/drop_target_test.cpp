@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +9,9 @@
 #include "x11/backend.h"
 #include "x11/display.h"
 #include "x11/drop_target.h"
-#include "xvfb_server.h"
 #include "wait_until.h"
+#include "xdnd_source.h"
+#include "xvfb_server.h"
 
 namespace zu::x11 {
 namespace {
@@ -53,114 +51,6 @@ LRESULT DropWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-// Another program dragging files: it speaks the source's side of the protocol on a connection of its own.
-class DragSource {
- public:
-  explicit DragSource(const std::string& display) : d_(XOpenDisplay(display.c_str())) {
-    if (d_ == nullptr) return;
-    window_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
-    XSetSelectionOwner(d_, Intern("XdndSelection"), window_, CurrentTime);
-    XSync(d_, False);
-  }
-  ~DragSource() {
-    if (d_ == nullptr) return;
-    XDestroyWindow(d_, window_);
-    XCloseDisplay(d_);
-  }
-  bool ok() const { return d_ != nullptr; }
-  ::Atom Intern(const char* name) { return XInternAtom(d_, name, False); }
-
-  // The protocol version a window announces (0: not a drop target).
-  long AwareVersion(::Window target) {
-    ::Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    long version = 0;
-    if (XGetWindowProperty(d_, target, Intern("XdndAware"), 0, 1, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr && count == 1) {
-      version = static_cast<long>(reinterpret_cast<::Atom*>(data)[0]);
-    }
-    if (data != nullptr) XFree(data);
-    return version;
-  }
-
-  // Enters `target` offering `type` and moves to a screen point; the target's XdndStatus accept bit
-  // (nullopt: no status in time).
-  std::optional<bool> EnterAndMove(::Window target, const char* type, int x, int y) {
-    Send(target, "XdndEnter", {static_cast<long>(window_), 5L << 24, static_cast<long>(Intern(type)), 0, 0});
-    Send(target, "XdndPosition",
-         {static_cast<long>(window_), 0, (static_cast<long>(x) << 16) | y, CurrentTime,
-          static_cast<long>(Intern("XdndActionCopy"))});
-    std::optional<bool> accepted;
-    Serve([&](const XEvent& e) {
-      if (e.type != ClientMessage || e.xclient.message_type != Intern("XdndStatus")) return false;
-      accepted = (e.xclient.data.l[1] & 1) != 0;
-      return true;
-    });
-    return accepted;
-  }
-
-  // Drops, hands `uriList` over when asked; the XdndFinished accept bit (nullopt: none in time).
-  std::optional<bool> Drop(::Window target, const std::string& uriList) {
-    Send(target, "XdndDrop", {static_cast<long>(window_), 0, CurrentTime, 0, 0});
-    std::optional<bool> finished;
-    Serve([&](const XEvent& e) {
-      if (e.type == SelectionRequest) {
-        const XSelectionRequestEvent& r = e.xselectionrequest;
-        XEvent answer{};
-        answer.xselection.type = SelectionNotify;
-        answer.xselection.requestor = r.requestor;
-        answer.xselection.selection = r.selection;
-        answer.xselection.target = r.target;
-        answer.xselection.time = r.time;
-        answer.xselection.property = None;
-        if (r.target == Intern("text/uri-list")) {
-          XChangeProperty(d_, r.requestor, r.property, r.target, 8, PropModeReplace,
-                          reinterpret_cast<const unsigned char*>(uriList.data()), static_cast<int>(uriList.size()));
-          answer.xselection.property = r.property;
-        }
-        XSendEvent(d_, r.requestor, False, NoEventMask, &answer);
-        XFlush(d_);
-        return false;
-      }
-      if (e.type != ClientMessage || e.xclient.message_type != Intern("XdndFinished")) return false;
-      finished = (e.xclient.data.l[1] & 1) != 0;
-      return true;
-    });
-    return finished;
-  }
-
- private:
-  void Send(::Window target, const char* type, std::vector<long> data) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = target;
-    e.xclient.message_type = Intern(type);
-    e.xclient.format = 32;
-    for (std::size_t i = 0; i < data.size() && i < 5; ++i) e.xclient.data.l[i] = data[i];
-    XSendEvent(d_, target, False, NoEventMask, &e);
-    XFlush(d_);
-  }
-  // Handles this client's events until done() takes one or the deadline passes.
-  void Serve(const std::function<bool(const XEvent&)>& done) {
-    zu::testkit::WaitUntil(
-        [&] {
-          while (XPending(d_) > 0) {
-            XEvent e;
-            XNextEvent(d_, &e);
-            if (done(e)) return true;
-          }
-          return false;
-        },
-        10);
-  }
-
-  Display* d_ = nullptr;
-  ::Window window_ = 0;
-};
-
 struct DropWindow {
   DropWindow() {
     WNDCLASSEXW wc{};
@@ -183,7 +73,7 @@ TEST(DropTarget, FilesDraggedFromAnotherProgramReachTheAcceptingWindowAsDroppedF
   ZU_REQUIRE_XVFB(xvfb);
   testing::DisplaySession session(xvfb->name());
   ASSERT_TRUE(session.started());
-  DragSource source(xvfb->name());
+  zu::testkit::XdndSource source(xvfb->name());
   ASSERT_TRUE(source.ok());
   DropWindow target;
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return target.Xid() != 0; }));
@@ -198,8 +88,9 @@ TEST(DropTarget, FilesDraggedFromAnotherProgramReachTheAcceptingWindowAsDroppedF
   EXPECT_EQ(source.Drop(xid, "ignored"), std::optional<bool>(false));
   EXPECT_EQ(source.EnterAndMove(xid, "text/uri-list", 150, 150), std::optional<bool>(true));
   gDropped.clear();
-  EXPECT_EQ(source.Drop(xid, "file:///tmp/app%20one.apk\r\nhttp://example.com/x.apk\r\nfile:///tmp/two.apk\r\n"),
-            std::optional<bool>(true));
+  const std::string list =
+      zu::testkit::XdndSource::FileUri("/tmp/app one.apk") + "\r\nhttp://example.com/x.apk\r\nfile:///tmp/two.apk\r\n";
+  EXPECT_EQ(source.Drop(xid, list), std::optional<bool>(true));
   EXPECT_TRUE(zu::testkit::PumpUntil([] { return gDropped.size() == 2; }));
   EXPECT_EQ(gDropped, (std::vector<std::wstring>{L"Z:\\tmp\\app one.apk", L"Z:\\tmp\\two.apk"}));
 
