@@ -218,7 +218,8 @@ class DisplayPresenter : public zu::win::IPresenter {
     // A caption-less pop-up that is neither listed nor activated is a tooltip: mapping it through the
     // manager would have it placed, framed and focused, and the click under it lost.
     spec.unmanaged = (style & WS_POPUP) != 0 && (style & WS_CAPTION) == 0 && spec.toolWindow && spec.noActivate;
-    spec.acceptsDrops = (exStyle & WS_EX_ACCEPTFILES) != 0;
+    // Children made before the display came up may take files already.
+    spec.acceptsDrops = (exStyle & WS_EX_ACCEPTFILES) != 0 || zu::win::AcceptsFilesWithin(hwnd);
     wchar_t className[256] = {};
     WNDCLASSEXW wc{};
     if (GetClassNameW(hwnd, className, 256) > 0) {
