@@ -52,11 +52,11 @@ std::optional<bool> XdndSource::EnterAndMove(::Window target, const char* type, 
   return accepted;
 }
 
-std::optional<bool> XdndSource::Drop(::Window target, const std::string& uriList) {
+std::optional<bool> XdndSource::Drop(::Window target, const std::string& uriList, bool answer) {
   Send(target, "XdndDrop", static_cast<long>(window_), 0, CurrentTime, 0, 0);
   std::optional<bool> finished;
   Serve([&](const XEvent& e) {
-    if (e.type == SelectionRequest) {
+    if (e.type == SelectionRequest && answer) {
       const XSelectionRequestEvent& r = e.xselectionrequest;
       XEvent answer{};
       answer.xselection.type = SelectionNotify;

@@ -23,9 +23,9 @@ class XdndSource {
   // Enters `target` offering one type and moves to a screen point: the accept bit of the target's
   // status (nullopt: no status within the deadline).
   std::optional<bool> EnterAndMove(::Window target, const char* type, int x, int y);
-  // Drops and hands `uriList` over when asked: the accept bit of the target's finish (nullopt: none
-  // within the deadline).
-  std::optional<bool> Drop(::Window target, const std::string& uriList);
+  // Drops and hands `uriList` over when asked (unless `answer` is false, as a source that hangs): the
+  // accept bit of the target's finish (nullopt: none within the deadline).
+  std::optional<bool> Drop(::Window target, const std::string& uriList, bool answer = true);
   // Enter, move and drop at a point: true when the target took the files.
   bool DropFiles(::Window target, int x, int y, const std::string& uriList);
 

@@ -94,6 +94,10 @@ TEST(DropTarget, FilesDraggedFromAnotherProgramReachTheAcceptingWindowAsDroppedF
   EXPECT_TRUE(zu::testkit::PumpUntil([] { return gDropped.size() == 2; }));
   EXPECT_EQ(gDropped, (std::vector<std::wstring>{L"Z:\\tmp\\app one.apk", L"Z:\\tmp\\two.apk"}));
 
+  // A source that never hands its list over does not hold the window: the drop fails in time.
+  EXPECT_EQ(source.EnterAndMove(xid, "text/uri-list", 150, 150), std::optional<bool>(true));
+  EXPECT_EQ(source.Drop(xid, "file:///tmp/x.apk\r\n", false), std::optional<bool>(false));
+
   // A list with no local file is not a drop.
   gDropped.clear();
   EXPECT_EQ(source.EnterAndMove(xid, "text/uri-list", 150, 150), std::optional<bool>(true));
