@@ -20,6 +20,8 @@
 #include "demoservice/demo_service.h"
 #include "duilib/testing/Driver.h"
 #include "wait_until.h"
+#include "win/paths.h"
+#include "win/shell.h"
 #include "win/window.h"
 
 using namespace DuiLib;
@@ -59,6 +61,30 @@ class AppUploadTest : public ::testing::Test {
     CControlUI* row = window->Queue()->FindRow(id);
     CControlUI* status = row ? row->GetManager()->FindSubControlByName(row, L"status_label") : nullptr;
     return status ? ::W2U(status->GetText().GetData()) : "<missing>";
+  }
+  // The names the queue's rows show, top first.
+  std::vector<std::string> RowNames() {
+    std::vector<std::string> names;
+    ui_test::Driver ui(window->GetHWND());
+    auto* rows = ui.FindAs<CContainerUI>(L"file_upload_task_list");
+    for (int i = 0; rows && i < rows->GetCount(); ++i) {
+      CControlUI* row = rows->GetItemAt(i);
+      CControlUI* label = row->GetManager()->FindSubControlByName(row, L"file_name_label");
+      names.push_back(label ? ::W2U(label->GetText().GetData()) : "<missing>");
+    }
+    return names;
+  }
+  int MainPage() {
+    ui_test::Driver ui(window->GetHWND());
+    auto* tab = ui.FindAs<CTabLayoutUI>(L"tab_main");
+    return tab ? tab->GetCurSel() : -1;
+  }
+  // Drops files as the shell hands them over: Windows-style paths.
+  void Drop(const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::wstring> files;
+    for (const auto& path : paths) files.push_back(zu::win::paths::ToWindows(path.string()));
+    ASSERT_TRUE(zu::win::DropFiles(window->GetHWND(), files, POINT{20, 20}));
+    ui_test::RunUntilIdle();
   }
   std::vector<int64_t> RowIds() {
     std::vector<int64_t> ids;
@@ -124,6 +150,32 @@ TEST_F(AppUploadTest, AFileOverTwoGigabytesIsSkippedWithATip) {
   EXPECT_TRUE(RowIds().empty());
   EXPECT_TRUE(zu::testkit::PumpUntil([&] { return OpenMsgTipCount() > tips; }, 5)) << "the tip on the skipped file";
   EXPECT_FALSE(window->QueueFiles({}, 0));
+}
+
+// Files dragged onto the local-upload page go into the queue in the shell's order; a folder is taken like a
+// file and refused by the engine; on the queue page drops do nothing; dropping only empty files says so.
+TEST_F(AppUploadTest, DroppedFilesAreQueuedFromTheUploadPageOnly) {
+  EXPECT_TRUE(GetWindowLongPtrW(window->GetHWND(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "drag sources see it";
+  ASSERT_EQ(MainPage(), 0);
+  MakeApk("drop1.apk", 4100);
+  MakeApk("drop2.apk", 4200);
+  std::filesystem::create_directories(folder / "a folder");
+  Drop({folder / "drop1.apk", folder / "a folder", folder / "drop2.apk"});
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"drop2.apk", "drop1.apk"}));
+  EXPECT_EQ(MainPage(), 1);
+
+  MakeApk("drop3.apk", 4300);
+  Drop({folder / "drop3.apk"});
+  EXPECT_EQ(RowNames().size(), 2u) << "dropped on the queue page";
+
+  ui_test::Driver ui(window->GetHWND());
+  ui.FindAs<CTabLayoutUI>(L"tab_main")->SelectItem(0);
+  std::ofstream(folder / "empty.apk").close();
+  const int tips = ShownMsgTipCount();
+  Drop({folder / "empty.apk"});
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return ShownMsgTipCount() > tips; }, 5)) << "the tip on empty files";
+  EXPECT_EQ(RowNames().size(), 2u);
+  EXPECT_EQ(MainPage(), 0);
 }
 
 }  // namespace

@@ -7,16 +7,35 @@
 #include "MsgBox/MsgTip.h"
 #include "NetCore/data_manager.h"
 #include "Util/apk_info.h"
+#include "Util/file_io.h"
 #include "Util/os_seam.h"
 #include "Util/settings.h"
 #include "Util/text_convert.h"
 #include "Util/window_messages.h"
 #include "duilib/Control/UIButton.h"
 #include "duilib/Layout/UILayouts.h"
+#include "win/files.h"
 
 using namespace DuiLib;
 
 namespace appstore {
+namespace {
+
+constexpr UINT kMsgCopyGlobalData = 0x49;
+
+// One entry per dropped path, in the shell's order; what cannot be opened as a file counts 0 bytes.
+std::vector<cloud::LocalFileEntry> CollectDroppedFiles(const std::vector<std::wstring>& paths, int64_t* total) {
+  std::vector<cloud::LocalFileEntry> files;
+  *total = 0;
+  for (const std::wstring& path : paths) {
+    const int64_t size = CommonUtil::GetFileSize64(path);
+    files.push_back({path, PathFindFileNameW(path.c_str()), size});
+    *total += size;
+  }
+  return files;
+}
+
+}  // namespace
 
 AppUploadWnd::AppUploadWnd(HWND parent)
     : WndBaseUI(parent, L"Module/AppStore/xml/AppUploadWnd.xml", L"AppUploadWnd", WaitingRect{0, 0, 1200, 700}, 0x81,
@@ -26,6 +45,10 @@ AppUploadWnd::AppUploadWnd(HWND parent)
   // The window's own records, apart from the cloud-disk panel's queue.
   options.recordsFolder = cloud::UploadRecords::FolderFor(CDataManager::Instance()->CopyUserRecord().userId) + "/apps";
   engine_ = std::make_unique<cloud::UploadEngine>(options, poster_.get());
+  DragAcceptFiles(m_hWnd, TRUE);
+  // The shell's drop and its data copy come from another process.
+  AllowWindowMessage(WM_DROPFILES, true);
+  AllowWindowMessage(kMsgCopyGlobalData, true);
   queue_ = new AppUploadQueueUI(&m_pm, engine_.get());
   if (auto* tab = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_main"))) tab->Add(queue_);
 }
@@ -74,6 +97,24 @@ void AppUploadWnd::OnUploadFileButton() {
   QueueFiles(files, total);
 }
 
+void AppUploadWnd::OnDropFiles(HDROP drop) {
+  auto* tab = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(L"tab_main"));
+  const bool onUploadPage = tab == nullptr || tab->GetCurSel() == 0;
+  std::vector<std::wstring> paths;
+  const UINT count = onUploadPage ? DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) : 0;
+  for (UINT i = 0; i < count; ++i) {
+    // Each path at its whole length: one cut to a fixed buffer would name another file.
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    if (!path.empty()) paths.push_back(std::move(path));
+  }
+  DragFinish(drop);
+  if (paths.empty()) return;
+  int64_t total = 0;
+  const std::vector<cloud::LocalFileEntry> files = CollectDroppedFiles(paths, &total);
+  QueueFiles(files, total);
+}
+
 void AppUploadWnd::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender) {
     const std::wstring name = msg.pSender->GetName().GetData();
@@ -84,6 +125,10 @@ void AppUploadWnd::Notify(TNotifyUI& msg) {
 }
 
 LRESULT AppUploadWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_DROPFILES) {
+    OnDropFiles(reinterpret_cast<HDROP>(wParam));
+    return 0;
+  }
   const auto id = static_cast<int64_t>(wParam);
   if (msg == kMsgUploadProgress) {
     std::unique_ptr<clouddisk::UploadProgressPost> post(reinterpret_cast<clouddisk::UploadProgressPost*>(lParam));

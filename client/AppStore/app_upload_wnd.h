@@ -8,6 +8,7 @@
 
 #include "CloudDisk/local_file_choice.h"
 #include "Module/WndBase/WndBaseUI.h"
+#include "win/shell.h"
 
 namespace clouddisk {
 class UploadPoster;
@@ -37,6 +38,8 @@ class AppUploadWnd : public WndBaseUI {
 
  private:
   void OnUploadFileButton();
+  // Files dragged onto the local-upload page: queued as if chosen in the dialog.
+  void OnDropFiles(HDROP drop);
   void Tip(const char* textId);
 
   std::unique_ptr<clouddisk::UploadPoster> poster_;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "Util/report.h"
 #include "Util/text_convert.h"
@@ -29,38 +30,42 @@ double MonitorScale() {
   return f < 0.1 ? 1.0 : f;
 }
 
-struct MsgTipState {
-  int remainingMs = 0;
-  BYTE alpha = 255;
-  // The tip's own copy: the window whose manager holds the original may close while the tip shows.
-  std::unique_ptr<TFontInfo> font;
-  SIZE size{};
-  std::wstring text;
-  HWND parentWnd = nullptr;
-  int pad = 10;
-};
-
 constexpr DWORD kTipBackground = 0xFF585858;
 constexpr DWORD kTipText = 0xFFFFFFFF;
 constexpr UINT kTipTextStyle = DT_EDITCONTROL | DT_NOPREFIX | DT_WORDBREAK;
 constexpr int kTipMargin = 5;
 
+// What a tip's thread needs: the bubble is drawn before the thread starts, by the caller, so that no two
+// threads draw at once (the drawing library shares its pooled objects between them without telling).
+struct MsgTipState {
+  int remainingMs = 0;
+  SIZE size{};
+  int stride = 0;
+  std::vector<unsigned char> pixels;  // premultiplied ARGB rows of the bubble
+  HWND parentWnd = nullptr;
+  int pad = 10;
+};
+
 // The bubble: grey with rounded corners, the text white, centred and wrapped inside the margin.
-void PaintTip(HWND hwnd, const MsgTipState& state) {
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  if (client.right <= 0 || client.bottom <= 0) return;
-  CCanvas canvas(client.right, client.bottom);
+void DrawBubble(MsgTipState& state, const TFontInfo* font, const std::wstring& text) {
+  if (state.size.cx <= 0 || state.size.cy <= 0) return;
+  CCanvas canvas(state.size.cx, state.size.cy);
   canvas.Clear(0);
-  const DWORD alpha = static_cast<DWORD>(state.alpha) << 24;
-  CRenderEngine::FillRoundRect(canvas.GetHDC(), client, state.pad / 2, state.pad / 2,
-                               alpha | (kTipBackground & 0xFFFFFF));
-  RECT text{client.left + kTipMargin, client.top + kTipMargin, client.right - kTipMargin, client.bottom - kTipMargin};
-  CRenderEngine::DrawText(canvas.GetHDC(), state.font.get(), text, state.text.c_str(), kTipText,
+  const RECT client{0, 0, state.size.cx, state.size.cy};
+  CRenderEngine::FillRoundRect(canvas.GetHDC(), client, state.pad / 2, state.pad / 2, kTipBackground);
+  RECT box{client.left + kTipMargin, client.top + kTipMargin, client.right - kTipMargin, client.bottom - kTipMargin};
+  CRenderEngine::DrawText(canvas.GetHDC(), const_cast<TFontInfo*>(font), box, text.c_str(), kTipText,
                           kTipTextStyle | DT_CENTER);
-  // The layer keeps the window's pixels; a display shows them from there.
-  zu::win::SetWindowSurface(hwnd,
-                            {canvas.GetPixels(), canvas.GetWidth(), canvas.GetHeight(), canvas.GetStride(), false});
+  state.stride = canvas.GetStride();
+  const auto* data = static_cast<const unsigned char*>(canvas.GetPixels());
+  state.pixels.assign(data, data + static_cast<std::size_t>(state.stride) * static_cast<std::size_t>(state.size.cy));
+}
+
+// The layer keeps the window's pixels; a display shows them from there.
+void PaintTip(HWND hwnd, const MsgTipState& state) {
+  if (state.pixels.empty()) return;
+  zu::win::SetWindowSurface(hwnd, {state.pixels.data(), static_cast<int>(state.size.cx),
+                                   static_cast<int>(state.size.cy), state.stride, false});
 }
 
 LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -94,11 +99,7 @@ void RunTip(MsgTipState* state, bool anchored, int anchorBottom) {
   wc.lpfnWndProc = TipProc;
   wc.lpszClassName = L"MsgTip";
   RegisterClassExW(&wc);  // an existing class is reused
-  double scale = MonitorScale();
-  int pad = static_cast<int>(10 * scale);
-  state->pad = pad;
-  MsgTipGeometry g = MeasureMsgTip(state->font ? state->font->GetHFONT() : nullptr, state->text);
-  state->size = SIZE{g.width + pad, g.height + pad};
+  const int pad = state->pad;
   RECT client{};
   GetClientRect(state->parentWnd, &client);
   POINT origin{0, 0};
@@ -129,19 +130,17 @@ void RunTip(MsgTipState* state, bool anchored, int anchorBottom) {
     }
     --g_openTips;
   }
-  if (state->font) CRenderEngine::ReleaseFont(state->font.get());
   delete state;
 }
 
 void StartTip(HWND parent, HFONT font, const std::wstring& text, int seconds, bool anchored, int anchorBottom) {
   auto* state = new MsgTipState;
   state->remainingMs = seconds * 1000;
-  if (font) {
-    state->font = std::make_unique<TFontInfo>();
-    CRenderEngine::CopyFont(*TFontInfo::FromHFONT(font), state->font.get());
-  }
-  state->text = text;
   state->parentWnd = parent;
+  state->pad = static_cast<int>(10 * MonitorScale());
+  const MsgTipGeometry g = MeasureMsgTip(font, text);
+  state->size = SIZE{g.width + state->pad, g.height + state->pad};
+  DrawBubble(*state, font ? TFontInfo::FromHFONT(font) : CPaintManagerUI::GetGlobalDefaultFontInfo(), text);
   std::thread(RunTip, state, anchored, anchorBottom).detach();
 }
 

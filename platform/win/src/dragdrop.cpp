@@ -5,6 +5,7 @@
 
 #include "internal.h"
 #include "shared.h"
+#include "win/presenter.h"
 #include "win/shell.h"
 
 namespace {
@@ -30,12 +31,17 @@ Drop* Of(HDROP h) {
   return St().drops.count(d) ? d : nullptr;
 }
 
+bool AcceptsFiles(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0; }
+
 }  // namespace
 
 void DragAcceptFiles(HWND hwnd, BOOL accept) {
+  if (!IsWindow(hwnd)) return;
   const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
   SetWindowLongPtrW(hwnd, GWL_EXSTYLE,
                     accept ? (ex | WS_EX_ACCEPTFILES) : (ex & ~static_cast<LONG_PTR>(WS_EX_ACCEPTFILES)));
+  // A display tells drag sources which of its windows take files.
+  if (auto* p = zu::win::GetPresenter()) p->OnAcceptFiles(hwnd, accept != FALSE);
 }
 
 UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR buffer, UINT size) {
@@ -70,10 +76,36 @@ void DragFinish(HDROP drop) {
 
 namespace zu::win {
 
+bool AcceptsFilesWithin(HWND top) {
+  if (!IsWindow(top)) return false;
+  if (AcceptsFiles(top)) return true;
+  bool any = false;
+  EnumChildWindows(
+      top,
+      [](HWND child, LPARAM data) -> BOOL {
+        if (!AcceptsFiles(child)) return TRUE;
+        *reinterpret_cast<bool*>(data) = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&any));
+  return any;
+}
+
+HWND DropTargetAt(HWND top, POINT screenPoint) {
+  HWND hwnd = WindowFromPoint(screenPoint);
+  // Another window above `top` at that point: the drop was aimed at `top` itself.
+  if (!hwnd || GetAncestor(hwnd, GA_ROOT) != top) hwnd = top;
+  while (hwnd && !AcceptsFiles(hwnd)) {
+    if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return nullptr;
+    hwnd = GetParent(hwnd);
+  }
+  return hwnd;
+}
+
 bool DropFiles(HWND hwnd, const std::vector<std::wstring>& files, POINT clientPoint) {
   // The drop goes to the nearest window (itself or an ancestor) that accepts files.
   HWND target = hwnd;
-  while (target && !(GetWindowLongPtrW(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) {
+  while (target && !AcceptsFiles(target)) {
     if (!(GetWindowLongPtrW(target, GWL_STYLE) & WS_CHILD)) return false;
     POINT p = clientPoint;
     ClientToScreen(target, &p);

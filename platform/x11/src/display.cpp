@@ -12,7 +12,9 @@
 #include "win/desktop_services.h"
 #include "win/imm.h"
 #include "win/input.h"
+#include "win/paths.h"
 #include "win/presenter.h"
+#include "win/shell.h"
 #include "win/surface.h"
 #include "win/sync.h"
 #include "win/test.h"
@@ -145,6 +147,21 @@ class LayerSink : public Sink {
   void Committed(WindowKey key, const std::u32string& text) override {
     zu::win::SetCompositionResult(HwndOf(key), std::wstring(text.begin(), text.end()));
   }
+  bool AcceptsDrop(WindowKey key, int x, int y) override {
+    const HWND hwnd = HwndOf(key);
+    // A window a modal loop disabled takes no drop, as it takes no click.
+    return IsWindowEnabled(hwnd) && zu::win::DropTargetAt(hwnd, POINT{x, y}) != nullptr;
+  }
+  bool Dropped(WindowKey key, const std::vector<std::string>& paths, int x, int y) override {
+    const HWND hwnd = HwndOf(key);
+    const HWND target = IsWindowEnabled(hwnd) ? zu::win::DropTargetAt(hwnd, POINT{x, y}) : nullptr;
+    if (target == nullptr) return false;
+    std::vector<std::wstring> files;
+    for (const std::string& path : paths) files.push_back(zu::win::paths::ToWindows(path));
+    POINT client{x, y};
+    ScreenToClient(target, &client);
+    return zu::win::DropFiles(target, files, client);
+  }
   void Activated(WindowKey key, bool active) override {
     if (!active) {
       // The keyboard went to another program.
@@ -201,6 +218,8 @@ class DisplayPresenter : public zu::win::IPresenter {
     // A caption-less pop-up that is neither listed nor activated is a tooltip: mapping it through the
     // manager would have it placed, framed and focused, and the click under it lost.
     spec.unmanaged = (style & WS_POPUP) != 0 && (style & WS_CAPTION) == 0 && spec.toolWindow && spec.noActivate;
+    // Children made before the display came up may take files already.
+    spec.acceptsDrops = (exStyle & WS_EX_ACCEPTFILES) != 0 || zu::win::AcceptsFilesWithin(hwnd);
     wchar_t className[256] = {};
     WNDCLASSEXW wc{};
     if (GetClassNameW(hwnd, className, 256) > 0) {
@@ -308,6 +327,12 @@ class DisplayPresenter : public zu::win::IPresenter {
   void OnCompositionSpot(HWND hwnd, POINT caret) override {
     if (previous_) previous_->OnCompositionSpot(hwnd, caret);
     if (auto window = backend_->Find(KeyOf(hwnd))) window->SetCompositionSpot(caret.x, caret.y);
+  }
+  void OnAcceptFiles(HWND hwnd, bool accept) override {
+    if (previous_) previous_->OnAcceptFiles(hwnd, accept);
+    // Sources see the top-level window only: it takes drops while it or a child accepts files.
+    const HWND top = GetAncestor(hwnd, GA_ROOT);
+    if (auto window = backend_->Find(KeyOf(top))) window->SetAcceptsDrops(zu::win::AcceptsFilesWithin(top));
   }
 
  private:

@@ -74,7 +74,7 @@ std::shared_ptr<TopWindow> TopWindow::Create(Connection& connection, Sink& sink,
 }
 
 TopWindow::TopWindow(Connection& connection, Sink& sink, const WindowSpec& spec)
-    : connection_(connection), sink_(sink), spec_(spec), input_(spec.key, sink) {
+    : connection_(connection), sink_(sink), spec_(spec), input_(spec.key, sink), drops_(connection, sink, spec.key) {
   spec_.rect = Clamped(spec_.rect);
   input_.set_double_clicks(spec.doubleClicks);
 }
@@ -155,6 +155,7 @@ void TopWindow::CreateOnServer() {
   long key[2] = {static_cast<long>(spec_.key & 0xffffffffu), static_cast<long>(spec_.key >> 32)};
   XChangeProperty(d, w, connection_.atom("_ZU_WINDOW_KEY"), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(key), 2);
+  if (spec_.acceptsDrops) drops_.SetAware(w, true);
   connection_.AddTarget(w, shared_from_this());
   xid_ = w;
   SetTitle(spec_.title);
@@ -992,10 +993,33 @@ bool TopWindow::FocusStaysWithUs() {
   return false;
 }
 
+void TopWindow::SetAcceptsDrops(bool accept) {
+  auto self = shared_from_this();
+  connection_.Post([self, accept] {
+    if (self->xid_ == 0 || self->destroyed_ || self->spec_.acceptsDrops == accept) return;
+    self->spec_.acceptsDrops = accept;
+    self->drops_.SetAware(self->xid_, accept);
+  });
+}
+
+void TopWindow::HandleDropEvent(XEvent& event) {
+  const unsigned waited = drops_.pendingDrop();
+  if (!drops_.OnEvent(xid_, event)) return;
+  const unsigned pending = drops_.pendingDrop();
+  if (pending == 0 || pending == waited) return;
+  // A source that never hands its list over must not hold the drop for ever.
+  std::weak_ptr<TopWindow> weak = weak_from_this();
+  connection_.PostAfter(DropTarget::kSelectionWaitMs, [weak, pending] {
+    auto self = weak.lock();
+    if (self && !self->destroyed_) self->drops_.GiveUp(self->xid_, pending);
+  });
+}
+
 void TopWindow::OnEvent(XEvent& event) {
   if (destroyed_) return;
   Display* d = connection_.display();
   switch (event.type) {
+    case SelectionNotify: HandleDropEvent(event); break;
     case Expose: {
       {
         std::lock_guard lock(bufferMutex_);
@@ -1062,7 +1086,10 @@ void TopWindow::OnEvent(XEvent& event) {
     }
     case ClientMessage: {
       const auto& c = event.xclient;
-      if (c.message_type != connection_.atom("WM_PROTOCOLS")) break;
+      if (c.message_type != connection_.atom("WM_PROTOCOLS")) {
+        if (spec_.acceptsDrops) HandleDropEvent(event);
+        break;
+      }
       const Atom what = static_cast<Atom>(c.data.l[0]);
       if (what == connection_.atom("WM_DELETE_WINDOW")) {
         sink_.Post(spec_.key, WM_CLOSE, 0, 0);

@@ -36,6 +36,8 @@ class IPresenter {
   virtual void OnCursor(HWND /*hwnd*/, int /*idc*/) {}
   // Where the input method shows its candidates: the caret, in the window's client coordinates.
   virtual void OnCompositionSpot(HWND /*hwnd*/, POINT /*caret*/) {}
+  // DragAcceptFiles changed whether `hwnd` (a top-level window or a child) takes dropped files.
+  virtual void OnAcceptFiles(HWND /*hwnd*/, bool /*accept*/) {}
 };
 
 // Registers the process's presenter (nullptr removes it). Returns the previous one.

@@ -78,6 +78,11 @@ void DragFinish(HDROP drop);
 namespace zu::win {
 // Delivers a drop of Windows-style paths at a client point (the display backend and tests call it).
 bool DropFiles(HWND hwnd, const std::vector<std::wstring>& files, POINT clientPoint);
+// The window that takes files dropped at a screen point over the top-level window `top`: the window
+// under the point or its nearest ancestor that accepts files; null when none does.
+HWND DropTargetAt(HWND top, POINT screenPoint);
+// Whether `top` or any window inside it accepts dropped files.
+bool AcceptsFilesWithin(HWND top);
 }  // namespace zu::win
 
 ZU_WIN_API_END

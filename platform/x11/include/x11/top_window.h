@@ -17,6 +17,7 @@
 
 #include "win/api.h"
 #include "x11/connection.h"
+#include "x11/drop_target.h"
 #include "x11/input.h"
 #include "x11/types.h"
 
@@ -36,6 +37,7 @@ struct WindowSpec {
   bool unmanaged = false;
   bool doubleClicks = true;
   bool decorated = false;               // skins draw their own caption
+  bool acceptsDrops = false;            // takes files dragged from other programs
   std::string className = "ZuCorvane";  // WM_CLASS, instance and class
 };
 
@@ -65,6 +67,8 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   void SetCursor(Cursor cursor);
   // Where the input method shows its candidates (client coordinates of the caret).
   void SetCompositionSpot(int x, int y);
+  // Whether drag sources may drop files on the window.
+  void SetAcceptsDrops(bool accept);
   void Focus();
   // Pointer capture: every pointer event comes here until released.
   void Capture(bool on);
@@ -99,6 +103,7 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   void BeginMoveResize(LRESULT hit, const XButtonEvent& e);
   void DragTo(int rootX, int rootY);
   void TakeFocus();
+  void HandleDropEvent(XEvent& event);
   // The keyboard focus is on one of this connection's windows. Event thread.
   bool FocusStaysWithUs();
 
@@ -112,6 +117,7 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   Sink& sink_;
   WindowSpec spec_;
   InputTranslator input_;
+  DropTarget drops_;
   std::atomic<::Window> xid_{0};
   bool argb_ = false;
   Visual* visual_ = nullptr;

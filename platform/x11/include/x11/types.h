@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "win/api.h"
 #include "win/types.h"
@@ -49,6 +50,12 @@ class Sink {
   // Input-method text, told before the WM_IME_COMPOSITION that announces it.
   virtual void Composing(WindowKey, const std::u32string& /*text*/, int /*cursor*/) {}
   virtual void Committed(WindowKey, const std::u32string& /*text*/) {}
+  // A drag of files over the window at a screen point: whether a drop there would be taken.
+  virtual bool AcceptsDrop(WindowKey, int /*screenX*/, int /*screenY*/) { return false; }
+  // Files dropped at a screen point (absolute local paths, UTF-8): whether the window took them.
+  virtual bool Dropped(WindowKey, const std::vector<std::string>& /*paths*/, int /*screenX*/, int /*screenY*/) {
+    return false;
+  }
 };
 
 }  // namespace zu::x11
