@@ -139,7 +139,8 @@ TEST_F(PopSequenceTest, SignInShowsThePopUpsInOrderAndTheDailyOnesOnce) {
   SignOut();
 
   // The same day again: the tour and guide were seen, the advert and the reminder shown today, the
-  // notices read and the gift box opened; the free speed-up, not taken, is offered again.
+  // notices read and the gift box opened; the free speed-up, not taken, is offered again, and so is the disk's
+  // closing notice, closed without buying.
   ASSERT_TRUE(SignInAndRunSequence(false));
   shown.clear();
   for (const std::string& w : seen)
