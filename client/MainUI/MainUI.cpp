@@ -146,6 +146,8 @@ void CMainUI::InitPage(int, void*) {
   RestoreWindowPos();
   UpdateHeader();
   ReqUserInfo();
+  // The disk's switch and its closing, which the pop-up sequence tells after the free speed-up.
+  RequestAdapter::ReqPanConfig(m_hWnd);
   CheckUserProtocelUI::Request(m_hWnd);
   StartTimers();
   // Each sign-in refreshes the configuration and cleans this user's network summaries.

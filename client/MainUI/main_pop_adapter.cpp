@@ -243,6 +243,11 @@ void MainUIPopAdapter::TakeSpeedFreeOffer(HWND main, const SpeedFreePackageInfo&
   ShowSpeedFree(main, offer.acceleratorTime, !offer.receiveStatus);
 }
 
+void MainUIPopAdapter::TakeCloudDiskClosing(int padNum, const std::string& closingDay) {
+  cloudDiskDays_ = padNum;
+  cloudDiskName_ = closingDay;
+}
+
 bool MainUIPopAdapter::ShowSpeedFree(HWND main, int count, bool offered) {
   speedFreeCount_ = count;
   speedFreeShow_ = offered;
@@ -270,8 +275,8 @@ bool MainUIPopAdapter::ShowCloudDiskExpire(HWND main, int days, const std::strin
     cloudDiskName_ = name;
     return false;
   }
-  // The cloud disk's closing notice, with the pad threshold and the closing day held here (no answer of the
-  // service carries them yet: without them the step only moves the sequence on).
+  // The cloud disk's closing notice, with the pad threshold and the closing day of the service's cloud-disk
+  // answer: without them the step only moves the sequence on.
   if (days > 0 && !name.empty() && clouddisk::ShowCloudDiskExpireNotice(main, days, name))
     JumpToBuyCenter("&action=new");
   stage_ = kStageCloudDisk;

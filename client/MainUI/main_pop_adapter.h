@@ -59,6 +59,9 @@ class MainUIPopAdapter {
   // the service offers (request 179).
   void TakeGiftBox(HWND main, BuyBoxActivityData* box);
   void TakeSpeedFreeOffer(HWND main, const SpeedFreePackageInfo& offer);
+  // The disk's closing as the service's latest cloud-disk answer tells it (0 and empty: it does not
+  // close): held for the cloud-disk step, which shows it after the free speed-up.
+  void TakeCloudDiskClosing(int padNum, const std::string& closingDay);
 
   int Stage() const { return stage_; }
   bool SequenceOver() const { return stage_ >= kStageExpireFetched; }

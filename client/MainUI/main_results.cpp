@@ -161,6 +161,8 @@ void CMainUI::ApplyCloudDisk(const CloudDiskEntrance& entrance) {
   const bool enabled = entrance.panSwitch;
   if (enabled && cloudDisk_ != nullptr) cloudDisk_->SetEntranceInfo(entrance.willExpirePan.expireTime, entrance.state);
   if (CControlUI* disk = m_pm.FindControl(L"opt_disk")) disk->SetVisible(enabled);
+  TakeCloudDiskClosing(enabled ? entrance.willExpirePan.padNum : 0,
+                       enabled ? entrance.willExpirePan.remainDays : std::string());
   if (!enabled) {
     if (CurrentTab() == 2) SelectTab(0);
     return;

@@ -1,6 +1,8 @@
 // The pop-ups after sign-in as the user meets them: in their order, each once, and the once-a-day ones
-// not again at the next sign-in of the same day.
+// not again at the next sign-in of the same day; the disk's closing notice with the service's figures.
 #include <chrono>
+#include <ctime>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,13 @@ class PopSequenceTest : public mainuitest::ShellUiFixture<false> {
         }
         // The reminder counts a close by its button.
         if (seen.back() == "PadTimeExpireUI") ui.Click(L"close_btn");
+        // Closed without buying, the disk's closing notice stays due.
+        if (seen.back() == "CloudDiskExpireUI") {
+          auto* edit = ui.FindAs<DuiLib::CRichEditUI>(L"content_edit");
+          ASSERT_NE(edit, nullptr);
+          diskNotices.push_back(edit->GetText().GetData());
+          ui.Click(L"close_btn");
+        }
       });
   }
   // Signs in (the settings of a first sign-in when fresh), lets the tour's delay pass and waits for the
@@ -58,6 +67,7 @@ class PopSequenceTest : public mainuitest::ShellUiFixture<false> {
       util::os::IniWrite(ini, "PopAdTime", "time", "-1");
       util::os::IniWrite(ini, "Expire", "Time", "");
       util::os::IniWrite(ini, "Expire", "Number", "0");
+      util::os::IniWrite(ini, "System Settings", "CloudExpireTime", std::nullopt);
     }
     ui_test::AdvanceClock(kVersionIntroDelayMs + 100, 100);
     // The queued request service's worker waits on the layer's clock: it moves on while the replies come.
@@ -84,7 +94,7 @@ class PopSequenceTest : public mainuitest::ShellUiFixture<false> {
   }
 
   std::vector<std::string> seen;
-  std::vector<std::wstring> noticeTitles, noticeTexts;
+  std::vector<std::wstring> noticeTitles, noticeTexts, diskNotices;
 };
 
 TEST_F(PopSequenceTest, SignInShowsThePopUpsInOrderAndTheDailyOnesOnce) {
@@ -97,9 +107,15 @@ TEST_F(PopSequenceTest, SignInShowsThePopUpsInOrderAndTheDailyOnesOnce) {
       5 * 3600 * 1000;
   ASSERT_TRUE(peer.Service().Model().UpdatePad(pads[0]));
   peer.Service().Purchases().SetFreeSpeedUpMinutes(1471);
+  // The disk needs one pad more than the user holds: it closes in three days.
+  const int64_t closeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              (std::chrono::system_clock::now() + std::chrono::hours(72)).time_since_epoch())
+                              .count();
+  const int leastPads = static_cast<int>(pads.size()) + 1;
+  ASSERT_TRUE(peer.Service().Model().SetCloudDiskClosing(peer.DemoUserId(), leastPads, closeMs));
   ASSERT_TRUE(SignInAndRunSequence(true));
-  const std::vector<std::string> first = {"PopVersionNewUI", "RenameGuardUI",  "PopAdUI",        "PopupDialogUI",
-                                          "BuyPopUI",        "SpeedFreePopUI", "PadTimeExpireUI"};
+  const std::vector<std::string> first = {"PopVersionNewUI", "RenameGuardUI",  "PopAdUI",           "PopupDialogUI",
+                                          "BuyPopUI",        "SpeedFreePopUI", "CloudDiskExpireUI", "PadTimeExpireUI"};
   std::vector<std::string> shown;
   for (const std::string& w : seen)
     if (w != "CheckUserProtocelUI" && w != "OldUserBindPhoneUI") shown.push_back(w);
@@ -109,15 +125,27 @@ TEST_F(PopSequenceTest, SignInShowsThePopUpsInOrderAndTheDailyOnesOnce) {
   EXPECT_EQ(noticeTitles[0], L"服务升级公告");
   EXPECT_NE(noticeTexts[0].find(L"<a href=\"https://www.corvane.example/notice/101\">"), std::wstring::npos);
   EXPECT_TRUE(peer.Service().WaitForRequests(zu::demo::kPathUpdateNotice, 2, 5000));
+  // The closing notice tells the service's figures: the pads the disk needs and the day it closes.
+  const std::time_t closeSeconds = static_cast<std::time_t>(closeMs / 1000);
+  std::tm closeDay{};
+  localtime_r(&closeSeconds, &closeDay);
+  wchar_t day[16] = {0};
+  std::wcsftime(day, 16, L"%Y-%m-%d", &closeDay);
+  ASSERT_EQ(diskNotices.size(), 1u);
+  EXPECT_NE(diskNotices[0].find(L"低于 " + std::to_wstring(leastPads) + L" 台"), std::wstring::npos)
+      << ::W2U(diskNotices[0]);
+  EXPECT_NE(diskNotices[0].find(L"将在 " + std::wstring(day) + L" 关闭云盘功能"), std::wstring::npos)
+      << ::W2U(diskNotices[0]);
   SignOut();
 
   // The same day again: the tour and guide were seen, the advert and the reminder shown today, the
-  // notices read and the gift box opened; the free speed-up, not taken, is offered again.
+  // notices read and the gift box opened; the free speed-up, not taken, is offered again, and so is the disk's
+  // closing notice, closed without buying.
   ASSERT_TRUE(SignInAndRunSequence(false));
   shown.clear();
   for (const std::string& w : seen)
     if (w != "CheckUserProtocelUI" && w != "OldUserBindPhoneUI") shown.push_back(w);
-  EXPECT_EQ(shown, std::vector<std::string>{"SpeedFreePopUI"});
+  EXPECT_EQ(shown, (std::vector<std::string>{"SpeedFreePopUI", "CloudDiskExpireUI"}));
 }
 
 }  // namespace

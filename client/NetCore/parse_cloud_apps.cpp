@@ -65,6 +65,8 @@ int ParesAdapter::ParsePanConfig(OPERATION_DATA* r, Json::Value& v) {
     e.willExpirePan.cloudSpaceCode = parse::Text(w, "cloudSpaceCode");
     e.willExpirePan.cloudSpace = parse::Int64(w, "cloudSpace");
     e.willExpirePan.expireTime = parse::Int64(w, "expireTime");
+    e.willExpirePan.padNum = parse::Int(w, "padNum");
+    e.willExpirePan.remainDays = parse::Text(w, "remainDays");
   }
   for (const auto& i : v["idcList"])
     e.idcList.push_back({parse::Text(i, "uploadServer"), parse::Text(i, "idcCode"), parse::Int64(i, "idcId")});

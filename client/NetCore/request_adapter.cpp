@@ -173,7 +173,12 @@ int RequestAdapter::ReqLogout(HWND window) { return Simple(kReqLogout, window); 
 int RequestAdapter::ReqPanConfig(HWND window) {
   OPERATION_DATA* r = NewRecord(kReqPanConfig, window);
   if (!r) return -1;
-  // The parser hands the configuration to the data manager; a holder it would fill is a pointer the caller owns.
   r->ctx[0] = 1;
+  // The parser fills the entrance and hands a copy to the data manager; the receiver takes the entrance, and a
+  // record dropped unanswered frees it.
+  r->result = new CloudDiskEntrance();
+  r->releaseResult = [](Any& held) {
+    if (held.IsType<CloudDiskEntrance*>()) delete held.AnyCast<CloudDiskEntrance*>();
+  };
   return Queue(r);
 }

@@ -127,9 +127,11 @@ TEST_F(SharedBuilderTest, EachBuilderSendsItsTypeBodyContextAndPool) {
 TEST_F(SharedBuilderTest, ResultHoldersArePresetForTheParsersThatFillThem) {
   RequestAdapter::ReqUserInfo(kWindow, "");
   RequestAdapter::ReqPadModelInfo(kWindow, 1);
-  ASSERT_EQ(records.size(), 2u);
+  RequestAdapter::ReqPanConfig(kWindow);
+  ASSERT_EQ(records.size(), 3u);
   EXPECT_TRUE(records[0]->result.IsType<LoginRespParam::UserLoginsResp>());
   EXPECT_TRUE(records[1]->result.IsType<PadDevicePhoneInfo>());
+  EXPECT_TRUE(records[2]->result.IsType<CloudDiskEntrance*>());
 }
 
 TEST_F(SharedBuilderTest, GradesFallBackToTheKnownAndroidListWithoutARegisteredOne) {

@@ -211,6 +211,9 @@ struct CloudDiskExpire {
   std::string cloudSpaceCode;
   int64_t cloudSpace = 0;
   int64_t expireTime = 0;
+  // The disk's closing for too few pads: the least pad count it needs and the day it closes (a text).
+  int padNum = 0;
+  std::string remainDays;
 };
 struct CloudDiskEntrance {
   bool panSwitch = false;

@@ -229,6 +229,24 @@ TEST_F(PurchasePageTest, EachPageFunctionReachesTheMainWindow) {
   }
 }
 
+TEST_F(PurchasePageTest, PagesOfOneWindowAreEachAnsweredByTheirOwn) {
+  ZU_REQUIRE_RENDERER_SIDE();
+  Host host;
+  purchase::PurchasePage* buy = Open(host, PageKind::kBuy, zu::demo::kPageBuy);
+  opened.clear();
+  purchase::PurchasePage* order = Open(host, PageKind::kOrder, zu::demo::kPageOrder);
+  jumps.calls.clear();
+  // The buy page beside it offers the order function; the order page's own call still goes unanswered,
+  // while its next call is answered, and the buy page's order call is the buy page's.
+  ASSERT_TRUE(Click(order, "PCJumToOrder"));
+  ASSERT_TRUE(Click(order, "PCJumToPad"));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return !jumps.calls.empty(); }, 10));
+  EXPECT_EQ(jumps.calls, std::vector<std::string>{"pad"});
+  ASSERT_TRUE(Click(buy, "PCJumToOrder"));
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return jumps.calls.size() >= 2; }, 10));
+  EXPECT_EQ(jumps.calls, (std::vector<std::string>{"pad", "order"}));
+}
+
 TEST_F(PurchasePageTest, OnlyWebAddressesReachTheSystemBrowser) {
   struct Case {
     std::wstring content;

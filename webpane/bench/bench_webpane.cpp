@@ -278,9 +278,10 @@ int main() {
   });
   Webpane::SetOnLoadEndCallBK(
       [](int code, const std::string&, const std::string&) { gHost.Set(std::to_string(code)); });
-  Webpane::RegCallBkFunForJsCallCppBk([](HWND, const std::wstring& name, const std::wstring& params, std::wstring&) {
-    if (name == L"benchDone") gHost.Set(CefString(params).ToString());
-  });
+  Webpane::RegCallBkFunForJsCallCppBk(
+      [](HWND, int, const std::wstring& name, const std::wstring& params, std::wstring&) {
+        if (name == L"benchDone") gHost.Set(CefString(params).ToString());
+      });
   Webpane::RegCallBkFunForCppCallJsBk(
       [](HWND, const std::wstring&, const std::wstring& result) { gHost.Set(CefString(result).ToString()); });
 

@@ -140,7 +140,8 @@ bool CefJSBridge::OnCallCppFunction(const CefString& name, const CefString& para
     return false;
   }
   std::wstring result;
-  BridgeCallbacks::Get().jsCallCpp.Invoke(parent, name.ToWString(), params.ToWString(), result);
+  BridgeCallbacks::Get().jsCallCpp.Invoke(parent, browser->GetIdentifier(), name.ToWString(), params.ToWString(),
+                                          result);
   reply->GetArgumentList()->SetBool(1, false);
   reply->GetArgumentList()->SetString(2, "");
   Send(frame, PID_RENDERER, reply);

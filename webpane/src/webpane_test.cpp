@@ -220,10 +220,10 @@ class Environment : public ::testing::Environment {
 
     Webpane::RegCallBkFunForBrowserId(
         [](HWND parent, int id) { gRec.Add("browser " + Hex(parent) + " " + std::to_string(id)); });
-    Webpane::RegCallBkFunForJsCallCppBk(
-        [](HWND parent, const std::wstring& name, const std::wstring& params, std::wstring&) {
-          gRec.Add("jsCallCpp " + Hex(parent) + " " + Utf8(name) + " " + Utf8(params));
-        });
+    Webpane::RegCallBkFunForJsCallCppBk([](HWND parent, int browserId, const std::wstring& name,
+                                           const std::wstring& params, std::wstring&) {
+      gRec.Add("jsCallCpp " + Hex(parent) + " " + std::to_string(browserId) + " " + Utf8(name) + " " + Utf8(params));
+    });
     Webpane::RegCallBkFunForCppCallJsBk([](HWND parent, const std::wstring& name, const std::wstring& result) {
       gRec.Add("cppCallJs " + Hex(parent) + " " + Utf8(name) + " " + Utf8(result));
     });
@@ -423,8 +423,8 @@ TEST_F(BrowserTest, PageCallsRegisteredHostFunction) {
   EXPECT_FALSE(Webpane::RegisterCppFunc(-1, L"other"));
 
   Run("call('getUser', {a: 1}, 'r1'); call('getUser', null, 'r2')");
-  EXPECT_TRUE(WaitFor("jsCallCpp " + Hex(parent_) + " getUser {\"a\":1}"));
-  EXPECT_TRUE(WaitFor("jsCallCpp " + Hex(parent_) + " getUser {}"));
+  EXPECT_TRUE(WaitFor("jsCallCpp " + Hex(parent_) + " " + std::to_string(id_) + " getUser {\"a\":1}"));
+  EXPECT_TRUE(WaitFor("jsCallCpp " + Hex(parent_) + " " + std::to_string(id_) + " getUser {}"));
   // The host's reply reaches the page's callback: no error, and the empty result.
   EXPECT_TRUE(TextHas("r1 ok undefined;"));
   EXPECT_TRUE(TextHas("r2 ok undefined;"));
@@ -534,7 +534,8 @@ TEST_F(BrowserTest, ServicePagesAnswerThroughTheirScriptsOverTrustedHttps) {
   // The demo page calls a registered host function and an unregistered one.
   ASSERT_TRUE(Webpane::RegisterCppFunc(id_, L"demoHello"));
   ASSERT_TRUE(Webpane::ReloadCef(id_, Wide(base + "/web/demo/bridge")));
-  EXPECT_TRUE(WaitFor("jsCallCpp " + Hex(parent_) + " demoHello {\"from\":\"bridge demo page\"}"));
+  EXPECT_TRUE(
+      WaitFor("jsCallCpp " + Hex(parent_) + " " + std::to_string(id_) + " demoHello {\"from\":\"bridge demo page\"}"));
   EXPECT_TRUE(TextHas("demoHello: ok"));
   EXPECT_TRUE(TextHas(std::string("demoMissing: error ") + Webpane::kCppNotRegistered));
 }

@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
     browser = id;
     Webpane::RegisterCppFunc(id, L"demoHello");
   });
-  Webpane::RegCallBkFunForJsCallCppBk([](HWND, const std::wstring& name, const std::wstring& params, std::wstring&) {
-    printf("host function %s called with %s\n", Utf8(name).c_str(), Utf8(params).c_str());
-  });
+  Webpane::RegCallBkFunForJsCallCppBk(
+      [](HWND, int, const std::wstring& name, const std::wstring& params, std::wstring&) {
+        printf("host function %s called with %s\n", Utf8(name).c_str(), Utf8(params).c_str());
+      });
   Webpane::RegCallBkFunForErrorInfo([](HWND, Webpane::ENCEFErrorType type, const std::wstring& text) {
     printf("bridge error %d: %s\n", static_cast<int>(type), Utf8(text).c_str());
   });

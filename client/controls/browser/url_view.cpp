@@ -82,20 +82,23 @@ struct UrlViewBridge {
     });
   }
 
-  static void OnScriptCall(HWND parent, const std::wstring& name, const std::wstring& params, std::wstring&) {
-    if (name.empty()) return;
-    CMessageWindow::Instance()->PostTask(parent, [parent, name, params] {
+  // A call goes to the control showing the calling browser, and only when that control offers the name:
+  // pages of one window may register the same names with different answers.
+  static void OnScriptCall(HWND parent, int browserId, const std::wstring& name, const std::wstring& params,
+                           std::wstring&) {
+    if (name.empty() || browserId <= 0) return;
+    CMessageWindow::Instance()->PostTask(parent, [browserId, name, params] {
       CUrlViewUI* target = nullptr;
       CUrlViewUI::ScriptCallHandler handler;
       {
         std::lock_guard<std::mutex> lock(Lock());
         for (CUrlViewUI* c : Live()) {
-          if (c->owner_ != parent && parent) continue;
+          if (c->destroyed_ || c->browserId_ != browserId) continue;
           if (std::find(c->functions_.begin(), c->functions_.end(), name) != c->functions_.end()) {
             target = c;
             handler = c->scriptCall_;
-            break;
           }
+          break;
         }
       }
       if (!target) return;

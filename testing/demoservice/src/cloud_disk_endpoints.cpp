@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 
 #include "request_params.h"
@@ -45,6 +46,29 @@ std::string TypeOf(const std::string& name) {
   return "other";
 }
 
+// The day (local time) of a time in ms since 1970, as "YYYY-MM-DD".
+std::string DayText(int64_t ms) {
+  const std::time_t t = static_cast<std::time_t>(ms / 1000);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char text[16] = {0};
+  std::strftime(text, sizeof(text), "%Y-%m-%d", &tm);
+  return text;
+}
+
+// The disk's closing for a user with too few pads: the least count it needs and the day it closes.
+void AddClosing(ServiceState& state, int64_t userId, Json::Value& d) {
+  const auto user = state.model.FindUser(userId);
+  const int64_t now = wire::NowMs();
+  if (!user || user->cloudDiskLeastPads <= 0 || user->cloudDiskCloseTime <= now) return;
+  if (static_cast<int64_t>(state.model.Pads(userId).size()) >= user->cloudDiskLeastPads) return;
+  Json::Value& w = d["willExpirePan"] = Json::Value(Json::objectValue);
+  w["showNotice"] = "0";
+  w["expireTime"] = Json::Int64(user->cloudDiskCloseTime - now);
+  w["padNum"] = user->cloudDiskLeastPads;
+  w["remainDays"] = DayText(user->cloudDiskCloseTime);
+}
+
 EndpointReply Config(ServiceState& state, const CallContext& ctx) {
   EndpointReply reply;
   Json::Value& d = reply.data = Json::Value(Json::objectValue);
@@ -58,6 +82,7 @@ EndpointReply Config(ServiceState& state, const CallContext& ctx) {
   idc["idcCode"] = kIdcCode;
   idc["idcId"] = Json::Int64(1);
   d["idcList"].append(idc);
+  AddClosing(state, ctx.session->userId, d);
   return reply;
 }
 

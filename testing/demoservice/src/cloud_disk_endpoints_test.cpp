@@ -2,8 +2,11 @@
 // resumes, checks every part's place and the whole file's digests, and keeps each user's files apart.
 #include <openssl/evp.h>
 
+#include <ctime>
+
 #include "cloud_disk_store.h"
 #include "test_client.h"
+#include "wire.h"
 
 namespace zu::demo::test {
 namespace {
@@ -202,6 +205,30 @@ TEST_F(CloudDiskTest, AnUploadLogDeletionDropsThePartsHeld) {
   EXPECT_EQ(Json("/api/v1/pan/upload-log-del", {{"ids", plan["userPanUploadId"].asString()}})["code"].asInt(), kCodeOk);
   EXPECT_NE(Send(Part(plan, 2, content))["code"].asInt(), kCodeOk);
   EXPECT_EQ(Begin("a.bin", content)["data"]["exitPartList"].size(), 0u);
+}
+
+// The disk tells of its closing while the user holds fewer pads than it needs, and not once they hold enough.
+TEST_F(CloudDiskTest, ClosingIsToldWhileThePadsAreTooFew) {
+  const int64_t close = wire::NowMs() + 3 * 86400000LL;
+  ASSERT_TRUE(svc.Model().SetCloudDiskClosing(user, 2, close));
+  const std::time_t t = static_cast<std::time_t>(close / 1000);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char day[16] = {0};
+  std::strftime(day, sizeof(day), "%Y-%m-%d", &tm);
+
+  svc.Model().AddPads(user, 0, 1);
+  const Json::Value closing = Json("/api/v1/pan/config", {})["data"]["willExpirePan"];
+  EXPECT_EQ(closing["padNum"].asInt(), 2);
+  EXPECT_EQ(closing["remainDays"].asString(), day);
+  EXPECT_GT(closing["expireTime"].asInt64(), 2 * 86400000LL);
+  EXPECT_EQ(closing["showNotice"].asString(), "0");
+
+  svc.Model().AddPads(user, 0, 1);
+  EXPECT_FALSE(Json("/api/v1/pan/config", {})["data"].isMember("willExpirePan"));
+  // A closing day gone by is told no more.
+  ASSERT_TRUE(svc.Model().SetCloudDiskClosing(user, 5, wire::NowMs() - 1000));
+  EXPECT_FALSE(Json("/api/v1/pan/config", {})["data"].isMember("willExpirePan"));
 }
 
 }  // namespace

@@ -69,6 +69,15 @@ bool Model::SetRedBeans(int64_t userId, int64_t beans, int64_t expiring, int64_t
   return true;
 }
 
+bool Model::SetCloudDiskClosing(int64_t userId, int leastPads, int64_t closeTimeMs) {
+  std::lock_guard lock(mutex_);
+  auto it = users_.find(userId);
+  if (it == users_.end()) return false;
+  it->second.cloudDiskLeastPads = leastPads;
+  it->second.cloudDiskCloseTime = closeTimeMs;
+  return true;
+}
+
 bool Model::SpendRedBeans(int64_t userId, int64_t beans) {
   std::lock_guard lock(mutex_);
   auto it = users_.find(userId);

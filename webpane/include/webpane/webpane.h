@@ -22,9 +22,10 @@ enum ENCEFErrorType {
   CEF_ERROR_CPP_FUNCTION_NOT_REGISTERED = 2,  // host function not registered (or caller not allowed)
 };
 
-// Page script called a registered host function: (parent, name, parameters as JSON, result).
-using JsCallCppCallback =
-    std::function<void(HWND parent, const std::wstring& name, const std::wstring& params, std::wstring& result)>;
+// Page script called a registered host function: (parent, the calling page's browser, name, parameters as
+// JSON, result). The browser id tells apart pages of one parent that register the same names.
+using JsCallCppCallback = std::function<void(HWND parent, int browserId, const std::wstring& name,
+                                             const std::wstring& params, std::wstring& result)>;
 // A page function called through CallJSFunction returned an object: (parent, name, result as JSON).
 using CppCallJsCallback = std::function<void(HWND parent, const std::wstring& name, const std::wstring& result)>;
 using ErrorInfoCallback = std::function<void(HWND parent, ENCEFErrorType type, const std::wstring& message)>;

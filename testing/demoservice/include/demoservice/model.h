@@ -27,6 +27,10 @@ struct User {
   int64_t redBeans = 0;            // the in-app currency that buys pad time
   int64_t expiringRedBeans = 0;    // of them, the ones that lapse at redBeansExpireTime
   int64_t redBeansExpireTime = 0;  // ms since 1970
+  // The cloud disk closes at cloudDiskCloseTime (ms since 1970) while the user holds fewer pads than
+  // cloudDiskLeastPads; 0: it never closes.
+  int cloudDiskLeastPads = 0;
+  int64_t cloudDiskCloseTime = 0;
 };
 
 struct Session {
@@ -105,6 +109,8 @@ class Model {
   bool SetUserMobile(int64_t userId, const std::string& region, const std::string& mobile);
   // Sets the red beans (the expiring part and when it lapses).
   bool SetRedBeans(int64_t userId, int64_t beans, int64_t expiring = 0, int64_t expireTime = 0);
+  // The cloud disk's closing rule for the user (see User); false when the user is absent.
+  bool SetCloudDiskClosing(int64_t userId, int leastPads, int64_t closeTimeMs);
   // Spends red beans: false, and nothing spent, when the user has fewer.
   bool SpendRedBeans(int64_t userId, int64_t beans);
   // Sign-in tokens handed out with a session, for signing in again without the password.
