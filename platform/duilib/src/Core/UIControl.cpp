@@ -237,6 +237,9 @@ void CControlUI::Invalidate() {
 void CControlUI::NeedUpdate() {
   if (!IsVisible() && m_bVisible) return;
   m_bUpdateNeeded = true;
+  // The layout is redone at the next paint: ask for one over this control, or a row added to a list
+  // that nothing else repaints would stay unseen.
+  Invalidate();
   if (m_pManager) m_pManager->NeedUpdate();
 }
 

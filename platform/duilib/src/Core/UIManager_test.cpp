@@ -78,6 +78,27 @@ TEST_F(PaintTest, ImageOnlyButtonIsPaintedInTheFirstWindowAfterATextChange) {
   DestroyWindow(w.GetHWND());
 }
 
+TEST_F(PaintTest, ARowAddedToAShownListIsPaintedWithoutAnythingElseAskingForAPaint) {
+  SkinWnd w(
+      L"<Window size=\"120,80\"><TabLayout name=\"tabs\" bkcolor=\"#FFFFFFFF\"><VerticalLayout />"
+      L"<VerticalLayout name=\"rows\" vscrollbar=\"true\" /></TabLayout></Window>");
+  ASSERT_NE(w.Create(nullptr, L"", WS_POPUP, 0, 0, 0, 120, 80), nullptr);
+  w.ShowWindow(true, false);
+  CPaintManagerUI& pm = w.GetPaintManager();
+  static_cast<CTabLayoutUI*>(pm.FindControl(L"tabs"))->SelectItem(1);
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_EQ(PixelAt(pm, 20, 10), 0xFFFFFFFFu);
+  // A reply's row arrives once the list is shown and painted.
+  auto* row = new CControlUI;
+  row->SetFixedHeight(24);
+  row->SetBkColor(0xFF2050A0);
+  static_cast<CContainerUI*>(pm.FindControl(L"rows"))->Add(row);
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(PixelAt(pm, 20, 10), 0xFF2050A0u);
+  EXPECT_EQ(PixelAt(pm, 20, 40), 0xFFFFFFFFu);
+  DestroyWindow(w.GetHWND());
+}
+
 TEST_F(PaintTest, RoundCornersOfAnOpaqueWindowAreTransparent) {
   for (const wchar_t* round : {L"16,16", L"0,0"}) {
     SkinWnd w(std::wstring(L"<Window size=\"100,60\" roundcorner=\"") + round +
