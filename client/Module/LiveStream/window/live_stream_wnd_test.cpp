@@ -22,6 +22,7 @@
 #include "Util/path.h"
 #include "Util/text_convert.h"
 #include "app/shell_test_env.h"
+#include "devicelist/checked_pad_list.h"
 #include "capture/devices.h"
 #include "duilib/UIlib.h"
 #include "duilib/testing/Driver.h"
@@ -184,7 +185,7 @@ TEST_F(LiveStreamWndTest, AStartTheServiceRefusesLeavesThePageNotPushing) {
   std::wstring boxText;
   DuiLib::testing::WatchModals([&](DuiLib::CWindowWnd* box) {
     Driver d(box->GetHWND());
-    if (auto* c = d.Find(L"Msg")) boxText = c->GetText().GetData();
+    if (auto* c = d.Find(L"lab_content")) boxText = c->GetText().GetData();
   });
   DuiLib::testing::AnswerNextModalWithCode(0);
   ASSERT_TRUE(ui->Click(L"opt_stream"));
@@ -281,27 +282,39 @@ TEST_F(LiveStreamWndTest, TheLevelMeterLightsACellForEachFourteenthOfTheLevel) {
 }
 
 TEST_F(LiveStreamWndTest, RequestsNameTheCheckedPadsInGroupControlAndTheWindowsPadOtherwise) {
-  struct Case {
-    bool group;
-    std::vector<std::int64_t> checked;
-    std::string padCode, padIds;
-  };
   PadInfo stored;
   ASSERT_EQ(PadDataManager::Instance()->GetPadByCode(stored, pad), 0);
+  // Pads of the store checked in the device list: the requests name them in checking order.
+  std::vector<PadInfo> pads;
+  for (std::int64_t id : {31, 7, 12}) {
+    PadInfo p;
+    p.padId = id;
+    p.padCode = "CHK" + std::to_string(id);
+    PadDataManager::Instance()->AddPad(stored.groupId, p);
+    pads.push_back(p);
+  }
+  struct Case {
+    bool group;
+    std::vector<size_t> checked;  // indexes into pads
+    std::string padCode, padIds;
+  };
   const Case cases[] = {
-      {false, {9, 8}, pad, std::to_string(stored.padId)},
+      {false, {0, 1}, pad, std::to_string(stored.padId)},
       {false, {}, "NOT-IN-STORE", ""},
-      {true, {31, 7, 12}, pad, "31,7,12"},
+      {true, {0, 1, 2}, pad, "31,7,12"},
+      {true, {2, 0}, pad, "12,31"},
       {true, {}, pad, ""},
   };
   for (const Case& c : cases) {
+    devlist::ClearCheckedPads();
+    for (size_t i : c.checked) ASSERT_TRUE(devlist::AddCheckedPad(pads[i]));
     live::LiveHooks hooks;
     hooks.isGroupPlaying = [&] { return c.group; };
-    hooks.checkedPadIds = [&] { return c.checked; };
     live::SetLiveHooks(hooks);
-    EXPECT_EQ(live::MakePadIds(c.padCode), c.padIds);
+    EXPECT_EQ(live::MakePadIds(c.padCode), c.padIds) << c.padIds;
   }
   live::SetLiveHooks({});
+  devlist::ClearCheckedPads();
 }
 
 // The add-video window from the video page: a video of the pad chosen from its upload log, and a
