@@ -254,7 +254,7 @@ std::vector<std::pair<PadUploadDesk::Push, int>> PadUploadDesk::Batch(int64_t us
 }
 
 std::vector<PadUploadDesk::ArrivedFile> PadUploadDesk::ArrivedFiles(int64_t userId,
-                                                                     const std::set<int64_t>& padIds) const {
+                                                                    const std::set<int64_t>& padIds) const {
   std::lock_guard lock(mutex_);
   std::vector<ArrivedFile> out;
   for (const auto& [id, u] : uploads_)
