@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -12,6 +14,8 @@
 #include "Module/LiveStream/window/LiveStreamWnd.h"
 #include "Module/LiveStream/window/LiveVideoUI.h"
 #include "Module/LiveStream/window/live_hooks.h"
+#include "Module/UploadEntry/upload_entry.h"
+#include "Module/UploadUI/upload_wnd.h"
 #include "PadStore/pad_data_manager.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/play_wnd_hooks.h"
@@ -25,10 +29,12 @@
 #include "devicelist/checked_pad_list.h"
 #include "capture/devices.h"
 #include "duilib/UIlib.h"
+#include "duilib/Window/UIFileDialog.h"
 #include "duilib/testing/Driver.h"
 #include "ffmpeg_stream.h"
 #include "padsim/simulator.h"
 #include "wait_until.h"
+#include "win/clock.h"
 #include "win/window.h"
 
 namespace {
@@ -36,6 +42,7 @@ namespace {
 using DuiLib::testing::Driver;
 using zu::testkit::PumpUntil;
 namespace padsim = zu::padsim;
+namespace fs = std::filesystem;
 
 class UiEnvironment : public ::testing::Environment {
  public:
@@ -393,6 +400,79 @@ TEST_F(AddVideoTest, ACloudVideoIsCopiedAndTheWindowWaitsForEveryPadsCopy) {
   // The copy lies where the folder the transfer named puts it on the pad.
   EXPECT_EQ(ui->Find(L"lab_name")->GetUserData(), L"/sdcard/Movies/live/b.mp4");
   EXPECT_TRUE(ui->Find(L"hlay_video")->IsVisible());
+}
+
+// The user's road to a video of their own on the pad: from the add-video window into the main window's
+// upload window, a local recording chosen there reaches the pad; the pad's list then offers it at the path
+// the pad keeps it, and started in a loop the pad plays its pictures.
+TEST_F(AddVideoTest, ALocalVideoUploadedFromTheWindowReachesThePadAndLoopsThere) {
+  const fs::path folder = fs::temp_directory_path() / ("zu-live-upload-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  struct Cleanup {
+    fs::path folder;
+    ~Cleanup() {
+      padupload::CloseUploadEntries();
+      std::error_code ec;
+      fs::remove_all(folder, ec);
+    }
+  } cleanup{folder};
+  const std::string command = std::string("'") + ZU_RECORD_SAMPLE + "' '" + folder.string() + "' clip 50 25 >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const fs::path clip = folder / "clip.mp4";
+  ASSERT_TRUE(fs::exists(clip));
+  // The pad as the device list keeps it, with its upload server.
+  const auto demoPad = peer.Service().Model().Pads(peer.DemoUserId())[0];
+  PadDataManager::Instance()->Clear();
+  PadInfo info;
+  info.padCode = pad;
+  info.padId = demoPad.padId;
+  info.padName = demoPad.padName;
+  info.idcCode = demoPad.idcCode;
+  info.uploadServer = peer.Service().HttpBaseUrl();
+  PadDataManager::Instance()->AddPad(demoPad.groupId, info);
+  peer.Service().PadUploads().SetDeliver(
+      [this](const zu::demo::PadDelivery& d) { sim.ReceiveFile(d.padCode, d.fileName, d.localPath, d.install); });
+  // The upload engine waits on the layer's clock and the pad's steps on the service's.
+  auto moving = [&](const std::function<bool()>& done) {
+    return PumpUntil(
+        [&] {
+          zu::win::clock::Advance(50);
+          peer.Service().PadUploads().Advance(zu::demo::PadUploadDesk::kStepMs);
+          return done();
+        },
+        20);
+  };
+  Open();
+  AddVideo([&](Driver& d) {
+    ASSERT_TRUE(PumpUntil([&] { return d.Find(L"vlay_dev_empty")->IsVisible(); }, 10));
+    ASSERT_TRUE(d.Click(L"btn_upload_dev"));
+    UploadWnd* upload = padupload::GetUploadWnd(parent);
+    ASSERT_TRUE(::IsWindowVisible(upload->GetHWND()));
+    Driver u(upload->GetHWND());
+    DuiLib::InstallFileDialog();
+    DuiLib::testing::DriveNextModal([&](HWND dialog) {
+      Driver f(dialog);
+      f.TypeText(L"name_edit", ::Utf8ToWide(clip.string()));
+      f.Click(L"open_btn");
+    });
+    ASSERT_TRUE(u.Click(L"btn_select_file"));
+    ASSERT_TRUE(u.Click(L"btn_upload"));
+    ASSERT_TRUE(moving([&] { return !sim.Files(pad).empty(); })) << "the file never reached the pad";
+    EXPECT_TRUE(::IsWindow(d.Window())) << "the add-video window stays open";
+    // The pad's list, asked again, offers the upload where the pad keeps it.
+    ASSERT_TRUE(d.Click(L"btn_refresh_dev"));
+    ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_dev_video"); }, 10));
+    EXPECT_EQ(d.Find(L"lab_name")->GetText(), L"clip.mp4");
+    ASSERT_TRUE(d.Click(L"opt_sel"));
+    ASSERT_TRUE(d.Click(L"btn_add"));
+  });
+  EXPECT_EQ(ui->Find(L"lab_name")->GetUserData(), L"/sdcard/Download/clip.mp4");
+  ASSERT_TRUE(ui->Select(L"opt_circle", 1));
+  ASSERT_TRUE(ui->Click(L"btn_run_video"));
+  ASSERT_TRUE(PumpUntil([&] { return Recorded().kind == zu::demo::PadLiveSource::Kind::File; }, 10));
+  EXPECT_EQ(Recorded().path, "/sdcard/Download/clip.mp4");
+  EXPECT_TRUE(Says(sim.Snapshot(pad), "Live: file clip.mp4 (loop)"));
+  peer.Service().PadUploads().SetDeliver(nullptr);
 }
 
 }  // namespace
