@@ -324,8 +324,9 @@ TEST_F(LiveStreamWndTest, RequestsNameTheCheckedPadsInGroupControlAndTheWindowsP
   devlist::ClearCheckedPads();
 }
 
-// The add-video window from the video page: a video of the pad chosen from its upload log, and a
-// cloud-disk video copied to the pad, the window staying until every pad's copy has ended.
+// The add-video window from the video page against the service's own lists and transfers: a cloud-disk
+// video copied to the pad, the window staying until every pad's copy has ended, and a local video
+// uploaded to the pad and chosen from the pad's list.
 class AddVideoTest : public LiveStreamWndTest {
  protected:
   // Clicks "btn_add_video" and runs drive over the add-video window while it is open.
@@ -344,42 +345,45 @@ class AddVideoTest : public LiveStreamWndTest {
   }
 };
 
-TEST_F(AddVideoTest, APadVideoChosenFromItsUploadLogIsShownOnThePage) {
-  ASSERT_TRUE(peer.Service().SetReply(
-      "/api/v1/upload/log", R"({"pageData":[{"fileName":"trip.mp4","finishTime":1767225600000,"fileSize":1048576,)"
-                            R"("padFullPath":"/sdcard/DCIM/trip.mp4","uploadStatus":"1"}]})"));
+TEST_F(AddVideoTest, ACloudVideoIsCopiedToThePadAndComesBackWhereThePadListsIt) {
+  auto& svc = peer.Service();
+  const int64_t video = svc.AddCloudFile(peer.DemoUserId(), "b.mp4", 2048);
   Open();
-  AddVideo([](Driver& d) {
-    ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_dev_video"); }, 10));
-    EXPECT_EQ(d.Find(L"lab_name")->GetText(), L"trip.mp4");
-    EXPECT_FALSE(d.Find(L"btn_add")->IsEnabled());
-    ASSERT_TRUE(d.Click(L"opt_sel"));
-    EXPECT_TRUE(d.Find(L"btn_add")->IsEnabled());
-    ASSERT_TRUE(d.Click(L"btn_add"));
+  AddVideo([&](Driver& d) {
+    EXPECT_TRUE(PumpUntil([&] { return d.Find(L"vlay_dev_empty")->IsVisible(); }, 10));
+    ASSERT_TRUE(d.Click(L"opt_disk_video"));
+    ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_disk_video"); }, 10));
+    // A cloud row alone chooses nothing; the copy does.
+    ASSERT_TRUE(d.Click(d.Manager()->FindSubControlByName(d.Find(L"tile_disk_video"), L"opt_sel")));
+    ASSERT_TRUE(d.Click(L"btn_add_upload"));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(d.Window()); }, 15));
   });
-  const auto asked = peer.Service().Requests("/api/v1/upload/log");
-  ASSERT_FALSE(asked.empty());
-  EXPECT_EQ(asked.back().params.at("suffixs"), "mp4,mov");
+  const auto copies = svc.Requests("/api/v1/pan/pad-transmission");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].params.at("padPath"), "/Movies/live");
+  EXPECT_EQ(copies[0].params.at("idList"), std::to_string(video));
+  EXPECT_EQ(svc.Requests("/api/v1/pan/upload-log-list").at(0).params.at("type"), "video");
   EXPECT_TRUE(ui->Find(L"hlay_video")->IsVisible());
-  EXPECT_FALSE(ui->Find(L"lab_empty")->IsVisible());
-  EXPECT_EQ(ui->Find(L"lab_name")->GetText(), L"trip.mp4");
-  EXPECT_EQ(ui->Find(L"lab_name")->GetUserData(), L"/sdcard/DCIM/trip.mp4");
-  EXPECT_TRUE(wnd->ChildWindows().empty());
+  // The window's path for the copy is the one the pad's own list gives it.
+  const std::wstring chosen = ui->Find(L"lab_name")->GetUserData().GetData();
+  EXPECT_EQ(chosen, L"/sdcard/Movies/live/b.mp4");
+  AddVideo([&](Driver& d) {
+    ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_dev_video"); }, 10));
+    DuiLib::CControlUI* sel = d.Find(L"opt_sel");
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(std::wstring(sel->GetCustomAttribute(L"padFullPath")), chosen);
+    ASSERT_TRUE(d.Click(L"btn_cancer"));
+  });
 }
 
-TEST_F(AddVideoTest, ACloudVideoIsCopiedAndTheWindowWaitsForEveryPadsCopy) {
+TEST_F(AddVideoTest, ACopyToManyPadsKeepsTheWindowUntilEveryPadsCopyEnded) {
   auto& svc = peer.Service();
-  ASSERT_TRUE(svc.SetReply("/api/v1/upload/log", R"({"pageData":[]})"));
-  ASSERT_TRUE(svc.SetReply("/api/v1/pan/upload-log-list",
-                           R"({"totalPage":1,"fileList":[{"fileName":"b.mp4","id":77,"fileSize":2048,)"
-                           R"("finishTime":1767225600000,"iconUrl":""}]})"));
-  ASSERT_TRUE(svc.SetReply("/api/v1/pan/pad-transmission", "{}"));
+  svc.AddCloudFile(peer.DemoUserId(), "b.mp4", 2048);
   // One pad's copy has arrived, another's still runs.
   ASSERT_TRUE(svc.SetReply("/api/v1/pan/pad-transmission-log",
                            R"({"pageData":[{"padCode":"A","uploadStatus":"1"},{"padCode":"B","uploadStatus":"20"}]})"));
   Open();
   AddVideo([&](Driver& d) {
-    EXPECT_TRUE(PumpUntil([&] { return d.Find(L"vlay_dev_empty")->IsVisible(); }, 10));
     ASSERT_TRUE(d.Click(L"opt_disk_video"));
     ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_disk_video"); }, 10));
     ASSERT_TRUE(d.Click(d.Manager()->FindSubControlByName(d.Find(L"tile_disk_video"), L"opt_sel")));
@@ -392,14 +396,7 @@ TEST_F(AddVideoTest, ACloudVideoIsCopiedAndTheWindowWaitsForEveryPadsCopy) {
                      R"({"pageData":[{"padCode":"A","uploadStatus":"1"},{"padCode":"B","uploadStatus":"1"}]})"));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(d.Window()); }, 10));
   });
-  const auto copies = svc.Requests("/api/v1/pan/pad-transmission");
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(copies[0].params.at("padPath"), "/Movies/live");
-  EXPECT_EQ(copies[0].params.at("idList"), "77");
-  EXPECT_EQ(svc.Requests("/api/v1/pan/upload-log-list").at(0).params.at("type"), "video");
-  // The copy lies where the folder the transfer named puts it on the pad.
   EXPECT_EQ(ui->Find(L"lab_name")->GetUserData(), L"/sdcard/Movies/live/b.mp4");
-  EXPECT_TRUE(ui->Find(L"hlay_video")->IsVisible());
 }
 
 // The user's road to a video of their own on the pad: from the add-video window into the main window's
@@ -463,10 +460,17 @@ TEST_F(AddVideoTest, ALocalVideoUploadedFromTheWindowReachesThePadAndLoopsThere)
     ASSERT_TRUE(d.Click(L"btn_refresh_dev"));
     ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_dev_video"); }, 10));
     EXPECT_EQ(d.Find(L"lab_name")->GetText(), L"clip.mp4");
+    EXPECT_FALSE(d.Find(L"btn_add")->IsEnabled());
     ASSERT_TRUE(d.Click(L"opt_sel"));
+    EXPECT_TRUE(d.Find(L"btn_add")->IsEnabled());
     ASSERT_TRUE(d.Click(L"btn_add"));
   });
+  EXPECT_EQ(peer.Service().Requests("/api/v1/upload/log").back().params.at("suffixs"), "mp4,mov");
+  EXPECT_TRUE(ui->Find(L"hlay_video")->IsVisible());
+  EXPECT_FALSE(ui->Find(L"lab_empty")->IsVisible());
+  EXPECT_EQ(ui->Find(L"lab_name")->GetText(), L"clip.mp4");
   EXPECT_EQ(ui->Find(L"lab_name")->GetUserData(), L"/sdcard/Download/clip.mp4");
+  EXPECT_TRUE(wnd->ChildWindows().empty());
   ASSERT_TRUE(ui->Select(L"opt_circle", 1));
   ASSERT_TRUE(ui->Click(L"btn_run_video"));
   ASSERT_TRUE(PumpUntil([&] { return Recorded().kind == zu::demo::PadLiveSource::Kind::File; }, 10));
