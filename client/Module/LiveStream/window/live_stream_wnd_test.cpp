@@ -228,13 +228,14 @@ TEST_F(LiveStreamWndTest, ALoopedVideoReachesThePadAndClosingThePlayWindowStopsI
   ASSERT_TRUE(PumpUntil([&] { return Recorded().kind == zu::demo::PadLiveSource::Kind::File; }, 10));
   EXPECT_EQ(Recorded().path, "/sdcard/Movies/live/clip one.mp4");
   EXPECT_TRUE(Recorded().loop);
-  EXPECT_TRUE(Says(sim.Snapshot(pad), "Live: file clip one.mp4 (loop)"));
+  // That file never reached this pad: its screen says so.
+  EXPECT_TRUE(Says(sim.Snapshot(pad), "Live: file clip one.mp4 (loop, not on the pad)"));
 
   // The play window goes: the live window with it, and the pad stops playing the file.
   PlayShowWnd::Instance()->CloseForPad(pad);
   ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(live); }, 10));
   ASSERT_TRUE(PumpUntil([&] { return Recorded().kind == zu::demo::PadLiveSource::Kind::None; }, 10));
-  EXPECT_FALSE(Says(sim.Snapshot(pad), "Live: file clip one.mp4 (loop)"));
+  EXPECT_FALSE(Says(sim.Snapshot(pad), "Live: file clip one.mp4 (loop, not on the pad)"));
   PlayWndMgr::Instance()->RemoveWnd(pad);
   ::DestroyWindow(playWnd);
 }
@@ -475,7 +476,16 @@ TEST_F(AddVideoTest, ALocalVideoUploadedFromTheWindowReachesThePadAndLoopsThere)
   ASSERT_TRUE(ui->Click(L"btn_run_video"));
   ASSERT_TRUE(PumpUntil([&] { return Recorded().kind == zu::demo::PadLiveSource::Kind::File; }, 10));
   EXPECT_EQ(Recorded().path, "/sdcard/Download/clip.mp4");
-  EXPECT_TRUE(Says(sim.Snapshot(pad), "Live: file clip.mp4 (loop)"));
+  // The pad plays the recording's pictures, all 50 and on into the next round.
+  ASSERT_TRUE(sim.WaitForLiveSource(
+      pad, [](const padsim::LiveSourceInfo& i) { return i.pictures > 50 || !i.error.empty(); },
+      std::chrono::seconds(15)));
+  const padsim::LiveSourceInfo played = sim.LiveSourceOf(pad);
+  EXPECT_TRUE(played.error.empty()) << played.error;
+  EXPECT_EQ(played.pictureWidth, 240);
+  const auto shot = sim.Snapshot(pad);
+  EXPECT_TRUE(Says(shot, "Live: file clip.mp4 (loop)"));
+  EXPECT_TRUE(Says(shot, "Video"));
   peer.Service().PadUploads().SetDeliver(nullptr);
 }
 
