@@ -33,8 +33,6 @@
 #include "controls/download_img_manager.h"
 #include "controls/browser/url_view.h"
 #include "devicelist/pad_selection.h"
-#include "Module/UploadEntry/upload_entry.h"
-#include "PadStore/pad_data_manager.h"
 #include "devicelist/play_hooks.h"
 #include "duilib/UIlib.h"
 #include "duilib/Window/UIFileDialog.h"
@@ -83,14 +81,6 @@ int main() {
     InstallLiveStreamWindow();
     live::LiveHooks liveHooks;
     liveHooks.isGroupPlaying = [] { return YunPlayManager::Instance()->IsSyncPlaying(); };
-    liveHooks.checkedPadIds = [] { return devlist::CheckedPads::Instance().Ids(); };
-    liveHooks.uploadToPad = [](const std::string& padCode) {
-      PadInfo pad;
-      const HWND main = net::MainWindow();
-      if (!main || PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) return false;
-      padupload::OpenUploadWindow(main, {pad});
-      return true;
-    };
     live::SetLiveHooks(std::move(liveHooks));
     PlayWndMgr::Instance()->SetHooks(std::move(playHooks));
     PlayWndMgr::Instance()->Activate();

@@ -196,6 +196,8 @@ const std::map<std::string, Endpoint>& CloudDiskEndpoints() {
       {"/api/v1/pan/checkPanUpload", {CheckRoom, true, true}},
       {"/api/v1/pan/speed-upload", {SpeedUpload, true, true}},
       {"/api/v1/pan/file/list", {FileList, true, true}},
+      // The finished uploads of one type, as the add-video window lists the cloud disk's videos.
+      {"/api/v1/pan/upload-log-list", {FileList, true, true}},
       {"/api/v1/pan/file/del", {DeleteFiles, true, true}},
       {"/api/v1/pan/upload-log-del", {DeleteUploadLog, true, true}},
   };

@@ -223,6 +223,10 @@ int64_t DemoService::AddUploadedApp(int64_t userId, const std::string& fileName,
   return impl_->state.cloudDisk.AddFinished(userId, file);
 }
 
+int64_t DemoService::AddCloudFile(int64_t userId, const std::string& fileName, int64_t fileSize) {
+  return AddUploadedApp(userId, fileName, "", fileSize);
+}
+
 std::string DemoService::PrivateKeyForClients() const { return impl_->state.keys.Reply().privateBody; }
 std::string DemoService::PublicKeyForClients() const { return impl_->state.keys.Service().publicBody; }
 std::string DemoService::ServicePublicKeyPem() const {

@@ -1,8 +1,10 @@
 // Files to pads: the speed upload to a pad (229), the parts at the pad's upload server (230), the
-// upload log (231), pushes of cloud-disk files in groups (175) and their log by pages (176).
+// upload log (231, by uploads or by pads), pushes of cloud-disk files in groups (175) and their log by pages (176).
 #include <httplib.h>
 
 #include <algorithm>
+#include <set>
+#include <sstream>
 
 #include "request_params.h"
 #include "state.h"
@@ -61,7 +63,69 @@ EndpointReply SpeedUploadToPad(ServiceState& state, const CallContext& ctx) {
   return reply;
 }
 
+// Where a file lies on the pad: a folder given from the storage root ("/Movies/live") is below it, the
+// way the pad names it; no folder is the download folder.
+std::string PadFullPath(const std::string& padPath, const std::string& fileName) {
+  constexpr const char* kRoot = "/sdcard";
+  std::string folder = padPath;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty() || folder == "/")
+    folder = std::string(kRoot) + "/Download";
+  else if (folder != kRoot && folder.rfind(std::string(kRoot) + "/", 0) != 0)
+    folder = kRoot + (folder.front() == '/' ? folder : "/" + folder);
+  return folder + "/" + fileName;
+}
+
+// Whether the name ends in "." and one of the comma-separated suffixes (any case); no suffixes: any name.
+bool HasSuffix(const std::string& name, const std::string& suffixes) {
+  if (suffixes.empty()) return true;
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string ext = Lower(name.substr(dot + 1));
+  std::stringstream in(suffixes);
+  std::string item;
+  while (std::getline(in, item, ','))
+    if (!item.empty() && Lower(item) == ext) return true;
+  return false;
+}
+
+// 231 by pads ("padIds", "suffixs", "page", "rows"): the files that arrived on the caller's pads, newest first.
+EndpointReply PadFilesLog(ServiceState& state, const CallContext& ctx) {
+  const std::string padText = ctx.Param("padIds");
+  std::set<int64_t> pads;
+  if (!padText.empty()) {
+    auto ids = Ids(padText);
+    if (!ids) return Fail(kCodeBadParameter, "bad pad ids");
+    for (int64_t id : *ids)
+      if (OwnPad(state, ctx, std::to_string(id))) pads.insert(id);
+  }
+  auto page = Number(ctx.Param("page").empty() ? "1" : ctx.Param("page"));
+  auto rows = Number(ctx.Param("rows").empty() ? "20" : ctx.Param("rows"));
+  if (!page || *page < 1 || !rows || *rows < 1 || *rows > kMaxLogIds) return Fail(kCodeBadParameter, "bad page");
+  std::vector<PadUploadDesk::ArrivedFile> files;
+  for (auto& f : state.padUploads.ArrivedFiles(ctx.session->userId, pads))
+    if (HasSuffix(f.fileName, ctx.Param("suffixs"))) files.push_back(std::move(f));
+  EndpointReply reply;
+  Json::Value& d = reply.data = Json::Value(Json::objectValue);
+  d["pageData"] = Json::Value(Json::arrayValue);
+  const int64_t nowMs = state.padUploads.NowMs(), wallMs = wire::NowMs();
+  const PageSlice slice = SliceOfPage(*page, *rows, files.size());
+  for (size_t i = slice.begin; i < slice.end; ++i) {
+    const auto& f = files[i];
+    Json::Value e(Json::objectValue);
+    e["padId"] = Json::Int64(f.padId);
+    e["fileName"] = f.fileName;
+    e["fileSize"] = Json::Int64(f.fileSize);
+    e["finishTime"] = Json::Int64(wallMs - std::max<int64_t>(0, nowMs - f.arrivedMs));
+    e["padFullPath"] = PadFullPath(f.padPath, f.fileName);
+    d["pageData"].append(e);
+  }
+  d["totalCount"] = Json::Int64(files.size());
+  return reply;
+}
+
 EndpointReply UploadLog(ServiceState& state, const CallContext& ctx) {
+  if (!ctx.params.count("uploadIds") && ctx.params.count("padIds")) return PadFilesLog(state, ctx);
   auto ids = Ids(ctx.Param("uploadIds"));
   if (!ids || ids->size() > static_cast<size_t>(kMaxLogIds)) return Fail(kCodeBadParameter, "bad upload ids");
   EndpointReply reply;
@@ -78,7 +142,7 @@ EndpointReply UploadLog(ServiceState& state, const CallContext& ctx) {
     e["fileSize"] = Json::Int64(upload->received);
     e["finishTime"] = Json::Int64(upload->doneMs < 0 ? 0 : wire::NowMs());
     e["uploadStatus"] = *status;
-    e["padFullPath"] = (upload->padPath.empty() ? "/sdcard/Download" : upload->padPath) + "/" + upload->fileName;
+    e["padFullPath"] = PadFullPath(upload->padPath, upload->fileName);
     d["pageData"].append(e);
   }
   d["totalCount"] = Json::Int64(d["pageData"].size());
@@ -114,6 +178,7 @@ EndpointReply PushToPads(ServiceState& state, const CallContext& ctx) {
     p.md5 = file->md5;
     p.fileSize = file->fileSize;
     p.autoInstall = ctx.Param("autoInstall") == "1";
+    p.padPath = ctx.Param("padPath");
     pushes.push_back(p);
   }
   std::vector<int64_t> refused;

@@ -171,5 +171,56 @@ TEST_F(PadUploadEndpointsTest, PushesGoInGroupsWithRefusedPadsAndTheirLogInPages
   EXPECT_EQ(push(ids(0, 2))["code"].asInt(), PadUploadDesk::kCodeGroupRefused);
 }
 
+// The log by pads lists what arrived on the caller's pads with the suffixes asked for, newest first, each at
+// the path the pad keeps it: a folder from the storage root lies below it.
+TEST_F(PadUploadEndpointsTest, TheLogByPadsListsTheFilesThatArrivedWhereThePadKeepsThem) {
+  auto upload = [&](const std::string& name, const std::string& padPath) {
+    const int64_t id = Json("/api/v1/upload/speed-upload", {{"padId", std::to_string(pads[0])},
+                                                            {"fileName", name},
+                                                            {"md5", HexDigest(EVP_md5(), content, true)},
+                                                            {"sha", HexDigest(EVP_sha1(), content)},
+                                                            {"idcCode", "DEMO1"},
+                                                            {"padPath", padPath},
+                                                            {"autoInstall", "0"}})["data"]["uploadId"]
+                           .asInt64();
+    ASSERT_EQ(Part(id, pads[0], 0, static_cast<size_t>(1 << 20), false, session.sessionId)["code"].asInt(), 0);
+    ASSERT_EQ(Part(id, pads[0], 1 << 20, 500, true, session.sessionId)["code"].asInt(), 0);
+    ++content[0];  // the next file differs, so the pad does not hold it yet
+  };
+  upload("trip.mp4", "");
+  upload("game.apk", "");
+  svc.PadUploads().Advance(PadUploadDesk::kStepMs);
+  upload("Shot.MOV", "/sdcard/DCIM/");
+  const int64_t video = svc.AddCloudFile(user, "b.mp4", 2048);
+  ASSERT_EQ(Json("/api/v1/pan/pad-transmission", {{"padIds", std::to_string(pads[0])},
+                                                  {"idList", std::to_string(video)},
+                                                  {"batchNo", "panbn_2_1"},
+                                                  {"padPath", "/Movies/live"},
+                                                  {"autoInstall", "0"}})["code"]
+                .asInt(),
+            0);
+  ASSERT_EQ(delivered.back().padPath, "/Movies/live");
+  auto log = [&](const std::string& padIds) {
+    Json::Value rows = Json("/api/v1/upload/log", {{"padIds", padIds},
+                                                   {"suffixs", "mp4,mov"},
+                                                   {"rows", "100"},
+                                                   {"type", "1"},
+                                                   {"page", "1"}})["data"]["pageData"];
+    std::vector<std::string> paths;
+    for (const auto& row : rows) paths.push_back(row["padFullPath"].asString());
+    return paths;
+  };
+  // The pushed copy is there once its transfer log says so.
+  EXPECT_EQ(log(std::to_string(pads[0])),
+            (std::vector<std::string>{"/sdcard/DCIM/Shot.MOV", "/sdcard/Download/trip.mp4"}));
+  svc.PadUploads().Advance(2 * PadUploadDesk::kStepMs);
+  const std::vector<std::string> all = {"/sdcard/Movies/live/b.mp4", "/sdcard/DCIM/Shot.MOV",
+                                        "/sdcard/Download/trip.mp4"};
+  EXPECT_EQ(log(std::to_string(pads[0]) + "," + std::to_string(pads[1])), all);
+  EXPECT_TRUE(log(std::to_string(pads[1])).empty());
+  EXPECT_TRUE(log("").empty());
+  EXPECT_NE(Json("/api/v1/upload/log", {{"padIds", "1,x"}, {"page", "1"}, {"rows", "100"}})["code"].asInt(), 0);
+}
+
 }  // namespace
 }  // namespace zu::demo::test

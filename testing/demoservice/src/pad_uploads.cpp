@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -229,7 +230,7 @@ std::optional<std::vector<int64_t>> PadUploadDesk::PushGroup(const std::vector<P
       ++pushCount_;
       padFiles_[p.padId].insert(p.md5);
       deliveries.push_back(
-          {p.padId, p.padCode, p.fileName, "", localPath, p.md5, p.autoInstall && IsAppPackage(p.fileName)});
+          {p.padId, p.padCode, p.fileName, p.padPath, localPath, p.md5, p.autoInstall && IsAppPackage(p.fileName)});
     }
     deliver = deliver_;
   }
@@ -249,6 +250,26 @@ std::vector<std::pair<PadUploadDesk::Push, int>> PadUploadDesk::Batch(int64_t us
     if (StepOf(p.createMs, now) >= 2) status = failingPads_.count(p.padId) ? 2 : 1;
     out.emplace_back(p, status);
   }
+  return out;
+}
+
+std::vector<PadUploadDesk::ArrivedFile> PadUploadDesk::ArrivedFiles(int64_t userId,
+                                                                    const std::set<int64_t>& padIds) const {
+  std::lock_guard lock(mutex_);
+  std::vector<ArrivedFile> out;
+  for (const auto& [id, u] : uploads_)
+    if (u.userId == userId && padIds.count(u.padId) && u.doneMs >= 0)
+      out.push_back({u.padId, u.fileName, u.received, u.doneMs, u.padPath});
+  // A push arrives when its log says installed (status 1).
+  const int64_t now = NowMs();
+  for (const auto& [key, pushes] : batches_) {
+    if (key.first != userId) continue;
+    for (const Push& p : pushes)
+      if (padIds.count(p.padId) && StepOf(p.createMs, now) >= 2 && !failingPads_.count(p.padId))
+        out.push_back({p.padId, p.fileName, p.fileSize, p.createMs + 2 * kStepMs, p.padPath});
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ArrivedFile& a, const ArrivedFile& b) { return a.arrivedMs > b.arrivedMs; });
   return out;
 }
 

@@ -1,6 +1,7 @@
-// The live source the service gives a pad: recorded, written on its screen, and a stream address pulled
-// for its first picture.
+// The live source the service gives a pad: recorded, written on its screen, a stream address pulled for
+// its first picture and a file of the pad played on its screen.
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "padsim/simulator.h"
@@ -21,8 +22,12 @@ std::string BaseName(const std::string& path) {
 // The line the screen shows for what the pad plays.
 std::string LiveLine(const LiveSourceInfo& info) {
   switch (info.source.kind) {
-    case LiveSource::Kind::File:
-      return "Live: file " + BaseName(info.source.path) + (info.source.loop ? " (loop)" : "");
+    case LiveSource::Kind::File: {
+      std::string notes = info.source.loop ? "loop" : "";
+      const std::string state = !info.error.empty() ? info.error : info.ended ? std::string("ended") : std::string();
+      if (!state.empty()) notes += (notes.empty() ? "" : ", ") + state;
+      return "Live: file " + BaseName(info.source.path) + (notes.empty() ? "" : " (" + notes + ")");
+    }
     case LiveSource::Kind::Stream:
       return "Live: stream " + info.source.path +
              (info.picture         ? ""
@@ -43,10 +48,51 @@ bool Simulator::SetLiveSource(const std::string& padCode, const LiveSource& sour
   const uint64_t generation = ++pad->liveGeneration;
   pad->live = LiveSourceInfo{};
   pad->live.source = source;
-  pad->screen.live = LiveLine(pad->live);
   pad->screen.stream.reset();
+  pad->screen.streamLabel = source.kind == LiveSource::Kind::File ? "Video" : "Stream";
   for (auto& [code, puller] : s.pullers)
     if (code == padCode) puller->Cancel();
+  for (auto& [code, player] : s.players)
+    if (code == padCode) player->Cancel();
+  if (source.kind == LiveSource::Kind::File && s.running) {
+    // The pad plays its own copy of the file the path names (the pad keeps its files by name).
+    const std::string name = BaseName(source.path);
+    std::string copy;
+    if (s.files)
+      for (const PadFile& f : s.files->Files(padCode))
+        if (f.name == name) copy = f.path;
+    if (copy.empty()) {
+      pad->live.error = "not on the pad";
+    } else {
+      // Each answer is for this source only: a newer one has another generation.
+      auto update = [&s, padCode, generation](const std::function<void(Pad&)>& change) {
+        std::lock_guard lock(s.mutex);
+        Pad* pad = s.FindPad(padCode);
+        if (!pad || pad->liveGeneration != generation) return;
+        change(*pad);
+        pad->screen.live = LiveLine(pad->live);
+        s.changed.notify_all();
+      };
+      s.players.emplace_back(padCode, std::make_unique<FilePlayer>(
+                                          copy, source.loop,
+                                          [update](std::shared_ptr<const CameraThumb> picture) {
+                                            update([&](Pad& pad) {
+                                              pad.live.picture = true;
+                                              pad.live.pictureWidth = picture->width;
+                                              pad.live.pictureHeight = picture->height;
+                                              pad.live.pictures = picture->number;
+                                              pad.screen.stream = std::move(picture);
+                                            });
+                                          },
+                                          [update](std::string error) {
+                                            update([&](Pad& pad) {
+                                              pad.live.ended = error.empty();
+                                              pad.live.error = std::move(error);
+                                            });
+                                          }));
+    }
+  }
+  pad->screen.live = LiveLine(pad->live);
   if (source.kind == LiveSource::Kind::Stream && s.running) {
     s.pullers.emplace_back(
         padCode,

@@ -155,7 +155,7 @@ void Screen::Draw(const ScreenState& s) {
   }
   if (!s.profile.empty()) DrawProfile(s.profile, gridTop + (tile + gap * 2), unit);
   if (s.camera) DrawCamera(*s.camera, unit);
-  if (s.stream) DrawStream(*s.stream, unit);
+  if (s.stream) DrawStream(*s.stream, s.streamLabel, unit);
   cairo_surface_flush(surface_);
 }
 

@@ -34,7 +34,8 @@ struct ScreenState {
   std::shared_ptr<const CameraThumb> camera;  // the newest picture of the client's camera
   std::vector<std::string> profile;           // the settings the service gave the pad, a line each
   std::string live;                           // what the service made the pad play, as the screen says it
-  std::shared_ptr<const CameraThumb> stream;  // the first picture of a pulled stream
+  std::shared_ptr<const CameraThumb> stream;  // a pulled stream's first picture, or a played file's newest
+  std::string streamLabel;                    // the words under that picture
   std::vector<std::string> files;             // names of the files the pad received
   std::vector<std::string> installedApps;     // labels of the apps installed from them
   std::vector<AppTile> apps;                  // installed apps, in the first tiles
@@ -62,7 +63,7 @@ class Screen {
   void DrawCamera(const CameraThumb& camera, double unit);  // screen_camera.cpp
   void DrawProfile(const std::vector<std::string>& lines, double top, double unit);
   void DrawPicture(const CameraThumb& picture, double x, double y, double width);
-  void DrawStream(const CameraThumb& picture, double unit);  // screen_live.cpp
+  void DrawStream(const CameraThumb& picture, const std::string& label, double unit);  // screen_live.cpp
   int width_, height_;
   std::vector<std::string> texts_;
   cairo_surface_t* surface_;

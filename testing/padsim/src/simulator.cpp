@@ -66,11 +66,14 @@ void Simulator::Stop() {
   s.loop.join();
   s.pool.reset();  // jobs take the lock, so the pool goes without it
   std::vector<std::pair<std::string, std::unique_ptr<StreamPuller>>> pullers;
+  std::vector<std::pair<std::string, std::unique_ptr<FilePlayer>>> players;
   {
     std::lock_guard lock(s.mutex);
     pullers.swap(s.pullers);
+    players.swap(s.players);
   }
   pullers.clear();  // each ends within its deadline; its answer takes the lock
+  players.clear();  // each stops at once when cancelled
   std::lock_guard lock(s.mutex);
   for (auto& [id, c] : s.connections) s.Close(*c, nullptr);
   s.connections.clear();

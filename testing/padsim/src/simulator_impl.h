@@ -20,6 +20,7 @@
 #include "padsim/live_source.h"
 #include "padsim/simulator.h"
 #include "screen.h"
+#include "file_player.h"
 #include "stream_puller.h"
 #include "video_pipe.h"
 #include "websocket.h"
@@ -113,6 +114,8 @@ struct Simulator::Impl {
   uint64_t nextToken = 1;
   // Pulls of stream addresses, cancelled when replaced and joined at Stop (outside the lock they take).
   std::vector<std::pair<std::string, std::unique_ptr<StreamPuller>>> pullers;  // by pad code
+  // Files played, cancelled when replaced and joined at Stop the same way.
+  std::vector<std::pair<std::string, std::unique_ptr<FilePlayer>>> players;  // by pad code
 
   // Loop (event_loop.cpp).
   void Run();

@@ -1,9 +1,9 @@
 #include "stream_puller.h"
 
-#include <algorithm>
 #include <chrono>
 #include <utility>
 
+#include "frame_thumb.h"
 #include "padsim/live_source.h"
 
 extern "C" {
@@ -16,7 +16,6 @@ namespace zu::padsim {
 
 namespace {
 
-constexpr int kThumbWidth = 240;
 // What a pad may pull over; the local ones (file, pipe, fd) stay closed to addresses from outside.
 constexpr const char* kProtocols = "rtmp,rtmps,rtsp,http,https,tcp,udp,rtp,srt,tls,hls,crypto,httpproxy";
 
@@ -44,23 +43,6 @@ struct Pull {
     avformat_close_input(&format);
   }
 };
-
-std::shared_ptr<const CameraThumb> Thumb(Pull& p) {
-  const int w = p.frame->width, h = p.frame->height;
-  if (w <= 0 || h <= 0) return nullptr;
-  auto thumb = std::make_shared<CameraThumb>();
-  thumb->width = std::min(w, kThumbWidth);
-  thumb->height = std::max(1, h * thumb->width / w);
-  thumb->number = 1;
-  thumb->argb.resize(static_cast<size_t>(thumb->width) * thumb->height * 4);
-  p.scaler = sws_getContext(w, h, static_cast<AVPixelFormat>(p.frame->format), thumb->width, thumb->height,
-                            AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!p.scaler) return nullptr;
-  uint8_t* planes[4] = {thumb->argb.data(), nullptr, nullptr, nullptr};
-  int strides[4] = {thumb->width * 4, 0, 0, 0};
-  sws_scale(p.scaler, p.frame->data, p.frame->linesize, 0, h, planes, strides);
-  return thumb;
-}
 
 }  // namespace
 
@@ -140,7 +122,7 @@ void StreamPuller::Run() {
     const bool sent = ours && avcodec_send_packet(p.codec, p.packet) >= 0;
     av_packet_unref(p.packet);
     if (sent && avcodec_receive_frame(p.codec, p.frame) >= 0) {
-      auto thumb = Thumb(p);
+      auto thumb = ThumbOf(*p.frame, p.scaler, 1);
       done_(true, thumb, thumb ? std::string() : "unusable picture");
       return;
     }

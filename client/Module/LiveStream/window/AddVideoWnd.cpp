@@ -3,14 +3,17 @@
 #include <memory>
 #include <vector>
 
+#include "AppStore/notice_box.h"
 #include "Log/yx_log.h"
 #include "Module/LiveStream/window/live_hooks.h"
+#include "Module/UploadEntry/upload_entry.h"
 #include "NetCore/api_models.h"
 #include "NetCore/data_manager.h"
 #include "NetCore/result_records.h"
 #include "NetCore/service_data_manage.h"
 #include "PadStore/pad_data_manager.h"
 #include "RequestRecord/operation_data.h"
+#include "RequestRecord/window_hooks.h"
 #include "RequestRecord/request_types.h"
 #include "Util/string_util.h"
 #include "Util/text_convert.h"
@@ -64,7 +67,7 @@ AddVideoWnd::AddVideoWnd(HWND parent, const std::string& padCode)
   ReqDevVideoList();
 }
 
-void AddVideoWnd::Notice(const std::wstring& text) { live::ShowNoticeBox(GetParentWnd(), text); }
+void AddVideoWnd::Notice(const std::wstring& text) { appstore::ShowNoticeBox(GetParentWnd(), text, std::wstring()); }
 
 void AddVideoWnd::ReqDevVideoList() {
   ShowWaiting(true);
@@ -308,6 +311,8 @@ bool AddVideoWnd::UploadVideo() {
     return false;
   }
   // The main window's upload window, preset to this pad; this window stays open.
-  const auto& upload = live::GetLiveHooks().uploadToPad;
-  return upload && upload(padCode_);
+  const HWND main = net::MainWindow();
+  if (!main) return false;
+  padupload::OpenUploadWindow(main, {pad});
+  return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AppStore/notice_box.h"
 #include "Module/LiveStream/window/LiveCameraUI.h"
 #include "Module/LiveStream/window/LiveNetStreamUI.h"
 #include "Module/LiveStream/window/LiveVideoUI.h"
@@ -155,7 +156,7 @@ void LiveStreamWnd::OperateServiceEvent(OPERATION_DATA* r, bool& handled) {
   handled = true;
   ShowWaiting(false);
   if (r->resultCode != 0) {
-    live::ShowNoticeBox(m_hWnd, ::Utf8ToWide(r->message));
+    appstore::ShowNoticeBox(m_hWnd, ::Utf8ToWide(r->message), std::wstring());
     // A start the service refused: the page that asked is not pushing.
     if (r->requestType == kReqAvWrite) {
       if (r->ctx[0] == kVideoStartTag && video_)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -12,6 +14,8 @@
 #include "Module/LiveStream/window/LiveStreamWnd.h"
 #include "Module/LiveStream/window/LiveVideoUI.h"
 #include "Module/LiveStream/window/live_hooks.h"
+#include "Module/UploadEntry/upload_entry.h"
+#include "Module/UploadUI/upload_wnd.h"
 #include "PadStore/pad_data_manager.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/play_wnd_hooks.h"
@@ -22,12 +26,15 @@
 #include "Util/path.h"
 #include "Util/text_convert.h"
 #include "app/shell_test_env.h"
+#include "devicelist/checked_pad_list.h"
 #include "capture/devices.h"
 #include "duilib/UIlib.h"
+#include "duilib/Window/UIFileDialog.h"
 #include "duilib/testing/Driver.h"
 #include "ffmpeg_stream.h"
 #include "padsim/simulator.h"
 #include "wait_until.h"
+#include "win/clock.h"
 #include "win/window.h"
 
 namespace {
@@ -35,6 +42,7 @@ namespace {
 using DuiLib::testing::Driver;
 using zu::testkit::PumpUntil;
 namespace padsim = zu::padsim;
+namespace fs = std::filesystem;
 
 class UiEnvironment : public ::testing::Environment {
  public:
@@ -184,7 +192,7 @@ TEST_F(LiveStreamWndTest, AStartTheServiceRefusesLeavesThePageNotPushing) {
   std::wstring boxText;
   DuiLib::testing::WatchModals([&](DuiLib::CWindowWnd* box) {
     Driver d(box->GetHWND());
-    if (auto* c = d.Find(L"Msg")) boxText = c->GetText().GetData();
+    if (auto* c = d.Find(L"lab_content")) boxText = c->GetText().GetData();
   });
   DuiLib::testing::AnswerNextModalWithCode(0);
   ASSERT_TRUE(ui->Click(L"opt_stream"));
@@ -220,13 +228,14 @@ TEST_F(LiveStreamWndTest, ALoopedVideoReachesThePadAndClosingThePlayWindowStopsI
   ASSERT_TRUE(PumpUntil([&] { return Recorded().kind == zu::demo::PadLiveSource::Kind::File; }, 10));
   EXPECT_EQ(Recorded().path, "/sdcard/Movies/live/clip one.mp4");
   EXPECT_TRUE(Recorded().loop);
-  EXPECT_TRUE(Says(sim.Snapshot(pad), "Live: file clip one.mp4 (loop)"));
+  // That file never reached this pad: its screen says so.
+  EXPECT_TRUE(Says(sim.Snapshot(pad), "Live: file clip one.mp4 (loop, not on the pad)"));
 
   // The play window goes: the live window with it, and the pad stops playing the file.
   PlayShowWnd::Instance()->CloseForPad(pad);
   ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(live); }, 10));
   ASSERT_TRUE(PumpUntil([&] { return Recorded().kind == zu::demo::PadLiveSource::Kind::None; }, 10));
-  EXPECT_FALSE(Says(sim.Snapshot(pad), "Live: file clip one.mp4 (loop)"));
+  EXPECT_FALSE(Says(sim.Snapshot(pad), "Live: file clip one.mp4 (loop, not on the pad)"));
   PlayWndMgr::Instance()->RemoveWnd(pad);
   ::DestroyWindow(playWnd);
 }
@@ -281,31 +290,44 @@ TEST_F(LiveStreamWndTest, TheLevelMeterLightsACellForEachFourteenthOfTheLevel) {
 }
 
 TEST_F(LiveStreamWndTest, RequestsNameTheCheckedPadsInGroupControlAndTheWindowsPadOtherwise) {
-  struct Case {
-    bool group;
-    std::vector<std::int64_t> checked;
-    std::string padCode, padIds;
-  };
   PadInfo stored;
   ASSERT_EQ(PadDataManager::Instance()->GetPadByCode(stored, pad), 0);
+  // Pads of the store checked in the device list: the requests name them in checking order.
+  std::vector<PadInfo> pads;
+  for (std::int64_t id : {31, 7, 12}) {
+    PadInfo p;
+    p.padId = id;
+    p.padCode = "CHK" + std::to_string(id);
+    PadDataManager::Instance()->AddPad(stored.groupId, p);
+    pads.push_back(p);
+  }
+  struct Case {
+    bool group;
+    std::vector<size_t> checked;  // indexes into pads
+    std::string padCode, padIds;
+  };
   const Case cases[] = {
-      {false, {9, 8}, pad, std::to_string(stored.padId)},
+      {false, {0, 1}, pad, std::to_string(stored.padId)},
       {false, {}, "NOT-IN-STORE", ""},
-      {true, {31, 7, 12}, pad, "31,7,12"},
+      {true, {0, 1, 2}, pad, "31,7,12"},
+      {true, {2, 0}, pad, "12,31"},
       {true, {}, pad, ""},
   };
   for (const Case& c : cases) {
+    devlist::ClearCheckedPads();
+    for (size_t i : c.checked) ASSERT_TRUE(devlist::AddCheckedPad(pads[i]));
     live::LiveHooks hooks;
     hooks.isGroupPlaying = [&] { return c.group; };
-    hooks.checkedPadIds = [&] { return c.checked; };
     live::SetLiveHooks(hooks);
-    EXPECT_EQ(live::MakePadIds(c.padCode), c.padIds);
+    EXPECT_EQ(live::MakePadIds(c.padCode), c.padIds) << c.padIds;
   }
   live::SetLiveHooks({});
+  devlist::ClearCheckedPads();
 }
 
-// The add-video window from the video page: a video of the pad chosen from its upload log, and a
-// cloud-disk video copied to the pad, the window staying until every pad's copy has ended.
+// The add-video window from the video page against the service's own lists and transfers: a cloud-disk
+// video copied to the pad, the window staying until every pad's copy has ended, and a local video
+// uploaded to the pad and chosen from the pad's list.
 class AddVideoTest : public LiveStreamWndTest {
  protected:
   // Clicks "btn_add_video" and runs drive over the add-video window while it is open.
@@ -324,42 +346,45 @@ class AddVideoTest : public LiveStreamWndTest {
   }
 };
 
-TEST_F(AddVideoTest, APadVideoChosenFromItsUploadLogIsShownOnThePage) {
-  ASSERT_TRUE(peer.Service().SetReply(
-      "/api/v1/upload/log", R"({"pageData":[{"fileName":"trip.mp4","finishTime":1767225600000,"fileSize":1048576,)"
-                            R"("padFullPath":"/sdcard/DCIM/trip.mp4","uploadStatus":"1"}]})"));
+TEST_F(AddVideoTest, ACloudVideoIsCopiedToThePadAndComesBackWhereThePadListsIt) {
+  auto& svc = peer.Service();
+  const int64_t video = svc.AddCloudFile(peer.DemoUserId(), "b.mp4", 2048);
   Open();
-  AddVideo([](Driver& d) {
-    ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_dev_video"); }, 10));
-    EXPECT_EQ(d.Find(L"lab_name")->GetText(), L"trip.mp4");
-    EXPECT_FALSE(d.Find(L"btn_add")->IsEnabled());
-    ASSERT_TRUE(d.Click(L"opt_sel"));
-    EXPECT_TRUE(d.Find(L"btn_add")->IsEnabled());
-    ASSERT_TRUE(d.Click(L"btn_add"));
+  AddVideo([&](Driver& d) {
+    EXPECT_TRUE(PumpUntil([&] { return d.Find(L"vlay_dev_empty")->IsVisible(); }, 10));
+    ASSERT_TRUE(d.Click(L"opt_disk_video"));
+    ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_disk_video"); }, 10));
+    // A cloud row alone chooses nothing; the copy does.
+    ASSERT_TRUE(d.Click(d.Manager()->FindSubControlByName(d.Find(L"tile_disk_video"), L"opt_sel")));
+    ASSERT_TRUE(d.Click(L"btn_add_upload"));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(d.Window()); }, 15));
   });
-  const auto asked = peer.Service().Requests("/api/v1/upload/log");
-  ASSERT_FALSE(asked.empty());
-  EXPECT_EQ(asked.back().params.at("suffixs"), "mp4,mov");
+  const auto copies = svc.Requests("/api/v1/pan/pad-transmission");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].params.at("padPath"), "/Movies/live");
+  EXPECT_EQ(copies[0].params.at("idList"), std::to_string(video));
+  EXPECT_EQ(svc.Requests("/api/v1/pan/upload-log-list").at(0).params.at("type"), "video");
   EXPECT_TRUE(ui->Find(L"hlay_video")->IsVisible());
-  EXPECT_FALSE(ui->Find(L"lab_empty")->IsVisible());
-  EXPECT_EQ(ui->Find(L"lab_name")->GetText(), L"trip.mp4");
-  EXPECT_EQ(ui->Find(L"lab_name")->GetUserData(), L"/sdcard/DCIM/trip.mp4");
-  EXPECT_TRUE(wnd->ChildWindows().empty());
+  // The window's path for the copy is the one the pad's own list gives it.
+  const std::wstring chosen = ui->Find(L"lab_name")->GetUserData().GetData();
+  EXPECT_EQ(chosen, L"/sdcard/Movies/live/b.mp4");
+  AddVideo([&](Driver& d) {
+    ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_dev_video"); }, 10));
+    DuiLib::CControlUI* sel = d.Find(L"opt_sel");
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(std::wstring(sel->GetCustomAttribute(L"padFullPath")), chosen);
+    ASSERT_TRUE(d.Click(L"btn_cancer"));
+  });
 }
 
-TEST_F(AddVideoTest, ACloudVideoIsCopiedAndTheWindowWaitsForEveryPadsCopy) {
+TEST_F(AddVideoTest, ACopyToManyPadsKeepsTheWindowUntilEveryPadsCopyEnded) {
   auto& svc = peer.Service();
-  ASSERT_TRUE(svc.SetReply("/api/v1/upload/log", R"({"pageData":[]})"));
-  ASSERT_TRUE(svc.SetReply("/api/v1/pan/upload-log-list",
-                           R"({"totalPage":1,"fileList":[{"fileName":"b.mp4","id":77,"fileSize":2048,)"
-                           R"("finishTime":1767225600000,"iconUrl":""}]})"));
-  ASSERT_TRUE(svc.SetReply("/api/v1/pan/pad-transmission", "{}"));
+  svc.AddCloudFile(peer.DemoUserId(), "b.mp4", 2048);
   // One pad's copy has arrived, another's still runs.
   ASSERT_TRUE(svc.SetReply("/api/v1/pan/pad-transmission-log",
                            R"({"pageData":[{"padCode":"A","uploadStatus":"1"},{"padCode":"B","uploadStatus":"20"}]})"));
   Open();
   AddVideo([&](Driver& d) {
-    EXPECT_TRUE(PumpUntil([&] { return d.Find(L"vlay_dev_empty")->IsVisible(); }, 10));
     ASSERT_TRUE(d.Click(L"opt_disk_video"));
     ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_disk_video"); }, 10));
     ASSERT_TRUE(d.Click(d.Manager()->FindSubControlByName(d.Find(L"tile_disk_video"), L"opt_sel")));
@@ -372,14 +397,96 @@ TEST_F(AddVideoTest, ACloudVideoIsCopiedAndTheWindowWaitsForEveryPadsCopy) {
                      R"({"pageData":[{"padCode":"A","uploadStatus":"1"},{"padCode":"B","uploadStatus":"1"}]})"));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(d.Window()); }, 10));
   });
-  const auto copies = svc.Requests("/api/v1/pan/pad-transmission");
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(copies[0].params.at("padPath"), "/Movies/live");
-  EXPECT_EQ(copies[0].params.at("idList"), "77");
-  EXPECT_EQ(svc.Requests("/api/v1/pan/upload-log-list").at(0).params.at("type"), "video");
-  // The copy lies where the folder the transfer named puts it on the pad.
   EXPECT_EQ(ui->Find(L"lab_name")->GetUserData(), L"/sdcard/Movies/live/b.mp4");
+}
+
+// The user's road to a video of their own on the pad: from the add-video window into the main window's
+// upload window, a local recording chosen there reaches the pad; the pad's list then offers it at the path
+// the pad keeps it, and started in a loop the pad plays its pictures.
+TEST_F(AddVideoTest, ALocalVideoUploadedFromTheWindowReachesThePadAndLoopsThere) {
+  const fs::path folder = fs::temp_directory_path() / ("zu-live-upload-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  struct Cleanup {
+    fs::path folder;
+    ~Cleanup() {
+      padupload::CloseUploadEntries();
+      std::error_code ec;
+      fs::remove_all(folder, ec);
+    }
+  } cleanup{folder};
+  const std::string command = std::string("'") + ZU_RECORD_SAMPLE + "' '" + folder.string() + "' clip 50 25 >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const fs::path clip = folder / "clip.mp4";
+  ASSERT_TRUE(fs::exists(clip));
+  // The pad as the device list keeps it, with its upload server.
+  const auto demoPad = peer.Service().Model().Pads(peer.DemoUserId())[0];
+  PadDataManager::Instance()->Clear();
+  PadInfo info;
+  info.padCode = pad;
+  info.padId = demoPad.padId;
+  info.padName = demoPad.padName;
+  info.idcCode = demoPad.idcCode;
+  info.uploadServer = peer.Service().HttpBaseUrl();
+  PadDataManager::Instance()->AddPad(demoPad.groupId, info);
+  peer.Service().PadUploads().SetDeliver(
+      [this](const zu::demo::PadDelivery& d) { sim.ReceiveFile(d.padCode, d.fileName, d.localPath, d.install); });
+  // The upload engine waits on the layer's clock and the pad's steps on the service's.
+  auto moving = [&](const std::function<bool()>& done) {
+    return PumpUntil(
+        [&] {
+          zu::win::clock::Advance(50);
+          peer.Service().PadUploads().Advance(zu::demo::PadUploadDesk::kStepMs);
+          return done();
+        },
+        20);
+  };
+  Open();
+  AddVideo([&](Driver& d) {
+    ASSERT_TRUE(PumpUntil([&] { return d.Find(L"vlay_dev_empty")->IsVisible(); }, 10));
+    ASSERT_TRUE(d.Click(L"btn_upload_dev"));
+    UploadWnd* upload = padupload::GetUploadWnd(parent);
+    ASSERT_TRUE(::IsWindowVisible(upload->GetHWND()));
+    Driver u(upload->GetHWND());
+    DuiLib::InstallFileDialog();
+    DuiLib::testing::DriveNextModal([&](HWND dialog) {
+      Driver f(dialog);
+      f.TypeText(L"name_edit", ::Utf8ToWide(clip.string()));
+      f.Click(L"open_btn");
+    });
+    ASSERT_TRUE(u.Click(L"btn_select_file"));
+    ASSERT_TRUE(u.Click(L"btn_upload"));
+    ASSERT_TRUE(moving([&] { return !sim.Files(pad).empty(); })) << "the file never reached the pad";
+    EXPECT_TRUE(::IsWindow(d.Window())) << "the add-video window stays open";
+    // The pad's list, asked again, offers the upload where the pad keeps it.
+    ASSERT_TRUE(d.Click(L"btn_refresh_dev"));
+    ASSERT_TRUE(PumpUntil([&] { return HasRows(d, L"tile_dev_video"); }, 10));
+    EXPECT_EQ(d.Find(L"lab_name")->GetText(), L"clip.mp4");
+    EXPECT_FALSE(d.Find(L"btn_add")->IsEnabled());
+    ASSERT_TRUE(d.Click(L"opt_sel"));
+    EXPECT_TRUE(d.Find(L"btn_add")->IsEnabled());
+    ASSERT_TRUE(d.Click(L"btn_add"));
+  });
+  EXPECT_EQ(peer.Service().Requests("/api/v1/upload/log").back().params.at("suffixs"), "mp4,mov");
   EXPECT_TRUE(ui->Find(L"hlay_video")->IsVisible());
+  EXPECT_FALSE(ui->Find(L"lab_empty")->IsVisible());
+  EXPECT_EQ(ui->Find(L"lab_name")->GetText(), L"clip.mp4");
+  EXPECT_EQ(ui->Find(L"lab_name")->GetUserData(), L"/sdcard/Download/clip.mp4");
+  EXPECT_TRUE(wnd->ChildWindows().empty());
+  ASSERT_TRUE(ui->Select(L"opt_circle", 1));
+  ASSERT_TRUE(ui->Click(L"btn_run_video"));
+  ASSERT_TRUE(PumpUntil([&] { return Recorded().kind == zu::demo::PadLiveSource::Kind::File; }, 10));
+  EXPECT_EQ(Recorded().path, "/sdcard/Download/clip.mp4");
+  // The pad plays the recording's pictures, all 50 and on into the next round.
+  ASSERT_TRUE(sim.WaitForLiveSource(
+      pad, [](const padsim::LiveSourceInfo& i) { return i.pictures > 50 || !i.error.empty(); },
+      std::chrono::seconds(15)));
+  const padsim::LiveSourceInfo played = sim.LiveSourceOf(pad);
+  EXPECT_TRUE(played.error.empty()) << played.error;
+  EXPECT_EQ(played.pictureWidth, 240);
+  const auto shot = sim.Snapshot(pad);
+  EXPECT_TRUE(Says(shot, "Live: file clip.mp4 (loop)"));
+  EXPECT_TRUE(Says(shot, "Video"));
+  peer.Service().PadUploads().SetDeliver(nullptr);
 }
 
 }  // namespace

@@ -201,6 +201,8 @@ class DemoService {
   void SetLiveSourceListener(LiveSourceListener listener);
   // An app package the user uploaded to the cloud disk earlier (listed by the market's "my apps"); its id.
   int64_t AddUploadedApp(int64_t userId, const std::string& fileName, const std::string& packageName, int64_t fileSize);
+  // Any file the user uploaded to the cloud disk earlier, its bytes not held; its id.
+  int64_t AddCloudFile(int64_t userId, const std::string& fileName, int64_t fileSize);
 
   // Key material handed out by type 1 (one-line Base64 DER bodies) and the service key as PEM.
   std::string PrivateKeyForClients() const;  // "privateKey"

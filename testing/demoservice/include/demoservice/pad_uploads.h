@@ -74,6 +74,15 @@ class PadUploadDesk {
     int64_t fileSize = 0;
     bool autoInstall = false;
     int64_t createMs = 0;
+    std::string padPath;  // folder on the pad; empty for the default
+  };
+  // A file that arrived on one of a user's pads, by an upload or a push.
+  struct ArrivedFile {
+    int64_t padId = 0;
+    std::string fileName;
+    int64_t fileSize = 0;
+    int64_t arrivedMs = 0;  // on the desk's clock
+    std::string padPath;
   };
 
   // 229: the pad holds the same file already (nullopt) or a new upload to send.
@@ -95,6 +104,8 @@ class PadUploadDesk {
   // 3 under way).
   std::vector<std::pair<Push, int>> Batch(int64_t userId, const std::string& batchNo);
   int64_t PushCount() const;
+  // 231 by pads: the files that arrived on these pads of the user, newest first.
+  std::vector<ArrivedFile> ArrivedFiles(int64_t userId, const std::set<int64_t>& padIds) const;
 
  private:
   int StepOf(int64_t doneMs, int64_t now) const;
