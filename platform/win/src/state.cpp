@@ -12,6 +12,9 @@ namespace zu::win::detail {
 namespace {
 
 thread_local DWORD tLastError = 0;
+// Set when the thread's queue has ended; a plain flag stays readable after the thread's other
+// thread-local objects are destroyed (the main thread's static destructors run after them).
+thread_local bool tQueueEnded = false;
 
 // Ends a thread's queue when the thread exits: pending senders are released
 // and its windows leave the table (their objects may already be gone, so no
@@ -19,6 +22,7 @@ thread_local DWORD tLastError = 0;
 struct QueueHolder {
   std::shared_ptr<ThreadQueue> queue;
   ~QueueHolder() {
+    tQueueEnded = true;
     if (!queue) return;
     State& s = GState();
     std::vector<HWND> gone;
@@ -91,6 +95,14 @@ std::uint32_t HwndNumber(HWND hwnd) {
 bool IsLocalHwnd(HWND hwnd) { return hwnd != nullptr && HwndPid(hwnd) == CurrentPid(); }
 
 std::shared_ptr<ThreadQueue> CurrentQueue() {
+  if (tQueueEnded) {
+    // Code running after the thread's queue ended (a window freed by a static destructor at exit)
+    // sees an empty, ended queue of its own instead of the destroyed one.
+    auto q = std::make_shared<ThreadQueue>();
+    q->tid = CurrentTid();
+    q->alive = false;
+    return q;
+  }
   if (tQueue.queue) return tQueue.queue;
   thread_local std::weak_ptr<ThreadQueue> known;  // made by another copy of the layer
   if (auto q = known.lock()) return q;

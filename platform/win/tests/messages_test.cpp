@@ -259,4 +259,27 @@ TEST(Messages, RegisteredMessagesAreStableAndCaseInsensitive) {
   EXPECT_EQ(RegisterWindowMessageW(L""), 0u);
 }
 
+// A window freed by a static destructor at exit asks for its queued messages after the thread's queue
+// has ended (the main thread's thread-local objects go before the statics): it finds none.
+TEST(Messages, AQueueAskedForAfterItsThreadEndedItIsEmpty) {
+  BOOL peeked = TRUE;
+  BOOL posted = TRUE;
+  std::thread([&] {
+    struct Late {
+      BOOL* peeked;
+      BOOL* posted;
+      ~Late() {
+        MSG m;
+        *peeked = PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);
+        *posted = PostThreadMessageW(GetCurrentThreadId(), kStop, 0, 0) && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);
+      }
+    };
+    thread_local Late late{&peeked, &posted};  // made before the queue, so destroyed after it
+    (void)late;
+    ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), kStop, 0, 0));
+  }).join();
+  EXPECT_FALSE(peeked);
+  EXPECT_FALSE(posted);
+}
+
 }  // namespace
