@@ -34,7 +34,25 @@ ADBConnectManager* ADBConnectManager::Instance() {
 
 ADBConnectManager::ADBConnectManager() : disconnectCommand_(&AdbConnect::RunAdbDisconnect) {}
 
-ADBConnectManager::~ADBConnectManager() = default;
+namespace {
+// Asks every tunnel first, so they end side by side; each thread is joined before its tunnel goes.
+void EndTunnels(std::map<std::string, std::unique_ptr<AdbConnect>>& tunnels) {
+  for (auto& [code, tunnel] : tunnels) tunnel->Stop();
+  for (auto& [code, tunnel] : tunnels) tunnel->Join();
+  tunnels.clear();
+}
+}  // namespace
+
+// Tunnels still up at exit end while the tables their threads report to are still there.
+ADBConnectManager::~ADBConnectManager() {
+  std::map<std::string, std::unique_ptr<AdbConnect>> tunnels;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    tunnels.swap(tunnels_);
+    window_ = nullptr;
+  }
+  EndTunnels(tunnels);
+}
 
 void ADBConnectManager::SetWindowHost(AdbWindowHost* host) {
   std::lock_guard<std::mutex> guard(lock_);
@@ -160,10 +178,7 @@ void ADBConnectManager::EndSSH() {
     tunnels.swap(tunnels_);
     window = window_;
   }
-  // All are asked first, so they end side by side; each thread is joined before its tunnel goes.
-  for (auto& [code, tunnel] : tunnels) tunnel->Stop();
-  for (auto& [code, tunnel] : tunnels) tunnel->Join();
-  tunnels.clear();
+  EndTunnels(tunnels);
   {
     std::lock_guard<std::mutex> guard(LibraryLock());
     if (g_libraryReady) libssh2_exit();

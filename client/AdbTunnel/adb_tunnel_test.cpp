@@ -182,6 +182,24 @@ TEST_F(AdbTunnelTest, AdbRunsAShellCommandThroughTheTunnelAndConnectsAgainAfterA
   adb_ = nullptr;
 }
 
+// At exit the manager goes with its tunnels still up (no sign-out ended them): they end before the tables
+// their threads report to.
+TEST_F(AdbTunnelTest, AManagerGoingWithATunnelUpEndsItFirst) {
+  zu::padsim::AdbDevice device({.padCode = "ZU13", .model = "ZU Pad X"});
+  ASSERT_TRUE(device.Start());
+  auto manager = std::make_unique<ADBConnectManager>();
+  manager->SetPinFile(pinFile_);
+  manager->SetStatusListener([this](const std::string& pad, int status) {
+    std::lock_guard<std::mutex> guard(lock_);
+    statuses_[pad].push_back(status);
+  });
+  manager->SetDisconnectCommand([](const std::string&) {});
+  ASSERT_EQ(manager->Connect("ZU13", Info(device.Port())), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Seen("ZU13", kAdbConnected) == 1; }));
+  manager.reset();
+  EXPECT_EQ(Statuses("ZU13"), (std::vector<int>{kAdbConnected, kAdbClosed, kAdbFinished}));
+}
+
 TEST_F(AdbTunnelTest, AChangedHostKeyIsRefusedBeforeAnyPassword) {
   const std::string pin = "127.0.0.1:" + std::to_string(server_->Port()) + " " + HostKeyPins::Hex(KeyDigest{0xab});
   {
