@@ -12,6 +12,8 @@
 namespace zu::journey {
 namespace {
 
+constexpr uint32_t kUploadButton = 0x2F6BFF;
+
 bool ServiceAsked(DemoStack& stack, const std::string& path) {
   for (const std::string& line : stack.ServiceRequests())
     if (line.find(path) != std::string::npos) return true;
@@ -50,9 +52,14 @@ TEST_F(Journey, AFileUploadedThroughTheDialogIsListedAsFinished) {
   SkinLayout files("Upload/CloudDiskFilesUI.xml", *pages);
   // The disk's space is read when the tab opens; its button waits for the pads.
   ASSERT_TRUE(stack().WaitFor([&] { return ServiceAsked(stack(), "/api/v1/pan/config"); }, 10, "the disk's space"));
+  // The button takes clicks once the tab is drawn.
+  const auto upload = files.Find("upload_file_btn");
+  ASSERT_TRUE(upload);
+  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*upload, kUploadButton, 12, 400); }, 30,
+                              "the disk's upload button drawn"));
   ASSERT_TRUE(stack().ClickControl(files, "upload_file_btn"));
 
-  const auto dialog = stack().WaitForWindow(DemoStack::Window("ZuFileOpenDialog", ""), 10, "the open-file dialog");
+  const auto dialog = stack().WaitForWindow(DemoStack::Window("ZuFileOpenDialog", ""), 30, "the open-file dialog");
   ASSERT_TRUE(dialog);
   user().Type(file);
   user().Key(XK_Return);
