@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,8 @@ constexpr int kScreenWidth = 1280, kScreenHeight = 800;
 constexpr double kStartSeconds = 30;
 constexpr int kSettleMs = 250;
 constexpr int kReactionMs = 500;
+// The least a step of the programs is given: on a loaded machine one may take many seconds.
+constexpr double kStepFloorSeconds = 30;
 // A window shown on a loaded machine may wait long for its first paint.
 constexpr double kDrawSeconds = 30;
 
@@ -236,6 +239,8 @@ std::vector<pid_t> DemoStack::LeftBehind() {
 }
 
 bool DemoStack::WaitFor(const std::function<bool()>& done, double seconds, const std::string& what) {
+  // The wait ends as soon as the condition holds, so the floor costs nothing where things work.
+  seconds = std::max(seconds, kStepFloorSeconds);
   if (testkit::WaitUntil(done, seconds)) return true;
   const std::string shot = SaveScreenshot("missed");
   ADD_FAILURE() << "within " << seconds << " s: " << what << "\nwindows on the screen:\n"
