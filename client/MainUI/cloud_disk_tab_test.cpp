@@ -388,9 +388,11 @@ TEST_F(CloudDiskTabTest, TheSelectedFileGoesToThePadsPickedForItAndThePadTabCome
   auto& service = peer.Service();
   // Nothing selected: a tip, and no picker.
   ASSERT_TRUE(ui.Click(L"opt_all_files"));
-  const int tips = OpenMsgTipCount();
+  // Counted as shown: the tip, or an earlier case's, may be gone already on a loaded machine; the tip
+  // runs on a thread of its own, which may come late.
+  const int tips = ShownMsgTipCount();
   ASSERT_TRUE(ui.Click(L"install_to_pad_btn"));
-  EXPECT_GT(OpenMsgTipCount(), tips);
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return ShownMsgTipCount() > tips; }, 5));
   EXPECT_TRUE(ui_test::TakeModalErrors().empty());
 
   const int done = disk->RecordPage()->Completed()->GetRowCount();

@@ -8,6 +8,8 @@
 namespace zu::journey {
 namespace {
 
+constexpr uint32_t kChosenOption = 0x2F6BFF;
+
 TEST_F(Journey, AMarketAppInstalledOnTheCheckedPadsAppearsAmongThePadsTiles) {
   const auto main = SignInToDeviceTab();
   ASSERT_TRUE(main);
@@ -21,6 +23,11 @@ TEST_F(Journey, AMarketAppInstalledOnTheCheckedPadsAppearsAmongThePadsTiles) {
   const auto host = window.Find("vlay_app_store");
   ASSERT_TRUE(host);
   SkinLayout store("Module/AppStore/xml/AppStoreUI.xml", *host);
+  // The tab takes clicks once it is drawn: its first page's option shows chosen.
+  const auto myApps = store.Find("opt_my_app");
+  ASSERT_TRUE(myApps);
+  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*myApps, kChosenOption, 12, 400); }, 30,
+                              "the store tab drawn with its first page chosen"));
   ASSERT_TRUE(stack().ClickControl(store, "opt_market_app"));
   ASSERT_TRUE(store.Include("tab_app", "Module/AppStore/xml/MyAppUI.xml"));
   ASSERT_TRUE(store.Include("tab_app", "Module/AppStore/xml/MarketUI.xml"));
@@ -33,7 +40,7 @@ TEST_F(Journey, AMarketAppInstalledOnTheCheckedPadsAppearsAmongThePadsTiles) {
   SkinLayout card("Module/AppStore/xml/MarketInfoItem.xml", ScreenRect{cell->x, cell->y, 300, 96});
   const auto icon = card.Find("lab_ico");
   ASSERT_TRUE(icon);
-  EXPECT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*icon, 0xF4511E, 12, 400); }, 10, "the first icon"));
+  EXPECT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*icon, 0xF4511E, 12, 400); }, 30, "the first icon"));
 
   // Back on the device list, the checked pads go to the batch install window.
   ASSERT_TRUE(stack().ClickControl(window, "opt_pad"));

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,10 @@ constexpr int kScreenWidth = 1280, kScreenHeight = 800;
 constexpr double kStartSeconds = 30;
 constexpr int kSettleMs = 250;
 constexpr int kReactionMs = 500;
+// The least a step of the programs is given: on a loaded machine one may take many seconds.
+constexpr double kStepFloorSeconds = 30;
+// A window shown on a loaded machine may wait long for its first paint.
+constexpr double kDrawSeconds = 30;
 
 std::string Bin(const std::string& program) { return std::string(ZU_JOURNEY_BIN_DIR "/") + program; }
 
@@ -234,6 +239,8 @@ std::vector<pid_t> DemoStack::LeftBehind() {
 }
 
 bool DemoStack::WaitFor(const std::function<bool()>& done, double seconds, const std::string& what) {
+  // The wait ends as soon as the condition holds, so the floor costs nothing where things work.
+  seconds = std::max(seconds, kStepFloorSeconds);
   if (testkit::WaitUntil(done, seconds)) return true;
   const std::string shot = SaveScreenshot("missed");
   ADD_FAILURE() << "within " << seconds << " s: " << what << "\nwindows on the screen:\n"
@@ -245,6 +252,11 @@ std::optional<SeenWindow> DemoStack::WaitForWindow(const std::function<bool(cons
                                                    const std::string& what) {
   std::optional<SeenWindow> found;
   if (!WaitFor([&] { return (found = user_->FindWindow(match)).has_value(); }, seconds, what)) return std::nullopt;
+  if (!user_->Drawn(*found, kDrawSeconds)) {
+    ADD_FAILURE() << what << " was not drawn within " << kDrawSeconds << " s\nwindows on the screen:\n"
+                  << user_->Describe() << "screen: " << SaveScreenshot("undrawn");
+    return std::nullopt;
+  }
   // A user acts on a window once it stands still (pop-ups fade in and take no input meanwhile), and
   // not before a human's reaction time: a window just mapped may not yet take input on a loaded machine.
   std::this_thread::sleep_for(std::chrono::milliseconds(kReactionMs));

@@ -21,6 +21,10 @@ constexpr uint32_t kCheckBoxTicked = 0x2F6BFF;
 constexpr int kPictureTolerance = 16;
 // The view menu's rows and its preview-mode submenu's rows.
 constexpr int kMenuInset = 4, kMenuRow = 37, kSubMenuRow = 34;
+// The service's log line of the request for the pads ending within a day, the sign-in sequence's last step.
+constexpr const char* kExpiringPadsRequest = "/qtx/pad/post/listExpiringSoonPadInfo -> ";
+// How long the reminder may take to show once its answer left the service.
+constexpr double kReminderGraceSeconds = 2;
 
 bool ServiceAsked(DemoStack& stack, const std::string& path) {
   for (const std::string& line : stack.ServiceRequests())
@@ -120,16 +124,24 @@ bool Journey::PassPopUpSequence() {
   for (const PopUp& p : popUps)
     if (!close(p)) return false;
   // What may follow, closed when it comes: the hot-key conflicts where this machine's keys are taken
-  // (its box's own window title), the expiry reminder where a pad ends within a day.
-  const PopUp later[] = {
-      {"提示", "MsgBox/SelectedMsgBoxWnd.xml", "btn_cancer", {}},
-      {"PadTimeExpireUI", "MainUI/xml/PadTimeExpireUI.xml", "close_btn", {}},
+  // (its box's own window title), then the expiry reminder where a pad ends within a day. The client asks
+  // for the pads ending soon once the hot-key step is done, so that request ends the wait for the box,
+  // and the reminder can only come on its answer.
+  const PopUp hotKeys{"提示", "MsgBox/SelectedMsgBoxWnd.xml", "btn_cancer", {}};
+  const PopUp reminder{"PadTimeExpireUI", "MainUI/xml/PadTimeExpireUI.xml", "close_btn", {}};
+  auto shows = [&](const PopUp& p) { return user().FindWindow(DemoStack::Window(kAnyClass, p.window)).has_value(); };
+  auto askedForExpiringPads = [&] {
+    for (const auto& line : stack().ServiceRequests())
+      if (line.find(kExpiringPadsRequest) != std::string::npos) return true;
+    return false;
   };
-  for (const PopUp& p : later) {
-    const bool comes =
-        testkit::WaitUntil([&] { return user().FindWindow(DemoStack::Window(kAnyClass, p.window)).has_value(); }, 4);
-    if (comes && !close(p)) return false;
-  }
+  if (!stack().WaitFor([&] { return shows(hotKeys) || askedForExpiringPads(); }, 30,
+                       "the hot-key box or the request for the pads ending soon"))
+    return false;
+  if (shows(hotKeys) &&
+      (!close(hotKeys) || !stack().WaitFor(askedForExpiringPads, 30, "the request for the pads ending soon")))
+    return false;
+  if (testkit::WaitUntil([&] { return shows(reminder); }, kReminderGraceSeconds) && !close(reminder)) return false;
   return true;
 }
 
@@ -273,8 +285,14 @@ bool Journey::UploadToCloudDisk(const SeenWindow& main, const std::string& file)
   // The disk's space is read when the tab opens; its button waits for the pads.
   if (!stack().WaitFor([&] { return ServiceAsked(stack(), "/api/v1/pan/config"); }, 10, "the disk's space"))
     return false;
+  // The button takes clicks once the tab is drawn.
+  constexpr uint32_t kUploadButton = 0x2F6BFF;
+  const auto upload = files.Find("upload_file_btn");
+  if (!upload || !stack().WaitFor([&] { return stack().AreaShows(*upload, kUploadButton, 12, 400); }, 30,
+                                  "the disk's upload button drawn"))
+    return false;
   if (!stack().ClickControl(files, "upload_file_btn")) return false;
-  const auto dialog = stack().WaitForWindow(DemoStack::Window("ZuFileOpenDialog", ""), 10, "the open-file dialog");
+  const auto dialog = stack().WaitForWindow(DemoStack::Window("ZuFileOpenDialog", ""), 30, "the open-file dialog");
   if (!dialog) return false;
   user().Type(file);
   user().Key(XK_Return);

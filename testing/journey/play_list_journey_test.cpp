@@ -53,9 +53,13 @@ TEST_F(Journey, ThePreviousPadOfTheFirstPadIsNoneAndThePlayWindowSaysSo) {
 
   ASSERT_TRUE(OpenToolBar(*play));
   ASSERT_TRUE(ClickMoreBarEntry(*play, kMorePreviousPad));
-  const auto toast = stack().WaitForWindow(DemoStack::Window("Toast", "Toast"), 10, "the toast of the first pad");
-  ASSERT_TRUE(toast);
-  // Centred over the play window, with its text drawn.
+  // Centred over the play window, with its text drawn; looked at as soon as it is drawn, for it goes by
+  // itself and a loaded machine may leave it little time on the screen.
+  std::optional<SeenWindow> toast;
+  ASSERT_TRUE(
+      stack().WaitFor([&] { return (toast = user().FindWindow(DemoStack::Window("Toast", "Toast"))).has_value(); }, 20,
+                      "the toast of the first pad"));
+  ASSERT_TRUE(user().Drawn(*toast, 20)) << "the toast was not drawn";
   EXPECT_NEAR(toast->rect.CenterX(), play->rect.CenterX(), 4);
   EXPECT_NEAR(toast->rect.CenterY(), play->rect.CenterY(), 4);
   EXPECT_TRUE(stack().AreaShows(toast->rect, kToastText, kToastTextTolerance, 20)) << "the toast shows no text";

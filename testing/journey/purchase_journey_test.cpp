@@ -8,6 +8,7 @@ namespace zu::journey {
 namespace {
 
 constexpr uint32_t kActionColour = 0xFF5B01;  // the pages' main action
+constexpr int kActionGap = 4;                 // between the purchase page's renewals
 
 // Index of the first line at or after `from` that starts with the text, or -1.
 long FindLine(const std::vector<std::string>& lines, const std::string& start, size_t from = 0) {
@@ -26,14 +27,20 @@ TEST_F(Journey, RenewingAPadInTheCashierGrowsItsTimeAndShowsThePadsAgain) {
   ASSERT_TRUE(page);
   // The first pad's renewal sits at the top of the page.
   const ScreenRect action{page->x, page->y, std::min(page->width, 300), 48};
-  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(action, kActionColour, 16, 2000); }, 30,
+  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(action, kActionColour, 16, 2000); }, 60,
                               "the purchase page with its renewals"));
   user().Click(action.x + 100, action.y + 24);
   ASSERT_TRUE(stack().WaitFor([&] { return FindLine(stack().ServiceRequests(), "GET /saas/h5/cashier ") >= 0; }, 20,
                               "the cashier page"));
-  // The cashier's pay button takes the same place once its page shows.
-  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(action, kActionColour, 16, 2000); }, 20,
-                              "the cashier's pay button"));
+  // The cashier's pay button takes the same place once its page shows; the purchase page may still show
+  // meanwhile, told apart by the next pad's renewal below its first.
+  const ScreenRect nextRenewal{action.x, action.y + action.height + kActionGap, action.width, action.height};
+  ASSERT_TRUE(stack().WaitFor(
+      [&] {
+        return stack().AreaShows(action, kActionColour, 16, 2000) &&
+               !stack().AreaShows(nextRenewal, kActionColour, 16, 2000);
+      },
+      30, "the cashier's pay button"));
   user().Click(action.x + 100, action.y + 24);
   long paid = -1;
   ASSERT_TRUE(stack().WaitFor(

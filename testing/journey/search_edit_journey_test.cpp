@@ -6,6 +6,8 @@
 namespace zu::journey {
 namespace {
 
+constexpr uint32_t kFieldHint = 0xBAC0C5;
+
 TEST_F(Journey, SearchFieldCopiesAndPastesWithCtrlCAndCtrlV) {
   const auto main = SignInToDeviceTab();
   ASSERT_TRUE(main);
@@ -20,11 +22,14 @@ TEST_F(Journey, SearchFieldCopiesAndPastesWithCtrlCAndCtrlV) {
 
   // Text another program copied, pasted with Ctrl+V...
   ASSERT_TRUE(CopyInAnotherClient("Demo-0002"));
+  // The field takes the click once the board is drawn: its grey hint shows.
+  const auto field = area->Find("edit_pad_name");
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*field, kFieldHint, 8, 20); }, 30,
+                              "the search board with its name field's hint"));
   ASSERT_TRUE(stack().ClickControl(*area, "edit_pad_name"));
   user().Chord({XK_Control_L}, XK_v);
   // The paste is fetched from that program: it must have answered before it goes. Dark text, more than a caret.
-  const auto field = area->Find("edit_pad_name");
-  ASSERT_TRUE(field);
   ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*field, 0x000000, 80, 80); }, 10,
                               "the pasted text in the search field"));
   // ...is in the field: once that program is gone, Ctrl+A and Ctrl+C hand it to the next program that pastes.

@@ -57,7 +57,8 @@ TEST_F(Journey, AFileSentFromThePadMenuReachesTheCheckedPads) {
       if (line.find(" file kept=1") != std::string::npos) ++n;
     return n;
   };
-  EXPECT_TRUE(stack().WaitFor([&] { return kept() == pads; }, 60, "the file kept on every checked pad"));
+  // Each of the hundreds of pads gets its own upload: a loaded machine takes minutes.
+  EXPECT_TRUE(stack().WaitFor([&] { return kept() == pads; }, 150, "the file kept on every checked pad"));
   const auto listed = stack().PadControl("files " + padCodes()[0]);
   ASSERT_TRUE(listed);
   EXPECT_EQ(*listed, "files " + name);

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "wait_until.h"
+
 namespace zu::journey {
 namespace {
 
@@ -290,6 +292,30 @@ std::optional<std::string> XUser::ClipboardText(double seconds) {
   XDestroyWindow(d_, w);
   XSync(d_, False);
   return text;
+}
+
+bool XUser::Drawn(const SeenWindow& window, double seconds) {
+  constexpr int kPatch = 6;
+  constexpr uint32_t kPatchColor = 0xFE01FD;  // no skin's colour
+  if (window.rect.width < 2 * kPatch || window.rect.height < 2 * kPatch) return true;
+  const int x = window.rect.width / 2 - kPatch / 2, y = window.rect.height / 2 - kPatch / 2;
+  const GC gc = XCreateGC(d_, window.id, 0, nullptr);
+  XSetForeground(d_, gc, 0xFF000000UL | kPatchColor);
+  XFillRectangle(d_, window.id, gc, x, y, kPatch, kPatch);
+  XFreeGC(d_, gc);
+  XClearArea(d_, window.id, x, y, kPatch, kPatch, True);
+  Flush();
+  return testkit::WaitUntil(
+      [&] {
+        const auto now = Refresh(window);
+        if (!now) return true;  // gone: nothing left to wait for
+        const Image shot = Screenshot({now->rect.x + x, now->rect.y + y, kPatch, kPatch});
+        for (int py = 0; py < shot.height(); ++py)
+          for (int px = 0; px < shot.width(); ++px)
+            if (shot.At(px, py) != kPatchColor) return true;
+        return false;
+      },
+      seconds);
 }
 
 Image XUser::Screenshot() {

@@ -90,6 +90,11 @@ class XUser {
 
   Image Screenshot();
   Image Screenshot(const ScreenRect& area);
+  // Whether the program has drawn the window within the deadline. A window it has not yet drawn shows
+  // what lay beneath it, stands still, and takes no click where its controls will be: a patch painted
+  // into it is painted over once the program answers the exposure sent with it, which it can only do
+  // from pixels it drew.
+  bool Drawn(const SeenWindow& window, double seconds);
 
  private:
   void Flush();

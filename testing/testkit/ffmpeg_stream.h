@@ -13,13 +13,13 @@ namespace zu::testkit {
 class FfmpegStream {
  public:
   static bool Available();
-  // rgb 0xRRGGBB; the stream lasts at most `seconds`. Null with the reason when ffmpeg cannot start.
+  // rgb 0xRRGGBB; the stream lasts at most `seconds`. Null with the reason when ffmpeg cannot start or listen.
   static std::unique_ptr<FfmpegStream> Start(std::uint32_t rgb, int seconds = 30, std::string* whyNot = nullptr);
   ~FfmpegStream();  // ends the process and waits for it
   FfmpegStream(const FfmpegStream&) = delete;
   FfmpegStream& operator=(const FfmpegStream&) = delete;
 
-  // rtmp://127.0.0.1:<port>/live/test; ffmpeg listens there shortly after the start.
+  // rtmp://127.0.0.1:<port>/live/test, where ffmpeg listens once Start returns.
   const std::string& Address() const { return address_; }
 
  private:

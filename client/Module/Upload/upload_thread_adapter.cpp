@@ -263,6 +263,11 @@ int UploadThreadAdapter::TransferToPads(UploadQueueInfo task, std::shared_ptr<st
   }
   // One batch number for the run: the transfer log then lists every group's pads together.
   task.batchNo = CommonUtil::MakePanBatchNo();
+  const std::pair<int, std::string> sending{task.taskIndex, task.batchNo};
+  {
+    std::lock_guard lock(logQueryLock_);
+    sendingBatches_.insert(sending);
+  }
   bool followed = false;
   for (size_t first = 0; first < pads.size(); first += kGroupSize) {
     const size_t end = std::min(pads.size(), first + kGroupSize);
@@ -316,6 +321,8 @@ int UploadThreadAdapter::TransferToPads(UploadQueueInfo task, std::shared_ptr<st
     }
     if (end < pads.size() && !Rest(timing_.groupPauseMs)) break;
   }
+  std::lock_guard lock(logQueryLock_);
+  sendingBatches_.erase(sending);
   return 0;
 }
 
@@ -587,7 +594,8 @@ void UploadThreadAdapter::ReqTranLogFunc(int taskIndex, const std::string& batch
   auto it = logQueries_.find(taskIndex);
   if (it == logQueries_.end()) return;
   const int64_t want = expectedPads_[taskIndex][batchNo];
-  if (totalCount <= 0 || finals < totalCount || totalCount < want) return;
+  if (totalCount <= 0 || finals < totalCount || totalCount < want || sendingBatches_.count({taskIndex, batchNo}))
+    return;
   auto& list = it->second;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const PendingLogQuery& q) { return q.key == batchNo; }),
              list.end());

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -138,7 +139,10 @@ class UploadThreadAdapter {
   mutable std::mutex logQueryLock_;
   std::map<int, std::vector<PendingLogQuery>> logQueries_;
   std::map<int, std::map<std::string, int64_t>> expectedPads_;  // task -> batch number -> pads accepted
-  std::map<int, std::map<int64_t, int>> lastStates_;            // task -> pad id -> state reported
+  // Batches whose groups are still being sent: their log is followed on even when every pad sent so far
+  // is final.
+  std::set<std::pair<int, std::string>> sendingBatches_;
+  std::map<int, std::map<int64_t, int>> lastStates_;  // task -> pad id -> state reported
 
   std::mutex taskPadsLock_;
   std::map<int, std::vector<SelectPadInfo>> taskPads_;

@@ -277,6 +277,25 @@ TEST_F(PadUploadTest, CloudFileGoesTo120PadsInGroupsAndEveryPageIsFollowedToTheE
   EXPECT_NE(std::find(history.begin(), history.end(), kPadUnderWay), history.end());
 }
 
+// A later group sent only once the earlier ones are final (a long pause, or a loaded machine) is followed
+// to its end too: the log shows no pad under way between the groups.
+TEST_F(PadUploadTest, AGroupSentAfterTheEarlierOnesAreFinalIsFollowedToItsEnd) {
+  const int64_t fileId = CloudFile(MakeFile("late.txt", 1000));
+  StartEngine(static_cast<int>(3 * zu::demo::PadUploadDesk::kStepMs));
+  const auto pads = AddPads(101);
+  engine->SetPads(pads);
+  engine->AddTransferTasks({L"late.txt"}, std::to_string(fileId), false);
+  EXPECT_TRUE(zu::testkit::WaitUntil(
+      [&] {
+        auto s = engine->States(0);
+        return s.size() == pads.size() &&
+               std::all_of(s.begin(), s.end(), [](const auto& e) { return e.second == kPadInstalled; });
+      },
+      30));
+  EXPECT_EQ(engine->States(0)[pads.back().padId], kPadInstalled);
+  EXPECT_TRUE(zu::testkit::WaitUntil([&] { return !engine->Followed(0); }));
+}
+
 TEST_F(PadUploadTest, RefusedOrFailedGroupsEndTheirPads) {
   const int64_t fileId = CloudFile(MakeFile("doc.txt", 1000));
   StartEngine();

@@ -231,7 +231,8 @@ TEST_F(UploadWndTest, TheDialogsEmptyAndTooLargeFilesAreLeftOutAndAChoiceHoldsFi
   auto* tileList = ui->FindAs<CContainerUI>(L"tile_file");
   for (int i = 1; i < tileList->GetCount(); ++i) tiles.emplace_back(tileList->GetItemAt(i)->GetUserData().GetData());
   EXPECT_EQ(tiles.size(), 2u);
-  EXPECT_GT(ShownMsgTipCount(), tipsBefore);  // too large, and empty (the tip may be gone already)
+  // Too large, and empty: counted as shown (the tip may be gone already), once its own thread has shown it.
+  EXPECT_TRUE(PumpUntil([&] { return ShownMsgTipCount() > tipsBefore; }, 5));
   EXPECT_TRUE(ui->Find(L"btn_upload")->IsEnabled());
 
   std::vector<std::filesystem::path> many;

@@ -22,6 +22,8 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | 
                             ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
                             FocusChangeMask | PropertyChangeMask;
 constexpr int kMinDragSize = 16;
+// How far the pointer moves with the button down before a press on the caption is a move.
+constexpr int kMoveStartSlop = 3;
 constexpr int kCaptureAttempts = 50;  // 5 ms apart
 // How long a window manager may take to carry out a move before its reports count again.
 constexpr int kMoveAnswerMs = 1000;
@@ -875,6 +877,19 @@ void TopWindow::BeginMoveResize(LRESULT hit, const XButtonEvent& e) {
   sink_.Post(spec_.key, WM_ENTERSIZEMOVE, 0, 0);
 }
 
+bool TopWindow::StartPendingMove(const XMotionEvent& m) {
+  if ((m.state & Button1Mask) == 0) {
+    pendingPress_.active = false;
+    return false;
+  }
+  const XButtonEvent& press = pendingPress_.press;
+  if (std::abs(m.x_root - press.x_root) <= kMoveStartSlop && std::abs(m.y_root - press.y_root) <= kMoveStartSlop)
+    return false;
+  pendingPress_.active = false;
+  BeginMoveResize(pendingPress_.hit, press);
+  return true;
+}
+
 void TopWindow::DragTo(int rootX, int rootY) {
   const int dx = rootX - drag_.startRootX;
   const int dy = rootY - drag_.startRootY;
@@ -907,6 +922,7 @@ void TopWindow::DragTo(int rootX, int rootY) {
 
 void TopWindow::HandleButton(XButtonEvent& e) {
   sink_.PointerAt(e.x_root, e.y_root);
+  if (e.type == ButtonRelease && e.button == Button1) pendingPress_.active = false;
   if (drag_.active) {
     if (e.type == ButtonRelease && e.button == Button1) {
       drag_.active = false;
@@ -934,6 +950,10 @@ void TopWindow::HandleButton(XButtonEvent& e) {
       lastCaptionClick_ = hit == HTCAPTION ? e.time : 0;
       lastCaptionX_ = e.x_root;
       lastCaptionY_ = e.y_root;
+      if (connection_.HasWindowManager()) {
+        pendingPress_ = {true, hit, e};
+        return;
+      }
       BeginMoveResize(hit, e);
       return;
     }
@@ -1051,6 +1071,7 @@ void TopWindow::OnEvent(XEvent& event) {
       while (XCheckTypedWindowEvent(d, xid_, MotionNotify, &latest)) {
       }
       sink_.PointerAt(latest.xmotion.x_root, latest.xmotion.y_root);
+      if (pendingPress_.active && StartPendingMove(latest.xmotion)) break;
       if (drag_.active) {
         DragTo(latest.xmotion.x_root, latest.xmotion.y_root);
       } else {

@@ -113,6 +113,43 @@ TEST(WindowManager, HonoursPositionStatesTopmostActivationAndCaptionDrags) {
   backend.reset();
 }
 
+// A quick double click on the caption, read by the program only after the button is up again: no move is
+// handed to the manager for it (which would start one and take the second click), and the double click
+// arrives.
+TEST(WindowManager, AQuickDoubleClickOnTheCaptionIsNoMove) {
+  std::string why;
+  auto server = testing::XvfbServer::Start(&why);
+  if (server == nullptr) GTEST_SKIP() << why;
+  auto wm = testing::WindowManager::Start(server->name(), &why);
+  if (wm == nullptr) GTEST_SKIP() << why;
+  RecordingSink sink;
+  auto backend = Backend::Open(sink, server->name().c_str());
+  ASSERT_NE(backend, nullptr);
+  Probe probe(server->name());
+  Display* d = probe.display();
+  WindowSpec spec;
+  spec.key = 3;
+  spec.rect = {200, 150, 300, 200};
+  auto window = backend->CreateWindow(spec);
+  window->Show(ShowState::Normal, true);
+  ASSERT_TRUE(probe.Until([&] {
+    XWindowAttributes a{};
+    return window->xid() != 0 && XGetWindowAttributes(d, window->xid(), &a) && a.map_state == IsViewable;
+  }));
+  probe.Until([] { return false; }, 300);  // the manager done with framing it
+  sink.SetHit({200, 150, 300, 30}, HTCAPTION);
+  XTestFakeMotionEvent(d, -1, 250, 160, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  probe.Until([] { return false; }, 150);  // the program has read the first click meanwhile
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(sink.WaitForMessage(WM_NCLBUTTONDBLCLK, nullptr, 5000));
+  backend.reset();
+}
+
 // A window of the UI kit (its centring is what dialogs use) that notes each place the layer gives it.
 class PlacedKitWindow : public DuiLib::CWindowWnd {
  public:

@@ -100,6 +100,8 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
   void SettlePendingMove();
   void HandleButton(XButtonEvent& e);
   void HandleKey(XKeyEvent& e);
+  // Hands a pending press to the manager once the pointer has moved far enough; true when it did.
+  bool StartPendingMove(const XMotionEvent& m);
   void BeginMoveResize(LRESULT hit, const XButtonEvent& e);
   void DragTo(int rootX, int rootY);
   void TakeFocus();
@@ -148,6 +150,15 @@ class TopWindow : public EventTarget, public std::enable_shared_from_this<TopWin
     std::chrono::steady_clock::time_point until;
   } pendingMove_;
   std::weak_ptr<TopWindow> owner_;
+
+  // A press on the caption or a size box under a window manager, handed to it as a move once the
+  // pointer moves with the button down: a click read after its release would start a move the manager
+  // ends only on the next click, which it takes (the second click of a double click).
+  struct PendingPress {
+    bool active = false;
+    LRESULT hit = HTNOWHERE;
+    XButtonEvent press{};
+  } pendingPress_;
 
   // Caption and size-box dragging when no window manager does it.
   struct Drag {
