@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "win/ini.h"
 #include "wait_until.h"
 #include "loopback_http_server.h"
+#include "x11/backend.h"
 #include "x11/display.h"
 #include "xvfb_server.h"
 
@@ -136,6 +138,37 @@ TEST_F(BrowserControl, ControlsGetTheirOwnBrowsers) {
     a->MoveBrowser(10, 10, 5, 5);  // inverted: ignored
   }
   DuiLib::testing::RunUntilIdle();
+}
+
+// A window's X window destroyed under a page (the server or another client ends it) takes the page's X
+// window along; the page then leaves its window quietly when that window goes.
+TEST_F(BrowserControl, APageWhoseXWindowWentWithItsParentLeavesQuietly) {
+  PageServer server;
+  // A toolkit object used after it was destroyed shows as a critical warning: here it ends the test.
+  const GLogLevelFlags fatal =
+      g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
+  {
+    Host host;
+    auto* a = dynamic_cast<CUrlViewUI*>(host.GetPaintManager().FindControl(L"a"));
+    ASSERT_TRUE(a);
+    std::string text;
+    a->SetOwner(host.GetHWND(), "test");
+    a->SetPageTextHandler([&](const std::string&, const std::string& t) { text = t; });
+    host.GetPaintManager().UpdateLayout();
+    ASSERT_TRUE(a->OpenUrl(server.Base() + L"/a", false, RECT{}));
+    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !text.empty(); }));
+    auto top =
+        zu::x11::DisplayBackend()->Find(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(host.GetHWND())));
+    ASSERT_TRUE(top && top->xid() != 0);
+    Display* other = XOpenDisplay(getenv("DISPLAY"));
+    ASSERT_NE(other, nullptr);
+    XDestroyWindow(other, static_cast<::Window>(top->xid()));
+    XSync(other, False);
+    XCloseDisplay(other);
+    zu::testkit::PumpUntil([] { return false; }, 1);
+  }
+  DuiLib::testing::RunUntilIdle();
+  g_log_set_always_fatal(fatal);
 }
 
 // The controls library's factory makes the class this library registers, and

@@ -117,6 +117,7 @@ bool BrowserImpl::CreateOnUi(WebKitWebContext* context, const CefWindowInfo& inf
   g_signal_connect(view_, "notify::title", G_CALLBACK(&BrowserImpl::OnTitle), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(&BrowserImpl::OnButtonPress), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&BrowserImpl::OnProcessGone), this);
+  g_signal_connect(window, "destroy", G_CALLBACK(&BrowserImpl::OnWindowDestroyed), this);
   if (info.parent_window) {
     embedding_.Attach(window);
   } else {
@@ -411,6 +412,15 @@ gboolean BrowserImpl::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer 
   if (auto focus = self->client_ ? self->client_->GetFocusHandler() : nullptr)
     focus->OnGotFocus(self->shared_from_this());
   return FALSE;
+}
+
+// The toolkit destroys the window itself when its X window goes with a parent destroyed under it, and
+// the view with it; our own close destroys it too, after it has let go of the view.
+void BrowserImpl::OnWindowDestroyed(GtkWidget*, gpointer data) {
+  auto* self = static_cast<BrowserImpl*>(data);
+  if (self->view_) g_signal_handlers_disconnect_by_data(self->view_, self);
+  self->view_ = nullptr;
+  self->embedding_.Forget();
 }
 
 void BrowserImpl::OnProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {

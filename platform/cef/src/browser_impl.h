@@ -116,6 +116,7 @@ class BrowserImpl : public CefBrowser, public std::enable_shared_from_this<Brows
   static void OnTitle(GObject*, GParamSpec*, gpointer self);
   static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self);
   static void OnProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+  static void OnWindowDestroyed(GtkWidget*, gpointer self);
   void ReportLoadError(int code, const std::string& text, const std::string& url);
   void SetLoading(bool loading);
   CefRefPtr<FrameImpl> FrameFor(const FrameRef& ref);

@@ -40,7 +40,13 @@ void Embedding::Apply() {
     if (wanted_.visible && retry_ == 0) retry_ = g_timeout_add(30, &Embedding::Retry, this);
     return;
   }
+  if (!gtk_widget_get_realized(window_)) {
+    // Its X window went with a parent destroyed under it: a new one is placed again.
+    gtk_widget_realize(window_);
+    parent_ = 0;
+  }
   GdkWindow* gdk = gtk_widget_get_window(window_);
+  if (!gdk) return;
   Display* display = XDisplayOf(window_);
   const ::Window xid = gdk_x11_window_get_xid(gdk);
   if (parent != parent_) {
@@ -71,19 +77,30 @@ void Embedding::Detach() {
   retry_ = 0;
   if (!window_) return;
   gtk_widget_hide(window_);
-  if (parent_ != 0) {
+  // A parent destroyed before the view left it took the view's X window along (the toolkit then has
+  // none): there is nothing to move out.
+  GdkWindow* gdk = gtk_widget_get_realized(window_) ? gtk_widget_get_window(window_) : nullptr;
+  if (parent_ != 0 && gdk) {
     Display* display = XDisplayOf(window_);
-    XReparentWindow(display, gdk_x11_window_get_xid(gtk_widget_get_window(window_)), DefaultRootWindow(display), 0, 0);
+    XReparentWindow(display, gdk_x11_window_get_xid(gdk), DefaultRootWindow(display), 0, 0);
     // Done on the server before the client's window may be destroyed.
     XSync(display, False);
-    parent_ = 0;
   }
+  parent_ = 0;
   wanted_.visible = false;
+}
+
+void Embedding::Forget() {
+  if (retry_ != 0) g_source_remove(retry_);
+  retry_ = 0;
+  window_ = nullptr;
+  parent_ = 0;
 }
 
 void Embedding::Focus(std::uint32_t time) {
   if (!window_ || parent_ == 0) return;
   GdkWindow* gdk = gtk_widget_get_window(window_);
+  if (!gdk) return;
   XSetInputFocus(XDisplayOf(window_), gdk_x11_window_get_xid(gdk), RevertToParent, time);
 }
 

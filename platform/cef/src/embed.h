@@ -25,6 +25,8 @@ class Embedding {
   void Place(const Placement& placement);
   // Back to the root window, unmapped: done before the client's window goes away.
   void Detach();
+  // The toolkit destroyed the window itself: nothing of it is touched again.
+  void Forget();
   // Gives the X keyboard focus to the toolkit window.
   void Focus(std::uint32_t time);
   GtkWidget* window() const { return window_; }
