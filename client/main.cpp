@@ -8,6 +8,7 @@
 #include "Module/LiveStream/player/VideoPlayer.h"
 #include "Module/LiveStream/window/LiveStreamWnd.h"
 #include "Module/LiveStream/window/live_hooks.h"
+#include "PlayerManager/Camera/camera.h"
 #include "PlayerManager/Camera/play_inputs.h"
 #include "PlayerManager/PlayShowWnd/PlayShowWnd.h"
 #include "PlayerManager/nodes_manager.h"
@@ -122,6 +123,11 @@ int main() {
   hooks.regionPrompt = [] { CheckAreaLanguageSetting(); };
   hooks.messageLoop = [] { CPaintManagerUI::MessageLoop(); };
   hooks.closeAllPages = [] { CPageManage::Instance()->CloseAllPages(); };
+  // Capture threads end before the process's objects go (they post to the UI thread's dispatcher).
+  hooks.stopCamera = [] {
+    CCamera::Instance()->Stop();
+    PlayShowWnd::Instance()->CloseAllLiveStreams();
+  };
   VerCheck::Instance()->SetUpdatePrompt([](const std::wstring& version, const std::wstring& description) {
     return ShowUpdateTip(nullptr, W2U(version), W2U(description));
   });

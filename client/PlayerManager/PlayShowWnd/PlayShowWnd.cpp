@@ -316,6 +316,13 @@ void PlayShowWnd::CloseLiveStream(const std::string& padCode) {
   });
 }
 
+void PlayShowWnd::CloseAllLiveStreams() {
+  auto streams = std::move(liveStreams_);
+  liveStreams_.clear();
+  for (auto& [padCode, live] : streams)
+    if (live) live->CloseLive();
+}
+
 void PlayShowWnd::ChangeLocation(const std::string& padCode, const std::string& padIds) {
   HWND playWnd = PlayWindowOf(padCode);
   if (!playWnd) return;

@@ -65,6 +65,8 @@ class PlayShowWnd {
   void OnAudioRequest(const std::string& padCode, int inputType, int state);
   void ShowLiveStream(const std::string& padCode, int inputType, int width, int height);
   void CloseLiveStream(const std::string& padCode);
+  // At shut-down, on the UI thread: every live-stream window ends now, its capture threads with it.
+  void CloseAllLiveStreams();
 
   void ChangeLocation(const std::string& padCode, const std::string& padIds);
 
