@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -45,7 +47,27 @@ ScreenRect PlayedPictureIn(const ScreenRect& screen) {
                     int(boxHeight * scale / 2)};
 }
 
-TEST_F(Journey, ThePadPullsAStreamStartedFromItsPlayWindow) {
+// The play window's live-stream window, opened from its more bar, and its layout with the three pages.
+struct LiveWindow {
+  SeenWindow window;
+  std::unique_ptr<SkinLayout> skin;
+};
+
+class LiveJourney : public Journey {
+ protected:
+  std::optional<LiveWindow> OpenLiveStreamWindow(const SeenWindow& play) {
+    if (!OpenToolBar(play) || !ClickMoreBarEntry(play, kMoreLiveStream)) return std::nullopt;
+    const auto live =
+        stack().WaitForWindow(DemoStack::Window(kAnyClass, "LiveStreamWnd"), 15, "the live-stream window");
+    if (!live) return std::nullopt;
+    auto skin = std::make_unique<SkinLayout>("Module/LiveStream/xml/LiveStreamWnd.xml", live->rect);
+    for (const char* page : {"LiveCameraUI.xml", "LiveVideoUI.xml", "LiveNetStreamUI.xml"})
+      if (!skin->Include("tab_main", std::string("Module/LiveStream/xml/") + page)) return std::nullopt;
+    return LiveWindow{*live, std::move(skin)};
+  }
+};
+
+TEST_F(LiveJourney, ThePadPullsAStreamStartedFromItsPlayWindow) {
   if (!testkit::FfmpegStream::Available()) GTEST_SKIP() << "no ffmpeg";
   std::string why;
   auto stream = testkit::FfmpegStream::Start(kStreamColour, 170, &why);
@@ -58,13 +80,10 @@ TEST_F(Journey, ThePadPullsAStreamStartedFromItsPlayWindow) {
   const auto video = VideoArea(*play);
   ASSERT_TRUE(video);
 
-  ASSERT_TRUE(OpenToolBar(*play));
-  ASSERT_TRUE(ClickMoreBarEntry(*play, kMoreLiveStream));
-  const auto live = stack().WaitForWindow(DemoStack::Window(kAnyClass, "LiveStreamWnd"), 15, "the live-stream window");
-  ASSERT_TRUE(live);
-  SkinLayout skin("Module/LiveStream/xml/LiveStreamWnd.xml", live->rect);
-  for (const char* page : {"LiveCameraUI.xml", "LiveVideoUI.xml", "LiveNetStreamUI.xml"})
-    ASSERT_TRUE(skin.Include("tab_main", std::string("Module/LiveStream/xml/") + page));
+  auto opened = OpenLiveStreamWindow(*play);
+  ASSERT_TRUE(opened);
+  const std::optional<SeenWindow> live = opened->window;
+  SkinLayout& skin = *opened->skin;
   skin.SelectTab("tab_main", 2);
   ASSERT_TRUE(stack().ClickControl(skin, "opt_stream"));
   // The stream page shows once the camera page has closed its devices: its address field's grey.
@@ -108,7 +127,7 @@ TEST_F(Journey, ThePadPullsAStreamStartedFromItsPlayWindow) {
 // From the video page the user adds a video of the PC: the add-video window hands it to the upload window,
 // which puts it on the pad; the pad's list then offers it, and started in a loop the pad plays it, seen on
 // the pad's screen in the play window.
-TEST_F(Journey, AVideoUploadedFromTheVideoPagePlaysOnThePad) {
+TEST_F(LiveJourney, AVideoUploadedFromTheVideoPagePlaysOnThePad) {
   if (!testkit::FfmpegStream::Available()) GTEST_SKIP() << "no ffmpeg";
   const std::string clip = stack().root() + "/journey-clip.mp4";
   const std::string make =
@@ -124,13 +143,10 @@ TEST_F(Journey, AVideoUploadedFromTheVideoPagePlaysOnThePad) {
   const auto video = VideoArea(*play);
   ASSERT_TRUE(video);
 
-  ASSERT_TRUE(OpenToolBar(*play));
-  ASSERT_TRUE(ClickMoreBarEntry(*play, kMoreLiveStream));
-  const auto live = stack().WaitForWindow(DemoStack::Window(kAnyClass, "LiveStreamWnd"), 15, "the live-stream window");
-  ASSERT_TRUE(live);
-  SkinLayout skin("Module/LiveStream/xml/LiveStreamWnd.xml", live->rect);
-  for (const char* page : {"LiveCameraUI.xml", "LiveVideoUI.xml", "LiveNetStreamUI.xml"})
-    ASSERT_TRUE(skin.Include("tab_main", std::string("Module/LiveStream/xml/") + page));
+  auto opened = OpenLiveStreamWindow(*play);
+  ASSERT_TRUE(opened);
+  const std::optional<SeenWindow> live = opened->window;
+  SkinLayout& skin = *opened->skin;
   skin.SelectTab("tab_main", 1);
   ASSERT_TRUE(stack().ClickControl(skin, "opt_video"));
   const auto add = skin.Find("btn_add_video");
@@ -198,19 +214,16 @@ TEST_F(Journey, AVideoUploadedFromTheVideoPagePlaysOnThePad) {
 
 // The camera page pushes the PC's camera (the synthetic one here) into the pad the play window shows:
 // the pad decodes its pictures and says on its screen that it plays the camera.
-TEST_F(Journey, ThePadGetsTheCameraPushedFromItsPlayWindow) {
+TEST_F(LiveJourney, ThePadGetsTheCameraPushedFromItsPlayWindow) {
   const auto main = SignInToDeviceTab();
   ASSERT_TRUE(main);
   const auto play = PlayFirstPadFromTile(*main);
   ASSERT_TRUE(play);
   const std::string pad = padCodes()[0];
-  ASSERT_TRUE(OpenToolBar(*play));
-  ASSERT_TRUE(ClickMoreBarEntry(*play, kMoreLiveStream));
-  const auto live = stack().WaitForWindow(DemoStack::Window(kAnyClass, "LiveStreamWnd"), 15, "the live-stream window");
-  ASSERT_TRUE(live);
-  SkinLayout skin("Module/LiveStream/xml/LiveStreamWnd.xml", live->rect);
-  for (const char* page : {"LiveCameraUI.xml", "LiveVideoUI.xml", "LiveNetStreamUI.xml"})
-    ASSERT_TRUE(skin.Include("tab_main", std::string("Module/LiveStream/xml/") + page));
+  auto opened = OpenLiveStreamWindow(*play);
+  ASSERT_TRUE(opened);
+  const std::optional<SeenWindow> live = opened->window;
+  SkinLayout& skin = *opened->skin;
   skin.SelectTab("tab_main", 0);
   ASSERT_TRUE(stack().ClickControl(skin, "btn_run_camera"));
   EXPECT_TRUE(stack().WaitFor(
