@@ -76,14 +76,15 @@ class CloudDiskTabTest : public mainuitest::ShellUiFixture<true> {
     return ui.Click(L"upload_file_btn") && ui_test::TakeModalErrors().empty();
   }
 
-  // The engine's waits run on the test's clock, which moves on while the condition is looked at.
+  // The engine's waits run on the test's clock, which moves on while the condition is looked at; its
+  // requests and the file's digests take real time, long on a loaded machine (the wait ends when done).
   static bool WaitMoving(const std::function<bool()>& done) {
     return zu::testkit::PumpUntil(
         [&] {
           zu::win::clock::Advance(100);
           return done();
         },
-        10);
+        30);
   }
 
   static std::wstring TextOf(ui_test::Driver& ui, LPCTSTR name) {
