@@ -47,11 +47,13 @@ UploadWnd::UploadWnd(HWND parent, Timing timing)
 }
 
 namespace {
-// The engine's state reports still queued for a window that goes.
+// The engine's state and progress reports still queued for a window that goes.
 void FreeQueuedStates(HWND hwnd) {
   MSG m;
   while (hwnd && ::PeekMessageW(&m, hwnd, kMsgPadTaskState, kMsgPadTaskState, PM_REMOVE))
     delete reinterpret_cast<TaskStateReport*>(m.lParam);
+  while (hwnd && ::PeekMessageW(&m, hwnd, kMsgPadTransferProgress, kMsgPadTransferProgress, PM_REMOVE))
+    delete reinterpret_cast<UploadProgress*>(m.lParam);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "ui_thread.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <future>
@@ -24,6 +25,12 @@ bool UiThread::Start() {
   thread_ = std::thread([this, loop, &started] {
     // The toolkit belongs to this thread from here on.
     const bool display = gtk_init_check(nullptr, nullptr);
+    // The views live inside the client's X windows, which may be destroyed under them (the parent goes
+    // first, or another client ends it): a request on such a window is answered with an error that the
+    // toolkit would otherwise end the process for. Those errors are the views' to ignore.
+    if (display)
+      if (GdkDisplay* gdk = gdk_display_get_default(); gdk && GDK_IS_X11_DISPLAY(gdk))
+        gdk_x11_display_error_trap_push(gdk);
     started.set_value(display);
     g_main_loop_run(loop);
     // What was queued after the loop ended still runs (and frees its data).
