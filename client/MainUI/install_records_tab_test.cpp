@@ -206,7 +206,9 @@ TEST_F(InstallRecordsTabTest, TheSendButtonQueuesOneTransferPerSelectedFileToThe
   EXPECT_EQ(page->QueuePage()->GetRowCount(), 0);
 
   auto* tiles = static_cast<CContainerUI*>(ui_->Find(L"file_tile_layout"));  // the all-files page's
-  ASSERT_TRUE(WaitMoving([&] { return tiles->GetCount() > 0; }));
+  // Its list needs no clock: the wait leaves the clock still, so no timed work of the panel runs between
+  // the list's arrival and the tick.
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return tiles->GetCount() > 0; }, 30));
   CControlUI* first = tiles->GetItemAt(0);
   CControlUI* check = ui_->Manager()->FindSubControlByName(first, L"list_item_select_opt");
   ASSERT_TRUE(ui_->MoveTo(ui_test::Driver::CenterOf(ui_->Manager()->FindSubControlByName(first, L"item_layout"))));
