@@ -8,8 +8,6 @@
 namespace zu::journey {
 namespace {
 
-constexpr uint32_t kChosenOption = 0x2F6BFF;
-
 TEST_F(Journey, AMarketAppInstalledOnTheCheckedPadsAppearsAmongThePadsTiles) {
   const auto main = SignInToDeviceTab();
   ASSERT_TRUE(main);
@@ -17,31 +15,9 @@ TEST_F(Journey, AMarketAppInstalledOnTheCheckedPadsAppearsAmongThePadsTiles) {
   ASSERT_EQ(stack().PadControl("apps " + pad).value_or("?"), "apps") << "no app before the install";
 
   // The store tab lists the market's apps as cards with their icons.
-  SkinLayout window("MainUI/xml/MainUI.xml", main->rect);
-  ASSERT_TRUE(stack().ClickControl(window, "opt_app"));
-  window.SelectTab("tab_main", 3);
-  const auto host = window.Find("vlay_app_store");
-  ASSERT_TRUE(host);
-  SkinLayout store("Module/AppStore/xml/AppStoreUI.xml", *host);
-  // The tab takes clicks once it is drawn: its first page's option shows chosen.
-  const auto myApps = store.Find("opt_my_app");
-  ASSERT_TRUE(myApps);
-  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*myApps, kChosenOption, 12, 400); }, 30,
-                              "the store tab drawn with its first page chosen"));
-  ASSERT_TRUE(stack().ClickControl(store, "opt_market_app"));
-  ASSERT_TRUE(store.Include("tab_app", "Module/AppStore/xml/MyAppUI.xml"));
-  ASSERT_TRUE(store.Include("tab_app", "Module/AppStore/xml/MarketUI.xml"));
-  store.SelectTab("tab_app", 1);
-  store.SetVisible("btn_upload", false);
-  ASSERT_TRUE(store.Include("tile_market_app", "Module/AppStore/xml/MarketInfoItem.xml"));
-  const auto cell = store.Part(2);
-  ASSERT_TRUE(cell);
-  // A card keeps its skin's size in its cell; the first app's icon is a picture of its own colour.
-  SkinLayout card("Module/AppStore/xml/MarketInfoItem.xml", ScreenRect{cell->x, cell->y, 300, 96});
-  const auto icon = card.Find("lab_ico");
-  ASSERT_TRUE(icon);
-  EXPECT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*icon, 0xF4511E, 12, 400); }, 30, "the first icon"));
+  EXPECT_TRUE(OpenMarketFirstCard(*main)) << "the store tab's first card with its icon";
 
+  SkinLayout window("MainUI/xml/MainUI.xml", main->rect);
   // Back on the device list, the checked pads go to the batch install window.
   ASSERT_TRUE(stack().ClickControl(window, "opt_pad"));
   auto area = DeviceArea(*main, 0);

@@ -304,4 +304,35 @@ bool Journey::UploadToCloudDisk(const SeenWindow& main, const std::string& file)
                          "the file among the finished uploads");
 }
 
+std::unique_ptr<SkinLayout> Journey::OpenMarketFirstCard(const SeenWindow& main) {
+  constexpr uint32_t kChosenOption = 0x2F6BFF, kFirstIcon = 0xF4511E;
+  SkinLayout window("MainUI/xml/MainUI.xml", main.rect);
+  if (!stack().ClickControl(window, "opt_app")) return nullptr;
+  window.SelectTab("tab_main", 3);
+  const auto host = window.Find("vlay_app_store");
+  if (!host) return nullptr;
+  SkinLayout store("Module/AppStore/xml/AppStoreUI.xml", *host);
+  // The tab takes clicks once it is drawn: its first page's option shows chosen.
+  const auto myApps = store.Find("opt_my_app");
+  if (!myApps || !stack().WaitFor([&] { return stack().AreaShows(*myApps, kChosenOption, 12, 400); }, 30,
+                                  "the store tab drawn with its first page chosen"))
+    return nullptr;
+  if (!stack().ClickControl(store, "opt_market_app")) return nullptr;
+  if (!store.Include("tab_app", "Module/AppStore/xml/MyAppUI.xml") ||
+      !store.Include("tab_app", "Module/AppStore/xml/MarketUI.xml"))
+    return nullptr;
+  store.SelectTab("tab_app", 1);
+  store.SetVisible("btn_upload", false);
+  if (!store.Include("tile_market_app", "Module/AppStore/xml/MarketInfoItem.xml")) return nullptr;
+  const auto cell = store.Part(2);
+  if (!cell) return nullptr;
+  // A card keeps its skin's size in its cell; the first app's icon is a picture of its own colour.
+  auto card =
+      std::make_unique<SkinLayout>("Module/AppStore/xml/MarketInfoItem.xml", ScreenRect{cell->x, cell->y, 300, 96});
+  const auto icon = card->Find("lab_ico");
+  if (!icon || !stack().WaitFor([&] { return stack().AreaShows(*icon, kFirstIcon, 12, 400); }, 30, "the first card"))
+    return nullptr;
+  return card;
+}
+
 }  // namespace zu::journey

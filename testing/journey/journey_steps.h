@@ -9,6 +9,7 @@
 #include <string>
 
 #include "demo_stack.h"
+#include "skin_layout.h"
 // clang-format on
 
 namespace zu::journey {
@@ -86,6 +87,9 @@ class Journey : public ::testing::Test {
   // Opens the cloud-disk tab and uploads the file through its upload button and the open-file dialog;
   // true once the service has its parts and the client lists it among the finished uploads.
   bool UploadToCloudDisk(const SeenWindow& main, const std::string& file);
+  // Opens the store tab's market page once the tab is drawn; the layout of its first app's card once that
+  // card's icon shows, or none.
+  std::unique_ptr<SkinLayout> OpenMarketFirstCard(const SeenWindow& main);
 
  private:
   std::unique_ptr<DemoStack> stack_;

@@ -64,25 +64,9 @@ class PadPickerJourney : public Journey {
 TEST_F(PadPickerJourney, AMarketAppInstalledOnPadsPickedInThePickerAppearsAmongTheirTiles) {
   const auto main = SignInToDeviceTab();
   ASSERT_TRUE(main);
-  SkinLayout window("MainUI/xml/MainUI.xml", main->rect);
-  ASSERT_TRUE(stack().ClickControl(window, "opt_app"));
-  window.SelectTab("tab_main", 3);
-  const auto host = window.Find("vlay_app_store");
-  ASSERT_TRUE(host);
-  SkinLayout store("Module/AppStore/xml/AppStoreUI.xml", *host);
-  ASSERT_TRUE(stack().ClickControl(store, "opt_market_app"));
-  ASSERT_TRUE(store.Include("tab_app", "Module/AppStore/xml/MyAppUI.xml"));
-  ASSERT_TRUE(store.Include("tab_app", "Module/AppStore/xml/MarketUI.xml"));
-  store.SelectTab("tab_app", 1);
-  store.SetVisible("btn_upload", false);
-  ASSERT_TRUE(store.Include("tile_market_app", "Module/AppStore/xml/MarketInfoItem.xml"));
-  const auto cell = store.Part(2);
-  ASSERT_TRUE(cell);
-  SkinLayout card("Module/AppStore/xml/MarketInfoItem.xml", ScreenRect{cell->x, cell->y, 300, 96});
-  const auto icon = card.Find("lab_ico");
-  ASSERT_TRUE(icon);
-  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*icon, 0xF4511E, 12, 400); }, 10, "the first card"));
-  ASSERT_TRUE(stack().ClickControl(card, "btn_app_handle"));
+  const auto card = OpenMarketFirstCard(*main);
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(stack().ClickControl(*card, "btn_app_handle"));
   const auto menu = stack().WaitForWindow(DemoStack::Window("AppHandleWnd", ""), 10, "the app's action menu");
   ASSERT_TRUE(menu);
   SkinLayout actions("Module/AppStore/xml/AppHandleWnd.xml", menu->rect);
