@@ -52,7 +52,16 @@ class CloudDiskTabTest : public mainuitest::ShellUiFixture<true> {
     userId_ = util::CurrentUser().userId;
     if (!zu::testkit::PumpUntil([] { return PadDataManager::Instance()->GetPadCount() > 0; }, 5)) return nullptr;
     ui_ = std::make_unique<ui_test::Driver>(PageWnd(kPageMain));
-    if (!ui_->Click(L"opt_disk") || MainPage()->CurrentTab() != 2) return nullptr;
+    // The tab reads the pad count as it opens, and a pad list read again meanwhile may hold none for a
+    // moment: as a user would, the case goes back to the device list and in again until the buttons are on.
+    auto entered = [&] {
+      if (!ui_->Click(L"opt_disk") || MainPage()->CurrentTab() != 2) return false;
+      CControlUI* upload = ui_->Find(L"upload_file_btn");
+      if (upload != nullptr && upload->IsEnabled()) return true;
+      ui_->Click(L"opt_pad");
+      return false;
+    };
+    if (!zu::testkit::PumpUntil(entered, 10)) return nullptr;
     // The disk's room is known before anything is queued.
     if (!zu::testkit::PumpUntil([&] { return !TextOf(*ui_, L"space_label_total").empty(); }, 5)) return nullptr;
     return MainPage()->CloudDisk();
@@ -85,6 +94,18 @@ class CloudDiskTabTest : public mainuitest::ShellUiFixture<true> {
           return done();
         },
         30);
+  }
+
+  // The engine's items, to say why an upload is not running.
+  static std::string Items(clouddisk::CloudDiskManagerUI& disk) {
+    const CloudDiskEntrance room = CDataManager::Instance()->GetCloudDiskEntrance();
+    std::string out = "room " + std::to_string(room.totalSpace) + "/" + std::to_string(room.usedSpace) +
+                      (disk.Engine() == nullptr ? " no engine" : " items:");
+    if (disk.Engine() != nullptr)
+      for (const cloud::UploadItem& item : disk.Engine()->Items())
+        out += " " + item.fileName + " state " + std::to_string(static_cast<int>(item.state)) + " failure " +
+               std::to_string(item.failureCode);
+    return out;
   }
 
   static std::wstring TextOf(ui_test::Driver& ui, LPCTSTR name) {
@@ -223,7 +244,7 @@ TEST_F(CloudDiskTabTest, SigningOutOrClosingWhileAFileGoesUpWarnsAndGoesAheadOnl
 
   peer.Service().SetFault(zu::demo::kPathCloudDiskPart, zu::demo::Fault::Delay(3000));
   ASSERT_TRUE(Upload(ui, MakeFile("going-up.bin", 200000)));
-  ASSERT_TRUE(disk->IsUploading());
+  ASSERT_TRUE(disk->IsUploading()) << Items(*disk);
   for (const bool byClose : {false, true}) {
     SCOPED_TRACE(byClose ? "close" : "sign-out");
     answerNextBox(L"cancel_button");
@@ -278,7 +299,7 @@ TEST_F(CloudDiskTabTest, ASecondFileWaitsItsTurnTipsShowAndTickedRowsAreDeleted)
     return std::wstring(ui.Manager()->FindSubControlByName(rowOf(index), L"file_name_label")->GetText().GetData());
   };
   EXPECT_EQ(nameOf(1), L"second.apk");  // not read yet
-  ASSERT_EQ(uploads->GetRowCount(), 2);
+  ASSERT_EQ(uploads->GetRowCount(), 2) << Items(*disk);
   EXPECT_EQ(stateOf(0), clouddisk::kRowUploading);
   EXPECT_EQ(stateOf(1), clouddisk::kRowWaiting);
   EXPECT_EQ(statusOf(1), clouddisk::Txt("id_text_waiting_upload"));

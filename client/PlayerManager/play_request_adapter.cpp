@@ -91,10 +91,10 @@ void PlayRequestAdapter::SetAdbAddressSource(std::function<std::string(const std
   adbAddress_ = std::move(source);
 }
 
-void PlayRequestAdapter::Queue(std::function<void()> job) {
+void PlayRequestAdapter::Queue(const std::string& padCode, std::function<void()> job) {
   std::lock_guard<std::mutex> lock(lock_);
   if (stopping_) return;
-  jobs_.push_back(std::move(job));
+  jobs_.push_back({padCode, windowsGone_[padCode], std::move(job)});
   if (!worker_.joinable()) {
     worker_ = std::thread([this] { Run(); });
     NameStdThread(&worker_, "thread_play_request");
@@ -107,19 +107,28 @@ void PlayRequestAdapter::Run() {
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
     if (jobs_.empty()) return;
-    auto job = std::move(jobs_.front());
+    Job job = std::move(jobs_.front());
     jobs_.pop_front();
     busy_ = true;
+    running_ = &job;
     lock.unlock();
     try {
-      job();
+      job.run();
     } catch (const std::exception& ex) {
       YXLOG_E("%s", ex.what());
     }
     lock.lock();
+    running_ = nullptr;
     busy_ = false;
     if (jobs_.empty()) idle_.notify_all();
   }
+}
+
+bool PlayRequestAdapter::WindowWentSinceQueued(const std::string& padCode) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (running_ == nullptr || running_->padCode != padCode || std::this_thread::get_id() != worker_.get_id())
+    return false;
+  return windowsGone_[padCode] != running_->window;
 }
 
 void PlayRequestAdapter::Drain() {
@@ -175,7 +184,7 @@ void PlayRequestAdapter::ReqListKeyMapping(const std::string& padCode) {
     YXLOG_E("not find pad :%s", padCode.c_str());
     return;
   }
-  Queue([this, padCode, padId = pad.padId] { FetchKeyMapping(padCode, padId); });
+  Queue(padCode, [this, padCode, padId = pad.padId] { FetchKeyMapping(padCode, padId); });
 }
 
 void PlayRequestAdapter::FetchKeyMapping(const std::string& padCode, std::int64_t padId) {
@@ -186,12 +195,16 @@ void PlayRequestAdapter::FetchKeyMapping(const std::string& padCode, std::int64_
 }
 
 void PlayRequestAdapter::SwitchOnSavedMapping(const std::string& padCode) {
-  ForgetWindow(padCode);
+  {
+    // A new window: requests its host queued before it showed are its own.
+    std::lock_guard<std::mutex> lock(lock_);
+    mappingOn_.erase(padCode);
+  }
   // Mappings are the signed-in user's.
   if (CDataManager::Instance()->CopyUserRecord().session.empty()) return;
   PadInfo pad;
   if (PadDataManager::Instance()->GetPadByCode(pad, padCode) != 0) return;
-  Queue([this, padCode, padId = pad.padId] {
+  Queue(padCode, [this, padCode, padId = pad.padId] {
     // Only the mapping's id is wanted here: the window asks for the keys itself when it needs them.
     auto r = NewRequest(kReqListKeyMapping, padCode);
     r->AddParam("padId", std::to_string(padId));
@@ -203,14 +216,17 @@ void PlayRequestAdapter::SwitchOnSavedMapping(const std::string& padCode) {
 void PlayRequestAdapter::ForgetWindow(const std::string& padCode) {
   std::lock_guard<std::mutex> lock(lock_);
   mappingOn_.erase(padCode);
+  ++windowsGone_[padCode];
 }
 
 void PlayRequestAdapter::MoveWindow(const std::string& oldPadCode, const std::string& newPadCode) {
   std::lock_guard<std::mutex> lock(lock_);
+  ++windowsGone_[oldPadCode];
   if (mappingOn_.erase(oldPadCode) != 0) mappingOn_.insert(newPadCode);
 }
 
 void PlayRequestAdapter::SwitchKeyMapping(const std::string& padCode, std::int64_t padId, std::int64_t mappingId) {
+  if (WindowWentSinceQueued(padCode)) return;
   {
     // A second switch would toggle the window's mapping off again.
     std::lock_guard<std::mutex> lock(lock_);
@@ -253,7 +269,7 @@ void PlayRequestAdapter::ReqSaveKeyMapping(const std::string& padCode, const std
   // The service applies the mapping to the pad it names besides "userPadIds".
   PadInfo pad;
   const bool known = PadDataManager::Instance()->GetPadByCode(pad, padCode) == 0;
-  Queue([this, padCode, text = util::CompactJson(body), id = known ? pad.padId : 0,
+  Queue(padCode, [this, padCode, text = util::CompactJson(body), id = known ? pad.padId : 0,
          padId = known ? std::to_string(pad.padId) : std::string()] {
     auto r = NewRequest(kReqSaveKeyMapping, padCode);
     if (!padId.empty()) r->AddParam("padId", padId);
@@ -274,7 +290,7 @@ void PlayRequestAdapter::ReqGetPadInfo(const std::string& padCode, bool refresh)
     if (refresh) AnswerRefresh(padCode, -1, Json::Value(""));
     return;
   }
-  Queue([this, padCode, refresh, padId = pad.padId] {
+  Queue(padCode, [this, padCode, refresh, padId = pad.padId] {
     // A refresh needs the pad's connection information; the pad information (77) answers nothing.
     auto r = NewRequest(refresh ? kReqConnectInfo : kReqFindPadInfo, padCode);
     r->AddParam(refresh ? "padIds" : "padId", std::to_string(padId));
@@ -321,7 +337,7 @@ void PlayRequestAdapter::ReqRefreshSessionId(const std::string& padCode) {
     AnswerNoSession(padCode, -1, "");
     return;
   }
-  Queue([this, padCode, padId = pad.padId] {
+  Queue(padCode, [this, padCode, padId = pad.padId] {
     ConnectionRecord node;
     if (!NodesManager::Instance()->GetNode(padCode, node)) {
       // A pad played before its connection information came: it is asked for now, and its record is the
@@ -370,7 +386,7 @@ void PlayRequestAdapter::ReqSshInfo(const std::string& padCode) {
     return;
   }
   // Both answers are awaited on the worker, so neither waits for the UI thread.
-  Queue([this, padCode, padId = pad.padId] {
+  Queue(padCode, [this, padCode, padId = pad.padId] {
     static const struct {
       const char* connectType;
       const char* command;
@@ -443,6 +459,10 @@ int PlayRequestAdapter::OperateServiceEvent(OPERATION_DATA* event) {
   }
   try {
     const std::string padCode = event->ctxText[0];
+    if (WindowWentSinceQueued(padCode)) {
+      YXLOG_W("answer %d for a window of %s that went is dropped", event->requestType, padCode.c_str());
+      return 0;
+    }
     SyncPlayAnswers* handler = nullptr;
     const bool sync = InProcessWindow(padCode, &handler);
     auto* wnds = PlayWndMgr::Instance();

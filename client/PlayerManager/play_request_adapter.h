@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -55,7 +56,8 @@ class PlayRequestAdapter {
   // is switched on in it (187), and a saved mapping is switched on in the window that saved it. Each
   // window hears one switch (51 toggles), after which its pad's mapping is fetched for it at once (49).
   void SwitchOnSavedMapping(const std::string& padCode);
-  // The pad's window went, or now plays another pad (the window keeps its state).
+  // The pad's window went, or now plays another pad (the window keeps its state): answers of requests
+  // queued for it are dropped, since the pad's next host must not hear them.
   void ForgetWindow(const std::string& padCode);
   void MoveWindow(const std::string& oldPadCode, const std::string& newPadCode);
   // refresh: the window's connection failed and it wants the pad's connection
@@ -76,8 +78,10 @@ class PlayRequestAdapter {
 
  private:
   PlayRequestAdapter() = default;
-  void Queue(std::function<void()> job);
+  void Queue(const std::string& padCode, std::function<void()> job);
   void Run();
+  // Worker only: the window the running job was queued for went since.
+  bool WindowWentSinceQueued(const std::string& padCode);
   static int Send(OPERATION_DATA* record);
   // The answer for the pad goes to the in-process handler: group control runs, or its window is there.
   bool InProcessWindow(const std::string& padCode, SyncPlayAnswers** handler);
@@ -94,7 +98,15 @@ class PlayRequestAdapter {
   std::mutex lock_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<std::function<void()>> jobs_;
+  struct Job {
+    std::string padCode;
+    std::uint64_t window = 0;  // the pad's window count when queued
+    std::function<void()> run;
+  };
+  std::deque<Job> jobs_;
+  Job* running_ = nullptr;  // the worker's
+  // Per pad: how many of its windows went.
+  std::map<std::string, std::uint64_t> windowsGone_;
   bool busy_ = false;
   bool stopping_ = false;
   std::thread worker_;

@@ -116,6 +116,30 @@ TEST_F(GroupRequests, AnswersReachAnInProcessWindowBeforeItsGroupRuns) {
   EXPECT_TRUE(answers_.Take().empty());
 }
 
+// A window that goes while its save waits in the queue hears nothing of it, nor is the saved mapping
+// switched on: the pad's next host, whose slot is new, would get the answers before it reads.
+TEST_F(GroupRequests, AnswersQueuedForAWindowThatWentAreDropped) {
+  auto& svc = playtest::PlayService::Get().Service();
+  auto* adapter = PlayRequestAdapter::Instance();
+  answers_.holding = pads_[0].padCode;
+  // A slow request of another pad holds the worker while the save is queued and the window goes.
+  svc.SetFault(zu::demo::kPathPadInfo, zu::demo::Fault::Delay(300).Times(1));
+  adapter->ReqGetPadInfo(pads_[1].padCode, false);
+  const size_t switches = svc.Requests(zu::demo::kPathSwitchKeyMapping).size();
+  const std::string keys = "{\"keys\":[{\"key\":69,\"type\":1,\"coordinates\":[{\"x\":800,\"y\":300}]}]}";
+  adapter->ReqSaveKeyMapping(pads_[0].padCode, keys, false);
+  adapter->ForgetWindow(pads_[0].padCode);
+  adapter->Drain();
+  EXPECT_TRUE(answers_.Take().empty());
+  EXPECT_EQ(svc.Requests(zu::demo::kPathSwitchKeyMapping).size(), switches);
+
+  // The pad's next window is answered again.
+  adapter->ReqSaveKeyMapping(pads_[0].padCode, keys, false);
+  adapter->Drain();
+  EXPECT_EQ(answers_.Take(), (std::vector<std::string>{pads_[0].padCode + " saved 0", pads_[0].padCode + " switched",
+                                                       pads_[0].padCode + " keys 1"}));
+}
+
 TEST_F(GroupRequests, ARefreshIsAnsweredWithCodeAndTheConnectionRecordOrTheRefusal) {
   auto& svc = playtest::PlayService::Get().Service();
   const PadInfo& pad = pads_[0];

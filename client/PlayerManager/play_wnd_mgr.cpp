@@ -256,7 +256,10 @@ void PlayWndMgr::OnHostGone(const std::string& padCode) {
     known = wnds_.count(padCode) != 0;
     wndStates_.erase(padCode);
   }
-  if (known) RemoveWnd(padCode);
+  if (known)
+    RemoveWnd(padCode);
+  else
+    PlayRequestAdapter::Instance()->ForgetWindow(padCode);  // what it asked is not the next host's
   std::optional<PlayAfterHost> again;
   {
     std::lock_guard<std::mutex> lock(wndLock_);
