@@ -270,7 +270,7 @@ void PlayRequestAdapter::ReqSaveKeyMapping(const std::string& padCode, const std
   PadInfo pad;
   const bool known = PadDataManager::Instance()->GetPadByCode(pad, padCode) == 0;
   Queue(padCode, [this, padCode, text = util::CompactJson(body), id = known ? pad.padId : 0,
-         padId = known ? std::to_string(pad.padId) : std::string()] {
+                  padId = known ? std::to_string(pad.padId) : std::string()] {
     auto r = NewRequest(kReqSaveKeyMapping, padCode);
     if (!padId.empty()) r->AddParam("padId", padId);
     r->jsonTarget = text;
