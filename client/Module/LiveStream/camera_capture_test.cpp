@@ -80,6 +80,9 @@ TEST_F(CameraCaptureTest, EveryPictureReachesThePreviewAndOnlyPushedOnesThePadAt
   capture.StartPush();
   ASSERT_TRUE(WaitUntil([&] { return pad.Pictures() >= 3; }));
   capture.StopPush();
+  // A picture already past the switch is encoded and sent; the next one's preview comes after it.
+  const int stoppedAt = previewed.load();
+  ASSERT_TRUE(WaitUntil([&] { return previewed.load() > stoppedAt; }));
   {
     std::lock_guard guard(pad.lock);
     EXPECT_EQ(pad.pictures.back().width, previewWidth.load());
