@@ -43,13 +43,14 @@ class PadPickerJourney : public Journey {
       return std::nullopt;
     return picker;
   }
-  // Ticks the row's check box; true once it shows ticked (a click a loaded machine lost is given again).
+  // Ticks the row's check box; true once it shows ticked. A click toggles, so it is given again only after a
+  // wait long enough for a loaded machine to draw the first (a lost click is rarer than a late paint).
   bool Tick(SkinLayout& row) {
     const auto check = row.Find("opt_sel");
     if (!check) return false;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
       if (!stack().ClickControl(row, "opt_sel")) return false;
-      if (testkit::WaitUntil([&] { return stack().AreaShows(*check, kTicked, 20, 60); }, 5)) return true;
+      if (testkit::WaitUntil([&] { return stack().AreaShows(*check, kTicked, 20, 60); }, 30)) return true;
     }
     ADD_FAILURE() << "the pad's check box never showed ticked";
     return false;
@@ -135,7 +136,15 @@ TEST_F(PadPickerJourney, ACloudFileSentToAPadFoundInThePickersSearchIsKeptOnThat
   ASSERT_TRUE(stack().ClickControl(bar, "btn_skip_search"));
   PickerView search(picker->rect, "vlay_pad_list", false, 1);
   ASSERT_EQ(search.parts.size(), 1u);
-  ASSERT_TRUE(stack().TypeInto(search.form, "edit_pad_name", "Demo-0003"));
+  // The edit takes keys once the search page is up: the name is typed again when it did not show.
+  const auto edit = search.form.Find("edit_pad_name");
+  ASSERT_TRUE(edit);
+  bool typed = false;
+  for (int attempt = 0; attempt < 2 && !typed; ++attempt) {
+    ASSERT_TRUE(stack().TypeInto(search.form, "edit_pad_name", "Demo-0003"));
+    typed = testkit::WaitUntil([&] { return stack().AreaShows(*edit, kDarkText, 60, 20); }, 30);
+  }
+  ASSERT_TRUE(typed) << "the pad's name never showed in the search edit";
   ASSERT_TRUE(stack().ClickControl(search.form, "btn_search"));
   const auto found = search.form.Part(0);
   ASSERT_TRUE(found);
