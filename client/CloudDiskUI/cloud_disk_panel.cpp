@@ -86,8 +86,6 @@ void CloudDiskManagerUI::InitControl() {
   install_->InitPage();
   tab_->SelectItem(0);
   StartUploads();
-  // The pages' first reads have gone out; the device list ends the wait once they are answered.
-  PostMessageW(owner_, kMsgShowWaiting, 1, 0);
 }
 
 void CloudDiskManagerUI::StartUploads() {
@@ -321,7 +319,6 @@ void CloudDiskManagerUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bo
     bool flag = false;
     if (page->OperateServiceEvent(r, flag)) {
       pageHandled = true;
-      PostMessageW(owner_, kMsgCloudPageAnswered, 0, 0);
       break;
     }
   }

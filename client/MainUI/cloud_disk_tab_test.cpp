@@ -520,24 +520,4 @@ TEST_F(CloudDiskTabTest, TheClearTipShowsUnderItsButtonWhileThePointerIsOnIt) {
   }
 }
 
-// A cloud-disk request puts the main window's waiting animation up; once a file page has taken its answer the
-// device list ends it.
-TEST_F(CloudDiskTabTest, TheMainWindowsWaitingEndsOnceAFilePageHasItsAnswer) {
-  ASSERT_NE(OpenTab(), nullptr);
-  ui_test::Driver& ui = *ui_;
-  const HWND main = PageWnd(kPageMain);
-  auto waiting = [&] {
-    CAnimationUI* animation = MainPage()->GetWaiting();
-    return animation != nullptr && animation->IsShown();
-  };
-  // The pages' first reads at the start were answered, and the device list is not reading (its load would end
-  // the wait by itself).
-  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !waiting() && !MainPage()->PadCenter()->IsLoading(); }, 10));
-  ASSERT_TRUE(ui.Click(L"opt_all_files"));
-  peer.Service().SetFault("/api/v1/pan/file/list", zu::demo::Fault::Delay(1000));
-  ::SendMessageW(main, kMsgShowWaiting, 1, 0);
-  ASSERT_TRUE(ui.Click(L"refresh_btn"));
-  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return !waiting(); }, 10));
-}
-
 }  // namespace

@@ -550,10 +550,8 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: operations_.CloseMenu(); return;
     case kMsgGroupShownAll:
     case kMsgRowHighlight: RefreshCheckState(); return;
-    case kMsgCloudPageAnswered:
-      // A cloud-disk page took its answer: the wait ends, unless a load of the list's own ends it later. The list
-      // is not read again for it, since a reload empties the pads a picker open meanwhile offers.
-      if (!closing_ && !IsLoading()) ShowLoading(false);
+    case kMsgReloadPadList:
+      if (outstanding_ == 0) ReloadGroups();
       return;
     case kMsgCheckChanged: OnCheckRequest(TakeMessageText(wParam), lParam); return;
     case kMsgPadOnline: {

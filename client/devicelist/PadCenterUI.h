@@ -116,8 +116,6 @@ class PadCenterUI : public UControlBase,
 
   int CurrentPage() const;
   int OutstandingLists() const { return outstanding_; }
-  // The list is being read (its groups or their pads), and its load ends the loading mark itself.
-  bool IsLoading() const { return firstLoad_ || outstanding_ > 0; }
   const std::vector<std::shared_ptr<PadInfo>>& DisplayList() const { return display_; }
   CTreeListUI* GroupNode(int64_t groupId) const { return groupBar_.Node(groupId); }
   CListContainerElementExUI* RowOfPad(int64_t padId) const { return listView_.RowOfPad(padId); }

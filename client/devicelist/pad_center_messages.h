@@ -23,6 +23,7 @@ enum PadCenterUIMessages : UINT {
   kMsgRowHighlight = 21081,    // first: flag
   kMsgReconnecting = 21093,    // none
   kMsgSyncEnded = 21167,       // none (a group-control session has ended)
+  kMsgReloadPadList = 21141,   // none
   kMsgChangeLocation = 21166,  // none (the checked pads' change-location window)
   kMsgCheckChanged = 11036,    // first: text (pad id, may be null); second: low word select flag, high word check flag
   kMsgPadOnline = 3666,        // second: text (pad code)
