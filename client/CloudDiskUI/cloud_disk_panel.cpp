@@ -242,6 +242,7 @@ void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {
   if (tab_ == nullptr) return;
   if (msg.pSender != nullptr) {
     const CDuiString name = msg.pSender->GetName();
+    if (name == L"btn_show_clear_tips") OnClearTipHover(msg);
     if (msg.sType == DUI_MSGTYPE_CLICK) {
       if (name == L"update_btn") return QueryEntrance();
       if (name == L"buy_device_btn" && showBuyPage_) return showBuyPage_();
@@ -270,6 +271,16 @@ void CloudDiskManagerUI::OnNotify(TNotifyUI& msg) {
     if (page->OnNotify(msg)) return;
   if (record_ != nullptr && record_->OnNotify(msg)) return;
   if (install_ != nullptr) install_->OnNotify(msg);
+}
+
+void CloudDiskManagerUI::OnClearTipHover(TNotifyUI& msg) {
+  if (msg.sType == DUI_MSGTYPE_MOUSEENTER && clearTipArmed_) {
+    clearTipArmed_ = false;
+    if (showTip_) showTip_(Txt("id_text_clear_tips"), msg.pSender->GetPos());
+  } else if (msg.sType == DUI_MSGTYPE_MOUSELEAVE) {
+    clearTipArmed_ = true;
+    if (hideTip_) hideTip_();
+  }
 }
 
 void CloudDiskManagerUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CloudDiskUI/disk_ui.h"
@@ -47,6 +47,11 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   void SetPadCount(int count);
   // What "buy_device_btn" opens (the main window's purchase tab); without it the click goes on.
   void SetShowBuyPage(std::function<void()> show) { showBuyPage_ = std::move(show); }
+  // The main window's instruction tip at a control's rectangle, and its hiding.
+  void SetInstructionTip(std::function<void(const std::wstring&, RECT)> show, std::function<void()> hide) {
+    showTip_ = std::move(show);
+    hideTip_ = std::move(hide);
+  }
   // The main window's own reading of the disk.
   void SetEntranceInfo(int64_t expireTime, int diskState);
   // Sign-out: the uploads stop (they stay saved and go on at the next sign-in), the pages empty.
@@ -73,6 +78,7 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   void UpdateSpaceDisplay(const CloudDiskEntrance& entrance);
   void StartUploads();
   void ApplyEntrance(const CloudDiskEntrance& entrance);
+  void OnClearTipHover(DuiLib::TNotifyUI& msg);
 
   HWND owner_;
   DuiLib::CTabLayoutUI* tab_ = nullptr;
@@ -85,6 +91,10 @@ class CloudDiskManagerUI : public UControlBase, public ICloudDiskListUI, public 
   // Cleared when the panel goes: a reading that comes back later finds it so.
   std::shared_ptr<std::atomic<bool>> alive_;
   std::function<void()> showBuyPage_;
+  std::function<void(const std::wstring&, RECT)> showTip_;
+  std::function<void()> hideTip_;
+  // The clear tip shows once per stay of the pointer on its button.
+  bool clearTipArmed_ = true;
   std::unique_ptr<UploadPoster> poster_;
   std::unique_ptr<cloud::UploadEngine> engine_;
 };

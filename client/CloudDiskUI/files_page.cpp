@@ -20,6 +20,10 @@ namespace {
 constexpr int64_t kPageSize = 100;
 constexpr int64_t kScrollGapMs = 200;
 constexpr int64_t kReloadGapMs = 2000;
+constexpr int kTileWidth = 120;
+constexpr int kTileGap = 4;
+// What the main window keeps beside the disk's pages (its side bar and margins).
+constexpr int kMainWindowMargin = 318;
 
 template <typename T>
 T* Held(OPERATION_DATA* r) {
@@ -39,7 +43,7 @@ std::string CloudDiskFilesUI::GetTypeText(int pageType) {
 void CloudDiskFilesUI::InitPage() {
   if (pm_ == nullptr || owner_ == nullptr) return;
   fileTab_ = Sub<CTabLayoutUI>(pm_, this, L"file_tab");
-  tiles_ = Sub<CContainerUI>(pm_, this, L"file_tile_layout");
+  tiles_ = Sub<CTileLayoutUI>(pm_, this, L"file_tile_layout");
   selectAll_ = Sub<COptionUI>(pm_, this, L"select_all_opt");
   for (const wchar_t* name : {L"btn_disk_unsel", L"lab_select_item_cnt", L"delete_file_btn", L"upload_file_btn",
                               L"install_to_pad_btn", L"refresh_btn"})
@@ -165,9 +169,39 @@ void CloudDiskFilesUI::SetRowLook(CControlUI* row, bool selected, bool setOption
   }
 }
 
+void CloudDiskFilesUI::SetPos(RECT rc, bool needInvalidate) {
+  ContainerBaseUI::SetPos(rc, needInvalidate);
+  // The window's size notice comes before the layout moves: the columns follow the new width here too.
+  UpdateColumns();
+}
+
+void CloudDiskFilesUI::UpdateColumns() {
+  if (tiles_ == nullptr || pm_ == nullptr) return;
+  CDPI* dpi = pm_->GetDPIObj();
+  auto scaled = [dpi](int value) { return dpi != nullptr ? dpi->Scale(value) : value; };
+  const int tile = scaled(kTileWidth);
+  const int gap = scaled(kTileGap);
+  const RECT pos = tiles_->GetPos();
+  const RECT inset = tiles_->GetInset();
+  int available = pos.right - pos.left - inset.left - inset.right;
+  if (pos.left < 0 || pos.right < 1 || pos.right - pos.left < 1) {
+    // Not laid out yet (its tab hidden): what the main window leaves for the pages.
+    RECT main{};
+    if (!::GetWindowRect(static_cast<HWND>(owner_), &main)) return;
+    const RECT padding = tiles_->GetPadding();
+    available =
+        main.right - main.left - scaled(kMainWindowMargin) - padding.left - padding.right - inset.left - inset.right;
+  }
+  const int columns = (available + gap) / (tile + gap);
+  if (columns <= 0 || (columns == tiles_->GetColumns() && tiles_->GetChildPadding() == gap)) return;
+  tiles_->SetChildPadding(kTileGap);  // the layout scales its padding itself
+  tiles_->SetColumns(columns);
+}
+
 void CloudDiskFilesUI::BuildItems() {
   if (tiles_ == nullptr) return;
   tiles_->RemoveAll();
+  UpdateColumns();
   std::vector<CloudDiskFileInfo> files;
   {
     std::lock_guard guard(lock_);
@@ -330,6 +364,10 @@ bool CloudDiskFilesUI::HandleMessage(UINT msg, WPARAM, LPARAM) {
 bool CloudDiskFilesUI::OnNotify(TNotifyUI& msg) {
   if (msg.pSender == nullptr || stopped_) return false;
   const std::wstring name = msg.pSender->GetName().GetData();
+  if (msg.sType == DUI_MSGTYPE_WINDOWSIZE) {
+    BuildItems();
+    return false;
+  }
   if (msg.sType == DUI_MSGTYPE_CLICK) {
     if (!IsVisible()) return false;
     if (name == L"delete_file_btn") {

@@ -25,6 +25,7 @@ class CloudDiskFilesUI : public ContainerBaseUI {
   bool OnNotify(DuiLib::TNotifyUI& msg) override;
   bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   bool OperateServiceEvent(OPERATION_DATA* record, bool& handled) override;
+  void SetPos(RECT rc, bool needInvalidate = true) override;
   void Suspend();
   void Reset();
 
@@ -40,6 +41,8 @@ class CloudDiskFilesUI : public ContainerBaseUI {
   void ResetPaging();
   void RequestPage();
   void BuildItems();
+  // As many tile columns as the layout's width holds.
+  void UpdateColumns();
   void ShowState(bool hasItems, bool failed);
   void UpdateSelectionDisplay();
   void SelectAll(bool select);
@@ -62,7 +65,7 @@ class CloudDiskFilesUI : public ContainerBaseUI {
   int64_t lastScrollLoad_ = 0;
   int64_t lastReload_ = 0;
   DuiLib::CTabLayoutUI* fileTab_ = nullptr;
-  DuiLib::CContainerUI* tiles_ = nullptr;
+  DuiLib::CTileLayoutUI* tiles_ = nullptr;
   DuiLib::COptionUI* selectAll_ = nullptr;
   WaitingAnimation waiting_;
 };

@@ -164,6 +164,8 @@ void CMainUI::InitPage(int, void*) {
   AttachPadCenter(area);
   auto* disk = new clouddisk::CloudDiskManagerUI(&m_pm, m_hWnd);
   disk->SetShowBuyPage([this] { JumpToBuy(); });
+  disk->SetInstructionTip([this](const std::wstring& text, RECT at) { instructionTip_.Show(m_hWnd, text, at); },
+                          [this] { instructionTip_.Hide(); });
   AddChildControl(L"vlay_cloud_disk", disk);
   disk->InitControl();
   cloudDisk_ = disk;

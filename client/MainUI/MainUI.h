@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MainUI/main_pop_adapter.h"
+#include "MsgBox/instruction_tip.h"
 #include "Module/WndBase/PageBaseUI.h"
 #include "Notices/message_centre.h"
 #include "Purchase/web_jump_page.h"
@@ -86,6 +87,7 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   void ResetHeader();
   PadCenterUI* PadCenter() const { return padCenter_; }
   clouddisk::CloudDiskManagerUI* CloudDisk() const { return cloudDisk_; }
+  const InstructionTip& Instructions() const { return instructionTip_; }
   appstore::AppStoreUI* AppStore() const { return appStore_; }
   // The device list asks its lists again.
   void RefreshDeviceList();
@@ -183,7 +185,8 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   purchase::PurchasePage* buyPage_ = nullptr;           // owned by "vlay_center_buy"
   purchase::PurchasePage* orderPage_ = nullptr;         // owned by "vlay_center_order"
   clouddisk::CloudDiskManagerUI* cloudDisk_ = nullptr;  // owned by "vlay_cloud_disk"
-  appstore::AppStoreUI* appStore_ = nullptr;            // owned by "vlay_app_store"
+  InstructionTip instructionTip_;
+  appstore::AppStoreUI* appStore_ = nullptr;  // owned by "vlay_app_store"
   bool trayShown_ = false;
   bool timersStarted_ = false;
   bool logoutRequested_ = false;

@@ -18,6 +18,7 @@
 #include "MainUI/MainUI.h"
 #include "MainUI/main_window_fixture.h"
 #include "PadStore/pad_data_manager.h"
+#include "devicelist/PadCenterUI.h"
 #include "Util/os_seam.h"
 #include "Util/text_convert.h"
 #include "Util/user_context.h"
@@ -26,6 +27,7 @@
 #include "demoservice/demo_service.h"
 #include "duilib/Window/UIFileDialog.h"
 #include "MsgBox/MsgTip.h"
+#include "MsgBox/instruction_tip.h"
 #include "win/clock.h"
 
 using namespace DuiLib;
@@ -446,6 +448,76 @@ TEST_F(CloudDiskTabTest, TheSelectedFileGoesToThePadsPickedForItAndThePadTabCome
   EXPECT_TRUE(WaitMoving([&] { return padsPushed() == pads; }));
   EXPECT_EQ(service.Requests("/api/v1/pan/pad-transmission").at(0).params.at("autoInstall"), "1");
   EXPECT_TRUE(ui_test::TakeModalErrors().empty());
+}
+
+TEST_F(CloudDiskTabTest, FileTilesFillTheWidthAndFollowTheWindowAsItGrowsAndShrinks) {
+  clouddisk::CloudDiskManagerUI* disk = OpenTab();
+  ASSERT_NE(disk, nullptr);
+  ui_test::Driver& ui = *ui_;
+  const HWND main = PageWnd(kPageMain);
+  // A file on the disk: the tiles are shown.
+  const int done = disk->RecordPage()->Completed()->GetRowCount();
+  ASSERT_TRUE(Upload(ui, MakeFile("tiled.bin", 50000)));
+  ASSERT_TRUE(WaitMoving([&] { return disk->RecordPage()->Completed()->GetRowCount() == done + 1; }));
+  ASSERT_TRUE(ui.Click(L"opt_all_files"));
+  auto* tiles = dynamic_cast<CTileLayoutUI*>(ui.Find(L"file_tile_layout"));  // the all-files page's
+  ASSERT_NE(tiles, nullptr);
+  ASSERT_TRUE(zu::testkit::PumpUntil([&] { return tiles->GetCount() > 0 && tiles->IsVisible(); }, 5));
+  CDPI* dpi = ui.Manager()->GetDPIObj();
+  const int step = dpi->Scale(120) + dpi->Scale(4);
+  // Tiles of 120 with gaps of 4 between them, as many as the layout's inner width takes.
+  auto fits = [&] {
+    const RECT pos = tiles->GetPos();
+    const RECT inset = tiles->GetInset();
+    return (pos.right - pos.left - inset.left - inset.right + dpi->Scale(4)) / step;
+  };
+  auto follows = [&] { return fits() > 1 && tiles->GetColumns() == fits(); };
+  ASSERT_TRUE(zu::testkit::PumpUntil(follows, 5)) << tiles->GetColumns() << " for " << fits();
+  EXPECT_EQ(tiles->GetChildPadding(), dpi->Scale(4));
+  const int before = tiles->GetColumns();
+
+  RECT rc{};
+  ASSERT_TRUE(::GetWindowRect(main, &rc));
+  struct Restore {
+    HWND wnd;
+    RECT rc;
+    ~Restore() {
+      ::SetWindowPos(wnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER);
+    }
+  } restore{main, rc};
+  ::SetWindowPos(main, nullptr, 0, 0, rc.right - rc.left + 3 * step, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return follows() && tiles->GetColumns() >= before + 2; }, 5))
+      << tiles->GetColumns() << " for " << fits() << ", before " << before;
+  ::SetWindowPos(main, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_TRUE(zu::testkit::PumpUntil([&] { return follows() && tiles->GetColumns() == before; }, 5))
+      << tiles->GetColumns() << " for " << fits() << ", before " << before;
+}
+
+// The record page's help button: its tip lies under it while the pointer stays, and comes again on the next visit.
+TEST_F(CloudDiskTabTest, TheClearTipShowsUnderItsButtonWhileThePointerIsOnIt) {
+  ASSERT_NE(OpenTab(), nullptr);
+  ui_test::Driver& ui = *ui_;
+  const HWND main = PageWnd(kPageMain);
+  ASSERT_TRUE(ui.Click(L"opt_cloud"));
+  CControlUI* help = ui.Find(L"btn_show_clear_tips");
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(help->IsVisible());
+  const InstructionTip& tip = MainPage()->Instructions();
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    ASSERT_TRUE(ui.MoveTo(ui_test::Driver::CenterOf(help)));
+    ASSERT_NE(tip.Window(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(tip.Window()));
+    EXPECT_EQ(tip.Text(), clouddisk::Txt("id_text_clear_tips"));
+    POINT under{help->GetPos().left, help->GetPos().bottom};
+    ASSERT_TRUE(::ClientToScreen(main, &under));
+    RECT shown{};
+    ASSERT_TRUE(::GetWindowRect(tip.Window(), &shown));
+    EXPECT_EQ(shown.left, under.x);
+    EXPECT_GE(shown.top, under.y);
+    ASSERT_TRUE(ui.MoveTo(ui_test::Driver::CenterOf(ui.Find(L"opt_upload_queue"))));
+    EXPECT_FALSE(::IsWindowVisible(tip.Window()));
+  }
 }
 
 }  // namespace
