@@ -175,6 +175,8 @@ TEST_F(ShellUiTest, PasswordSignInLandsInTheMainWindowWithTheUserRecord) {
   ASSERT_NE(LoginPage(), nullptr);
   {
     DuiLib::testing::Driver login(PageWnd(kPageLogin));
+    // The window opens on the way the user last signed in (an earlier case may have used the code form).
+    ASSERT_TRUE(login.Click(L"opt_pwd_login"));
     ASSERT_TRUE(login.TypeText(L"edit_account", ::Utf8ToWide(shelltest::kAccount)));
     ASSERT_TRUE(login.TypeText(L"edit_password", ::Utf8ToWide(shelltest::kPassword)));
     EXPECT_TRUE(login.SavePng(ZU_PNG_DIR "/login.png"));
