@@ -272,11 +272,16 @@ bool Journey::CheckFirstListRow(const SeenWindow& main) {
                          "the first row's check box to show ticked");
 }
 
-bool Journey::UploadToCloudDisk(const SeenWindow& main, const std::string& file) {
+std::optional<ScreenRect> Journey::OpenMainTab(const SeenWindow& main, const std::string& option, int tab,
+                                               const std::string& area) {
   SkinLayout window("MainUI/xml/MainUI.xml", main.rect);
-  if (!stack().ClickControl(window, "opt_disk")) return false;
-  window.SelectTab("tab_main", 2);
-  const auto host = window.Find("vlay_cloud_disk");
+  if (!stack().ClickControl(window, option)) return std::nullopt;
+  window.SelectTab("tab_main", tab);
+  return window.Find(area);
+}
+
+bool Journey::UploadToCloudDisk(const SeenWindow& main, const std::string& file) {
+  const auto host = OpenMainTab(main, "opt_disk", 2, "vlay_cloud_disk");
   if (!host) return false;
   SkinLayout panel("Upload/CloudDiskUI.xml", *host);
   const auto pages = panel.Find("disk_tab_layout");
@@ -306,10 +311,7 @@ bool Journey::UploadToCloudDisk(const SeenWindow& main, const std::string& file)
 
 std::unique_ptr<SkinLayout> Journey::OpenMarketFirstCard(const SeenWindow& main) {
   constexpr uint32_t kChosenOption = 0x2F6BFF, kFirstIcon = 0xF4511E;
-  SkinLayout window("MainUI/xml/MainUI.xml", main.rect);
-  if (!stack().ClickControl(window, "opt_app")) return nullptr;
-  window.SelectTab("tab_main", 3);
-  const auto host = window.Find("vlay_app_store");
+  const auto host = OpenMainTab(main, "opt_app", 3, "vlay_app_store");
   if (!host) return nullptr;
   SkinLayout store("Module/AppStore/xml/AppStoreUI.xml", *host);
   // The tab takes clicks once it is drawn: its first page's option shows chosen.

@@ -86,6 +86,9 @@ class Journey : public ::testing::Test {
 
   // Opens the cloud-disk tab and uploads the file through its upload button and the open-file dialog;
   // true once the service has its parts and the client lists it among the finished uploads.
+  // Clicks a main-window tab's option and gives the tab's area (the tab shown as the skin lays it out).
+  std::optional<ScreenRect> OpenMainTab(const SeenWindow& main, const std::string& option, int tab,
+                                        const std::string& area);
   bool UploadToCloudDisk(const SeenWindow& main, const std::string& file);
   // Opens the store tab's market page once the tab is drawn; the layout of its first app's card once that
   // card's icon shows, or none.
