@@ -403,6 +403,20 @@ void CMainUI::SessionInvalid(const std::string& message) {
   if (m_hWnd) SendMessage(kMsgSessionInvalid, 0, 0);
 }
 
+bool CMainUI::CloseOwnBoxesFirst() {
+  // A box of this window runs its own loop, mostly inside a handler of this window: destroying the window
+  // under it would return that handler into freed memory. The boxes close first, and the close comes again
+  // once their loops have ended.
+  bool open = false;
+  for (HWND box : CPageManage::Instance()->ModalWindows()) {
+    if (!IsWindow(box) || GetWindow(box, GW_OWNER) != m_hWnd) continue;
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    open = true;
+  }
+  if (open) PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+  return open;
+}
+
 void CMainUI::ClosePlayWindows() {
   PlayWndMgr::Instance()->CloseAll();
   YunPlayManager::Instance()->CloseWindows();
@@ -594,9 +608,12 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // Another page took this one's place: the page manager has let it go, and it goes.
       if (CPageManage::Instance()->GetPage(kPageMain) != this) {
+        if (CloseOwnBoxesFirst()) return 0;
         StopTimers(false);
         break;
       }
+      // A lost session does not wait for the user to answer a box.
+      if (backToLogin_ && CloseOwnBoxesFirst()) return 0;
       if (!CPageManage::Instance()->ModalWindows().empty()) {
         CPageManage::Instance()->FlashMainWindow();
         return 0;

@@ -159,6 +159,8 @@ class CMainUI : public CPageBaseUI, public MainUICoverSelAdapter, public IWebJum
   void AskSignOut();
   // Every open play window closes: the hosts' and group control's.
   void ClosePlayWindows();
+  // Closes the open boxes this window owns and posts its close again; false when none is open.
+  bool CloseOwnBoxesFirst();
   // The signed-in user's background threads end with the window (configuration, play-network monitor).
   void StopUserThreads();
   // The modal settings window, once at a time; the main window reads its keys again after it.

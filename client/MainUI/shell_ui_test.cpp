@@ -347,6 +347,53 @@ TEST_F(ShellUiTest, LostSessionReturnsToTheLoginWindow) {
   EXPECT_EQ(net::MainWindow(), nullptr);
 }
 
+TEST_F(ShellUiTest, AMainWindowGoingWhileAReplysBoxIsOpenClosesTheBoxFirst) {
+  // The device list's refusal box opens from inside its reply's handler, and the main window goes while it is
+  // up: by the lost session's notice, or by the page manager's close once the login window took its place.
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"session lost", [] { PostMessageW(PageWnd(kPageMain), kMsgSessionInvalid, 0, 0); }},
+      {"page let go", [] { CPageManage::Instance()->ShowPage(kPageLogin, 1, nullptr); }},
+  };
+  for (const auto& [name, end] : ways) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
+    DuiLib::testing::RunUntilIdle();
+    DuiLib::testing::TakeModalErrors();
+    peer.Service().SetFault("/api/v1/device/pad/detail-info-list", zu::demo::Fault::Error(1100500, "busy").Times(1));
+    int boxes = 0;
+    bool boxClosedByTheClose = false;
+    bool mainLeftForTheHandler = false;
+    const HWND main = PageWnd(kPageMain);
+    DuiLib::testing::DriveNextModal([&, end = end](HWND box) {
+      ++boxes;
+      // Nobody answers the box: the window's close has to end it, and the window stays until the handler that
+      // opened the box has returned.
+      end();
+      // One message at a time, as the box's own loop runs them, which ends with the box.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (IsWindow(box) && std::chrono::steady_clock::now() < deadline) {
+        MSG msg{};
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      boxClosedByTheClose = !IsWindow(box);
+      mainLeftForTheHandler = IsWindow(main);
+    });
+    PostMessageW(PageWnd(kPageMain), kMsgRefreshDeviceList, 0, 0);
+    ASSERT_TRUE(zu::testkit::PumpUntil([&] { return LoginPage() != nullptr && MainPage() == nullptr; }, 5));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(boxClosedByTheClose);
+    EXPECT_TRUE(mainLeftForTheHandler);
+    EXPECT_TRUE(zu::testkit::PumpUntil(OnlyTheLoginWindowIsLeft, 5))
+        << WindowsWith(L"btn_header") << " main windows, " << WindowsWith(L"btn_login") << " login windows";
+    EXPECT_TRUE(CPageManage::Instance()->ModalWindows().empty());
+  }
+}
+
 TEST_F(ShellUiTest, OnlyThisSignInsInvalidSessionReturnsToTheLoginWindow) {
   ASSERT_TRUE(SignIn(::Utf8ToWide(shelltest::kPassword)));
   const UserRecord user = CDataManager::Instance()->CopyUserRecord();
