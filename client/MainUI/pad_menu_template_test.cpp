@@ -137,9 +137,14 @@ TEST_F(PadMenuTemplateTest, ATemplateChosenForTheMenusPadIsCopiedOntoItAfterTheR
     ASSERT_TRUE(ui_test::Driver(confirm).Click(L"confirm_btn"));
     ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(confirm); }, 5));
   });
-  ASSERT_TRUE(rows.Click(rows.Manager()->FindSubControlByName(list->GetItemAt(0), L"item_btn")));
+  // The menu's own template-list reply may rebuild its rows under a click: the row is found again for each try.
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        if (list->GetCount() > 0) rows.Click(rows.Manager()->FindSubControlByName(list->GetItemAt(0), L"item_btn"));
+        return area->ChosenTemplate() >= 0;
+      },
+      5));
   const int templateId = area->ChosenTemplate();
-  ASSERT_GE(templateId, 0);
   ASSERT_TRUE(PumpUntil([&] { return PadTemplateManager::Instance()->CopyWindow() != nullptr; }, 5));
   EXPECT_EQ(PadTemplateManager::Instance()->CopyWindow()->CurrentMode(), PadBatchCopyUI::kCopying);
   EXPECT_TRUE(ui_test::TakeModalErrors().empty());
