@@ -32,7 +32,8 @@ bool PlayWndMgr::InFrontOf(HWND main) {
 }
 
 void PlayWndMgr::RaiseShown() {
-  for (HWND hwnd : ShownLowestFirst()) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (HWND hwnd : ShownLowestFirst())
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void PlayWndMgr::KeepOnTop(HWND main) {
