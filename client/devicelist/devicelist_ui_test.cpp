@@ -2000,6 +2000,52 @@ TEST_F(DeviceAreaTest, ScrollingToAGroupBringsItsHeaderToTheTopOfTheTree) {
   }
 }
 
+// A click on a group's header highlights all its pad rows, and the next one takes every highlight away.
+TEST_F(DeviceAreaTest, AHeaderClickHighlightsEveryRowOfItsGroup) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  CTreeListUI* work = area->GroupNode(101);
+  ASSERT_NE(work, nullptr);
+  struct Fold {
+    ~Fold() {
+      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
+    }
+  } fold;
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
+  ASSERT_GT(work->RowCount(), 2);
+  EXPECT_EQ(work->HighlightedCount(), 0);
+  auto highlightedRows = [&] {
+    int n = 0;
+    for (int i = 0; i < work->RowCount(); ++i) n += work->RowAt(i)->Highlighted() ? 1 : 0;
+    return n;
+  };
+  auto clickHeader = [&] {
+    const POINT at = dt::Driver::CenterOf(work->Header());
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Post(WM_LBUTTONUP, 0, at);
+  };
+  clickHeader();
+  ASSERT_TRUE(work->IsSelectedHeader());
+  EXPECT_EQ(work->HighlightedCount(), work->RowCount());
+  EXPECT_EQ(highlightedRows(), work->RowCount());
+  EXPECT_EQ(devlist::RowHighlights::Instance().Ids().size(), static_cast<size_t>(work->RowCount()));
+  EXPECT_EQ(work->RowAt(0)->GetBkColor(), 0xFFF5F5F6u);
+  // A row's own click takes its highlight away; the rows filled again under the selected header are all
+  // highlighted.
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->RowAt(1), L"lab_time")));
+  EXPECT_FALSE(work->RowAt(1)->Highlighted());
+  EXPECT_EQ(work->HighlightedCount(), work->RowCount() - 1);
+  area->Groups().FillExpanded();
+  EXPECT_EQ(work->HighlightedCount(), work->RowCount());
+  EXPECT_EQ(highlightedRows(), work->RowCount());
+  clickHeader();
+  EXPECT_FALSE(work->IsSelectedHeader());
+  EXPECT_EQ(work->HighlightedCount(), 0);
+  EXPECT_EQ(highlightedRows(), 0);
+  EXPECT_TRUE(devlist::RowHighlights::Instance().Ids().empty());
+}
+
 // A click on a tree row highlights it until the next click; the highlight outlives the pointer and a rebuilt row.
 TEST_F(DeviceAreaTest, AClickHighlightsATreeRowUntilTheNextClick) {
   PadCenterUI* area = SignIn();
