@@ -657,6 +657,7 @@ LRESULT CMainUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (wParam == kTimerPadList) {
+        KillTimer(m_hWnd, kTimerPadList);
         RequestPadStatistics();
         return 0;
       }

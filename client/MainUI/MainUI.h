@@ -37,11 +37,14 @@ enum MainTimer : UINT_PTR {
   kTimerUserInfo = 21024,
   kTimerExpireList = 21028,
   kTimerUnsentMessages = 21032,
-  kTimerPadList = 21034,
+  kTimerPadList = 21034,  // one-shot after a reboot or reset the service took: the state row's counts again
   kTimerBuyStep = 21129,
   kTimerTick = 21145,
   kTimerPlayMonitor = 21170,  // 1 s, also while minimised: the play-network monitor's schedule
 };
+
+// From a reboot or reset the service took to the state row's next counts: about one round of the status poller.
+inline constexpr UINT kPadListAfterRestartMs = 20000;
 
 // WM_COPYDATA identifier of a wide text for the play windows' shared notice.
 inline constexpr ULONG_PTR kMsgCopyDataNotice = 81024;

@@ -115,9 +115,12 @@ bool CMainUI::OperateMoreResults(OPERATION_DATA* r) {
       }
       const bool reboot = r->requestType == 45;
       const bool someFailed = r->result.IsType<RebootInfo>() && !r->result.AnyCast<RebootInfo>().fail.empty();
-      if (r->result.IsType<RebootInfo>())
+      if (r->result.IsType<RebootInfo>() && !r->result.AnyCast<RebootInfo>().success.empty()) {
         DeviceStatusMonitor::Watch(r->result.AnyCast<RebootInfo>().success,
                                    reboot ? DeviceStatusMonitor::kReboot : DeviceStatusMonitor::kReset);
+        // The restarting pads change the state row's counts (online, fault): asked again once they are back.
+        SetTimer(m_hWnd, kTimerPadList, kPadListAfterRestartMs, nullptr);
+      }
       if (someFailed)
         ShowBox(
             shell::Text(reboot ? "id_text_partial_device_restart_failure" : "id_text_partial_device_reset_failure"));

@@ -429,6 +429,27 @@ TEST_F(MainWindowTest, ResultsOfTheBatchOperationAndOfAResetGoWhereTheyBelong) {
   // The status poller asks for the pad at once; its answer may already have cleared the mark.
   EXPECT_TRUE(after.taskStatus == 3 || PadRefreshThread::Instance().RequestsSent() > polled) << after.taskStatus;
   EXPECT_TRUE(zu::testkit::PumpUntil([&] { return PadRefreshThread::Instance().RequestsSent() > polled; }, 5));
+
+  // Once the reset pads are back, the state row's counts are asked for again, once.
+  auto& service = peer.Service();
+  Settle();
+  const size_t counted = service.Requests(zu::demo::kPathPadStatistics).size();
+  ui_test::AdvanceClock(kPadListAfterRestartMs - 1000, 1000);
+  Settle();
+  EXPECT_EQ(service.Requests(zu::demo::kPathPadStatistics).size(), counted);
+  ui_test::AdvanceClock(2000, 100);
+  ASSERT_TRUE(service.WaitForRequests(zu::demo::kPathPadStatistics, counted + 1, 3000));
+  ui_test::AdvanceClock(kPadListAfterRestartMs * 2, 1000);
+  Settle();
+  EXPECT_EQ(service.Requests(zu::demo::kPathPadStatistics).size(), counted + 1);
+  // A reboot in which every pad failed changes no count.
+  {
+    NextBox box;
+    EXPECT_TRUE(deliver(45, 0, [&](OPERATION_DATA& r) { r.result = RebootInfo{{}, {pad.padId}}; }));
+  }
+  ui_test::AdvanceClock(kPadListAfterRestartMs * 2, 1000);
+  Settle();
+  EXPECT_EQ(service.Requests(zu::demo::kPathPadStatistics).size(), counted + 1);
 }
 
 TEST_F(MainWindowTest, AnAccountAskedForAPhoneBindsItOverTheMainWindowAfterTheAgreements) {

@@ -49,6 +49,13 @@ class PlayWndMgr {
   void ShowAll(bool show);
   void SetAllTopmost();
   void BringToFront(const std::string& padCode);
+  // Whether a shown play window of this process stands above `main` (how other programs' windows
+  // are stacked is not known here).
+  bool InFrontOf(HWND main);
+  // Puts the shown play windows back on top without taking the focus, and once more a moment later
+  // on main's thread, after the window that pushed them down has settled.
+  void KeepOnTop(HWND main);
+  static constexpr DWORD kKeepOnTopFollowUpMs = 300;
 
   size_t GetPlayCount();
   bool IsPlaying(const std::string& padCode);
@@ -116,6 +123,9 @@ class PlayWndMgr {
   PlayWndMgr();
   // The pad of the play window in front; empty when none is.
   std::string FocusedPad();
+  // The shown play windows, the lowest first.
+  std::vector<HWND> ShownLowestFirst();
+  void RaiseShown();
   struct WndState {
     int rightBar = -1;
     int screenDirect = -1;

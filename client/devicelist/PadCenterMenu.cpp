@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "PlayerManager/play_wnd_mgr.h"
 #include "Util/path.h"
 #include "Util/report.h"
 #include "devicelist/device_area_hooks.h"
@@ -192,6 +193,8 @@ void PadCenterMenu::OpenSizePopup() {
   ::ClientToScreen(pm_->GetPaintWindow(), &bottomRight);
   sizePopup_->ShowUnder(RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
   size_->SetAttribute(L"textcolor", L"#FF14141A");
+  // Play windows the user keeps in front of the main window stay there.
+  if (PlayWndMgr::Instance()->InFrontOf(owner_)) PlayWndMgr::Instance()->KeepOnTop(owner_);
 }
 
 void PadCenterMenu::ColourSizeText(bool forced) {

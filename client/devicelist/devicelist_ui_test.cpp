@@ -1275,6 +1275,82 @@ TEST_F(DeviceAreaTest, BatchSearchKeeps500LinesAndSendsTheirNames) {
   for (const auto& pad : area->DisplayList()) EXPECT_NE(pad->padName, "Work-0041");
 }
 
+// A play window of this process that play management knows, for the case's length.
+struct ShownPlayWindow {
+  explicit ShownPlayWindow(const char* padCode) : pad(padCode) {
+    WNDCLASSEXW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"AreaTestPlayWnd";
+    RegisterClassExW(&wc);  // an existing class is reused
+    hwnd = CreateWindowExW(0, L"AreaTestPlayWnd", L"", WS_POPUP, 0, 0, 300, 500, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(hwnd, SW_SHOWNA);
+    PlayWndMgr::Instance()->OnWndCreate(pad, hwnd);
+  }
+  ~ShownPlayWindow() {
+    PlayWndMgr::Instance()->RemoveWnd(pad);
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+  }
+  ShownPlayWindow(const ShownPlayWindow&) = delete;
+  ShownPlayWindow& operator=(const ShownPlayWindow&) = delete;
+  std::string pad;
+  HWND hwnd = nullptr;
+};
+
+// True when `upper` stands above `lower` among this process's windows.
+bool StandsAbove(HWND upper, HWND lower) {
+  for (HWND w = GetWindow(lower, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+    if (w == upper) return true;
+  return false;
+}
+
+TEST_F(DeviceAreaTest, PlayWindowsInFrontOfTheMainWindowStayOverTheViewSizePopup) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  PadCenterMenu* bar = area->ViewMenu();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(main.Click(L"btn_switch_view_mode"));
+  ASSERT_EQ(bar->ViewMode(), PadCenterMenu::kTilesMode);
+  ::MoveWindow(MainWnd(), 0, 0, 1900, 900, TRUE);  // room for the size button
+  dt::RunUntilIdle();
+  ShownPlayWindow behind("AC-BEHIND"), front("AC-FRONT");
+  SetWindowPos(behind.hwnd, MainWnd(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(front.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_TRUE(StandsAbove(MainWnd(), behind.hwnd));
+  ASSERT_TRUE(StandsAbove(front.hwnd, MainWnd()));
+
+  // The pop-up opens over the main window; the play windows come back over it, the one behind as well,
+  // and the pop-up keeps the focus (it closes when it loses it).
+  ASSERT_TRUE(main.Click(L"btn_swich_view_size"));
+  ASSERT_NE(bar->SizePopup(), nullptr);
+  const HWND sizes = bar->SizePopup()->GetHWND();
+  ASSERT_TRUE(IsWindowVisible(sizes));
+  EXPECT_TRUE(StandsAbove(front.hwnd, sizes));
+  EXPECT_TRUE(StandsAbove(behind.hwnd, sizes));
+  EXPECT_TRUE(StandsAbove(front.hwnd, behind.hwnd));  // their own order is kept
+  EXPECT_NE(GetForegroundWindow(), front.hwnd);
+  EXPECT_NE(GetForegroundWindow(), behind.hwnd);
+
+  // A window that covers them meanwhile is passed over once more by the follow-up.
+  SetWindowPos(MainWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_TRUE(StandsAbove(MainWnd(), front.hwnd));
+  dt::AdvanceClock(PlayWndMgr::kKeepOnTopFollowUpMs + 100, 50);
+  EXPECT_TRUE(Settle([&] { return StandsAbove(front.hwnd, MainWnd()) && StandsAbove(behind.hwnd, MainWnd()); }));
+  EXPECT_TRUE(IsWindowVisible(sizes));
+
+  // Play windows all behind the main window stay behind it.
+  bar->SizePopup()->ShowWindow(false, false);
+  for (HWND w : {front.hwnd, behind.hwnd})
+    SetWindowPos(w, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_TRUE(main.Click(L"btn_swich_view_size"));
+  ASSERT_TRUE(IsWindowVisible(sizes));
+  dt::AdvanceClock(PlayWndMgr::kKeepOnTopFollowUpMs + 100, 50);
+  dt::RunUntilIdle();
+  EXPECT_TRUE(StandsAbove(MainWnd(), front.hwnd));
+  EXPECT_TRUE(StandsAbove(MainWnd(), behind.hwnd));
+  EXPECT_TRUE(StandsAbove(sizes, front.hwnd));
+}
+
 TEST_F(DeviceAreaTest, ViewBarFitsItsButtonsToTheWidthAndKeepsTheViewInSystemIni) {
   PadCenterUI* area = SignIn();
   ASSERT_NE(area, nullptr);
@@ -1922,6 +1998,52 @@ TEST_F(DeviceAreaTest, ScrollingToAGroupBringsItsHeaderToTheTopOfTheTree) {
     main.Manager()->UpdateLayout();
     EXPECT_EQ(area->GroupNode(group)->GetPos().top, tree->GetPos().top + tree->GetInset().top);
   }
+}
+
+// A click on a group's header highlights all its pad rows, and the next one takes every highlight away.
+TEST_F(DeviceAreaTest, AHeaderClickHighlightsEveryRowOfItsGroup) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  CTreeListUI* work = area->GroupNode(101);
+  ASSERT_NE(work, nullptr);
+  struct Fold {
+    ~Fold() {
+      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
+    }
+  } fold;
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
+  ASSERT_GT(work->RowCount(), 2);
+  EXPECT_EQ(work->HighlightedCount(), 0);
+  auto highlightedRows = [&] {
+    int n = 0;
+    for (int i = 0; i < work->RowCount(); ++i) n += work->RowAt(i)->Highlighted() ? 1 : 0;
+    return n;
+  };
+  auto clickHeader = [&] {
+    const POINT at = dt::Driver::CenterOf(work->Header());
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Post(WM_LBUTTONUP, 0, at);
+  };
+  clickHeader();
+  ASSERT_TRUE(work->IsSelectedHeader());
+  EXPECT_EQ(work->HighlightedCount(), work->RowCount());
+  EXPECT_EQ(highlightedRows(), work->RowCount());
+  EXPECT_EQ(devlist::RowHighlights::Instance().Ids().size(), static_cast<size_t>(work->RowCount()));
+  EXPECT_EQ(work->RowAt(0)->GetBkColor(), 0xFFF5F5F6u);
+  // A row's own click takes its highlight away; the rows filled again under the selected header are all
+  // highlighted.
+  ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->RowAt(1), L"lab_time")));
+  EXPECT_FALSE(work->RowAt(1)->Highlighted());
+  EXPECT_EQ(work->HighlightedCount(), work->RowCount() - 1);
+  area->Groups().FillExpanded();
+  EXPECT_EQ(work->HighlightedCount(), work->RowCount());
+  EXPECT_EQ(highlightedRows(), work->RowCount());
+  clickHeader();
+  EXPECT_FALSE(work->IsSelectedHeader());
+  EXPECT_EQ(work->HighlightedCount(), 0);
+  EXPECT_EQ(highlightedRows(), 0);
+  EXPECT_TRUE(devlist::RowHighlights::Instance().Ids().empty());
 }
 
 // A click on a tree row highlights it until the next click; the highlight outlives the pointer and a rebuilt row.

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <map>
 
+#include "NetCore/net_env.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
 #include "devicelist/name_filter.h"
+#include "devicelist/pad_center_messages.h"
 #include "devicelist/tree_row.h"
 
 using namespace DuiLib;
@@ -33,6 +35,8 @@ void CListHeaderExUI::DoEvent(TEventUI& event) {
     case UIEVENT_BUTTONUP:
       if (!tree_->ReleaseAt(event.ptMouse) && PtInRectUI(m_rcItem, event.ptMouse)) {
         tree_->SetSelectedHeader(!tree_->IsSelectedHeader());
+        tree_->HighlightRows(tree_->IsSelectedHeader());
+        if (HWND main = net::MainWindow()) ::PostMessageW(main, kMsgRowHighlight, tree_->IsSelectedHeader() ? 1 : 0, 0);
         if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_CLICK);
       }
       return;
@@ -118,6 +122,18 @@ void CTreeListUI::SetSelectedHeader(bool selected) {
   if (auto* label = dynamic_cast<CLabelUI*>(Sub(L"lab_groupName"))) label->SetFont(selected ? 3 : 2);
 }
 
+void CTreeListUI::HighlightRows(bool highlighted) {
+  for (int i = 0; i < RowCount(); ++i)
+    if (CListItemExUI* row = RowAt(i)) row->ApplyHighlight(highlighted);
+  highlightedRows_ = highlighted ? RowCount() : 0;
+}
+
+void CTreeListUI::RowHighlightChanged() {
+  highlightedRows_ = 0;
+  for (int i = 0; i < RowCount(); ++i)
+    if (CListItemExUI* row = RowAt(i); row && row->Highlighted()) ++highlightedRows_;
+}
+
 void CTreeListUI::SetCheckAll(bool checked) {
   auto* box = dynamic_cast<COptionUI*>(Sub(L"check_select_all"));
   if (!box || box->IsSelected() == checked) return;
@@ -171,9 +187,11 @@ void CTreeListUI::ShowPads(const std::vector<PadInfo>& pads, int64_t serverTimeM
         row->AddCustomAttribute(L"groupId", std::to_wstring(groupId_).c_str());
         Add(row);
         row->Bind(this, pads[i], static_cast<int>(i), serverTimeMs);
+        if (selected_) row->ApplyHighlight(true);
       }
     }
   }
+  RowHighlightChanged();
   Expand(expanded_);
 }
 

@@ -55,6 +55,11 @@ class CTreeListUI : public DuiLib::CVerticalLayoutUI {
   int PadCount() const { return padCount_; }
   bool IsSelectedHeader() const { return selected_; }
   void SetSelectedHeader(bool selected);
+  // A click on the header highlights every pad row of the group, or takes every highlight away.
+  void HighlightRows(bool highlighted);
+  // A row's own click changed its highlight.
+  void RowHighlightChanged();
+  int HighlightedCount() const { return highlightedRows_; }
   // Sets the check-all box without asking the owner.
   void SetCheckAll(bool checked);
   // The check-all box for checked of total pads: checked when all are, half-checked when some are.
@@ -97,6 +102,7 @@ class CTreeListUI : public DuiLib::CVerticalLayoutUI {
   std::string name_;
   int padCount_ = 0;
   bool selected_ = false;
+  int highlightedRows_ = 0;
   bool expanded_ = false;
   bool suppress_ = false;
   bool dragging_ = false;

@@ -4,6 +4,7 @@
 #include "NetCore/net_env.h"
 #include "Util/text_convert.h"
 #include "controls/foreign_controls.h"
+#include "devicelist/group_tree.h"
 #include "devicelist/pad_center_messages.h"
 #include "devicelist/pad_row.h"
 #include "devicelist/row_highlights.h"
@@ -83,9 +84,11 @@ void CListItemExUI::DoEvent(TEventUI& event) {
       if (IsChecked() && !highlighted) {
         highlighted_ = false;
         SetBkImage(L"");
+        if (owner_) owner_->RowHighlightChanged();
         break;
       }
       ApplyHighlight(highlighted);
+      if (owner_) owner_->RowHighlightChanged();
       if (HWND main = net::MainWindow()) ::PostMessageW(main, kMsgRowHighlight, highlighted ? 1 : 0, 0);
       break;
     }
