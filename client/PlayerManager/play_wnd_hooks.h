@@ -37,6 +37,12 @@ class GroupPlayControl {
   virtual void ShowShutcutWaiting() = 0;
   // The pad id of the in-process second window, 0 without one.
   virtual std::int64_t SecondPlayPadId() { return 0; }
+  // Whether the pad's window is one of the in-process windows (it has no host to send to).
+  virtual bool HoldsWindow(const std::string& /*padCode*/) { return false; }
+  // The screenshot hot key in the pad's in-process window: its tool bar's screenshot action.
+  virtual void ScreenshotClick(const std::string& /*padCode*/) {}
+  // The previous/next-pad hot keys' texts for the switch buttons of every in-process window.
+  virtual void SwitchDevHotKeys(const std::string& /*previous*/, const std::string& /*next*/) {}
 };
 
 struct PlayWndHooks {

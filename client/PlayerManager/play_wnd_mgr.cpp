@@ -370,7 +370,10 @@ void PlayWndMgr::SendAudio(const std::string& padCode, int kind, const char* dat
 
 void PlayWndMgr::SendHotKeyInfo(const std::string& front, const std::string& next) {
   const std::string text = play::OrderedJson().Add("hotkeyDevFront", front).Add("hotKeyDevNext", next).Text();
-  for (const auto& [pad, hwnd] : GetWnds()) Channel()->SendText(pad, play::kMainHotKeyInfo, text);
+  auto* group = Group();
+  for (const auto& [pad, hwnd] : GetWnds())
+    if (!group || !group->HoldsWindow(pad)) Channel()->SendText(pad, play::kMainHotKeyInfo, text);
+  if (group) group->SwitchDevHotKeys(front, next);
 }
 
 std::string PlayWndMgr::FocusedPad() {
@@ -383,7 +386,10 @@ std::string PlayWndMgr::FocusedPad() {
 void PlayWndMgr::OnScreenshotHotKey() {
   const std::string pad = FocusedPad();
   if (pad.empty()) return;
-  Channel()->SendId(pad, play::kMainScreenshotClick);
+  if (auto* group = Group(); group && group->HoldsWindow(pad))
+    group->ScreenshotClick(pad);
+  else
+    Channel()->SendId(pad, play::kMainScreenshotClick);
   util::Report::Instance()->ReportStatInfo("screenhotkey_click_report", "");
 }
 
@@ -391,6 +397,8 @@ void PlayWndMgr::OnPadSwitchHotKey(bool next) {
   const std::string pad = FocusedPad();
   if (pad.empty()) return;
   util::Report::Instance()->ReportStatInfo(next ? "padxfcdialog_next_report" : "padxfcdialog_prev_report", "");
+  // An in-process window of group control has no host to move to another pad, as its own buttons have none.
+  if (auto* group = Group(); group && group->HoldsWindow(pad)) return;
   // As the window's own switch buttons: the first or last pad is said so in the window.
   GetNextPadInfo(pad, next);
 }

@@ -175,6 +175,21 @@ TEST_F(GroupControlTest, OneTouchOnTheMasterReachesEveryPadOfTwoGroups) {
 }
 
 // The main client's group control with its play windows in this process.
+// The in-process windows' handler; a window's screenshot button is only noted (the screenshots would ask
+// the service, which these tests do not start).
+// The in-process windows' handler, noting what play management hands the windows. A window's screenshot
+// button goes no further (the screenshots would ask the service, which these tests do not start).
+class GroupWnds : public SyncPlayWndMgr {
+ public:
+  void OnSendScreenshot(const char* padCode, int, int) override { shots.push_back(padCode ? padCode : ""); }
+  void SwitchDevHotKeys(const std::string& previous, const std::string& next) override {
+    SyncPlayWndMgr::SwitchDevHotKeys(previous, next);
+    hotKeys.emplace_back(previous, next);
+  }
+  std::vector<std::string> shots;
+  std::vector<std::pair<std::string, std::string>> hotKeys;
+};
+
 class InProcessGroup {
  public:
   InProcessGroup() {
@@ -191,7 +206,7 @@ class InProcessGroup {
     YunPlayManager::Instance()->SetInProcessHandler(nullptr, "", nullptr);
     play::SetLaunchSources({});
   }
-  SyncPlayWndMgr wnds;
+  GroupWnds wnds;
 };
 
 TEST_F(GroupControlTest, ATouchAndAKeyInTheMastersWindowReachEveryPad) {
@@ -394,6 +409,38 @@ TEST_F(GroupControlTest, TheMastersCameraAndMicrophoneReachEveryPadOfTheGroup) {
   EXPECT_TRUE(CCamera::Instance()->Capturing());
   CCamera::Instance()->Stop();
   for (const std::string& pad : pads) EXPECT_EQ(sim_.MediaIn(pad).videoPackets, before[pad]) << pad;
+
+  DestroyWindow(window);
+  ASSERT_TRUE(PumpUntil([&] { return inProcess.wnds.GetAmount() == 0; }));
+  group->WaitStopped();
+  group->SetSyncMode(false);
+}
+
+// The main window's play hot keys reach the group-control windows as they reach a host's window: the
+// screenshot key runs the screenshot button of the window in front, and the switch keys' new texts go to
+// the windows' switch buttons.
+TEST_F(GroupControlTest, ThePlayHotKeysReachTheGroupControlWindows) {
+  auto* group = YunPlayManager::Instance();
+  group->SetSyncMode(true);
+  const auto pads = AddPads(2);
+  InProcessGroup inProcess;
+  ASSERT_NO_FATAL_FAILURE(StartListedGroup(pads, 7000000001));
+  PadInfo masterPad;
+  ASSERT_EQ(PadDataManager::Instance()->GetPadByCode(masterPad, pads[0]), 0);
+  auto* wnds = PlayWndMgr::Instance();
+  wnds->Play(masterPad);
+  const HWND window = wnds->GetWnd(pads[0]);
+  ASSERT_TRUE(IsWindow(window));
+  ASSERT_TRUE(PumpUntil([&] { return inProcess.wnds.IsDevConnected(masterPad.padId); }));
+
+  SetForegroundWindow(window);
+  wnds->OnScreenshotHotKey();
+  EXPECT_TRUE(PumpUntil([&] { return !inProcess.wnds.shots.empty(); }));
+  EXPECT_EQ(inProcess.wnds.shots, std::vector<std::string>{pads[0]});
+
+  // The windows' switch buttons show the new keys (their tips are the play library's).
+  wnds->SendHotKeyInfo("Alt+1", "Alt+2");
+  EXPECT_EQ(inProcess.wnds.hotKeys, (std::vector<std::pair<std::string, std::string>>{{"Alt+1", "Alt+2"}}));
 
   DestroyWindow(window);
   ASSERT_TRUE(PumpUntil([&] { return inProcess.wnds.GetAmount() == 0; }));

@@ -7,6 +7,7 @@
 #include "PlayerManager/play_wnd_mgr.h"
 #include "PlayerManager/show_sync_wnd_sz_mgr.h"
 #include "SyncPlay/yun_play_manager.h"
+#include "Util/language.h"
 #include "Util/message_window.h"
 #include "Util/report.h"
 #include "Util/text_convert.h"
@@ -16,6 +17,13 @@
 namespace {
 
 std::string Text(const char* text) { return text ? std::string(text) : std::string(); }
+
+// A switch button's tip: its name, and the hot key that does the same when there is one.
+std::string SwitchTip(const char* id, const char* fallback, const std::string& hotKey) {
+  std::string name = util::LookupText(id);
+  if (name.empty() || name == id) name = fallback;
+  return hotKey.empty() ? name : name + " " + hotKey;
+}
 
 HWND LiveMainWindow() {
   HWND main = net::MainWindow();
@@ -31,6 +39,12 @@ bool SyncPlayWndMgr::Play(const std::string& skinPath, HINSTANCE instance, const
   if (windows == 1) play::MainBridge::Instance().PadWindowNotice(GetMainPlayPadId(), 1);
   if (windows == 2) play::MainBridge::Instance().PadWindowNotice(GetSecondPlayPadId(), 0);
   return true;
+}
+
+void SyncPlayWndMgr::SwitchDevHotKeys(const std::string& previous, const std::string& next) {
+  const std::string previousTip = SwitchTip("id_text_play_pre_dev", "上一台", previous);
+  const std::string nextTip = SwitchTip("id_text_play_next_dev", "下一台", next);
+  MainUpdateSwitchDevBtnToolTip(previousTip.c_str(), nextTip.c_str());
 }
 
 void SyncPlayWndMgr::OnUiThread(const std::string& padCode, std::function<void()> task) {

@@ -71,6 +71,9 @@ class SyncPlayWndMgr : public PlayWndHandler, public SyncPlayAnswers {
   void MainUpdateApassSessionIdInfo(const std::string& padCode, const std::string& json) override;
   void MainGetPadInfo(const std::string& padCode, const std::string& json) override;
   void MainUpdateSShInfo(const std::string& padCode, const std::string& json) override;
+  // The previous/next-pad hot keys' texts: each window's switch buttons show them in their tips.
+  virtual void SwitchDevHotKeys(const std::string& previous, const std::string& next);
+
   std::int64_t SecondPlayPadId() override { return GetSecondPlayPadId(); }
   bool HoldsWindow(const std::string& padCode) override { return IsExitDev(padCode.c_str()); }
 

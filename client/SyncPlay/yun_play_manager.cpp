@@ -321,6 +321,19 @@ std::int64_t YunPlayManager::SecondPlayPadId() {
   return handler_ ? handler_->SecondPlayPadId() : 0;
 }
 
+bool YunPlayManager::HoldsWindow(const std::string& padCode) {
+  SyncPlayWndMgr* handler = Handler();
+  return handler && !padCode.empty() && handler->HoldsWindow(padCode);
+}
+
+void YunPlayManager::ScreenshotClick(const std::string& padCode) {
+  if (SyncPlayWndMgr* handler = Handler()) handler->MainSendScreenshotClick(padCode.c_str());
+}
+
+void YunPlayManager::SwitchDevHotKeys(const std::string& previous, const std::string& next) {
+  if (SyncPlayWndMgr* handler = Handler()) handler->SwitchDevHotKeys(previous, next);
+}
+
 void YunPlayManager::SendClipboardText(const std::string& padCode, const std::string& text) {
   SyncPlayWndMgr* handler = Handler();
   PadInfo pad;

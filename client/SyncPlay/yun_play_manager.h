@@ -81,6 +81,10 @@ class YunPlayManager : public play::GroupPlayControl {
   void SendAudio(const std::string& padCode, int kind, const char* data, int length) override;
   void ShowShutcutWaiting() override;
   std::int64_t SecondPlayPadId() override;
+  // The in-process windows (UI thread).
+  bool HoldsWindow(const std::string& padCode) override;
+  void ScreenshotClick(const std::string& padCode) override;
+  void SwitchDevHotKeys(const std::string& previous, const std::string& next) override;
 
  private:
   YunPlayManager() = default;

@@ -29,3 +29,17 @@ void IosAdvertArea::Show(const std::wstring& text) {
   if (CControlUI* label = pm_.FindControl(_T("lab_ad_show"))) label->SetText(text.c_str());
   if (CControlUI* area = pm_.FindControl(_T("vlay_ad_show"))) area->Invalidate();
 }
+
+bool IosAdvertArea::Close() {
+  if (!open_) return false;
+  open_ = false;
+  if (CControlUI* label = pm_.FindControl(_T("lab_ad_show"))) label->SetText(_T(""));
+  if (CControlUI* area = pm_.FindControl(_T("vlay_ad_show")); area && area->IsVisible()) {
+    area->SetVisible(false);
+    RECT client{};
+    ::GetClientRect(sink_.hwnd(), &client);
+    sink_.resizeClient(client.right - client.left, client.bottom - client.top - pm_.GetDPIObj()->Scale(kHeight));
+  }
+  sink_.relayout();
+  return true;
+}

@@ -1,6 +1,7 @@
 // The advert area of an iOS pad of grade "1": once a window, the main window hears of it (3034), the
 // area opens under the video with the window grown by it so the video keeps its size, and the advert
-// of the window's direction is asked for; the answer's text shows in the area.
+// of the window's direction is asked for; the answer's text shows in the area. A window switched to
+// another pad closes it.
 #pragma once
 
 #include <functional>
@@ -25,6 +26,9 @@ class IosAdvertArea {
   // True when the area opened now: the pad is such a pad and the window had no area yet.
   bool Open(const std::string& padType, const std::string& padGrade);
   void Show(const std::wstring& text);
+  // The window leaves its pad: an open area goes, the window shrinks by it, the advert text is cleared.
+  // True when an area was open.
+  bool Close();
 
  private:
   DuiLib::CPaintManagerUI& pm_;

@@ -1,8 +1,10 @@
 // The window takes another pad: the old pad's held keys are lifted and its key editor closed (its keys
 // would be saved under the new code), its stream ends and the window reads the new pad's launch text,
-// names the new pad and plays it. Group control switches with a launch record; the host's switch comes
-// as a launch text on its channel thread and runs on the UI thread, where the host moves its channel to
-// the new pad's slots before the window asks anything for the pad.
+// names the new pad and plays it. The new pad's system type (and with it the iOS layout) is not the old
+// one's: it is "Android" until the new pad's information tells otherwise. Group control switches with a
+// launch record; the host's switch comes as a launch text on its channel thread and runs on the UI
+// thread, where the host moves its channel to the new pad's slots before the window asks anything for
+// the pad.
 #pragma once
 
 #include <functional>

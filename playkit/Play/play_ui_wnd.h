@@ -300,7 +300,7 @@ class PlayUIWnd : public PlayWnd,
 
  private:
   // padType "IOS" with padGrade "1": the main window hears of it (3034), the advert area opens under the
-  // video and the advert is asked for. Once a window.
+  // video and the advert is asked for. Once a pad: a switch to another pad closes it.
   void ApplyIosLayout();
   // The start and the end of a move or a resize by the user: a new size raises the window-size tip.
   void OnUserSizing(bool ended);

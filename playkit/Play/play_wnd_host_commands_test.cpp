@@ -172,6 +172,68 @@ TEST_F(PlayHostCommands, AnIosPadOfGradeOneOpensTheAdvertAreaAsksForTheAdvertAnd
   }
 }
 
+// A window switched from an iOS pad to another pad takes the new pad's type: the advert area goes, the
+// task key is the other system's, and the new pad's own information opens the iOS layout again.
+TEST_F(PlayHostCommands, ASwitchFromAnIosPadShowsTheNewPadsTypeUntilItsOwnInformationSaysOtherwise) {
+  auto gradeOnePad = [&](const std::string& code) {
+    auto ports = sim_.AddPad({.padCode = code, .sessionIds = {"sess-" + code}, .ports = {}});
+    EXPECT_TRUE(ports);
+    return LaunchText(code, ControlList(ports.value_or(padsim::PadPorts{}), code, "sess-" + code, "1"),
+                      "\"padGrade\":\"1\"");
+  };
+  code_ = "HC8";
+  OpenWindow w(handler_, gradeOnePad(code_));
+  Driver d(w.Hwnd());
+  RECT plain{};
+  GetClientRect(w.Hwnd(), &plain);
+  auto clientHeight = [&] {
+    RECT r{};
+    GetClientRect(w.Hwnd(), &r);
+    return r.bottom - r.top;
+  };
+  auto taskKeys = [&](size_t presses) {
+    w->ShowRightBar(true);
+    DuiLib::testing::RunUntilIdle();
+    sim_.ClearInputs(code_);
+    EXPECT_TRUE(d.Click(L"task_btn"));
+    EXPECT_TRUE(PadGotKeys(presses));
+    PumpUntil([] { return false; }, 200ms);  // a second press would have come by now
+    return PadKeys();
+  };
+  w->PadInfo("{\"padType\":\"IOS\"}");
+  ASSERT_TRUE(Connected(w));
+  DuiLib::testing::RunUntilIdle();
+  ASSERT_TRUE(d.Find(L"vlay_ad_show")->IsVisible());
+  EXPECT_EQ(clientHeight(), plain.bottom - plain.top + PlayUIWnd::kIosAdHeight);
+  w->IosAdAnswer("{\"screenDirect\":0,\"adverts\":[{\"pictureId\":7,\"pictureName\":\"ios advert\"}]}");
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(taskKeys(2), (std::vector<std::string>{"3:172", "3:172"}));
+
+  code_ = "HC9";
+  w->SwitchDev(gradeOnePad(code_));
+  ASSERT_TRUE(PumpUntil([&] { return w->Params().padCode == code_; }));
+  ASSERT_TRUE(Connected(w));
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_EQ(w->PadType(), "Android");
+  EXPECT_FALSE(d.Find(L"vlay_ad_show")->IsVisible());
+  EXPECT_EQ(std::wstring(d.Find(L"lab_ad_show")->GetText().GetData()), L"");
+  EXPECT_EQ(clientHeight(), plain.bottom - plain.top);
+  EXPECT_EQ(taskKeys(1), (std::vector<std::string>{"3:122"}));
+
+  // The new pad is an iOS pad too: its information opens its layout and asks for its advert.
+  auto advertsAsked = [&] {
+    return std::count(handler_.calls.begin(), handler_.calls.end(), "iosAd 0") +
+           std::count(handler_.calls.begin(), handler_.calls.end(), "iosAd 1");
+  };
+  const auto asked = advertsAsked();
+  w->PadInfo("{\"padType\":\"IOS\"}");
+  DuiLib::testing::RunUntilIdle();
+  EXPECT_TRUE(d.Find(L"vlay_ad_show")->IsVisible());
+  EXPECT_EQ(clientHeight(), plain.bottom - plain.top + PlayUIWnd::kIosAdHeight);
+  EXPECT_EQ(advertsAsked(), asked + 1);
+  EXPECT_EQ(taskKeys(2), (std::vector<std::string>{"3:172", "3:172"}));
+}
+
 TEST_F(PlayHostCommands, TheDeepRebootAnswerGoesBackToTheHostAndTheDropThatFollowsShowsTheRestartText) {
   code_ = "HC4";
   OpenWindow w(handler_, LaunchText(code_, ""));

@@ -59,7 +59,9 @@ PadSwitch::Sink PlayUIWnd::PadSwitchSink() {
       .enterPad =
           [this] {
             keys_.LoadPad(params_.padCode);
-            answers_.ForgetSession();
+            answers_.ForgetPad();
+            // The old pad's iOS layout is not the new pad's: its pad information decides again.
+            if (iosAdvert_.Close()) pictureState_ = 0;
             ResetRecovery();
             WndBridge::Instance()->Register(params_.padCode, this);
           },

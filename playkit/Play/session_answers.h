@@ -44,14 +44,18 @@ class SessionAnswers {
 
   bool SessionIdReceived() const { return sessionIdReceived_; }
   const std::string& PadType() const { return padType_; }
-  // Another pad: its session id has yet to come.
-  void ForgetSession() { sessionIdReceived_ = false; }
+  // Another pad: its session id has yet to come, and its system type with its pad information.
+  void ForgetPad() {
+    sessionIdReceived_ = false;
+    padType_ = kStartPadType;
+  }
 
  private:
   void ApplyPadInfo(const std::string& json);
 
   const PlayParams& params_;
   Sink sink_;
-  std::string padType_ = "Android";
+  static constexpr const char* kStartPadType = "Android";
+  std::string padType_ = kStartPadType;
   bool sessionIdReceived_ = false;
 };
