@@ -1051,12 +1051,35 @@ TEST_F(DeviceAreaTest, GroupControlsConnectionStatesMarkThePadsRowAndTile) {
   area->OnConnectState(code, 1, 0);
   dt::RunUntilIdle();
   EXPECT_FALSE(InRow(1, L"lab_list_connect")->IsVisible());
-  // A play window open: a lost connection marks the row failed, a new one marks it connected.
+  // A play window open: an unticked pad's row takes no mark.
   PlayWndMgr::Instance()->OnWndCreate("AC-MARKS", MainWnd());
+  area->OnConnectState(code, 1, 0);
+  dt::RunUntilIdle();
+  EXPECT_FALSE(InRow(1, L"lab_list_connect")->IsVisible());
+  // Ticked, as the group's pads are: a lost connection marks the row failed, a new one marks it connected.
+  ASSERT_TRUE(main.Click(InRow(1, L"checkbox_sel")));
   area->OnConnectState(code, 1, 0);
   ASSERT_TRUE(Settle([&] { return rowMark().find(L"p-sync-failed-max.png") != std::wstring::npos; }, 3000));
   EXPECT_TRUE(InRow(1, L"lab_list_connect")->IsVisible());
   EXPECT_EQ(Text(InRow(1, L"lab_list_connect")), L"被控");
+  EXPECT_EQ(InRow(1, L"lab_list_connect")->GetFixedWidth(), 78);
+  area->OnConnectState(code, 0, 0);
+  ASSERT_TRUE(Settle([&] { return rowMark().find(L"p-sync-succ-max.png") != std::wstring::npos; }, 3000));
+  // A macro on the pad shows the macro's mark, wider and without the controlled text.
+  MacroRunManager::Instance()->AddCmd("mark-test", [&] {
+    auto macro = std::make_shared<StandInMacro>();
+    macro->AddPad(code);
+    return macro;
+  }());
+  area->SetPadMark(code, devlist::kMarkSuccess, false, false);
+  EXPECT_NE(rowMark().find(L"list-macro-succ.png"), std::wstring::npos);
+  EXPECT_EQ(InRow(1, L"lab_list_connect")->GetFixedWidth(), 90);
+  EXPECT_EQ(Text(InRow(1, L"lab_list_connect")), L"");
+  MacroRunManager::Instance()->StopCmd("mark-test");
+  // A restarting pad's mark is narrower.
+  area->SetPadMark(code, devlist::kMarkRestarting, false, false);
+  EXPECT_NE(rowMark().find(L"list-ios-reboot.png"), std::wstring::npos);
+  EXPECT_EQ(InRow(1, L"lab_list_connect")->GetFixedWidth(), 66);
   area->OnConnectState(code, 0, 0);
   ASSERT_TRUE(Settle([&] { return rowMark().find(L"p-sync-succ-max.png") != std::wstring::npos; }, 3000));
   // The tiles show the same mark, kept across the redraw.
@@ -1074,6 +1097,56 @@ TEST_F(DeviceAreaTest, GroupControlsConnectionStatesMarkThePadsRowAndTile) {
   EXPECT_FALSE(tileMark->IsVisible());
   EXPECT_EQ(area->PadMarkOf(code), devlist::kMarkNone);
   area->SetViewMode(1);
+}
+
+TEST_F(DeviceAreaTest, ARestartingIosPadShowsItsMarksAndAControlledRowOffersTheSecondSwitch) {
+  PadCenterUI* area = SignIn();
+  ASSERT_NE(area, nullptr);
+  dt::Driver main = Main();
+  struct Restore {
+    int64_t padId;
+    ~Restore() {
+      CDataManager::Instance()->SetRebootingIosPad(padId, false);
+      if (Area()) Area()->SetSyncMode(false);
+      for (const char* code : {"AC-SECOND-1", "AC-SECOND-2"}) PlayWndMgr::Instance()->RemoveWnd(code);
+      dt::RunUntilIdle();
+    }
+  } restore{Row(1)->PadId()};
+  ASSERT_TRUE(main.Click(InRow(1, L"checkbox_sel")));
+  // An iOS pad that restarts: the restart mark and the root mark, drawn as the rows are filled again.
+  area->DisplayList()[1]->padType = "IOS";
+  CDataManager::Instance()->SetRebootingIosPad(restore.padId, true);
+  area->Redraw(true);
+  dt::RunUntilIdle();
+  ASSERT_EQ(Row(1)->PadId(), restore.padId);
+  EXPECT_TRUE(InRow(1, L"lab_ico_root")->IsVisible());
+  EXPECT_TRUE(InRow(1, L"lab_list_connect")->IsVisible());
+  EXPECT_NE(std::wstring(InRow(1, L"lab_list_connect")->GetBkImage().GetData()).find(L"list-ios-reboot.png"),
+            std::wstring::npos);
+  EXPECT_EQ(InRow(1, L"lab_list_connect")->GetFixedWidth(), 66);
+  CDataManager::Instance()->SetRebootingIosPad(restore.padId, false);
+  area->Redraw(true);
+  dt::RunUntilIdle();
+  EXPECT_FALSE(InRow(1, L"lab_ico_root")->IsVisible());
+  EXPECT_FALSE(InRow(1, L"lab_list_connect")->IsVisible());
+
+  // In group control, with two windows open, the pointer over a ticked row that is neither window's pad offers
+  // the switch to the second window; an unticked row offers its rename instead.
+  area->SetSyncMode(true);
+  PlayWndMgr::Instance()->OnWndCreate("AC-SECOND-1", MainWnd());
+  auto hover = [&](int row) {
+    main.MoveTo(POINT{0, 0});
+    main.Manager()->UpdateLayout();
+    main.MoveTo(dt::Driver::CenterOf(InRow(row, L"lab_time")));
+  };
+  hover(1);
+  EXPECT_FALSE(InRow(1, L"lab_second_switch")->IsVisible()) << "one window";
+  PlayWndMgr::Instance()->OnWndCreate("AC-SECOND-2", MainWnd());
+  hover(1);
+  EXPECT_TRUE(InRow(1, L"lab_second_switch")->IsVisible());
+  hover(2);
+  EXPECT_FALSE(InRow(1, L"lab_second_switch")->IsVisible()) << "the pointer left";
+  EXPECT_FALSE(InRow(2, L"lab_second_switch")->IsVisible()) << "unticked";
 }
 
 TEST_F(DeviceAreaTest, NoPadIsExchangedWhileAMacroRunsOrAPlayWindowIsOpen) {

@@ -71,6 +71,7 @@ void PadCenterUI::OnSyncEnded() {
   syncStarted_ = false;
   operations_.CancelWaitingPlay();
   syncMainPad_ = -1;
+  CListContainerElementExUI::SetMainSyncPad(-1);
   marks_.clear();
   {
     std::lock_guard<std::mutex> lock(syncLock_);
@@ -162,8 +163,7 @@ void PadCenterUI::ApplyPadMarks() {
     auto* row = dynamic_cast<CListContainerElementExUI*>(list->GetItemAt(i));
     if (!row || row->PadId() == syncMainPad_) continue;
     auto it = marks_.find(row->PadCode());
-    if (it != marks_.end())
-      row->SetStateMark(devlist::RowMarkPicture(it->second.type, it->second.macro), it->second.macro);
+    if (it != marks_.end()) row->UpdateConnectionMark(it->second.type, row->IsChecked(), it->second.macro);
   }
 }
 

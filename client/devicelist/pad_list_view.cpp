@@ -74,6 +74,7 @@ bool PadListView::CheckRow(int index, bool checked, bool invert) {
 }
 
 void PadListView::SetSyncMarks(int64_t mainPad, int64_t secondPad) {
+  CListContainerElementExUI::SetMainSyncPad(mainPad);
   if (!list_) return;
   for (int i = 0; i < list_->GetCount(); ++i)
     if (auto* row = dynamic_cast<CListContainerElementExUI*>(list_->GetItemAt(i)))

@@ -1,6 +1,10 @@
 #include "devicelist/pad_row.h"
 
 #include "NetCore/data_manager.h"
+#include "PadStore/pad_data_manager.h"
+#include "PlayerManager/Macro/macro_run_manager.h"
+#include "PlayerManager/play_wnd_mgr.h"
+#include "SyncPlay/yun_play_manager.h"
 #include "Util/text_convert.h"
 #include "Util/time_util.h"
 #include "controls/foreign_controls.h"
@@ -8,10 +12,12 @@
 #include "devicelist/name_filter.h"
 #include "devicelist/pad_center_req_adapter.h"
 #include "devicelist/pad_grades.h"
+#include "devicelist/pad_marks.h"
 #include "devicelist/pad_selection.h"
 #include "devicelist/view_item_manager.h"
 
 #include <algorithm>
+#include <atomic>
 
 using namespace DuiLib;
 
@@ -69,6 +75,7 @@ void CListContainerElementExUI::Bind() {
   grant_ = find(L"label_grant_status");
   gradeName_ = dynamic_cast<CLabelUI*>(find(L"lab_grade_name"));
   connect_ = find(L"lab_list_connect");
+  secondSwitch_ = find(L"lab_second_switch");
   if (nameLayout_) nameLayout_->SetVisible(true);
   if (renameLayout_) renameLayout_->SetVisible(false);
   if (speed_) speed_->SetVisible(false);
@@ -110,8 +117,17 @@ void CListContainerElementExUI::Fill(std::shared_ptr<PadInfo> pad, int index, in
     check_->SetAttribute(L"index", std::to_wstring(index).c_str());
   }
   if (grant_) devlist::ShowGrantMark(grant_, p.authStatus);
-  if (root_) root_->SetVisible(false);
   if (connect_) connect_->SetVisible(false);
+  const bool selected = devlist::CheckedPads::Instance().IsChecked(p.padId);
+  if (p.padType == "IOS") {
+    const bool rebooting = CDataManager::Instance()->IsRebootingIosPad(p.padId);
+    UpdateConnectionMark(rebooting ? devlist::kMarkRestarting : devlist::kMarkNone, selected, false);
+    if (root_) root_->SetVisible(rebooting);
+  } else {
+    // A running group keeps the marks its connection states set.
+    if (!YunPlayManager::Instance()->IsSyncPlaying()) UpdateConnectionMark(devlist::kMarkDisabled, selected, false);
+    if (root_) root_->SetVisible(false);
+  }
   if (time_) time_->SetText(devlist::RemainingText(p, serverTimeMs).c_str());
   if (speed_) speed_->SetVisible(p.speedBindStatus == 1 || p.speedBindStatus == 2);
   Invalidate();
@@ -138,6 +154,23 @@ void CListContainerElementExUI::SetTaskStatus(int taskStatus) {
   }
 }
 
+namespace {
+
+std::atomic<int64_t> g_mainSyncPad{-1};
+
+// Our mark pictures carry no words: a group's mark says master or controlled beside its picture.
+void ShowMark(CLabelUI* mark, int width, const std::wstring& picture, const std::wstring& text) {
+  mark->SetFixedWidth(width);
+  mark->SetBkImage(picture.empty() ? L"" : (L"file='" + picture + L"' dest='0,12,16,28'").c_str());
+  mark->SetAttribute(L"textpadding", picture.empty() ? L"0,0,0,0" : L"18,0,0,0");
+  mark->SetText(text.c_str());
+  mark->SetVisible(true);
+}
+
+}  // namespace
+
+void CListContainerElementExUI::SetMainSyncPad(int64_t padId) { g_mainSyncPad = padId; }
+
 void CListContainerElementExUI::SetSyncMark(bool main, bool second) {
   auto* mark = dynamic_cast<CLabelUI*>(connect_);
   if (!mark) return;
@@ -145,24 +178,57 @@ void CListContainerElementExUI::SetSyncMark(bool main, bool second) {
     mark->SetVisible(false);
     return;
   }
-  mark->SetFixedWidth(main ? 42 : 52);
-  mark->SetText(devlist::Text(main ? "id_text_sync_master" : "id_text_sync_nomaster").c_str());
-  mark->SetVisible(true);
+  // The group's own pads: their rows are marked whether ticked or not.
+  UpdateConnectionMark(devlist::kMarkSuccess, true, false);
 }
 
-void CListContainerElementExUI::SetStateMark(const std::wstring& picture, bool macro) {
+void CListContainerElementExUI::UpdateConnectionMark(int kind, bool selected, bool macro) {
   auto* mark = dynamic_cast<CLabelUI*>(connect_);
-  if (!mark) return;
-  if (picture.empty()) {
-    mark->SetBkImage(L"");
-    mark->SetVisible(false);
+  if (!mark || !selected) return;
+  const std::wstring controlled = devlist::Text("id_text_sync_nomaster");
+  if (MacroRunManager::Instance()->IsPadRunning(padCode_)) {
+    ShowMark(mark, 90, devlist::RowMarkPicture(devlist::kMarkSuccess, true), L"");
+    mark->Invalidate();
     return;
   }
-  mark->SetFixedWidth(macro ? 90 : 78);
-  mark->SetBkImage((L"file='" + picture + L"' dest='0,12,16,28'").c_str());
-  mark->SetAttribute(L"textpadding", L"18,0,0,0");
-  mark->SetText(macro ? L"" : devlist::Text("id_text_sync_nomaster").c_str());
-  mark->SetVisible(true);
+  switch (kind) {
+    case devlist::kMarkSuccess:
+      if (padId_ == g_mainSyncPad)
+        ShowMark(mark, 42, L"", devlist::Text("id_text_sync_master"));
+      else if (padId_ == YunPlayManager::Instance()->SecondPlayPadId())
+        ShowMark(mark, 52, L"", controlled);
+      else
+        ShowMark(mark, 78, devlist::RowMarkPicture(kind, macro), macro ? L"" : controlled);
+      break;
+    case devlist::kMarkDisabled: {
+      PadInfo pad;
+      if (PadDataManager::Instance()->GetPadById(pad, padId_) != 0) return;
+      if (pad.padType == "IOS" && pad.padGrade == "5" && pad.rebootStatus == 1)
+        ShowMark(mark, 66, devlist::RowMarkPicture(devlist::kMarkRestarting, false), L"");
+      else if (YunPlayManager::Instance()->IsSyncPlaying())
+        ShowMark(mark, macro ? 90 : 78, devlist::RowMarkPicture(kind, macro), macro ? L"" : controlled);
+      else if (ViewItemManager::GroupControlMode())
+        mark->SetBkImage(L"");
+      break;
+    }
+    case devlist::kMarkFailed:
+      ShowMark(mark, macro ? 90 : 78, devlist::RowMarkPicture(kind, macro), macro ? L"" : controlled);
+      break;
+    case devlist::kMarkRestarting:
+      ShowMark(mark, 66, devlist::RowMarkPicture(kind, false), L"");
+      mark->Invalidate();
+      return;
+    default:
+      mark->SetVisible(false);
+      mark->SetBkImage(L"");
+      if (secondSwitch_) secondSwitch_->SetVisible(false);
+      break;
+  }
+  if (PlayWndMgr::Instance()->GetPlayCount() == 0) {
+    mark->SetVisible(false);
+    mark->SetBkImage(L"");
+  }
+  mark->Invalidate();
 }
 
 void CListContainerElementExUI::SetPreviewingMark() {
@@ -258,10 +324,17 @@ void CListContainerElementExUI::DoEvent(TEventUI& event) {
       if (edit_ && edit_->IsVisible() && event.pSender != edit_) CommitRename();
       break;
     case UIEVENT_MOUSEENTER:
-      if (renamable_ && rename_ && !(edit_ && edit_->IsVisible())) rename_->SetVisible(true);
+      if (ViewItemManager::GroupControlMode() && IsChecked() && padId_ != g_mainSyncPad &&
+          padId_ != YunPlayManager::Instance()->SecondPlayPadId()) {
+        // A controlled pad can take the second window's place once two windows are open.
+        if (secondSwitch_ && PlayWndMgr::Instance()->GetPlayCount() >= 2) secondSwitch_->SetVisible(true);
+      } else if (renamable_ && rename_ && !(edit_ && edit_->IsVisible())) {
+        rename_->SetVisible(true);
+      }
       break;
     case UIEVENT_MOUSELEAVE:
       if (rename_) rename_->SetVisible(false);
+      if (secondSwitch_) secondSwitch_->SetVisible(false);
       break;
     default: break;
   }

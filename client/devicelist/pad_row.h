@@ -43,10 +43,13 @@ class CListContainerElementExUI : public DuiLib::CListContainerElementUI {
   bool IsChecked() const;
   // The group-control mark: the master pad, the second pad, or none.
   void SetSyncMark(bool main, bool second);
+  // The connection mark of a mark kind (devlist::PadMark), drawn only on a checked row: a macro running on the
+  // pad shows the macro mark instead, and without an open play window the mark goes.
+  void UpdateConnectionMark(int kind, bool selected, bool macro);
+  // The master pad of group control, which every row's connection mark reads.
+  static void SetMainSyncPad(int64_t padId);
   // The pad plays in a window: "previewing" in the connection mark.
   void SetPreviewingMark();
-  // The sync or macro mark: its picture and, for group control's pads, the master or controlled text.
-  void SetStateMark(const std::wstring& picture, bool macro);
 
   void OpenEditor(bool keepTyped);
   void CloseEditor();
@@ -87,6 +90,7 @@ class CListContainerElementExUI : public DuiLib::CListContainerElementUI {
   DuiLib::CControlUI* grant_ = nullptr;
   DuiLib::CLabelUI* gradeName_ = nullptr;
   DuiLib::CControlUI* connect_ = nullptr;
+  DuiLib::CControlUI* secondSwitch_ = nullptr;
   std::shared_ptr<PadInfo> pad_;
 };
 

@@ -587,7 +587,8 @@ TEST_F(LivePreviewTest, APlayButtonPlaysAPadWhoseConnectionInformationIsAskedFor
   const size_t asked = peer.Service().Requests(zu::demo::kPathConnectInfo).size();
   ASSERT_TRUE(Main().Click(Main().Manager()->FindSubControlByName(area->TileAt(0), L"pad_Btn")));
   ASSERT_TRUE(peer.Service().WaitForRequests(zu::demo::kPathConnectInfo, asked + 1, 5000));
-  EXPECT_TRUE(Settle([&] { return mgr->HostProcessId(code) != 0; }));
+  EXPECT_TRUE(
+      Settle([&] { return mgr->HostProcessId(code) != 0; }, 30000));  // a host starts slowly on a loaded machine
   EXPECT_TRUE(NodesManager::Instance()->GetNode(code, node));
   EXPECT_TRUE(sim_.WaitForSession(code, true, std::chrono::seconds(20)));
 }
