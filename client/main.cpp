@@ -2,6 +2,7 @@
 // fills in the window layers' steps.
 #include <memory>
 
+#include "AdbTunnel/adb_connect_manager.h"
 #include "RegionPrompt/area_language_setting_wnd.h"
 #include "Log/yx_log.h"
 #include "RequestRecord/window_hooks.h"
@@ -128,6 +129,8 @@ int main() {
     CCamera::Instance()->Stop();
     PlayShowWnd::Instance()->CloseAllLiveStreams();
   };
+  // Last of the shut-down: every tunnel still up ends, each with its own adb connection.
+  hooks.endAdb = [] { adbtunnel::ADBConnectManager::Instance()->EndSSH(); };
   VerCheck::Instance()->SetUpdatePrompt([](const std::wstring& version, const std::wstring& description) {
     return ShowUpdateTip(nullptr, W2U(version), W2U(description));
   });

@@ -14,7 +14,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "Log/yx_log.h"
 #include "Util/base_thread.h"
@@ -30,6 +31,7 @@ constexpr int kMinBuffer = 64 * 1024;
 constexpr unsigned long kReceiveWindow = 8 * 1024 * 1024;
 constexpr std::size_t kMaxPadCode = 128;
 constexpr std::size_t kMaxLogin = 1023;
+constexpr std::size_t kReadAheadBytes = 256 * 1024;
 
 enum : int {
   kServedUntilStopped = 0,
@@ -62,6 +64,11 @@ void SetNoDelay(int fd) {
 
 using Clock = std::chrono::steady_clock;
 
+// The session's receive call: the session's abstract pointer is the tunnel's read-ahead.
+ssize_t RecvThroughReadAhead(libssh2_socket_t fd, void* buffer, size_t length, int, void** abstract) {
+  return static_cast<SocketReadAhead*>(*abstract)->Recv(fd, buffer, length);
+}
+
 int RemainingMs(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return static_cast<int>(std::max<long long>(left, 0));
@@ -71,7 +78,7 @@ int RemainingMs(Clock::time_point deadline) {
 
 AdbConnect::AdbConnect(const std::string& sshHost, int sshPort, const std::string& targetHost, int targetPort,
                        HostKeyPins pins, TunnelHooks hooks)
-    : pins_(std::move(pins)), hooks_(std::move(hooks)) {
+    : pins_(std::move(pins)), hooks_(std::move(hooks)), readAhead_(kReadAheadBytes) {
   info_.sshHost = sshHost.substr(0, 255);
   info_.sshPort = sshPort;
   info_.targetHost = targetHost.substr(0, 255);
@@ -281,11 +288,13 @@ int AdbConnect::ConnectSSH() {
       return kConnectFailed;
     }
   }
-  LIBSSH2_SESSION* session = libssh2_session_init_ex(nullptr, nullptr, nullptr, nullptr);
+  readAhead_.Clear();
+  LIBSSH2_SESSION* session = libssh2_session_init_ex(nullptr, nullptr, nullptr, &readAhead_);
   if (session == nullptr) {
     CloseFd(sshSocket_);
     return kConnectFailed;
   }
+  libssh2_session_callback_set(session, LIBSSH2_CALLBACK_RECV, reinterpret_cast<void*>(&RecvThroughReadAhead));
   {
     std::lock_guard<std::mutex> guard(lock_);
     session_ = session;
@@ -365,32 +374,38 @@ int AdbConnect::Login() {
 int AdbConnect::Pump() {
   // One allocation per client, half for each direction; bytes are held until the other side took them.
   const std::size_t half = static_cast<std::size_t>(bufferSize_ / 2);
-  std::vector<char> buffer;
-  try {
-    buffer.resize(half * 2);
-  } catch (const std::bad_alloc&) {
-    return kSocketFailed;
-  }
-  char* const toClient = buffer.data();
-  char* const toChannel = buffer.data() + half;
+  // Left unfilled: only the pages the bytes reach are ever touched.
+  const std::unique_ptr<char[]> buffer(new (std::nothrow) char[half * 2]);
+  if (buffer == nullptr) return kSocketFailed;
+  char* const toClient = buffer.get();
+  char* const toChannel = buffer.get() + half;
   std::size_t toClientLen = 0, toClientOff = 0, toChannelLen = 0, toChannelOff = 0;
+  // A side is asked again only once poll says it has something, or its last call moved bytes: a call
+  // that would block costs a system call and finds nothing.
+  bool channelMayRead = true, clientMayRead = true, clientMayWrite = true;
   while (!Stopping()) {
     bool progress = false;
     bool channelWouldBlock = false;
-    if (toClientLen == 0) {
+    if (toClientLen == 0 && channelMayRead) {
       const ssize_t n = libssh2_channel_read_ex(channel_, 0, toClient, half);
       if (n > 0) {
         toClientLen = static_cast<std::size_t>(n);
         toClientOff = 0;
         progress = true;
-      } else if (n == LIBSSH2_ERROR_EAGAIN) {
-        channelWouldBlock = true;
-      } else if (n < 0) {
+      } else if (n == LIBSSH2_ERROR_EAGAIN || n == 0) {
+        channelWouldBlock = n == LIBSSH2_ERROR_EAGAIN;
+        channelMayRead = false;
+        if (libssh2_channel_eof(channel_) != 0) {
+          YXLOG_I("ADBConnect::ReadSocketData openssh end, %d", info_.localPort);
+          return kSocketFailed;
+        }
+      } else {
         YXLOG_E("ADBConnect::ReadSocketData ssh read error, %lld", static_cast<long long>(n));
         return kSocketFailed;
       }
     }
-    if (toClientLen > toClientOff) {
+    // Straight from the read buffer; what the client does not take now stays for its next POLLOUT.
+    if (toClientLen > toClientOff && clientMayWrite) {
       const ssize_t sent = send(clientSocket_, toClient + toClientOff, toClientLen - toClientOff, MSG_NOSIGNAL);
       if (sent > 0) {
         toClientOff += static_cast<std::size_t>(sent);
@@ -399,14 +414,10 @@ int AdbConnect::Pump() {
         YXLOG_E("ADBConnect::ReadSocketData %d", errno);
         return kSocketFailed;
       }
-      // Nothing taken: the bytes stay until the client can take them.
+      if (toClientOff < toClientLen) clientMayWrite = false;
       if (toClientOff == toClientLen) toClientLen = toClientOff = 0;
     }
-    if (toClientLen == 0 && libssh2_channel_eof(channel_) != 0) {
-      YXLOG_I("ADBConnect::ReadSocketData openssh end, %d", info_.localPort);
-      return kSocketFailed;
-    }
-    if (toChannelLen == 0) {
+    if (toChannelLen == 0 && clientMayRead) {
       const ssize_t n = recv(clientSocket_, toChannel, half, 0);
       if (n > 0) {
         toChannelLen = static_cast<std::size_t>(n);
@@ -416,7 +427,9 @@ int AdbConnect::Pump() {
         // The local client closed its end: this client is served.
         YXLOG_I("ADBConnect::SendSocketData %s local client left", padCode_.c_str());
         return kSocketFailed;
-      } else if (errno != EAGAIN && errno != EINTR) {
+      } else if (errno == EAGAIN) {
+        clientMayRead = false;
+      } else if (errno != EINTR) {
         YXLOG_E("ADBConnect::SendSocketData %d", errno);
         return kSocketFailed;
       }
@@ -435,11 +448,17 @@ int AdbConnect::Pump() {
       if (w == 0) break;
       toChannelOff += static_cast<std::size_t>(w);
       progress = true;
+      // A write takes in the server's packets first; data among them is read on the next round.
+      channelMayRead = true;
     }
     if (toChannelOff == toChannelLen) toChannelLen = toChannelOff = 0;
     if (progress) continue;
     // Nothing moved: sleep until the client, the server or a stop has something.
-    if (toClientLen == 0 && libssh2_poll_channel_read(channel_, 0) != 0) continue;
+    // Bytes already read from the server's socket wake no poll.
+    if (toClientLen == 0 && (readAhead_.Holding() || libssh2_poll_channel_read(channel_, 0) != 0)) {
+      channelMayRead = true;
+      continue;
+    }
     short sshEvents = POLLIN;
     const int dirs = libssh2_session_block_directions(session_);
     if (channelWouldBlock && (dirs & LIBSSH2_SESSION_BLOCK_OUTBOUND) != 0) sshEvents |= POLLOUT;
@@ -447,10 +466,16 @@ int AdbConnect::Pump() {
     if (toChannelLen == 0) clientEvents |= POLLIN;
     if (toClientLen > 0) clientEvents |= POLLOUT;
     pollfd fds[3] = {{clientSocket_, clientEvents, 0}, {sshSocket_, sshEvents, 0}, {wakeFd_, POLLIN, 0}};
-    if (poll(fds, 3, 1000) < 0 && errno != EINTR) {
+    if (poll(fds, 3, 1000) < 0) {
+      if (errno == EINTR) continue;
       YXLOG_E("ADBConnect::ReadSocketData %d, %d", errno, errno);
       return kSocketFailed;
     }
+    // Errors and hang-ups are met by the next call on that side.
+    constexpr short kGone = POLLERR | POLLHUP;
+    if ((fds[0].revents & (POLLIN | kGone)) != 0) clientMayRead = true;
+    if ((fds[0].revents & (POLLOUT | kGone)) != 0) clientMayWrite = true;
+    if (fds[1].revents != 0) channelMayRead = true;
   }
   return kServedUntilStopped;
 }

@@ -17,6 +17,7 @@
 
 #include "AdbTunnel/adb_connection_info.h"
 #include "AdbTunnel/host_key_pins.h"
+#include "AdbTunnel/socket_read_ahead.h"
 
 struct _LIBSSH2_SESSION;
 struct _LIBSSH2_CHANNEL;
@@ -92,6 +93,8 @@ class AdbConnect {
   int clientSocket_ = -1;
   _LIBSSH2_SESSION* session_ = nullptr;
   _LIBSSH2_CHANNEL* channel_ = nullptr;
+  // The session reads the server's socket through it (the library asks for 16 KiB at a time).
+  SocketReadAhead readAhead_;
   std::int64_t bufferSize_ = 10485760;
 };
 

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -223,6 +224,73 @@ TEST_F(AdbTunnelTest, ARefusedPasswordRetriesWithoutEverConnecting) {
   manager_.Disconnect("ZU13");
   ASSERT_TRUE(WaitUntil([&] { return Seen("ZU13", kAdbFinished) == 1; }));
   EXPECT_EQ(Statuses("ZU13"), (std::vector<int>{kAdbClosed, kAdbFinished}));
+}
+
+// Far past one read of the server's socket: a side the pump stopped asking after a would-block and never
+// woke for would stall, and bytes split between blocks would fail the MAC.
+TEST_F(AdbTunnelTest, MegabytesBothWaysComeBackUnchangedAndADownloadArrivesWholeBeforeTheClose) {
+  zu::testkit::ByteEnd echo(zu::testkit::ByteEnd::Mode::kEcho);
+  ASSERT_TRUE(echo.Start());
+  ASSERT_EQ(manager_.Connect("ZU15", Info(echo.Port())), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Seen("ZU15", kAdbConnected) == 1; }));
+  const int fd = zu::testkit::ConnectLoopback(LocalPort("ZU15"));
+  ASSERT_GE(fd, 0);
+  std::string sent(6 * 1024 * 1024 + 12345, '\0');
+  for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>((i * 131 + i / 4099) & 0xff);
+  std::thread writer([fd, &sent] {
+    for (size_t off = 0; off < sent.size();) {
+      const ssize_t n = send(fd, sent.data() + off, std::min<size_t>(sent.size() - off, 100000), MSG_NOSIGNAL);
+      if (n <= 0) break;
+      off += static_cast<size_t>(n);
+    }
+  });
+  struct Guard {
+    int fd;
+    std::thread& t;
+    ~Guard() {
+      shutdown(fd, SHUT_RDWR);
+      t.join();
+      close(fd);
+    }
+  } guard{fd, writer};
+  std::string back;
+  back.reserve(sent.size());
+  char buffer[65536];
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) return false;
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) back.append(buffer, static_cast<size_t>(n));
+        return n <= 0 || back.size() >= sent.size();
+      },
+      30));
+  ASSERT_EQ(back.size(), sent.size());
+  EXPECT_TRUE(back == sent) << "the echoed bytes differ";
+
+  // One way only, the pad's end closing after the last byte: nothing but the server's socket wakes the
+  // pump, and every byte reaches the client before the close does.
+  constexpr std::uint64_t kDownload = 8 * 1024 * 1024;
+  zu::testkit::ByteEnd source(zu::testkit::ByteEnd::Mode::kSource, kDownload);
+  ASSERT_TRUE(source.Start());
+  ASSERT_EQ(manager_.Connect("ZU16", Info(source.Port())), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Seen("ZU16", kAdbConnected) == 1; }));
+  const int down = zu::testkit::ConnectLoopback(LocalPort("ZU16"));
+  ASSERT_GE(down, 0);
+  std::uint64_t got = 0;
+  bool closed = false;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        pollfd p{down, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) return false;
+        const ssize_t n = recv(down, buffer, sizeof buffer, 0);
+        if (n > 0) got += static_cast<std::uint64_t>(n);
+        closed = n <= 0;
+        return closed;
+      },
+      30));
+  close(down);
+  EXPECT_EQ(got, kDownload);
 }
 
 TEST_F(AdbTunnelTest, AChannelDroppedMidTransferClosesTheClientAndTheTunnelComesBack) {
