@@ -54,16 +54,7 @@ class CloudDiskTabTest : public mainuitest::ShellUiFixture<true> {
     userId_ = util::CurrentUser().userId;
     if (!zu::testkit::PumpUntil([] { return PadDataManager::Instance()->GetPadCount() > 0; }, 5)) return nullptr;
     ui_ = std::make_unique<ui_test::Driver>(PageWnd(kPageMain));
-    // The tab reads the pad count as it opens, and a pad list read again meanwhile may hold none for a
-    // moment: as a user would, the case goes back to the device list and in again until the buttons are on.
-    auto entered = [&] {
-      if (!ui_->Click(L"opt_disk") || MainPage()->CurrentTab() != 2) return false;
-      CControlUI* upload = ui_->Find(L"upload_file_btn");
-      if (upload != nullptr && upload->IsEnabled()) return true;
-      ui_->Click(L"opt_pad");
-      return false;
-    };
-    if (!zu::testkit::PumpUntil(entered, 10)) return nullptr;
+    if (!EnterDiskTabWithPads(*ui_)) return nullptr;
     // The disk's room is known before anything is queued.
     if (!zu::testkit::PumpUntil([&] { return !TextOf(*ui_, L"space_label_total").empty(); }, 5)) return nullptr;
     return MainPage()->CloudDisk();

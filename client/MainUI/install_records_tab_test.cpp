@@ -42,7 +42,7 @@ class InstallRecordsTabTest : public mainuitest::ShellUiFixture<true> {
     if (!SignIn(::Utf8ToWide(shelltest::kPassword)) || MainPage()->CloudDisk() == nullptr) return nullptr;
     if (!zu::testkit::PumpUntil([] { return PadDataManager::Instance()->GetPadCount() > 0; }, 5)) return nullptr;
     ui_ = std::make_unique<ui_test::Driver>(PageWnd(kPageMain));
-    if (!ui_->Click(L"opt_disk") || MainPage()->CurrentTab() != 2) return nullptr;
+    if (!EnterDiskTabWithPads(*ui_)) return nullptr;
     // The disk's room is known before anything is queued.
     CControlUI* total = ui_->Find(L"space_label_total");
     if (!zu::testkit::PumpUntil([&] { return total && !total->GetText().IsEmpty(); }, 5)) return nullptr;

@@ -54,6 +54,20 @@ class ShellUiFixture : public ::testing::Test {
     return MainPage() != nullptr;
   }
 
+  // Opens the cloud-disk tab with its pad buttons on. The tab reads the pad count as it opens, and a pad list
+  // read again meanwhile may hold none for a moment: as a user would, this goes back to the device list and in
+  // again until the buttons are on.
+  bool EnterDiskTabWithPads(DuiLib::testing::Driver& ui) {
+    auto entered = [&] {
+      if (!ui.Click(L"opt_disk") || MainPage()->CurrentTab() != 2) return false;
+      DuiLib::CControlUI* upload = ui.Find(L"upload_file_btn");
+      if (upload != nullptr && upload->IsEnabled()) return true;
+      ui.Click(L"opt_pad");
+      return false;
+    };
+    return zu::testkit::PumpUntil(entered, 10);
+  }
+
   shelltest::ServicePeer peer;
   bool quietPopUps = true;
 };
