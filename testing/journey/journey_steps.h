@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "demo_stack.h"
 #include "skin_layout.h"
@@ -90,6 +91,8 @@ class Journey : public ::testing::Test {
   std::optional<ScreenRect> OpenMainTab(const SeenWindow& main, const std::string& option, int tab,
                                         const std::string& area);
   bool UploadToCloudDisk(const SeenWindow& main, const std::string& file);
+  // Several files of one folder, chosen together in the dialog.
+  bool UploadToCloudDisk(const SeenWindow& main, const std::vector<std::string>& files);
   // Opens the store tab's market page once the tab is drawn; the layout of its first app's card once that
   // card's icon shows, or none.
   std::unique_ptr<SkinLayout> OpenMarketFirstCard(const SeenWindow& main);
