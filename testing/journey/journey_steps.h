@@ -85,11 +85,11 @@ class Journey : public ::testing::Test {
   // Closes a play window with its close button; true once it is gone.
   bool ClosePlayWindow(const SeenWindow& play);
 
-  // Opens the cloud-disk tab and uploads the file through its upload button and the open-file dialog;
-  // true once the service has its parts and the client lists it among the finished uploads.
   // Clicks a main-window tab's option and gives the tab's area (the tab shown as the skin lays it out).
   std::optional<ScreenRect> OpenMainTab(const SeenWindow& main, const std::string& option, int tab,
                                         const std::string& area);
+  // Opens the cloud-disk tab and uploads the file through its upload button and the open-file dialog;
+  // true once the service has its parts and the client lists it among the finished uploads.
   bool UploadToCloudDisk(const SeenWindow& main, const std::string& file);
   // Several files of one folder, chosen together in the dialog.
   bool UploadToCloudDisk(const SeenWindow& main, const std::vector<std::string>& files);
