@@ -86,6 +86,8 @@ void CloudDiskManagerUI::InitControl() {
   install_->InitPage();
   tab_->SelectItem(0);
   StartUploads();
+  // The pages' first reads have gone out; their answers end the wait through the device list.
+  PostMessageW(owner_, kMsgShowWaiting, 1, 0);
 }
 
 void CloudDiskManagerUI::StartUploads() {
@@ -319,6 +321,7 @@ void CloudDiskManagerUI::OperateServiceEvent(UINT msg, WPARAM wParam, LPARAM, bo
     bool flag = false;
     if (page->OperateServiceEvent(r, flag)) {
       pageHandled = true;
+      PostMessageW(owner_, kMsgCloudPageAnswered, 0, 0);
       break;
     }
   }

@@ -3,8 +3,10 @@
 // what a row's buttons do.
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,18 @@ class CloudDiskTabTest : public mainuitest::ShellUiFixture<true> {
     CControlUI* check = ui.Manager()->FindSubControlByName(first, L"list_item_select_opt");
     return ui.MoveTo(ui_test::Driver::CenterOf(ui.Manager()->FindSubControlByName(first, L"item_layout"))) &&
            check->IsVisible() && ui.Click(check) && static_cast<COptionUI*>(check)->IsSelected();
+  }
+
+  // The pad rows the open picker offers, in every group.
+  static size_t PickerRows(ui_test::Driver& picker) {
+    size_t n = 0;
+    std::function<void(CControlUI*)> walk = [&](CControlUI* control) {
+      if (control->GetName() == L"opt_sel") ++n;
+      if (auto* box = dynamic_cast<CContainerUI*>(control))
+        for (int i = 0; i < box->GetCount(); ++i) walk(box->GetItemAt(i));
+    };
+    if (CControlUI* groups = picker.Find(L"vlay_group_list")) walk(groups);
+    return n;
   }
 
   std::filesystem::path folder_;
@@ -415,10 +429,12 @@ TEST_F(CloudDiskTabTest, TheSelectedFileGoesToThePadsPickedForItAndThePadTabCome
   ASSERT_TRUE(WaitMoving([&] { return disk->RecordPage()->Completed()->GetRowCount() == done + 1; }));
   ASSERT_TRUE(CheckFirstTile(ui));
   std::wstring title;
+  const size_t pads = service.Model().Pads(peer.DemoUserId()).size();
   ui_test::DriveNextModal([&](HWND picker) {
     ui_test::Driver d(picker);
     title = TextOf(d, L"lab_title");
-    zu::testkit::PumpUntil([&] { return d.Find(L"opt_sel") != nullptr; }, 5);
+    // The picker may read its groups itself (the device list reads its pads again after the disk's answers).
+    zu::testkit::PumpUntil([&] { return PickerRows(d) == pads; }, 10);
     d.Click(L"btn_dev_sel_all");
     d.Select(L"opt_auto_install", 1);
     d.Click(L"btn_ok");
@@ -426,7 +442,6 @@ TEST_F(CloudDiskTabTest, TheSelectedFileGoesToThePadsPickedForItAndThePadTabCome
   ASSERT_TRUE(ui.Click(L"install_to_pad_btn"));
   EXPECT_EQ(title, L"上传到云手机");
   EXPECT_TRUE(ui.FindAs<COptionUI>(L"opt_phone")->IsSelected());
-  const size_t pads = service.Model().Pads(peer.DemoUserId()).size();
   // Every pad of the account, in pushes of at most 100.
   auto padsPushed = [&] {
     size_t n = 0;
@@ -438,6 +453,98 @@ TEST_F(CloudDiskTabTest, TheSelectedFileGoesToThePadsPickedForItAndThePadTabCome
   };
   EXPECT_TRUE(WaitMoving([&] { return padsPushed() == pads; }));
   EXPECT_EQ(service.Requests("/api/v1/pan/pad-transmission").at(0).params.at("autoInstall"), "1");
+  EXPECT_TRUE(ui_test::TakeModalErrors().empty());
+}
+
+// A file page's answer goes on to the device list, which reads its groups again; the main window's wait ends
+// with that read.
+TEST_F(CloudDiskTabTest, AFilePagesAnswerHasTheDeviceListReadItsPadsAgain) {
+  ASSERT_NE(OpenTab(), nullptr);
+  ui_test::Driver& ui = *ui_;
+  auto& service = peer.Service();
+  auto waiting = [&] {
+    CAnimationUI* animation = MainPage()->GetWaiting();
+    return animation != nullptr && animation->IsShown();
+  };
+  ASSERT_TRUE(
+      zu::testkit::PumpUntil([&] { return !waiting() && MainPage()->PadCenter()->OutstandingLists() == 0; }, 10));
+  ASSERT_TRUE(ui.Click(L"opt_all_files"));
+  const size_t reads = service.Requests("/api/v1/device/pad/get-groups").size();
+  ASSERT_TRUE(ui.Click(L"refresh_btn"));
+  EXPECT_TRUE(
+      zu::testkit::PumpUntil([&] { return service.Requests("/api/v1/device/pad/get-groups").size() > reads; }, 10));
+  EXPECT_TRUE(
+      zu::testkit::PumpUntil([&] { return !waiting() && MainPage()->PadCenter()->OutstandingLists() == 0; }, 10));
+  EXPECT_EQ(PadDataManager::Instance()->GetPadCount(),
+            static_cast<int>(service.Model().Pads(peer.DemoUserId()).size()));
+}
+
+// The device list's new read empties the pad store while the picker is open: the pads the picker was answered
+// with are still offered, and the file goes to those picked.
+TEST_F(CloudDiskTabTest, APickerOpenWhileTheDeviceListReadsAgainStillSendsToThePickedPads) {
+  clouddisk::CloudDiskManagerUI* disk = OpenTab();
+  ASSERT_NE(disk, nullptr);
+  ui_test::Driver& ui = *ui_;
+  auto& service = peer.Service();
+  const HWND main = PageWnd(kPageMain);
+  const int done = disk->RecordPage()->Completed()->GetRowCount();
+  ASSERT_TRUE(Upload(ui, MakeFile("picked.apk", 40000)));
+  ASSERT_TRUE(WaitMoving([&] { return disk->RecordPage()->Completed()->GetRowCount() == done + 1; }));
+  ASSERT_TRUE(CheckFirstTile(ui));
+  const int pads = static_cast<int>(service.Model().Pads(peer.DemoUserId()).size());
+  // The pages' reads after the upload, and the device list's reads they bring, are over: nothing is asked for a
+  // second and a half.
+  auto asked = [&] {
+    return service.Requests("/api/v1/pan/file/list").size() + service.Requests("/api/v1/device/pad/get-groups").size() +
+           service.Requests("/api/v1/device/pad/detail-info-list").size();
+  };
+  size_t lastAsked = asked();
+  auto lastChange = std::chrono::steady_clock::now();
+  ASSERT_TRUE(zu::testkit::PumpUntil(
+      [&] {
+        if (asked() != lastAsked || MainPage()->PadCenter()->OutstandingLists() != 0 ||
+            PadDataManager::Instance()->GetPadCount() != pads) {
+          lastAsked = asked();
+          lastChange = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - lastChange > std::chrono::milliseconds(1500);
+      },
+      20));
+  // The picker asks for its groups' pads itself.
+  PadDataManager::Instance()->Clear();
+  // Held without the picker's turn: its answers are filed, then the device list's new read of the groups
+  // empties the store before the picker looks at them.
+  auto heldUntil = [](const std::function<bool()>& done) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); !done();)
+      if (std::chrono::steady_clock::now() > end)
+        return false;
+      else
+        ::usleep(2000);
+    return true;
+  };
+  bool filed = false, emptied = false, offered = false;
+  ui_test::DriveNextModal([&](HWND picker) {
+    filed = heldUntil([&] { return PadDataManager::Instance()->GetPadCount() == pads; });
+    ::SendMessageW(main, kMsgCloudPageAnswered, 0, 0);
+    emptied = heldUntil([&] { return PadDataManager::Instance()->GetPadCount() == 0; });
+    ui_test::Driver d(picker);
+    offered = zu::testkit::PumpUntil([&] { return PickerRows(d) == static_cast<size_t>(pads); }, 10);
+    d.Click(L"btn_dev_sel_all");
+    d.Click(L"btn_ok");
+  });
+  ASSERT_TRUE(ui.Click(L"install_to_pad_btn"));
+  ASSERT_TRUE(filed);
+  ASSERT_TRUE(emptied);
+  EXPECT_TRUE(offered);
+  auto padsPushed = [&] {
+    int n = 0;
+    for (const auto& push : service.Requests("/api/v1/pan/pad-transmission")) {
+      const std::string& ids = push.params.at("padIds");
+      n += static_cast<int>(std::count(ids.begin(), ids.end(), ',')) + 1;
+    }
+    return n;
+  };
+  EXPECT_TRUE(WaitMoving([&] { return padsPushed() == pads; })) << padsPushed() << " of " << pads;
   EXPECT_TRUE(ui_test::TakeModalErrors().empty());
 }
 

@@ -49,10 +49,14 @@ int ParesAdapter::ParseGroupPadList(OPERATION_DATA* r, Json::Value& v) {
   const Json::Value& list = v["pageData"];
   if (!list.isArray()) return -1;
   int64_t groupId = r->ctx[1];
+  // A reader that holds a list of its own gets the pads there too: the store may be emptied by a list read
+  // again before the reader looks.
+  auto* own = r->result.IsType<std::vector<PadInfo>>() ? &r->result.AnyCast<std::vector<PadInfo>>() : nullptr;
   for (const auto& e : list) {
     PadInfo pad;
     if (InitPadInfo(&pad, e) != 0) continue;
     PadDataManager::Instance()->AddPad(groupId, pad);
+    if (own) own->push_back(std::move(pad));
   }
   return 0;
 }

@@ -189,7 +189,11 @@ int CServiceDataManage::ReqMultPadList(OPERATION_DATA* record) {
   int64_t groupId = record->ctx[1];
   int page = static_cast<int>(record->ctx[3]);
   int rows = static_cast<int>(record->ctx[4]);
+  auto* own = record->result.IsType<std::vector<PadInfo>>() ? &record->result.AnyCast<std::vector<PadInfo>>() : nullptr;
   int count = PadDataManager::Instance()->GetGroupPadCount(groupId);
+  // A reader with a list of its own asked for its group's count; the store's groups may be in the middle of a
+  // new read.
+  if (own && count == 0) count = rows;
   SubPages plan = PlanSubPages(count, page, rows);
   std::vector<std::shared_ptr<OPERATION_DATA>> subs;
   std::vector<std::future<int>> tasks;
@@ -233,6 +237,12 @@ int CServiceDataManage::ReqMultPadList(OPERATION_DATA* record) {
       record->message = subs[i]->message;
     }
   }
+  if (own)
+    for (const auto& sub : subs)
+      if (sub->result.IsType<std::vector<PadInfo>>()) {
+        auto& pads = sub->result.AnyCast<std::vector<PadInfo>>();
+        own->insert(own->end(), std::make_move_iterator(pads.begin()), std::make_move_iterator(pads.end()));
+      }
   record->answerPending = 0;
   return record->resultCode;
 }

@@ -89,7 +89,9 @@ void SelectPadWnd::BuildGroups() {
       ++pendingGroupLoads_;
       RequestGroupPads(record.groupId, record.padCount);
     } else {
-      FillGroup(record.groupId);
+      std::vector<PadInfo> pads;
+      PadDataManager::Instance()->GetGroupPads(pads, record.groupId);
+      FillGroup(record.groupId, pads);
     }
   }
   if (CControlUI* all = m_pm.FindControl(L"btn_dev_sel_all")) all->SetTag(static_cast<UINT_PTR>(total));
@@ -106,15 +108,15 @@ void SelectPadWnd::RequestGroupPads(int64_t groupId, int padCount) {
   r->ctx[1] = groupId;
   r->ctx[3] = 1;
   r->ctx[4] = padCount;
+  // The reply brings the pads along: a list read again by the device area empties the store meanwhile.
+  r->result = std::vector<PadInfo>{};
   RequestAdapter::Queue(r, true);
 }
 
-void SelectPadWnd::FillGroup(int64_t groupId) {
+void SelectPadWnd::FillGroup(int64_t groupId, const std::vector<PadInfo>& pads) {
   auto it = groups_.find(groupId);
   if (it == groups_.end() || !it->second.box) return;
   Group& group = it->second;
-  std::vector<PadInfo> pads;
-  PadDataManager::Instance()->GetGroupPads(pads, groupId);
   for (const PadInfo& pad : pads) {
     CControlUI* row = MakePadRow(pad, false);
     if (!row) continue;
@@ -399,7 +401,10 @@ void SelectPadWnd::OperateServiceEvent(OPERATION_DATA* record, bool& handled) {
     handled = true;
     if (--pendingGroupLoads_ <= 0) ShowWaiting(false);
     if (record->resultCode != 0) return ShowFailure(record->message);
-    return FillGroup(record->ctx[1]);
+    const auto* pads =
+        record->result.IsType<std::vector<PadInfo>>() ? &record->result.AnyCast<std::vector<PadInfo>>() : nullptr;
+    if (pads) FillGroup(record->ctx[1], *pads);
+    return;
   }
   if (record->requestType == kReqPadSearch) {
     handled = true;

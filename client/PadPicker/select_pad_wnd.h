@@ -41,7 +41,8 @@ class SelectPadWnd : public WndBaseUI {
 
   void BuildGroups();
   void RequestGroupPads(int64_t groupId, int padCount);
-  void FillGroup(int64_t groupId);
+  // Rows for the group's pads, from the picker's own copy (the store's may be read again meanwhile).
+  void FillGroup(int64_t groupId, const std::vector<PadInfo>& pads);
   DuiLib::CControlUI* MakePadRow(const PadInfo& pad, bool forSearch);
   void ApplyGroupHeight(Group& group);
   void OnPadPicked(DuiLib::CControlUI* check);

@@ -56,6 +56,7 @@ enum ClientMessage : UINT {
   kMsgCloudEntranceRead = 21122,        // the cloud disk's space and state were read again
   kMsgCloudDiskShown = 21134,           // wParam 1 shows the cloud-disk tab, 0 hides it
   kMsgClipNoteRefresh = 21140,          // the paste note forgets its results and reads the group's pads again
+  kMsgCloudPageAnswered = 21141,        // a cloud-disk page took a reply: the device list reads its pads again
   kMsgDataTransferProgress = 21142,     // wParam a heap list of data-transfer progress records (the receiver frees it)
   kMsgLosslessExchangeStarted = 21143,  // wParam the user pad id, lParam the pad id
   kMsgTemplateProgress = 21149,         // wParam a heap TemplateProgressRecord (the main window frees it)

@@ -551,7 +551,9 @@ void PadCenterUI::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgGroupShownAll:
     case kMsgRowHighlight: RefreshCheckState(); return;
     case kMsgReloadPadList:
-      if (outstanding_ == 0) ReloadGroups();
+      // A cloud-disk page took its answer; the reload's end also ends the main window's wait (a load already
+      // running ends it by itself).
+      if (!closing_ && outstanding_ == 0) ReloadGroups();
       return;
     case kMsgCheckChanged: OnCheckRequest(TakeMessageText(wParam), lParam); return;
     case kMsgPadOnline: {

@@ -281,6 +281,10 @@ std::optional<ScreenRect> Journey::OpenMainTab(const SeenWindow& main, const std
 }
 
 bool Journey::UploadToCloudDisk(const SeenWindow& main, const std::string& file) {
+  return UploadToCloudDisk(main, std::vector<std::string>{file});
+}
+
+bool Journey::UploadToCloudDisk(const SeenWindow& main, const std::vector<std::string>& chosen) {
   const auto host = OpenMainTab(main, "opt_disk", 2, "vlay_cloud_disk");
   if (!host) return false;
   SkinLayout panel("Upload/CloudDiskUI.xml", *host);
@@ -299,14 +303,27 @@ bool Journey::UploadToCloudDisk(const SeenWindow& main, const std::string& file)
   if (!stack().ClickControl(files, "upload_file_btn")) return false;
   const auto dialog = stack().WaitForWindow(DemoStack::Window("ZuFileOpenDialog", ""), 30, "the open-file dialog");
   if (!dialog) return false;
-  user().Type(file);
+  // One file as it is; several from their folder, which the dialog opens first, their names each in quotes
+  // (the name field holds a few hundred letters).
+  std::string typed = chosen.size() == 1 ? chosen[0] : "";
+  if (chosen.size() > 1) {
+    user().Type(std::filesystem::path(chosen[0]).parent_path().string());
+    user().Key(XK_Return);
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+      typed += (i ? " \"" : "\"") + std::filesystem::path(chosen[i]).filename().string() + "\"";
+  }
+  user().Type(typed);
   user().Key(XK_Return);
-  const std::string name = std::filesystem::path(file).filename().string();
+  auto allFinished = [&] {
+    for (const std::string& file : chosen)
+      if (!SomeCompletedListNames(stack().root(), std::filesystem::path(file).filename().string())) return false;
+    return true;
+  };
   return stack().WaitFor([&] { return !user().Refresh(*dialog); }, 10, "the dialog closed") &&
          stack().WaitFor([&] { return ServiceAsked(stack(), "/api/v1/idc/pan/resume-upload"); }, 20,
                          "the file's parts at the service") &&
-         stack().WaitFor([&] { return SomeCompletedListNames(stack().root(), name); }, 20,
-                         "the file among the finished uploads");
+         stack().WaitFor(allFinished, 20 + 5.0 * static_cast<double>(chosen.size()),
+                         "the files among the finished uploads");
 }
 
 std::unique_ptr<SkinLayout> Journey::OpenMarketFirstCard(const SeenWindow& main) {

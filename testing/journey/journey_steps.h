@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "demo_stack.h"
 #include "skin_layout.h"
@@ -84,12 +85,14 @@ class Journey : public ::testing::Test {
   // Closes a play window with its close button; true once it is gone.
   bool ClosePlayWindow(const SeenWindow& play);
 
-  // Opens the cloud-disk tab and uploads the file through its upload button and the open-file dialog;
-  // true once the service has its parts and the client lists it among the finished uploads.
   // Clicks a main-window tab's option and gives the tab's area (the tab shown as the skin lays it out).
   std::optional<ScreenRect> OpenMainTab(const SeenWindow& main, const std::string& option, int tab,
                                         const std::string& area);
+  // Opens the cloud-disk tab and uploads the file through its upload button and the open-file dialog;
+  // true once the service has its parts and the client lists it among the finished uploads.
   bool UploadToCloudDisk(const SeenWindow& main, const std::string& file);
+  // Several files of one folder, chosen together in the dialog.
+  bool UploadToCloudDisk(const SeenWindow& main, const std::vector<std::string>& files);
   // Opens the store tab's market page once the tab is drawn; the layout of its first app's card once that
   // card's icon shows, or none.
   std::unique_ptr<SkinLayout> OpenMarketFirstCard(const SeenWindow& main);
