@@ -24,6 +24,17 @@
 namespace adbtunnel {
 namespace {
 
+// Ends a client socket and the thread that writes into it, whatever way the case ends.
+struct SocketWithThread {
+  int fd;
+  std::thread& t;
+  ~SocketWithThread() {
+    shutdown(fd, SHUT_RDWR);
+    t.join();
+    close(fd);
+  }
+};
+
 using zu::testkit::WaitUntil;
 
 constexpr const char* kUser = "pad-user";
@@ -244,15 +255,7 @@ TEST_F(AdbTunnelTest, MegabytesBothWaysComeBackUnchangedAndADownloadArrivesWhole
       off += static_cast<size_t>(n);
     }
   });
-  struct Guard {
-    int fd;
-    std::thread& t;
-    ~Guard() {
-      shutdown(fd, SHUT_RDWR);
-      t.join();
-      close(fd);
-    }
-  } guard{fd, writer};
+  SocketWithThread guard{fd, writer};
   std::string back;
   back.reserve(sent.size());
   char buffer[65536];
@@ -307,15 +310,7 @@ TEST_F(AdbTunnelTest, AChannelDroppedMidTransferClosesTheClientAndTheTunnelComes
       if (send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) <= 0) break;
     }
   });
-  struct Guard {
-    int fd;
-    std::thread& t;
-    ~Guard() {
-      shutdown(fd, SHUT_RDWR);
-      t.join();
-      close(fd);
-    }
-  } guard{fd, writer};
+  SocketWithThread guard{fd, writer};
   std::uint64_t echoed = 0;
   char buffer[65536];
   ASSERT_TRUE(WaitUntil([&] {

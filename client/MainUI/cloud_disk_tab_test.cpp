@@ -561,6 +561,11 @@ TEST_F(CloudDiskTabTest, FileTilesFillTheWidthAndFollowTheWindowAsItGrowsAndShri
   auto* tiles = dynamic_cast<CTileLayoutUI*>(ui.Find(L"file_tile_layout"));  // the all-files page's
   ASSERT_NE(tiles, nullptr);
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return tiles->GetCount() > 0 && tiles->IsVisible(); }, 5));
+  // Each tile shows its kind's picture, which the skins hold.
+  CControlUI* icon = ui.Manager()->FindSubControlByName(tiles->GetItemAt(0), L"file_ctr");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(std::wstring(icon->GetBkImage().GetData()), L"Upload/img/file_img/big/general.png");
+  EXPECT_NE(ui.Manager()->GetImageEx(icon->GetBkImage()), nullptr);
   CDPI* dpi = ui.Manager()->GetDPIObj();
   const int step = dpi->Scale(120) + dpi->Scale(4);
   // Tiles of 120 with gaps of 4 between them, as many as the layout's inner width takes.

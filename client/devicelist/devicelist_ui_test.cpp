@@ -81,6 +81,14 @@ PadCenterUI* Area() {
   return nullptr;
 }
 
+// Folds a group opened by a case again when the case ends, whatever its end.
+struct FoldOnExit {
+  int64_t groupId;
+  ~FoldOnExit() {
+    if (CTreeListUI* node = Area() ? Area()->GroupNode(groupId) : nullptr) node->Expand(false);
+  }
+};
+
 std::wstring Text(CControlUI* c) { return c ? std::wstring(c->GetText().GetData()) : L"<missing>"; }
 
 // Runs the queue and the manual clock until done() or ms of real time pass.
@@ -607,7 +615,8 @@ TEST_F(DeviceAreaTest, UserWithoutPadsSeesTheEmptyPage) {
   StartSignIn();
   ASSERT_TRUE(Settle([&] {
     area = Area();
-    return area && peer.Service().Requests("/api/v1/device/pad/get-groups").size() == 1 &&
+    // The cloud disk's pages answering at sign-in may have the list read again (21141).
+    return area && !peer.Service().Requests("/api/v1/device/pad/get-groups").empty() &&
            area->CurrentPage() == PadCenterUI::kPageEmpty;
   }));
   EXPECT_TRUE(area->DisplayList().empty());
@@ -894,11 +903,7 @@ TEST_F(DeviceAreaTest, MessagesForTheAreaReachItsRowsTheProgressDialogAndTheOthe
   CTreeListUI* work = area->GroupNode(101);
   ASSERT_NE(work, nullptr);
   // The tree remembers expanded groups for the whole process: the cases after this one find it folded.
-  struct Fold {
-    ~Fold() {
-      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
-    }
-  } fold;
+  FoldOnExit fold{101};
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
   ASSERT_GT(work->RowCount(), 0);
   const std::string code = work->RowAt(0)->PadCode();
@@ -1867,7 +1872,8 @@ TEST_F(DeviceAreaTest, AFailedGroupListSaysWhyInItsBoxAndOnThePageWithoutClaimin
     StartSignIn();
     ASSERT_TRUE(Settle([&] { return !boxes.empty() && Area() && dt::PendingModalAnswers() == 0; }));
     const std::wstring failure = L"刷新分组列表失败! " + c.reason;
-    EXPECT_EQ(boxes, std::vector<std::wstring>{failure});
+    // Each read says why in its box: the cloud disk's pages answering at sign-in may have the list read again.
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), failure), static_cast<std::ptrdiff_t>(boxes.size()));
     // The page under the box gives the same reason and not the text for a user without pads.
     PadCenterUI* area = Area();
     EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageEmpty);
@@ -1965,11 +1971,7 @@ TEST_F(DeviceAreaTest, AGroupOrderChosenInItsMenuSortsTheRowsAndIsKeptForTheNext
   ASSERT_FALSE(descending(shownNames()));
   CTreeListUI* work = area->GroupNode(101);
   ASSERT_NE(work, nullptr);
-  struct Fold {
-    ~Fold() {
-      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
-    }
-  } fold;
+  FoldOnExit fold{101};
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
   ASSERT_GT(work->RowCount(), 1);
 
@@ -2056,11 +2058,7 @@ TEST_F(DeviceAreaTest, ScrollingToAGroupBringsItsHeaderToTheTopOfTheTree) {
   dt::Driver main = Main();
   CTreeListUI* work = area->GroupNode(101);
   ASSERT_NE(work, nullptr);
-  struct Fold {
-    ~Fold() {
-      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
-    }
-  } fold;
+  FoldOnExit fold{101};
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
   dt::RunUntilIdle();
   CVerticalLayoutUI* tree = area->Groups().Container();
@@ -2080,11 +2078,7 @@ TEST_F(DeviceAreaTest, AHeaderClickHighlightsEveryRowOfItsGroup) {
   dt::Driver main = Main();
   CTreeListUI* work = area->GroupNode(101);
   ASSERT_NE(work, nullptr);
-  struct Fold {
-    ~Fold() {
-      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
-    }
-  } fold;
+  FoldOnExit fold{101};
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
   ASSERT_GT(work->RowCount(), 2);
   EXPECT_EQ(work->HighlightedCount(), 0);
@@ -2126,11 +2120,7 @@ TEST_F(DeviceAreaTest, AClickHighlightsATreeRowUntilTheNextClick) {
   dt::Driver main = Main();
   CTreeListUI* work = area->GroupNode(101);
   ASSERT_NE(work, nullptr);
-  struct Fold {
-    ~Fold() {
-      if (CTreeListUI* node = Area() ? Area()->GroupNode(101) : nullptr) node->Expand(false);
-    }
-  } fold;
+  FoldOnExit fold{101};
   ASSERT_TRUE(main.Click(main.Manager()->FindSubControlByName(work->Header(), L"option_root_extend")));
   ASSERT_GT(work->RowCount(), 1);
   CListItemExUI* row = work->RowAt(1);
