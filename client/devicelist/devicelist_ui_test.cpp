@@ -154,6 +154,8 @@ class DeviceAreaTest : public ::testing::Test {
     dt::AdvanceClock(5000, 100);
     zu::testkit::PumpUntil([] { return OpenMsgTipCount() == 0; }, 2);
     dt::ClearModalAnswers();
+    // A box this case left unanswered is this case's, not the next one's.
+    dt::TakeModalErrors();
   }
 
   // Types the demo account into the login window and signs in.
@@ -1868,10 +1870,14 @@ TEST_F(DeviceAreaTest, AFailedGroupListSaysWhyInItsBoxAndOnThePageWithoutClaimin
     SCOPED_TRACE(c.what);
     c.fail();
     boxes.clear();
-    dt::AnswerNextModal(L"yes_button");
+    // A box for each read of the list: the first, and those the cloud disk's answers may bring.
+    for (int i = 0; i < 8; ++i) dt::AnswerNextModal(L"yes_button");
     StartSignIn();
-    ASSERT_TRUE(Settle([&] { return !boxes.empty() && Area() && dt::PendingModalAnswers() == 0; }));
     const std::wstring failure = L"刷新分组列表失败! " + c.reason;
+    ASSERT_TRUE(Settle([&] {
+      CControlUI* shown = Area() ? Main().Find(L"lab_empty") : nullptr;
+      return !boxes.empty() && shown && shown->IsVisible() && Text(shown) == failure;
+    }));
     // Each read says why in its box: the cloud disk's pages answering at sign-in may have the list read again.
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), failure), static_cast<std::ptrdiff_t>(boxes.size()));
     // The page under the box gives the same reason and not the text for a user without pads.
@@ -1898,6 +1904,8 @@ TEST_F(DeviceAreaTest, AFailedGroupListSaysWhyInItsBoxAndOnThePageWithoutClaimin
     EXPECT_EQ(area->CurrentPage(), PadCenterUI::kPageTiles);
     CPageManage::Instance()->CloseAllPages();
     dt::RunUntilIdle();
+    dt::ClearModalAnswers();
+    EXPECT_TRUE(dt::TakeModalErrors().empty());
   }
   // A user who really has no pads still reads the empty-list text, and no box.
   boxes.clear();
