@@ -171,12 +171,13 @@ void CloudDiskFilesUI::SetRowLook(CControlUI* row, bool selected, bool setOption
 
 void CloudDiskFilesUI::SetPos(RECT rc, bool needInvalidate) {
   ContainerBaseUI::SetPos(rc, needInvalidate);
-  // The window's size notice comes before the layout moves: the columns follow the new width here too.
-  UpdateColumns();
+  // The window's size notice comes before the layout moves: the columns follow the new width here too, and
+  // the tiles are laid out again at once, since no later layout pass is asked for from inside this one.
+  if (UpdateColumns()) ContainerBaseUI::SetPos(rc, needInvalidate);
 }
 
-void CloudDiskFilesUI::UpdateColumns() {
-  if (tiles_ == nullptr || pm_ == nullptr) return;
+bool CloudDiskFilesUI::UpdateColumns() {
+  if (tiles_ == nullptr || pm_ == nullptr) return false;
   CDPI* dpi = pm_->GetDPIObj();
   auto scaled = [dpi](int value) { return dpi != nullptr ? dpi->Scale(value) : value; };
   const int tile = scaled(kTileWidth);
@@ -187,15 +188,16 @@ void CloudDiskFilesUI::UpdateColumns() {
   if (pos.left < 0 || pos.right < 1 || pos.right - pos.left < 1) {
     // Not laid out yet (its tab hidden): what the main window leaves for the pages.
     RECT main{};
-    if (!::GetWindowRect(static_cast<HWND>(owner_), &main)) return;
+    if (!::GetWindowRect(static_cast<HWND>(owner_), &main)) return false;
     const RECT padding = tiles_->GetPadding();
     available =
         main.right - main.left - scaled(kMainWindowMargin) - padding.left - padding.right - inset.left - inset.right;
   }
   const int columns = (available + gap) / (tile + gap);
-  if (columns <= 0 || (columns == tiles_->GetColumns() && tiles_->GetChildPadding() == gap)) return;
+  if (columns <= 0 || (columns == tiles_->GetColumns() && tiles_->GetChildPadding() == gap)) return false;
   tiles_->SetChildPadding(kTileGap);  // the layout scales its padding itself
   tiles_->SetColumns(columns);
+  return true;
 }
 
 void CloudDiskFilesUI::BuildItems() {

@@ -41,8 +41,8 @@ class CloudDiskFilesUI : public ContainerBaseUI {
   void ResetPaging();
   void RequestPage();
   void BuildItems();
-  // As many tile columns as the layout's width holds.
-  void UpdateColumns();
+  // As many tile columns as the layout's width holds; true when the count changed.
+  bool UpdateColumns();
   void ShowState(bool hasItems, bool failed);
   void UpdateSelectionDisplay();
   void SelectAll(bool select);

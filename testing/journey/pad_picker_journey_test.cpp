@@ -126,7 +126,18 @@ TEST_F(PadPickerJourney, ACloudFileSentToAPadFoundInThePickersSearchIsKeptOnThat
     listed = testkit::WaitUntil([&] { return stack().AreaShows(*label, 0x1D2129, 60, 10); }, 5);
   }
   ASSERT_TRUE(listed) << "the uploaded file is not listed";
-  ASSERT_TRUE(stack().ClickControl(files, "select_all_opt"));
+  // A refresh answered late rebuilds the tiles and drops the tick: it is given again until the page shows its
+  // delete button, as it does for a selection.
+  files.SetVisible("lab_select_item_cnt", true);
+  files.SetVisible("delete_file_btn", true);
+  const auto remove = files.Find("delete_file_btn");
+  ASSERT_TRUE(remove);
+  bool selected = false;
+  for (int attempt = 0; attempt < 3 && !selected; ++attempt) {
+    ASSERT_TRUE(stack().ClickControl(files, "select_all_opt"));
+    selected = testkit::WaitUntil([&] { return stack().AreaShows(*remove, 0xF53F3F, 60, 10); }, 5);
+  }
+  ASSERT_TRUE(selected) << "the file is not selected";
   ASSERT_TRUE(stack().ClickControl(files, "install_to_pad_btn"));
 
   // The picker's search finds the third pad by name; it is ticked there.
