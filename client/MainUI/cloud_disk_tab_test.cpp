@@ -204,9 +204,10 @@ TEST_F(CloudDiskTabTest, ARowIsRetriedPausedContinuedAndDeleted) {
   ASSERT_TRUE(WaitMoving([&] { return disk->RecordPage()->Completed()->GetRowCount() == done + 1; }));
   EXPECT_EQ(uploads->GetRowCount(), 0);
 
-  // A slow service: the running row pauses, a second click within half a second is not taken, a later one
-  // continues, and delete takes the row and the engine's item away.
-  service.SetFault(zu::demo::kPathCloudDiskPart, zu::demo::Fault::Delay(3000));
+  // A slow service (slow enough that the row still uploads through these clicks on a loaded machine): the
+  // running row pauses, a second click within half a second is not taken, a later one continues, and delete
+  // takes the row and the engine's item away.
+  service.SetFault(zu::demo::kPathCloudDiskPart, zu::demo::Fault::Delay(8000));
   ASSERT_TRUE(ui.Click(L"opt_all_files"));
   ASSERT_TRUE(Upload(ui, MakeFile("slow.bin", 200000)));
   ASSERT_EQ(state(), clouddisk::kRowUploading);

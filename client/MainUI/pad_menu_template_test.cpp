@@ -137,10 +137,16 @@ TEST_F(PadMenuTemplateTest, ATemplateChosenForTheMenusPadIsCopiedOntoItAfterTheR
     ASSERT_TRUE(ui_test::Driver(confirm).Click(L"confirm_btn"));
     ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(confirm); }, 5));
   });
-  // The menu's own template-list reply may rebuild its rows under a click: the row is found again for each try.
+  // The menu's own template-list reply may rebuild its rows under a click: the row is found again for each try,
+  // and clicked where it is at once (a click on the control would first run the reply that frees it).
   ASSERT_TRUE(PumpUntil(
       [&] {
-        if (list->GetCount() > 0) rows.Click(rows.Manager()->FindSubControlByName(list->GetItemAt(0), L"item_btn"));
+        CControlUI* row =
+            list->GetCount() > 0 ? rows.Manager()->FindSubControlByName(list->GetItemAt(0), L"item_btn") : nullptr;
+        if (row && row->IsVisible()) {
+          rows.Manager()->UpdateLayout();
+          rows.ClickAt(ui_test::Driver::CenterOf(row));
+        }
         return area->ChosenTemplate() >= 0;
       },
       5));

@@ -176,8 +176,8 @@ bool Driver::ClickAt(POINT pt) {
 }
 
 bool Driver::Click(CControlUI* c) {
-  // No messages run before the control is used: one of them may rebuild the rows it lives in.
   if (!c || !c->IsVisible() || !Window()) return false;
+  RunUntilIdle();
   if (c->GetManager()) c->GetManager()->UpdateLayout();
   // The control may live in another window of the kit (a drop-down).
   CPaintManagerUI* pm = c->GetManager() ? c->GetManager() : m_pm;
@@ -193,10 +193,7 @@ bool Driver::Click(CControlUI* c) {
   return true;
 }
 
-bool Driver::Click(LPCTSTR name) {
-  RunUntilIdle();
-  return Click(Find(name));
-}
+bool Driver::Click(LPCTSTR name) { return Click(Find(name)); }
 
 bool Driver::DoubleClick(LPCTSTR name) {
   CControlUI* c = Find(name);

@@ -29,7 +29,6 @@ class Driver {
   static POINT CenterOf(const CControlUI* control);
 
   // Each returns false when the control is missing or hidden; the loop runs until idle after.
-  // By name, the loop also runs before the control is looked up; a control handed in is used as it is.
   bool Click(LPCTSTR name);
   bool Click(CControlUI* control);
   bool ClickAt(POINT client);
