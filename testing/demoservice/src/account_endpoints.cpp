@@ -196,7 +196,8 @@ void NoteMachine(ServiceState& state, const CallContext& ctx, const User& user) 
 
 // Pictures are neither encrypted nor JSON.
 const std::map<std::string, Endpoint>& AccountEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {kPathImageCode, {Picture, false, false}},
       {kPathLoginImage, {Picture, false, false}},
       {kPathRiskImageCode, {Picture, false, false}},

@@ -97,7 +97,8 @@ EndpointReply AdbSshInfos(ServiceState& state, const CallContext& ctx) {
 }
 
 const std::map<std::string, Endpoint>& AdbEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {kPathBatchOperation, {BatchOperation, true, true}},
       {kPathOperationResult, {OperationResult, true, true}},
   };

@@ -191,7 +191,8 @@ EndpointReply DeleteUploadLog(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& CloudDiskEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {"/api/v1/pan/config", {Config, true, true}},
       {"/api/v1/pan/checkPanUpload", {CheckRoom, true, true}},
       {"/api/v1/pan/speed-upload", {SpeedUpload, true, true}},

@@ -182,7 +182,8 @@ EndpointReply GradeIcons(ServiceState& state, const CallContext&) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& DeviceEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {"/api/v1/device/pad/update-name", {RenamePad, true, true}},
       {"/api/v1/device/pad/batch-update-name", {BatchRenamePads, true, true}},
       {"/api/v1/device/pad/move-to-group", {MovePads, true, true}},

@@ -243,7 +243,8 @@ EndpointReply InstalledApps(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& ExchangeEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {"/qtx/pad/post/renewal", {Renewal, true, true}},
       {"/qtx/pad/post/getRenewalConditionalOptions", {Options, true, true}},
       {"/qtx/pad/post/losslessRenewalProgress", {TransferProgress, true, true}},

@@ -83,7 +83,8 @@ EndpointReply Stop(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& LiveEndpoints() {
-  static const std::map<std::string, Endpoint> endpoints = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& endpoints = *new const std::map<std::string, Endpoint>{
       {"/api/v1/device/task/av-write", {Start, true, true}},
       {"/api/v1/device/task/av-close", {Stop, true, true}},
   };

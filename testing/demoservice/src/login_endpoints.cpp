@@ -124,7 +124,8 @@ EndpointReply BindPhoneRemind(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& LoginEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {kPathCheckVersion, {CheckVersion, false, true}},
       {kPathLoginKey, {LoginKey, false, true}},
       {kPathLogins, {Logins, false, true}},

@@ -98,7 +98,8 @@ EndpointReply SignOut(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& MainWindowEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {"/qtx/pad/post/renewPadList", {RenewablePads, true, true}},
       {"/qtx/resource/post/previewUp", {PreviewDetails, true, true}},
       {"/api/v1/device/pad/model-info", {PhoneModel, true, true}},

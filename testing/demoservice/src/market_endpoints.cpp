@@ -280,7 +280,8 @@ void ServeMarketIcon(ServiceState& state, const httplib::Request& req, httplib::
 }
 
 const std::map<std::string, Endpoint>& MarketEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {"/api/v1/app/market/app-list", {MarketList, true, true}},
       {"/api/v1/app/market/my-list", {MyList, true, true}},
       {"/api/v1/app/market/install", {InstallVersion, true, true}},

@@ -28,7 +28,8 @@ EndpointReply MonitorReportClientInfo(ServiceState&, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& MonitorEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {kPathStartPadMonitor, {StartPadMonitor, true, true}},
       {kPathMonitorReport, {MonitorReportClientInfo, true, true}},
   };

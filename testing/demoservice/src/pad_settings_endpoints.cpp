@@ -300,7 +300,8 @@ EndpointReply DeepRestart(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& PadSettingsEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {"/api/v1/device/task/mobile-brand-list", {BrandList, true, true}},
       {"/api/v1/device/task/new-pad-reboot", {NewIdentity, true, true}},
       {"/api/v1/device/task/set-location", {SetLocation, true, true}},

@@ -61,7 +61,8 @@ EndpointReply PadStatistics(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& PadSummaryEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {kPathExpirePadList, {ExpiringPads, true, true}},
       {kPathPadStatistics, {PadStatistics, true, true}},
   };

@@ -228,7 +228,8 @@ EndpointReply PushLog(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& PadUploadEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {"/api/v1/upload/speed-upload", {SpeedUploadToPad, true, true}},
       {"/api/v1/upload/log", {UploadLog, true, true}},
       {"/api/v1/pan/pad-transmission", {PushToPads, true, true}},

@@ -251,7 +251,8 @@ void ServeScreenshotImage(ServiceState& state, const httplib::Request& req, http
 }
 
 const std::map<std::string, Endpoint>& PlayEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {kPathPadInfo, {PadInfo, true, true}},
       {kPathRefreshSession, {RefreshSession, true, true}},
       {kPathListKeyMapping, {ListKeyMapping, true, true}},

@@ -275,6 +275,7 @@ EndpointReply UpdateNotice(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& PurchaseEndpoints() {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
   static const auto& table = *new const std::map<std::string, Endpoint>{
       {kPathAd, {ModulePictures, true, true}},
       {kPathTreasureInfo, {TreasureInfo, true, true}},

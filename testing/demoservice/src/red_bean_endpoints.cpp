@@ -74,7 +74,8 @@ EndpointReply PadTime(ServiceState& state, const CallContext& ctx) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& RedBeanEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {"/qtx/pad/get/exchangePadTimeRate", {Rate, true, true}},
       {"/qtx/assets/post/findUserRbcInfo", {RedBeans, true, true}},
       {"/qtx/assets/post/rbcExChange", {Exchange, true, true}},

@@ -58,7 +58,8 @@ EndpointReply StsToken(ServiceState& state, const CallContext&) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& SupportEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {kPathCustomerAuthCode, {AuthCode, true, true}},
       {kPathKefuNote, {Note, false, true}},
       {kPathKefuApply, {Apply, false, true}},

@@ -352,7 +352,8 @@ EndpointReply Rule(ServiceState&, const CallContext&) {
 }  // namespace
 
 const std::map<std::string, Endpoint>& TemplateEndpoints() {
-  static const std::map<std::string, Endpoint> table = {
+  // Never destroyed, as Endpoints(): a request still served while the process ends finds it.
+  static const auto& table = *new const std::map<std::string, Endpoint>{
       {"/qtx/pad/post/checkMakePadTemplate", {CheckMake, true, true}},
       {"/qtx/pad/post/padTemplateList", {List, true, true}},
       {"/qtx/pad/post/makePadTemplate", {Make, true, true}},
