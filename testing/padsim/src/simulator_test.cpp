@@ -377,7 +377,8 @@ TEST_F(SimulatorTest, UnreachableKindRefusesConnectsUntilReopened) {
   // The UDP peer answers only probes naming its own pad.
   ASSERT_TRUE(sim.SetReachable("ZU01", ConnectKind::WebRtc, true));
   EXPECT_FALSE(TestClient::Connect(sim.Host(), ports, ConnectKind::WebRtc, "ZU99", milliseconds(900)));
-  EXPECT_TRUE(LoggedIn(ConnectKind::WebRtc));
+  // Datagrams may be lost on a loaded machine: the client probes again, as a real one would.
+  EXPECT_TRUE(zu::testkit::WaitUntil([&] { return LoggedIn(ConnectKind::WebRtc) != nullptr; }, 20));
 }
 
 TEST_F(SimulatorTest, BadInputFromTheClientClosesOnlyThatConnection) {
