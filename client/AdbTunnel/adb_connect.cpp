@@ -538,12 +538,14 @@ void AdbConnect::PostStatus(int status) {
   YXLOG_I("ADBConnect::PostConnectResultMessage %s status = %d", padCode_.c_str(), status);
   status_ = status;
   if (padCode_.empty()) return;
-  if (hooks_.onStatus) hooks_.onStatus(padCode_, status);
+  // The address table is right before anyone hears of the status: whoever is told "connected" may ask for the
+  // address at once.
   if (status == kAdbConnected) {
     if (hooks_.setAddress) hooks_.setAddress(padCode_, GetAddress());
   } else if (hooks_.removeAddress) {
     hooks_.removeAddress(padCode_);
   }
+  if (hooks_.onStatus) hooks_.onStatus(padCode_, status);
 }
 
 }  // namespace adbtunnel
