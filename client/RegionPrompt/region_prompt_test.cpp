@@ -1,6 +1,6 @@
 // The start-up locale prompt: when it comes, what its buttons report, and the
 // not-again mark it keeps.
-#include <cstdlib>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,12 +30,16 @@ class RegionPromptTest : public ::testing::Test {
     CDataManager::Instance()->Reset();  // before sign-in: the data folder's own System.ini
     ini = util::Path::Instance()->GetSystemIniPath();
     util::os::RemoveFile(ini);
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
+    // The locale is handed in: the environment cannot change while the client's threads read it.
+    util::CSysInfo::SetLocaleVariables(std::map<std::string, std::string>{});
   }
   void TearDown() override {
     ui_test::ClearModalAnswers();
     ui_test::TakeModalErrors();
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
+    util::CSysInfo::SetLocaleVariables(std::nullopt);
+  }
+  static void SetLocale(const char* lang) {
+    util::CSysInfo::SetLocaleVariables(std::map<std::string, std::string>{{"LANG", lang}});
   }
   // Runs the check; the prompt, when it comes, is driven by `drive`. True when it came.
   bool Check(std::function<void(ui_test::Driver&)> drive) {
@@ -70,15 +74,17 @@ TEST_F(RegionPromptTest, TheEnvironmentsLocaleDecides) {
       {nullptr, nullptr, "zh-cn", true},
   };
   for (const auto& c : cases) {
+    std::map<std::string, std::string> variables;
     for (auto [name, value] : {std::pair{"LC_ALL", c.lcAll}, {"LC_CTYPE", c.lcCtype}, {"LANG", c.lang}})
-      value ? setenv(name, value, 1) : unsetenv(name);
+      if (value) variables[name] = value;
+    util::CSysInfo::SetLocaleVariables(variables);
     EXPECT_EQ(util::CSysInfo::Instance()->NeedsAreaPrompt(), c.prompt)
         << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
   }
 }
 
 TEST_F(RegionPromptTest, NotAgainIsKeptHoweverThePromptCloses) {
-  setenv("LANG", "en_US.UTF-8", 1);
+  SetLocale("en_US.UTF-8");
   // The set button keeps the window open (nothing to open here); closing without the box writes 0.
   EXPECT_TRUE(Check([](ui_test::Driver& ui) {
     EXPECT_TRUE(ui.Click(L"btn_ok"));
@@ -96,7 +102,7 @@ TEST_F(RegionPromptTest, NotAgainIsKeptHoweverThePromptCloses) {
   EXPECT_FALSE(Check([](ui_test::Driver&) {}));
   // Simplified Chinese needs no prompt at all.
   util::os::RemoveFile(ini);
-  setenv("LANG", "zh_CN.UTF-8", 1);
+  SetLocale("zh_CN.UTF-8");
   EXPECT_FALSE(Check([](ui_test::Driver&) {}));
   EXPECT_FALSE(util::os::PathExists(ini));
 }

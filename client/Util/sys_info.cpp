@@ -324,14 +324,34 @@ std::string CSysInfo::LocaleName() {
   return out;
 }
 
+namespace {
+std::mutex g_localeLock;
+std::optional<std::map<std::string, std::string>> g_localeVariables;
+}  // namespace
+
+void CSysInfo::SetLocaleVariables(std::optional<std::map<std::string, std::string>> variables) {
+  std::lock_guard<std::mutex> lock(g_localeLock);
+  g_localeVariables = std::move(variables);
+}
+
 std::string CSysInfo::EnvironmentLocaleName() {
   // The locale that programs get: LC_ALL wins over LC_CTYPE, which wins over LANG.
   std::string value;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
-    if (const char* v = std::getenv(name); v && *v) {
-      value = v;
-      break;
+  {
+    std::lock_guard<std::mutex> lock(g_localeLock);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      if (g_localeVariables) {
+        auto it = g_localeVariables->find(name);
+        if (it == g_localeVariables->end() || it->second.empty()) continue;
+        value = it->second;
+        break;
+      }
+      if (const char* v = std::getenv(name); v && *v) {
+        value = v;
+        break;
+      }
     }
+  }
   value = value.substr(0, value.find_first_of(".@"));
   for (char& c : value)
     if (c == '_') c = '-';

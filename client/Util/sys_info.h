@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -41,6 +43,9 @@ class CSysInfo : public tovk::heap_singleton<CSysInfo> {
   bool NeedsAreaPrompt();
   // LC_ALL, else LC_CTYPE, else LANG, without codeset and modifier, "_" as "-"; empty when none is set.
   static std::string EnvironmentLocaleName();
+  // Tests hand in the locale variables (name to value; nullopt goes back to the environment): the process's
+  // environment cannot be changed while other threads read it.
+  static void SetLocaleVariables(std::optional<std::map<std::string, std::string>> variables);
   bool IsChineseSystem() const { return chinese_; }
   std::string GetErrorText(int code);
   bool IsWalletPayModeVisible();

@@ -136,6 +136,7 @@ TEST(TimeTest, DurationUsesLanguageTexts) {
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -157,16 +158,11 @@ TEST(SysInfoTest, SystemNameFollowsTheReportedVersion) {
   EXPECT_EQ(info.GetSystemName(), "windows11-x64");
   EXPECT_TRUE(info.Is64BitSystem());
   // The environment's locale decides; the UTF-8 code page no longer makes the prompt due.
-  const char* saved = std::getenv("LC_ALL");
-  const std::string keep = saved ? saved : "";
-  setenv("LC_ALL", "zh_CN.UTF-8", 1);
+  util::CSysInfo::SetLocaleVariables(std::map<std::string, std::string>{{"LC_ALL", "zh_CN.UTF-8"}});
   EXPECT_FALSE(info.NeedsAreaPrompt());
-  setenv("LC_ALL", "en_US.UTF-8", 1);
+  util::CSysInfo::SetLocaleVariables(std::map<std::string, std::string>{{"LC_ALL", "en_US.UTF-8"}});
   EXPECT_TRUE(info.NeedsAreaPrompt());
-  if (saved)
-    setenv("LC_ALL", keep.c_str(), 1);
-  else
-    unsetenv("LC_ALL");
+  util::CSysInfo::SetLocaleVariables(std::nullopt);
   EXPECT_NE(info.GetMemoryText().find(" GB available)"), std::string::npos);
   facts.build = 19045;
   zu::win::test::SetSystemFacts(facts);
