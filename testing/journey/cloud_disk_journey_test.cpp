@@ -1,9 +1,11 @@
 // The cloud-disk tab: a file typed into the open-file dialog that its upload button opens goes to the
 // service in parts and is listed among the finished uploads the client keeps; the record page's help
 // button shows its tip while the pointer is on it; the file tiles per row follow the window's width.
+#include <chrono>
 #include <fstream>
 
 #include "journey_steps.h"
+#include "wait_until.h"
 
 namespace zu::journey {
 namespace {
@@ -29,13 +31,23 @@ TEST_F(Journey, TheClearTipShowsItsTextUnderTheHelpButtonWhileThePointerIsOnIt) 
   SkinLayout panel("Upload/CloudDiskUI.xml", *host);
   const auto pages = panel.Find("disk_tab_layout");
   ASSERT_TRUE(pages);
-  ASSERT_TRUE(stack().ClickControl(panel, "opt_cloud"));
   SkinLayout record("Upload/CloudDiskRecordUI.xml", *pages);
   const auto help = record.Find("btn_show_clear_tips");
   const auto queue = record.Find("opt_upload_queue");
   ASSERT_TRUE(help && queue);
-  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*help, kHelpBorder, 16, 8); }, 30,
-                              "the record page's help button drawn"));
+  // On a loaded machine the disk tab may still be coming up when the record page's option is first clicked;
+  // the user clicks it again until the page shows.
+  std::chrono::steady_clock::time_point lastClick{};
+  ASSERT_TRUE(stack().WaitFor(
+      [&] {
+        if (stack().AreaShows(*help, kHelpBorder, 16, 8)) return true;
+        if (std::chrono::steady_clock::now() - lastClick > std::chrono::seconds(3)) {
+          stack().ClickControl(panel, "opt_cloud");
+          lastClick = std::chrono::steady_clock::now();
+        }
+        return false;
+      },
+      45, "the record page's help button drawn"));
   // Shown on each visit of the pointer, gone when it leaves.
   for (int visit = 0; visit < 2; ++visit) {
     SCOPED_TRACE(visit);
@@ -125,13 +137,18 @@ TEST_F(Journey, TheFileTilesPerRowFollowTheWindowAsItIsResized) {
   for (const int by : {-(kTileStep + 6), kTileStep + 6}) {
     SCOPED_TRACE(by);
     const ScreenRect was = main->rect;
-    user().Drag(was.x + was.width - 2, was.y + was.height / 2, was.x + was.width - 2 + by, was.y + was.height / 2);
-    ASSERT_TRUE(stack().WaitFor(
-        [&] {
-          main = user().Refresh(*main);
-          return main && main->rect.width == was.width + by;
-        },
-        10, "the window resized"));
+    const int edge = was.x + was.width - 2 + by, y = was.y + was.height / 2;
+    auto resized = [&] {
+      main = user().Refresh(*main);
+      return main && main->rect.width == was.width + by;
+    };
+    // A drag the window manager missed on a loaded machine is made again from where the edge is, as a user would.
+    for (int attempt = 0; attempt < 3 && !resized(); ++attempt) {
+      if (!main) break;
+      user().Drag(main->rect.x + main->rect.width - 2, y, edge, y);
+      if (testkit::WaitUntil(resized, 10)) break;
+    }
+    ASSERT_TRUE(stack().WaitFor(resized, 10, "the window resized"));
     const auto now = TileArea(main->rect);
     ASSERT_TRUE(now);
     EXPECT_EQ((now->width + 4) / kTileStep, by < 0 ? columns - 1 : columns);

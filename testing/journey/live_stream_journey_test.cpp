@@ -26,6 +26,7 @@ constexpr uint32_t kStreamColour = 0xE53935;
 constexpr int kCodecTolerance = 60;
 constexpr uint32_t kFieldGrey = 0xF3F3F4, kClearMark = 0x6B6E78;  // the stream page's skin
 constexpr uint32_t kAddButtonBlue = 0xEAF0FF;                     // the video page's skin
+constexpr uint32_t kOptionText = 0x6B6E78;                        // the video page's loop option
 constexpr uint32_t kRowGrey = 0xF3F3F4;                           // a row of the add-video window
 constexpr uint32_t kClipColour = 0x43A047;
 
@@ -197,6 +198,11 @@ TEST_F(LiveJourney, AVideoUploadedFromTheVideoPagePlaysOnThePad) {
   user().Click(live->rect.x + 60, live->rect.y + 24);
   skin.SetVisible("lab_empty", false);
   skin.SetVisible("hlay_video", true);
+  // The option moves up under the chosen video's row once the page has laid the row out.
+  const auto loop = skin.Find("opt_circle");
+  ASSERT_TRUE(loop);
+  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*loop, kOptionText, 16, 20); }, 30,
+                              "the loop option under the chosen video"));
   ASSERT_TRUE(stack().ClickControl(skin, "opt_circle"));
   ASSERT_TRUE(stack().ClickControl(skin, "btn_run_video"));
   EXPECT_TRUE(stack().WaitFor(
