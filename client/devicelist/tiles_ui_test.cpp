@@ -789,7 +789,7 @@ TEST_F(GroupControlAreaTest, TheMastersWindowRebootsAndResetsItsPadThroughTheDev
   dt::RunUntilIdle();
   EXPECT_EQ(service.Requests(zu::demo::kPathPadReboot).size(), reboots + 1);
   EXPECT_EQ(service.Requests(zu::demo::kPathPadReset).size(), resets + 1);
-  EXPECT_TRUE(dt::TakeModalErrors().empty());
+  EXPECT_EQ(dt::TakeModalErrors(), std::vector<std::wstring>{});
 }
 
 TEST_F(GroupControlAreaTest, ALostSessionClosesTheGroupsWindowsAndEndsTheGroup) {
