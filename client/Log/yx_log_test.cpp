@@ -142,7 +142,11 @@ TEST_F(LoggerFileTest, WritesThresholdedLinesAndRollsOverAtMidnight) {
   const std::string day1 = folder_ + "yx_20240131.log", day2 = folder_ + "yx_20240201.log";
   ASSERT_TRUE(Pump([&] { return ReadFile(day1).find("first day") != std::string::npos; }));
   log.SetLevel(0);
-  ASSERT_TRUE(Pump([&] { return util::clock::NowEpochMs() > LocalMs(2024, 2, 1, 0, 0, 1); }));
+  // The clock goes on past midnight in the writer's steps, however long a loaded machine takes for them.
+  while (util::clock::NowEpochMs() <= LocalMs(2024, 2, 1, 0, 0, 1)) {
+    zu::win::clock::Advance(100);
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
   log.WriteLog(0, "a.cpp", 2, "f", "second day");
   ASSERT_TRUE(Pump([&] { return ReadFile(day2).find("second day") != std::string::npos; }));
   EXPECT_EQ(ReadFile(day1).find("dropped"), std::string::npos);

@@ -181,9 +181,10 @@ TEST_F(ClipPasteTest, APasteReachesThePadThroughItsPlayHost) {
   mgr->Activate();
   for (const auto& pad : pads_) {
     mgr->Play(Pad(pad));
-    // The window has its session, and the session is online: the pad heard from it.
-    ASSERT_TRUE(PumpUntil([&] { return HostPlaying(pad); }, 20)) << pad;
-    ASSERT_TRUE(sim_.WaitForInput(pad, InputKind::SdkInformation, 20s)) << pad;
+    // The window has its session, and the session is online: the pad heard from it. A host process starts
+    // slowly on a loaded machine; the waits end as soon as it plays.
+    ASSERT_TRUE(PumpUntil([&] { return HostPlaying(pad); }, 40)) << pad;
+    ASSERT_TRUE(sim_.WaitForInput(pad, InputKind::SdkInformation, 40s)) << pad;
   }
   ClipPasteTarget* target = GetClipPasteTarget();
   ASSERT_EQ(target, &target_);

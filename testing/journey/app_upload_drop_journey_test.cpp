@@ -30,6 +30,12 @@ TEST_F(Journey, AnAppDroppedOnTheAppUploadWindowGoesToTheCloudDisk) {
   const auto host = window.Find("vlay_app_store");
   ASSERT_TRUE(host);
   SkinLayout store("Module/AppStore/xml/AppStoreUI.xml", *host);
+  // The button takes clicks once the tab is drawn.
+  constexpr uint32_t kUploadButton = 0x2F6BFF;
+  const auto button = store.Find("btn_upload");
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*button, kUploadButton, 12, 400); }, 30,
+                              "the app store's upload button drawn"));
   ASSERT_TRUE(stack().ClickControl(store, "btn_upload"));
   const auto upload = stack().WaitForWindow(DemoStack::Window("AppUploadWnd", ""), 30, "the app upload window");
   ASSERT_TRUE(upload);
