@@ -663,7 +663,9 @@ TEST_P(ServiceE2E, TheSharedBuildersAreAnsweredAndTheirRepliesRead) {
   ASSERT_EQ(RequestAdapter::ReqUserAssets(hwnd_), 0);
   ASSERT_EQ(RequestAdapter::ReqPanConfig(hwnd_), 0);
   ASSERT_EQ(RequestAdapter::ReqUserInfo(hwnd_, ""), 0);
-  ASSERT_EQ(RequestAdapter::ReqDeleteGroup(hwnd_, group), 0);
+  // The group deleted is another one: deleting the pad's own group alongside would race its statistics.
+  const int64_t doomed = svc_->Model().AddGroup(userId_, "doomed");
+  ASSERT_EQ(RequestAdapter::ReqDeleteGroup(hwnd_, doomed), 0);
   ASSERT_EQ(RequestAdapter::ReqGradeIcons(), 0);
   // The replies of these types, whatever else an earlier case left on its way.
   const std::set<int> types = {kReqExpirePadList,   kReqPadStatistic, kReqRenewPadList, kReqPreviewUp, kReqPadModelInfo,
@@ -677,7 +679,7 @@ TEST_P(ServiceE2E, TheSharedBuildersAreAnsweredAndTheirRepliesRead) {
   }));
   for (const auto& [type, r] : byType) EXPECT_EQ(r->resultCode, 0) << type << ": " << r->message;
   ASSERT_TRUE(zu::testkit::PumpUntil([&] { return !svc_->Requests("/api/v1/device/pad/grade-icon").empty(); }));
-  EXPECT_EQ(byType[kReqDeleteGroup]->ctx[0], group);
+  EXPECT_EQ(byType[kReqDeleteGroup]->ctx[0], doomed);
   EXPECT_EQ(byType[kReqPadModelInfo]->result.AnyCast<PadDevicePhoneInfo>().padId, padId);
   bool expiring = false;
   for (const auto& e : CDataManager::Instance()->GetExpirePadRecords()) expiring = expiring || e.padCode == code;
