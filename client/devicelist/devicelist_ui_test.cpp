@@ -733,7 +733,7 @@ TEST_F(DeviceAreaTest, PlayButtonHandsRunningPadsToPlayManagementAndRefusesExpir
   dt::RunUntilIdle();
   EXPECT_TRUE(dt::TakeModalErrors().empty());
   EXPECT_EQ(PlayWndMgr::Instance()->GetPlayCount(), 0u);
-  EXPECT_FALSE(InRow(0, L"lab_list_connect")->IsVisible());
+  EXPECT_FALSE(InRow(0, L"lab_list_connect")->IsVisible()) << ::W2U(Text(InRow(0, L"lab_list_connect")));
   // A pad whose window is open: play management brings the window up and the row says it is being previewed.
   const std::string code = Row(0)->PadCode();
   PlayWndMgr::Instance()->OnWndCreate(code, MainWnd());
