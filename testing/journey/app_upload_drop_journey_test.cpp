@@ -30,19 +30,13 @@ TEST_F(Journey, AnAppDroppedOnTheAppUploadWindowGoesToTheCloudDisk) {
   const auto host = window.Find("vlay_app_store");
   ASSERT_TRUE(host);
   SkinLayout store("Module/AppStore/xml/AppStoreUI.xml", *host);
-  // The button takes clicks once the tab is drawn.
-  constexpr uint32_t kUploadButton = 0x2F6BFF;
-  const auto button = store.Find("btn_upload");
-  ASSERT_TRUE(button);
-  ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*button, kUploadButton, 12, 400); }, 30,
-                              "the app store's upload button drawn"));
-  ASSERT_TRUE(stack().ClickControl(store, "btn_upload"));
-  const auto upload = stack().WaitForWindow(DemoStack::Window("AppUploadWnd", ""), 30, "the app upload window");
+  ASSERT_TRUE(ClickBlueButtonOnceDrawn(store, "btn_upload", "the app store's upload button drawn"));
+  const auto upload = stack().WaitForWindow(DemoStack::Window("AppUploadWnd", ""), 10, "the app upload window");
   ASSERT_TRUE(upload);
 
   testkit::XdndSource source(stack().display());
   ASSERT_TRUE(source.ok());
-  ASSERT_TRUE(stack().WaitFor([&] { return source.AwareVersion(upload->id) == 5; }, 30, "a window that takes drops"));
+  ASSERT_TRUE(stack().WaitFor([&] { return source.AwareVersion(upload->id) == 5; }, 10, "a window that takes drops"));
   EXPECT_TRUE(source.DropFiles(upload->id, upload->rect.CenterX(), upload->rect.CenterY(),
                                testkit::XdndSource::FileUri(file) + "\r\n"));
   EXPECT_TRUE(stack().WaitFor([&] { return ServiceAsked(stack(), "/api/v1/idc/pan/resume-upload"); }, 20,

@@ -280,6 +280,14 @@ std::optional<ScreenRect> Journey::OpenMainTab(const SeenWindow& main, const std
   return window.Find(area);
 }
 
+bool Journey::ClickBlueButtonOnceDrawn(SkinLayout& layout, const std::string& name, const std::string& what) {
+  constexpr uint32_t kButtonBlue = 0x2F6BFF;
+  const auto button = layout.Find(name);
+  if (!button || !stack().WaitFor([&] { return stack().AreaShows(*button, kButtonBlue, 12, 400); }, 30, what))
+    return false;
+  return stack().ClickControl(layout, name);
+}
+
 bool Journey::UploadToCloudDisk(const SeenWindow& main, const std::string& file) {
   return UploadToCloudDisk(main, std::vector<std::string>{file});
 }
@@ -294,13 +302,7 @@ bool Journey::UploadToCloudDisk(const SeenWindow& main, const std::vector<std::s
   // The disk's space is read when the tab opens; its button waits for the pads.
   if (!stack().WaitFor([&] { return ServiceAsked(stack(), "/api/v1/pan/config"); }, 10, "the disk's space"))
     return false;
-  // The button takes clicks once the tab is drawn.
-  constexpr uint32_t kUploadButton = 0x2F6BFF;
-  const auto upload = files.Find("upload_file_btn");
-  if (!upload || !stack().WaitFor([&] { return stack().AreaShows(*upload, kUploadButton, 12, 400); }, 30,
-                                  "the disk's upload button drawn"))
-    return false;
-  if (!stack().ClickControl(files, "upload_file_btn")) return false;
+  if (!ClickBlueButtonOnceDrawn(files, "upload_file_btn", "the disk's upload button drawn")) return false;
   const auto dialog = stack().WaitForWindow(DemoStack::Window("ZuFileOpenDialog", ""), 30, "the open-file dialog");
   if (!dialog) return false;
   // One file as it is; several from their folder, which the dialog opens first, their names each in quotes

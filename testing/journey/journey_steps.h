@@ -88,6 +88,8 @@ class Journey : public ::testing::Test {
   // Clicks a main-window tab's option and gives the tab's area (the tab shown as the skin lays it out).
   std::optional<ScreenRect> OpenMainTab(const SeenWindow& main, const std::string& option, int tab,
                                         const std::string& area);
+  // Clicks a blue button of a tab once the tab has drawn it (before that the tab may not take the click).
+  bool ClickBlueButtonOnceDrawn(SkinLayout& layout, const std::string& name, const std::string& what);
   // Opens the cloud-disk tab and uploads the file through its upload button and the open-file dialog;
   // true once the service has its parts and the client lists it among the finished uploads.
   bool UploadToCloudDisk(const SeenWindow& main, const std::string& file);

@@ -155,25 +155,25 @@ TEST_F(LiveJourney, AVideoUploadedFromTheVideoPagePlaysOnThePad) {
   ASSERT_TRUE(stack().WaitFor([&] { return stack().AreaShows(*add, kAddButtonBlue, 4, add->width * 4); }, 15,
                               "the video page's add button"));
   ASSERT_TRUE(stack().ClickControl(skin, "btn_add_video"));
-  const auto chooser = stack().WaitForWindow(DemoStack::Window(kAnyClass, "AddVideoWnd"), 30, "the add-video window");
+  const auto chooser = stack().WaitForWindow(DemoStack::Window(kAnyClass, "AddVideoWnd"), 15, "the add-video window");
   ASSERT_TRUE(chooser);
   SkinLayout choose("Module/LiveStream/xml/AddVideoWnd.xml", chooser->rect);
   choose.SelectTab("tab_main", 0);
   ASSERT_TRUE(stack().ClickControl(choose, "btn_upload_dev"));
 
   // The upload window comes up with the pad as its target; the dialog takes the recording.
-  const auto window = stack().WaitForWindow(DemoStack::Window("UploadWnd", ""), 30, "the upload window");
+  const auto window = stack().WaitForWindow(DemoStack::Window("UploadWnd", ""), 10, "the upload window");
   ASSERT_TRUE(window);
   SkinLayout upload("Module/Upload/UploadWnd.xml", window->rect);
   ASSERT_TRUE(upload.Include("tab_main", "Module/Upload/SelectFilePageUI.xml"));
   upload.SelectTab("tab_main", 0);
   ASSERT_TRUE(upload.Include("tile_file", "Module/Upload/SelectFileItem.xml"));
   ASSERT_TRUE(stack().ClickControl(upload, "btn_select_file"));
-  const auto dialog = stack().WaitForWindow(DemoStack::Window("ZuFileOpenDialog", ""), 30, "the open-file dialog");
+  const auto dialog = stack().WaitForWindow(DemoStack::Window("ZuFileOpenDialog", ""), 10, "the open-file dialog");
   ASSERT_TRUE(dialog);
   user().Type(clip);
   user().Key(XK_Return);
-  ASSERT_TRUE(stack().WaitFor([&] { return !user().Refresh(*dialog); }, 30, "the dialog closed"));
+  ASSERT_TRUE(stack().WaitFor([&] { return !user().Refresh(*dialog); }, 10, "the dialog closed"));
   ASSERT_TRUE(stack().ClickControl(upload, "btn_upload"));
   ASSERT_TRUE(stack().WaitFor(
       [&] { return stack().PadControl("files " + pad).value_or("").find("journey-clip.mp4") != std::string::npos; }, 60,
@@ -192,7 +192,7 @@ TEST_F(LiveJourney, AVideoUploadedFromTheVideoPagePlaysOnThePad) {
   // The row's round option sits at its top right, inside its 8-pixel inset.
   user().Click(firstRow.x + firstRow.width - 18, firstRow.y + 18);
   ASSERT_TRUE(stack().ClickControl(choose, "btn_add"));
-  ASSERT_TRUE(stack().WaitFor([&] { return !user().Refresh(*chooser); }, 30, "the add-video window closed"));
+  ASSERT_TRUE(stack().WaitFor([&] { return !user().Refresh(*chooser); }, 10, "the add-video window closed"));
 
   // Back in the live-stream window (its title raises it over the upload window).
   user().Click(live->rect.x + 60, live->rect.y + 24);
